@@ -1,0 +1,115 @@
+#include "Models/DisplayColorProfileState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+namespace ulvo {
+namespace {
+
+// A collator for the user's locale that ignores case but not accents. The POSIX locale (a
+// process started without a language) would order every upper-case letter before every
+// lower-case one, so it falls back to the root collation.
+std::unique_ptr<icu::Collator> caseInsensitiveCollator() {
+    icu::Locale locale = icu::Locale::getDefault();
+    if (std::strcmp(locale.getVariant(), "POSIX") == 0 || std::strlen(locale.getLanguage()) == 0) {
+        locale = icu::Locale::getRoot();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || !collator) {
+        return nullptr;
+    }
+    collator->setStrength(icu::Collator::SECONDARY);
+    return collator;
+}
+
+bool nameListedBefore(const icu::Collator* collator, const std::string& a, const std::string& b) {
+    if (collator == nullptr) {
+        return a < b;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const auto order = collator->compareUTF8(a, b, status);
+    if (U_FAILURE(status)) {
+        return a < b;
+    }
+    return order == UCOL_LESS;
+}
+
+// Current first, then default, then factory, then by display name.
+bool listedBefore(const icu::Collator* collator, const DisplayColorProfile& a, const DisplayColorProfile& b) {
+    if (a.isCurrent != b.isCurrent) {
+        return a.isCurrent;
+    }
+    if (a.isDefault != b.isDefault) {
+        return a.isDefault;
+    }
+    if (a.isFactory != b.isFactory) {
+        return a.isFactory;
+    }
+    return nameListedBefore(collator, a.displayName(), b.displayName());
+}
+
+} // namespace
+
+std::string rawValue(DisplayColorProfileState::Availability availability) {
+    return availability == DisplayColorProfileState::Availability::available ? "available" : "unavailable";
+}
+
+template <>
+std::optional<DisplayColorProfileState::Availability> fromRawValue<DisplayColorProfileState::Availability>(
+    std::string_view rawValue) {
+    if (rawValue == "available") {
+        return DisplayColorProfileState::Availability::available;
+    }
+    if (rawValue == "unavailable") {
+        return DisplayColorProfileState::Availability::unavailable;
+    }
+    return std::nullopt;
+}
+
+DisplayColorProfileState DisplayColorProfileState::available(DisplayID displayID,
+                                                             std::optional<std::string> displayUUID,
+                                                             std::vector<DisplayColorProfile> profiles) {
+    const auto collator = caseInsensitiveCollator();
+    std::stable_sort(profiles.begin(), profiles.end(), [&](const auto& a, const auto& b) {
+        return listedBefore(collator.get(), a, b);
+    });
+
+    DisplayColorProfileState state;
+    state.displayID = displayID;
+    state.displayUUID = std::move(displayUUID);
+    const auto current = std::find_if(profiles.begin(), profiles.end(), [](const auto& p) { return p.isCurrent; });
+    if (current != profiles.end()) {
+        state.currentProfileID = current->id;
+    }
+    if (profiles.empty()) {
+        state.availability = Availability::unavailable;
+        state.message = "이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.";
+    } else {
+        state.availability = Availability::available;
+    }
+    state.profiles = std::move(profiles);
+    return state;
+}
+
+std::optional<DisplayColorProfile> DisplayColorProfileState::currentProfile() const {
+    if (currentProfileID) {
+        const auto byID = std::find_if(profiles.begin(), profiles.end(),
+                                       [&](const auto& profile) { return profile.id == *currentProfileID; });
+        if (byID != profiles.end()) {
+            return *byID;
+        }
+    }
+    const auto flagged = std::find_if(profiles.begin(), profiles.end(), [](const auto& p) { return p.isCurrent; });
+    if (flagged != profiles.end()) {
+        return *flagged;
+    }
+    return std::nullopt;
+}
+
+} // namespace ulvo

@@ -1,0 +1,33 @@
+#include "Models/DisplayControlError.h"
+
+#include <type_traits>
+
+namespace ulvo {
+
+std::string DisplayControlError::description() const {
+    return std::visit(
+        [](const auto& error) -> std::string {
+            using Error = std::decay_t<decltype(error)>;
+            if constexpr (std::is_same_v<Error, DisplayNotFound>) {
+                return "디스플레이 " + std::to_string(error.displayID) + "를 찾지 못했습니다.";
+            } else if constexpr (std::is_same_v<Error, CoreGraphics>) {
+                return "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 " + std::to_string(error.code) +
+                       ")";
+            } else if constexpr (std::is_same_v<Error, IOKit>) {
+                return "화면 밝기를 조절하지 못했습니다. (코드 " + std::to_string(error.code) + ")";
+            } else if constexpr (std::is_same_v<Error, NoActiveDisplays>) {
+                return "활성 디스플레이를 찾지 못했습니다.";
+            } else if constexpr (std::is_same_v<Error, ModeNotFound>) {
+                return "요청한 해상도/주사율 모드를 찾지 못했습니다.";
+            } else if constexpr (std::is_same_v<Error, BrightnessUnsupported>) {
+                return "이 디스플레이는 macOS 밝기 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
+                       "실행해보세요.";
+            } else {
+                static_assert(std::is_same_v<Error, LayoutUnsupported>);
+                return "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.";
+            }
+        },
+        value);
+}
+
+} // namespace ulvo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "Models/DisplayID.h"
+
+namespace ulvo {
+
+// The error of every display-control operation. Its description is the one text shown to the
+// user (Korean source text; numbers in decimal).
+struct DisplayControlError {
+    struct DisplayNotFound {
+        DisplayID displayID = 0;
+        bool operator==(const DisplayNotFound&) const = default;
+    };
+    struct CoreGraphics {
+        std::int32_t code = 0;
+        bool operator==(const CoreGraphics&) const = default;
+    };
+    struct IOKit {
+        std::int32_t code = 0;
+        bool operator==(const IOKit&) const = default;
+    };
+    struct NoActiveDisplays {
+        bool operator==(const NoActiveDisplays&) const = default;
+    };
+    struct ModeNotFound {
+        bool operator==(const ModeNotFound&) const = default;
+    };
+    struct BrightnessUnsupported {
+        bool operator==(const BrightnessUnsupported&) const = default;
+    };
+    struct LayoutUnsupported {
+        bool operator==(const LayoutUnsupported&) const = default;
+    };
+
+    using Case = std::variant<DisplayNotFound, CoreGraphics, IOKit, NoActiveDisplays, ModeNotFound,
+                              BrightnessUnsupported, LayoutUnsupported>;
+    Case value;
+
+    static DisplayControlError displayNotFound(DisplayID displayID) { return {DisplayNotFound{displayID}}; }
+    static DisplayControlError coreGraphics(std::int32_t code) { return {CoreGraphics{code}}; }
+    static DisplayControlError ioKit(std::int32_t code) { return {IOKit{code}}; }
+    static DisplayControlError noActiveDisplays() { return {NoActiveDisplays{}}; }
+    static DisplayControlError modeNotFound() { return {ModeNotFound{}}; }
+    static DisplayControlError brightnessUnsupported() { return {BrightnessUnsupported{}}; }
+    static DisplayControlError layoutUnsupported() { return {LayoutUnsupported{}}; }
+
+    std::string description() const;
+
+    bool operator==(const DisplayControlError&) const = default;
+};
+
+} // namespace ulvo

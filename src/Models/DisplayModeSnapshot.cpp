@@ -1,0 +1,71 @@
+#include "Models/DisplayModeSnapshot.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "Models/HashCombine.h"
+
+namespace ulvo {
+namespace {
+
+// Fixed-point text that does not depend on the process locale (a decimal comma must never
+// reach a mode id).
+std::string fixedText(double value, int decimals) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) {
+        return "0";
+    }
+    return std::string(buffer, result.ptr);
+}
+
+std::string sizeText(std::int64_t width, std::int64_t height, const char* separator) {
+    return std::to_string(width) + separator + std::to_string(height);
+}
+
+} // namespace
+
+DisplayModeSnapshot DisplayModeSnapshot::make(std::int32_t ioDisplayModeID, std::int64_t width, std::int64_t height,
+                                              std::int64_t pixelWidth, std::int64_t pixelHeight, double refreshRate,
+                                              bool isCurrent) {
+    DisplayModeSnapshot mode;
+    mode.ioDisplayModeID = ioDisplayModeID;
+    mode.width = width;
+    mode.height = height;
+    mode.pixelWidth = pixelWidth;
+    mode.pixelHeight = pixelHeight;
+    mode.refreshRate = std::isfinite(refreshRate) ? refreshRate : 0;
+    mode.isCurrent = isCurrent;
+    mode.id = std::to_string(ioDisplayModeID) + "-" + sizeText(width, height, "x") + "-" +
+              sizeText(pixelWidth, pixelHeight, "x") + "-" + fixedText(mode.refreshRate, 2);
+    return mode;
+}
+
+std::string DisplayModeSnapshot::label() const {
+    static constexpr const char* times = "\u00D7";
+    std::string label = sizeText(width, height, times);
+    if (width != pixelWidth || height != pixelHeight) {
+        label += " \u00B7 " + sizeText(pixelWidth, pixelHeight, times) + " px";
+    }
+    if (std::isfinite(refreshRate) && refreshRate > 0) {
+        // std::round rounds halves away from zero, as the label promises (59.5 Hz reads 60 Hz).
+        label += " \u00B7 " + fixedText(std::round(refreshRate), 0) + " Hz";
+    }
+    return label;
+}
+
+} // namespace ulvo
+
+std::size_t std::hash<ulvo::DisplayModeSnapshot>::operator()(const ulvo::DisplayModeSnapshot& mode) const noexcept {
+    std::size_t seed = 0;
+    ulvo::hashCombine(seed, mode.id);
+    ulvo::hashCombine(seed, mode.ioDisplayModeID);
+    ulvo::hashCombine(seed, mode.width);
+    ulvo::hashCombine(seed, mode.height);
+    ulvo::hashCombine(seed, mode.pixelWidth);
+    ulvo::hashCombine(seed, mode.pixelHeight);
+    ulvo::hashCombine(seed, mode.refreshRate);
+    ulvo::hashCombine(seed, mode.isCurrent);
+    return seed;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayID.h"
+#include "Models/DisplayModeSnapshot.h"
+#include "Models/DisplayRect.h"
+#include "Models/QuillaneLanguage.h"
+
+namespace ulvo {
+
+// One active display as the platform reported it at one moment. Snapshots are rebuilt on every
+// refresh and never stored; `id` may change when the display reconnects.
+struct DisplaySnapshot {
+    DisplayID id = 0;
+    // The screen's name, or the fallback "Built-in Display" / "Display <number>".
+    std::string name;
+    std::uint32_t vendorNumber = 0;
+    std::uint32_t modelNumber = 0;
+    // 0 when the display reports no serial number.
+    std::uint32_t serialNumber = 0;
+    bool isMain = false;
+    bool isBuiltin = false;
+    // The frame in the global display space, in points.
+    DisplayRect bounds;
+    // Absent (and `modes` empty) when the modes were not read.
+    std::optional<DisplayModeSnapshot> currentMode;
+    std::vector<DisplayModeSnapshot> modes;
+    // Built-in brightness, 0 to 1; absent when it was not read or the read failed.
+    std::optional<double> hardwareBrightness;
+
+    // The display's title with its role marks, e.g. "디스플레이 3 · 주 디스플레이" or
+    // "Display 3 · Main". A given `displayName` is used as it is; otherwise the fallback names
+    // are translated into Korean.
+    std::string title(QuillaneLanguage language, const std::optional<std::string>& displayName = std::nullopt) const;
+
+    bool operator==(const DisplaySnapshot&) const = default;
+};
+
+} // namespace ulvo
+
+template <>
+struct std::hash<ulvo::DisplaySnapshot> {
+    std::size_t operator()(const ulvo::DisplaySnapshot& snapshot) const noexcept;
+};

@@ -1,0 +1,81 @@
+#include "Models/JSONDecoding.h"
+
+namespace ulvo::json_decoding {
+namespace {
+
+const nlohmann::json* presentValue(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return nullptr;
+    }
+    return &*found;
+}
+
+const nlohmann::json& requiredValue(const nlohmann::json& object, const char* key) {
+    const auto* value = presentValue(object, key);
+    if (value == nullptr) {
+        throw JSONDecodingError(std::string("missing value for key \"") + key + "\"");
+    }
+    return *value;
+}
+
+[[noreturn]] void throwWrongType(const char* key, const char* expected) {
+    throw JSONDecodingError(std::string("value for key \"") + key + "\" is not " + expected);
+}
+
+double numberValue(const nlohmann::json& value, const char* key) {
+    if (!value.is_number()) {
+        throwWrongType(key, "a number");
+    }
+    return value.get<double>();
+}
+
+std::string stringValue(const nlohmann::json& value, const char* key) {
+    if (!value.is_string()) {
+        throwWrongType(key, "text");
+    }
+    return value.get<std::string>();
+}
+
+} // namespace
+
+const nlohmann::json& requireObject(const nlohmann::json& value, const char* recordName) {
+    if (!value.is_object()) {
+        throw JSONDecodingError(std::string(recordName) + " is not a JSON object");
+    }
+    return value;
+}
+
+double requiredNumber(const nlohmann::json& object, const char* key) {
+    return numberValue(requiredValue(object, key), key);
+}
+
+std::optional<double> optionalNumber(const nlohmann::json& object, const char* key) {
+    const auto* value = presentValue(object, key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return numberValue(*value, key);
+}
+
+std::string requiredString(const nlohmann::json& object, const char* key) {
+    return stringValue(requiredValue(object, key), key);
+}
+
+std::optional<std::string> optionalString(const nlohmann::json& object, const char* key) {
+    const auto* value = presentValue(object, key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return stringValue(*value, key);
+}
+
+bool requiredBool(const nlohmann::json& object, const char* key) {
+    const auto& value = requiredValue(object, key);
+    if (!value.is_boolean()) {
+        throwWrongType(key, "a Boolean");
+    }
+    return value.get<bool>();
+}
+
+} // namespace ulvo::json_decoding

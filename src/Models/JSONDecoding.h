@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/RawValue.h"
+
+namespace ulvo {
+
+// Thrown by the `from_json` functions of stored records when a value cannot be decoded: a
+// missing required key, a value of the wrong type or an unknown raw value. A record that holds
+// another record lets the error pass, so a bad nested record fails the whole record.
+class JSONDecodingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Strict readers for one key of a JSON object. They never convert between JSON types (a
+// Boolean is not a number, a number is not text). The optional readers treat a missing key and
+// a null value alike.
+namespace json_decoding {
+
+const nlohmann::json& requireObject(const nlohmann::json& value, const char* recordName);
+double requiredNumber(const nlohmann::json& object, const char* key);
+std::optional<double> optionalNumber(const nlohmann::json& object, const char* key);
+std::string requiredString(const nlohmann::json& object, const char* key);
+std::optional<std::string> optionalString(const nlohmann::json& object, const char* key);
+bool requiredBool(const nlohmann::json& object, const char* key);
+
+// The enumeration case whose raw value is the JSON text `value`; `what` names it in the error.
+template <typename Enumeration>
+Enumeration enumerationCase(const nlohmann::json& value, const char* what) {
+    if (!value.is_string()) {
+        throw JSONDecodingError(std::string(what) + " is not text");
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    const auto decoded = fromRawValue<Enumeration>(text);
+    if (!decoded) {
+        throw JSONDecodingError(std::string("unknown ") + what + " \"" + text + "\"");
+    }
+    return *decoded;
+}
+
+} // namespace json_decoding
+} // namespace ulvo

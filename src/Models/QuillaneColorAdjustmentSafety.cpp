@@ -1,0 +1,42 @@
+#include "Models/QuillaneColorAdjustmentSafety.h"
+
+#include <cmath>
+
+namespace ulvo::QuillaneColorAdjustmentSafety {
+namespace {
+
+double limited(double value, double lowest, double highest, double neutral) {
+    if (!std::isfinite(value)) {
+        return neutral;
+    }
+    if (value <= lowest) {
+        return lowest;
+    }
+    if (value > highest) {
+        return highest;
+    }
+    return value;
+}
+
+} // namespace
+
+ColorAdjustment sanitized(const ColorAdjustment& adjustment) {
+    ColorAdjustment result = adjustment;
+    result.softwareBrightness = limited(adjustment.softwareBrightness, 0.1, 1.5, 1);
+    result.contrast = limited(adjustment.contrast, 0.2, 2.0, 1);
+    result.gamma = limited(adjustment.gamma, 0.2, 3.0, 1);
+    result.redGamma = limited(adjustment.redGamma, 0.4, 2.5, 1);
+    result.greenGamma = limited(adjustment.greenGamma, 0.4, 2.5, 1);
+    result.blueGamma = limited(adjustment.blueGamma, 0.4, 2.5, 1);
+    result.redGain = limited(adjustment.redGain, 0, 2.0, 1);
+    result.greenGain = limited(adjustment.greenGain, 0, 2.0, 1);
+    result.blueGain = limited(adjustment.blueGain, 0, 2.0, 1);
+    result.warmth = limited(adjustment.warmth, -1, 1, 0);
+    return result;
+}
+
+bool isSafe(const ColorAdjustment& adjustment) {
+    return sanitized(adjustment) == adjustment;
+}
+
+} // namespace ulvo::QuillaneColorAdjustmentSafety

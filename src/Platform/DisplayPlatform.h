@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/DisplayTypes.h"
+#include "Platform/PlatformErrors.h"
+
+namespace ulvo::platform {
+
+// The window system's display services: the active display list and each
+// display's facts, its modes and mode switching, origin configuration, colour
+// space, the screen list with names and dynamic range, the cursor location and
+// reconfiguration notices.
+//
+// Every call asks the platform afresh; nothing is cached between calls. Calls
+// may come from any thread. Error results use DisplayErrorCode.
+class DisplayPlatform {
+public:
+    virtual ~DisplayPlatform() = default;
+
+    // --- Display list and facts --------------------------------------------
+
+    // The active (online) displays in the platform's order.
+    virtual DisplayListResult activeDisplayList() = 0;
+
+    // Facts of one display. For a display number that is not active these
+    // give 0, false, an empty rectangle or nothing.
+    virtual std::uint32_t vendorNumber(DisplayID display) = 0;
+    virtual std::uint32_t modelNumber(DisplayID display) = 0;
+    virtual std::uint32_t serialNumber(DisplayID display) = 0; // 0: the display reports none
+    virtual bool isMain(DisplayID display) = 0;
+    virtual bool isBuiltin(DisplayID display) = 0;
+    virtual PlatformRect bounds(DisplayID display) = 0;
+    // The display's UUID in upper-case 8-4-4-4-12 form.
+    virtual std::optional<std::string> displayUUID(DisplayID display) = 0;
+    // The name of the display's colour space, as the platform spells it.
+    virtual std::optional<std::string> colorSpaceName(DisplayID display) = 0;
+
+    // --- Modes ---------------------------------------------------------------
+
+    virtual std::optional<DisplayMode> currentMode(DisplayID display) = 0;
+    // Every mode of the display in the platform's order. Low-resolution
+    // duplicates of HiDPI modes are listed only when asked for. Nothing when
+    // the list cannot be read.
+    virtual std::optional<std::vector<DisplayMode>> allModes(DisplayID display,
+                                                            bool includeDuplicateLowResolutionModes) = 0;
+    // Switches to a mode previously returned by allModes for this display;
+    // the mode must equal one of them in every field.
+    virtual std::int32_t setMode(DisplayID display, const DisplayMode& mode) = 0;
+
+    // --- Origin configuration --------------------------------------------------
+
+    // A configuration collects origin changes and applies them together on
+    // completion, as one reconfiguration. A configuration that is completed or
+    // cancelled is gone.
+    virtual std::int32_t beginConfiguration(DisplayConfigurationRef* configuration) = 0;
+    virtual std::int32_t configureOrigin(DisplayConfigurationRef configuration, DisplayID display, std::int32_t x,
+                                         std::int32_t y) = 0;
+    virtual std::int32_t completeConfiguration(DisplayConfigurationRef configuration,
+                                               DisplayConfigureOption option) = 0;
+    virtual std::int32_t cancelConfiguration(DisplayConfigurationRef configuration) = 0;
+
+    // --- Screens and cursor -----------------------------------------------------
+
+    // The window system's screens (the online displays), with their names and
+    // dynamic-range readings.
+    virtual std::vector<ScreenDescription> screens() = 0;
+    // The cursor position in the global display space; nothing when it
+    // cannot be read.
+    virtual std::optional<PlatformPoint> cursorLocation() = 0;
+
+    // --- Reconfiguration notices ----------------------------------------------
+
+    // One reconfiguration produces, for every display it touches, a notice with
+    // DisplayChange::beginConfiguration and afterwards a notice with the
+    // flags of what changed. All begin notices of a reconfiguration come before
+    // its other notices. Notices arrive on the thread that calls
+    // checkForReconfiguration() or on the watcher's thread, one
+    // reconfiguration at a time and never while the world's data is locked.
+    // A callback may register or remove callbacks and poll again; it must
+    // not wait for another thread that delivers notices.
+    virtual ReconfigurationRegistration registerReconfigurationCallback(ReconfigurationCallback callback) = 0;
+    virtual std::int32_t removeReconfigurationCallback(ReconfigurationCallbackToken token) = 0;
+
+    // Delivers the notices of every reconfiguration made since the last check,
+    // including changes made by other processes. Changes made through this
+    // object are delivered before the changing call returns.
+    virtual void checkForReconfiguration() = 0;
+
+    // Starts a background thread that delivers notices as soon as a change is
+    // seen, so that no caller has to poll. Returns false when no watcher can
+    // run; polling with checkForReconfiguration() still works then.
+    virtual bool startReconfigurationWatcher() = 0;
+    virtual void stopReconfigurationWatcher() = 0;
+};
+
+} // namespace ulvo::platform

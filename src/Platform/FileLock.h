@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ulvo::platform {
+
+// An exclusive advisory lock on a lock file, shared between processes.
+// The lock is held for the lifetime of the object and released on destruction.
+class FileLock {
+public:
+    // Blocks until the lock is held. Returns nothing and sets `error` when the
+    // lock file cannot be opened or locked.
+    static std::optional<FileLock> acquire(const std::filesystem::path& lockPath, std::string* error = nullptr);
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// Writes `bytes` to `path` so that readers see either the old or the new file,
+// never a half-written one: a temporary file in the same folder, fsync, rename,
+// then fsync of the folder. Returns false and sets `error` on failure, leaving
+// the old file untouched.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
+
+// Reads a whole file. Returns nothing when it does not exist or cannot be read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+} // namespace ulvo::platform

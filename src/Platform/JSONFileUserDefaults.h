@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Platform/UserDefaults.h"
+
+namespace ulvo::platform {
+
+class JSONFileUserDefaults;
+
+struct JSONFileUserDefaultsOpenResult {
+    std::unique_ptr<JSONFileUserDefaults> defaults;
+    std::optional<UserDefaultsError> error;
+};
+
+// User defaults kept as one JSON document per suite, "<suite>.json" in one
+// folder, shared safely by every process of the user:
+// - nothing is cached: every read parses the file as it is now;
+// - every write takes an exclusive lock on "<suite>.lock" beside it, reads the
+//   latest document, changes it and replaces the file atomically (readers see
+//   the old or the new document, never a half-written one);
+// - a document that cannot be read is reported as `corrupt` and is never
+//   overwritten, so a damaged file can still be inspected and repaired.
+// The object itself holds no state beyond its names and may be used from
+// several threads at once.
+class JSONFileUserDefaults final : public UserDefaults {
+public:
+    // The suite of the application's own settings.
+    static constexpr std::string_view standardSuiteName = "com.pelloran.ulvo";
+
+    using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+    // Checks the suite name; touches nothing on disk. The folder is created on
+    // the first write.
+    static JSONFileUserDefaultsOpenResult open(const std::string& suiteName, const std::filesystem::path& directory);
+
+    // The suite in the default folder (below).
+    static JSONFileUserDefaultsOpenResult open(const std::string& suiteName);
+
+    // $ULVO_DEFAULTS_DIR, else $XDG_CONFIG_HOME/ulvo/defaults, else
+    // ~/.config/ulvo/defaults; nothing when there is no home folder either.
+    // Empty and (for the XDG variable) relative values count as unset.
+    static std::optional<std::filesystem::path> defaultDirectory(const EnvironmentLookup& environment);
+    static std::optional<std::filesystem::path> defaultDirectory();
+
+    // The file name stem for a suite: letters, digits, "-", "_" and "." stay
+    // (except a leading "."), every other byte becomes "%XX", so that distinct
+    // suites get distinct files and no name can leave the folder. Nothing for
+    // an empty name or one whose file name would be too long.
+    static std::optional<std::string> fileStemForSuite(std::string_view suiteName);
+
+    const std::string& suiteName() const override { return suiteName_; }
+    const std::filesystem::path& filePath() const { return filePath_; }
+    const std::filesystem::path& lockPath() const { return lockPath_; }
+
+    UserDefaultsReadResult value(const std::string& key) const override;
+    UserDefaultsStatus setValue(const std::string& key, const UserDefaultsValue& value) override;
+    UserDefaultsStatus removeValue(const std::string& key) override;
+    UserDefaultsUpdateResult updateValue(const std::string& key, const UserDefaultsUpdate& update) override;
+    UserDefaultsStatus synchronize() override;
+
+    // Every value of the suite, read fresh.
+    std::optional<UserDefaultsValue::Dictionary> allValues(UserDefaultsError* error = nullptr) const;
+
+private:
+    JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory, const std::string& fileStem);
+
+    std::filesystem::path directory_;
+    std::string suiteName_;
+    std::filesystem::path filePath_;
+    std::filesystem::path lockPath_;
+};
+
+} // namespace ulvo::platform

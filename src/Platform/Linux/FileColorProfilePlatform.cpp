@@ -1,0 +1,288 @@
+#include "Platform/Linux/FileColorProfilePlatform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/FileLock.h"
+#include "Platform/Linux/LcmsProfileDescription.h"
+#include "Platform/UserDirectories.h"
+
+namespace ulvo::platform {
+
+namespace {
+const char* key(ColorSyncConstant constant)
+{
+    return colorSyncConstantValue(constant);
+}
+
+std::string lowerCase(std::string text)
+{
+    for (auto& character : text) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return text;
+}
+
+bool isProfileFile(const std::filesystem::path& path)
+{
+    const auto extension = lowerCase(path.extension().string());
+    return extension == ".icc" || extension == ".icm";
+}
+
+bool isFactoryFile(const std::filesystem::path& path)
+{
+    return path.stem() == "factory" && isProfileFile(path);
+}
+
+std::string normalPath(const std::string& path)
+{
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+// The recorded custom default of a device; nothing without one or when the
+// record cannot be read.
+std::optional<std::string> customDefault(const std::filesystem::path& folder)
+{
+    const auto text = readWholeFile(folder / FileColorProfilePlatform::defaultFileName);
+    if (!text) return std::nullopt;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    const auto found = json.find("customDefaultURL");
+    if (found == json.end() || !found->is_string()) return std::nullopt;
+    const auto path = found->get<std::string>();
+    if (path.empty() || !std::filesystem::path(path).is_absolute()) return std::nullopt;
+    return path;
+}
+
+std::vector<std::filesystem::path> deviceFolders(const std::filesystem::path& root)
+{
+    std::vector<std::filesystem::path> folders;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && isCanonicalUUIDText(it->path().filename().string())) folders.push_back(it->path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+std::vector<std::filesystem::path> profileFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (isProfileFile(it->path()) && it->is_regular_file(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        if (isFactoryFile(a) != isFactoryFile(b)) return isFactoryFile(a);
+        return a.filename().string() < b.filename().string();
+    });
+    return files;
+}
+
+ColorSyncDictionary entry(const ColorSyncUUID& device, const std::string& id, const std::string& path, bool isFactory,
+                          bool isDefault)
+{
+    ColorSyncDictionary info;
+    info[key(ColorSyncConstant::deviceClass)] = std::string(key(ColorSyncConstant::displayDeviceClass));
+    info[key(ColorSyncConstant::deviceID)] = device;
+    info[key(ColorSyncConstant::deviceProfileID)] = id;
+    info[key(ColorSyncConstant::deviceProfileURL)] = ColorSyncFileURL{path};
+    info[key(ColorSyncConstant::deviceProfileIsFactory)] = isFactory;
+    info[key(ColorSyncConstant::deviceProfileIsDefault)] = isDefault;
+    info[key(ColorSyncConstant::deviceProfileIsCurrent)] = isDefault;
+    return info;
+}
+
+std::vector<ColorSyncDictionary> deviceEntries(const std::filesystem::path& folder)
+{
+    const ColorSyncUUID device(folder.filename().string());
+    const auto custom = customDefault(folder);
+    std::vector<ColorSyncDictionary> entries;
+    bool customIsRegistered = false;
+    for (const auto& file : profileFiles(folder)) {
+        const bool isFactory = isFactoryFile(file);
+        const bool isCustom = custom && normalPath(file.string()) == normalPath(*custom);
+        customIsRegistered = customIsRegistered || isCustom;
+        entries.push_back(
+            entry(device, file.filename().string(), file.string(), isFactory, custom ? isCustom : isFactory));
+    }
+    if (custom && !customIsRegistered)
+        entries.push_back(entry(device, FileColorProfilePlatform::customProfileID, *custom, false, true));
+    return entries;
+}
+} // namespace
+
+bool isCanonicalUUIDText(const std::string& text)
+{
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char character = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (character != '-') return false;
+        } else if (!std::isdigit(static_cast<unsigned char>(character)) && !(character >= 'A' && character <= 'F')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+FileColorProfilePlatform::FileColorProfilePlatform(std::filesystem::path root)
+    : root_(std::move(root)), watcher_(root_, [this] { checkForProfileChanges(); })
+{
+}
+
+FileColorProfilePlatform::~FileColorProfilePlatform()
+{
+    watcher_.stop();
+}
+
+std::optional<std::filesystem::path> FileColorProfilePlatform::defaultRoot()
+{
+    const auto data = applicationSupportDirectory();
+    if (!data) return std::nullopt;
+    return *data / "ulvo" / "profiles";
+}
+
+std::optional<std::string> FileColorProfilePlatform::constant(ColorSyncConstant which)
+{
+    return std::string(colorSyncConstantValue(which));
+}
+
+void FileColorProfilePlatform::iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit)
+{
+    if (!visit) return;
+    std::vector<ColorSyncDictionary> entries;
+    for (const auto& folder : deviceFolders(root_))
+        for (auto& info : deviceEntries(folder)) entries.push_back(std::move(info));
+    for (const auto& info : entries)
+        if (!visit(info)) break;
+}
+
+bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
+                                                 const ColorSyncDictionary& profiles)
+{
+    if (deviceClass != key(ColorSyncConstant::displayDeviceClass) || !isCanonicalUUIDText(deviceID.text)) return false;
+    const auto found = profiles.find(key(ColorSyncConstant::deviceDefaultProfileID));
+    if (found == profiles.end()) return false;
+    std::optional<std::string> newDefault;
+    if (const auto* url = std::get_if<ColorSyncFileURL>(&found->second)) {
+        const std::filesystem::path path(url->path);
+        std::error_code ec;
+        if (!path.is_absolute() || !std::filesystem::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0)
+            return false;
+        newDefault = path.lexically_normal().string();
+    } else if (!std::holds_alternative<ColorSyncNull>(found->second)) {
+        return false;
+    }
+
+    // Held through the notice, so the watcher cannot deliver this change
+    // first on its own thread.
+    std::lock_guard delivery(deliveryMutex_);
+    const auto folder = root_ / deviceID.text;
+    const auto record = folder / defaultFileName;
+    if (newDefault) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) return false;
+        const nlohmann::json json{{"customDefaultURL", *newDefault}};
+        if (!writeFileAtomically(record, json.dump(2) + "\n")) return false;
+    } else {
+        std::error_code ec;
+        std::filesystem::remove(record, ec);
+        if (ec) return false;
+    }
+    checkForProfileChanges();
+    return true;
+}
+
+std::optional<std::string> FileColorProfilePlatform::profileDescription(const ColorSyncFileURL& url)
+{
+    if (url.path.empty()) return std::nullopt;
+    return lcmsProfileDescription(url.path);
+}
+
+std::string FileColorProfilePlatform::fingerprint() const
+{
+    std::string text;
+    for (const auto& folder : deviceFolders(root_)) {
+        text += folder.filename().string();
+        text += '\n';
+        std::vector<std::string> lines;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            // Temporary and lock files come and go during a write; only the
+            // profiles and the recorded default make a change.
+            if (!isProfileFile(it->path())) continue;
+            std::error_code entryError;
+            const auto size = it->is_regular_file(entryError) ? it->file_size(entryError) : 0;
+            const auto time = it->last_write_time(entryError).time_since_epoch().count();
+            lines.push_back(it->path().filename().string() + '\t' + std::to_string(size) + '\t' + std::to_string(time));
+        }
+        std::sort(lines.begin(), lines.end());
+        for (const auto& line : lines) text += line + '\n';
+        text += customDefault(folder).value_or("") + '\n';
+    }
+    return text;
+}
+
+ProfileChangeObserverToken FileColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer)
+{
+    if (!observer) return 0;
+    auto current = fingerprint();
+    std::lock_guard lock(observersMutex_);
+    // Notices start with the folders as they are now.
+    if (!lastFingerprint_) lastFingerprint_ = std::move(current);
+    const auto token = nextToken_++;
+    observers_[token] = std::make_shared<std::function<void()>>(std::move(observer));
+    return token;
+}
+
+void FileColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token)
+{
+    std::lock_guard lock(observersMutex_);
+    observers_.erase(token);
+}
+
+void FileColorProfilePlatform::checkForProfileChanges()
+{
+    std::lock_guard delivery(deliveryMutex_);
+    auto current = fingerprint();
+    std::vector<ProfileChangeObserverToken> tokens;
+    {
+        std::lock_guard lock(observersMutex_);
+        if (lastFingerprint_ == current) return;
+        const bool first = !lastFingerprint_;
+        lastFingerprint_ = std::move(current);
+        if (first) return;
+        for (const auto& [token, observer] : observers_) tokens.push_back(token);
+    }
+    for (auto token : tokens) {
+        std::shared_ptr<std::function<void()>> observer;
+        {
+            std::lock_guard lock(observersMutex_);
+            auto found = observers_.find(token);
+            if (found == observers_.end()) continue;
+            observer = found->second;
+        }
+        (*observer)();
+    }
+}
+
+bool FileColorProfilePlatform::startProfileChangeWatcher()
+{
+    {
+        auto current = fingerprint();
+        std::lock_guard lock(observersMutex_);
+        if (!lastFingerprint_) lastFingerprint_ = std::move(current);
+    }
+    return watcher_.start();
+}
+
+void FileColorProfilePlatform::stopProfileChangeWatcher()
+{
+    watcher_.stop();
+}
+
+} // namespace ulvo::platform

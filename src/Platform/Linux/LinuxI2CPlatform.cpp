@@ -1,0 +1,234 @@
+#include "Platform/Linux/LinuxI2CPlatform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+#include "Platform/Linux/DrmConnectors.h"
+#include "Platform/Linux/Edid.h"
+#include "Platform/Linux/StableDisplayUUID.h"
+
+namespace ulvo::platform {
+
+namespace {
+constexpr std::int32_t success = rawValue(I2CResultCode::success);
+constexpr std::int32_t noDevice = rawValue(I2CResultCode::noDevice);
+constexpr std::int32_t notAcknowledged = rawValue(I2CResultCode::notAcknowledged);
+constexpr std::int32_t noReply = rawValue(I2CResultCode::noReply);
+constexpr std::int32_t invalidArgument = rawValue(I2CResultCode::invalidArgument);
+constexpr std::int32_t platformFailure = rawValue(I2CResultCode::platformFailure);
+
+constexpr std::uint64_t framebufferKind = 0x4;
+constexpr std::uint64_t serviceKind = 0x5;
+constexpr std::uint32_t busMask = 0xFFFFF;
+
+std::uint64_t makeRegistryID(std::uint64_t kind, const std::string& name, std::uint32_t bus)
+{
+    return (kind << 60) | (static_cast<std::uint64_t>(fnv1a32(name)) << 20) | (bus & busMask);
+}
+
+struct DecodedRegistryID {
+    std::uint64_t kind;
+    std::uint32_t nameHash;
+    std::uint32_t bus;
+};
+
+std::optional<DecodedRegistryID> decodeRegistryID(std::uint64_t id)
+{
+    if ((id >> 52) & 0xFF) return std::nullopt;
+    return DecodedRegistryID{id >> 60, static_cast<std::uint32_t>((id >> 20) & 0xFFFFFFFFu),
+                             static_cast<std::uint32_t>(id & busMask)};
+}
+
+// Connector names as the kernel ("HDMI-A-1", "DVI-D-1") and as X drivers
+// ("HDMI-1", "HDMI1", "DVI-D-0") spell them, reduced to one spelling.
+std::string comparableConnectorName(std::string_view name)
+{
+    std::string reduced;
+    for (char character : name)
+        if (std::isalnum(static_cast<unsigned char>(character)))
+            reduced += static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    for (const auto& [from, to] : {std::pair{"hdmia", "hdmi"}, std::pair{"hdmib", "hdmi"}, std::pair{"dvid", "dvi"},
+                                   std::pair{"dvii", "dvi"}, std::pair{"dvia", "dvi"}}) {
+        if (reduced.rfind(from, 0) == 0) {
+            reduced = to + reduced.substr(std::string_view(from).size());
+            break;
+        }
+    }
+    return reduced;
+}
+
+std::int32_t openErrorCode(int error)
+{
+    if (error == ENOENT || error == ENODEV || error == ENXIO) return noDevice;
+    return platformFailure;
+}
+
+std::int32_t writeErrorCode(int error)
+{
+    if (error == ENXIO || error == EREMOTEIO || error == EIO || error == ETIMEDOUT || error == EAGAIN)
+        return notAcknowledged;
+    if (error == ENODEV || error == ENOENT) return noDevice;
+    return platformFailure;
+}
+
+bool validTransfer(const I2CTransfer& transfer)
+{
+    if (transfer.write &&
+        (transfer.write->chipAddress > 0x7F || transfer.write->bytes.size() > maximumI2CTransferLength))
+        return false;
+    if (transfer.read && (transfer.read->chipAddress > 0x7F || transfer.read->length == 0 ||
+                          transfer.read->length > maximumI2CTransferLength))
+        return false;
+    return transfer.write || transfer.read;
+}
+} // namespace
+
+LinuxI2CPlatform::Sleeper LinuxI2CPlatform::threadSleeper()
+{
+    return [](double seconds) {
+        if (std::isfinite(seconds) && seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    };
+}
+
+LinuxI2CPlatform::LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses, Sleeper sleeper,
+                                   Folders folders)
+    : displays_(std::move(displays)), buses_(std::move(buses)), sleeper_(std::move(sleeper)),
+      folders_(std::move(folders))
+{
+}
+
+std::uint64_t LinuxI2CPlatform::framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus)
+{
+    return makeRegistryID(framebufferKind, connectorFolderName, bus);
+}
+
+std::uint64_t LinuxI2CPlatform::serviceRegistryID(const std::string& adapterName, std::uint32_t bus)
+{
+    return makeRegistryID(serviceKind, adapterName, bus);
+}
+
+std::string LinuxI2CPlatform::adapterName(std::uint32_t bus) const
+{
+    return trimmedLine(
+        readSmallFile(folders_.sysfs / "class" / "i2c-dev" / ("i2c-" + std::to_string(bus)) / "name", 256)
+            .value_or(""));
+}
+
+std::filesystem::path LinuxI2CPlatform::deviceFile(std::uint32_t bus) const
+{
+    return folders_.dev / ("i2c-" + std::to_string(bus));
+}
+
+I2CDisplayIdentityResult LinuxI2CPlatform::displayIdentity(std::uint32_t displayID)
+{
+    const auto display = displays_ ? displays_(displayID) : std::nullopt;
+    if (!display) return {noDevice, {}};
+    auto identity = display->identity;
+    identity.displayID = displayID;
+    return {success, identity};
+}
+
+I2CFramebufferResult LinuxI2CPlatform::framebuffer(std::uint32_t displayID)
+{
+    const auto display = displays_ ? displays_(displayID) : std::nullopt;
+    if (!display || display->identity.builtin || isBuiltinConnectorName(display->outputName) || display->edid.empty())
+        return {noDevice, {}};
+    std::vector<DrmConnector> matches;
+    for (auto& connector : readDrmConnectors(folders_.sysfs / "class" / "drm"))
+        if (connector.connected && connector.edid == display->edid && !isBuiltinConnectorName(connector.connectorName))
+            matches.push_back(std::move(connector));
+    if (matches.size() > 1) {
+        const auto wanted = comparableConnectorName(display->outputName);
+        std::erase_if(matches, [&](const DrmConnector& connector) {
+            return comparableConnectorName(connector.connectorName) != wanted;
+        });
+    }
+    if (matches.size() != 1 || !matches.front().ddcBus || *matches.front().ddcBus > busMask) return {noDevice, {}};
+    return {success, {framebufferRegistryID(matches.front().name, *matches.front().ddcBus), 1}};
+}
+
+I2CServicesResult LinuxI2CPlatform::services()
+{
+    std::vector<std::uint32_t> buses;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folders_.dev, ec), end; !ec && it != end; it.increment(ec))
+        if (auto bus = i2cBusNumber(it->path().filename().string()); bus && *bus <= busMask) buses.push_back(*bus);
+    std::sort(buses.begin(), buses.end());
+
+    I2CServicesResult result;
+    for (const auto bus : buses) {
+        auto opened = buses_->open(deviceFile(bus));
+        if (!opened.connection || !opened.connection->supportsPlainI2C()) continue;
+        auto& connection = *opened.connection;
+        std::vector<std::uint8_t> edid(edidBlockLength);
+        const std::uint8_t offset[] = {0x00};
+        if (connection.selectChip(edidChipAddress) != 0 || connection.write(offset) != 0 || connection.read(edid) != 0)
+            continue;
+        if (!parseEdid(edid)) continue;
+        result.services.push_back({serviceRegistryID(adapterName(bus), bus), std::move(edid)});
+    }
+    return result;
+}
+
+std::optional<std::uint32_t> LinuxI2CPlatform::busOf(const I2CTarget& target) const
+{
+    if (const auto* address = std::get_if<I2CBusAddress>(&target)) {
+        const auto decoded = decodeRegistryID(address->framebufferRegistryID);
+        if (!decoded || decoded->kind != framebufferKind || address->bus != 0) return std::nullopt;
+        for (const auto& connector : readDrmConnectors(folders_.sysfs / "class" / "drm"))
+            if (fnv1a32(connector.name) == decoded->nameHash && connector.connected && connector.ddcBus == decoded->bus)
+                return decoded->bus;
+        return std::nullopt;
+    }
+    const auto decoded = decodeRegistryID(std::get<I2CServiceAddress>(target).registryID);
+    if (!decoded || decoded->kind != serviceKind || fnv1a32(adapterName(decoded->bus)) != decoded->nameHash)
+        return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(deviceFile(decoded->bus), ec)) return std::nullopt;
+    return decoded->bus;
+}
+
+I2CTransferResult LinuxI2CPlatform::transfer(const I2CTarget& target, const I2CTransfer& transfer)
+{
+    if (!validTransfer(transfer)) return {invalidArgument, 0, {}};
+    const auto bus = busOf(target);
+    if (!bus) return {noDevice, 0, {}};
+    auto opened = buses_->open(deviceFile(*bus));
+    if (!opened.connection) return {openErrorCode(opened.error), 0, {}};
+    auto& connection = *opened.connection;
+
+    // Reaching the chip is part of starting the transaction.
+    const std::uint8_t selectedChip = transfer.write ? transfer.write->chipAddress : transfer.read->chipAddress;
+    if (connection.selectChip(selectedChip) != 0) return {platformFailure, 0, {}};
+
+    I2CTransferResult result;
+    if (transfer.write) {
+        std::vector<std::uint8_t> message;
+        message.reserve(transfer.write->bytes.size() + 1);
+        message.push_back(transfer.write->dataAddress);
+        message.insert(message.end(), transfer.write->bytes.begin(), transfer.write->bytes.end());
+        if (const int error = connection.write(message)) return {writeErrorCode(error), 0, {}};
+    }
+    if (transfer.read) {
+        if (sleeper_ && std::isfinite(transfer.replyDelaySeconds) && transfer.replyDelaySeconds > 0)
+            sleeper_(transfer.replyDelaySeconds);
+        if (transfer.read->chipAddress != selectedChip && connection.selectChip(transfer.read->chipAddress) != 0) {
+            result.readCode = platformFailure;
+            return result;
+        }
+        std::vector<std::uint8_t> bytes(transfer.read->length);
+        if (connection.read(bytes) != 0) {
+            result.readCode = noReply;
+            return result;
+        }
+        result.bytes = std::move(bytes);
+    }
+    return result;
+}
+
+} // namespace ulvo::platform

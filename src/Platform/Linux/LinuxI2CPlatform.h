@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/I2CPlatform.h"
+#include "Platform/Linux/I2CBusAccess.h"
+#include "Platform/Linux/LinuxDisplayConnection.h"
+
+namespace ulvo::platform {
+
+// I2C to monitors over the kernel's I2C buses (/dev/i2c-N).
+//
+// Framebuffer path: a display's "framebuffer" is the DRM connector the monitor
+// is plugged into (/sys/class/drm/cardX-<connector>), found by comparing the
+// EDID the window system reports with each connected connector's "edid"
+// (when two connectors carry the same EDID, the connector names decide). It
+// has one bus (bus 0): the I2C adapter its "ddc" link points to. Built-in
+// panels have none, so nothing ever talks DDC/CI to a laptop panel.
+//
+// EDID-matched path: every /dev/i2c-N whose adapter carries plain I2C and
+// answers an EDID (header and checksum) at chip 0x50 is a service, listed
+// with its 128-byte base block. Adapters that only speak SMBus (the
+// motherboard's, with memory modules at 0x50) are never probed.
+//
+// Registry ids are made up, stable for a bus and checked on every use:
+//   bits 63-60  kind: 4 for a framebuffer, 5 for a service;
+//   bits 51-20  FNV-1a of the connector name (framebuffer) or of the
+//               adapter's name in /sys/class/i2c-dev/i2c-N/name (service);
+//   bits 19-0   the bus number N.
+// An id whose connector or adapter no longer matches is noDevice.
+//
+// A transaction opens the bus, addresses the chip and writes the data address
+// followed by the bytes as one message; after the reply delay (waited out
+// through the sleeper) it reads `length` bytes as a plain read. The data
+// address of a read names the host side of the exchange (0x51 for DDC/CI) and
+// is not sent. Errors: the bus cannot be found, noDevice; it cannot be opened
+// for lack of permission or the chip address is held by a kernel driver,
+// platformFailure; the write is not acknowledged, notAcknowledged; the read
+// fails or comes back short, noReply.
+class LinuxI2CPlatform final : public I2CPlatform {
+public:
+    using Sleeper = std::function<void(double seconds)>;
+
+    struct Folders {
+        std::filesystem::path sysfs = "/sys";
+        std::filesystem::path dev = "/dev";
+    };
+
+    static Sleeper threadSleeper();
+
+    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses, Sleeper sleeper,
+                     Folders folders);
+    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses)
+        : LinuxI2CPlatform(std::move(displays), std::move(buses), threadSleeper(), Folders{})
+    {
+    }
+
+    I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override;
+    I2CFramebufferResult framebuffer(std::uint32_t displayID) override;
+    I2CServicesResult services() override;
+    I2CTransferResult transfer(const I2CTarget& target, const I2CTransfer& transfer) override;
+
+    static std::uint64_t framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus);
+    static std::uint64_t serviceRegistryID(const std::string& adapterName, std::uint32_t bus);
+
+    // The chip address at which monitors answer with their EDID.
+    static constexpr std::uint8_t edidChipAddress = 0x50;
+
+private:
+    std::optional<std::uint32_t> busOf(const I2CTarget& target) const;
+    std::string adapterName(std::uint32_t bus) const;
+    std::filesystem::path deviceFile(std::uint32_t bus) const;
+
+    LinuxDisplayLookup displays_;
+    std::shared_ptr<I2CBusAccess> buses_;
+    Sleeper sleeper_;
+    Folders folders_;
+};
+
+} // namespace ulvo::platform

@@ -1,0 +1,447 @@
+#include "Platform/Linux/RandRDisplayPlatform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include "Platform/Linux/DrmConnectors.h"
+#include "Platform/Linux/Edid.h"
+#include "Platform/Linux/RandRScreenAccess.h"
+#include "Platform/Linux/StableDisplayUUID.h"
+
+namespace ulvo::platform {
+
+// A thread with its own connection that calls `onChange` after every batch of
+// RandR change events.
+class RandRDisplayPlatform::Watcher {
+public:
+    Watcher(std::shared_ptr<X11Connection> connection, std::function<void()> onChange)
+        : connection_(std::move(connection)), shared_(std::make_shared<Shared>())
+    {
+        shared_->onChange = std::move(onChange);
+    }
+    ~Watcher() { stop(); }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    bool start()
+    {
+        std::lock_guard lock(mutex_);
+        if (thread_.joinable()) return true;
+        auto separate = connection_->openSeparate();
+        if (!separate) return false;
+        Display* display = reinterpret_cast<Display*>(separate->display);
+        XRRSelectInput(display, separate->rootWindow,
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        XSync(display, False);
+        const int stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (stopFd < 0 || separate->lost->load()) {
+            if (stopFd >= 0) ::close(stopFd);
+            X11Connection::closeSeparate(*separate);
+            return false;
+        }
+        stopFd_ = stopFd;
+        shared_->running = true;
+        thread_ = std::thread(run, shared_, *separate, stopFd);
+        return true;
+    }
+
+    void stop()
+    {
+        std::thread thread;
+        int stopFd;
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) return;
+            thread = std::move(thread_);
+            stopFd = stopFd_;
+            stopFd_ = -1;
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(stopFd, &one, sizeof one);
+        if (thread.get_id() == std::this_thread::get_id()) {
+            // Called from onChange: the loop sees the stop signal when the
+            // call returns and cleans up itself.
+            thread.detach();
+            return;
+        }
+        thread.join();
+    }
+
+private:
+    struct Shared {
+        std::function<void()> onChange;
+        std::atomic<bool> running{false};
+    };
+
+    static void run(std::shared_ptr<Shared> shared, X11Connection::Separate separate, int stopFd)
+    {
+        Display* display = reinterpret_cast<Display*>(separate.display);
+        const int randrEvent = separate.randrEventBase;
+        for (;;) {
+            pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {stopFd, POLLIN, 0}};
+            // Events may already wait in Xlib's queue.
+            const int ready = XPending(display) > 0 ? 1 : ::poll(fds, 2, -1);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0 || fds[1].revents || separate.lost->load()) break;
+            bool changed = false;
+            while (!separate.lost->load() && XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == randrEvent + RRScreenChangeNotify) {
+                    XRRUpdateConfiguration(&event);
+                    changed = true;
+                } else if (event.type == randrEvent + RRNotify) {
+                    changed = true;
+                }
+            }
+            if (separate.lost->load() || (fds[0].revents & (POLLHUP | POLLERR))) break;
+            if (changed) shared->onChange();
+        }
+        shared->running = false;
+        X11Connection::closeSeparate(separate);
+        ::close(stopFd);
+    }
+
+    std::shared_ptr<X11Connection> connection_;
+    std::shared_ptr<Shared> shared_;
+    std::mutex mutex_;
+    std::thread thread_;
+    int stopFd_ = -1;
+};
+
+RandRDisplayPlatform::RandRDisplayPlatform(std::shared_ptr<X11Connection> connection)
+    : connection_(std::move(connection)),
+      watcher_(std::make_unique<Watcher>(connection_, [this] { checkForReconfiguration(); }))
+{
+}
+
+RandRDisplayPlatform::~RandRDisplayPlatform()
+{
+    watcher_->stop();
+}
+
+std::optional<RandRScreenState> RandRDisplayPlatform::readState(bool withEdid)
+{
+    std::optional<RandRScreenState> state;
+    // A configuration that changes under the read makes the server report an
+    // error; the next read sees the new one.
+    for (int attempt = 0; attempt < 3 && !state; ++attempt)
+        if (!connection_->use(
+                [&](X11Connection::Session& session) { state = readRandRScreenState(session, withEdid); }))
+            return std::nullopt;
+    return state;
+}
+
+std::optional<RandRDisplayPlatform::ActiveOutput> RandRDisplayPlatform::activeOutput(DisplayID display, bool withEdid)
+{
+    auto state = readState(withEdid);
+    if (!state || !crtcOfActiveOutput(*state, display)) return std::nullopt;
+    ActiveOutput result{std::move(*state), nullptr};
+    result.output = result.state.output(display);
+    return result;
+}
+
+DisplayListResult RandRDisplayPlatform::activeDisplayList()
+{
+    const auto state = readState(false);
+    if (!state) return {DisplayErrorCode::invalidConnection, {}};
+    return {DisplayErrorCode::success, activeOutputs(*state)};
+}
+
+namespace {
+std::optional<EdidInfo> edidOf(const RandROutput& output)
+{
+    return parseEdid(output.edid);
+}
+} // namespace
+
+std::uint32_t RandRDisplayPlatform::vendorNumber(DisplayID display)
+{
+    const auto active = activeOutput(display, true);
+    const auto edid = active ? edidOf(*active->output) : std::nullopt;
+    return edid ? edid->vendorNumber : 0;
+}
+
+std::uint32_t RandRDisplayPlatform::modelNumber(DisplayID display)
+{
+    const auto active = activeOutput(display, true);
+    const auto edid = active ? edidOf(*active->output) : std::nullopt;
+    return edid ? edid->productCode : 0;
+}
+
+std::uint32_t RandRDisplayPlatform::serialNumber(DisplayID display)
+{
+    const auto active = activeOutput(display, true);
+    const auto edid = active ? edidOf(*active->output) : std::nullopt;
+    return edid ? edid->serialNumber : 0;
+}
+
+bool RandRDisplayPlatform::isMain(DisplayID display)
+{
+    const auto state = readState(false);
+    return state && mainOutput(*state) == display;
+}
+
+bool RandRDisplayPlatform::isBuiltin(DisplayID display)
+{
+    const auto active = activeOutput(display, false);
+    return active && isBuiltinConnectorName(active->output->name);
+}
+
+PlatformRect RandRDisplayPlatform::bounds(DisplayID display)
+{
+    const auto state = readState(false);
+    return state ? globalBounds(*state, display) : PlatformRect{};
+}
+
+std::optional<std::string> RandRDisplayPlatform::displayUUID(DisplayID display)
+{
+    const auto active = activeOutput(display, true);
+    if (!active) return std::nullopt;
+    return stableDisplayUUID(active->output->edid, active->output->name);
+}
+
+std::optional<std::string> RandRDisplayPlatform::colorSpaceName(DisplayID display)
+{
+    const auto state = readState(false);
+    if (!state || !crtcOfActiveOutput(*state, display)) return std::nullopt;
+    return std::string("sRGB");
+}
+
+std::optional<DisplayMode> RandRDisplayPlatform::currentMode(DisplayID display)
+{
+    const auto state = readState(false);
+    return state ? currentDisplayMode(*state, display) : std::nullopt;
+}
+
+std::optional<std::vector<DisplayMode>> RandRDisplayPlatform::allModes(DisplayID display, bool)
+{
+    // X has no low-resolution duplicates of HiDPI modes to leave out.
+    const auto state = readState(false);
+    return state ? displayModes(*state, display) : std::nullopt;
+}
+
+std::int32_t RandRDisplayPlatform::applyPlan(const std::function<RandRPlanResult(const RandRScreenState&)>& makePlan)
+{
+    std::int32_t result = DisplayErrorCode::invalidConnection;
+    bool changed = false;
+    const bool connected = connection_->use([&](X11Connection::Session& session) {
+        const auto state = readRandRScreenState(session, false);
+        if (!state) {
+            result = DisplayErrorCode::failure;
+            return;
+        }
+        const auto plan = makePlan(*state);
+        if (const auto* error = std::get_if<std::int32_t>(&plan)) {
+            result = *error;
+            return;
+        }
+        const auto& layout = std::get<RandRLayoutPlan>(plan);
+        changed = !layout.placements.empty();
+        result = applyRandRPlan(session, *state, layout);
+    });
+    if (!connected) return DisplayErrorCode::invalidConnection;
+    if (result == DisplayErrorCode::success && changed) checkForReconfiguration();
+    return result;
+}
+
+std::int32_t RandRDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode)
+{
+    return applyPlan([&](const RandRScreenState& state) -> RandRPlanResult {
+        const auto modes = displayModes(state, display);
+        if (!modes) return DisplayErrorCode::illegalArgument;
+        if (std::find(modes->begin(), modes->end(), mode) == modes->end()) return DisplayErrorCode::illegalArgument;
+        return planModeSwitch(state, display, static_cast<std::uint32_t>(mode.ioDisplayModeID));
+    });
+}
+
+std::int32_t RandRDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration)
+{
+    if (!configuration) return DisplayErrorCode::illegalArgument;
+    std::lock_guard lock(configurationsMutex_);
+    const auto handle = nextConfiguration_++;
+    configurations_[handle] = {};
+    *configuration = handle;
+    return DisplayErrorCode::success;
+}
+
+std::int32_t RandRDisplayPlatform::configureOrigin(DisplayConfigurationRef configuration, DisplayID display,
+                                                   std::int32_t x, std::int32_t y)
+{
+    {
+        std::lock_guard lock(configurationsMutex_);
+        if (!configurations_.count(configuration)) return DisplayErrorCode::illegalArgument;
+    }
+    const auto state = readState(false);
+    if (!state) return DisplayErrorCode::invalidConnection;
+    if (!crtcOfActiveOutput(*state, display)) return DisplayErrorCode::illegalArgument;
+    std::lock_guard lock(configurationsMutex_);
+    auto found = configurations_.find(configuration);
+    if (found == configurations_.end()) return DisplayErrorCode::illegalArgument;
+    // A later origin for the same display replaces the earlier one.
+    std::erase_if(found->second, [&](const RandROriginMove& move) { return move.output == display; });
+    found->second.push_back({display, x, y});
+    return DisplayErrorCode::success;
+}
+
+std::int32_t RandRDisplayPlatform::completeConfiguration(DisplayConfigurationRef configuration,
+                                                         DisplayConfigureOption option)
+{
+    std::vector<RandROriginMove> moves;
+    {
+        std::lock_guard lock(configurationsMutex_);
+        auto found = configurations_.find(configuration);
+        if (found == configurations_.end()) return DisplayErrorCode::illegalArgument;
+        moves = std::move(found->second);
+        configurations_.erase(found);
+    }
+    if (static_cast<std::uint32_t>(option) > static_cast<std::uint32_t>(DisplayConfigureOption::permanently))
+        return DisplayErrorCode::illegalArgument;
+    if (moves.empty()) return DisplayErrorCode::success;
+    return applyPlan([&](const RandRScreenState& state) { return planOriginMoves(state, moves); });
+}
+
+std::int32_t RandRDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration)
+{
+    std::lock_guard lock(configurationsMutex_);
+    return configurations_.erase(configuration) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+}
+
+std::vector<ScreenDescription> RandRDisplayPlatform::screens()
+{
+    std::vector<ScreenDescription> result;
+    const auto state = readState(true);
+    if (!state) return result;
+    for (const auto output : activeOutputs(*state)) {
+        const auto* entry = state->output(output);
+        ScreenDescription screen;
+        screen.screenNumber = output;
+        const auto edid = edidOf(*entry);
+        if (edid && edid->monitorName)
+            screen.localizedName = *edid->monitorName;
+        else
+            screen.localizedName = isBuiltinConnectorName(entry->name) ? "Built-in Display" : entry->name;
+        screen.frame = globalBounds(*state, output);
+        screen.maximumExtendedDynamicRangeColorComponentValue = 1.0;
+        result.push_back(std::move(screen));
+    }
+    return result;
+}
+
+std::optional<PlatformPoint> RandRDisplayPlatform::cursorLocation()
+{
+    std::optional<PlatformPoint> location;
+    connection_->use([&](X11Connection::Session& session) {
+        Display* display = reinterpret_cast<Display*>(session.display());
+        const auto state = readRandRScreenState(session, false);
+        const auto main = state ? mainOutput(*state) : std::nullopt;
+        const auto* mainCrtc = main ? crtcOfActiveOutput(*state, *main) : nullptr;
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        session.clearErrors();
+        const Bool sameScreen =
+            XQueryPointer(display, session.rootWindow(), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
+        if (session.syncAndTakeError() != 0 || !sameScreen) return;
+        const double originX = mainCrtc ? mainCrtc->x : 0;
+        const double originY = mainCrtc ? mainCrtc->y : 0;
+        location = PlatformPoint{rootX - originX, rootY - originY};
+    });
+    return location;
+}
+
+std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID display)
+{
+    const auto active = activeOutput(display, true);
+    if (!active) return std::nullopt;
+    LinuxDisplayConnection result;
+    result.identity.displayID = display;
+    result.identity.builtin = isBuiltinConnectorName(active->output->name);
+    if (const auto edid = edidOf(*active->output)) {
+        result.identity.vendorNumber = edid->vendorNumber;
+        result.identity.modelNumber = edid->productCode;
+        result.identity.serialNumber = edid->serialNumber;
+    }
+    result.edid = active->output->edid;
+    result.outputName = active->output->name;
+    return result;
+}
+
+ReconfigurationRegistration RandRDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback)
+{
+    if (!callback) return {DisplayErrorCode::illegalArgument, 0};
+    std::optional<std::vector<RandRDisplayArrangement>> arrangement;
+    if (const auto state = readState(false)) arrangement = displayArrangement(*state);
+    std::lock_guard lock(callbacksMutex_);
+    // Notices start with the arrangement as it is now.
+    if (!lastArrangement_) lastArrangement_ = std::move(arrangement);
+    const auto token = nextToken_++;
+    callbacks_[token] = std::make_shared<ReconfigurationCallback>(std::move(callback));
+    return {DisplayErrorCode::success, token};
+}
+
+std::int32_t RandRDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token)
+{
+    std::lock_guard lock(callbacksMutex_);
+    return callbacks_.erase(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+}
+
+void RandRDisplayPlatform::checkForReconfiguration()
+{
+    std::lock_guard delivery(deliveryMutex_);
+    const auto state = readState(false);
+    if (!state) return;
+    auto arrangement = displayArrangement(*state);
+    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
+    std::vector<ReconfigurationCallbackToken> tokens;
+    {
+        std::lock_guard lock(callbacksMutex_);
+        if (!lastArrangement_) {
+            lastArrangement_ = std::move(arrangement);
+            return;
+        }
+        changes = arrangementChanges(*lastArrangement_, arrangement);
+        lastArrangement_ = std::move(arrangement);
+        if (changes.empty()) return;
+        for (const auto& [token, callback] : callbacks_) tokens.push_back(token);
+    }
+    auto deliver = [&](DisplayID display, DisplayChangeFlags flags) {
+        for (auto token : tokens) {
+            std::shared_ptr<ReconfigurationCallback> callback;
+            {
+                std::lock_guard lock(callbacksMutex_);
+                auto found = callbacks_.find(token);
+                if (found == callbacks_.end()) continue;
+                callback = found->second;
+            }
+            (*callback)(display, flags);
+        }
+    };
+    for (const auto& [display, flags] : changes) deliver(display, DisplayChange::beginConfiguration);
+    for (const auto& [display, flags] : changes) deliver(display, flags);
+}
+
+bool RandRDisplayPlatform::startReconfigurationWatcher()
+{
+    {
+        std::optional<std::vector<RandRDisplayArrangement>> arrangement;
+        if (const auto state = readState(false)) arrangement = displayArrangement(*state);
+        std::lock_guard lock(callbacksMutex_);
+        if (!lastArrangement_) lastArrangement_ = std::move(arrangement);
+    }
+    return watcher_->start();
+}
+
+void RandRDisplayPlatform::stopReconfigurationWatcher()
+{
+    watcher_->stop();
+}
+
+} // namespace ulvo::platform

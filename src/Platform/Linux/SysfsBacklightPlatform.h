@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Platform/BacklightPlatform.h"
+
+namespace ulvo::platform {
+
+// Built-in brightness through the kernel's backlight devices,
+// /sys/class/backlight/<device>/{brightness,max_brightness,type,device}.
+//
+// Services: one per panel. A laptop often offers several devices for the one
+// panel (an ACPI "firmware" device beside the GPU's "raw" one); listing them
+// all would make the panel's service ambiguous, so only one device per panel
+// is listed, preferring "firmware", then "platform", then "raw" (then by
+// name). A device belongs to the DRM connector its "device" link points to
+// (card0-eDP-1 and the like); a device without such a link belongs to the
+// machine's one connected built-in connector when there is exactly one.
+// Devices whose max_brightness is not a positive number cannot be driven and
+// are left out.
+//
+// The display-info dictionary holds the vendor, product and serial numbers of
+// the panel's EDID (read from /sys/class/drm/<connector>/edid), so that the
+// panel's display finds its service; without a readable EDID it is empty.
+//
+// Handles stand for device names and stay the same for the life of the
+// object. References are counted per object as the registry counts them; a
+// handle without a reference is refused with badArgument, a device that went
+// away with noDevice.
+//
+// Brightness is brightness / max_brightness; a write stores the value scaled
+// to max_brightness and rounded. A write refused for lack of permission (the
+// file belongs to root unless a udev rule or group says otherwise) reports
+// backlightPermissionDenied.
+class SysfsBacklightPlatform final : public BacklightPlatform {
+public:
+    struct Folders {
+        std::filesystem::path backlightClass = "/sys/class/backlight";
+        std::filesystem::path drmClass = "/sys/class/drm";
+    };
+
+    // The code of a read or write refused by file permissions.
+    static constexpr std::int32_t backlightPermissionDenied = IOReturnCode::notPermitted;
+
+    // Writes text to an existing file (never creating one); 0 or the errno
+    // value of the failure.
+    using FileWriter = std::function<int(const std::filesystem::path& path, const std::string& text)>;
+    static int writeExistingFile(const std::filesystem::path& path, const std::string& text);
+
+    SysfsBacklightPlatform() : SysfsBacklightPlatform(Folders{}) {}
+    explicit SysfsBacklightPlatform(Folders folders, FileWriter writer = writeExistingFile);
+
+    ServiceListResult matchingDisplayServices() override;
+    std::optional<nlohmann::json> displayInfo(IOServiceHandle service, std::uint32_t options) override;
+    std::int32_t retain(IOServiceHandle service) override;
+    std::int32_t release(IOServiceHandle service) override;
+    FloatParameterResult getFloatParameter(IOServiceHandle service, std::uint32_t options,
+                                           std::string_view name) override;
+    std::int32_t setFloatParameter(IOServiceHandle service, std::uint32_t options, std::string_view name,
+                                   float value) override;
+
+    // How many references this object holds to a service.
+    int referenceCount(IOServiceHandle service) const;
+
+private:
+    struct ListedDevice {
+        std::string name;
+        // The DRM connector folder of the panel, when known.
+        std::optional<std::string> connector;
+    };
+    std::vector<ListedDevice> listDevices() const;
+    std::optional<ListedDevice> listedDevice(const std::string& name) const;
+    IOServiceHandle handleFor(const std::string& name);
+    std::optional<std::string> deviceName(IOServiceHandle service) const;
+    bool holdsReference(IOServiceHandle service) const;
+
+    Folders folders_;
+    FileWriter writer_;
+    mutable std::mutex mutex_;
+    IOServiceHandle nextHandle_ = 1;
+    std::map<std::string, IOServiceHandle> handlesByName_;
+    std::map<IOServiceHandle, std::string> namesByHandle_;
+    std::map<IOServiceHandle, int> references_;
+};
+
+} // namespace ulvo::platform

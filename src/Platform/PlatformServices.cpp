@@ -1,0 +1,129 @@
+#include "Platform/PlatformServices.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Linux/FileColorProfilePlatform.h"
+#include "Platform/Linux/I2CBusAccess.h"
+#include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/RandRDisplayPlatform.h"
+#include "Platform/Linux/RandRGammaPlatform.h"
+#include "Platform/Linux/SysfsBacklightPlatform.h"
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Simulated/SimulatedBacklightPlatform.h"
+#include "Platform/Simulated/SimulatedColorProfilePlatform.h"
+#include "Platform/Simulated/SimulatedDisplayPlatform.h"
+#include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+
+namespace ulvo::platform {
+
+const char* platformBackendName(PlatformBackend backend)
+{
+    switch (backend) {
+    case PlatformBackend::simulated: return "simulated";
+    case PlatformBackend::linuxDesktop: return "linux";
+    }
+    return "";
+}
+
+PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
+                                            const std::function<bool()>& linuxAvailable)
+{
+    const auto available = [&] { return linuxAvailable && linuxAvailable(); };
+    if (!requested || requested->empty())
+        return {available() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
+    if (*requested == platformBackendName(PlatformBackend::simulated))
+        return {PlatformBackend::simulated, std::nullopt};
+    if (*requested == platformBackendName(PlatformBackend::linuxDesktop)) {
+        if (available()) return {PlatformBackend::linuxDesktop, std::nullopt};
+        return {std::nullopt,
+                std::string("ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be "
+                            "reached (check DISPLAY), or use ULVO_PLATFORM=simulated")};
+    }
+    return {std::nullopt, "ULVO_PLATFORM has the unknown value \"" + *requested +
+                              "\"; use \"simulated\" or \"linux\", or leave it unset to choose by whether an X11 "
+                              "display is reachable"};
+}
+
+namespace {
+std::optional<std::filesystem::path> absolutePath(const std::optional<std::string>& value)
+{
+    if (!value || value->empty()) return std::nullopt;
+    std::filesystem::path path(*value);
+    if (!path.is_absolute()) return std::nullopt;
+    return path;
+}
+
+std::optional<std::filesystem::path> profilesRoot(const PlatformServices::EnvironmentLookup& environment)
+{
+    if (auto data = absolutePath(environment("XDG_DATA_HOME"))) return *data / "ulvo" / "profiles";
+    if (auto home = absolutePath(environment("HOME"))) return *home / ".local" / "share" / "ulvo" / "profiles";
+    return std::nullopt;
+}
+} // namespace
+
+PlatformServicesResult PlatformServices::production()
+{
+    return production([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (!value) return std::nullopt;
+        return std::string(value);
+    });
+}
+
+PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment)
+{
+    std::shared_ptr<X11Connection> x11;
+    std::string x11Error;
+    const auto displayName = environment("DISPLAY");
+    const auto choice = choosePlatformBackend(environment("ULVO_PLATFORM"), [&] {
+        // Without DISPLAY nothing is tried: Xlib would read the real
+        // environment instead of the one given here.
+        if (!displayName || displayName->empty()) return false;
+        x11 = X11Connection::open(displayName, &x11Error);
+        return x11 != nullptr;
+    });
+    if (!choice.backend) return {std::nullopt, *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")")};
+
+    PlatformServices services;
+    services.backend = *choice.backend;
+
+    const auto defaultsFolder = JSONFileUserDefaults::defaultDirectory(environment);
+    if (!defaultsFolder)
+        return {std::nullopt, "no folder for user defaults: set ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME or HOME"};
+    auto defaults = JSONFileUserDefaults::open(std::string(JSONFileUserDefaults::standardSuiteName), *defaultsFolder);
+    if (!defaults.defaults)
+        return {std::nullopt,
+                "user defaults: " + (defaults.error ? defaults.error->message : std::string("unavailable"))};
+    services.userDefaults = std::move(defaults.defaults);
+    services.processLauncher = std::make_shared<PosixProcessLauncher>();
+
+    if (services.backend == PlatformBackend::simulated) {
+        const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
+        const sim::SimulatedWorldFile world(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath());
+        services.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
+        services.gamma = std::make_shared<sim::SimulatedGammaPlatform>(world);
+        services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
+        services.colorProfiles = std::make_shared<sim::SimulatedColorProfilePlatform>(world);
+        services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
+    } else {
+        const auto root = profilesRoot(environment);
+        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME"};
+        auto displays = std::make_shared<RandRDisplayPlatform>(x11);
+        services.displays = displays;
+        services.gamma = std::make_shared<RandRGammaPlatform>(x11);
+        services.backlight = std::make_shared<SysfsBacklightPlatform>();
+        services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
+        services.i2c = std::make_shared<LinuxI2CPlatform>(
+            [displays](std::uint32_t display) { return displays->connection(display); },
+            std::make_shared<DevI2CBusAccess>());
+    }
+    installI2CPlatform(services.i2c);
+    return {std::move(services), std::nullopt};
+}
+
+} // namespace ulvo::platform

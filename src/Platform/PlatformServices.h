@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/BacklightPlatform.h"
+#include "Platform/ColorProfilePlatform.h"
+#include "Platform/DisplayPlatform.h"
+#include "Platform/GammaPlatform.h"
+#include "Platform/I2CPlatform.h"
+#include "Platform/ProcessLauncher.h"
+#include "Platform/UserDefaults.h"
+
+namespace ulvo::platform {
+
+// Which implementation of the display stand-ins a process uses.
+enum class PlatformBackend {
+    // The simulated display world ($ULVO_SIMULATION).
+    simulated,
+    // X11 RandR, /sys/class/backlight, /dev/i2c-N and profile files.
+    linuxDesktop,
+};
+
+// "simulated" or "linux", as ULVO_PLATFORM spells them.
+const char* platformBackendName(PlatformBackend backend);
+
+struct PlatformBackendChoice {
+    std::optional<PlatformBackend> backend;
+    // Why no backend could be chosen; set exactly when `backend` is not.
+    std::optional<std::string> error;
+    bool operator==(const PlatformBackendChoice&) const = default;
+};
+
+// Chooses by the value of ULVO_PLATFORM: "simulated"; "linux", which needs
+// `linuxAvailable` (an X11 display with RandR 1.2 or later) to say yes; or
+// unset (or empty), which takes Linux when `linuxAvailable` says yes and the
+// simulated world otherwise. Any other value is an error, never a guess.
+// `linuxAvailable` is asked at most once and only when it matters.
+PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
+                                            const std::function<bool()>& linuxAvailable);
+
+struct PlatformServicesResult;
+
+// Every platform stand-in one process uses. User defaults (the application's
+// own suite) and the process launcher are the real ones with either backend.
+struct PlatformServices {
+    using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+    PlatformBackend backend = PlatformBackend::simulated;
+    std::shared_ptr<DisplayPlatform> displays;
+    std::shared_ptr<GammaPlatform> gamma;
+    std::shared_ptr<BacklightPlatform> backlight;
+    std::shared_ptr<ColorProfilePlatform> colorProfiles;
+    std::shared_ptr<I2CPlatform> i2c;
+    std::shared_ptr<UserDefaults> userDefaults;
+    std::shared_ptr<ProcessLauncher> processLauncher;
+
+    // Builds the stand-ins that ULVO_PLATFORM chooses (see
+    // choosePlatformBackend) and installs the chosen I2C stand-in behind the
+    // C interface (installI2CPlatform). On failure nothing is installed and
+    // the error says why. Reads ULVO_PLATFORM, DISPLAY, ULVO_SIMULATION,
+    // ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_DATA_HOME and HOME.
+    static PlatformServicesResult production();
+    static PlatformServicesResult production(const EnvironmentLookup& environment);
+};
+
+struct PlatformServicesResult {
+    std::optional<PlatformServices> services;
+    std::optional<std::string> error;
+};
+
+} // namespace ulvo::platform

@@ -1,0 +1,215 @@
+#include "Platform/Simulated/SimulatedBacklightPlatform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Platform/ColorSyncValue.h"
+#include "Platform/Simulated/SimulatedWorldChanges.h"
+#include "Platform/Simulated/SimulatedWorldFields.h"
+
+namespace ulvo::platform::sim {
+
+namespace {
+nlohmann::json* servicesOf(nlohmann::json& world)
+{
+    auto backlight = world.find("backlight");
+    if (backlight == world.end() || !backlight->is_object()) return nullptr;
+    auto services = backlight->find("services");
+    return services != backlight->end() && services->is_array() ? &*services : nullptr;
+}
+
+const nlohmann::json* servicesOf(const nlohmann::json& world)
+{
+    return servicesOf(const_cast<nlohmann::json&>(world));
+}
+
+bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& service)
+{
+    auto uuid = stringField(service, "displayUUID");
+    if (!uuid) return true;
+    const ColorSyncUUID wanted(*uuid);
+    for (const auto* display : displayEntries(world))
+        if (auto displayUUID = stringField(*display, "uuid"); displayUUID && ColorSyncUUID(*displayUUID) == wanted)
+            return isOnline(*display);
+    return false;
+}
+
+bool isLive(const nlohmann::json& world, const nlohmann::json& service)
+{
+    return boolField(service, "present").value_or(true) && displayOnlineFor(world, service);
+}
+
+std::int32_t faultCode(const nlohmann::json& service, const char* name)
+{
+    auto faults = service.find("faults");
+    if (faults == service.end()) return 0;
+    return int32Field(*faults, name).value_or(0);
+}
+} // namespace
+
+SimulatedBacklightPlatform::SimulatedBacklightPlatform(SimulatedWorldFile world) : world_(std::move(world)) {}
+
+std::optional<nlohmann::json> SimulatedBacklightPlatform::liveService(IOServiceHandle service) const
+{
+    try {
+        const auto world = world_.read();
+        if (const auto* services = servicesOf(world))
+            for (const auto& entry : *services)
+                if (uint32Field(entry, "service") == service && isLive(world, entry)) return entry;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+bool SimulatedBacklightPlatform::holdsReference(IOServiceHandle service) const
+{
+    std::lock_guard lock(referencesMutex_);
+    auto found = references_.find(service);
+    return found != references_.end() && found->second > 0;
+}
+
+int SimulatedBacklightPlatform::referenceCount(IOServiceHandle service) const
+{
+    std::lock_guard lock(referencesMutex_);
+    auto found = references_.find(service);
+    return found == references_.end() ? 0 : found->second;
+}
+
+ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices()
+{
+    ServiceListResult result;
+    nlohmann::json world;
+    try {
+        world = world_.read();
+    } catch (const std::exception&) {
+        result.error = IOReturnCode::error;
+        return result;
+    }
+    if (auto backlight = world.find("backlight"); backlight != world.end() && backlight->is_object())
+        if (auto faults = backlight->find("faults"); faults != backlight->end())
+            if (auto code = int32Field(*faults, "matchingFailureCode").value_or(0)) {
+                result.error = code;
+                return result;
+            }
+    if (const auto* services = servicesOf(world))
+        for (const auto& entry : *services) {
+            auto handle = uint32Field(entry, "service");
+            if (handle && *handle != 0 && isLive(world, entry)) result.services.push_back(*handle);
+        }
+    std::lock_guard lock(referencesMutex_);
+    for (auto handle : result.services) ++references_[handle];
+    return result;
+}
+
+std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t)
+{
+    if (!holdsReference(service)) return std::nullopt;
+    auto entry = liveService(service);
+    if (!entry || !entry->contains("info") || (*entry)["info"].is_null()) return std::nullopt;
+    return (*entry)["info"];
+}
+
+std::int32_t SimulatedBacklightPlatform::retain(IOServiceHandle service)
+{
+    if (!holdsReference(service)) return IOReturnCode::badArgument;
+    if (!liveService(service)) return IOReturnCode::noDevice;
+    std::lock_guard lock(referencesMutex_);
+    ++references_[service];
+    return IOReturnCode::success;
+}
+
+std::int32_t SimulatedBacklightPlatform::release(IOServiceHandle service)
+{
+    std::lock_guard lock(referencesMutex_);
+    auto found = references_.find(service);
+    if (found == references_.end() || found->second <= 0) return IOReturnCode::badArgument;
+    if (--found->second == 0) references_.erase(found);
+    return IOReturnCode::success;
+}
+
+FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
+                                                                   std::string_view name)
+{
+    if (!holdsReference(service)) return {IOReturnCode::badArgument, 0};
+    auto entry = liveService(service);
+    if (!entry) return {IOReturnCode::noDevice, 0};
+    if (name != backlightBrightnessParameter) return {IOReturnCode::unsupported, 0};
+    if (auto code = faultCode(*entry, "readFailureCode")) return {code, 0};
+    auto level = numberField(*entry, "brightness");
+    if (!level) return {IOReturnCode::error, 0};
+    return {IOReturnCode::success, static_cast<float>(std::clamp(*level, 0.0, 1.0))};
+}
+
+std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t,
+                                                           std::string_view name, float value)
+{
+    if (!holdsReference(service)) return IOReturnCode::badArgument;
+    if (name != backlightBrightnessParameter) return liveService(service) ? IOReturnCode::unsupported : IOReturnCode::noDevice;
+    if (!std::isfinite(value)) return IOReturnCode::badArgument;
+    const double level = std::clamp(static_cast<double>(value), 0.0, 1.0);
+    try {
+        world_.modify([&](nlohmann::json& world) {
+            auto* services = servicesOf(world);
+            if (services)
+                for (auto& entry : *services) {
+                    if (uint32Field(entry, "service") != service || !isLive(world, entry)) continue;
+                    if (auto code = faultCode(entry, "writeFailureCode"))
+                        throw SimulatedWorldChangeError(code, "scripted backlight failure");
+                    entry["brightness"] = level;
+                    return;
+                }
+            throw SimulatedWorldChangeError(IOReturnCode::noDevice, "the service went away");
+        });
+        return IOReturnCode::success;
+    } catch (const SimulatedWorldChangeError& error) {
+        return error.code();
+    } catch (const std::exception&) {
+        return IOReturnCode::error;
+    }
+}
+
+bool SimulatedBacklightPlatform::changeService(IOServiceHandle service,
+                                               const std::function<void(nlohmann::json&)>& change)
+{
+    try {
+        world_.modify([&](nlohmann::json& world) {
+            if (auto* services = servicesOf(world))
+                for (auto& entry : *services)
+                    if (uint32Field(entry, "service") == service) return change(entry);
+            throw SimulatedWorldChangeError(IOReturnCode::notFound, "no such service");
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SimulatedBacklightPlatform::setServicePresent(IOServiceHandle service, bool present)
+{
+    return changeService(service, [&](nlohmann::json& entry) { entry["present"] = present; });
+}
+
+bool SimulatedBacklightPlatform::setServiceFaults(IOServiceHandle service, std::int32_t readFailureCode,
+                                                  std::int32_t writeFailureCode)
+{
+    return changeService(service, [&](nlohmann::json& entry) {
+        entry["faults"] = {{"readFailureCode", readFailureCode}, {"writeFailureCode", writeFailureCode}};
+    });
+}
+
+bool SimulatedBacklightPlatform::setMatchingFailure(std::int32_t code)
+{
+    try {
+        world_.modify([&](nlohmann::json& world) {
+            auto& backlight = world["backlight"];
+            if (!backlight.is_object()) backlight = {{"services", nlohmann::json::array()}};
+            backlight["faults"] = {{"matchingFailureCode", code}};
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace ulvo::platform::sim

@@ -1,0 +1,324 @@
+#include "Platform/Simulated/SimulatedColorProfilePlatform.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "Platform/IccProfileDescription.h"
+#include "Platform/Simulated/SimulatedWorldFields.h"
+
+namespace ulvo::platform::sim {
+
+namespace {
+const char* key(ColorSyncConstant constant)
+{
+    return colorSyncConstantValue(constant);
+}
+
+std::string normalPath(const std::string& path)
+{
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+const nlohmann::json* registryOf(const nlohmann::json& world)
+{
+    auto found = world.find("colorProfiles");
+    return found != world.end() && found->is_object() ? &*found : nullptr;
+}
+
+std::vector<const nlohmann::json*> devicesOf(const nlohmann::json& registry)
+{
+    std::vector<const nlohmann::json*> result;
+    auto devices = registry.find("devices");
+    if (devices == registry.end() || !devices->is_array()) return result;
+    for (const auto& device : *devices)
+        if (device.is_object() && stringField(device, "displayUUID")) result.push_back(&device);
+    return result;
+}
+
+std::uint64_t changeCount(const nlohmann::json& world)
+{
+    const auto* registry = registryOf(world);
+    if (!registry) return 0;
+    auto count = integerField(*registry, "changeCount");
+    return count && *count > 0 ? static_cast<std::uint64_t>(*count) : 0;
+}
+
+std::optional<ColorSyncValue> profileIDValue(const nlohmann::json& profile)
+{
+    auto found = profile.find("profileID");
+    if (found == profile.end()) return std::nullopt;
+    if (found->is_string()) return ColorSyncValue(found->get<std::string>());
+    if (found->is_number_integer()) return ColorSyncValue(found->get<std::int64_t>());
+    if (found->is_number_float()) return ColorSyncValue(found->get<double>());
+    return std::nullopt;
+}
+
+bool sameID(const std::optional<ColorSyncValue>& id, const nlohmann::json& device)
+{
+    auto factory = device.find("factoryProfileID");
+    if (!id || factory == device.end()) return false;
+    if (const auto* text = std::get_if<std::string>(&*id)) return factory->is_string() && factory->get<std::string>() == *text;
+    if (const auto* number = std::get_if<std::int64_t>(&*id))
+        return factory->is_number_integer() && factory->get<std::int64_t>() == *number;
+    return false;
+}
+
+// The info dictionaries of one device, in registry order.
+std::vector<ColorSyncDictionary> deviceEntries(const nlohmann::json& device)
+{
+    const ColorSyncUUID uuid(*stringField(device, "displayUUID"));
+    const auto customURL = stringField(device, "customDefaultURL");
+    std::vector<ColorSyncDictionary> entries;
+    bool customIsRegistered = false;
+    auto profiles = device.find("profiles");
+    if (profiles != device.end() && profiles->is_array())
+        for (const auto& profile : *profiles) {
+            if (!profile.is_object()) continue;
+            ColorSyncDictionary info;
+            info[key(ColorSyncConstant::deviceClass)] = std::string(key(ColorSyncConstant::displayDeviceClass));
+            info[key(ColorSyncConstant::deviceID)] = uuid;
+            const auto id = profileIDValue(profile);
+            if (id) info[key(ColorSyncConstant::deviceProfileID)] = *id;
+            const auto url = stringField(profile, "url");
+            if (url) info[key(ColorSyncConstant::deviceProfileURL)] = ColorSyncFileURL{*url};
+            if (auto mode = stringField(profile, "modeDescription"))
+                info[key(ColorSyncConstant::deviceModeDescription)] = *mode;
+            const bool isFactory = sameID(id, device);
+            const bool isCustom = customURL && url && normalPath(*url) == normalPath(*customURL);
+            customIsRegistered = customIsRegistered || isCustom;
+            const bool isDefault = customURL ? isCustom : isFactory;
+            info[key(ColorSyncConstant::deviceProfileIsFactory)] = isFactory;
+            info[key(ColorSyncConstant::deviceProfileIsDefault)] = isDefault;
+            info[key(ColorSyncConstant::deviceProfileIsCurrent)] = isDefault;
+            entries.push_back(std::move(info));
+        }
+    if (customURL && !customIsRegistered) {
+        ColorSyncDictionary info;
+        info[key(ColorSyncConstant::deviceClass)] = std::string(key(ColorSyncConstant::displayDeviceClass));
+        info[key(ColorSyncConstant::deviceID)] = uuid;
+        info[key(ColorSyncConstant::deviceProfileID)] = std::string(SimulatedColorProfilePlatform::customProfileID);
+        info[key(ColorSyncConstant::deviceProfileURL)] = ColorSyncFileURL{*customURL};
+        info[key(ColorSyncConstant::deviceProfileIsFactory)] = false;
+        info[key(ColorSyncConstant::deviceProfileIsDefault)] = true;
+        info[key(ColorSyncConstant::deviceProfileIsCurrent)] = true;
+        entries.push_back(std::move(info));
+    }
+    return entries;
+}
+} // namespace
+
+SimulatedColorProfilePlatform::SimulatedColorProfilePlatform(SimulatedWorldFile world)
+    : world_(std::move(world)),
+      watcher_(std::make_unique<SimulatedWorldWatcher>(world_.path(), [this] { checkForProfileChanges(); }))
+{
+}
+
+SimulatedColorProfilePlatform::~SimulatedColorProfilePlatform()
+{
+    watcher_->stop();
+}
+
+std::optional<nlohmann::json> SimulatedColorProfilePlatform::readWorld() const
+{
+    try {
+        return world_.read();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> SimulatedColorProfilePlatform::constant(ColorSyncConstant which)
+{
+    auto world = readWorld();
+    if (world)
+        if (const auto* registry = registryOf(*world))
+            if (auto missing = registry->find("missingConstants"); missing != registry->end() && missing->is_array())
+                for (const auto& name : *missing)
+                    if (name.is_string() && name.get<std::string>() == colorSyncConstantName(which)) return std::nullopt;
+    return std::string(colorSyncConstantValue(which));
+}
+
+void SimulatedColorProfilePlatform::iterateDeviceProfiles(
+    const std::function<bool(const ColorSyncDictionary& info)>& visit)
+{
+    if (!visit) return;
+    auto world = readWorld();
+    if (!world) return;
+    std::vector<ColorSyncDictionary> entries;
+    if (const auto* registry = registryOf(*world))
+        for (const auto* device : devicesOf(*registry))
+            for (auto& entry : deviceEntries(*device)) entries.push_back(std::move(entry));
+    for (const auto& entry : entries)
+        if (!visit(entry)) break;
+}
+
+bool SimulatedColorProfilePlatform::setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
+                                                      const ColorSyncDictionary& profiles)
+{
+    if (deviceClass != key(ColorSyncConstant::displayDeviceClass)) return false;
+    auto entry = profiles.find(key(ColorSyncConstant::deviceDefaultProfileID));
+    if (entry == profiles.end()) return false;
+    nlohmann::json newDefault;
+    if (const auto* url = std::get_if<ColorSyncFileURL>(&entry->second)) {
+        if (!std::filesystem::path(url->path).is_absolute()) return false;
+        newDefault = url->path;
+    } else if (!std::holds_alternative<ColorSyncNull>(entry->second)) {
+        return false;
+    }
+    const bool written = changeRegistry([&](nlohmann::json& registry) {
+        auto devices = registry.find("devices");
+        if (devices != registry.end() && devices->is_array())
+            for (auto& device : *devices) {
+                auto uuid = stringField(device, "displayUUID");
+                if (!uuid || ColorSyncUUID(*uuid) != deviceID) continue;
+                if (boolField(device, "failsWrites").value_or(false)) throw std::runtime_error("refused");
+                device["customDefaultURL"] = newDefault;
+                return;
+            }
+        throw std::runtime_error("unknown device");
+    });
+    if (written) checkForProfileChanges();
+    return written;
+}
+
+std::optional<std::string> SimulatedColorProfilePlatform::profileDescription(const ColorSyncFileURL& url)
+{
+    if (url.path.empty()) return std::nullopt;
+    if (auto world = readWorld())
+        if (const auto* registry = registryOf(*world))
+            for (const auto* device : devicesOf(*registry)) {
+                auto profiles = device->find("profiles");
+                if (profiles == device->end() || !profiles->is_array()) continue;
+                for (const auto& profile : *profiles) {
+                    auto path = stringField(profile, "url");
+                    if (!path || normalPath(*path) != normalPath(url.path) || !profile.contains("description")) continue;
+                    // The registry stands in for files that do not exist here.
+                    return stringField(profile, "description");
+                }
+            }
+    return iccProfileFileDescription(url.path);
+}
+
+bool SimulatedColorProfilePlatform::changeRegistry(const std::function<void(nlohmann::json& registry)>& change)
+{
+    try {
+        world_.modify([&](nlohmann::json& world) {
+            auto& registry = world["colorProfiles"];
+            if (!registry.is_object()) registry = {{"devices", nlohmann::json::array()}};
+            change(registry);
+            registry["changeCount"] = changeCount(world) + 1;
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ColorSyncUUID& deviceID, bool fails)
+{
+    // Scripting a fault is not a change of anyone's profiles, so it does not
+    // count as one.
+    try {
+        world_.modify([&](nlohmann::json& world) {
+            auto& registry = world["colorProfiles"];
+            if (registry.is_object() && registry.contains("devices") && registry["devices"].is_array())
+                for (auto& device : registry["devices"]) {
+                    auto uuid = stringField(device, "displayUUID");
+                    if (uuid && ColorSyncUUID(*uuid) == deviceID) {
+                        device["failsWrites"] = fails;
+                        return;
+                    }
+                }
+            throw std::runtime_error("unknown device");
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SimulatedColorProfilePlatform::setConstantMissing(ColorSyncConstant which, bool missing)
+{
+    try {
+        world_.modify([&](nlohmann::json& world) {
+            auto& registry = world["colorProfiles"];
+            if (!registry.is_object()) registry = {{"devices", nlohmann::json::array()}};
+            auto& list = registry["missingConstants"];
+            if (!list.is_array()) list = nlohmann::json::array();
+            const std::string name = colorSyncConstantName(which);
+            list.erase(std::remove(list.begin(), list.end(), nlohmann::json(name)), list.end());
+            if (missing) list.push_back(name);
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+ProfileChangeObserverToken SimulatedColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer)
+{
+    if (!observer) return 0;
+    auto world = readWorld();
+    std::lock_guard lock(observersMutex_);
+    if (!lastSeenChangeCount_ && world) lastSeenChangeCount_ = changeCount(*world);
+    const auto token = nextToken_++;
+    observers_[token] = std::make_shared<std::function<void()>>(std::move(observer));
+    return token;
+}
+
+void SimulatedColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token)
+{
+    std::lock_guard lock(observersMutex_);
+    observers_.erase(token);
+}
+
+void SimulatedColorProfilePlatform::checkForProfileChanges()
+{
+    std::lock_guard delivery(deliveryMutex_);
+    auto world = readWorld();
+    if (!world) return;
+    const auto count = changeCount(*world);
+    std::uint64_t notices;
+    std::vector<ProfileChangeObserverToken> tokens;
+    {
+        std::lock_guard lock(observersMutex_);
+        if (!lastSeenChangeCount_) {
+            lastSeenChangeCount_ = count;
+            return;
+        }
+        if (*lastSeenChangeCount_ == count) return;
+        // A count that went down means the world was replaced: one notice.
+        notices = count > *lastSeenChangeCount_ ? std::min<std::uint64_t>(count - *lastSeenChangeCount_, 64) : 1;
+        lastSeenChangeCount_ = count;
+        for (const auto& [token, observer] : observers_) tokens.push_back(token);
+    }
+    for (std::uint64_t i = 0; i < notices; ++i)
+        for (auto token : tokens) {
+            std::shared_ptr<std::function<void()>> observer;
+            {
+                std::lock_guard lock(observersMutex_);
+                auto found = observers_.find(token);
+                if (found == observers_.end()) continue;
+                observer = found->second;
+            }
+            (*observer)();
+        }
+}
+
+bool SimulatedColorProfilePlatform::startProfileChangeWatcher()
+{
+    {
+        auto world = readWorld();
+        std::lock_guard lock(observersMutex_);
+        if (!lastSeenChangeCount_ && world) lastSeenChangeCount_ = changeCount(*world);
+    }
+    return watcher_->start();
+}
+
+void SimulatedColorProfilePlatform::stopProfileChangeWatcher()
+{
+    watcher_->stop();
+}
+
+} // namespace ulvo::platform::sim

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Platform/ColorProfilePlatform.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Platform/Simulated/SimulatedWorldWatcher.h"
+
+namespace ulvo::platform::sim {
+
+// The device-profile registry over the simulated world, under "colorProfiles":
+//   {"changeCount": 0, "missingConstants": ["kColorSyncDeviceProfileURL", ...],
+//    "devices": [{"displayUUID": "...", "factoryProfileID": "1",
+//                 "customDefaultURL": null or "/path/profile.icc",
+//                 "failsWrites": false,
+//                 "profiles": [{"profileID": "1" (text or number),
+//                               "url": "/path/profile.icc" or null,
+//                               "description": "..." (null: the file cannot be opened),
+//                               "modeDescription": "..." or null}]}]}
+// Without a custom default the factory profile is the default and current
+// one; with one, the registered profile with that file is (or, when none has
+// it, an extra entry with the id "CustomProfile"). A profile's description
+// comes from its registry entry when that has one, else from the ICC file
+// itself. Every change advances "changeCount", which is how other processes
+// notice it.
+class SimulatedColorProfilePlatform final : public ColorProfilePlatform {
+public:
+    explicit SimulatedColorProfilePlatform(SimulatedWorldFile world = SimulatedWorldFile());
+    ~SimulatedColorProfilePlatform() override;
+
+    std::optional<std::string> constant(ColorSyncConstant which) override;
+    void iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit) override;
+    bool setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
+                           const ColorSyncDictionary& profiles) override;
+    std::optional<std::string> profileDescription(const ColorSyncFileURL& url) override;
+
+    ProfileChangeObserverToken addProfileChangeObserver(std::function<void()> observer) override;
+    void removeProfileChangeObserver(ProfileChangeObserverToken token) override;
+    void checkForProfileChanges() override;
+    bool startProfileChangeWatcher() override;
+    void stopProfileChangeWatcher() override;
+
+    // --- The simulated registry, for tests and demonstrations ---------------
+
+    // Makes the service refuse (or accept again) writes for one device.
+    bool setDeviceFailsWrites(const ColorSyncUUID& deviceID, bool fails);
+    // Makes the platform lack (or have again) a constant at run time.
+    bool setConstantMissing(ColorSyncConstant which, bool missing);
+
+    // The id given to a custom default whose file is not registered.
+    static constexpr const char* customProfileID = "CustomProfile";
+
+private:
+    std::optional<nlohmann::json> readWorld() const;
+    bool changeRegistry(const std::function<void(nlohmann::json& registry)>& change);
+
+    SimulatedWorldFile world_;
+
+    std::mutex observersMutex_;
+    std::uint64_t nextToken_ = 1;
+    std::map<ProfileChangeObserverToken, std::shared_ptr<std::function<void()>>> observers_;
+    std::optional<std::uint64_t> lastSeenChangeCount_;
+    std::recursive_mutex deliveryMutex_;
+
+    std::unique_ptr<SimulatedWorldWatcher> watcher_;
+};
+
+} // namespace ulvo::platform::sim

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "Platform/I2CPlatform.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+
+namespace ulvo::platform::sim {
+
+// I2C over the simulated world. Each transaction is applied to the world under
+// its lock, so what one process sets another reads back. A monitor whose
+// display is offline or missing does not answer, and neither its framebuffer
+// nor its service is listed. The time a transaction takes (the driver's reply
+// delay, a monitor's scripted delays) is waited out after the lock is given
+// back, so a slow monitor never holds up other processes; what it wrote has
+// then already landed.
+class SimulatedI2CPlatform final : public I2CPlatform {
+public:
+    using Sleeper = std::function<void(double seconds)>;
+
+    // A sleeper that blocks the calling thread for real.
+    static Sleeper threadSleeper();
+
+    explicit SimulatedI2CPlatform(SimulatedWorldFile world, Sleeper sleeper = threadSleeper());
+
+    I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override;
+    I2CFramebufferResult framebuffer(std::uint32_t displayID) override;
+    I2CServicesResult services() override;
+    I2CTransferResult transfer(const I2CTarget& target, const I2CTransfer& transfer) override;
+
+private:
+    SimulatedWorldFile world_;
+    Sleeper sleeper_;
+};
+
+} // namespace ulvo::platform::sim

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/DisplayTypes.h"
+
+namespace ulvo::platform::sim {
+
+// Tolerant readers of the world document. A world file may have been edited
+// by hand, so a field of the wrong type or out of range reads as absent
+// instead of failing the whole call.
+std::optional<double> numberField(const nlohmann::json& object, std::string_view key);
+std::optional<std::int64_t> integerField(const nlohmann::json& object, std::string_view key);
+std::optional<std::uint32_t> uint32Field(const nlohmann::json& object, std::string_view key);
+std::optional<std::int32_t> int32Field(const nlohmann::json& object, std::string_view key);
+std::optional<bool> boolField(const nlohmann::json& object, std::string_view key);
+std::optional<std::string> stringField(const nlohmann::json& object, std::string_view key);
+
+// The display entries. Never fails: a world without a display list has none.
+std::vector<const nlohmann::json*> displayEntries(const nlohmann::json& world);
+
+// The entry of a display number, online or not; nothing when absent.
+const nlohmann::json* findDisplay(const nlohmann::json& world, DisplayID display);
+nlohmann::json* findDisplay(nlohmann::json& world, DisplayID display);
+
+// The entry of an online display; nothing when absent or offline.
+const nlohmann::json* findOnlineDisplay(const nlohmann::json& world, DisplayID display);
+
+bool isOnline(const nlohmann::json& display);
+
+// A display's fault field (under "faults"): the integer, or 0 when unset.
+std::int64_t displayFault(const nlohmann::json& display, std::string_view name);
+
+// A mode entry of the world and whether it is a low-resolution duplicate.
+std::optional<DisplayMode> modeFromJson(const nlohmann::json& entry);
+bool isLowResolutionDuplicate(const nlohmann::json& entry);
+nlohmann::json modeToJson(const DisplayMode& mode, bool lowResolutionDuplicate = false);
+
+// The mode entries of a display in world order, skipping malformed ones.
+std::vector<std::pair<DisplayMode, bool /*lowResolutionDuplicate*/>> displayModes(const nlohmann::json& display);
+
+// The display's mode in use: the first listed mode with "currentModeID".
+std::optional<DisplayMode> currentDisplayMode(const nlohmann::json& display);
+
+PlatformRect boundsOf(const nlohmann::json& display);
+
+// The counter every reconfiguration advances.
+std::uint64_t reconfigurationCount(const nlohmann::json& world);
+
+// One reconfiguration: the displays it touched with what changed for each.
+struct ReconfigurationRecord {
+    std::uint64_t count = 0;
+    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
+    bool operator==(const ReconfigurationRecord&) const = default;
+};
+
+// The most recent reconfigurations the world remembers, oldest first.
+inline constexpr std::size_t reconfigurationLogCapacity = 64;
+
+// Advances "reconfigurationCount" and remembers what changed under
+// "reconfigurationLog", so that every process can tell its callbacks.
+void recordReconfiguration(nlohmann::json& world, std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes);
+
+std::vector<ReconfigurationRecord> reconfigurationLog(const nlohmann::json& world);
+
+} // namespace ulvo::platform::sim

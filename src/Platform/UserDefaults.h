@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Platform/UserDefaultsValue.h"
+
+namespace ulvo::platform {
+
+enum class UserDefaultsErrorKind {
+    // The suite name cannot name a suite (empty or too long).
+    invalidSuiteName,
+    // The suite's storage cannot be read, created, locked or written.
+    unavailable,
+    // The stored suite is not a readable suite document; it is left as it is.
+    corrupt,
+    // The value cannot be stored (for example text that is not UTF-8).
+    invalidValue,
+    // A write to a suite from inside that suite's own update on the same
+    // thread, which would otherwise wait for itself forever.
+    nestedUpdate,
+};
+
+struct UserDefaultsError {
+    UserDefaultsErrorKind kind = UserDefaultsErrorKind::unavailable;
+    std::string message;
+
+    bool operator==(const UserDefaultsError&) const = default;
+};
+
+// What a read found. Without an error, an empty `value` means that nothing is
+// stored under the key.
+struct UserDefaultsReadResult {
+    std::optional<UserDefaultsValue> value;
+    std::optional<UserDefaultsError> error;
+
+    bool operator==(const UserDefaultsReadResult&) const = default;
+};
+
+struct UserDefaultsStatus {
+    std::optional<UserDefaultsError> error;
+
+    bool succeeded() const { return !error.has_value(); }
+    bool operator==(const UserDefaultsStatus&) const = default;
+};
+
+struct UserDefaultsUpdateResult {
+    // What is stored under the key once the update is over (the previous
+    // value when the update declined or failed).
+    std::optional<UserDefaultsValue> value;
+    // True when the suite was rewritten.
+    bool written = false;
+    std::optional<UserDefaultsError> error;
+
+    bool operator==(const UserDefaultsUpdateResult&) const = default;
+};
+
+// Changes the value of one key in place: it receives what is stored (nothing
+// when the key is absent) and may replace it, or reset it to remove the key.
+// Returning false leaves the suite untouched.
+using UserDefaultsUpdate = std::function<bool(std::optional<UserDefaultsValue>& value)>;
+
+// A named collection of keyed values shared by every process of the user.
+// Every read sees what any process last wrote; every write is a read-modify-
+// write of the latest stored suite, so writers of different keys never undo
+// each other.
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+
+    virtual const std::string& suiteName() const = 0;
+
+    virtual UserDefaultsReadResult value(const std::string& key) const = 0;
+    virtual UserDefaultsStatus setValue(const std::string& key, const UserDefaultsValue& value) = 0;
+    // Removing an absent key succeeds.
+    virtual UserDefaultsStatus removeValue(const std::string& key) = 0;
+
+    // Reads the key, lets `update` change it and stores the outcome, all while
+    // holding the suite's lock, so no other writer of the suite (in any
+    // process) comes in between. `update` may read this and other suites; it
+    // must not write to this one.
+    virtual UserDefaultsUpdateResult updateValue(const std::string& key, const UserDefaultsUpdate& update) = 0;
+
+    // Reads are always fresh and writes always durable, so there is nothing to
+    // flush; this reports whether the stored suite is readable right now.
+    virtual UserDefaultsStatus synchronize() = 0;
+};
+
+} // namespace ulvo::platform

@@ -1,0 +1,91 @@
+#include <stdlib.h>
+#include <string.h>
+
+#include "QuillaneDDC/QuillaneDDC.h"
+#include "QuillaneDDC/QuillaneDDCHotplug.h"
+#include "QuillaneDDC/QuillaneDDCServices.h"
+
+bool QuillaneDDCEDIDMatchesDisplay(const uint8_t* edid, uint32_t edidLength, uint32_t vendorNumber,
+                                   uint32_t modelNumber, uint32_t serialNumber)
+{
+    static const uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    if (edidLength < 16 || memcmp(edid, header, sizeof header) != 0) return false;
+    if (vendorNumber == 0 || modelNumber == 0) return false;
+    /* The packed manufacturer identifier is stored high byte first, the
+     * product code and serial number low byte first. */
+    const uint32_t vendor = ((uint32_t)edid[8] << 8) | edid[9];
+    const uint32_t model = (uint32_t)edid[10] | ((uint32_t)edid[11] << 8);
+    const uint32_t serial =
+        (uint32_t)edid[12] | ((uint32_t)edid[13] << 8) | ((uint32_t)edid[14] << 16) | ((uint32_t)edid[15] << 24);
+    return vendor == vendorNumber && model == modelNumber && (serialNumber == 0 || serial == serialNumber);
+}
+
+/* Every service listed now; the list may grow between asking how long it is
+ * and copying it, so it is asked for again until it fits. Null on failure;
+ * the caller frees the list. */
+static ulvo_i2c_service* QuillaneDDCCopyServiceList(uint32_t* count)
+{
+    *count = 0;
+    uint32_t capacity = 0;
+    if (ulvo_i2c_copy_services(NULL, 0, &capacity) != ULVO_I2C_SUCCESS) return NULL;
+    for (int tries = 0; tries < 4; ++tries) {
+        /* One spare entry, so that an empty list is still an allocation. */
+        ulvo_i2c_service* services = calloc((size_t)capacity + 1, sizeof *services);
+        if (!services) return NULL;
+        uint32_t listed = 0;
+        if (ulvo_i2c_copy_services(services, capacity + 1, &listed) != ULVO_I2C_SUCCESS) {
+            free(services);
+            return NULL;
+        }
+        if (listed <= capacity + 1) {
+            *count = listed;
+            return services;
+        }
+        free(services);
+        capacity = listed;
+    }
+    return NULL;
+}
+
+int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
+                                 uint64_t* serviceRegistryID)
+{
+    *serviceRegistryID = 0;
+    if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
+
+    uint32_t count = 0;
+    ulvo_i2c_service* services = QuillaneDDCCopyServiceList(&count);
+    if (!services) return QuillaneDDCResultNoService;
+
+    /* A display the list does not know has no numbers and matches nothing. */
+    ulvo_i2c_display_identity identity;
+    (void)ulvo_i2c_copy_display_identity(displayID, &identity);
+
+    uint64_t matched = 0;
+    for (uint32_t index = 0; index < count; ++index) {
+        if (!QuillaneDDCHotplugEpochIsValid(epoch)) {
+            free(services);
+            return QuillaneDDCResultConnectionChanged;
+        }
+        const ulvo_i2c_service* service = &services[index];
+        if (service->registry_id == 0) continue;
+        if (expectedRegistryID != 0 && service->registry_id != expectedRegistryID) continue;
+        if (!QuillaneDDCEDIDMatchesDisplay(service->edid, service->edid_length, identity.vendor_number,
+                                           identity.model_number, identity.serial_number))
+            continue;
+        if (matched != 0) {
+            /* Two monitors the display could be: talking to either might
+             * reach the wrong one. */
+            free(services);
+            return QuillaneDDCResultNoService;
+        }
+        matched = service->registry_id;
+    }
+    free(services);
+
+    if (matched == 0)
+        return expectedRegistryID != 0 ? QuillaneDDCResultConnectionChanged : QuillaneDDCResultNoService;
+    if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
+    *serviceRegistryID = matched;
+    return QuillaneDDCResultSuccess;
+}

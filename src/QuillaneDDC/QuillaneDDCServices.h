@@ -1,0 +1,42 @@
+/*
+ * Finding what carries a display's I2C and talking over it (internal to the
+ * library). Every function checks the epoch before and after each step it
+ * takes and fails with QuillaneDDCResultConnectionChanged when the check
+ * fails, having given back whatever it took.
+ */
+#ifndef QUILLANE_DDC_SERVICES_H
+#define QUILLANE_DDC_SERVICES_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "Platform/ulvo_i2c.h"
+
+/* The display's framebuffer. A non-zero `expectedRegistryID` that differs
+ * from the framebuffer's gives -10. -1 for the built-in display, -2 when the
+ * display has no usable framebuffer. */
+int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
+                                   ulvo_i2c_framebuffer* framebuffer);
+
+/* The framebuffer's bus count; -3 when it has none. */
+int32_t QuillaneDDCAvailabilityForFramebuffer(const ulvo_i2c_framebuffer* framebuffer, uint64_t epoch,
+                                              uint32_t* busCount);
+
+/* Carries out `request` on the framebuffer's buses in order from bus 0 until
+ * one succeeds; when none does, the result of the last bus. */
+int32_t QuillaneDDCSendRequest(uint64_t framebufferRegistryID, uint32_t busCount, uint64_t epoch,
+                               ulvo_i2c_request* request);
+
+/* The one service whose EDID matches the display, skipping services other
+ * than a non-zero `expectedRegistryID`. -2 when none matches, or when two do
+ * and the monitors cannot be told apart; -10 when an expected service is not
+ * found. */
+int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
+                                 uint64_t* serviceRegistryID);
+
+/* Whether an EDID describes the display the display list reports with these
+ * numbers. A serial number of 0 matches any serial number. */
+bool QuillaneDDCEDIDMatchesDisplay(const uint8_t* edid, uint32_t edidLength, uint32_t vendorNumber,
+                                   uint32_t modelNumber, uint32_t serialNumber);
+
+#endif

@@ -1,0 +1,133 @@
+#include "Services/ColorProfiles/ColorSyncProfileReading.h"
+
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <string>
+#include <type_traits>
+
+namespace ulvo {
+namespace {
+
+using platform::ColorSyncDictionary;
+using platform::ColorSyncValue;
+
+const ColorSyncValue* valueFor(const ColorSyncDictionary& info, const std::string& key)
+{
+    auto found = info.find(key);
+    return found == info.end() ? nullptr : &found->second;
+}
+
+// A number in its shortest exact decimal form, as the registry's number objects print.
+std::string numberText(double number)
+{
+    std::array<char, 64> buffer{};
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    if (error != std::errc()) return std::to_string(number);
+    return std::string(buffer.data(), end);
+}
+
+// Text as it is, a number through its decimal text, anything else through its description.
+std::string stringValue(const ColorSyncValue& value)
+{
+    return std::visit(
+        [](const auto& content) -> std::string {
+            using Content = std::decay_t<decltype(content)>;
+            if constexpr (std::is_same_v<Content, std::string>) {
+                return content;
+            } else if constexpr (std::is_same_v<Content, std::int64_t>) {
+                return std::to_string(content);
+            } else if constexpr (std::is_same_v<Content, double>) {
+                return numberText(content);
+            } else if constexpr (std::is_same_v<Content, bool>) {
+                // A Boolean is a number object whose value is 1 or 0.
+                return content ? "1" : "0";
+            } else if constexpr (std::is_same_v<Content, platform::ColorSyncUUID>) {
+                return content.text;
+            } else if constexpr (std::is_same_v<Content, platform::ColorSyncFileURL>) {
+                return "file://" + content.path;
+            } else {
+                static_assert(std::is_same_v<Content, platform::ColorSyncNull>);
+                return "<null>";
+            }
+        },
+        value);
+}
+
+// A Boolean's value or a number's truth; false for anything else and for a missing value.
+bool boolValue(const ColorSyncValue* value)
+{
+    if (value == nullptr) return false;
+    if (const auto* flag = std::get_if<bool>(value)) return *flag;
+    if (const auto* integer = std::get_if<std::int64_t>(value)) return *integer != 0;
+    if (const auto* number = std::get_if<double>(value)) return *number != 0;
+    return false;
+}
+
+std::optional<std::filesystem::path> profileURL(const ColorSyncValue* value)
+{
+    if (value == nullptr) return std::nullopt;
+    if (const auto* url = std::get_if<platform::ColorSyncFileURL>(value)) return std::filesystem::path(url->path);
+    return std::nullopt;
+}
+
+// The last path component without its extension; empty when the path names no file.
+std::string fileNameWithoutExtension(const std::filesystem::path& url)
+{
+    std::string text = url.generic_string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return std::filesystem::path(text).stem().string();
+}
+
+} // namespace
+
+std::optional<DisplayColorProfile> makeColorSyncProfile(const ColorSyncDictionary& info, const ColorSyncKeys& keys,
+                                                        platform::ColorProfilePlatform& platform)
+{
+    const ColorSyncValue* id = valueFor(info, keys.profileIDKey);
+    if (id == nullptr) return std::nullopt;
+
+    DisplayColorProfile profile;
+    profile.id = stringValue(*id);
+    profile.url = profileURL(valueFor(info, keys.profileURLKey));
+    if (const ColorSyncValue* mode = valueFor(info, keys.modeDescriptionKey))
+        if (const auto* text = std::get_if<std::string>(mode)) profile.modeDescription = *text;
+
+    std::optional<std::string> description;
+    if (profile.url) description = platform.profileDescription(platform::ColorSyncFileURL{profile.url->string()});
+    if (description) {
+        profile.name = *description;
+    } else if (profile.modeDescription) {
+        profile.name = *profile.modeDescription;
+    } else if (std::string fileName = profile.url ? fileNameWithoutExtension(*profile.url) : std::string();
+               !fileName.empty()) {
+        profile.name = fileName;
+    } else {
+        profile.name = profile.id;
+    }
+
+    profile.isCurrent = boolValue(valueFor(info, keys.isCurrentKey));
+    profile.isDefault = boolValue(valueFor(info, keys.isDefaultKey));
+    profile.isFactory = boolValue(valueFor(info, keys.isFactoryKey));
+    return profile;
+}
+
+std::vector<DisplayColorProfile> collectColorSyncProfiles(platform::ColorProfilePlatform& platform,
+                                                          const ColorSyncKeys& keys,
+                                                          const platform::ColorSyncUUID& displayUUID)
+{
+    const ColorSyncValue displayClass(keys.displayDeviceClass);
+    const ColorSyncValue device(displayUUID);
+    std::vector<DisplayColorProfile> profiles;
+    platform.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
+        const ColorSyncValue* deviceClass = valueFor(info, keys.deviceClassKey);
+        if (deviceClass == nullptr || *deviceClass != displayClass) return true;
+        const ColorSyncValue* deviceID = valueFor(info, keys.deviceIDKey);
+        if (deviceID == nullptr || *deviceID != device) return true;
+        if (auto profile = makeColorSyncProfile(info, keys, platform)) profiles.push_back(std::move(*profile));
+        return true;
+    });
+    return profiles;
+}
+
+} // namespace ulvo

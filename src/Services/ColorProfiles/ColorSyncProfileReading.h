@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "Models/DisplayColorProfile.h"
+#include "Platform/ColorProfilePlatform.h"
+#include "Platform/ColorSyncValue.h"
+#include "Services/ColorProfiles/ColorSyncKeys.h"
+
+namespace ulvo {
+
+// A profile built from one device-profile info dictionary; nothing when the entry has no profile
+// id. Its name is, of these, the first there is: the description in its file (an empty one
+// included), its mode description, its file name without the extension, its id. A flag is set
+// when stored as true or as a non-zero number; anything else leaves it unset.
+std::optional<DisplayColorProfile> makeColorSyncProfile(const platform::ColorSyncDictionary& info,
+                                                        const ColorSyncKeys& keys,
+                                                        platform::ColorProfilePlatform& platform);
+
+// The profiles registered for the display device `displayUUID`, in the registry's order. Entries
+// of other device classes or other devices, and entries without a profile id, are left out.
+std::vector<DisplayColorProfile> collectColorSyncProfiles(platform::ColorProfilePlatform& platform,
+                                                          const ColorSyncKeys& keys,
+                                                          const platform::ColorSyncUUID& displayUUID);
+
+} // namespace ulvo

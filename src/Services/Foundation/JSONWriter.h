@@ -1,0 +1,59 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace ulvo {
+
+enum class JSONLayout {
+    // One member or element per line, two spaces of indentation per level,
+    // `"key" : value`; empty containers stay `[]` and `{}`.
+    pretty,
+    // No white space at all: `{"a":1}`.
+    compact,
+};
+
+struct JSONWriteError {
+    // Where the value that cannot be written sits, as a JSON pointer ("" for
+    // the top level).
+    std::string path;
+    std::string message;
+
+    bool operator==(const JSONWriteError&) const = default;
+};
+
+// Either the document (error absent) or why it cannot be written (text empty).
+struct JSONWriteResult {
+    std::string text;
+    std::optional<JSONWriteError> error;
+
+    bool succeeded() const { return !error.has_value(); }
+    bool operator==(const JSONWriteResult&) const = default;
+};
+
+// The one printer of every file, report and JSON output of the system:
+// - object keys sorted by Unicode code point (byte order of their UTF-8),
+//   whatever order the value keeps them in;
+// - "/" written as "\/"; quote, backslash and control characters escaped
+//   (\b \f \n \r \t, others as \u00xx); everything else, non-ASCII included,
+//   written as raw UTF-8. Bytes that are not valid UTF-8 are written as U+FFFD;
+// - integers, signed and unsigned 64-bit, exactly;
+// - doubles in the shortest form that reads back to the same double, integral
+//   ones without a fraction (1.0 as 1), exponent form below 1e-4 and from 1e16
+//   on (1e-05, 1e+16);
+// - NaN and infinities have no JSON form: the whole write fails and no text is
+//   returned. Binary and discarded values fail in the same way.
+class JSONWriter {
+public:
+    explicit JSONWriter(JSONLayout layout = JSONLayout::pretty) : layout_(layout) {}
+
+    JSONWriteResult write(const nlohmann::json& value) const;
+    JSONWriteResult write(const nlohmann::ordered_json& value) const;
+
+private:
+    JSONLayout layout_;
+};
+
+} // namespace ulvo

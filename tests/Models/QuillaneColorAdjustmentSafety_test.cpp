@@ -1,0 +1,95 @@
+#include "Models/QuillaneColorAdjustmentSafety.h"
+
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace ulvo {
+namespace {
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double infinity = std::numeric_limits<double>::infinity();
+
+struct FieldCase {
+    const char* name;
+    double ColorAdjustment::*field;
+    double stored;
+    double sanitized;
+    bool safe;
+};
+
+class ColorAdjustmentSafetyField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(ColorAdjustmentSafetyField, LimitsOneValueAndLeavesTheOthers) {
+    const auto& c = GetParam();
+    ColorAdjustment stored;
+    stored.outputFilter = QuillaneOutputFilter::invert;
+    stored.*c.field = c.stored;
+
+    ColorAdjustment expected;
+    expected.outputFilter = QuillaneOutputFilter::invert;
+    expected.*c.field = c.sanitized;
+
+    EXPECT_EQ(QuillaneColorAdjustmentSafety::sanitized(stored), expected);
+    EXPECT_EQ(QuillaneColorAdjustmentSafety::isSafe(stored), c.safe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColorAdjustmentSafetyField,
+    ::testing::Values(
+        FieldCase{"BrightnessLowestBound", &ColorAdjustment::softwareBrightness, 0.1, 0.1, true},
+        FieldCase{"BrightnessHighestBound", &ColorAdjustment::softwareBrightness, 1.5, 1.5, true},
+        FieldCase{"BrightnessJustAbove", &ColorAdjustment::softwareBrightness, 1.5000001, 1.5, false},
+        FieldCase{"BrightnessBelow", &ColorAdjustment::softwareBrightness, 0.05, 0.1, false},
+        FieldCase{"BrightnessNotANumber", &ColorAdjustment::softwareBrightness, notANumber, 1, false},
+        FieldCase{"ContrastAbove", &ColorAdjustment::contrast, 2.5, 2, false},
+        FieldCase{"ContrastInfinite", &ColorAdjustment::contrast, infinity, 1, false},
+        FieldCase{"GammaAbove", &ColorAdjustment::gamma, 4, 3, false},
+        FieldCase{"GammaBelow", &ColorAdjustment::gamma, 0.1, 0.2, false},
+        FieldCase{"RedGammaBelow", &ColorAdjustment::redGamma, 0.3, 0.4, false},
+        FieldCase{"GreenGammaAbove", &ColorAdjustment::greenGamma, 3, 2.5, false},
+        FieldCase{"BlueGammaNegativeInfinite", &ColorAdjustment::blueGamma, -infinity, 1, false},
+        FieldCase{"RedGainZeroIsInside", &ColorAdjustment::redGain, 0, 0, true},
+        FieldCase{"GreenGainNegative", &ColorAdjustment::greenGain, -0.5, 0, false},
+        FieldCase{"BlueGainAbove", &ColorAdjustment::blueGain, 2.01, 2, false},
+        FieldCase{"BlueGainNotANumber", &ColorAdjustment::blueGain, notANumber, 1, false},
+        FieldCase{"WarmthLowestBound", &ColorAdjustment::warmth, -1, -1, true},
+        FieldCase{"WarmthAbove", &ColorAdjustment::warmth, 1.2, 1, false},
+        // Not finite becomes neutral (0), not the nearer bound.
+        FieldCase{"WarmthNegativeInfinite", &ColorAdjustment::warmth, -infinity, 0, false},
+        FieldCase{"WarmthNotANumber", &ColorAdjustment::warmth, notANumber, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuillaneColorAdjustmentSafety, SanitisesEveryFieldAtOnce) {
+    ColorAdjustment stored;
+    stored.softwareBrightness = 9;
+    stored.contrast = 0;
+    stored.gamma = notANumber;
+    stored.redGamma = 0;
+    stored.greenGamma = 0.5;
+    stored.blueGamma = 99;
+    stored.redGain = -1;
+    stored.greenGain = infinity;
+    stored.blueGain = 1.5;
+    stored.warmth = -3;
+
+    ColorAdjustment expected;
+    expected.softwareBrightness = 1.5;
+    expected.contrast = 0.2;
+    expected.gamma = 1;
+    expected.redGamma = 0.4;
+    expected.greenGamma = 0.5;
+    expected.blueGamma = 2.5;
+    expected.redGain = 0;
+    expected.greenGain = 1;
+    expected.blueGain = 1.5;
+    expected.warmth = -1;
+
+    const auto sanitized = QuillaneColorAdjustmentSafety::sanitized(stored);
+    EXPECT_EQ(sanitized, expected);
+    EXPECT_TRUE(QuillaneColorAdjustmentSafety::isSafe(sanitized));
+}
+
+} // namespace
+} // namespace ulvo

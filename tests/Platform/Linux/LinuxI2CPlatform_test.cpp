@@ -1,0 +1,329 @@
+#include "Platform/Linux/LinuxI2CPlatform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+
+#include "Platform/Linux/EdidBuilder.h"
+#include "Platform/Linux/SysfsTree.h"
+
+namespace ulvo::platform {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::EdidBuilder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::int32_t ok = rawValue(I2CResultCode::success);
+constexpr std::int32_t noDevice = rawValue(I2CResultCode::noDevice);
+constexpr std::int32_t notAcknowledged = rawValue(I2CResultCode::notAcknowledged);
+constexpr std::int32_t noReply = rawValue(I2CResultCode::noReply);
+constexpr std::int32_t invalidArgument = rawValue(I2CResultCode::invalidArgument);
+constexpr std::int32_t platformFailure = rawValue(I2CResultCode::platformFailure);
+
+// Buses in memory: what each chip answers, what was written, which errors to give.
+struct FakeBus {
+    bool plainI2C = true;
+    int openError = 0;
+    std::map<std::uint8_t, Bytes> answers;   // by chip
+    std::map<std::uint8_t, int> chipErrors;  // selectChip
+    std::map<std::uint8_t, int> writeErrors; // by chip
+    std::map<std::uint8_t, int> readErrors;  // by chip
+};
+
+struct BusLog {
+    std::vector<std::string> events;
+};
+
+class FakeBuses final : public I2CBusAccess {
+public:
+    std::map<std::string, FakeBus> buses; // by device file name
+    std::shared_ptr<BusLog> log = std::make_shared<BusLog>();
+
+    I2CBusOpenResult open(const std::filesystem::path& device) override
+    {
+        log->events.push_back("open " + device.filename().string());
+        auto found = buses.find(device.filename().string());
+        if (found == buses.end()) return {nullptr, ENOENT};
+        if (found->second.openError) return {nullptr, found->second.openError};
+        return {std::make_unique<Connection>(found->second, log), 0};
+    }
+
+private:
+    class Connection final : public I2CBusConnection {
+    public:
+        Connection(FakeBus& bus, std::shared_ptr<BusLog> log) : bus_(bus), log_(std::move(log)) {}
+        bool supportsPlainI2C() override { return bus_.plainI2C; }
+        int selectChip(std::uint8_t chip) override
+        {
+            log_->events.push_back("chip " + std::to_string(chip));
+            chip_ = chip;
+            return bus_.chipErrors.count(chip) ? bus_.chipErrors[chip] : 0;
+        }
+        int write(std::span<const std::uint8_t> bytes) override
+        {
+            std::string text = "write";
+            for (auto byte : bytes) text += " " + std::to_string(byte);
+            log_->events.push_back(text);
+            return bus_.writeErrors.count(chip_) ? bus_.writeErrors[chip_] : (bus_.answers.count(chip_) ? 0 : ENXIO);
+        }
+        int read(std::span<std::uint8_t> buffer) override
+        {
+            log_->events.push_back("read " + std::to_string(buffer.size()));
+            if (bus_.readErrors.count(chip_)) return bus_.readErrors[chip_];
+            auto found = bus_.answers.find(chip_);
+            if (found == bus_.answers.end()) return ENXIO;
+            if (found->second.size() < buffer.size()) return EIO;
+            std::copy_n(found->second.begin(), buffer.size(), buffer.begin());
+            return 0;
+        }
+
+    private:
+        FakeBus& bus_;
+        std::shared_ptr<BusLog> log_;
+        std::uint8_t chip_ = 0;
+    };
+};
+
+class LinuxI2CPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        buses = std::make_shared<FakeBuses>();
+        tree.write("dev/README", "device files are listed by name only\n");
+    }
+
+    // A /dev/i2c-N entry, its adapter name and its fake bus.
+    FakeBus& bus(std::uint32_t number, const std::string& adapterName)
+    {
+        tree.write("dev/i2c-" + std::to_string(number), "");
+        tree.write("sys/class/i2c-dev/i2c-" + std::to_string(number) + "/name", adapterName + "\n");
+        return buses->buses["i2c-" + std::to_string(number)];
+    }
+
+    LinuxI2CPlatform platform()
+    {
+        return LinuxI2CPlatform(
+            [this](std::uint32_t id) -> std::optional<LinuxDisplayConnection> {
+                auto found = displays.find(id);
+                if (found == displays.end()) return std::nullopt;
+                return found->second;
+            },
+            buses, [this](double seconds) { sleeps.push_back(seconds); }, {tree / "sys", tree / "dev"});
+    }
+
+    static LinuxDisplayConnection display(std::uint32_t id, const Bytes& edid, const std::string& output,
+                                          bool builtin = false)
+    {
+        return {{id, builtin, 0x10AC, 0xA0B1, 0}, edid, output};
+    }
+
+    void connector(const std::string& name, bool connected, const Bytes& edid, std::optional<int> ddcBus)
+    {
+        tree.connector(name, connected, edid, ddcBus, "sys/class/drm");
+    }
+
+    test::SysfsTree tree;
+    std::shared_ptr<FakeBuses> buses;
+    std::map<std::uint32_t, LinuxDisplayConnection> displays;
+    std::vector<double> sleeps;
+    const Bytes dell = EdidBuilder{.manufacturer = "DEL", .serial = 11}.bytes();
+    const Bytes lg = EdidBuilder{.manufacturer = "GSM", .product = 0x5B7F}.bytes();
+};
+
+TEST_F(LinuxI2CPlatformTest, ListsEveryPlainI2CBusThatAnswersAnEdid)
+{
+    bus(0, "SMBus I801 adapter").answers[0x50] = dell; // memory module territory: never probed
+    bus(0, "SMBus I801 adapter").plainI2C = false;
+    bus(10, "AMDGPU DM aux hw bus 1").answers[0x50] = lg;
+    bus(3, "i915 gmbus dpb").answers[0x50] = dell;
+    bus(7, "i915 gmbus dpc");                                                      // nothing at 0x50
+    bus(12, "DPDDC-B").answers[0x50] = Bytes(128, 0x41);                           // not an EDID
+    bus(13, "DPDDC-C").answers[0x50] = EdidBuilder{.breakChecksum = true}.bytes(); // corrupted on the wire
+    tree.write("dev/i2c-99", ""); // listed in /dev but cannot be opened
+    tree.write("dev/i2c-x", "");  // not a bus
+
+    auto i2c = platform();
+    const auto result = i2c.services();
+    ASSERT_EQ(result.code, ok);
+    ASSERT_EQ(result.services.size(), 2u);
+    // In bus order, with the base block each answered.
+    EXPECT_EQ(result.services[0], (I2CService{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpb", 3), dell}));
+    EXPECT_EQ(result.services[1], (I2CService{LinuxI2CPlatform::serviceRegistryID("AMDGPU DM aux hw bus 1", 10), lg}));
+    EXPECT_NE(result.services[0].registryID, result.services[1].registryID);
+    EXPECT_EQ(i2c.services(), result) << "ids stay the same";
+
+    // The EDID is read from offset 0 at chip 0x50.
+    const auto& events = buses->log->events;
+    const auto bus3 = std::find(events.begin(), events.end(), "open i2c-3");
+    ASSERT_NE(bus3, events.end());
+    EXPECT_THAT(std::vector<std::string>(bus3, bus3 + 4), ElementsAre("open i2c-3", "chip 80", "write 0", "read 128"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "open i2c-0"), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "chip 80"), 2 * 5) << "i2c-0 is never addressed";
+}
+
+TEST_F(LinuxI2CPlatformTest, FindsTheFramebufferOfAnExternalDisplayByItsEdid)
+{
+    connector("card0-eDP-1", true, EdidBuilder{.manufacturer = "BOE"}.bytes(), 1);
+    connector("card0-DP-1", true, dell, 5);
+    connector("card0-HDMI-A-1", false, {}, 6);
+    displays[60] = display(60, dell, "DP-1");
+    displays[61] = display(61, EdidBuilder{.manufacturer = "BOE"}.bytes(), "eDP-1", true);
+    displays[62] = display(62, lg, "HDMI-1");
+
+    auto i2c = platform();
+    EXPECT_EQ(i2c.framebuffer(60),
+              (I2CFramebufferResult{ok, {LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 1}}));
+    EXPECT_EQ(i2c.framebuffer(61).code, noDevice) << "built-in panels get no DDC/CI";
+    EXPECT_EQ(i2c.framebuffer(62).code, noDevice) << "no connector shows this EDID";
+    EXPECT_EQ(i2c.framebuffer(99).code, noDevice) << "not an active display";
+
+    // A connector without a ddc link has no bus.
+    std::filesystem::remove(tree / "sys/class/drm/card0-DP-1/ddc");
+    EXPECT_EQ(i2c.framebuffer(60).code, noDevice);
+}
+
+TEST_F(LinuxI2CPlatformTest, TellsIdenticalMonitorsApartByConnectorName)
+{
+    const auto twin = EdidBuilder{.manufacturer = "GSM", .product = 0x5B7F, .serial = 0}.bytes();
+    connector("card1-HDMI-A-1", true, twin, 4);
+    connector("card1-DP-2", true, twin, 8);
+    displays[70] = display(70, twin, "HDMI-1");
+    displays[71] = display(71, twin, "DP2");
+    displays[72] = display(72, twin, "DP-3");
+
+    auto i2c = platform();
+    EXPECT_EQ(i2c.framebuffer(70).framebuffer.registryID, LinuxI2CPlatform::framebufferRegistryID("card1-HDMI-A-1", 4));
+    EXPECT_EQ(i2c.framebuffer(71).framebuffer.registryID, LinuxI2CPlatform::framebufferRegistryID("card1-DP-2", 8));
+    EXPECT_EQ(i2c.framebuffer(72).code, noDevice) << "ambiguous: never the first one";
+}
+
+TEST_F(LinuxI2CPlatformTest, ReportsDisplayIdentitiesFromTheDisplayList)
+{
+    displays[60] = display(60, dell, "DP-1");
+    auto i2c = platform();
+    EXPECT_EQ(i2c.displayIdentity(60), (I2CDisplayIdentityResult{ok, {60, false, 0x10AC, 0xA0B1, 0}}));
+    EXPECT_EQ(i2c.displayIdentity(61).code, noDevice);
+}
+
+class LinuxI2CTransferTest : public LinuxI2CPlatformTest {
+protected:
+    void SetUp() override
+    {
+        LinuxI2CPlatformTest::SetUp();
+        connector("card0-DP-1", true, dell, 5);
+        monitor = &bus(5, "DPDDC-A");
+        monitor->answers[0x37] = reply;
+        bus(9, "i915 gmbus dpd").answers[0x37] = reply;
+    }
+
+    I2CTarget framebufferTarget() const
+    {
+        return I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 0};
+    }
+    I2CTarget serviceTarget() const
+    {
+        return I2CServiceAddress{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpd", 9)};
+    }
+
+    const Bytes reply = {0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0x7A};
+    const I2CTransfer getBrightness{I2CWriteRequest{0x37, 0x51, {0x82, 0x01, 0x10, 0xAC}}, 0.04,
+                                    I2CReadRequest{0x37, 0x51, 11}};
+    FakeBus* monitor = nullptr;
+};
+
+TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads)
+{
+    auto i2c = platform();
+    for (const auto& target : {framebufferTarget(), serviceTarget()}) {
+        buses->log->events.clear();
+        sleeps.clear();
+        EXPECT_EQ(i2c.transfer(target, getBrightness), (I2CTransferResult{ok, ok, reply}));
+        EXPECT_THAT(buses->log->events,
+                    ElementsAre(::testing::StartsWith("open i2c-"), "chip 55", "write 81 130 1 16 172", "read 11"));
+        EXPECT_THAT(sleeps, ElementsAre(0.04));
+    }
+
+    // A write alone and a read alone.
+    buses->log->events.clear();
+    EXPECT_EQ(i2c.write(framebufferTarget(), {0x37, 0x51, {0x84, 0x03, 0x10, 0x00, 0x32, 0x9A}}), ok);
+    EXPECT_EQ(i2c.read(framebufferTarget(), {0x37, 0x51, 11}), (I2CReadResult{ok, reply}));
+    EXPECT_THAT(buses->log->events,
+                ElementsAre("open i2c-5", "chip 55", "write 81 132 3 16 0 50 154", "open i2c-5", "chip 55", "read 11"));
+}
+
+TEST_F(LinuxI2CTransferTest, MapsBusFailuresToResultCodes)
+{
+    auto i2c = platform();
+    const struct {
+        const char* label;
+        std::function<void(FakeBus&)> fault;
+        I2CTransferResult expected;
+        bool readAttempted;
+    } cases[] = {
+        {"write not acknowledged", [](FakeBus& b) { b.writeErrors[0x37] = ENXIO; }, {notAcknowledged, 0, {}}, false},
+        {"remote I/O error", [](FakeBus& b) { b.writeErrors[0x37] = EREMOTEIO; }, {notAcknowledged, 0, {}}, false},
+        {"read fails", [](FakeBus& b) { b.readErrors[0x37] = EIO; }, {ok, noReply, {}}, true},
+        {"short reply",
+         [](FakeBus& b) {
+             b.answers[0x37] = {0x6E, 0x80};
+         },
+         {ok, noReply, {}},
+         true},
+        {"address held by a driver", [](FakeBus& b) { b.chipErrors[0x37] = EBUSY; }, {platformFailure, 0, {}}, false},
+        {"no permission", [](FakeBus& b) { b.openError = EACCES; }, {platformFailure, 0, {}}, false},
+        {"bus vanished", [](FakeBus& b) { b.openError = ENODEV; }, {noDevice, 0, {}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeBus saved = *monitor;
+        c.fault(*monitor);
+        buses->log->events.clear();
+        EXPECT_EQ(i2c.transfer(framebufferTarget(), getBrightness), c.expected);
+        const bool read = std::count(buses->log->events.begin(), buses->log->events.end(), "read 11") > 0;
+        EXPECT_EQ(read, c.readAttempted);
+        *monitor = saved;
+    }
+}
+
+TEST_F(LinuxI2CTransferTest, RefusesBadRequestsBeforeTouchingABus)
+{
+    auto i2c = platform();
+    const I2CTransfer invalid[] = {
+        {},
+        {I2CWriteRequest{0x80, 0x51, {1}}, 0, std::nullopt},
+        {I2CWriteRequest{0x37, 0x51, Bytes(257, 0)}, 0, std::nullopt},
+        {std::nullopt, 0, I2CReadRequest{0x37, 0x51, 0}},
+        {std::nullopt, 0, I2CReadRequest{0x37, 0x51, 257}},
+        {std::nullopt, 0, I2CReadRequest{0xF0, 0x51, 11}},
+    };
+    for (const auto& transfer : invalid)
+        EXPECT_EQ(i2c.transfer(framebufferTarget(), transfer).writeCode, invalidArgument);
+    EXPECT_THAT(buses->log->events, IsEmpty());
+}
+
+TEST_F(LinuxI2CTransferTest, RefusesIdsThatNoLongerNameTheirBus)
+{
+    auto i2c = platform();
+    const I2CTarget stale[] = {
+        I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 1},  // only bus 0
+        I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-2", 5), 0},  // other connector
+        I2CBusAddress{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpd", 9), 0},  // a service id
+        I2CServiceAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5)}, // a framebuffer id
+        I2CServiceAddress{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpc", 9)}, // other adapter now
+        I2CServiceAddress{0},
+        I2CServiceAddress{~0ULL},
+    };
+    for (const auto& target : stale) EXPECT_EQ(i2c.transfer(target, getBrightness).writeCode, noDevice);
+
+    // The monitor on the connector was unplugged.
+    tree.write("sys/class/drm/card0-DP-1/status", "disconnected\n");
+    EXPECT_EQ(i2c.transfer(framebufferTarget(), getBrightness).writeCode, noDevice);
+    EXPECT_THAT(buses->log->events, IsEmpty());
+}
+
+} // namespace
+} // namespace ulvo::platform

@@ -1,0 +1,241 @@
+#include "Platform/Linux/SysfsBacklightPlatform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <unistd.h>
+
+#include "Platform/Linux/EdidBuilder.h"
+#include "Platform/Linux/SysfsTree.h"
+
+namespace ulvo::platform {
+namespace {
+
+using test::EdidBuilder;
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
+
+class SysfsBacklightPlatformTest : public ::testing::Test {
+protected:
+    // A backlight device "class/backlight/<name>".
+    void device(const std::string& name, const std::string& type, long brightness, long maximum,
+                std::optional<std::string> deviceLink = std::nullopt)
+    {
+        tree.write("class/backlight/" + name + "/type", type + "\n");
+        tree.write("class/backlight/" + name + "/brightness", std::to_string(brightness) + "\n");
+        tree.write("class/backlight/" + name + "/max_brightness", std::to_string(maximum) + "\n");
+        if (deviceLink) tree.link("class/backlight/" + name + "/device", *deviceLink);
+    }
+
+    SysfsBacklightPlatform::Folders folders() const { return {tree / "class/backlight", tree / "class/drm"}; }
+
+    test::SysfsTree tree;
+    const std::vector<std::uint8_t> panelEdid =
+        EdidBuilder{.manufacturer = "BOE", .product = 0x0A1B, .serial = 0}.bytes();
+};
+
+TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum)
+{
+    device("intel_backlight", "raw", 300, 1200);
+    SysfsBacklightPlatform platform(folders());
+    const auto services = platform.matchingDisplayServices();
+    ASSERT_EQ(services.error, IOReturnCode::success);
+    ASSERT_THAT(services.services, SizeIs(1));
+    const auto handle = services.services[0];
+
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter),
+              (FloatParameterResult{IOReturnCode::success, 0.25f}));
+
+    // Read afresh every time.
+    tree.write("class/backlight/intel_backlight/brightness", "1200\n");
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 1.0f);
+    // A level above the maximum (a driver's rounding) stays within 0-1.
+    tree.write("class/backlight/intel_backlight/brightness", "1300\n");
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 1.0f);
+
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, "contrast").error, IOReturnCode::unsupported);
+    tree.write("class/backlight/intel_backlight/brightness", "bright\n");
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, IOReturnCode::error);
+}
+
+TEST_F(SysfsBacklightPlatformTest, WritesTheScaledAndRoundedLevel)
+{
+    device("intel_backlight", "raw", 0, 937);
+    SysfsBacklightPlatform platform(folders());
+    const auto handle = platform.matchingDisplayServices().services.at(0);
+
+    const struct {
+        float value;
+        const char* written;
+    } cases[] = {
+        {0.5f, "469\n"},                                                   // 468.5 rounds up
+        {0.0f, "0\n"},   {1.0f, "937\n"}, {0.001f, "1\n"}, {-0.5f, "0\n"}, // kept within 0-1
+        {7.0f, "937\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, c.value), IOReturnCode::success);
+        EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), c.written);
+    }
+
+    tree.write("class/backlight/intel_backlight/brightness", "5\n");
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, std::nanf("")),
+              IOReturnCode::badArgument);
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, "contrast", 0.5f), IOReturnCode::unsupported);
+    EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "5\n");
+}
+
+TEST_F(SysfsBacklightPlatformTest, NeverDividesByAZeroMaximum)
+{
+    device("broken", "firmware", 3, 0);
+    device("intel_backlight", "raw", 10, 100);
+    SysfsBacklightPlatform platform(folders());
+
+    // A device that cannot be driven is not offered.
+    const auto services = platform.matchingDisplayServices();
+    ASSERT_THAT(services.services, SizeIs(1));
+    const auto handle = services.services[0];
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 0.1f);
+
+    // One whose maximum drops to 0 after it was listed fails cleanly.
+    tree.write("class/backlight/intel_backlight/max_brightness", "0\n");
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter),
+              (FloatParameterResult{IOReturnCode::error, 0}));
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), IOReturnCode::error);
+    EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "10\n");
+}
+
+TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes)
+{
+    device("intel_backlight", "raw", 10, 100);
+    const struct {
+        int error;
+        std::int32_t code;
+    } cases[] = {
+        {EACCES, SysfsBacklightPlatform::backlightPermissionDenied},
+        {EPERM, SysfsBacklightPlatform::backlightPermissionDenied},
+        {ENODEV, IOReturnCode::noDevice},
+        {EINVAL, IOReturnCode::badArgument},
+        {EIO, IOReturnCode::error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::string> attempts;
+        SysfsBacklightPlatform platform(folders(), [&](const std::filesystem::path& path, const std::string& text) {
+            attempts.push_back(path.filename().string() + "=" + text);
+            return c.error;
+        });
+        const auto handle = platform.matchingDisplayServices().services.at(0);
+        EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), c.code);
+        EXPECT_THAT(attempts, ElementsAre("brightness=50\n"));
+    }
+    EXPECT_NE(SysfsBacklightPlatform::backlightPermissionDenied, IOReturnCode::success);
+}
+
+TEST_F(SysfsBacklightPlatformTest, RealFilePermissionsAreReported)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    device("intel_backlight", "raw", 10, 100);
+    std::filesystem::permissions(tree / "class/backlight/intel_backlight/brightness",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    SysfsBacklightPlatform platform(folders());
+    const auto handle = platform.matchingDisplayServices().services.at(0);
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f),
+              SysfsBacklightPlatform::backlightPermissionDenied);
+    EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "10\n");
+}
+
+TEST_F(SysfsBacklightPlatformTest, OffersOneServicePerPanelWithThePanelsIdentity)
+{
+    tree.connector("card0-eDP-1", true, panelEdid);
+    tree.connector("card0-HDMI-A-1", true, EdidBuilder{.manufacturer = "DEL"}.bytes());
+    // The ACPI device knows no connector; the GPU's names the panel's.
+    device("acpi_video0", "firmware", 5, 10, "../../../LNXVIDEO:00");
+    device("intel_backlight", "raw", 600, 1200, "../../card0-eDP-1");
+    SysfsBacklightPlatform platform(folders());
+
+    const auto services = platform.matchingDisplayServices();
+    ASSERT_THAT(services.services, SizeIs(1));
+    const auto handle = services.services[0];
+    // The firmware device is preferred: its level is 5 of 10.
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 0.5f);
+    tree.write("class/backlight/acpi_video0/brightness", "2\n");
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).value, 0.2f);
+
+    const auto info = platform.displayInfo(handle, displayInfoOnlyPreferredName);
+    ASSERT_TRUE(info);
+    const auto boe = static_cast<std::uint32_t>((('B' - 'A' + 1) << 10) | (('O' - 'A' + 1) << 5) | ('E' - 'A' + 1));
+    EXPECT_EQ(*info,
+              (nlohmann::json{{"DisplayVendorID", boe}, {"DisplayProductID", 0x0A1B}, {"DisplaySerialNumber", 0}}));
+
+    // The same device keeps its handle.
+    EXPECT_EQ(platform.matchingDisplayServices().services, services.services);
+}
+
+TEST_F(SysfsBacklightPlatformTest, KeepsDevicesOfUnknownPanelsApart)
+{
+    // No built-in connector at all (a desktop with two backlit devices): the
+    // devices cannot be told to drive the same panel.
+    device("first", "raw", 1, 10);
+    device("second", "platform", 2, 10);
+    SysfsBacklightPlatform platform(folders());
+    const auto services = platform.matchingDisplayServices();
+    ASSERT_THAT(services.services, SizeIs(2));
+    for (auto handle : services.services)
+        EXPECT_EQ(platform.displayInfo(handle, 0), nlohmann::json::object()) << "no EDID to report";
+}
+
+TEST_F(SysfsBacklightPlatformTest, AttributesALinklessDeviceToTheOnlyBuiltInPanel)
+{
+    tree.connector("card0-eDP-1", true, panelEdid);
+    tree.connector("card0-DP-1", true, EdidBuilder{.manufacturer = "DEL"}.bytes());
+    device("amdgpu_bl0", "raw", 50, 255, "../../../0000:05:00.0");
+    SysfsBacklightPlatform platform(folders());
+    const auto handle = platform.matchingDisplayServices().services.at(0);
+    const auto info = platform.displayInfo(handle, 0);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->at("DisplayProductID"), 0x0A1B);
+
+    // With a second panel connected nothing says which one it drives.
+    tree.connector("card1-eDP-2", true, EdidBuilder{.manufacturer = "AUO"}.bytes());
+    EXPECT_EQ(platform.displayInfo(handle, 0), nlohmann::json::object());
+}
+
+TEST_F(SysfsBacklightPlatformTest, CountsReferencesAndNoticesDevicesThatWentAway)
+{
+    device("intel_backlight", "raw", 10, 100);
+    SysfsBacklightPlatform platform(folders());
+    const auto handle = platform.matchingDisplayServices().services.at(0);
+    EXPECT_EQ(platform.referenceCount(handle), 1);
+    EXPECT_EQ(platform.retain(handle), IOReturnCode::success);
+    EXPECT_EQ(platform.referenceCount(handle), 2);
+    EXPECT_EQ(platform.release(handle), IOReturnCode::success);
+    EXPECT_EQ(platform.release(handle), IOReturnCode::success);
+
+    // Without a reference the handle is refused.
+    EXPECT_EQ(platform.release(handle), IOReturnCode::badArgument);
+    EXPECT_EQ(platform.retain(handle), IOReturnCode::badArgument);
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, IOReturnCode::badArgument);
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.3f), IOReturnCode::badArgument);
+    EXPECT_EQ(platform.displayInfo(handle, 0), std::nullopt);
+    EXPECT_EQ(platform.getFloatParameter(999, 0, backlightBrightnessParameter).error, IOReturnCode::badArgument);
+
+    ASSERT_EQ(platform.matchingDisplayServices().services.at(0), handle);
+    std::filesystem::remove_all(tree / "class/backlight/intel_backlight");
+    EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, IOReturnCode::noDevice);
+    EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.3f), IOReturnCode::noDevice);
+    EXPECT_EQ(platform.retain(handle), IOReturnCode::noDevice);
+    EXPECT_FALSE(std::filesystem::exists(tree / "class/backlight/intel_backlight/brightness")) << "never created";
+    EXPECT_THAT(platform.matchingDisplayServices().services, ::testing::IsEmpty());
+}
+
+TEST_F(SysfsBacklightPlatformTest, ListsNothingWithoutABacklightClass)
+{
+    SysfsBacklightPlatform platform(folders());
+    EXPECT_EQ(platform.matchingDisplayServices(), (ServiceListResult{IOReturnCode::success, {}}));
+}
+
+} // namespace
+} // namespace ulvo::platform

@@ -1,0 +1,147 @@
+#include "Platform/PlatformServices.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Simulated/SimulatedBacklightPlatform.h"
+#include "Platform/Simulated/SimulatedColorProfilePlatform.h"
+#include "Platform/Simulated/SimulatedDisplayPlatform.h"
+#include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Support/TempDir.h"
+
+namespace ulvo::platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(PlatformBackendChoiceTest, ChoosesByTheEnvironmentValue)
+{
+    const struct {
+        std::optional<std::string> requested;
+        bool linuxAvailable;
+        std::optional<PlatformBackend> backend;
+        bool asksForLinux;
+    } cases[] = {
+        {"simulated", true, PlatformBackend::simulated, false},
+        {"simulated", false, PlatformBackend::simulated, false},
+        {"linux", true, PlatformBackend::linuxDesktop, true},
+        {"linux", false, std::nullopt, true},
+        {std::nullopt, true, PlatformBackend::linuxDesktop, true},
+        {std::nullopt, false, PlatformBackend::simulated, true},
+        {"", true, PlatformBackend::linuxDesktop, true},
+        {"", false, PlatformBackend::simulated, true},
+        {"wayland", true, std::nullopt, false},
+        {"Linux", true, std::nullopt, false},
+        {"simulated ", false, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested.value_or("(unset)") + (c.linuxAvailable ? " with X11" : " without X11"));
+        int asked = 0;
+        const auto choice = choosePlatformBackend(c.requested, [&] {
+            ++asked;
+            return c.linuxAvailable;
+        });
+        EXPECT_EQ(choice.backend, c.backend);
+        EXPECT_EQ(choice.error.has_value(), !c.backend.has_value());
+        EXPECT_EQ(asked, c.asksForLinux ? 1 : 0);
+    }
+}
+
+TEST(PlatformBackendChoiceTest, ExplainsWhatWentWrong)
+{
+    const auto unknown = choosePlatformBackend("wayland", [] { return true; });
+    ASSERT_TRUE(unknown.error);
+    EXPECT_THAT(*unknown.error, HasSubstr("\"wayland\""));
+    EXPECT_THAT(*unknown.error, HasSubstr("\"simulated\""));
+    EXPECT_THAT(*unknown.error, HasSubstr("\"linux\""));
+
+    const auto unreachable = choosePlatformBackend("linux", [] { return false; });
+    ASSERT_TRUE(unreachable.error);
+    EXPECT_THAT(*unreachable.error, HasSubstr("X11"));
+    EXPECT_THAT(*unreachable.error, HasSubstr("DISPLAY"));
+}
+
+class PlatformServicesTest : public ::testing::Test {
+protected:
+    void TearDown() override { installI2CPlatform(nullptr); }
+
+    PlatformServices::EnvironmentLookup lookup() const
+    {
+        return [this](const char* name) -> std::optional<std::string> {
+            auto found = environment.find(name);
+            if (found == environment.end()) return std::nullopt;
+            return found->second;
+        };
+    }
+
+    test::TempDir dir;
+    std::map<std::string, std::string> environment{
+        {"ULVO_SIMULATION", (dir / "world.json").string()},
+        {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+        {"XDG_DATA_HOME", (dir / "data").string()},
+        {"HOME", (dir / "home").string()},
+    };
+};
+
+TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C)
+{
+    environment["ULVO_PLATFORM"] = "simulated";
+    const auto result = PlatformServices::production(lookup());
+    ASSERT_TRUE(result.services) << result.error.value_or("");
+    const auto& services = *result.services;
+    EXPECT_EQ(services.backend, PlatformBackend::simulated);
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedDisplayPlatform>(services.displays));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedGammaPlatform>(services.gamma));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedBacklightPlatform>(services.backlight));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedColorProfilePlatform>(services.colorProfiles));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedI2CPlatform>(services.i2c));
+    EXPECT_TRUE(std::dynamic_pointer_cast<PosixProcessLauncher>(services.processLauncher));
+    EXPECT_EQ(installedI2CPlatform(), services.i2c);
+
+    // Every stand-in works on the world named by ULVO_SIMULATION.
+    const auto displays = services.displays->activeDisplayList();
+    EXPECT_EQ(displays.error, DisplayErrorCode::success);
+    EXPECT_FALSE(displays.displays.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "world.json"));
+
+    // The user defaults are the application's suite in ULVO_DEFAULTS_DIR.
+    ASSERT_TRUE(services.userDefaults);
+    EXPECT_EQ(services.userDefaults->suiteName(), JSONFileUserDefaults::standardSuiteName);
+    ASSERT_TRUE(services.userDefaults->setValue("probe", UserDefaultsValue(true)).succeeded());
+    EXPECT_TRUE(std::filesystem::exists(dir / "defaults" / "com.pelloran.ulvo.json"));
+}
+
+TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAskedFor)
+{
+    // No DISPLAY: no X11 display can be reached.
+    const auto unset = PlatformServices::production(lookup());
+    ASSERT_TRUE(unset.services) << unset.error.value_or("");
+    EXPECT_EQ(unset.services->backend, PlatformBackend::simulated);
+
+    environment["ULVO_PLATFORM"] = "linux";
+    const auto explicitLinux = PlatformServices::production(lookup());
+    EXPECT_FALSE(explicitLinux.services);
+    ASSERT_TRUE(explicitLinux.error);
+    EXPECT_THAT(*explicitLinux.error, HasSubstr("linux"));
+}
+
+TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing)
+{
+    const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
+    installI2CPlatform(sentinel);
+    environment["ULVO_PLATFORM"] = "macos";
+    const auto result = PlatformServices::production(lookup());
+    EXPECT_FALSE(result.services);
+    ASSERT_TRUE(result.error);
+    EXPECT_THAT(*result.error, HasSubstr("\"macos\""));
+    EXPECT_EQ(installedI2CPlatform(), sentinel);
+    EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "nothing was built";
+}
+
+} // namespace
+} // namespace ulvo::platform

@@ -1,0 +1,203 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "QuillaneDDC/QuillaneDDCTestFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+using ::testing::Each;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr std::uint64_t referenceRegistryID = 4294968001ULL;
+constexpr std::uint64_t officeRegistryID = 4294968002ULL;
+
+struct ExpectedConnection {
+    std::uint64_t registryID;
+    std::uint32_t vendor;
+    std::uint32_t model;
+    std::uint32_t serial;
+    bool complete;
+};
+
+void expectConnection(const QuillaneDDCConnection& connection, std::uint32_t display, const ExpectedConnection& expected)
+{
+    EXPECT_EQ(connection.displayID, display);
+    EXPECT_EQ(connection.framebufferRegistryID, expected.registryID);
+    EXPECT_EQ(connection.hotplugEpoch, QuillaneDDCCurrentHotplugEpoch());
+    EXPECT_EQ(connection.vendorNumber, expected.vendor);
+    EXPECT_EQ(connection.modelNumber, expected.model);
+    EXPECT_EQ(connection.serialNumber, expected.serial);
+    EXPECT_EQ(connection.hasCompleteIdentity, expected.complete);
+}
+
+// The built-in world: the reference monitor behind display 2's framebuffer,
+// the office monitor (serial number 0) as a service only its EDID finds.
+TEST_F(QuillaneDDCTest, DefaultWorldReachesEachMonitorItsOwnWay)
+{
+    useWorld(platform::sim::makeDefaultWorld());
+    struct Path {
+        std::uint32_t display;
+        ExpectedConnection connection;
+        std::uint16_t brightness;
+        std::size_t monitor;
+        std::string wirePrefix;
+    };
+    for (const auto& path : {Path{2, {referenceRegistryID, 4268, 41200, 808464432, true}, 50, 0, "bus 0:"},
+                             Path{3, {officeRegistryID, 7789, 23305, 0, false}, 70, 1, "service:"}}) {
+        SCOPED_TRACE(path.display);
+        recorder->transfers.clear();
+        QuillaneDDCConnection connection;
+        ASSERT_EQ(QuillaneDDCResolveConnection(path.display, &connection), QuillaneDDCResultSuccess);
+        expectConnection(connection, path.display, path.connection);
+
+        std::uint32_t buses = 0;
+        EXPECT_EQ(QuillaneDDCAvailability(path.display, &buses), QuillaneDDCResultSuccess);
+        EXPECT_EQ(buses, 1u);
+        EXPECT_EQ(QuillaneDDCAvailability(path.display, nullptr), QuillaneDDCResultSuccess);
+
+        std::uint16_t current = 0;
+        std::uint16_t maximum = 0;
+        ASSERT_EQ(QuillaneDDCReadVCPForConnection(path.display, connection.framebufferRegistryID,
+                                                  connection.hotplugEpoch, 0x10, &current, &maximum),
+                  QuillaneDDCResultSuccess);
+        EXPECT_EQ(current, path.brightness);
+        EXPECT_EQ(maximum, 100);
+        ASSERT_EQ(QuillaneDDCWriteVCPForConnection(path.display, connection.framebufferRegistryID,
+                                                   connection.hotplugEpoch, 0x12, 41),
+                  QuillaneDDCResultSuccess);
+        EXPECT_EQ(monitorEntry(path.monitor)["vcp"]["18"]["current"], 41);
+        EXPECT_THAT(wire(), Each(StartsWith(path.wirePrefix)));
+    }
+}
+
+TEST_F(QuillaneDDCTest, BuiltInDisplayIsNeverTalkedTo)
+{
+    useWorld(platform::sim::makeDefaultWorld());
+    const auto epoch = QuillaneDDCCurrentHotplugEpoch();
+    QuillaneDDCConnection connection;
+    std::uint32_t buses = 3;
+    std::uint16_t current = 0;
+    std::uint16_t maximum = 0;
+    EXPECT_EQ(QuillaneDDCResolveConnection(1, &connection), -1);
+    EXPECT_EQ(QuillaneDDCAvailability(1, &buses), -1);
+    EXPECT_EQ(buses, 0u);
+    EXPECT_EQ(QuillaneDDCAvailabilityForConnection(1, 0, epoch, &buses), -1);
+    EXPECT_EQ(QuillaneDDCReadVCP(1, 0x10, &current, &maximum), -1);
+    EXPECT_EQ(QuillaneDDCReadVCPForConnection(1, 0, epoch, 0x10, &current, &maximum), -1);
+    EXPECT_EQ(QuillaneDDCWriteVCP(1, 0x10, 1), -1);
+    EXPECT_EQ(QuillaneDDCWriteVCPForConnection(1, referenceRegistryID, epoch, 0x10, 1), -1);
+    EXPECT_EQ(recorder->servicesCalls, 0);
+    EXPECT_THAT(recorder->transfers, IsEmpty());
+}
+
+using World = nlohmann::json;
+
+void replaceServiceMonitor(World& world, std::uint32_t serial)
+{
+    world["monitors"][1] = SimulatedI2CWorld::monitor("U3", SimulatedI2CWorld::serviceMonitor, 0, 7789, 23305, serial);
+}
+
+constexpr std::uint64_t twinMonitor = 0x1000002C5ULL;
+
+// Display 5 and its monitor: the same make and model as display 3's.
+void addTwin(World& world, std::uint32_t displaySerial, std::uint32_t edidSerial)
+{
+    world["displays"].push_back(SimulatedI2CWorld::display(5, "U5", false, 7789, 23305, displaySerial, true));
+    world["monitors"].push_back(SimulatedI2CWorld::monitor("U5", twinMonitor, 0, 7789, 23305, edidSerial));
+}
+
+void editServiceEDID(World& world, const std::function<void(std::string& hex)>& edit)
+{
+    auto hex = world["monitors"][1]["edid"].get<std::string>();
+    edit(hex);
+    world["monitors"][1]["edid"] = hex;
+}
+
+// Which service, if any, a display is matched to by EDID.
+struct MatchCase {
+    std::string name;
+    std::function<void(World&)> edit;
+    std::uint32_t display;
+    std::int32_t expected;
+    std::uint64_t registryID;
+    friend void PrintTo(const MatchCase& value, std::ostream* os) { *os << value.name; }
+};
+
+class QuillaneDDCMatchTest : public QuillaneDDCTest, public ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(QuillaneDDCMatchTest, FindsTheOneServiceOrNone)
+{
+    const auto& param = GetParam();
+    auto world = SimulatedI2CWorld::make();
+    if (param.edit) param.edit(world);
+    useWorld(world);
+
+    QuillaneDDCConnection connection;
+    EXPECT_EQ(QuillaneDDCResolveConnection(param.display, &connection), param.expected);
+    EXPECT_EQ(connection.framebufferRegistryID, param.registryID);
+
+    std::uint32_t buses = 9;
+    std::uint16_t current = 0;
+    std::uint16_t maximum = 0;
+    EXPECT_EQ(QuillaneDDCAvailability(param.display, &buses), param.expected);
+    EXPECT_EQ(buses, param.expected == 0 ? 1u : 0u);
+    EXPECT_EQ(QuillaneDDCReadVCP(param.display, 0x10, &current, &maximum), param.expected);
+    EXPECT_EQ(QuillaneDDCWriteVCP(param.display, 0x10, 1), param.expected);
+    if (param.expected != 0) {
+        EXPECT_THAT(recorder->transfers, IsEmpty());
+        return;
+    }
+    for (const auto& transfer : recorder->transfers)
+        EXPECT_EQ(std::get<platform::I2CServiceAddress>(transfer.target).registryID, param.registryID);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, QuillaneDDCMatchTest,
+    ::testing::Values(
+        MatchCase{"SerialLessDisplay", nullptr, 3, 0, SimulatedI2CWorld::serviceMonitor},
+        MatchCase{"IdenticalSerialLessTwinsCannotBeToldApart", [](World& w) { addTwin(w, 0, 0); }, 3, -2, 0},
+        MatchCase{"NorCanTheOtherTwin", [](World& w) { addTwin(w, 0, 0); }, 5, -2, 0},
+        MatchCase{"TwinsWithSerialNumbersAreToldApart",
+                  [](World& w) {
+                      w["displays"][2]["serial"] = 11;
+                      replaceServiceMonitor(w, 11);
+                      addTwin(w, 12, 12);
+                  },
+                  3, 0, SimulatedI2CWorld::serviceMonitor},
+        MatchCase{"TheOtherTwinByItsSerialNumber",
+                  [](World& w) {
+                      w["displays"][2]["serial"] = 11;
+                      replaceServiceMonitor(w, 11);
+                      addTwin(w, 12, 12);
+                  },
+                  5, 0, twinMonitor},
+        MatchCase{"DisplaySerialZeroMatchesAnyEDIDSerial", [](World& w) { replaceServiceMonitor(w, 77); }, 3, 0,
+                  SimulatedI2CWorld::serviceMonitor},
+        MatchCase{"SerialNumbersDiffer",
+                  [](World& w) {
+                      w["displays"][2]["serial"] = 5;
+                      replaceServiceMonitor(w, 6);
+                  },
+                  3, -2, 0},
+        MatchCase{"DisplayWithoutVendor", [](World& w) { w["displays"][2]["vendor"] = 0; }, 3, -2, 0},
+        MatchCase{"DisplayWithoutModel", [](World& w) { w["displays"][2]["model"] = 0; }, 3, -2, 0},
+        // 7789 is 0x1E6D, 23305 is 0x5B09: each read in the wrong byte order.
+        MatchCase{"VendorIsHighByteFirst", [](World& w) { w["displays"][2]["vendor"] = 0x6D1E; }, 3, -2, 0},
+        MatchCase{"ModelIsLowByteFirst", [](World& w) { w["displays"][2]["model"] = 0x095B; }, 3, -2, 0},
+        MatchCase{"EDIDOfSixteenBytes", [](World& w) { editServiceEDID(w, [](std::string& hex) { hex.resize(32); }); },
+                  3, 0, SimulatedI2CWorld::serviceMonitor},
+        MatchCase{"EDIDShorterThanSixteenBytes",
+                  [](World& w) { editServiceEDID(w, [](std::string& hex) { hex.resize(30); }); }, 3, -2, 0},
+        MatchCase{"EDIDWithoutHeader",
+                  [](World& w) { editServiceEDID(w, [](std::string& hex) { hex.replace(0, 2, "01"); }); }, 3, -2,
+                  0},
+        MatchCase{"OfflineDisplay", nullptr, 4, -2, 0},
+        MatchCase{"UnknownDisplay", nullptr, 99, -2, 0}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace ulvo::test

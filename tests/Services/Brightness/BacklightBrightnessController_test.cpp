@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Services/Brightness/BacklightBrightnessController.h"
+#include "Services/Brightness/FakeBacklightPlatform.h"
+#include "Services/Displays/FakeDisplayPlatform.h"
+
+namespace ulvo::test {
+namespace {
+
+constexpr platform::IOServiceHandle panelService = 4101;
+constexpr DisplayID panel = 1;
+constexpr DisplayID external = 2;
+
+class BacklightBrightnessControllerTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeBacklightPlatform> backlight = std::make_shared<FakeBacklightPlatform>();
+    std::shared_ptr<FakeDisplayPlatform> displays = std::make_shared<FakeDisplayPlatform>();
+    std::shared_ptr<BacklightDisplayServiceCache> cache;
+    std::unique_ptr<BacklightBrightnessController> controller;
+
+    void SetUp() override
+    {
+        displays->displays = {fakeDisplay(panel, 1552, 41234, 0, true, true),
+                              fakeDisplay(external, 4268, 41200, 808, false, false)};
+        FakeBacklightPlatform::Service service;
+        service.info = FakeBacklightPlatform::info(1552, 41234, 0);
+        service.brightness = 0.75F;
+        backlight->services = {{panelService, service}};
+        cache = std::make_shared<BacklightDisplayServiceCache>(backlight, displays);
+        controller = std::make_unique<BacklightBrightnessController>(cache, backlight);
+    }
+};
+
+TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndNonFiniteValuesBecomeTheNeutralLevel)
+{
+    struct Case {
+        double requested;
+        float written;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const auto& c : {Case{0.4, 0.4F}, Case{1.4, 1.0F}, Case{-0.2, 0.0F}, Case{0.0, 0.0F}, Case{1.0, 1.0F},
+                          Case{std::nan(""), 1.0F}, Case{infinity, 1.0F}, Case{-infinity, 1.0F}}) {
+        EXPECT_EQ(controller->setBrightness(panel, c.requested), std::nullopt) << c.requested;
+        ASSERT_FALSE(backlight->writtenValues().empty());
+        EXPECT_EQ(backlight->writtenValues().back(), c.written) << c.requested;
+    }
+    EXPECT_EQ(backlight->registryWalks(), 1) << "the cached service serves every write";
+    EXPECT_EQ(backlight->references(panelService), 1) << "only the cache's reference is left";
+}
+
+TEST_F(BacklightBrightnessControllerTest, ReadsTheLevelAsReported)
+{
+    EXPECT_EQ(controller->brightness(panel), 0.75);
+    EXPECT_EQ(controller->brightness(external), std::nullopt) << "no service for the external monitor";
+    EXPECT_EQ(backlight->references(panelService), 1);
+}
+
+TEST_F(BacklightBrightnessControllerTest, DisplaysWithoutAServiceAreUnsupported)
+{
+    EXPECT_EQ(controller->setBrightness(external, 0.5), DisplayControlError::brightnessUnsupported());
+
+    // A built-in panel whose only service names another vendor is not controlled either.
+    backlight->service(panelService).info = FakeBacklightPlatform::info(999, 41234, 0);
+    EXPECT_EQ(controller->setBrightness(panel, 0.5), DisplayControlError::brightnessUnsupported());
+    EXPECT_TRUE(backlight->writtenValues().empty());
+    EXPECT_EQ(backlight->references(panelService), 0);
+}
+
+TEST_F(BacklightBrightnessControllerTest, ARefusedWriteReportsTheCodeAndTheNextWriteResolvesAgain)
+{
+    ASSERT_EQ(controller->setBrightness(panel, 0.5), std::nullopt);
+    backlight->service(panelService).writeError = platform::IOReturnCode::notResponding;
+
+    EXPECT_EQ(controller->setBrightness(panel, 0.6), DisplayControlError::ioKit(platform::IOReturnCode::notResponding));
+    EXPECT_EQ(cache->cachedService(panel), std::nullopt);
+    EXPECT_EQ(backlight->references(panelService), 0) << "cache's and borrower's references both given back";
+
+    backlight->service(panelService).writeError = 0;
+    EXPECT_EQ(controller->setBrightness(panel, 0.7), std::nullopt);
+    EXPECT_EQ(backlight->registryWalks(), 2);
+    EXPECT_EQ(backlight->writtenValues(), (std::vector<float>{0.5F, 0.7F}));
+}
+
+TEST_F(BacklightBrightnessControllerTest, AFailedReadGivesNothingAndDropsTheService)
+{
+    ASSERT_EQ(controller->brightness(panel), 0.75);
+    backlight->service(panelService).readError = platform::IOReturnCode::error;
+
+    EXPECT_EQ(controller->brightness(panel), std::nullopt);
+    EXPECT_EQ(cache->cachedService(panel), std::nullopt);
+    EXPECT_EQ(backlight->references(panelService), 0);
+
+    backlight->service(panelService).readError = 0;
+    EXPECT_EQ(controller->brightness(panel), 0.75);
+    EXPECT_EQ(backlight->registryWalks(), 2);
+}
+
+TEST_F(BacklightBrightnessControllerTest, ANonFiniteReportedLevelIsNoReadingButKeepsTheService)
+{
+    backlight->service(panelService).brightness = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(controller->brightness(panel), std::nullopt);
+    EXPECT_EQ(cache->cachedService(panel), panelService);
+    EXPECT_EQ(backlight->references(panelService), 1);
+}
+
+TEST_F(BacklightBrightnessControllerTest, ARegistryThatCannotBeQueriedLeavesBrightnessUnsupported)
+{
+    backlight->matchingError = platform::IOReturnCode::error;
+    EXPECT_EQ(controller->setBrightness(panel, 0.5), DisplayControlError::brightnessUnsupported());
+    EXPECT_EQ(controller->brightness(panel), std::nullopt);
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/ColorProfilePlatform.h"
+#include "Platform/ColorSyncValue.h"
+#include "Platform/DisplayPlatform.h"
+
+namespace ulvo::test::colorprofiles {
+
+using platform::ColorSyncConstant;
+using platform::ColorSyncDictionary;
+using platform::ColorSyncValue;
+
+inline std::string keyOf(ColorSyncConstant constant)
+{
+    return platform::colorSyncConstantValue(constant);
+}
+
+// One display device-profile entry with the service's own keys.
+struct Entry {
+    std::string displayUUID = {};
+    std::optional<ColorSyncValue> id = std::nullopt;
+    std::optional<std::string> url = std::nullopt;
+    bool isCurrent = false;
+    bool isDefault = false;
+    bool isFactory = false;
+    std::optional<std::string> modeDescription = std::nullopt;
+
+    ColorSyncDictionary dictionary() const
+    {
+        ColorSyncDictionary info{
+            {keyOf(ColorSyncConstant::deviceClass), std::string(keyOf(ColorSyncConstant::displayDeviceClass))},
+            {keyOf(ColorSyncConstant::deviceID), platform::ColorSyncUUID(displayUUID)},
+            {keyOf(ColorSyncConstant::deviceProfileIsCurrent), isCurrent},
+            {keyOf(ColorSyncConstant::deviceProfileIsDefault), isDefault},
+            {keyOf(ColorSyncConstant::deviceProfileIsFactory), isFactory},
+        };
+        if (id) info[keyOf(ColorSyncConstant::deviceProfileID)] = *id;
+        if (url) info[keyOf(ColorSyncConstant::deviceProfileURL)] = platform::ColorSyncFileURL{*url};
+        if (modeDescription) info[keyOf(ColorSyncConstant::deviceModeDescription)] = *modeDescription;
+        return info;
+    }
+};
+
+// A profile registry in memory. Writes are recorded, not applied; hooks run inside the calls.
+class FakeColorProfilePlatform final : public platform::ColorProfilePlatform {
+public:
+    struct Write {
+        std::string deviceClass;
+        platform::ColorSyncUUID deviceID;
+        ColorSyncDictionary profiles;
+        bool operator==(const Write&) const = default;
+    };
+
+    std::set<ColorSyncConstant> missingConstants;
+    std::vector<ColorSyncDictionary> entries;
+    // Descriptions of profile files by path; a file that is not listed cannot be opened.
+    std::map<std::string, std::string> descriptions;
+    bool acceptsWrites = true;
+    std::function<void()> onIterate;
+    std::function<void()> onWrite;
+
+    std::optional<std::string> constant(ColorSyncConstant which) override
+    {
+        if (missingConstants.count(which) != 0) return std::nullopt;
+        return keyOf(which);
+    }
+
+    void iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit) override
+    {
+        if (onIterate) onIterate();
+        for (const auto& entry : entries)
+            if (!visit(entry)) break;
+    }
+
+    bool setCustomProfiles(const std::string& deviceClass, const platform::ColorSyncUUID& deviceID,
+                           const ColorSyncDictionary& profiles) override
+    {
+        if (onWrite) onWrite();
+        std::lock_guard lock(mutex_);
+        writes_.push_back({deviceClass, deviceID, profiles});
+        return acceptsWrites;
+    }
+
+    std::optional<std::string> profileDescription(const platform::ColorSyncFileURL& url) override
+    {
+        auto found = descriptions.find(url.path);
+        if (found == descriptions.end()) return std::nullopt;
+        return found->second;
+    }
+
+    platform::ProfileChangeObserverToken addProfileChangeObserver(std::function<void()>) override { return 1; }
+    void removeProfileChangeObserver(platform::ProfileChangeObserverToken) override {}
+    void checkForProfileChanges() override {}
+    bool startProfileChangeWatcher() override { return false; }
+    void stopProfileChangeWatcher() override {}
+
+    std::vector<Write> writes() const
+    {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Write> writes_;
+};
+
+// Display services that know only the displays' UUIDs.
+class UUIDDisplayPlatform final : public platform::DisplayPlatform {
+public:
+    std::map<platform::DisplayID, std::string> uuids;
+
+    std::optional<std::string> displayUUID(platform::DisplayID display) override
+    {
+        auto found = uuids.find(display);
+        if (found == uuids.end()) return std::nullopt;
+        return found->second;
+    }
+
+    platform::DisplayListResult activeDisplayList() override { return {}; }
+    std::uint32_t vendorNumber(platform::DisplayID) override { return 0; }
+    std::uint32_t modelNumber(platform::DisplayID) override { return 0; }
+    std::uint32_t serialNumber(platform::DisplayID) override { return 0; }
+    bool isMain(platform::DisplayID) override { return false; }
+    bool isBuiltin(platform::DisplayID) override { return false; }
+    platform::PlatformRect bounds(platform::DisplayID) override { return {}; }
+    std::optional<std::string> colorSpaceName(platform::DisplayID) override { return std::nullopt; }
+    std::optional<platform::DisplayMode> currentMode(platform::DisplayID) override { return std::nullopt; }
+    std::optional<std::vector<platform::DisplayMode>> allModes(platform::DisplayID, bool) override
+    {
+        return std::nullopt;
+    }
+    std::int32_t setMode(platform::DisplayID, const platform::DisplayMode&) override { return 0; }
+    std::int32_t beginConfiguration(platform::DisplayConfigurationRef*) override { return 0; }
+    std::int32_t configureOrigin(platform::DisplayConfigurationRef, platform::DisplayID, std::int32_t,
+                                 std::int32_t) override
+    {
+        return 0;
+    }
+    std::int32_t completeConfiguration(platform::DisplayConfigurationRef, platform::DisplayConfigureOption) override
+    {
+        return 0;
+    }
+    std::int32_t cancelConfiguration(platform::DisplayConfigurationRef) override { return 0; }
+    std::vector<platform::ScreenDescription> screens() override { return {}; }
+    std::optional<platform::PlatformPoint> cursorLocation() override { return std::nullopt; }
+    platform::ReconfigurationRegistration registerReconfigurationCallback(platform::ReconfigurationCallback) override
+    {
+        return {};
+    }
+    std::int32_t removeReconfigurationCallback(platform::ReconfigurationCallbackToken) override { return 0; }
+    void checkForReconfiguration() override {}
+    bool startReconfigurationWatcher() override { return false; }
+    void stopReconfigurationWatcher() override {}
+};
+
+} // namespace ulvo::test::colorprofiles

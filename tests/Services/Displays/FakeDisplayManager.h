@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Services/Displays/DisplayManaging.h"
+
+namespace ulvo::test {
+
+// Answers activeDisplays with scripted snapshots: `displays` as the platform shows them in full;
+// a request without modes strips the modes, one without brightness strips the brightness, as the
+// real manager would not read them. Every request is recorded.
+class FakeDisplayManager final : public DisplayManaging {
+public:
+    std::vector<DisplaySnapshot> displays;
+
+    std::vector<DisplaySnapshot> activeDisplays(BrightnessControlling&, const DisplaySnapshotRequest& request) override
+    {
+        {
+            std::lock_guard guard(mutex_);
+            requests_.push_back(request);
+        }
+        auto result = displays;
+        for (auto& display : result) {
+            if (!request.includeModes) {
+                display.modes.clear();
+                display.currentMode.reset();
+            }
+            if (!request.includeHardwareBrightness) display.hardwareBrightness.reset();
+        }
+        return result;
+    }
+    std::map<DisplayID, std::string> screenNamesByDisplayID() override { return {}; }
+    std::optional<DisplayControlError> setMode(const DisplayModeSnapshot&, DisplayID) override
+    {
+        return DisplayControlError::modeNotFound();
+    }
+
+    std::vector<DisplaySnapshotRequest> requests() const
+    {
+        std::lock_guard guard(mutex_);
+        return requests_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<DisplaySnapshotRequest> requests_;
+};
+
+} // namespace ulvo::test

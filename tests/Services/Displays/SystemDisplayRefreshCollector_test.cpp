@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Services/Displays/DisplayFullRefreshRunner.h"
+#include "Services/Displays/FakeBrightnessController.h"
+#include "Services/Displays/FakeDisplayManager.h"
+#include "Services/Displays/SystemDisplayRefreshCollector.h"
+#include "Services/Foundation/ManualMainQueue.h"
+
+namespace ulvo::test {
+namespace {
+
+// Holds tasks until the test runs them, so that a test sees what happens on the caller's thread
+// and what only happens on the executor.
+class HeldExecutor final : public Executor {
+public:
+    bool execute(std::function<void()> task) override
+    {
+        tasks.push_back(std::move(task));
+        return true;
+    }
+    void runAll()
+    {
+        while (!tasks.empty()) {
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            task();
+        }
+    }
+    std::deque<std::function<void()>> tasks;
+};
+
+// Profile states per display; a display listed in `failures` cannot be read.
+class FakeProfileManager final : public ColorProfileManaging {
+public:
+    std::map<DisplayID, ColorProfileError> failures;
+
+    ColorProfileStateResult profileState(const DisplaySnapshot& display) const override
+    {
+        if (const auto failure = failures.find(display.id); failure != failures.end()) return failure->second;
+        DisplayColorProfile profile;
+        profile.id = "1";
+        profile.name = "Profile of " + display.name;
+        profile.isCurrent = true;
+        return DisplayColorProfileState::available(display.id, "UUID-" + std::to_string(display.id), {profile});
+    }
+    std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile&,
+                                                             const DisplaySnapshot&) const override
+    {
+        return std::nullopt;
+    }
+    std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile&, const DisplaySnapshot&,
+                                                             const std::string&,
+                                                             const DisplayColorProfile&) const override
+    {
+        return std::nullopt;
+    }
+    std::optional<ColorProfileChangeError>
+    restoreFactoryProfileUnlocked(const DisplaySnapshot&, const std::optional<std::string>&,
+                                  const std::optional<DisplayColorProfile>&) const override
+    {
+        return std::nullopt;
+    }
+    std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot&) const override
+    {
+        return std::nullopt;
+    }
+};
+
+DisplaySnapshot snapshot(DisplayID id, std::string name)
+{
+    DisplaySnapshot display;
+    display.id = id;
+    display.name = std::move(name);
+    display.currentMode = DisplayModeSnapshot::make(1, 800, 600, 800, 600, 60, true);
+    display.modes = {*display.currentMode};
+    display.hardwareBrightness = 0.5;
+    return display;
+}
+
+class SystemDisplayRefreshCollectorTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeDisplayManager> manager = std::make_shared<FakeDisplayManager>();
+    std::shared_ptr<FakeProfileManager> profiles = std::make_shared<FakeProfileManager>();
+    std::shared_ptr<HeldExecutor> executor = std::make_shared<HeldExecutor>();
+    SystemDisplayRefreshCollector collector{manager, std::make_shared<FakeBrightnessController>(), profiles, executor};
+};
+
+TEST_F(SystemDisplayRefreshCollectorTest, ReadsEverythingOnTheBackgroundExecutor)
+{
+    manager->displays = {snapshot(1, "Built-in Display"), snapshot(2, "Studio")};
+    const std::map<DisplayID, std::string> names{{2, "Studio"}};
+
+    const auto pending = collector.collectFullRefresh(names);
+    EXPECT_FALSE(pending.isResolved());
+    EXPECT_TRUE(manager->requests().empty()) << "nothing is read on the caller's thread";
+
+    executor->runAll();
+    const auto result = pending.result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->displays, manager->displays) << "modes and brightness included";
+    EXPECT_EQ(manager->requests(), (std::vector<DisplaySnapshotRequest>{{true, true, names}}));
+    ASSERT_EQ(result->colorProfileStates.size(), 2u);
+    EXPECT_EQ(result->colorProfileStates.at(2).displayUUID, "UUID-2");
+    EXPECT_EQ(result->colorProfileStates.at(2).availability, DisplayColorProfileState::Availability::available);
+}
+
+TEST_F(SystemDisplayRefreshCollectorTest, ADisplayWhoseProfilesCannotBeReadStaysWithAnUnavailableState)
+{
+    manager->displays = {snapshot(1, "Built-in Display"), snapshot(2, "Studio")};
+    profiles->failures.emplace(2, ColorProfileError::displayUUIDUnavailable(2));
+
+    const auto pending = collector.collectFullRefresh({});
+    executor->runAll();
+    const auto result = pending.result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->displays.size(), 2u);
+
+    DisplayColorProfileState expected;
+    expected.displayID = 2;
+    expected.availability = DisplayColorProfileState::Availability::unavailable;
+    expected.message = ColorProfileError::displayUUIDUnavailable(2).errorDescription();
+    EXPECT_EQ(result->colorProfileStates.at(2), expected);
+    EXPECT_EQ(result->colorProfileStates.at(1).availability, DisplayColorProfileState::Availability::available);
+}
+
+TEST_F(SystemDisplayRefreshCollectorTest, NoDisplayGivesAnEmptyResult)
+{
+    const auto pending = collector.collectFullRefresh({});
+    executor->runAll();
+    EXPECT_EQ(pending.result(), DisplayFullRefreshResult{});
+}
+
+// Hands out one pending result per collection, resolved by the test.
+class ScriptedCollector final : public DisplayRefreshCollecting {
+public:
+    PendingResult<DisplayFullRefreshResult> collectFullRefresh(const std::map<DisplayID, std::string>&) override
+    {
+        pending.emplace_back();
+        return pending.back();
+    }
+    std::vector<PendingResult<DisplayFullRefreshResult>> pending;
+};
+
+DisplayFullRefreshResult resultWith(DisplayID id)
+{
+    DisplayFullRefreshResult result;
+    result.displays = {snapshot(id, "Display " + std::to_string(id))};
+    return result;
+}
+
+class DisplayFullRefreshRunnerTest : public ::testing::Test {
+protected:
+    ManualMainQueue mainQueue;
+    std::shared_ptr<ScriptedCollector> collector = std::make_shared<ScriptedCollector>();
+    DisplayFullRefreshRunner runner{collector, mainQueue};
+    std::vector<std::pair<std::uint64_t, DisplayID>> accepted;
+
+    std::uint64_t start()
+    {
+        const auto generation = runner.currentGeneration() + 1;
+        EXPECT_EQ(runner.start({}, [this, generation](const DisplayFullRefreshResult& result) {
+            EXPECT_TRUE(mainQueue.isCurrent());
+            accepted.emplace_back(generation, result.displays.front().id);
+        }), generation);
+        return generation;
+    }
+};
+
+TEST_F(DisplayFullRefreshRunnerTest, OnlyTheLatestRefreshIsAcceptedWhicheverFinishesFirst)
+{
+    struct Case {
+        std::string name;
+        bool olderFinishesFirst;
+    };
+    for (const auto& c : {Case{"older first", true}, Case{"newer first", false}}) {
+        accepted.clear();
+        collector->pending.clear();
+        const auto older = start();
+        const auto newer = start();
+        ASSERT_EQ(collector->pending.size(), 2u);
+        if (c.olderFinishesFirst) {
+            collector->pending[0].resolve(resultWith(1));
+            mainQueue.runUntilIdle();
+        }
+        collector->pending[1].resolve(resultWith(2));
+        mainQueue.runUntilIdle();
+        if (!c.olderFinishesFirst) {
+            collector->pending[0].resolve(resultWith(1));
+            mainQueue.runUntilIdle();
+        }
+        EXPECT_LT(older, newer) << c.name;
+        EXPECT_EQ(accepted, (std::vector<std::pair<std::uint64_t, DisplayID>>{{newer, 2}})) << c.name;
+    }
+}
+
+TEST_F(DisplayFullRefreshRunnerTest, AResultFromAnotherThreadIsAcceptedOnTheMainThread)
+{
+    const auto generation = start();
+    std::thread worker([&] { collector->pending[0].resolve(resultWith(5)); });
+    worker.join();
+    EXPECT_TRUE(accepted.empty()) << "nothing is handed on off the main thread";
+    mainQueue.runUntilIdle();
+    EXPECT_EQ(accepted, (std::vector<std::pair<std::uint64_t, DisplayID>>{{generation, 5}}));
+}
+
+TEST_F(DisplayFullRefreshRunnerTest, AResultArrivingAfterTheRunnerIsGoneIsDropped)
+{
+    auto runnerOfOneRefresh = std::make_unique<DisplayFullRefreshRunner>(collector, mainQueue);
+    bool acceptedLate = false;
+    runnerOfOneRefresh->start({}, [&](const DisplayFullRefreshResult&) { acceptedLate = true; });
+    runnerOfOneRefresh.reset();
+    collector->pending[0].resolve(resultWith(1));
+    mainQueue.runUntilIdle();
+    EXPECT_FALSE(acceptedLate);
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "Support/RunCommand.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+using test::runCommand;
+
+// Every run gets its own world and defaults, and no display unless it asks for one.
+std::map<std::string, std::string> isolatedEnvironment(const test::TempDir& dir,
+                                                       std::map<std::string, std::string> extra = {})
+{
+    std::map<std::string, std::string> environment{
+        {"ULVO_PLATFORM", "simulated"},
+        {"ULVO_SIMULATION", (dir / "world.json").string()},
+        {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"QT_QPA_PLATFORM", ""},
+    };
+    for (auto& [name, value] : extra) environment[name] = value;
+    return environment;
+}
+
+TEST(StartUp, ExecutableLinksNoQt)
+{
+    const auto result = runCommand({"/usr/bin/ldd", ULVO_EXECUTABLE});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_NE(result.standardOutput.find("libc.so"), std::string::npos) << result.standardOutput;
+    EXPECT_EQ(result.standardOutput.find("Qt"), std::string::npos) << result.standardOutput;
+}
+
+TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        int status;
+        std::string errorContains;
+    };
+    const std::map<std::string, std::string> offscreen{{"QT_QPA_PLATFORM", "offscreen"},
+                                                      {"ULVO_INTERFACE_SMOKE_TEST", "1"}};
+    const Case cases[] = {
+        {{"cli", "list", "displays"}, {}, 1, "command line"},
+        {{"--", "cli"}, {}, 1, "command line"},
+        // No request on standard input: the helper runs and refuses it.
+        {{"ddc-transport-helper", "ignored"}, {}, 1, "DDC transport helper"},
+        {{}, offscreen, 0, ""},
+        {{"--"}, offscreen, 0, ""},
+        {{"--", "--", "cli"}, offscreen, 0, ""},
+        {{"CLI"}, offscreen, 0, ""},
+        {{"--help"}, offscreen, 0, ""},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        std::vector<std::string> argv{ULVO_EXECUTABLE};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = runCommand(argv, isolatedEnvironment(dir, c.environment));
+        std::string described;
+        for (const auto& a : c.arguments) described += "'" + a + "' ";
+        EXPECT_EQ(result.exitStatus, c.status) << described << result.standardError;
+        if (!c.errorContains.empty())
+            EXPECT_NE(result.standardError.find(c.errorContains), std::string::npos) << described << result.standardError;
+        else
+            EXPECT_EQ(result.standardError.find("ulvo:"), std::string::npos) << described << result.standardError;
+    }
+}
+
+TEST(StartUp, InterfaceWithoutDisplaySaysSoInsteadOfAborting)
+{
+    test::TempDir dir;
+    const auto result = runCommand({ULVO_EXECUTABLE}, isolatedEnvironment(dir));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.standardError.find("no graphical display"), std::string::npos) << result.standardError;
+}
+
+TEST(StartUp, InterfaceWithUnreachableX11DisplaySaysSo)
+{
+    test::TempDir dir;
+    const auto result = runCommand({ULVO_EXECUTABLE}, isolatedEnvironment(dir, {{"DISPLAY", ":987"}}));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.standardError.find("cannot connect to the X display :987"), std::string::npos)
+        << result.standardError;
+}
+
+TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal)
+{
+    test::TempDir dir;
+    const auto lonely = dir / "ulvo";
+    std::filesystem::copy_file(ULVO_EXECUTABLE, lonely);
+    const auto result =
+        runCommand({lonely.string()}, isolatedEnvironment(dir, {{"QT_QPA_PLATFORM", "offscreen"}}));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.standardError.find("the interface could not be loaded"), std::string::npos)
+        << result.standardError;
+    EXPECT_NE(result.standardError.find("libulvo-interface.so"), std::string::npos) << result.standardError;
+
+    // The command line and the helper never need the library.
+    const auto cli = runCommand({lonely.string(), "cli"}, isolatedEnvironment(dir));
+    EXPECT_EQ(cli.standardError.find("interface"), std::string::npos) << cli.standardError;
+}
+
+TEST(StartUp, InterfaceOpensItsWindowUnderXvfb)
+{
+    if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    test::TempDir dir;
+    const auto result = runCommand(
+        {"/usr/bin/xvfb-run", "-a", ULVO_EXECUTABLE},
+        isolatedEnvironment(dir, {{"QT_QPA_PLATFORM", "xcb"}, {"ULVO_INTERFACE_SMOKE_TEST", "1"}}));
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,96 @@
+#include "Models/DDC/DDCReliabilityDurationBucket.h"
+
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+
+namespace ulvo {
+
+std::string rawValue(DDCReliabilityDurationBucket bucket) {
+    switch (bucket) {
+    case DDCReliabilityDurationBucket::none:
+        return "none";
+    case DDCReliabilityDurationBucket::under100ms:
+        return "under100ms";
+    case DDCReliabilityDurationBucket::oneHundredTo499ms:
+        return "100to499ms";
+    case DDCReliabilityDurationBucket::fiveHundredTo999ms:
+        return "500to999ms";
+    case DDCReliabilityDurationBucket::oneTo2s:
+        return "1to2s";
+    case DDCReliabilityDurationBucket::over2s:
+        return "over2s";
+    }
+    return "none";
+}
+
+template <>
+std::optional<DDCReliabilityDurationBucket> fromRawValue<DDCReliabilityDurationBucket>(std::string_view rawValue) {
+    for (const auto bucket : ddcReliabilityDurationBucketAllCases) {
+        if (ulvo::rawValue(bucket) == rawValue) {
+            return bucket;
+        }
+    }
+    return std::nullopt;
+}
+
+void to_json(nlohmann::json& json, DDCReliabilityDurationBucket bucket) {
+    json = rawValue(bucket);
+}
+
+void from_json(const nlohmann::json& json, DDCReliabilityDurationBucket& bucket) {
+    bucket = json_decoding::enumerationCase<DDCReliabilityDurationBucket>(json, "duration bucket");
+}
+
+std::string displayLabel(DDCReliabilityDurationBucket bucket, QuillaneLanguage language) {
+    // The ranges use an en dash without spaces; English says "sec" below one second, "s" above.
+    switch (bucket) {
+    case DDCReliabilityDurationBucket::none:
+        return std::string(choosing(language, "시간 기록 없음", "no time recorded"));
+    case DDCReliabilityDurationBucket::under100ms:
+        return std::string(choosing(language, "0.1초 미만", "under 0.1 sec"));
+    case DDCReliabilityDurationBucket::oneHundredTo499ms:
+        return std::string(choosing(language, "0.1\u20130.5초", "0.1\u20130.5 sec"));
+    case DDCReliabilityDurationBucket::fiveHundredTo999ms:
+        return std::string(choosing(language, "0.5\u20131초", "0.5\u20131 sec"));
+    case DDCReliabilityDurationBucket::oneTo2s:
+        return std::string(choosing(language, "1\u20132초", "1\u20132 s"));
+    case DDCReliabilityDurationBucket::over2s:
+        return std::string(choosing(language, "2초 초과", "over 2 s"));
+    }
+    return "";
+}
+
+DDCReliabilityDurationBucket ddcReliabilityDurationBucket(std::optional<std::int64_t> milliseconds) {
+    if (!milliseconds) {
+        return DDCReliabilityDurationBucket::none;
+    }
+    const auto value = *milliseconds;
+    if (value < 100) {
+        return DDCReliabilityDurationBucket::under100ms;
+    }
+    if (value < 500) {
+        return DDCReliabilityDurationBucket::oneHundredTo499ms;
+    }
+    if (value < 1000) {
+        return DDCReliabilityDurationBucket::fiveHundredTo999ms;
+    }
+    if (value < 2000) {
+        return DDCReliabilityDurationBucket::oneTo2s;
+    }
+    return DDCReliabilityDurationBucket::over2s;
+}
+
+std::int64_t elapsedMilliseconds(Date start, Date end) {
+    if (end <= start) {
+        return 0;
+    }
+    const auto elapsed = end - start;
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed);
+    const bool roundsUp = elapsed - whole >= std::chrono::microseconds(500);
+    return whole.count() + (roundsUp ? 1 : 0);
+}
+
+} // namespace ulvo

@@ -1,0 +1,130 @@
+#include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
+
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+#include "Platform/JSONFileUserDefaults.h"
+#include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
+
+namespace ulvo {
+namespace {
+
+using platform::UserDefaults;
+using platform::UserDefaultsData;
+
+// The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
+// files. Other kinds of defaults have no place to look, so there is no such suite.
+std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName) {
+    const auto* files = dynamic_cast<const platform::JSONFileUserDefaults*>(&defaults);
+    if (files == nullptr) {
+        return nullptr;
+    }
+    auto opened = platform::JSONFileUserDefaults::open(std::string(suiteName), files->filePath().parent_path());
+    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+}
+
+DDCCapabilityCacheLoadResult recovered(std::string_view message) {
+    return {DDCCapabilityCache::empty(), true, std::string(message)};
+}
+
+} // namespace
+
+UserDefaultsDDCCapabilityCacheStore::UserDefaultsDDCCapabilityCacheStore(
+    std::shared_ptr<UserDefaults> defaults, std::string storageKey,
+    std::optional<std::vector<std::string>> legacyStorageKeys,
+    std::optional<std::shared_ptr<UserDefaults>> legacyDefaults)
+    : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)) {
+    if (!defaults_) {
+        throw std::invalid_argument("the capability cache store needs user defaults");
+    }
+    const bool isPrimary = storageKey_ == primaryStorageKey;
+    if (legacyStorageKeys) {
+        legacyStorageKeys_ = std::move(*legacyStorageKeys);
+    } else if (isPrimary) {
+        legacyStorageKeys_ = {std::string(legacyStorageKey)};
+    }
+    if (legacyDefaults) {
+        legacyDefaults_ = std::move(*legacyDefaults);
+    } else if (isPrimary) {
+        legacyDefaults_ = suiteBeside(*defaults_, legacySuiteName);
+    }
+}
+
+DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
+    const auto primary = defaults_->value(storageKey_);
+    if (primary.error) {
+        // Whatever the suite holds is out of reach; taking over a legacy value now would write
+        // into a suite that is not understood, so start empty and say so.
+        return recovered(unreadableMessage);
+    }
+    if (primary.value) {
+        if (const auto* data = primary.value->getIf<UserDefaultsData>()) {
+            auto decoded = decodeDDCCapabilityCacheDocument(data->bytes);
+            if (auto* cache = std::get_if<DDCCapabilityCache>(&decoded)) {
+                return {std::move(*cache), false, std::nullopt};
+            }
+            switch (std::get<DDCCapabilityCacheDecodeError>(decoded)) {
+            case DDCCapabilityCacheDecodeError::unsupportedSchema:
+                return recovered(unsupportedSchemaMessage);
+            case DDCCapabilityCacheDecodeError::unreadable:
+                return recovered(unreadableMessage);
+            }
+            return recovered(unreadableMessage);
+        }
+    }
+
+    const auto candidates = legacyDataCandidates();
+    if (candidates.empty()) {
+        return {DDCCapabilityCache::empty(), false, std::nullopt};
+    }
+    for (const auto& candidate : candidates) {
+        if (!candidate) {
+            continue;
+        }
+        auto decoded = decodeDDCCapabilityCacheDocument(*candidate);
+        if (auto* cache = std::get_if<DDCCapabilityCache>(&decoded)) {
+            // Copied as it was stored; should the write fail, the next save stores the cache.
+            defaults_->setValue(storageKey_, UserDefaultsData{*candidate});
+            return {std::move(*cache), false, std::nullopt};
+        }
+    }
+    return recovered(unreadableMessage);
+}
+
+DDCCapabilityCache UserDefaultsDDCCapabilityCacheStore::load() {
+    return loadResult().cache;
+}
+
+platform::UserDefaultsStatus UserDefaultsDDCCapabilityCacheStore::save(const DDCCapabilityCache& cache) {
+    auto document = encodeDDCCapabilityCacheDocument(cache);
+    if (!document) {
+        return {platform::UserDefaultsError{platform::UserDefaultsErrorKind::invalidValue,
+                                            "the capability cache cannot be written as JSON"}};
+    }
+    return defaults_->setValue(storageKey_, UserDefaultsData{std::move(*document)});
+}
+
+std::vector<UserDefaultsDDCCapabilityCacheStore::LegacyCandidate>
+UserDefaultsDDCCapabilityCacheStore::legacyDataCandidates() const {
+    std::vector<LegacyCandidate> candidates;
+    const auto collect = [&](const UserDefaults& suite) {
+        for (const auto& key : legacyStorageKeys_) {
+            const auto found = suite.value(key);
+            if (found.error) {
+                candidates.emplace_back(std::nullopt);
+            } else if (found.value) {
+                if (const auto* data = found.value->getIf<UserDefaultsData>()) {
+                    candidates.emplace_back(data->bytes);
+                }
+            }
+        }
+    };
+    collect(*defaults_);
+    if (legacyDefaults_) {
+        collect(*legacyDefaults_);
+    }
+    return candidates;
+}
+
+} // namespace ulvo

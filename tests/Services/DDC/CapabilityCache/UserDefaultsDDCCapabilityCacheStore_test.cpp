@@ -1,0 +1,286 @@
+#include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Models/DDC/CapabilityCache/DDCCapabilityCacheFixtures.h"
+#include "Platform/JSONFileUserDefaults.h"
+#include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
+#include "Services/Foundation/DateCoding.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+
+static void PrintTo(const DDCCapabilityCacheLoadResult& result, std::ostream* os) {
+    *os << "{cache " << nlohmann::json(result.cache).dump() << ", recovered " << result.recoveredFromCorruption
+        << ", message " << result.message.value_or("(none)") << "}";
+}
+
+namespace {
+
+using platform::JSONFileUserDefaults;
+using platform::UserDefaults;
+using platform::UserDefaultsData;
+using platform::UserDefaultsValue;
+using Store = UserDefaultsDDCCapabilityCacheStore;
+
+const std::string primaryKey(Store::primaryStorageKey);
+const std::string legacyKey(Store::legacyStorageKey);
+const std::string schemaMessage(Store::unsupportedSchemaMessage);
+const std::string unreadableMessage(Store::unreadableMessage);
+
+// Written by hand, as an earlier version might have: white space, keys in any order, a key this
+// version does not know. A migration must copy these bytes, not a re-encoding of them.
+std::string documentFor(const std::string& identity) {
+    return "{ \"schemaVersion\" : 1, \"writtenBy\" : \"quillane 2\", \"entriesByDisplayIdentity\" : { \"" + identity +
+           "\" : { \"key\" : { \"displayIdentityRawValue\" : \"" + identity +
+           "\", \"connectionFingerprint\" : \"fp\" }, \"displayName\" : \"Panel\", \"hasReliableSerial\" : false, "
+           "\"lastCheckedAt\" : \"2026-03-01T09:30:00Z\", \"busCount\" : 1, \"controls\" : { \"16\" : "
+           "{ \"codeRawValue\" : 16, \"state\" : \"supported\", \"currentValue\" : 40, \"maximumValue\" : 100 } } } } }";
+}
+
+const std::string documentA = documentFor("monitor-A");
+const std::string documentB = documentFor("monitor-B");
+const std::string laterSchema = R"({"schemaVersion":2,"entriesByDisplayIdentity":{}})";
+const std::string notJSON = "\x01garbage";
+const std::string withoutSchema = R"({"entriesByDisplayIdentity":{}})";
+const std::string unknownState =
+    R"({"schemaVersion":1,"entriesByDisplayIdentity":{"m":{"key":{"displayIdentityRawValue":"m",)"
+    R"("connectionFingerprint":"f"},"displayName":"n","hasReliableSerial":false,)"
+    R"("lastCheckedAt":"2026-03-01T09:30:00Z","busCount":1,"controls":{"16":{"codeRawValue":16,"state":"flaky"}}}}})";
+
+UserDefaultsValue data(const std::string& bytes) {
+    return UserDefaultsData{bytes};
+}
+
+class CapabilityCacheStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<UserDefaults> openSuite(std::string_view name) const {
+        auto opened = JSONFileUserDefaults::open(std::string(name), folder.path());
+        EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
+        return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+    }
+
+    std::optional<UserDefaultsValue> stored(const UserDefaults& suite, const std::string& key) const {
+        const auto read = suite.value(key);
+        EXPECT_FALSE(read.error.has_value());
+        return read.value;
+    }
+
+    void put(UserDefaults& suite, const std::string& key, const UserDefaultsValue& value) const {
+        ASSERT_TRUE(suite.setValue(key, value).succeeded());
+    }
+
+    test::TempDir folder;
+    std::shared_ptr<UserDefaults> standard = openSuite(JSONFileUserDefaults::standardSuiteName);
+    std::shared_ptr<UserDefaults> legacySuite = openSuite(Store::legacySuiteName);
+};
+
+enum class Expected { emptyQuietly, cacheA, cacheB, schemaMessage, unreadableMessage };
+
+struct LoadCase {
+    const char* name;
+    std::optional<UserDefaultsValue> primary;
+    std::optional<UserDefaultsValue> legacyInStandard;
+    std::optional<UserDefaultsValue> legacyInSuite;
+    Expected expected;
+    // What the primary key holds afterwards.
+    std::optional<UserDefaultsValue> primaryAfter;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CapabilityCacheLoad : public CapabilityCacheStoreTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(CapabilityCacheLoad, ReadsTakesOverOrStartsAgain) {
+    const auto& c = GetParam();
+    if (c.primary) put(*standard, primaryKey, *c.primary);
+    if (c.legacyInStandard) put(*standard, legacyKey, *c.legacyInStandard);
+    if (c.legacyInSuite) put(*legacySuite, legacyKey, *c.legacyInSuite);
+
+    // Built as the interface process builds it: the legacy key and suite come by default.
+    Store store(standard, primaryKey);
+    const auto result = store.loadResult();
+
+    switch (c.expected) {
+    case Expected::emptyQuietly:
+        EXPECT_EQ(result, (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), false, std::nullopt}));
+        break;
+    case Expected::cacheA:
+    case Expected::cacheB: {
+        const auto identity = c.expected == Expected::cacheA ? "monitor-A" : "monitor-B";
+        EXPECT_FALSE(result.recoveredFromCorruption);
+        EXPECT_EQ(result.message, std::nullopt);
+        ASSERT_EQ(result.cache.entriesByDisplayIdentity.size(), 1U);
+        const auto& entry = result.cache.entriesByDisplayIdentity.at(identity);
+        EXPECT_EQ(entry.key.displayIdentityRawValue, identity);
+        EXPECT_EQ(entry.controls.at("16").currentValue, 40);
+        break;
+    }
+    case Expected::schemaMessage:
+        EXPECT_EQ(result, (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, schemaMessage}));
+        break;
+    case Expected::unreadableMessage:
+        EXPECT_EQ(result, (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, unreadableMessage}));
+        break;
+    }
+    EXPECT_EQ(stored(*standard, primaryKey), c.primaryAfter);
+    // Values of earlier versions are never changed or removed.
+    EXPECT_EQ(stored(*standard, legacyKey), c.legacyInStandard);
+    EXPECT_EQ(stored(*legacySuite, legacyKey), c.legacyInSuite);
+}
+
+const auto none = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredValues, CapabilityCacheLoad,
+    ::testing::Values(
+        LoadCase{"NothingStored", none, none, none, Expected::emptyQuietly, none},
+        LoadCase{"PrimaryReadable", data(documentA), data(documentB), data(documentB), Expected::cacheA, data(documentA)},
+        LoadCase{"LegacyKeyMigrated", none, data(documentA), none, Expected::cacheA, data(documentA)},
+        LoadCase{"LegacySuiteMigrated", none, none, data(documentB), Expected::cacheB, data(documentB)},
+        LoadCase{"StandardDefaultsTriedFirst", none, data(documentA), data(documentB), Expected::cacheA, data(documentA)},
+        LoadCase{"UnreadableLegacyPassedOver", none, data(notJSON), data(documentB), Expected::cacheB, data(documentB)},
+        LoadCase{"LegacyOfLaterSchemaPassedOver", none, data(laterSchema), data(documentB), Expected::cacheB,
+                 data(documentB)},
+        LoadCase{"OnlyLegacyOfLaterSchema", none, data(laterSchema), none, Expected::unreadableMessage, none},
+        LoadCase{"NoLegacyUsable", none, data(notJSON), data(withoutSchema), Expected::unreadableMessage, none},
+        // Only data values are candidates; text with the same bytes is not one.
+        LoadCase{"LegacyTextIsNoCandidate", none, UserDefaultsValue(documentA), none, Expected::emptyQuietly, none},
+        LoadCase{"PrimaryOfLaterSchema", data(laterSchema), data(documentA), data(documentB), Expected::schemaMessage,
+                 data(laterSchema)},
+        LoadCase{"PrimaryNotJSON", data(notJSON), data(documentA), none, Expected::unreadableMessage, data(notJSON)},
+        LoadCase{"PrimaryWithoutSchema", data(withoutSchema), none, data(documentB), Expected::unreadableMessage,
+                 data(withoutSchema)},
+        LoadCase{"PrimaryWithUnknownState", data(unknownState), none, none, Expected::unreadableMessage,
+                 data(unknownState)},
+        // A primary value that is not data counts as nothing stored, so a migration replaces it.
+        LoadCase{"PrimaryTextReplacedByMigration", UserDefaultsValue(documentB), data(documentA), none,
+                 Expected::cacheA, data(documentA)}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CapabilityCacheStoreTest, LegacyPlacesFollowTheStorageKey) {
+    put(*standard, legacyKey, data(documentA));
+    put(*legacySuite, legacyKey, data(documentB));
+
+    const Store primary(standard, primaryKey);
+    EXPECT_EQ(primary.legacyStorageKeys(), std::vector<std::string>{legacyKey});
+    ASSERT_NE(primary.legacyDefaults(), nullptr);
+    EXPECT_EQ(primary.legacyDefaults()->suiteName(), Store::legacySuiteName);
+
+    Store other(standard, "tests.capabilities");
+    EXPECT_TRUE(other.legacyStorageKeys().empty());
+    EXPECT_EQ(other.legacyDefaults(), nullptr);
+    EXPECT_EQ(other.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), false, std::nullopt}));
+    EXPECT_EQ(stored(*standard, "tests.capabilities"), std::nullopt);
+
+    // Given places are used whatever the key, in the order given.
+    Store given(standard, "tests.capabilities", std::vector<std::string>{"old.second", legacyKey}, legacySuite);
+    put(*legacySuite, "old.second", data(documentB));
+    put(*standard, "old.second", data(laterSchema));
+    const auto result = given.loadResult();
+    EXPECT_EQ(result.cache.entriesByDisplayIdentity.count("monitor-A"), 1U);
+    EXPECT_EQ(stored(*standard, "tests.capabilities"), data(documentA));
+
+    // A given null suite means none, even for the primary key.
+    Store withoutSuite(standard, primaryKey, std::vector<std::string>{"old.absent"}, nullptr);
+    EXPECT_EQ(withoutSuite.legacyDefaults(), nullptr);
+    EXPECT_EQ(withoutSuite.loadResult().cache, DDCCapabilityCache::empty());
+}
+
+TEST_F(CapabilityCacheStoreTest, OnceMigratedLaterLoadsReadOnlyThePrimaryValue) {
+    put(*legacySuite, legacyKey, data(documentB));
+    Store store(standard, primaryKey);
+    ASSERT_EQ(store.loadResult().cache.entriesByDisplayIdentity.count("monitor-B"), 1U);
+
+    put(*legacySuite, legacyKey, data(documentA));
+    EXPECT_EQ(store.load().entriesByDisplayIdentity.count("monitor-B"), 1U);
+    EXPECT_EQ(store.load().entriesByDisplayIdentity.count("monitor-A"), 0U);
+}
+
+DDCCapabilityCache probedCache(std::chrono::milliseconds fraction) {
+    DDCCapabilityCache cache;
+    DDCSnapshot probe{2, 2, {}, {}, std::nullopt};
+    probe.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, 50, 100};
+    probe.unsupported[DDCVCPCode::audioMute] = "응답 없음";
+    DisplaySnapshot display;
+    display.name = "Studio / Panel";
+    display.vendorNumber = 1234;
+    display.modelNumber = 5678;
+    display.bounds = {0, 0, 2560, 1440};
+    cache.merge(probe, display, parseISO8601("2026-03-01T09:30:00Z").value() + fraction);
+    return cache;
+}
+
+TEST_F(CapabilityCacheStoreTest, SavedCacheReadsBack) {
+    Store store(standard, primaryKey);
+    const auto cache = probedCache(std::chrono::milliseconds(0));
+    ASSERT_TRUE(store.save(cache).succeeded());
+
+    EXPECT_EQ(stored(*standard, primaryKey), data(encodeDDCCapabilityCacheDocument(cache).value()));
+    EXPECT_EQ(Store(openSuite(JSONFileUserDefaults::standardSuiteName), primaryKey).loadResult(),
+              (DDCCapabilityCacheLoadResult{cache, false, std::nullopt}));
+
+    // Only whole seconds survive the document.
+    ASSERT_TRUE(store.save(probedCache(std::chrono::milliseconds(900))).succeeded());
+    EXPECT_EQ(store.load(), cache);
+}
+
+TEST_F(CapabilityCacheStoreTest, SaveReplacesAnUnreadableValueThatLoadingLeftInPlace) {
+    put(*standard, primaryKey, data(notJSON));
+    Store store(standard, primaryKey);
+    ASSERT_EQ(store.loadResult().message, unreadableMessage);
+    EXPECT_EQ(stored(*standard, primaryKey), data(notJSON));
+
+    const auto cache = probedCache(std::chrono::milliseconds(0));
+    ASSERT_TRUE(store.save(cache).succeeded());
+    EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{cache, false, std::nullopt}));
+}
+
+std::string fileContents(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CapabilityCacheStoreTest, DamagedSuiteIsReportedAndNeverOverwritten) {
+    put(*legacySuite, legacyKey, data(documentB));
+    const auto suiteFile = dynamic_cast<const JSONFileUserDefaults&>(*standard).filePath();
+    {
+        std::ofstream file(suiteFile, std::ios::binary | std::ios::trunc);
+        file << "{\"com.pelloran.ulvo.ddc-capabilities.v1\": trunc";
+    }
+    const auto damaged = fileContents(suiteFile);
+
+    Store store(standard, primaryKey);
+    EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, unreadableMessage}));
+    EXPECT_FALSE(store.save(probedCache(std::chrono::milliseconds(0))).succeeded());
+    EXPECT_EQ(fileContents(suiteFile), damaged);
+    EXPECT_EQ(stored(*legacySuite, legacyKey), data(documentB));
+}
+
+TEST_F(CapabilityCacheStoreTest, DamagedLegacySuiteCountsAsAnUnusableCandidate) {
+    {
+        std::ofstream file(dynamic_cast<const JSONFileUserDefaults&>(*legacySuite).filePath(),
+                           std::ios::binary | std::ios::trunc);
+        file << "not a suite";
+    }
+    Store store(standard, primaryKey);
+    EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, unreadableMessage}));
+    EXPECT_EQ(stored(*standard, primaryKey), std::nullopt);
+
+    put(*standard, legacyKey, data(documentA));
+    EXPECT_EQ(store.loadResult().cache.entriesByDisplayIdentity.count("monitor-A"), 1U);
+}
+
+} // namespace
+} // namespace ulvo

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "App/InterfaceLoader.h"
+#include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
 
 namespace ulvo {
 
@@ -18,7 +19,7 @@ QuillaneProcessDependencies QuillaneProcessDependencies::production(int argc, ch
 {
     return QuillaneProcessDependencies{
         .cliRunner = [](const std::vector<std::string>&) { return unavailable("the command line (ulvo cli)"); },
-        .ddcHelperRunner = [] { return unavailable("the DDC transport helper"); },
+        .ddcHelperRunner = [] { return QuillaneDDCTransportHelper::run(); },
         .appRunner = [argc, argv] { return InterfaceLoader::run(argc, argv); },
     };
 }

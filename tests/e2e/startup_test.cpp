@@ -50,7 +50,7 @@ TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)
         {{"cli", "list", "displays"}, {}, 1, "command line"},
         {{"--", "cli"}, {}, 1, "command line"},
         // No request on standard input: the helper runs and refuses it.
-        {{"ddc-transport-helper", "ignored"}, {}, 1, "DDC transport helper"},
+        {{"ddc-transport-helper", "ignored"}, {}, 64, ""},
         {{}, offscreen, 0, ""},
         {{"--"}, offscreen, 0, ""},
         {{"--", "--", "cli"}, offscreen, 0, ""},

@@ -1,0 +1,228 @@
+// Times verified monitor writes the way the application makes them: resolve
+// the connection, Set VCP, Get VCP read-back, each in a helper process of its
+// own, against a simulated monitor that answers without delay, in a world of
+// its own under a temporary folder. Prints the median time per write beside
+// the waits DDC/CI itself asks for, so what is left is our own overhead.
+//
+// Usage: ulvo-ddc-benchmark [--writes N] [--executable PATH]
+//   PATH is the ulvo executable that serves as the helper (default: "ulvo"
+//   beside this program).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "QuillaneDDC/QuillaneDDC.h"
+#include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// The waits of one verified write: 40 ms after the Set VCP message before the
+// monitor may be addressed again, and 40 ms between the Get VCP request and
+// reading its reply.
+constexpr double setVCPWaitMs = 40.0;
+constexpr double getVCPReplyWaitMs = 40.0;
+
+struct Options {
+    int writes = 30;
+    std::filesystem::path executable;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options options;
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) options.executable = self.parent_path() / "ulvo";
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == "--writes" && index + 1 < argc) {
+            char* end = nullptr;
+            const long writes = std::strtol(argv[++index], &end, 10);
+            if (!end || *end != '\0' || writes < 1 || writes > 100000) return std::nullopt;
+            options.writes = static_cast<int>(writes);
+        } else if (argument == "--executable" && index + 1 < argc) {
+            options.executable = argv[++index];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.executable.empty()) return std::nullopt;
+    return options;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A temporary folder that is removed with everything in it.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ulvo-ddc-benchmark-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// The built-in default world with every monitor's scripted faults cleared;
+// returns the first external display that has a monitor, or 0.
+std::uint32_t prepareWorld(const std::filesystem::path& worldPath)
+{
+    const ulvo::platform::sim::SimulatedWorldFile world(worldPath);
+    world.reset();
+    world.modify([](nlohmann::json& document) {
+        for (auto& monitor : document.at("monitors")) monitor["faults"] = nlohmann::json::object();
+    });
+    const auto document = world.read();
+    for (const auto& display : document.at("displays")) {
+        if (display.value("builtin", false) || !display.value("online", true)) continue;
+        const auto uuid = display.at("uuid").get<std::string>();
+        for (const auto& monitor : document.at("monitors"))
+            if (monitor.at("displayUUID").get<std::string>() == uuid) return display.at("number").get<std::uint32_t>();
+    }
+    return 0;
+}
+
+struct Sample {
+    double resolveMs = 0;
+    double setMs = 0;
+    double getMs = 0;
+    double totalMs() const { return resolveMs + setMs + getMs; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto options = parseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: ulvo-ddc-benchmark [--writes N] [--executable PATH]\n");
+        return 64;
+    }
+    if (!std::filesystem::exists(options->executable)) {
+        std::fprintf(stderr, "ulvo-ddc-benchmark: no helper executable at %s\n", options->executable.c_str());
+        return 66;
+    }
+
+    TemporaryFolder folder;
+    if (folder.path.empty()) {
+        std::fprintf(stderr, "ulvo-ddc-benchmark: cannot create a temporary folder\n");
+        return 73;
+    }
+    const auto worldPath = folder.path / "world.json";
+    std::uint32_t display = 0;
+    try {
+        display = prepareWorld(worldPath);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ulvo-ddc-benchmark: cannot prepare the simulated world: %s\n", error.what());
+        return 70;
+    }
+    if (display == 0) {
+        std::fprintf(stderr, "ulvo-ddc-benchmark: the default world has no external monitor\n");
+        return 70;
+    }
+    // The helpers inherit this environment.
+    ::setenv("ULVO_PLATFORM", "simulated", 1);
+    ::setenv("ULVO_SIMULATION", worldPath.c_str(), 1);
+    ::setenv("ULVO_DEFAULTS_DIR", (folder.path / "defaults").c_str(), 1);
+    ::unsetenv("ULVO_DDC_IN_PROCESS");
+
+    ulvo::ProcessIsolatedQuillaneDDCTransport transport(
+        options->executable, ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
+        ulvo::HardTimeoutProcessRunner(std::make_shared<ulvo::platform::PosixProcessLauncher>()));
+
+    std::printf("Timing %d verified writes to display %u through %s ...\n", options->writes, display,
+                options->executable.c_str());
+    std::fflush(stdout);
+
+    const int warmUp = 3;
+    std::vector<Sample> samples;
+    for (int index = 0; index < warmUp + options->writes; ++index) {
+        const auto value = static_cast<std::uint16_t>(10 + index % 80);
+        Sample sample;
+        auto start = Clock::now();
+        const auto connection = transport.connectionContext(display);
+        sample.resolveMs = Milliseconds(Clock::now() - start).count();
+        if (!connection) {
+            std::fprintf(stderr, "ulvo-ddc-benchmark: display %u could not be resolved\n", display);
+            return 1;
+        }
+        start = Clock::now();
+        const auto written = transport.write(*connection, ulvo::DDCVCPCode::brightness, value);
+        sample.setMs = Milliseconds(Clock::now() - start).count();
+        start = Clock::now();
+        const auto readBack = transport.read(*connection, ulvo::DDCVCPCode::brightness);
+        sample.getMs = Milliseconds(Clock::now() - start).count();
+        if (written != 0 || readBack.status != 0 || readBack.current != value) {
+            std::fprintf(stderr, "ulvo-ddc-benchmark: write %d failed: Set VCP %d, Get VCP %d reading %u for %u\n",
+                         index, written, readBack.status, readBack.current, value);
+            return 1;
+        }
+        if (index >= warmUp) samples.push_back(sample);
+    }
+
+    // What a process costs before it does anything of ours: any program at
+    // all, and the helper refusing an empty request (loading and exiting).
+    ulvo::platform::PosixProcessLauncher launcher;
+    const auto timeRuns = [&](const std::filesystem::path& program, std::vector<std::string> arguments) {
+        std::vector<double> times;
+        for (int index = 0; index < options->writes; ++index) {
+            ulvo::platform::ProcessLaunchRequest request;
+            request.executable = program;
+            request.arguments = arguments;
+            request.timeout = ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout;
+            const auto start = Clock::now();
+            launcher.run(request);
+            times.push_back(Milliseconds(Clock::now() - start).count());
+        }
+        return median(times);
+    };
+    const double bareProcess = std::filesystem::exists("/bin/true") ? timeRuns("/bin/true", {}) : 0.0;
+    const double helperStart =
+        timeRuns(options->executable, {ulvo::ProcessIsolatedQuillaneDDCTransport::helperArgument});
+
+    std::vector<double> totals, resolves, sets, gets;
+    for (const auto& sample : samples) {
+        totals.push_back(sample.totalMs());
+        resolves.push_back(sample.resolveMs);
+        sets.push_back(sample.setMs);
+        gets.push_back(sample.getMs);
+    }
+    const double total = median(totals);
+    const double waits = setVCPWaitMs + getVCPReplyWaitMs;
+    const auto [fastest, slowest] = std::minmax_element(totals.begin(), totals.end());
+
+    std::printf("median per verified write  %7.1f ms  (fastest %.1f, slowest %.1f)\n", total, *fastest, *slowest);
+    std::printf("  resolve    %7.1f ms  of which DDC/CI waits %4.1f ms\n", median(resolves), 0.0);
+    std::printf("  Set VCP    %7.1f ms  of which DDC/CI waits %4.1f ms\n", median(sets), setVCPWaitMs);
+    std::printf("  Get VCP    %7.1f ms  of which DDC/CI waits %4.1f ms\n", median(gets), getVCPReplyWaitMs);
+    std::printf("DDC/CI waits per write     %7.1f ms\n", waits);
+    std::printf("our overhead per write     %7.1f ms  (%.1f ms per helper process)\n", total - waits,
+                (total - waits) / 3);
+    std::printf("  of which per process: starting any program %.1f ms, starting and ending the helper %.1f ms\n",
+                bareProcess, helperStart);
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DDC/DDCVCPCode.h"
+#include "Platform/PlatformServices.h"
+#include "QuillaneDDC/QuillaneDDC.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr std::int32_t refused = QuillaneDDCResultMissingOutput;
+constexpr std::int32_t unresolved = QuillaneDDCResultNoService;
+
+bool readToEnd(int fd, std::string& bytes)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + offset, bytes.size() - offset);
+        if (count > 0) {
+            offset += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int QuillaneDDCTransportHelper::run()
+{
+    // A parent that has gone away must show as a failed write (74), not as a
+    // process killed by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::string input;
+    if (!readToEnd(STDIN_FILENO, input)) return exitMalformedRequest;
+    DDCTransportHelperRequest request;
+    try {
+        request = nlohmann::json::parse(input).get<DDCTransportHelperRequest>();
+    } catch (const std::exception&) {
+        return exitMalformedRequest;
+    }
+
+    // Kept for the whole run: the installed I2C stand-in may use the others.
+    platform::PlatformServicesResult chosen;
+    try {
+        chosen = platform::PlatformServices::production();
+    } catch (const std::exception& error) {
+        chosen.error = error.what();
+    }
+    if (!chosen.services) {
+        std::fprintf(stderr, "ulvo: %s\n", chosen.error ? chosen.error->c_str() : "no platform");
+        return exitPlatformUnavailable;
+    }
+
+    std::string output;
+    try {
+        output = nlohmann::json(response(request)).dump();
+    } catch (const std::exception&) {
+        return exitMalformedRequest;
+    }
+    if (!writeAll(STDOUT_FILENO, output)) return exitOutputFailed;
+    return exitSuccess;
+}
+
+DDCTransportHelperResponse QuillaneDDCTransportHelper::response(const DDCTransportHelperRequest& request)
+{
+    const auto pinned = request.framebufferRegistryID;
+    const auto epoch = [] { return QuillaneDDCCurrentHotplugEpoch(); };
+    const auto knownCode = request.code ? ddcVCPCodeFromRawValue(*request.code) : std::nullopt;
+
+    switch (request.operation) {
+    case DDCTransportHelperOperation::resolve: {
+        QuillaneDDCConnection connection{};
+        if (QuillaneDDCResolveConnection(request.displayID, &connection) != QuillaneDDCResultSuccess)
+            return DDCTransportHelperResponse::statusOnly(unresolved);
+        auto response = DDCTransportHelperResponse::statusOnly(QuillaneDDCResultSuccess);
+        response.framebufferRegistryID = connection.framebufferRegistryID;
+        return response;
+    }
+    case DDCTransportHelperOperation::availability: {
+        DDCTransportHelperResponse response;
+        response.status = pinned ? QuillaneDDCAvailabilityForConnection(request.displayID, *pinned, epoch(),
+                                                                         &response.busCount)
+                                 : QuillaneDDCAvailability(request.displayID, &response.busCount);
+        return response;
+    }
+    case DDCTransportHelperOperation::read: {
+        if (!knownCode) return DDCTransportHelperResponse::statusOnly(refused);
+        const auto code = rawValue(*knownCode);
+        DDCTransportHelperResponse response;
+        response.status =
+            pinned ? QuillaneDDCReadVCPForConnection(request.displayID, *pinned, epoch(), code, &response.current,
+                                                     &response.maximum)
+                   : QuillaneDDCReadVCP(request.displayID, code, &response.current, &response.maximum);
+        return response;
+    }
+    case DDCTransportHelperOperation::write: {
+        if (!knownCode || !request.value) return DDCTransportHelperResponse::statusOnly(refused);
+        const auto code = rawValue(*knownCode);
+        const auto status = pinned ? QuillaneDDCWriteVCPForConnection(request.displayID, *pinned, epoch(), code,
+                                                                      *request.value)
+                                   : QuillaneDDCWriteVCP(request.displayID, code, *request.value);
+        return DDCTransportHelperResponse::statusOnly(status);
+    }
+    }
+    return DDCTransportHelperResponse::statusOnly(refused);
+}
+
+} // namespace ulvo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Services/DDC/Transport/DDCTransportHelperRequest.h"
+#include "Services/DDC/Transport/DDCTransportHelperResponse.h"
+
+namespace ulvo {
+
+// The child side of a process-isolated DDC transaction: one JSON request in on
+// standard input, one JSON reply out on standard output, then the process ends.
+class QuillaneDDCTransportHelper {
+public:
+    // The reply was written.
+    static constexpr int exitSuccess = 0;
+    // The request could not be read or decoded, or the reply not encoded;
+    // nothing was written.
+    static constexpr int exitMalformedRequest = 64;
+    // No platform to talk to the monitors through could be set up; nothing
+    // was written and standard error says why.
+    static constexpr int exitPlatformUnavailable = 69;
+    // Writing the reply to standard output failed.
+    static constexpr int exitOutputFailed = 74;
+
+    // The helper process's whole run over standard input and output, on the
+    // platform that PlatformServices::production() chooses. Returns the exit
+    // code.
+    static int run();
+
+    // Answers a decoded request through the C library of this process. A
+    // request on a resolved connection is carried out at this process's own
+    // current epoch, since the application's epoch means nothing here.
+    static DDCTransportHelperResponse response(const DDCTransportHelperRequest& request);
+};
+
+} // namespace ulvo

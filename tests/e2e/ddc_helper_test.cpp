@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "QuillaneDDC/QuillaneDDC.h"
+#include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+#include "Support/RunCommand.h"
+#include "Support/SimulatedI2CWorld.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+using test::SimulatedI2CWorld;
+
+// The helper's environment: a fresh simulated world and defaults folder.
+class DDCHelperProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override { SimulatedI2CWorld::write(worldPath(), SimulatedI2CWorld::make()); }
+
+    std::filesystem::path worldPath() const { return dir_ / "world.json"; }
+
+    std::map<std::string, std::string> environment(std::map<std::string, std::string> extra = {}) const
+    {
+        std::map<std::string, std::string> environment{
+            {"ULVO_PLATFORM", "simulated"},
+            {"ULVO_SIMULATION", worldPath().string()},
+            {"ULVO_DEFAULTS_DIR", (dir_ / "defaults").string()},
+            {"DISPLAY", ""},
+        };
+        for (auto& [name, value] : extra) environment[name] = value;
+        return environment;
+    }
+
+    test::CommandResult runHelper(const std::string& request, std::map<std::string, std::string> extra = {}) const
+    {
+        return test::runCommand({ULVO_EXECUTABLE, "ddc-transport-helper"}, environment(std::move(extra)), request);
+    }
+
+    void modifyMonitor(std::uint64_t registryID, const std::function<void(nlohmann::json&)>& change) const
+    {
+        platform::sim::SimulatedWorldFile(worldPath()).modify([&](nlohmann::json& world) {
+            for (auto& monitor : world.at("monitors"))
+                if (monitor.at("registryID").get<std::uint64_t>() == registryID) change(monitor);
+        });
+    }
+
+    std::uint16_t storedValue(std::uint64_t registryID, std::uint8_t code) const
+    {
+        const auto document = platform::sim::SimulatedWorldFile(worldPath()).read();
+        for (const auto& monitor : document.at("monitors"))
+            if (monitor.at("registryID").get<std::uint64_t>() == registryID)
+                return monitor.at("vcp").at(std::to_string(code)).at("current").get<std::uint16_t>();
+        ADD_FAILURE() << "no monitor " << registryID;
+        return 0;
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(DDCHelperProcessTest, AnswersOneRequestWithOneCompactReply)
+{
+    const std::string framebuffer = std::to_string(SimulatedI2CWorld::framebufferMonitor);
+    const std::string service = std::to_string(SimulatedI2CWorld::serviceMonitor);
+    struct Case {
+        std::string request;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {R"({"operation":"resolve","displayID":2})",
+         R"({"busCount":0,"current":0,"framebufferRegistryID":)" + framebuffer + R"(,"maximum":0,"status":0})"},
+        {R"({"operation":"resolve","displayID":1})", R"({"busCount":0,"current":0,"maximum":0,"status":-2})"},
+        {R"({"operation":"availability","displayID":2,"framebufferRegistryID":)" + framebuffer + "}",
+         R"({"busCount":2,"current":0,"maximum":0,"status":0})"},
+        {R"({"displayID":2,"code":16,"operation":"read","framebufferRegistryID":)" + framebuffer + "}",
+         R"({"busCount":0,"current":50,"maximum":100,"status":0})"},
+        {R"({"operation":"read","displayID":3,"code":18,"framebufferRegistryID":)" + service + "}",
+         R"({"busCount":0,"current":75,"maximum":100,"status":0})"},
+        {R"({"operation":"read","displayID":2,"code":17})", R"({"busCount":0,"current":0,"maximum":0,"status":-9})"},
+        {R"({"operation":"write","displayID":2,"code":16})", R"({"busCount":0,"current":0,"maximum":0,"status":-9})"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runHelper(c.request);
+        EXPECT_EQ(result.exitStatus, 0) << c.request << result.standardError;
+        EXPECT_EQ(result.standardOutput, c.reply) << c.request;
+    }
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 50);
+}
+
+TEST_F(DDCHelperProcessTest, WriteReachesTheMonitorForTheNextProcessToRead)
+{
+    const std::string framebuffer = std::to_string(SimulatedI2CWorld::framebufferMonitor);
+    const auto write = runHelper(R"({"operation":"write","displayID":2,"code":16,"value":70,"framebufferRegistryID":)" +
+                                 framebuffer + "}");
+    EXPECT_EQ(write.exitStatus, 0) << write.standardError;
+    EXPECT_EQ(write.standardOutput, R"({"busCount":0,"current":0,"maximum":0,"status":0})");
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 70);
+
+    const auto read = runHelper(R"({"operation":"read","displayID":2,"code":16})");
+    EXPECT_EQ(read.standardOutput, R"({"busCount":0,"current":70,"maximum":100,"status":0})");
+}
+
+TEST_F(DDCHelperProcessTest, RefusesAMalformedRequestWithoutAnswering)
+{
+    const char* requests[] = {
+        "",
+        "not json",
+        R"({"operation":"read","displayID":2,"code":16)",
+        R"({"operation":"reset","displayID":2})",
+        R"({"operation":"read"})",
+        R"({"operation":"read","displayID":2,"code":256})",
+        R"({"operation":"write","displayID":2,"code":16,"value":-1})",
+        R"([{"operation":"read","displayID":2,"code":16}])",
+    };
+    for (const char* request : requests) {
+        const auto result = runHelper(request);
+        EXPECT_EQ(result.exitStatus, 64) << request;
+        EXPECT_EQ(result.standardOutput, "") << request;
+    }
+}
+
+TEST_F(DDCHelperProcessTest, WithoutAPlatformItSaysWhyAndAnswersNothing)
+{
+    const auto result = runHelper(R"({"operation":"resolve","displayID":2})", {{"ULVO_PLATFORM", "imaginary"}});
+    EXPECT_EQ(result.exitStatus, 69);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_NE(result.standardError.find("imaginary"), std::string::npos) << result.standardError;
+}
+
+// Runs the helper with its standard output unusable: closed, or a pipe that
+// nobody reads any more.
+int runHelperWithBrokenOutput(bool closeOutput, const std::filesystem::path& input,
+                              const std::map<std::string, std::string>& environment)
+{
+    int pipeEnds[2] = {-1, -1};
+    if (!closeOutput) {
+        if (::pipe(pipeEnds) != 0) return -2;
+        ::close(pipeEnds[0]); // no reader at all, so the first write fails
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) return -2;
+    if (pid == 0) {
+        for (const auto& [name, value] : environment) {
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        const int in = ::open(input.c_str(), O_RDONLY);
+        if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) ::_exit(126);
+        if (closeOutput) {
+            ::close(STDOUT_FILENO);
+        } else if (::dup2(pipeEnds[1], STDOUT_FILENO) < 0) {
+            ::_exit(126);
+        }
+        ::execl(ULVO_EXECUTABLE, ULVO_EXECUTABLE, "ddc-transport-helper", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (!closeOutput) ::close(pipeEnds[1]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DDCHelperProcessTest, ReportsAReplyItCouldNotWrite)
+{
+    const auto input = dir_ / "request.json";
+    std::ofstream(input) << R"({"operation":"read","displayID":2,"code":16})";
+    for (const bool closeOutput : {true, false})
+        EXPECT_EQ(runHelperWithBrokenOutput(closeOutput, input, environment()), 74)
+            << (closeOutput ? "closed standard output" : "pipe without a reader");
+}
+
+// The application's side: the process-isolated transport starting the real
+// executable, with this process's environment pointed at the test world.
+class ProcessIsolatedTransportTest : public DDCHelperProcessTest {
+protected:
+    void SetUp() override
+    {
+        DDCHelperProcessTest::SetUp();
+        for (const auto& [name, value] : environment({{"ULVO_DDC_IN_PROCESS", ""}})) {
+            const char* previous = std::getenv(name.c_str());
+            saved_.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+    // Every process whose parent is this one, zombies included.
+    static std::vector<int> childrenOfThisProcess()
+    {
+        std::vector<int> children;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            // "pid (name) state ppid ...", where the name may hold anything.
+            const auto close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid())
+                children.push_back(std::stoi(entry.path().filename().string()));
+        }
+        return children;
+    }
+
+    ProcessIsolatedQuillaneDDCTransport transport{
+        ULVO_EXECUTABLE, ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
+        HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>())};
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ProcessIsolatedTransportTest, VerifiedWriteRunsAsThreeHelperProcesses)
+{
+    for (const std::uint32_t display : {2u, 3u}) {
+        const auto connection = transport.connectionContext(display);
+        ASSERT_TRUE(connection) << display;
+        EXPECT_EQ(connection->token.hotplugEpoch, QuillaneDDCCurrentHotplugEpoch());
+        EXPECT_EQ(transport.write(*connection, DDCVCPCode::brightness, 30 + display), 0) << display;
+        EXPECT_EQ(transport.read(*connection, DDCVCPCode::brightness),
+                  (DDCTransportReadResult{0, static_cast<std::uint16_t>(30 + display), 100}))
+            << display;
+    }
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 32);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::serviceMonitor, 0x10), 33);
+    EXPECT_FALSE(transport.connectionContext(1));
+    EXPECT_EQ(transport.availability(std::uint32_t{1}), (DDCTransportAvailability{-1, 0}));
+    EXPECT_TRUE(childrenOfThisProcess().empty());
+}
+
+TEST_F(ProcessIsolatedTransportTest, HungMonitorCostsTheTimeOutAndTheHelperIsGone)
+{
+    const auto connection = transport.connectionContext(2);
+    ASSERT_TRUE(connection);
+    modifyMonitor(SimulatedI2CWorld::framebufferMonitor,
+                  [](nlohmann::json& monitor) { monitor["faults"]["hangMs"] = 60000; });
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = transport.read(*connection, DDCVCPCode::brightness);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+
+    EXPECT_EQ(result, (DDCTransportReadResult{-1000, 0, 0}));
+    EXPECT_GE(elapsed, std::chrono::seconds(3));
+    // Terminated at 3 s, killed 50 ms later at the latest; the rest is room
+    // for a loaded machine's scheduling, far below the 60 s hang.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(3050 + 450));
+    EXPECT_TRUE(childrenOfThisProcess().empty());
+
+    // The hang was used up and the killed helper held nothing: the monitor answers again.
+    EXPECT_EQ(transport.read(*connection, DDCVCPCode::brightness), (DDCTransportReadResult{0, 50, 100}));
+}
+
+} // namespace
+} // namespace ulvo

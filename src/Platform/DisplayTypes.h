@@ -99,6 +99,15 @@ struct ReconfigurationRegistration {
 // A pending display configuration; 0 is never a valid handle.
 using DisplayConfigurationRef = std::uint64_t;
 
+// An origin asked for one display in a configuration, in the global display
+// space.
+struct ConfiguredOrigin {
+    DisplayID display = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const ConfiguredOrigin&) const = default;
+};
+
 // How long a completed configuration lasts, with the original platform's values.
 enum class DisplayConfigureOption : std::uint32_t {
     forAppOnly = 0,

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "Platform/Utf8Text.h"
+
 namespace ulvo::platform {
 
 namespace {
@@ -19,31 +21,12 @@ std::uint16_t bigEndian16(std::string_view bytes, std::size_t offset)
     return static_cast<std::uint16_t>((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
 }
 
-void appendUtf8(std::string& out, std::uint32_t scalar)
-{
-    if (scalar < 0x80) {
-        out += static_cast<char>(scalar);
-    } else if (scalar < 0x800) {
-        out += static_cast<char>(0xC0 | (scalar >> 6));
-        out += static_cast<char>(0x80 | (scalar & 0x3F));
-    } else if (scalar < 0x10000) {
-        out += static_cast<char>(0xE0 | (scalar >> 12));
-        out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (scalar & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (scalar >> 18));
-        out += static_cast<char>(0x80 | ((scalar >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (scalar & 0x3F));
-    }
-}
-
 // UTF-16 big-endian to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string utf16BigEndianToUtf8(std::string_view bytes)
 {
     std::string out;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t unit = bigEndian16(bytes, i);
+        const std::uint32_t unit = bigEndian16(bytes, i);
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
             const std::uint32_t low = bigEndian16(bytes, i + 2);
             if (low >= 0xDC00 && low < 0xE000) {
@@ -52,8 +35,7 @@ std::string utf16BigEndianToUtf8(std::string_view bytes)
                 continue;
             }
         }
-        if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
-        appendUtf8(out, unit);
+        appendUtf8(out, unit); // an unpaired surrogate becomes U+FFFD
     }
     return out;
 }
@@ -115,11 +97,16 @@ std::optional<std::string> iccProfileDescription(std::string_view bytes)
     return std::nullopt;
 }
 
-std::optional<std::string> iccProfileFileDescription(const std::filesystem::path& path)
+bool isIccProfileFileWithinLimit(const std::filesystem::path& path)
 {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > maximumIccProfileFileSize || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    return !ec && size <= maximumIccProfileFileSize && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> iccProfileFileDescription(const std::filesystem::path& path)
+{
+    if (!isIccProfileFileWithinLimit(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buffer;

@@ -179,7 +179,7 @@ bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass,
 
     // Held through the notice, so the watcher cannot deliver this change
     // first on its own thread.
-    std::lock_guard delivery(deliveryMutex_);
+    const auto delivery = observers_.hold();
     const auto folder = root_ / deviceID.text;
     const auto record = folder / defaultFileName;
     if (newDefault) {
@@ -230,53 +230,26 @@ std::string FileColorProfilePlatform::fingerprint() const
 ProfileChangeObserverToken FileColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer)
 {
     if (!observer) return 0;
-    auto current = fingerprint();
-    std::lock_guard lock(observersMutex_);
     // Notices start with the folders as they are now.
-    if (!lastFingerprint_) lastFingerprint_ = std::move(current);
-    const auto token = nextToken_++;
-    observers_[token] = std::make_shared<std::function<void()>>(std::move(observer));
-    return token;
+    return observers_.add(std::move(observer), fingerprint());
 }
 
 void FileColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token)
 {
-    std::lock_guard lock(observersMutex_);
-    observers_.erase(token);
+    observers_.remove(token);
 }
 
 void FileColorProfilePlatform::checkForProfileChanges()
 {
-    std::lock_guard delivery(deliveryMutex_);
-    auto current = fingerprint();
-    std::vector<ProfileChangeObserverToken> tokens;
-    {
-        std::lock_guard lock(observersMutex_);
-        if (lastFingerprint_ == current) return;
-        const bool first = !lastFingerprint_;
-        lastFingerprint_ = std::move(current);
-        if (first) return;
-        for (const auto& [token, observer] : observers_) tokens.push_back(token);
-    }
-    for (auto token : tokens) {
-        std::shared_ptr<std::function<void()>> observer;
-        {
-            std::lock_guard lock(observersMutex_);
-            auto found = observers_.find(token);
-            if (found == observers_.end()) continue;
-            observer = found->second;
-        }
-        (*observer)();
-    }
+    const auto delivery = observers_.hold();
+    const auto tokens =
+        observers_.advance(fingerprint(), [](const std::string& before, const std::string& now) { return before != now; });
+    if (tokens) observers_.deliver(*tokens);
 }
 
 bool FileColorProfilePlatform::startProfileChangeWatcher()
 {
-    {
-        auto current = fingerprint();
-        std::lock_guard lock(observersMutex_);
-        if (!lastFingerprint_) lastFingerprint_ = std::move(current);
-    }
+    observers_.startFrom(fingerprint());
     return watcher_.start();
 }
 

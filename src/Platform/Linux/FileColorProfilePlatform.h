@@ -11,6 +11,7 @@
 
 #include "Platform/ColorProfilePlatform.h"
 #include "Platform/Linux/FolderTreeWatcher.h"
+#include "Platform/NoticeRegistry.h"
 
 namespace ulvo::platform {
 
@@ -67,11 +68,8 @@ private:
 
     std::filesystem::path root_;
 
-    std::mutex observersMutex_;
-    std::uint64_t nextToken_ = 1;
-    std::map<ProfileChangeObserverToken, std::shared_ptr<std::function<void()>>> observers_;
-    std::optional<std::string> lastFingerprint_;
-    std::recursive_mutex deliveryMutex_;
+    // Compares with the folders' fingerprint last seen.
+    NoticeRegistry<std::function<void()>, std::string> observers_;
 
     FolderTreeWatcher watcher_;
 };

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
+
+#include "Platform/DescriptorWatchThread.h"
 
 namespace ulvo::platform {
 
@@ -16,9 +14,6 @@ namespace ulvo::platform {
 class FolderTreeWatcher {
 public:
     FolderTreeWatcher(std::filesystem::path root, std::function<void()> onChange);
-    ~FolderTreeWatcher();
-    FolderTreeWatcher(const FolderTreeWatcher&) = delete;
-    FolderTreeWatcher& operator=(const FolderTreeWatcher&) = delete;
 
     // True when the watcher runs (also when it already ran).
     bool start();
@@ -26,16 +21,9 @@ public:
     void stop();
 
 private:
-    struct Shared {
-        std::filesystem::path root;
-        std::function<void()> onChange;
-    };
-    static void run(std::shared_ptr<Shared> shared, int inotifyFd, int stopFd);
-
-    std::shared_ptr<Shared> shared_;
-    std::mutex mutex_;
-    std::thread thread_;
-    int stopFd_ = -1;
+    std::filesystem::path root_;
+    std::function<void()> onChange_;
+    DescriptorWatchThread thread_;
 };
 
 } // namespace ulvo::platform

@@ -1,35 +1,15 @@
 #include "Platform/Linux/LcmsProfileDescription.h"
 
-#include <system_error>
 #include <vector>
 
 #include <lcms2.h>
 
 #include "Platform/IccProfileDescription.h"
+#include "Platform/Utf8Text.h"
 
 namespace ulvo::platform {
 
 namespace {
-void appendUtf8(std::string& out, std::uint32_t scalar)
-{
-    if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar < 0xE000)) scalar = 0xFFFD;
-    if (scalar < 0x80) {
-        out += static_cast<char>(scalar);
-    } else if (scalar < 0x800) {
-        out += static_cast<char>(0xC0 | (scalar >> 6));
-        out += static_cast<char>(0x80 | (scalar & 0x3F));
-    } else if (scalar < 0x10000) {
-        out += static_cast<char>(0xE0 | (scalar >> 12));
-        out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (scalar & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (scalar >> 18));
-        out += static_cast<char>(0x80 | ((scalar >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (scalar & 0x3F));
-    }
-}
-
 struct ContextHolder {
     cmsContext context;
     ~ContextHolder()
@@ -49,9 +29,7 @@ struct ProfileHolder {
 
 std::optional<std::string> lcmsProfileDescription(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > maximumIccProfileFileSize || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (!isIccProfileFileWithinLimit(path)) return std::nullopt;
 
     // A context of its own per call: nothing is shared between threads, and
     // Little CMS reports its errors to no one.

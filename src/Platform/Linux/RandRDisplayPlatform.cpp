@@ -1,15 +1,11 @@
 #include "Platform/Linux/RandRDisplayPlatform.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "Platform/DescriptorWatchThread.h"
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Edid.h"
 #include "Platform/Linux/RandRScreenAccess.h"
@@ -22,98 +18,63 @@ namespace ulvo::platform {
 class RandRDisplayPlatform::Watcher {
 public:
     Watcher(std::shared_ptr<X11Connection> connection, std::function<void()> onChange)
-        : connection_(std::move(connection)), shared_(std::make_shared<Shared>())
+        : connection_(std::move(connection)), onChange_(std::move(onChange))
     {
-        shared_->onChange = std::move(onChange);
     }
-    ~Watcher() { stop(); }
-    Watcher(const Watcher&) = delete;
-    Watcher& operator=(const Watcher&) = delete;
 
     bool start()
     {
-        std::lock_guard lock(mutex_);
-        if (thread_.joinable()) return true;
-        auto separate = connection_->openSeparate();
-        if (!separate) return false;
-        Display* display = reinterpret_cast<Display*>(separate->display);
-        XRRSelectInput(display, separate->rootWindow,
-                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-        XSync(display, False);
-        const int stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (stopFd < 0 || separate->lost->load()) {
-            if (stopFd >= 0) ::close(stopFd);
-            X11Connection::closeSeparate(*separate);
-            return false;
-        }
-        stopFd_ = stopFd;
-        shared_->running = true;
-        thread_ = std::thread(run, shared_, *separate, stopFd);
-        return true;
+        return thread_.start([this]() -> std::optional<DescriptorWatchThread::Watch> {
+            auto separate = connection_->openSeparate();
+            if (!separate) return std::nullopt;
+            Display* display = reinterpret_cast<Display*>(separate->display);
+            XRRSelectInput(display, separate->rootWindow,
+                           RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+            XSync(display, False);
+            if (separate->lost->load()) {
+                X11Connection::closeSeparate(*separate);
+                return std::nullopt;
+            }
+            // The thread keeps copies: it may outlive this watcher when
+            // stopped from inside onChange.
+            return DescriptorWatchThread::Watch{
+                ConnectionNumber(display),
+                [separate = *separate, onChange = onChange_](short events) {
+                    return readEvents(separate, events, onChange);
+                },
+                // Events may already wait in Xlib's queue.
+                [display] { return XPending(display) > 0; },
+                [separate = *separate]() mutable { X11Connection::closeSeparate(separate); }};
+        });
     }
 
-    void stop()
-    {
-        std::thread thread;
-        int stopFd;
-        {
-            std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) return;
-            thread = std::move(thread_);
-            stopFd = stopFd_;
-            stopFd_ = -1;
-        }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] auto written = ::write(stopFd, &one, sizeof one);
-        if (thread.get_id() == std::this_thread::get_id()) {
-            // Called from onChange: the loop sees the stop signal when the
-            // call returns and cleans up itself.
-            thread.detach();
-            return;
-        }
-        thread.join();
-    }
+    void stop() { thread_.stop(); }
 
 private:
-    struct Shared {
-        std::function<void()> onChange;
-        std::atomic<bool> running{false};
-    };
-
-    static void run(std::shared_ptr<Shared> shared, X11Connection::Separate separate, int stopFd)
+    static bool readEvents(const X11Connection::Separate& separate, short events, const std::function<void()>& onChange)
     {
         Display* display = reinterpret_cast<Display*>(separate.display);
         const int randrEvent = separate.randrEventBase;
-        for (;;) {
-            pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {stopFd, POLLIN, 0}};
-            // Events may already wait in Xlib's queue.
-            const int ready = XPending(display) > 0 ? 1 : ::poll(fds, 2, -1);
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready < 0 || fds[1].revents || separate.lost->load()) break;
-            bool changed = false;
-            while (!separate.lost->load() && XPending(display) > 0) {
-                XEvent event;
-                XNextEvent(display, &event);
-                if (event.type == randrEvent + RRScreenChangeNotify) {
-                    XRRUpdateConfiguration(&event);
-                    changed = true;
-                } else if (event.type == randrEvent + RRNotify) {
-                    changed = true;
-                }
+        if (separate.lost->load()) return false;
+        bool changed = false;
+        while (!separate.lost->load() && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == randrEvent + RRScreenChangeNotify) {
+                XRRUpdateConfiguration(&event);
+                changed = true;
+            } else if (event.type == randrEvent + RRNotify) {
+                changed = true;
             }
-            if (separate.lost->load() || (fds[0].revents & (POLLHUP | POLLERR))) break;
-            if (changed) shared->onChange();
         }
-        shared->running = false;
-        X11Connection::closeSeparate(separate);
-        ::close(stopFd);
+        if (separate.lost->load() || (events & (POLLHUP | POLLERR))) return false;
+        if (changed) onChange();
+        return true;
     }
 
     std::shared_ptr<X11Connection> connection_;
-    std::shared_ptr<Shared> shared_;
-    std::mutex mutex_;
-    std::thread thread_;
-    int stopFd_ = -1;
+    std::function<void()> onChange_;
+    DescriptorWatchThread thread_;
 };
 
 RandRDisplayPlatform::RandRDisplayPlatform(std::shared_ptr<X11Connection> connection)
@@ -264,54 +225,33 @@ std::int32_t RandRDisplayPlatform::setMode(DisplayID display, const DisplayMode&
 
 std::int32_t RandRDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration)
 {
-    if (!configuration) return DisplayErrorCode::illegalArgument;
-    std::lock_guard lock(configurationsMutex_);
-    const auto handle = nextConfiguration_++;
-    configurations_[handle] = {};
-    *configuration = handle;
-    return DisplayErrorCode::success;
+    return configurations_.begin(configuration);
 }
 
 std::int32_t RandRDisplayPlatform::configureOrigin(DisplayConfigurationRef configuration, DisplayID display,
                                                    std::int32_t x, std::int32_t y)
 {
-    {
-        std::lock_guard lock(configurationsMutex_);
-        if (!configurations_.count(configuration)) return DisplayErrorCode::illegalArgument;
-    }
+    if (!configurations_.contains(configuration)) return DisplayErrorCode::illegalArgument;
     const auto state = readState(false);
     if (!state) return DisplayErrorCode::invalidConnection;
     if (!crtcOfActiveOutput(*state, display)) return DisplayErrorCode::illegalArgument;
-    std::lock_guard lock(configurationsMutex_);
-    auto found = configurations_.find(configuration);
-    if (found == configurations_.end()) return DisplayErrorCode::illegalArgument;
-    // A later origin for the same display replaces the earlier one.
-    std::erase_if(found->second, [&](const RandROriginMove& move) { return move.output == display; });
-    found->second.push_back({display, x, y});
-    return DisplayErrorCode::success;
+    return configurations_.configureOrigin(configuration, {display, x, y});
 }
 
 std::int32_t RandRDisplayPlatform::completeConfiguration(DisplayConfigurationRef configuration,
                                                          DisplayConfigureOption option)
 {
-    std::vector<RandROriginMove> moves;
-    {
-        std::lock_guard lock(configurationsMutex_);
-        auto found = configurations_.find(configuration);
-        if (found == configurations_.end()) return DisplayErrorCode::illegalArgument;
-        moves = std::move(found->second);
-        configurations_.erase(found);
-    }
+    const auto moves = configurations_.take(configuration);
+    if (!moves) return DisplayErrorCode::illegalArgument;
     if (static_cast<std::uint32_t>(option) > static_cast<std::uint32_t>(DisplayConfigureOption::permanently))
         return DisplayErrorCode::illegalArgument;
-    if (moves.empty()) return DisplayErrorCode::success;
-    return applyPlan([&](const RandRScreenState& state) { return planOriginMoves(state, moves); });
+    if (moves->empty()) return DisplayErrorCode::success;
+    return applyPlan([&](const RandRScreenState& state) { return planOriginMoves(state, *moves); });
 }
 
 std::int32_t RandRDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration)
 {
-    std::lock_guard lock(configurationsMutex_);
-    return configurations_.erase(configuration) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+    return configurations_.cancel(configuration);
 }
 
 std::vector<ScreenDescription> RandRDisplayPlatform::screens()
@@ -374,68 +314,43 @@ std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID
     return result;
 }
 
+std::optional<std::vector<RandRDisplayArrangement>> RandRDisplayPlatform::currentArrangement()
+{
+    const auto state = readState(false);
+    if (!state) return std::nullopt;
+    return displayArrangement(*state);
+}
+
 ReconfigurationRegistration RandRDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback)
 {
     if (!callback) return {DisplayErrorCode::illegalArgument, 0};
-    std::optional<std::vector<RandRDisplayArrangement>> arrangement;
-    if (const auto state = readState(false)) arrangement = displayArrangement(*state);
-    std::lock_guard lock(callbacksMutex_);
     // Notices start with the arrangement as it is now.
-    if (!lastArrangement_) lastArrangement_ = std::move(arrangement);
-    const auto token = nextToken_++;
-    callbacks_[token] = std::make_shared<ReconfigurationCallback>(std::move(callback));
-    return {DisplayErrorCode::success, token};
+    return {DisplayErrorCode::success, callbacks_.add(std::move(callback), currentArrangement())};
 }
 
 std::int32_t RandRDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token)
 {
-    std::lock_guard lock(callbacksMutex_);
-    return callbacks_.erase(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+    return callbacks_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
 }
 
 void RandRDisplayPlatform::checkForReconfiguration()
 {
-    std::lock_guard delivery(deliveryMutex_);
-    const auto state = readState(false);
-    if (!state) return;
-    auto arrangement = displayArrangement(*state);
+    const auto delivery = callbacks_.hold();
+    auto arrangement = currentArrangement();
+    if (!arrangement) return;
     std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
-    std::vector<ReconfigurationCallbackToken> tokens;
-    {
-        std::lock_guard lock(callbacksMutex_);
-        if (!lastArrangement_) {
-            lastArrangement_ = std::move(arrangement);
-            return;
-        }
-        changes = arrangementChanges(*lastArrangement_, arrangement);
-        lastArrangement_ = std::move(arrangement);
-        if (changes.empty()) return;
-        for (const auto& [token, callback] : callbacks_) tokens.push_back(token);
-    }
-    auto deliver = [&](DisplayID display, DisplayChangeFlags flags) {
-        for (auto token : tokens) {
-            std::shared_ptr<ReconfigurationCallback> callback;
-            {
-                std::lock_guard lock(callbacksMutex_);
-                auto found = callbacks_.find(token);
-                if (found == callbacks_.end()) continue;
-                callback = found->second;
-            }
-            (*callback)(display, flags);
-        }
-    };
-    for (const auto& [display, flags] : changes) deliver(display, DisplayChange::beginConfiguration);
-    for (const auto& [display, flags] : changes) deliver(display, flags);
+    const auto tokens = callbacks_.advance(std::move(*arrangement), [&](const auto& before, const auto& after) {
+        changes = arrangementChanges(before, after);
+        return !changes.empty();
+    });
+    if (!tokens) return;
+    for (const auto& [display, flags] : changes) callbacks_.deliver(*tokens, display, DisplayChange::beginConfiguration);
+    for (const auto& [display, flags] : changes) callbacks_.deliver(*tokens, display, flags);
 }
 
 bool RandRDisplayPlatform::startReconfigurationWatcher()
 {
-    {
-        std::optional<std::vector<RandRDisplayArrangement>> arrangement;
-        if (const auto state = readState(false)) arrangement = displayArrangement(*state);
-        std::lock_guard lock(callbacksMutex_);
-        if (!lastArrangement_) lastArrangement_ = std::move(arrangement);
-    }
+    callbacks_.startFrom(currentArrangement());
     return watcher_->start();
 }
 

@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/DisplayConfigurationTable.h"
 #include "Platform/DisplayPlatform.h"
 #include "Platform/Linux/LinuxDisplayConnection.h"
 #include "Platform/Linux/RandRLayout.h"
 #include "Platform/Linux/RandRScreenState.h"
 #include "Platform/Linux/X11Connection.h"
+#include "Platform/NoticeRegistry.h"
 
 namespace ulvo::platform {
 
@@ -74,6 +76,7 @@ public:
 
 private:
     std::optional<RandRScreenState> readState(bool withEdid);
+    std::optional<std::vector<RandRDisplayArrangement>> currentArrangement();
     // The active output's entry in a fresh state (with EDID), or nothing.
     struct ActiveOutput {
         RandRScreenState state;
@@ -84,17 +87,10 @@ private:
 
     std::shared_ptr<X11Connection> connection_;
 
-    std::mutex configurationsMutex_;
-    std::uint64_t nextConfiguration_ = 1;
-    std::map<DisplayConfigurationRef, std::vector<RandROriginMove>> configurations_;
+    DisplayConfigurationTable configurations_;
 
-    std::mutex callbacksMutex_;
-    std::uint64_t nextToken_ = 1;
-    std::map<ReconfigurationCallbackToken, std::shared_ptr<ReconfigurationCallback>> callbacks_;
-    std::optional<std::vector<RandRDisplayArrangement>> lastArrangement_;
-    // Serialises deliveries so that the notices of two reconfigurations never
-    // interleave; recursive so that a callback may check again.
-    std::recursive_mutex deliveryMutex_;
+    // Compares with the arrangement last delivered.
+    NoticeRegistry<ReconfigurationCallback, std::vector<RandRDisplayArrangement>> callbacks_;
 
     class Watcher;
     std::unique_ptr<Watcher> watcher_;

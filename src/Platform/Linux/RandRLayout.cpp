@@ -177,14 +177,14 @@ std::optional<DisplayMode> currentDisplayMode(const RandRScreenState& state, std
     return displayModeOf(*mode, preferred);
 }
 
-RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<RandROriginMove>& moves)
+RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<ConfiguredOrigin>& moves)
 {
     const auto main = mainOutput(state);
     const auto* mainCrtc = main ? crtcOfActiveOutput(state, *main) : nullptr;
     if (!mainCrtc) return DisplayErrorCode::illegalArgument;
     auto planned = activeCrtcs(state);
     for (const auto& move : moves) {
-        const auto* crtc = crtcOfActiveOutput(state, move.output);
+        const auto* crtc = crtcOfActiveOutput(state, move.display);
         if (!crtc) return DisplayErrorCode::illegalArgument;
         const std::int64_t x = std::int64_t{move.x} + mainCrtc->x;
         const std::int64_t y = std::int64_t{move.y} + mainCrtc->y;

@@ -69,19 +69,12 @@ struct RandRLayoutPlan {
 // Outcome of planning: the plan, or a DisplayErrorCode.
 using RandRPlanResult = std::variant<RandRLayoutPlan, std::int32_t>;
 
-struct RandROriginMove {
-    std::uint32_t output = 0;
-    std::int32_t x = 0; // global display space
-    std::int32_t y = 0;
-    bool operator==(const RandROriginMove&) const = default;
-};
-
 // Moves displays to new global origins. The root window cannot reach into
 // negative coordinates, so the whole arrangement is shifted to start at 0, 0;
 // the screen becomes the bounding box of every active CRTC. Errors: a display
 // that is not active (illegalArgument), a screen size outside the server's
 // range (rangeCheck).
-RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<RandROriginMove>& moves);
+RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<ConfiguredOrigin>& moves);
 
 // Switches an output's CRTC to a mode in place; the screen becomes the
 // bounding box of every active CRTC. Errors as above, and illegalArgument for

@@ -256,63 +256,43 @@ bool SimulatedColorProfilePlatform::setConstantMissing(ColorSyncConstant which, 
     }
 }
 
+std::optional<std::uint64_t> SimulatedColorProfilePlatform::currentChangeCount() const
+{
+    const auto world = readWorld();
+    if (!world) return std::nullopt;
+    return changeCount(*world);
+}
+
 ProfileChangeObserverToken SimulatedColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer)
 {
     if (!observer) return 0;
-    auto world = readWorld();
-    std::lock_guard lock(observersMutex_);
-    if (!lastSeenChangeCount_ && world) lastSeenChangeCount_ = changeCount(*world);
-    const auto token = nextToken_++;
-    observers_[token] = std::make_shared<std::function<void()>>(std::move(observer));
-    return token;
+    return observers_.add(std::move(observer), currentChangeCount());
 }
 
 void SimulatedColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token)
 {
-    std::lock_guard lock(observersMutex_);
-    observers_.erase(token);
+    observers_.remove(token);
 }
 
 void SimulatedColorProfilePlatform::checkForProfileChanges()
 {
-    std::lock_guard delivery(deliveryMutex_);
-    auto world = readWorld();
-    if (!world) return;
-    const auto count = changeCount(*world);
-    std::uint64_t notices;
-    std::vector<ProfileChangeObserverToken> tokens;
-    {
-        std::lock_guard lock(observersMutex_);
-        if (!lastSeenChangeCount_) {
-            lastSeenChangeCount_ = count;
-            return;
-        }
-        if (*lastSeenChangeCount_ == count) return;
+    const auto delivery = observers_.hold();
+    const auto count = currentChangeCount();
+    if (!count) return;
+    std::uint64_t notices = 0;
+    const auto tokens = observers_.advance(*count, [&](std::uint64_t before, std::uint64_t now) {
+        if (before == now) return false;
         // A count that went down means the world was replaced: one notice.
-        notices = count > *lastSeenChangeCount_ ? std::min<std::uint64_t>(count - *lastSeenChangeCount_, 64) : 1;
-        lastSeenChangeCount_ = count;
-        for (const auto& [token, observer] : observers_) tokens.push_back(token);
-    }
-    for (std::uint64_t i = 0; i < notices; ++i)
-        for (auto token : tokens) {
-            std::shared_ptr<std::function<void()>> observer;
-            {
-                std::lock_guard lock(observersMutex_);
-                auto found = observers_.find(token);
-                if (found == observers_.end()) continue;
-                observer = found->second;
-            }
-            (*observer)();
-        }
+        notices = now > before ? std::min<std::uint64_t>(now - before, 64) : 1;
+        return true;
+    });
+    if (!tokens) return;
+    for (std::uint64_t i = 0; i < notices; ++i) observers_.deliver(*tokens);
 }
 
 bool SimulatedColorProfilePlatform::startProfileChangeWatcher()
 {
-    {
-        auto world = readWorld();
-        std::lock_guard lock(observersMutex_);
-        if (!lastSeenChangeCount_ && world) lastSeenChangeCount_ = changeCount(*world);
-    }
+    observers_.startFrom(currentChangeCount());
     return watcher_->start();
 }
 

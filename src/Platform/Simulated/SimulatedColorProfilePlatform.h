@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/ColorProfilePlatform.h"
+#include "Platform/NoticeRegistry.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/Simulated/SimulatedWorldWatcher.h"
 
@@ -57,15 +58,13 @@ public:
 
 private:
     std::optional<nlohmann::json> readWorld() const;
+    std::optional<std::uint64_t> currentChangeCount() const;
     bool changeRegistry(const std::function<void(nlohmann::json& registry)>& change);
 
     SimulatedWorldFile world_;
 
-    std::mutex observersMutex_;
-    std::uint64_t nextToken_ = 1;
-    std::map<ProfileChangeObserverToken, std::shared_ptr<std::function<void()>>> observers_;
-    std::optional<std::uint64_t> lastSeenChangeCount_;
-    std::recursive_mutex deliveryMutex_;
+    // Compares with the registry's change count last seen.
+    NoticeRegistry<std::function<void()>, std::uint64_t> observers_;
 
     std::unique_ptr<SimulatedWorldWatcher> watcher_;
 };

@@ -157,42 +157,25 @@ std::int32_t SimulatedDisplayPlatform::setMode(DisplayID display, const DisplayM
 
 std::int32_t SimulatedDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration)
 {
-    if (!configuration) return DisplayErrorCode::illegalArgument;
-    std::lock_guard lock(configurationsMutex_);
-    const auto handle = nextConfiguration_++;
-    configurations_[handle] = {};
-    *configuration = handle;
-    return DisplayErrorCode::success;
+    return configurations_.begin(configuration);
 }
 
 std::int32_t SimulatedDisplayPlatform::configureOrigin(DisplayConfigurationRef configuration, DisplayID display,
                                                        std::int32_t x, std::int32_t y)
 {
-    {
-        std::lock_guard lock(configurationsMutex_);
-        if (!configurations_.count(configuration)) return DisplayErrorCode::illegalArgument;
-    }
+    if (!configurations_.contains(configuration)) return DisplayErrorCode::illegalArgument;
     auto entry = onlineDisplay(display);
     if (!entry) return DisplayErrorCode::illegalArgument;
     if (const auto code = faultCode(*entry, "configureOriginError")) return code;
-    std::lock_guard lock(configurationsMutex_);
-    auto found = configurations_.find(configuration);
-    if (found == configurations_.end()) return DisplayErrorCode::illegalArgument;
-    found->second.push_back({display, x, y});
-    return DisplayErrorCode::success;
+    return configurations_.configureOrigin(configuration, {display, x, y});
 }
 
 std::int32_t SimulatedDisplayPlatform::completeConfiguration(DisplayConfigurationRef configuration,
                                                              DisplayConfigureOption option)
 {
-    std::vector<OriginMove> moves;
-    {
-        std::lock_guard lock(configurationsMutex_);
-        auto found = configurations_.find(configuration);
-        if (found == configurations_.end()) return DisplayErrorCode::illegalArgument;
-        moves = std::move(found->second);
-        configurations_.erase(found);
-    }
+    const auto taken = configurations_.take(configuration);
+    if (!taken) return DisplayErrorCode::illegalArgument;
+    const auto& moves = *taken;
     const auto rawOption = static_cast<std::uint32_t>(option);
     if (rawOption > static_cast<std::uint32_t>(DisplayConfigureOption::permanently))
         return DisplayErrorCode::illegalArgument;
@@ -213,8 +196,7 @@ std::int32_t SimulatedDisplayPlatform::completeConfiguration(DisplayConfiguratio
 
 std::int32_t SimulatedDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration)
 {
-    std::lock_guard lock(configurationsMutex_);
-    return configurations_.erase(configuration) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+    return configurations_.cancel(configuration);
 }
 
 std::vector<ScreenDescription> SimulatedDisplayPlatform::screens()
@@ -266,43 +248,37 @@ bool SimulatedDisplayPlatform::setDisplayFaults(DisplayID display, const Display
            }) == DisplayErrorCode::success;
 }
 
+std::optional<std::uint64_t> SimulatedDisplayPlatform::currentReconfigurationCount() const
+{
+    const auto world = readWorld();
+    if (!world) return std::nullopt;
+    return reconfigurationCount(*world);
+}
+
 ReconfigurationRegistration SimulatedDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback)
 {
     if (!callback) return {DisplayErrorCode::illegalArgument, 0};
-    auto world = readWorld();
-    std::lock_guard lock(callbacksMutex_);
     // Notices start with the world as it is now.
-    if (!lastSeenCount_ && world) lastSeenCount_ = reconfigurationCount(*world);
-    const auto token = nextToken_++;
-    callbacks_[token] = std::make_shared<ReconfigurationCallback>(std::move(callback));
-    return {DisplayErrorCode::success, token};
+    return {DisplayErrorCode::success, callbacks_.add(std::move(callback), currentReconfigurationCount())};
 }
 
 std::int32_t SimulatedDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token)
 {
-    std::lock_guard lock(callbacksMutex_);
-    return callbacks_.erase(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+    return callbacks_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
 }
 
 void SimulatedDisplayPlatform::checkForReconfiguration()
 {
-    std::lock_guard delivery(deliveryMutex_);
+    const auto delivery = callbacks_.hold();
     auto world = readWorld();
     if (!world) return;
     const auto count = reconfigurationCount(*world);
-    std::uint64_t previous;
-    std::vector<ReconfigurationCallbackToken> tokens;
-    {
-        std::lock_guard lock(callbacksMutex_);
-        if (!lastSeenCount_) {
-            lastSeenCount_ = count;
-            return;
-        }
-        if (*lastSeenCount_ == count) return;
-        previous = *lastSeenCount_;
-        lastSeenCount_ = count;
-        for (const auto& [token, callback] : callbacks_) tokens.push_back(token);
-    }
+    std::uint64_t previous = 0;
+    const auto tokens = callbacks_.advance(count, [&](std::uint64_t before, std::uint64_t now) {
+        previous = before;
+        return before != now;
+    });
+    if (!tokens) return;
 
     std::vector<ReconfigurationRecord> records;
     if (count > previous) {
@@ -326,32 +302,17 @@ void SimulatedDisplayPlatform::checkForReconfiguration()
         records.push_back(std::move(everything));
     }
 
-    auto deliver = [&](DisplayID display, DisplayChangeFlags flags) {
-        for (auto token : tokens) {
-            std::shared_ptr<ReconfigurationCallback> callback;
-            {
-                std::lock_guard lock(callbacksMutex_);
-                auto found = callbacks_.find(token);
-                if (found == callbacks_.end()) continue;
-                callback = found->second;
-            }
-            (*callback)(display, flags);
-        }
-    };
     for (const auto& record : records) {
-        for (const auto& [display, flags] : record.changes) deliver(display, DisplayChange::beginConfiguration);
-        for (const auto& [display, flags] : record.changes) deliver(display, flags);
+        for (const auto& [display, flags] : record.changes)
+            callbacks_.deliver(*tokens, display, DisplayChange::beginConfiguration);
+        for (const auto& [display, flags] : record.changes) callbacks_.deliver(*tokens, display, flags);
     }
 }
 
 bool SimulatedDisplayPlatform::startReconfigurationWatcher()
 {
-    {
-        // The watcher reports changes relative to the world as it is now.
-        auto world = readWorld();
-        std::lock_guard lock(callbacksMutex_);
-        if (!lastSeenCount_ && world) lastSeenCount_ = reconfigurationCount(*world);
-    }
+    // The watcher reports changes relative to the world as it is now.
+    callbacks_.startFrom(currentReconfigurationCount());
     return watcher_->start();
 }
 

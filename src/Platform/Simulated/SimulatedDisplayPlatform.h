@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/DisplayConfigurationTable.h"
 #include "Platform/DisplayPlatform.h"
+#include "Platform/NoticeRegistry.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/Simulated/SimulatedWorldWatcher.h"
@@ -83,20 +85,14 @@ public:
 private:
     std::optional<nlohmann::json> readWorld() const;
     std::optional<nlohmann::json> onlineDisplay(DisplayID display) const;
+    std::optional<std::uint64_t> currentReconfigurationCount() const;
 
     SimulatedWorldFile world_;
 
-    std::mutex configurationsMutex_;
-    std::uint64_t nextConfiguration_ = 1;
-    std::map<DisplayConfigurationRef, std::vector<OriginMove>> configurations_;
+    DisplayConfigurationTable configurations_;
 
-    std::mutex callbacksMutex_;
-    std::uint64_t nextToken_ = 1;
-    std::map<ReconfigurationCallbackToken, std::shared_ptr<ReconfigurationCallback>> callbacks_;
-    std::optional<std::uint64_t> lastSeenCount_;
-    // Serialises deliveries so that the notices of two reconfigurations never
-    // interleave; recursive so that a callback may poll again.
-    std::recursive_mutex deliveryMutex_;
+    // Compares with the world's reconfiguration count last seen.
+    NoticeRegistry<ReconfigurationCallback, std::uint64_t> callbacks_;
 
     std::unique_ptr<SimulatedWorldWatcher> watcher_;
 };

@@ -101,10 +101,10 @@ bool disconnectDisplay(nlohmann::json& world, DisplayID display)
     return true;
 }
 
-bool moveDisplays(nlohmann::json& world, const std::vector<OriginMove>& moves)
+bool moveDisplays(nlohmann::json& world, const std::vector<ConfiguredOrigin>& moves)
 {
     // Validate everything first; the last move of a display wins.
-    std::map<DisplayID, OriginMove> finalMoves;
+    std::map<DisplayID, ConfiguredOrigin> finalMoves;
     std::vector<DisplayID> order;
     for (const auto& move : moves) {
         requireOnlineDisplay(world, move.display);

@@ -34,14 +34,8 @@ private:
 bool connectDisplay(nlohmann::json& world, DisplayID display);
 bool disconnectDisplay(nlohmann::json& world, DisplayID display);
 
-struct OriginMove {
-    DisplayID display = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const OriginMove&) const = default;
-};
 // Moves online displays together, as one reconfiguration.
-bool moveDisplays(nlohmann::json& world, const std::vector<OriginMove>& moves);
+bool moveDisplays(nlohmann::json& world, const std::vector<ConfiguredOrigin>& moves);
 
 // Switches to the listed mode equal to `mode` in every field.
 bool switchMode(nlohmann::json& world, DisplayID display, const DisplayMode& mode);

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
+
+#include "Platform/DescriptorWatchThread.h"
 
 namespace ulvo::platform::sim {
 
@@ -16,9 +13,6 @@ namespace ulvo::platform::sim {
 class SimulatedWorldWatcher {
 public:
     SimulatedWorldWatcher(std::filesystem::path worldPath, std::function<void()> onChange);
-    ~SimulatedWorldWatcher();
-    SimulatedWorldWatcher(const SimulatedWorldWatcher&) = delete;
-    SimulatedWorldWatcher& operator=(const SimulatedWorldWatcher&) = delete;
 
     // Starts watching; true when the watcher runs (also when it already ran).
     bool start();
@@ -28,20 +22,9 @@ public:
     bool isRunning() const;
 
 private:
-    // What the thread uses; shared so that a thread left to finish on its own
-    // never touches a destroyed watcher.
-    struct Shared {
-        std::string fileName;
-        std::function<void()> onChange;
-        std::atomic<bool> running{false};
-    };
-    static void run(std::shared_ptr<Shared> shared, int inotifyFd, int stopFd);
-
     std::filesystem::path worldPath_;
-    std::shared_ptr<Shared> shared_;
-    mutable std::mutex mutex_;
-    std::thread thread_;
-    int stopFd_ = -1;
+    std::function<void()> onChange_;
+    DescriptorWatchThread thread_;
 };
 
 } // namespace ulvo::platform::sim

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <variant>
+
+#include "Services/ICC/QuillaneGeneratedAdvancedColorProfileError.h"
+#include "Services/ICC/QuillaneICCProfileBuilder.h"
+
+namespace ulvo {
+
+// The bytes of a display profile once the colour-management engine has opened them and they have
+// passed verification, or why not:
+// - profileCreationFailed when Little CMS cannot open the bytes as a profile at all;
+// - profileVerificationFailed, with the reason, when they open but are not a sound RGB display
+//   profile: the header's size must equal the data's length; the version must be 2 or 4; the
+//   class "mntr", colour space "RGB " and connection space "XYZ "; every tag must lie inside the
+//   profile on a 4-byte boundary and not overlap another (entries that share one block exactly
+//   are allowed); the description, white point, three colorants and three curves must be there,
+//   of types that fit them, and readable by Little CMS; and Little CMS must be able to convert
+//   from the profile to sRGB. Missing optional tags (a copyright, say) are only warnings, and
+//   warnings are ignored.
+// The bytes returned are the checked bytes themselves, unchanged.
+std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError>
+verifiedICCProfileData(const ICCProfileBytes& bytes);
+
+} // namespace ulvo

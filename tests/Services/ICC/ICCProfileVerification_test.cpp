@@ -1,0 +1,130 @@
+#include "Services/ICC/ICCProfileVerification.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Services/Foundation/ManualClock.h"
+
+namespace ulvo {
+namespace {
+
+using Bytes = ICCProfileBytes;
+using Error = QuillaneGeneratedAdvancedColorProfileError;
+
+const std::string verificationPrefix = "생성한 색상 프로파일 검증에 실패했습니다. ";
+
+Bytes validProfile() {
+    ManualClock clock;
+    return QuillaneICCProfileBuilder::makeDisplayProfileData("", QuillaneColorMatrix3x3::identity(), clock).value();
+}
+
+void putUInt32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value >> 24);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 16);
+    bytes[offset + 2] = static_cast<std::uint8_t>(value >> 8);
+    bytes[offset + 3] = static_cast<std::uint8_t>(value);
+}
+
+void putText(Bytes& bytes, std::size_t offset, const std::string& text) {
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// Offsets of the table entries of validProfile(): tag i's entry starts at 132 + 12 i.
+constexpr std::size_t entry(std::size_t tag) {
+    return 132 + 12 * tag;
+}
+
+TEST(ICCProfileVerificationTest, ReturnsTheCheckedBytesThemselves) {
+    const Bytes profile = validProfile();
+    const auto verified = verifiedICCProfileData(profile);
+    ASSERT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
+    EXPECT_EQ(std::get<Bytes>(verified), profile);
+}
+
+TEST(ICCProfileVerificationTest, BytesThatCannotBeOpenedFailCreation) {
+    const std::pair<const char*, std::function<void(Bytes&)>> cases[] = {
+        {"empty", [](Bytes& bytes) { bytes.clear(); }},
+        {"shorter than a header", [](Bytes& bytes) { bytes.resize(100); }},
+        {"no profile signature", [](Bytes& bytes) { putText(bytes, 36, "xxxx"); }},
+        {"all zeros", [](Bytes& bytes) { bytes.assign(bytes.size(), 0); }},
+        {"tag table longer than the profile", [](Bytes& bytes) { putUInt32(bytes, 128, 40); }},
+        {"tag listed twice", [](Bytes& bytes) { putText(bytes, entry(4), "gXYZ"); }},
+    };
+    for (const auto& [name, corrupt] : cases) {
+        Bytes bytes = validProfile();
+        corrupt(bytes);
+        const auto verified = verifiedICCProfileData(bytes);
+        ASSERT_TRUE(std::holds_alternative<Error>(verified)) << name;
+        EXPECT_EQ(std::get<Error>(verified), Error::of(Error::Case::profileCreationFailed)) << name;
+    }
+}
+
+TEST(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationWithAReason) {
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> corrupt;
+        // A piece of the reason.
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"size field larger than the data", [](Bytes& b) { putUInt32(b, 0, 388); }, "388"},
+        {"trailing bytes", [](Bytes& b) { b.insert(b.end(), 4, 0); }, "388"},
+        {"version 3", [](Bytes& b) { b[8] = 3; }, "버전"},
+        {"not a display class", [](Bytes& b) { putText(b, 12, "scnr"); }, "scnr"},
+        {"grey colour space", [](Bytes& b) { putText(b, 16, "GRAY"); }, "GRAY"},
+        {"missing curve", [](Bytes& b) { putText(b, entry(6), "xTRC"); }, "gTRC"},
+        {"colorant of the wrong type", [](Bytes& b) { putText(b, 276, "curv"); }, "rXYZ"},
+        {"tag beyond the end", [](Bytes& b) { putUInt32(b, entry(7) + 4, 372); }, "bTRC"},
+        {"tag inside the tag table", [](Bytes& b) { putUInt32(b, entry(1) + 4, 200); }, "wtpt"},
+        {"tag off a 4-byte boundary", [](Bytes& b) { putUInt32(b, entry(5) + 4, 338); }, "rTRC"},
+        {"overlapping tags", [](Bytes& b) { putUInt32(b, entry(3) + 4, 284); }, "겹칩니다"},
+        {"description longer than its tag", [](Bytes& b) { putUInt32(b, 228 + 8, 1000); }, "desc"},
+    };
+    for (const auto& testCase : cases) {
+        Bytes bytes = validProfile();
+        testCase.corrupt(bytes);
+        const auto verified = verifiedICCProfileData(bytes);
+        ASSERT_TRUE(std::holds_alternative<Error>(verified)) << testCase.name;
+        const auto& error = std::get<Error>(verified);
+        EXPECT_EQ(error.kind, Error::Case::profileVerificationFailed) << testCase.name << ": " << error.errorDescription();
+        EXPECT_TRUE(error.errorDescription().starts_with(verificationPrefix)) << testCase.name;
+        EXPECT_NE(error.verificationMessage.find(testCase.reason), std::string::npos)
+            << testCase.name << ": " << error.verificationMessage;
+    }
+}
+
+TEST(ICCProfileVerificationTest, TagsSharingOneBlockAreAllowed) {
+    // The three curves are identical, so all three entries may point at the first one's data.
+    Bytes bytes = validProfile();
+    putUInt32(bytes, entry(6) + 4, 336);
+    putUInt32(bytes, entry(7) + 4, 336);
+    const auto verified = verifiedICCProfileData(bytes);
+    EXPECT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
+}
+
+TEST(QuillaneGeneratedAdvancedColorProfileErrorTest, TextsAndEquality) {
+    const std::pair<Error, std::string> texts[] = {
+        {Error::profileVerificationFailed("이유"), "생성한 색상 프로파일 검증에 실패했습니다. 이유"},
+        {Error::profileVerificationFailed(""), "생성한 색상 프로파일 검증에 실패했습니다. "},
+        {Error::of(Error::Case::neutralAdjustment), "채도·색감 강화·색조·흑백이 기본값이라 만들 프로파일이 없습니다."},
+        {Error::of(Error::Case::profileCreationFailed), "생성한 색상 프로파일을 macOS가 읽지 못했습니다."},
+        {Error::of(Error::Case::profileDataCopyFailed), "색상 프로파일 파일을 만들지 못했습니다."},
+        {Error::of(Error::Case::profileFileNotFound), "삭제할 생성 색상 프로파일 파일을 찾지 못했습니다."},
+        {Error::of(Error::Case::unsupportedProfileFileName), "Ulvo가 만든 색상 프로파일 파일이 아니어서 삭제하지 않았습니다."},
+        {Error::of(Error::Case::profileFileRemovalFailed), "생성한 색상 프로파일 파일을 삭제하지 못했습니다."},
+    };
+    for (const auto& [error, text] : texts) {
+        EXPECT_EQ(error.errorDescription(), text);
+    }
+    EXPECT_EQ(Error::profileVerificationFailed("a"), Error::profileVerificationFailed("a"));
+    EXPECT_NE(Error::profileVerificationFailed("a"), Error::profileVerificationFailed("b"));
+    EXPECT_NE(Error::of(Error::Case::profileFileNotFound), Error::of(Error::Case::profileFileRemovalFailed));
+    // Outside a failed verification the text plays no part.
+    EXPECT_EQ(Error::of(Error::Case::neutralAdjustment), (Error{Error::Case::neutralAdjustment, "stray"}));
+}
+
+} // namespace
+} // namespace ulvo

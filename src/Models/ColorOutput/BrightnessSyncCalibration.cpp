@@ -1,0 +1,54 @@
+#include "Models/ColorOutput/BrightnessSyncCalibration.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace ulvo {
+namespace {
+
+double limitedOffset(double offset) {
+    if (!std::isfinite(offset)) {
+        return 0;
+    }
+    return std::clamp(offset, -BrightnessSyncCalibration::maximumOffset, BrightnessSyncCalibration::maximumOffset);
+}
+
+} // namespace
+
+std::map<std::string, double> BrightnessSyncCalibration::sanitizedOffsets(const std::map<std::string, double>& offsets) {
+    std::map<std::string, double> cleaned;
+    for (const auto& [key, offset] : offsets) {
+        if (key.empty() || !std::isfinite(offset)) {
+            continue;
+        }
+        const double limited = limitedOffset(offset);
+        if (std::abs(limited) <= negligibleOffset) {
+            continue;
+        }
+        cleaned.emplace(key, limited);
+    }
+    return cleaned;
+}
+
+double BrightnessSyncCalibration::targetNormalizedValue(double sourceNormalizedValue, double sourceOffset,
+                                                        double targetOffset) {
+    const double source = std::isfinite(sourceNormalizedValue) ? std::clamp(sourceNormalizedValue, 0.0, 1.0) : 1.0;
+    const double value = (source - limitedOffset(sourceOffset)) + limitedOffset(targetOffset);
+    return std::clamp(value, minimumTarget, 1.0);
+}
+
+std::string BrightnessSyncCalibration::offsetPercentText(double offset) {
+    // "%+.0f" without the locale; to_chars rounds the exact value as printf does.
+    const double points = limitedOffset(offset) * 100;
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, points, std::chars_format::fixed, 0);
+    std::string text = result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+    if (text.front() != '-') {
+        text.insert(text.begin(), '+');
+    }
+    return text + "%p";
+}
+
+} // namespace ulvo

@@ -1,0 +1,101 @@
+#include "Models/Scenes/DisplaySceneHardwareAction.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DDC/JSONIntegerDecoding.h"
+#include "Models/HashCombine.h"
+#include "Models/JSONDecoding.h"
+#include "Models/Presets/SavedRecordCoding.h"
+
+namespace ulvo {
+
+std::string rawValue(DisplaySceneHardwareAction::Kind kind) {
+    switch (kind) {
+    case DisplaySceneHardwareAction::Kind::brightness:
+        return "brightness";
+    case DisplaySceneHardwareAction::Kind::ddcControl:
+        return "ddcControl";
+    case DisplaySceneHardwareAction::Kind::inputSource:
+        return "inputSource";
+    case DisplaySceneHardwareAction::Kind::displayMode:
+        return "displayMode";
+    }
+    return "brightness";
+}
+
+template <>
+std::optional<DisplaySceneHardwareAction::Kind> fromRawValue<DisplaySceneHardwareAction::Kind>(std::string_view rawValue) {
+    for (const auto kind : displaySceneHardwareActionKindAllCases) {
+        if (ulvo::rawValue(kind) == rawValue) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+void to_json(nlohmann::json& json, DisplaySceneHardwareAction::Kind kind) {
+    json = rawValue(kind);
+}
+
+void from_json(const nlohmann::json& json, DisplaySceneHardwareAction::Kind& kind) {
+    kind = json_decoding::enumerationCase<DisplaySceneHardwareAction::Kind>(json, "hardware action kind");
+}
+
+void to_json(nlohmann::json& json, const DisplaySceneHardwareAction& action) {
+    json = nlohmann::json::object();
+    json["id"] = action.id;
+    if (action.targetDisplayIdentityRawValue) {
+        json["targetDisplayIdentityRawValue"] = *action.targetDisplayIdentityRawValue;
+    }
+    json["kind"] = action.kind;
+    // JSON has no text for NaN or an infinity; writing one would make the whole enclosing
+    // document unwritable, so such a value is stored as no value.
+    if (action.normalizedValue && std::isfinite(*action.normalizedValue)) {
+        json["normalizedValue"] = *action.normalizedValue;
+    }
+    if (action.vcpCodeRawValue) {
+        json["vcpCodeRawValue"] = *action.vcpCodeRawValue;
+    }
+    if (action.rawValue) {
+        json["rawValue"] = *action.rawValue;
+    }
+    if (action.modeID) {
+        json["modeID"] = *action.modeID;
+    }
+    if (action.note) {
+        json["note"] = *action.note;
+    }
+}
+
+void from_json(const nlohmann::json& json, DisplaySceneHardwareAction& action) {
+    using namespace json_decoding;
+    const auto& object = requireObject(json, "hardware action");
+    DisplaySceneHardwareAction decoded;
+    decoded.id = requiredString(object, "id");
+    decoded.targetDisplayIdentityRawValue = optionalString(object, "targetDisplayIdentityRawValue");
+    decoded.kind = decodedValue<DisplaySceneHardwareAction::Kind>(requiredMember(object, "kind"), "kind");
+    decoded.normalizedValue = optionalNumber(object, "normalizedValue");
+    decoded.vcpCodeRawValue = optionalInteger<std::uint8_t>(object, "vcpCodeRawValue");
+    decoded.rawValue = optionalInteger<std::uint16_t>(object, "rawValue");
+    decoded.modeID = optionalString(object, "modeID");
+    decoded.note = optionalString(object, "note");
+    action = std::move(decoded);
+}
+
+} // namespace ulvo
+
+std::size_t std::hash<ulvo::DisplaySceneHardwareAction>::operator()(
+    const ulvo::DisplaySceneHardwareAction& action) const noexcept {
+    std::size_t seed = 0;
+    ulvo::hashCombine(seed, action.id);
+    ulvo::hashCombine(seed, action.targetDisplayIdentityRawValue);
+    ulvo::hashCombine(seed, action.kind);
+    ulvo::hashCombine(seed, action.normalizedValue);
+    ulvo::hashCombine(seed, action.vcpCodeRawValue);
+    ulvo::hashCombine(seed, action.rawValue);
+    ulvo::hashCombine(seed, action.modeID);
+    ulvo::hashCombine(seed, action.note);
+    return seed;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Models/QuillaneLanguage.h"
+#include "Models/Schedules/ProfileSchedule.h"
+
+namespace ulvo {
+
+namespace ProfileScheduleSummaryFormatter {
+
+// The one-line description of a schedule: the scene name, " · ", then the time of a daily
+// trigger, "화면 연결 · " with the display's name (or "저장된 화면") for a connection trigger, or
+// "잠자기 복귀" for a wake trigger, these texts localized. Names are used unchanged.
+std::string summary(const ProfileSchedule& schedule, const std::string& sceneName, QuillaneLanguage language,
+                    const std::optional<std::string>& connectedDisplayName);
+
+// The daily time as the user reads it: the hour cycle of en_US or ko_KR with two-digit minutes
+// ("9:05 AM", "오전 9:05"), hour clamped to 0-23 and minute to 0-59, with no-break spaces
+// turned into ordinary spaces; "09:05" when the date formatter cannot be made.
+std::string timeText(std::int64_t hour, std::int64_t minute, QuillaneLanguage language);
+
+} // namespace ProfileScheduleSummaryFormatter
+
+} // namespace ulvo

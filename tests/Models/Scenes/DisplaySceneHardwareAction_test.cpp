@@ -1,0 +1,96 @@
+#include "Models/Scenes/DisplaySceneHardwareAction.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+
+namespace ulvo {
+namespace {
+
+using nlohmann::json;
+
+TEST(DisplaySceneHardwareActionJSON, KeepsAnyCombinationOfOptionalsAsItCame) {
+    DisplaySceneHardwareAction full;
+    full.id = "a1";
+    full.targetDisplayIdentityRawValue = "vendor-1-model-2-serial-3-external";
+    full.kind = DisplaySceneHardwareAction::Kind::ddcControl;
+    full.normalizedValue = 0.5;
+    full.vcpCodeRawValue = 255;
+    full.rawValue = 65535;
+    full.modeID = "7-1512x982-3024x1964-120.00";
+    full.note = "brightness is a mode here";
+    const json encoded = full;
+    EXPECT_EQ(encoded.size(), 8U);
+    EXPECT_EQ(encoded.at("kind"), "ddcControl");
+    EXPECT_EQ(encoded.get<DisplaySceneHardwareAction>(), full);
+
+    const auto bare = json{{"id", "a2"}, {"kind", "displayMode"}}.get<DisplaySceneHardwareAction>();
+    DisplaySceneHardwareAction expected;
+    expected.id = "a2";
+    expected.kind = DisplaySceneHardwareAction::Kind::displayMode;
+    EXPECT_EQ(bare, expected);
+    EXPECT_EQ(json(bare), (json{{"id", "a2"}, {"kind", "displayMode"}}));
+
+    const auto nulls = json{{"id", "a3"}, {"kind", "brightness"}, {"note", nullptr}, {"rawValue", nullptr}}
+                           .get<DisplaySceneHardwareAction>();
+    EXPECT_EQ(nulls.note, std::nullopt);
+    EXPECT_EQ(nulls.rawValue, std::nullopt);
+}
+
+TEST(DisplaySceneHardwareActionJSON, ValueWithoutJSONFormIsLeftOut) {
+    DisplaySceneHardwareAction action;
+    action.id = "a1";
+    action.normalizedValue = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(json(action).contains("normalizedValue"));
+}
+
+struct DecodeCase {
+    const char* name;
+    json stored;
+    bool decodes;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DisplaySceneHardwareActionDecoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DisplaySceneHardwareActionDecoding, IsStrict) {
+    if (GetParam().decodes) {
+        EXPECT_NO_THROW(GetParam().stored.get<DisplaySceneHardwareAction>());
+    } else {
+        EXPECT_THROW(GetParam().stored.get<DisplaySceneHardwareAction>(), JSONDecodingError);
+    }
+}
+
+json action(const char* key, json value) {
+    json stored{{"id", "a"}, {"kind", "ddcControl"}};
+    stored[key] = std::move(value);
+    return stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplaySceneHardwareActionDecoding,
+    ::testing::Values(DecodeCase{"CodeAtTop", action("vcpCodeRawValue", 255), true},
+                      DecodeCase{"CodeAboveAByte", action("vcpCodeRawValue", 300), false},
+                      DecodeCase{"NegativeCode", action("vcpCodeRawValue", -1), false},
+                      DecodeCase{"FractionalCode", action("vcpCodeRawValue", 16.5), false},
+                      DecodeCase{"RawValueAtTop", action("rawValue", 65535), true},
+                      DecodeCase{"RawValueAbove16Bits", action("rawValue", 65536), false},
+                      DecodeCase{"NormalizedValueAsText", action("normalizedValue", "50%"), false},
+                      DecodeCase{"NoteNotText", action("note", 1), false},
+                      DecodeCase{"UnknownKind", json{{"id", "a"}, {"kind", "volume"}}, false},
+                      DecodeCase{"MissingKind", json{{"id", "a"}}, false},
+                      DecodeCase{"MissingId", json{{"kind", "brightness"}}, false},
+                      DecodeCase{"NotAnObject", json::array({"a", "brightness"}), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ulvo

@@ -1,11 +1,11 @@
 #include "Models/QuillaneEnglishLocalization.h"
 
+#include "Services/Localization/QuillaneLocalization.h"
+
 namespace ulvo {
 
-// The localization tables (and the built-in fallback for texts they miss) are looked up here.
-// Until they are loaded, every text is shown as written.
 std::string englishLocalizedString(std::string_view korean) {
-    return std::string(korean);
+    return QuillaneLocalization::shared().localizedString(korean, QuillaneLanguage::english);
 }
 
 } // namespace ulvo

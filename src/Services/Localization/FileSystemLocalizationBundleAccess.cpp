@@ -1,0 +1,149 @@
+#include "Services/Localization/FileSystemLocalizationBundleAccess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <unistd.h>
+
+extern char** environ;
+
+namespace ulvo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string executablePath() {
+    std::error_code error;
+    const auto path = fs::read_symlink("/proc/self/exe", error);
+    if (!error && !path.empty()) {
+        return standardizedPath(path.string());
+    }
+    return standardizedPath((fs::current_path(error) / "ulvo").string());
+}
+
+std::vector<std::string> processArguments() {
+    std::ifstream stream("/proc/self/cmdline", std::ios::binary);
+    const std::string contents{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    std::vector<std::string> arguments;
+    std::string current;
+    for (const char c : contents) {
+        if (c == '\0') {
+            arguments.push_back(std::move(current));
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) {
+        arguments.push_back(std::move(current));
+    }
+    return arguments;
+}
+
+std::map<std::string, std::string> processEnvironment() {
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const auto equals = text.find('=');
+        if (equals != std::string_view::npos) {
+            environment.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+        }
+    }
+    return environment;
+}
+
+} // namespace
+
+FileSystemLocalizationBundleAccess::FileSystemLocalizationBundleAccess(Configuration configuration)
+    : configuration_(std::move(configuration)) {
+    configuration_.mainBundle.bundlePath = standardizedPath(configuration_.mainBundle.bundlePath);
+}
+
+FileSystemLocalizationBundleAccess::Configuration FileSystemLocalizationBundleAccess::processConfiguration() {
+    const std::string executable = executablePath();
+    const std::string folder = standardizedPath(fs::path(executable).parent_path().string());
+    return {{folder, folder, executable}, processArguments(), processEnvironment(), compiledLocalizationTables()};
+}
+
+LocalizationBundle FileSystemLocalizationBundleAccess::mainBundle() const {
+    return configuration_.mainBundle;
+}
+
+std::optional<LocalizationBundle> FileSystemLocalizationBundleAccess::bundleAt(std::string_view path) const {
+    std::error_code error;
+    if (path.empty() || !fs::is_directory(fs::path(path), error)) {
+        return std::nullopt;
+    }
+    const std::string location = standardizedPath(path);
+    if (location == configuration_.mainBundle.bundlePath) {
+        return configuration_.mainBundle;
+    }
+    return LocalizationBundle{location, location, std::nullopt};
+}
+
+std::optional<std::string> FileSystemLocalizationBundleAccess::pathForResource(const LocalizationBundle& bundle,
+                                                                               std::string_view name,
+                                                                               std::string_view type,
+                                                                               std::string_view subdirectory) const {
+    if (!bundle.resourcePath) {
+        return std::nullopt;
+    }
+    const fs::path candidate = fs::path(*bundle.resourcePath) / subdirectory / (std::string(name) + "." + std::string(type));
+    std::error_code error;
+    if (!fs::is_regular_file(candidate, error)) {
+        return std::nullopt;
+    }
+    return standardizedPath(candidate.string());
+}
+
+std::optional<std::string> FileSystemLocalizationBundleAccess::contentsOfFile(std::string_view path) const {
+    // Only regular files: a FIFO or a device would never end.
+    std::error_code error;
+    const fs::path location(path);
+    if (!fs::is_regular_file(location, error)) {
+        return std::nullopt;
+    }
+    std::ifstream stream(location, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[64 * 1024];
+    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
+        contents.append(buffer, static_cast<std::size_t>(stream.gcount()));
+        if (contents.size() > maximumFileSize) {
+            return std::nullopt;
+        }
+    }
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    return contents;
+}
+
+std::string FileSystemLocalizationBundleAccess::systemLocalizedString(const LocalizationBundle& bundle,
+                                                                      std::string_view key, std::string_view table,
+                                                                      std::string_view languageCode) const {
+    if (table != "Localizable" || standardizedPath(bundle.bundlePath) != configuration_.mainBundle.bundlePath) {
+        return std::string(key);
+    }
+    const auto compiled = configuration_.compiledTables.find(languageCode);
+    if (compiled == configuration_.compiledTables.end()) {
+        return std::string(key);
+    }
+    const auto entry = compiled->second.find(key);
+    return entry == compiled->second.end() ? std::string(key) : entry->second;
+}
+
+std::vector<std::string> FileSystemLocalizationBundleAccess::arguments() const {
+    return configuration_.arguments;
+}
+
+std::map<std::string, std::string> FileSystemLocalizationBundleAccess::environment() const {
+    return configuration_.environment;
+}
+
+} // namespace ulvo

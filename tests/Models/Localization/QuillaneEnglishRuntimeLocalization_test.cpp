@@ -1,0 +1,144 @@
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include "Models/Localization/EnglishRuntimeTranslationRows.h"
+
+namespace ulvo {
+namespace {
+
+struct TranslationCase {
+    const char* name;
+    std::string korean;
+    std::string english;
+};
+
+class EnglishRuntimeTranslation : public testing::TestWithParam<TranslationCase> {};
+
+TEST_P(EnglishRuntimeTranslation, TranslatesTheText) {
+    EXPECT_EQ(QuillaneEnglishRuntimeLocalization::translate(GetParam().korean), GetParam().english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EnglishRuntimeTranslation,
+    testing::Values(
+        TranslationCase{"PercentInTemplate", "모니터 밝기 57% 적용됨", "Monitor brightness applied: 57%"},
+        TranslationCase{"SingularBeforePlural", "구분 불확실 1개 건너뜀", "1 ambiguous display skipped"},
+        TranslationCase{"PluralCount", "구분 불확실 2개 건너뜀", "2 ambiguous displays skipped"},
+        TranslationCase{"CountFragment", "3개 디스플레이", "3 displays"},
+        TranslationCase{"BareCount", "12개", "12"},
+        // The message inside the text is translated, then the literal words around it; the
+        // captured name stays Korean.
+        TranslationCase{"MessageInsideText", "최근 변경: 프리셋 적용됨: 밤", "recent change: Preset applied: 밤"},
+        TranslationCase{"QuotedName", "‘작업’ 모드로 바꿀까요?", "Switch to “작업”?"},
+        TranslationCase{"PhraseBeforeItsWord", "저장된 모드", "saved mode"},
+        TranslationCase{"WordAlone", "저장", "Save"},
+        // A captured value is translated by the later literal rows when they know it.
+        TranslationCase{"CapturedValueTranslatedLater", "프리셋 적용됨: 밝기", "Preset applied: brightness"},
+        TranslationCase{"TwoCapturesAndLiteralRows", "내장 디스플레이의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.",
+                        "Reverts 내장 display’s color adjustment change to previous Ulvo color values."},
+        TranslationCase{"CountBeforeLabel", "3개 디스플레이의 색상 조정 변경을 직전 Ulvo 색상값으로 되돌립니다.",
+                        "Reverts the recent color adjustment change on 3 displays to previous Ulvo color values."},
+        // The longer message wins over the shorter one it contains.
+        TranslationCase{"ResetWithFailures",
+                        "모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 2개 · 유지 1개 · 실패 3개",
+                        "All Ulvo settings were reset · generated color profile files cleaned up: 2 deleted · 1 kept · 3 failed"},
+        TranslationCase{"ResetWithoutFailures", "모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 2개 · 유지 1개",
+                        "All Ulvo settings were reset · generated color profile files cleaned up: 2 deleted · 1 kept"},
+        TranslationCase{"CleanupAlone", "생성한 색상 프로파일 파일 정리됨: 삭제 0개 · 유지 4개",
+                        "Generated color profile files cleaned up: 0 deleted · 4 kept"},
+        TranslationCase{"SingleDisplayAutomation", "자동화 프리셋 적용됨: 밤 (1개 디스플레이) · 확인 필요",
+                        "Automation preset applied: 밤 (1 display) · Needs a check"},
+        TranslationCase{"SeveralDisplaysAutomation", "자동화 프리셋 적용됨: 밤 (3개 디스플레이)",
+                        "Automation preset applied: 밤 (3 displays)"},
+        TranslationCase{"LazyCapturesAroundDot", "색감 동기화됨: 밤 · 낮 (2개 화면)", "Color sync applied: 밤 · 낮 (2 screens)"},
+        // Anchored rows apply to the whole text only; elsewhere the phrase is a literal.
+        TranslationCase{"AnchoredWholeText", "밝기 적용 대기…", "brightness apply pending…"},
+        TranslationCase{"AnchoredRowSkippedInsideText", "밝기 적용 대기… 잠시", "brightness Apply pending… 잠시"},
+        TranslationCase{"EveryMatchIsReplaced", "3개 화면 · 4개 화면", "3 screens · 4 screens"},
+        TranslationCase{"DecimalStep", "0.05 단위", "0.05 step"},
+        TranslationCase{"WholeStep", "5 단위", "5 step"},
+        TranslationCase{"ErrorDetailMayBeEmpty", "생성한 색상 프로파일 검증에 실패했습니다.",
+                        "Generated color profile verification failed. "},
+        TranslationCase{"UncoveredKoreanStays", "알림 창", "알림 창"},
+        TranslationCase{"NoHangul", "HDMI 2", "HDMI 2"},
+        TranslationCase{"Empty", "", ""},
+        // Jamo are not syllables.
+        TranslationCase{"JamoOnly", "ㅎㅎ", "ㅎㅎ"},
+        TranslationCase{"InvalidUTF8WithoutHangulIsKeptByteForByte", "HDMI\xff 2", "HDMI\xff 2"}),
+    [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
+
+TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
+    const auto patterns = englishRuntimePatternRows();
+    ASSERT_EQ(patterns.size(), 169u);
+    EXPECT_EQ(patterns.front(), (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
+                                                              "Reverts $1’s $2 change to previous Ulvo color values."}));
+    EXPECT_EQ(patterns[35], (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
+    EXPECT_EQ(patterns[166], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
+
+    const auto literals = englishRuntimeLiteralRows();
+    ASSERT_EQ(literals.size(), 266u);
+    EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
+    EXPECT_EQ(literals[136].match, "저장된 모드");
+    EXPECT_EQ(literals[143], (EnglishRuntimeTranslationRow{"저장", "Save"}));
+    EXPECT_EQ(literals.back(), (EnglishRuntimeTranslationRow{"시도", "attempts"}));
+}
+
+// A row whose pattern does not compile, or whose template names a group the pattern lacks,
+// would silently translate nothing.
+TEST(EnglishRuntimeTranslationRows, PatternsCompileAndTemplatesNameTheirGroups) {
+    const std::regex groupReference(R"(\$(\d))");
+    for (std::size_t index = 0; index < englishRuntimePatternRows().size(); ++index) {
+        const auto& row = englishRuntimePatternRows()[index];
+        SCOPED_TRACE("pattern row " + std::to_string(index + 1));
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError{};
+        const auto pattern = icu::UnicodeString::fromUTF8(icu::StringPiece(row.match.data(), static_cast<int32_t>(row.match.size())));
+        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(pattern, 0, parseError, status));
+        ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+        std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(status));
+        ASSERT_TRUE(U_SUCCESS(status));
+        const std::string replacement(row.replacement);
+        for (auto it = std::sregex_iterator(replacement.begin(), replacement.end(), groupReference);
+             it != std::sregex_iterator(); ++it) {
+            EXPECT_LE(std::stoi((*it)[1].str()), matcher->groupCount()) << replacement;
+        }
+        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(row.replacement)) << replacement;
+    }
+}
+
+// Every phrase is replaced whole before the words it contains: a phrase that contained an
+// earlier one would never be found, because the earlier row has already rewritten it.
+TEST(EnglishRuntimeTranslationRows, LiteralPhrasesNeverContainAnEarlierPhrase) {
+    const auto literals = englishRuntimeLiteralRows();
+    std::set<std::string_view> seen;
+    for (std::size_t index = 0; index < literals.size(); ++index) {
+        SCOPED_TRACE("literal row " + std::to_string(index + 1));
+        EXPECT_TRUE(seen.insert(literals[index].match).second) << literals[index].match;
+        EXPECT_TRUE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(literals[index].match));
+        EXPECT_FALSE(literals[index].replacement.empty());
+        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(literals[index].replacement));
+        for (std::size_t earlier = 0; earlier < index; ++earlier) {
+            EXPECT_EQ(literals[index].match.find(literals[earlier].match), std::string_view::npos)
+                << literals[index].match << " contains row " << earlier + 1 << ", " << literals[earlier].match;
+        }
+    }
+}
+
+TEST(EnglishRuntimeTranslation, RecognisesHangulSyllablesOnly) {
+    EXPECT_TRUE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable("가"));
+    EXPECT_TRUE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable("HDMI 힣"));
+    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable("ㄱ ㅏ \u3130 \uD7A4"));
+    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable("Display 3"));
+}
+
+} // namespace
+} // namespace ulvo

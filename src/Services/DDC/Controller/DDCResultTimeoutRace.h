@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "Services/Foundation/BackgroundExecutor.h"
+#include "Services/Foundation/CancellationToken.h"
+#include "Services/Foundation/PendingResult.h"
+#include "Services/Foundation/Sleeper.h"
+#include "Services/Foundation/TimeoutRace.h"
+
+namespace ulvo {
+
+// Races a monitor operation that is already under way against a sleep of `seconds` on
+// `sleeper`, started on `executor`; the first to end decides the answer, given exactly once.
+// The operation is never stopped from here: when the time (or `cancellation`) wins, the outcome's
+// `abandonedWork` is the operation itself, which answers once it has come back. A result that
+// arrives after the answer is dropped. When `executor` no longer takes work there is no timer,
+// and only the operation or the cancellation can end the race.
+template <typename T>
+PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(const PendingResult<T>& work, BackgroundExecutor& executor,
+                                                           Sleeper& sleeper, double seconds,
+                                                           const CancellationToken& cancellation = CancellationToken())
+{
+    using Outcome = TimeoutRaceOutcome<T>;
+    const PendingResult<Outcome> answer;
+    const CancellationToken timerCancellation;
+    // Once the race is decided the sleep has no purpose left.
+    answer.onResolved([timerCancellation](const Outcome&) { timerCancellation.cancel(); });
+
+    auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel(
+        [answer, work] { answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, work}); }));
+    answer.onResolved([registration](const Outcome&) { registration->remove(); });
+
+    work.onResolved([answer](const T& value) { answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt}); });
+    if (!answer.isResolved()) {
+        executor.execute([&sleeper, seconds, answer, work, timerCancellation] {
+            if (sleeper.sleep(seconds, timerCancellation) == SleepResult::elapsed) {
+                answer.resolve(Outcome{TimeoutRaceEnding::timedOut, std::nullopt, work});
+            }
+        });
+    }
+    return answer;
+}
+
+} // namespace ulvo

@@ -1,0 +1,95 @@
+#include "Services/DDC/Dump/DDCVCPDumpRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <utility>
+
+#include "Services/DDC/Dump/DDCVCPDumpService.h"
+
+namespace ulvo {
+
+struct DDCVCPDumpRunner::Run {
+    std::shared_ptr<DDCControlling> controller;
+    const Clock& clock;
+    BackgroundExecutor& executor;
+    Sleeper& sleeper;
+    DDCVCPDumpBudget budget;
+    DisplayID displayID = 0;
+    CancellationToken cancellation;
+    MonotonicInstant start;
+    UlvoVCPDumpReport report;
+    std::optional<UlvoVCPDumpInFlightRead> inFlightReadTask;
+    std::size_t nextIndex = 0;
+    PendingResult<UlvoVCPDumpResult> answer;
+};
+
+DDCVCPDumpRunner::DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, const Clock& clock,
+                                   BackgroundExecutor& executor, Sleeper& sleeper, DDCVCPDumpBudget budget)
+    : controller_(std::move(controller)), clock_(clock), executor_(executor), sleeper_(sleeper), budget_(budget)
+{
+}
+
+PendingResult<UlvoVCPDumpResult> DDCVCPDumpRunner::run(const DisplaySnapshot& display,
+                                                       UlvoVCPDumpPrivacyMode privacyMode, Date reportDate,
+                                                       const CancellationToken& cancellation) const
+{
+    auto run = std::make_shared<Run>(Run{controller_, clock_, executor_, sleeper_, budget_, display.id, cancellation,
+                                         clock_.monotonicNow(), UlvoVCPDumpReport{}, std::nullopt, 0,
+                                         PendingResult<UlvoVCPDumpResult>()});
+    run->report.generatedAt = reportDate;
+    run->report.privacyMode = privacyMode;
+    run->report.display = UlvoVCPDumpDisplay::make(display, privacyMode);
+    const auto answer = run->answer;
+    readNext(run);
+    return answer;
+}
+
+void DDCVCPDumpRunner::readNext(const std::shared_ptr<Run>& run)
+{
+    const auto& order = UlvoVCPDumpCode::curatedDumpOrder();
+    if (run->nextIndex >= order.size()) {
+        finish(run);
+        return;
+    }
+    if (run->cancellation.isCancelled()) {
+        run->report.cancelled = true;
+        finish(run);
+        return;
+    }
+    const double elapsed = std::chrono::duration<double>(run->clock.monotonicNow() - run->start).count();
+    if (!(elapsed < run->budget.total)) {
+        run->report.timedOut = true;
+        finish(run);
+        return;
+    }
+    const auto& code = order[run->nextIndex];
+    const double limit = std::min(run->budget.perRead, run->budget.total - elapsed);
+    DDCVCPDumpService::read(run->displayID, code.code, *run->controller, limit, run->executor, run->sleeper,
+                            run->cancellation)
+        .onResolved([run, code](const DDCVCPDumpReadOutcome& outcome) {
+            if (outcome.timedOut || outcome.cancelled) {
+                (outcome.timedOut ? run->report.timedOut : run->report.cancelled) = true;
+                run->inFlightReadTask = outcome.inFlightReadTask;
+                finish(run);
+                return;
+            }
+            if (outcome.value) {
+                run->report.entries.push_back(UlvoVCPDumpEntry::supported(code, *outcome.value, run->report.privacyMode));
+            } else {
+                run->report.entries.push_back(UlvoVCPDumpEntry::unsupported(code, outcome.unsupportedMessage.value_or("")));
+            }
+            ++run->nextIndex;
+            readNext(run);
+        });
+}
+
+void DDCVCPDumpRunner::finish(const std::shared_ptr<Run>& run)
+{
+    if (run->cancellation.isCancelled()) {
+        run->report.cancelled = true;
+    }
+    run->answer.resolve(UlvoVCPDumpResult{run->report, run->inFlightReadTask});
+}
+
+} // namespace ulvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Models/DDC/DDCControlValue.h"
+#include "Models/DDC/DDCVCPCode.h"
+#include "Models/DisplayID.h"
+#include "Services/DDC/Controller/DDCControlling.h"
+#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
+#include "Services/Foundation/BackgroundExecutor.h"
+#include "Services/Foundation/CancellationToken.h"
+#include "Services/Foundation/Sleeper.h"
+
+namespace ulvo {
+
+// How one timed read of a dump ended. At most one of `value`, `unsupportedMessage`, `timedOut`
+// and `cancelled` is set.
+struct DDCVCPDumpReadOutcome {
+    std::optional<DDCControlValue> value;
+    // The failure text of a code that did not answer.
+    std::optional<std::string> unsupportedMessage;
+    bool timedOut = false;
+    bool cancelled = false;
+    // After a time-out or a cancellation: the read, still running.
+    std::optional<UlvoVCPDumpInFlightRead> inFlightReadTask;
+};
+
+namespace DDCVCPDumpService {
+
+// Reads `code` through `controller`, racing the read against `timeout` seconds on `sleeper` (the
+// timer runs on `executor`) and against `cancellation`. The read itself is never cancelled: when
+// the time or the cancellation wins, it is let run and handed back in the outcome. Answered
+// exactly once, never with an error; `executor` and `sleeper` must outlive the race.
+PendingResult<DDCVCPDumpReadOutcome> read(DisplayID displayID, DDCVCPCode code, DDCControlling& controller,
+                                          double timeout, BackgroundExecutor& executor, Sleeper& sleeper,
+                                          const CancellationToken& cancellation = CancellationToken());
+
+} // namespace DDCVCPDumpService
+} // namespace ulvo

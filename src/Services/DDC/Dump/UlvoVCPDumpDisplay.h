@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Models/DisplaySnapshot.h"
+#include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+
+namespace ulvo {
+
+// Which display a VCP dump read.
+struct UlvoVCPDumpDisplay {
+    // True when the display is not the built-in one.
+    bool selectedExternalDisplay = false;
+    // The display's name, or "privacy-redacted".
+    std::optional<std::string> displayName;
+    // The display number; absent in a redacted report.
+    std::optional<std::uint32_t> displayID;
+
+    // The record of `display` as `privacyMode` allows.
+    static UlvoVCPDumpDisplay make(const DisplaySnapshot& display, UlvoVCPDumpPrivacyMode privacyMode);
+
+    bool operator==(const UlvoVCPDumpDisplay&) const = default;
+};
+
+// Absent optional fields are left out; "selectedExternalDisplay" is required.
+void to_json(nlohmann::json& json, const UlvoVCPDumpDisplay& display);
+void from_json(const nlohmann::json& json, UlvoVCPDumpDisplay& display);
+
+} // namespace ulvo

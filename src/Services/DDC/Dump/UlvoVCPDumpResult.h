@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "Services/DDC/Controller/DDCOperationResult.h"
+#include "Services/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Services/Foundation/PendingResult.h"
+
+namespace ulvo {
+
+// A read that a dump abandoned on its time limit (or its cancellation) and that may still be on
+// the wire; it answers once it has come back from the monitor.
+using UlvoVCPDumpInFlightRead = PendingResult<DDCControlResult>;
+
+// What a dump run gives.
+struct UlvoVCPDumpResult {
+    UlvoVCPDumpReport report;
+    // Present when a read is still outstanding: the monitor must be kept free of other DDC
+    // traffic until it has answered.
+    std::optional<UlvoVCPDumpInFlightRead> inFlightReadTask;
+};
+
+} // namespace ulvo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryTarget.h"
+#include "Models/UUID.h"
+#include "Services/Foundation/Date.h"
+
+namespace ulvo {
+
+// Whether the prompt shows in full or has shrunk to its small form.
+enum class QuillaneRecentChangeRecoveryPromptPresentation {
+    expanded,
+    condensed,
+};
+
+// The offer, shown after a change, to undo it. The store publishes at most one and replaces it
+// as a whole; every new prompt has a new id, which undo, condense and clear requests name.
+struct QuillaneRecentChangeRecoveryPrompt {
+    UUID id;
+    // The displays whose change can be undone, in order.
+    std::vector<QuillaneRecentChangeRecoveryTarget> targets;
+    std::string title;
+    std::string message;
+    // When the change happened.
+    Date createdAt;
+    QuillaneRecentChangeRecoveryPromptPresentation presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+
+    // The display name of every target, in order.
+    std::vector<std::string> displayNames() const;
+
+    bool operator==(const QuillaneRecentChangeRecoveryPrompt&) const = default;
+};
+
+} // namespace ulvo

@@ -1,0 +1,67 @@
+#include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+#include "Models/RecoveryJournal/RequiredJSONArray.h"
+
+namespace ulvo {
+
+QuillaneRecoveryJournal QuillaneRecoveryJournal::appending(QuillaneRecoveryJournalEntry entry) const {
+    QuillaneRecoveryJournal result;
+    result.entries.reserve(std::min(entries.size() + 1, maximumEntryCount));
+    result.entries.push_back(std::move(entry));
+    for (const auto& existing : entries) {
+        if (result.entries.size() >= maximumEntryCount) {
+            break;
+        }
+        result.entries.push_back(existing);
+    }
+    return result;
+}
+
+QuillaneRecoveryJournal QuillaneRecoveryJournal::merging(const QuillaneRecoveryJournal& other) const {
+    std::unordered_set<UUID> taken;
+    std::vector<const QuillaneRecoveryJournalEntry*> mine;
+    for (const auto& entry : entries) {
+        if (taken.insert(entry.id).second) {
+            mine.push_back(&entry);
+        }
+    }
+    std::vector<const QuillaneRecoveryJournalEntry*> theirs;
+    for (const auto& entry : other.entries) {
+        if (taken.insert(entry.id).second) {
+            theirs.push_back(&entry);
+        }
+    }
+
+    QuillaneRecoveryJournal result;
+    auto nextMine = mine.begin();
+    auto nextTheirs = theirs.begin();
+    while (result.entries.size() < maximumEntryCount && (nextMine != mine.end() || nextTheirs != theirs.end())) {
+        const bool takeMine =
+            nextTheirs == theirs.end() || (nextMine != mine.end() && (*nextMine)->createdAt >= (*nextTheirs)->createdAt);
+        result.entries.push_back(takeMine ? **nextMine++ : **nextTheirs++);
+    }
+    return result;
+}
+
+void to_json(nlohmann::json& json, const QuillaneRecoveryJournal& journal) {
+    json = nlohmann::json::object();
+    json["entries"] = journal.entries;
+}
+
+void from_json(const nlohmann::json& json, QuillaneRecoveryJournal& journal) {
+    const auto& object = json_decoding::requireObject(json, "recovery journal");
+    QuillaneRecoveryJournal decoded;
+    for (const auto& entry : requiredJSONArray(object, "entries")) {
+        decoded.entries.push_back(entry.get<QuillaneRecoveryJournalEntry>());
+    }
+    journal = std::move(decoded);
+}
+
+} // namespace ulvo

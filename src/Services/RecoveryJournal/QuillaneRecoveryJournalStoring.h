@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
+#include "Services/RecoveryJournal/QuillaneRecoveryJournalLoadResult.h"
+
+namespace ulvo {
+
+// Where the recovery journal is kept between runs. The interface process and command-line
+// processes both append to it; synchronous, on the caller's thread.
+class QuillaneRecoveryJournalStoring {
+public:
+    virtual ~QuillaneRecoveryJournalStoring() = default;
+
+    // The journal to use; never fails (an unreadable journal becomes an empty one, with a
+    // message).
+    virtual QuillaneRecoveryJournalLoadResult loadResult() = 0;
+
+    // Stores `journal` combined with whatever another process stored meanwhile
+    // (QuillaneRecoveryJournal::merging), so that an entry recorded elsewhere is never lost.
+    // Gives the journal now stored, which the caller may take as its new copy, or nothing when
+    // nothing could be stored; the stored journal then keeps its previous value.
+    virtual std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) = 0;
+};
+
+} // namespace ulvo

@@ -1,0 +1,167 @@
+#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "Models/RecoveryJournal/QuillaneProductNameMigration.h"
+#include "Platform/JSONFileUserDefaults.h"
+#include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
+
+namespace ulvo {
+namespace {
+
+using platform::UserDefaults;
+using platform::UserDefaultsData;
+using platform::UserDefaultsValue;
+
+// The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
+// files. Other kinds of defaults have no place to look, so there is no such suite.
+std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName) {
+    const auto* files = dynamic_cast<const platform::JSONFileUserDefaults*>(&defaults);
+    if (files == nullptr) {
+        return nullptr;
+    }
+    auto opened = platform::JSONFileUserDefaults::open(std::string(suiteName), files->filePath().parent_path());
+    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+}
+
+const std::string* dataBytes(const std::optional<UserDefaultsValue>& value) {
+    if (!value) {
+        return nullptr;
+    }
+    const auto* data = value->getIf<UserDefaultsData>();
+    return data == nullptr ? nullptr : &data->bytes;
+}
+
+QuillaneRecoveryJournalLoadResult resetResult() {
+    return {QuillaneRecoveryJournal{}, true, std::string(UserDefaultsRecoveryJournalStore::resetMessage)};
+}
+
+QuillaneRecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
+    auto journal = decodeRecoveryJournal(bytes);
+    if (!journal) {
+        return resetResult();
+    }
+    return {QuillaneProductNameMigration::migrate(*journal), false, std::nullopt};
+}
+
+} // namespace
+
+UserDefaultsRecoveryJournalStore::UserDefaultsRecoveryJournalStore(std::shared_ptr<UserDefaults> defaults,
+                                                                   std::string storageKey,
+                                                                   std::vector<std::string> legacyStorageKeys,
+                                                                   std::shared_ptr<UserDefaults> legacyDefaults)
+    : defaults_(std::move(defaults)),
+      storageKey_(std::move(storageKey)),
+      legacyStorageKeys_(std::move(legacyStorageKeys)),
+      legacyDefaults_(std::move(legacyDefaults)) {
+    if (!defaults_) {
+        throw std::invalid_argument("the recovery journal store needs user defaults");
+    }
+}
+
+UserDefaultsRecoveryJournalStore UserDefaultsRecoveryJournalStore::production(
+    std::shared_ptr<UserDefaults> standardDefaults) {
+    if (!standardDefaults) {
+        throw std::invalid_argument("the recovery journal store needs user defaults");
+    }
+    auto legacySuite = suiteBeside(*standardDefaults, legacySuiteName);
+    return UserDefaultsRecoveryJournalStore(std::move(standardDefaults), std::string(primaryStorageKey),
+                                            {std::string(legacyStorageKey)}, std::move(legacySuite));
+}
+
+QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult() {
+    const auto current = defaults_->value(storageKey_);
+    if (current.error) {
+        // Whatever the suite holds is out of reach; copying a legacy journal now could replace
+        // a journal that cannot be seen, so start empty and say so.
+        return resetResult();
+    }
+    if (const auto* bytes = dataBytes(current.value)) {
+        return decodedCurrentData(*bytes);
+    }
+
+    const auto candidates = legacyDataCandidates();
+    if (candidates.empty()) {
+        return {};
+    }
+    for (const auto& candidate : candidates) {
+        if (!candidate) {
+            continue;
+        }
+        const auto decoded = decodeRecoveryJournal(*candidate);
+        if (!decoded) {
+            continue;
+        }
+        auto migrated = QuillaneProductNameMigration::migrate(*decoded);
+        std::optional<std::string> reencoded;
+        if (migrated != *decoded) {
+            reencoded = encodeRecoveryJournal(migrated);
+        }
+        const std::string& copy = reencoded ? *reencoded : *candidate;
+
+        // Under the suite's lock, so that a journal another process saved since the read above
+        // is never replaced by the older one.
+        std::optional<std::string> storedMeanwhile;
+        defaults_->updateValue(storageKey_, [&](std::optional<UserDefaultsValue>& value) {
+            if (const auto* bytes = dataBytes(value)) {
+                storedMeanwhile = *bytes;
+                return false;
+            }
+            value = UserDefaultsData{copy};
+            return true;
+        });
+        if (storedMeanwhile) {
+            return decodedCurrentData(*storedMeanwhile);
+        }
+        // Should the copy fail, the journal is still used; the next save stores it.
+        return {std::move(migrated), false, std::nullopt};
+    }
+    return resetResult();
+}
+
+std::optional<QuillaneRecoveryJournal> UserDefaultsRecoveryJournalStore::save(const QuillaneRecoveryJournal& journal) {
+    std::optional<QuillaneRecoveryJournal> saved;
+    const auto result = defaults_->updateValue(storageKey_, [&](std::optional<UserDefaultsValue>& value) {
+        QuillaneRecoveryJournal stored;
+        if (const auto* bytes = dataBytes(value)) {
+            if (auto decoded = decodeRecoveryJournal(*bytes)) {
+                stored = QuillaneProductNameMigration::migrate(*decoded);
+            }
+        }
+        auto merged = journal.merging(stored);
+        auto encoded = encodeRecoveryJournal(merged);
+        if (!encoded) {
+            return false;
+        }
+        value = UserDefaultsData{std::move(*encoded)};
+        saved = std::move(merged);
+        return true;
+    });
+    if (result.error) {
+        return std::nullopt;
+    }
+    return saved;
+}
+
+std::vector<UserDefaultsRecoveryJournalStore::LegacyCandidate>
+UserDefaultsRecoveryJournalStore::legacyDataCandidates() const {
+    std::vector<LegacyCandidate> candidates;
+    const auto collect = [&](const UserDefaults& suite) {
+        for (const auto& key : legacyStorageKeys_) {
+            const auto found = suite.value(key);
+            if (found.error) {
+                candidates.emplace_back(std::nullopt);
+            } else if (const auto* bytes = dataBytes(found.value)) {
+                candidates.emplace_back(*bytes);
+            }
+        }
+    };
+    collect(*defaults_);
+    if (legacyDefaults_) {
+        collect(*legacyDefaults_);
+    }
+    return candidates;
+}
+
+} // namespace ulvo

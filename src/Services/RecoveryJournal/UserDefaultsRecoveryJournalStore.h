@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/UserDefaults.h"
+#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+
+namespace ulvo {
+
+// Keeps the recovery journal as one data value (the bytes of QuillaneRecoveryJournalCoding.h)
+// in the user defaults.
+//
+// Loading reads the journal under the storage key and migrates the former product name in its
+// texts without writing them back. When nothing is stored there, it takes over the journal that
+// earlier versions kept under an older key or in an older suite, copying it under the storage
+// key (re-encoded only when its texts needed migrating) and leaving the older values in place.
+// Unreadable data is never deleted or overwritten by loading.
+//
+// Saving is a read-modify-write under the suite's lock: the journal stored now is merged with
+// the one being saved, so processes that append at the same time keep each other's entries.
+class UserDefaultsRecoveryJournalStore final : public QuillaneRecoveryJournalStoring {
+public:
+    static constexpr std::string_view primaryStorageKey = "com.pelloran.ulvo.recoveryJournal.v1";
+    static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.recoveryJournal.v1";
+    static constexpr std::string_view legacySuiteName = "com.pelloran.quillane";
+
+    static constexpr std::string_view resetMessage =
+        "최근 변경 기록을 읽지 못해 새로 시작합니다. 저장된 화면 설정은 그대로 둡니다.";
+
+    // `defaults` must not be null; a null `legacyDefaults` means no older suite.
+    UserDefaultsRecoveryJournalStore(std::shared_ptr<platform::UserDefaults> defaults, std::string storageKey,
+                                     std::vector<std::string> legacyStorageKeys,
+                                     std::shared_ptr<platform::UserDefaults> legacyDefaults);
+
+    // The configuration of the interface and command-line processes: the primary key in
+    // `standardDefaults`, the legacy key, and the legacy suite beside `standardDefaults` (none
+    // where suites are not files in a folder or the suite cannot be opened).
+    static UserDefaultsRecoveryJournalStore production(std::shared_ptr<platform::UserDefaults> standardDefaults);
+
+    const std::shared_ptr<platform::UserDefaults>& defaults() const { return defaults_; }
+    const std::string& storageKey() const { return storageKey_; }
+    const std::vector<std::string>& legacyStorageKeys() const { return legacyStorageKeys_; }
+    const std::shared_ptr<platform::UserDefaults>& legacyDefaults() const { return legacyDefaults_; }
+
+    // 1. A data value under the storage key decides alone: its journal, migrated; or, when it
+    //    cannot be read, an empty journal with the reset message. A suite that cannot be read
+    //    counts as unreadable data. A value of another kind counts as nothing stored.
+    // 2. Otherwise the data values under the legacy keys, first in `defaults`, then in the
+    //    legacy suite, are tried in order; the first readable one is migrated, stored under the
+    //    storage key and returned. Should another process store a journal under the storage key
+    //    meanwhile, that journal is used instead and nothing is written.
+    // 3. Candidates but none readable: an empty journal with the reset message. None at all: an
+    //    empty journal, silently.
+    QuillaneRecoveryJournalLoadResult loadResult() override;
+
+    // Reads the stored journal under the suite's lock, merges `journal` into it (the stored one
+    // migrated first; unreadable stored data is replaced) and writes the result. Nothing is
+    // stored when the suite cannot be read or written, or the journal cannot be encoded.
+    std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override;
+
+private:
+    // A data value found under a legacy key, or nothing for a suite that could not be read.
+    using LegacyCandidate = std::optional<std::string>;
+    std::vector<LegacyCandidate> legacyDataCandidates() const;
+
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::string storageKey_;
+    std::vector<std::string> legacyStorageKeys_;
+    std::shared_ptr<platform::UserDefaults> legacyDefaults_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,214 @@
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalLine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalDateFormat.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatusPresentation.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalSummaryContent.h"
+#include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
+
+namespace ulvo {
+namespace {
+
+using test::journalEntry;
+using test::journalEntryID;
+using test::journalOfEntries;
+using test::utcDate;
+
+constexpr const char* seoul = "Asia/Seoul";
+
+QuillaneRecoveryJournalEntry entryWithTargets(std::size_t count) {
+    auto entry = journalEntry(1, utcDate(2026, 12, 12, 5, 5));
+    entry.targets.clear();
+    for (std::size_t index = 0; index < count; ++index) {
+        entry.targets.push_back({static_cast<DisplayID>(index + 1), "id-" + std::to_string(index),
+                                 "모니터 " + std::to_string(index + 1)});
+    }
+    return entry;
+}
+
+TEST(RecoveryJournalLine, TargetTextNamesOneDisplayAllOrACount) {
+    struct Case {
+        std::size_t targets;
+        int connected;
+        const char* korean;
+        const char* english;
+    };
+    const Case cases[] = {
+        {1, 1, "모니터 1", "모니터 1"},
+        {1, 0, "모니터 1", "모니터 1"},
+        {1, 3, "모니터 1", "모니터 1"},
+        {0, 2, "대상 없음", "No displays"},
+        {0, 0, "대상 없음", "No displays"},
+        {3, 3, "모든 화면", "All displays"},
+        {3, 2, "모든 화면", "All displays"},
+        {3, 4, "3개 화면", "3 displays"},
+        {3, 0, "3개 화면", "3 displays"},
+        {2, -1, "2개 화면", "2 displays"},
+        {12, 20, "12개 화면", "12 displays"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(std::to_string(testCase.targets) + " targets, " + std::to_string(testCase.connected) +
+                     " connected");
+        const auto entry = entryWithTargets(testCase.targets);
+        EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, testCase.connected, seoul).target,
+                  testCase.korean);
+        EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::english, testCase.connected, seoul).target,
+                  testCase.english);
+    }
+}
+
+TEST(RecoveryJournalLine, KoreanLineCarriesEveryText) {
+    auto entry = entryWithTargets(2);
+    entry.status = QuillaneRecoveryJournalStatus::partial;
+    entry.actionTitle = "장면 적용";
+    entry.summary = "2개 화면 중 1개에 적용했습니다.";
+    entry.detail = "모니터 2는 연결되어 있지 않습니다.";
+
+    const QuillaneRecoveryJournalLine expected{
+        journalEntryID(1),
+        "14:05",
+        "2개 화면 중 1개에 적용했습니다.",
+        "모든 화면",
+        "2026-12-12 14:05 · 일부 적용 · 장면 적용 · 2개 화면 중 1개에 적용했습니다. · 모니터 2는 연결되어 있지 않습니다.",
+        "일부 적용",
+    };
+    EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 2, seoul), expected);
+}
+
+TEST(RecoveryJournalLine, DetailLeavesOutEmptyTexts) {
+    auto entry = entryWithTargets(1);
+    entry.status = QuillaneRecoveryJournalStatus::undone;
+    entry.actionTitle = "되돌리기";
+    entry.summary = "이전 색상값으로 되돌렸습니다.";
+    entry.detail = "";
+    EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 1, seoul).detail,
+              "2026-12-12 14:05 · 되돌림 · 되돌리기 · 이전 색상값으로 되돌렸습니다.");
+
+    entry.actionTitle = "";
+    entry.summary = "";
+    EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 1, seoul).detail,
+              "2026-12-12 14:05 · 되돌림");
+}
+
+TEST(RecoveryJournalStatusPresentation, EveryStatusHasItsLabelAndIcon) {
+    struct Case {
+        QuillaneRecoveryJournalStatus status;
+        const char* label;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {QuillaneRecoveryJournalStatus::applied, "적용됨", "checkmark.circle.fill"},
+        {QuillaneRecoveryJournalStatus::partial, "일부 적용", "exclamationmark.triangle.fill"},
+        {QuillaneRecoveryJournalStatus::skipped, "건너뜀", "arrow.uturn.forward.circle"},
+        {QuillaneRecoveryJournalStatus::blocked, "차단됨", "xmark.octagon.fill"},
+        {QuillaneRecoveryJournalStatus::undone, "되돌림", "arrow.uturn.backward.circle.fill"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        EXPECT_EQ(recoveryJournalStatusLabel(testCase.status, QuillaneLanguage::korean), testCase.label);
+        EXPECT_EQ(recoveryJournalStatusSymbolName(testCase.status), testCase.symbol);
+        auto entry = entryWithTargets(1);
+        entry.status = testCase.status;
+        EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 1, seoul).statusLabel,
+                  testCase.label);
+    }
+}
+
+// Restores ICU's default locale and time zone, which the tests below change.
+class ICUDefaultsTest : public ::testing::Test {
+protected:
+    ~ICUDefaultsTest() override {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(savedLocale_, status);
+        icu::TimeZone::adoptDefault(savedZone_.release());
+    }
+
+    static void setDefaultLocale(const char* name) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(name), status);
+        ASSERT_TRUE(U_SUCCESS(status));
+    }
+
+private:
+    icu::Locale savedLocale_ = icu::Locale::getDefault();
+    std::unique_ptr<icu::TimeZone> savedZone_{icu::TimeZone::createDefault()};
+};
+
+using RecoveryJournalTime = ICUDefaultsTest;
+
+// Times are 24-hour digits in the zone asked for, whatever locale the user prefers.
+TEST_F(RecoveryJournalTime, FixedPatternsInTheGivenZone) {
+    struct Case {
+        Date date;
+        const char* zone;
+        const char* time;
+        const char* fullTime;
+    };
+    const Case cases[] = {
+        {utcDate(2026, 12, 12, 8, 5, 59), seoul, "17:05", "2026-12-12 17:05"},
+        {utcDate(2026, 12, 31, 17, 30), seoul, "02:30", "2027-01-01 02:30"},
+        {utcDate(2026, 7, 1, 0, 0), "UTC", "00:00", "2026-07-01 00:00"},
+        {utcDate(2026, 7, 1, 12, 0), "America/New_York", "08:00", "2026-07-01 08:00"},
+        {utcDate(2026, 1, 1, 12, 0), "America/New_York", "07:00", "2026-01-01 07:00"},
+        {utcDate(1999, 3, 4, 23, 45), "America/Los_Angeles", "15:45", "1999-03-04 15:45"},
+    };
+    for (const char* locale : {"en_US", "ko_KR", "ar_EG"}) {
+        setDefaultLocale(locale);
+        for (const auto& testCase : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + testCase.zone + " " + testCase.fullTime);
+            EXPECT_EQ(formatRecoveryJournalTime(testCase.date, testCase.zone), testCase.time);
+            EXPECT_EQ(formatRecoveryJournalFullTime(testCase.date, testCase.zone), testCase.fullTime);
+        }
+    }
+}
+
+TEST_F(RecoveryJournalTime, WithoutAZoneTheCurrentZoneIsUsed) {
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Asia/Seoul"));
+    const auto entry = journalEntry(1, utcDate(2026, 12, 12, 8, 5));
+    EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 1).time, "17:05");
+
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("UTC"));
+    EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 1).time, "08:05");
+}
+
+TEST(RecoveryJournalSummaryContent, ShowsTheNewestEntriesUpToTheLimit) {
+    const auto journal = journalOfEntries(20, utcDate(2026, 12, 12, 5, 0));
+    const auto content = QuillaneRecoveryJournalSummaryContent::make(journal, false, 5, 2, QuillaneLanguage::korean, seoul);
+    EXPECT_EQ(content.header, "이 Mac에만 보관됩니다");
+    EXPECT_EQ(content.emptyText, std::nullopt);
+    ASSERT_EQ(content.lines.size(), 5u);
+    for (std::size_t index = 0; index < content.lines.size(); ++index) {
+        EXPECT_EQ(content.lines[index],
+                  QuillaneRecoveryJournalLine::make(journal.entries[index], QuillaneLanguage::korean, 2, seoul));
+    }
+
+    const auto compact = QuillaneRecoveryJournalSummaryContent::make(journal, true, 50, 2, QuillaneLanguage::korean, seoul);
+    EXPECT_EQ(compact.header, std::nullopt);
+    EXPECT_EQ(compact.lines.size(), 20u);
+
+    const auto none = QuillaneRecoveryJournalSummaryContent::make(journal, true, -1, 2, QuillaneLanguage::korean, seoul);
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_EQ(none.emptyText, std::nullopt);
+}
+
+TEST(RecoveryJournalSummaryContent, AnEmptyJournalSaysSo) {
+    const QuillaneRecoveryJournal empty;
+    const auto full = QuillaneRecoveryJournalSummaryContent::make(empty, false, 5, 1, QuillaneLanguage::korean);
+    EXPECT_EQ(full.header, "이 Mac에만 보관됩니다");
+    EXPECT_EQ(full.emptyText, "아직 기록된 Ulvo 화면 색감 변경이 없습니다.");
+    EXPECT_TRUE(full.lines.empty());
+
+    const auto compact = QuillaneRecoveryJournalSummaryContent::make(empty, true, 5, 1, QuillaneLanguage::korean);
+    EXPECT_EQ(compact.header, std::nullopt);
+    EXPECT_EQ(compact.emptyText, "최근 변경 기록 없음");
+}
+
+} // namespace
+} // namespace ulvo

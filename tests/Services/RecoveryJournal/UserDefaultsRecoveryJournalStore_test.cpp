@@ -1,0 +1,303 @@
+#include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
+#include "Platform/JSONFileUserDefaults.h"
+#include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+
+static void PrintTo(const QuillaneRecoveryJournalLoadResult& result, std::ostream* os) {
+    *os << "{journal " << nlohmann::json(result.journal).dump() << ", wasReset " << result.wasReset << ", message "
+        << result.message.value_or("(none)") << "}";
+}
+
+namespace {
+
+using platform::JSONFileUserDefaults;
+using platform::UserDefaults;
+using platform::UserDefaultsData;
+using platform::UserDefaultsValue;
+using Store = UserDefaultsRecoveryJournalStore;
+using test::entryIDs;
+using test::journalEntry;
+using test::journalEntryID;
+using test::journalOfEntries;
+using test::utcDate;
+
+const std::string primaryKey(Store::primaryStorageKey);
+const std::string legacyKey(Store::legacyStorageKey);
+const QuillaneRecoveryJournalLoadResult resetResult{{}, true, std::string(Store::resetMessage)};
+const Date noon = utcDate(2026, 12, 12, 12, 0);
+
+// Written by hand, as an earlier version might have: white space, keys in another order, a key
+// this version does not know. A copy must keep these bytes, not a re-encoding of them.
+std::string legacyDocument(const std::string& actionTitle, const std::string& summary) {
+    return "{ \"entries\" : [ { \"targets\" : [ { \"displayName\" : \"Studio\", \"displayID\" : 3, "
+           "\"displayIdentityRawValue\" : \"abc\" } ], \"summary\" : \"" +
+           summary +
+           "\", \"status\" : \"applied\", \"detail\" : \"\", \"actionTitle\" : \"" +
+           actionTitle +
+           "\", \"createdAt\" : \"2025-05-06T07:08:09Z\", \"id\" : \"6B1F2C3D-4E5F-4071-8293-A4B5C6D70001\", "
+           "\"origin\" : \"quillane 1.4\" } ] }";
+}
+
+// The former name appears in the first one only in a phrase that is not renamed.
+const std::string plainLegacy = legacyDocument("Quillane 설정 가져오기", "색감을 적용했습니다.");
+const std::string renamedLegacy = legacyDocument("Quillane 효과", "요청한 Quillane 화면 색감을 적용했습니다.");
+
+QuillaneRecoveryJournal decoded(const std::string& bytes) {
+    auto journal = decodeRecoveryJournal(bytes);
+    EXPECT_TRUE(journal.has_value()) << bytes;
+    return journal.value_or(QuillaneRecoveryJournal{});
+}
+
+class RecoveryJournalStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<UserDefaults> openSuite(std::string_view name) const {
+        auto opened = JSONFileUserDefaults::open(std::string(name), folder.path());
+        EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
+        return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+    }
+
+    std::optional<UserDefaultsValue> stored(const UserDefaults& suite, const std::string& key) const {
+        const auto read = suite.value(key);
+        EXPECT_FALSE(read.error.has_value());
+        return read.value;
+    }
+
+    std::optional<std::string> storedData(const UserDefaults& suite, const std::string& key) const {
+        const auto value = stored(suite, key);
+        if (!value) {
+            return std::nullopt;
+        }
+        const auto* data = value->getIf<UserDefaultsData>();
+        EXPECT_NE(data, nullptr) << "not a data value";
+        return data ? std::optional(data->bytes) : std::nullopt;
+    }
+
+    void put(UserDefaults& suite, const std::string& key, const UserDefaultsValue& value) const {
+        ASSERT_TRUE(suite.setValue(key, value).succeeded());
+    }
+
+    Store store() const { return Store::production(standard); }
+
+    test::TempDir folder;
+    std::shared_ptr<UserDefaults> standard = openSuite(JSONFileUserDefaults::standardSuiteName);
+    std::shared_ptr<UserDefaults> legacySuite = openSuite(Store::legacySuiteName);
+};
+
+TEST_F(RecoveryJournalStoreTest, ProductionConfiguration) {
+    const auto production = store();
+    EXPECT_EQ(production.defaults(), standard);
+    EXPECT_EQ(production.storageKey(), "com.pelloran.ulvo.recoveryJournal.v1");
+    EXPECT_EQ(production.legacyStorageKeys(), std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
+    ASSERT_NE(production.legacyDefaults(), nullptr);
+    EXPECT_EQ(production.legacyDefaults()->suiteName(), "com.pelloran.quillane");
+}
+
+TEST_F(RecoveryJournalStoreTest, FirstStartIsSilentAndWritesNothing) {
+    EXPECT_EQ(store().loadResult(), QuillaneRecoveryJournalLoadResult{});
+    EXPECT_FALSE(std::filesystem::exists(folder / "com.pelloran.ulvo.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "com.pelloran.quillane.json"));
+}
+
+TEST_F(RecoveryJournalStoreTest, StoredJournalIsMigratedWhenReadButNotRewritten) {
+    put(*standard, primaryKey, UserDefaultsData{renamedLegacy});
+    const auto result = store().loadResult();
+    EXPECT_FALSE(result.wasReset);
+    EXPECT_EQ(result.message, std::nullopt);
+    ASSERT_EQ(result.journal.entries.size(), 1u);
+    EXPECT_EQ(result.journal.entries[0].summary, "요청한 Ulvo 화면 색감을 적용했습니다.");
+    EXPECT_EQ(result.journal.entries[0].actionTitle, "Ulvo 효과");
+    EXPECT_EQ(storedData(*standard, primaryKey), renamedLegacy);
+}
+
+// Unreadable data under the current key decides alone: the journal starts again with the
+// message, a readable legacy journal is not taken over, and nothing is overwritten.
+TEST_F(RecoveryJournalStoreTest, UnreadableCurrentDataStartsAnEmptyJournalAndIsKept) {
+    auto pending = nlohmann::json::parse(plainLegacy);
+    pending["entries"][0]["status"] = "pending";
+    auto withoutDetail = nlohmann::json::parse(plainLegacy);
+    withoutDetail["entries"][0].erase("detail");
+    const std::string unreadable[] = {
+        "", "\x01garbage", "{\"entries\":[", "[]", pending.dump(), withoutDetail.dump(), "{\"entries\":null}",
+    };
+    put(*standard, legacyKey, UserDefaultsData{plainLegacy});
+    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    for (const auto& bytes : unreadable) {
+        SCOPED_TRACE(bytes);
+        put(*standard, primaryKey, UserDefaultsData{bytes});
+        EXPECT_EQ(store().loadResult(), resetResult);
+        EXPECT_EQ(storedData(*standard, primaryKey), bytes);
+    }
+}
+
+TEST_F(RecoveryJournalStoreTest, UnreadableSuiteStartsAnEmptyJournalAndIsLeftAlone) {
+    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    const auto suiteFile = folder / "com.pelloran.ulvo.json";
+    { std::ofstream(suiteFile) << "{ not a suite"; }
+
+    EXPECT_EQ(store().loadResult(), resetResult);
+    EXPECT_EQ(store().save(journalOfEntries(1, noon)), std::nullopt);
+    std::ifstream file(suiteFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "{ not a suite");
+}
+
+TEST_F(RecoveryJournalStoreTest, LegacyJournalIsCopiedByteForByteWhenItsTextsAreCurrent) {
+    // The legacy key of the standard suite comes first; an unreadable value there is passed over
+    // for the legacy suite's.
+    put(*standard, legacyKey, UserDefaultsData{"not a journal"});
+    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+
+    const auto result = store().loadResult();
+    EXPECT_EQ(result, (QuillaneRecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
+    EXPECT_EQ(storedData(*standard, primaryKey), plainLegacy);
+    EXPECT_EQ(storedData(*standard, legacyKey), "not a journal");
+    EXPECT_EQ(storedData(*legacySuite, legacyKey), plainLegacy);
+    // From now on the copy is what is read.
+    EXPECT_EQ(store().loadResult(), result);
+}
+
+TEST_F(RecoveryJournalStoreTest, LegacyJournalIsReencodedWhenItsTextsAreMigrated) {
+    put(*standard, legacyKey, UserDefaultsData{renamedLegacy});
+    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+
+    const auto result = store().loadResult();
+    EXPECT_FALSE(result.wasReset);
+    ASSERT_EQ(result.journal.entries.size(), 1u);
+    EXPECT_EQ(result.journal.entries[0].summary, "요청한 Ulvo 화면 색감을 적용했습니다.");
+    const auto copy = storedData(*standard, primaryKey);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(*copy, encodeRecoveryJournal(result.journal));
+    EXPECT_EQ(storedData(*standard, legacyKey), renamedLegacy);
+}
+
+TEST_F(RecoveryJournalStoreTest, ValueOfAnotherKindCountsAsNothingStored) {
+    put(*standard, primaryKey, "a string, not data");
+    put(*standard, legacyKey, 7);
+    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    EXPECT_EQ(store().loadResult().journal, decoded(plainLegacy));
+    EXPECT_EQ(storedData(*standard, primaryKey), plainLegacy);
+}
+
+TEST_F(RecoveryJournalStoreTest, NoReadableLegacyJournalStartsAnEmptyJournalWritingNothing) {
+    put(*standard, legacyKey, UserDefaultsData{"{}"});
+    put(*legacySuite, legacyKey, UserDefaultsData{"\xff"});
+    EXPECT_EQ(store().loadResult(), resetResult);
+    EXPECT_EQ(stored(*standard, primaryKey), std::nullopt);
+}
+
+TEST_F(RecoveryJournalStoreTest, SaveStoresCompactJSONThatLoadsBack) {
+    auto journal = journalOfEntries(3, noon);
+    journal.entries[0].summary = "경로 a/b";
+    const auto saved = store().save(journal);
+    EXPECT_EQ(saved, journal);
+    const auto bytes = storedData(*standard, primaryKey);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, encodeRecoveryJournal(journal));
+    EXPECT_EQ(bytes->rfind(R"({"entries":[{")", 0), 0u);
+    EXPECT_EQ(bytes->find('\n'), std::string::npos);
+    EXPECT_NE(bytes->find(R"(a\/b)"), std::string::npos);
+    EXPECT_EQ(store().loadResult(), (QuillaneRecoveryJournalLoadResult{journal, false, std::nullopt}));
+}
+
+// The interface process keeps its own copy from start-up; a command-line process appends in the
+// meantime. Saving the copy must keep the other process's entry.
+TEST_F(RecoveryJournalStoreTest, SaveKeepsWhatAnotherWriterStoredMeanwhile) {
+    auto interfaceCopy = store().loadResult().journal;
+
+    auto commandLine = store();
+    auto commandLineCopy = commandLine.loadResult().journal;
+    ASSERT_TRUE(commandLine.save(commandLineCopy.appending(journalEntry(1, noon))).has_value());
+
+    interfaceCopy = interfaceCopy.appending(journalEntry(2, noon + std::chrono::seconds(1)));
+    const auto saved = store().save(interfaceCopy);
+    ASSERT_TRUE(saved.has_value());
+    const std::vector<UUID> both{journalEntryID(2), journalEntryID(1)};
+    EXPECT_EQ(entryIDs(*saved), both);
+    EXPECT_EQ(entryIDs(store().loadResult().journal), both);
+}
+
+TEST_F(RecoveryJournalStoreTest, SaveKeepsTheTwentyNewestAndMigratesWhatItMerges) {
+    put(*standard, primaryKey, UserDefaultsData{renamedLegacy}); // dated 2025, older than the rest
+    auto many = journalOfEntries(19, noon, 100);
+    auto saved = store().save(many);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->entries.size(), 20u);
+    EXPECT_EQ(saved->entries.back().id, journalEntryID(1));
+    EXPECT_EQ(saved->entries.back().summary, "요청한 Ulvo 화면 색감을 적용했습니다.");
+
+    saved = store().save(many.appending(journalEntry(500, noon + std::chrono::minutes(1))));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->entries.size(), 20u);
+    EXPECT_EQ(saved->entries.front().id, journalEntryID(500));
+    EXPECT_EQ(saved->entries.back().id, journalEntryID(118));
+    EXPECT_EQ(decoded(*storedData(*standard, primaryKey)), *saved);
+}
+
+TEST_F(RecoveryJournalStoreTest, SaveReplacesUnreadableData) {
+    put(*standard, primaryKey, UserDefaultsData{"\x01garbage"});
+    ASSERT_EQ(store().loadResult(), resetResult);
+    const auto journal = journalOfEntries(1, noon);
+    EXPECT_EQ(store().save(journal), journal);
+    EXPECT_EQ(store().loadResult().journal, journal);
+}
+
+// Defaults through which another process stores a value just before the next update takes the
+// lock, the moment a migration would otherwise overwrite it.
+class InterleavingDefaults final : public UserDefaults {
+public:
+    explicit InterleavingDefaults(std::shared_ptr<UserDefaults> inner) : inner_(std::move(inner)) {}
+
+    std::function<void()> beforeNextUpdate;
+
+    const std::string& suiteName() const override { return inner_->suiteName(); }
+    platform::UserDefaultsReadResult value(const std::string& key) const override { return inner_->value(key); }
+    platform::UserDefaultsStatus setValue(const std::string& key, const UserDefaultsValue& value) override {
+        runHook();
+        return inner_->setValue(key, value);
+    }
+    platform::UserDefaultsStatus removeValue(const std::string& key) override { return inner_->removeValue(key); }
+    platform::UserDefaultsUpdateResult updateValue(const std::string& key,
+                                                   const platform::UserDefaultsUpdate& update) override {
+        runHook();
+        return inner_->updateValue(key, update);
+    }
+    platform::UserDefaultsStatus synchronize() override { return inner_->synchronize(); }
+
+private:
+    void runHook() {
+        if (auto hook = std::exchange(beforeNextUpdate, nullptr)) {
+            hook();
+        }
+    }
+
+    std::shared_ptr<UserDefaults> inner_;
+};
+
+TEST_F(RecoveryJournalStoreTest, MigrationNeverReplacesAJournalSavedMeanwhile) {
+    put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
+    const auto interleaving = std::make_shared<InterleavingDefaults>(standard);
+    const auto other = journalOfEntries(1, noon, 40);
+    interleaving->beforeNextUpdate = [&] { ASSERT_TRUE(store().save(other).has_value()); };
+
+    Store migrating(interleaving, primaryKey, {legacyKey}, legacySuite);
+    EXPECT_EQ(migrating.loadResult(), (QuillaneRecoveryJournalLoadResult{other, false, std::nullopt}));
+    EXPECT_EQ(decoded(*storedData(*standard, primaryKey)), other);
+}
+
+} // namespace
+} // namespace ulvo

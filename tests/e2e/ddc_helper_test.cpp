@@ -21,7 +21,11 @@
 #include "Platform/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "QuillaneDDC/QuillaneDDC.h"
+#include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+#include "Services/DDC/WriteQueue/DDCWriteQueue.h"
+#include "Services/Foundation/CancellationToken.h"
+#include "Services/Foundation/ManualMainQueue.h"
 #include "Support/RunCommand.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
@@ -282,6 +286,39 @@ TEST_F(ProcessIsolatedTransportTest, HungMonitorCostsTheTimeOutAndTheHelperIsGon
 
     // The hang was used up and the killed helper held nothing: the monitor answers again.
     EXPECT_EQ(transport.read(*connection, DDCVCPCode::brightness), (DDCTransportReadResult{0, 50, 100}));
+}
+
+
+// The whole monitor write path: the write queue hands the request to the controller, whose
+// transport runs the resolve, the Set VCP and the Get VCP read-back in three helper processes.
+TEST_F(ProcessIsolatedTransportTest, QueuedWriteReachesTheMonitorAndIsReadBack)
+{
+    auto isolated = std::make_shared<ProcessIsolatedQuillaneDDCTransport>(
+        ULVO_EXECUTABLE, ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
+        HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>()));
+    auto controller = std::make_shared<DDCController>(isolated);
+    ManualMainQueue mainQueue;
+    DDCWriteQueue queue(controller, mainQueue, 0.2, 0.08, 4, 8);
+
+    DDCWriteRequest request;
+    request.id = UUID::random();
+    request.key = DDCWriteKey{2, DDCVCPCode::brightness};
+    request.rawValue = 64;
+    // A connection-aware writer takes only requests pinned to the connection the caller saw.
+    request.connectionToken = controller->currentConnectionToken(2);
+    ASSERT_TRUE(request.connectionToken);
+    const auto pending = queue.submit(request, CancellationToken());
+    ASSERT_TRUE(mainQueue.runUntil([&] { return pending.isResolved(); }));
+
+    const auto result = pending.result();
+    ASSERT_TRUE(result);
+    const auto* applied = std::get_if<DDCWriteResultOutcome::Applied>(&result->outcome.value);
+    const auto* failed = std::get_if<DDCWriteResultOutcome::Failed>(&result->outcome.value);
+    ASSERT_NE(applied, nullptr) << "the write was not applied: " << (failed ? failed->message : "superseded");
+    EXPECT_EQ(applied->value.current, 64);
+    EXPECT_EQ(applied->value.maximum, 100);
+    EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 64);
+    EXPECT_TRUE(childrenOfThisProcess().empty());
 }
 
 } // namespace

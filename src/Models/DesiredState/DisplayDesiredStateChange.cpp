@@ -1,0 +1,20 @@
+#include "Models/DesiredState/DisplayDesiredStateChange.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ulvo {
+
+void to_json(nlohmann::json& json, const DisplayDesiredStateChange& change) {
+    json = nlohmann::json::object();
+    json["status"] = change.status;
+    json["displayID"] = change.displayID;
+    json["displayName"] = change.displayName;
+    json["identityRawValue"] = change.identityRawValue;
+    json["selector"] = change.selector;
+    json["current"] = change.current;
+    json["desired"] = change.desired;
+    json["changedFields"] = change.changedFields;
+    json["isSafeSoftwareOnly"] = change.isSafeSoftwareOnly;
+}
+
+} // namespace ulvo

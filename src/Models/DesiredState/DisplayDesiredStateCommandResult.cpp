@@ -1,0 +1,29 @@
+#include "Models/DesiredState/DisplayDesiredStateCommandResult.h"
+
+#include <nlohmann/json.hpp>
+
+namespace ulvo {
+
+void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& result) {
+    json = nlohmann::json::object();
+    json["action"] = result.action;
+    json["localOnly"] = result.localOnly;
+    json["telemetry"] = result.telemetry;
+    if (result.plan) {
+        json["plan"] = *result.plan;
+    }
+    json["applied"] = nlohmann::json::array();
+    for (const auto& change : result.applied) {
+        json["applied"].push_back(change);
+    }
+    json["blocked"] = nlohmann::json::array();
+    for (const auto& reason : result.blocked) {
+        json["blocked"].push_back(reason);
+    }
+    json["rolledBack"] = nlohmann::json::array();
+    for (const auto& item : result.rolledBack) {
+        json["rolledBack"].push_back(item);
+    }
+}
+
+} // namespace ulvo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Models/DesiredState/DisplayDesiredStateChange.h"
+#include "Models/DesiredState/DisplayDesiredStatePlan.h"
+#include "Models/DesiredState/DisplayDesiredStateRollbackItem.h"
+
+namespace ulvo {
+
+// What every desired-state command action reports: the plan it made (plan, drift and apply),
+// what an apply wrote, what a rollback restored, and every reason that refused or spoiled an
+// apply or a rollback.
+struct DisplayDesiredStateCommandResult {
+    // "plan", "drift", "apply" or "rollback".
+    std::string action;
+    bool localOnly = true;
+    std::string telemetry = "none";
+    std::optional<DisplayDesiredStatePlan> plan;
+    std::vector<DisplayDesiredStateChange> applied;
+    std::vector<std::string> blocked;
+    std::vector<DisplayDesiredStateRollbackItem> rolledBack;
+
+    bool operator==(const DisplayDesiredStateCommandResult&) const = default;
+};
+
+// "plan" is left out when absent; the three lists are always written, empty ones as []. Only
+// ever written.
+void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& result);
+
+} // namespace ulvo

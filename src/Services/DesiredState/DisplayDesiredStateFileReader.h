@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+namespace ulvo {
+
+// Why a desired-state file could not be read: the path and the system's reason.
+struct DisplayDesiredStateFileReadError {
+    std::string path;
+    std::string reason;
+
+    // "<path>: <reason>"
+    std::string description() const { return path + ": " + reason; }
+
+    bool operator==(const DisplayDesiredStateFileReadError&) const = default;
+};
+
+using DisplayDesiredStateFileReadResult = std::variant<std::string, DisplayDesiredStateFileReadError>;
+
+// Reads at most displayDesiredStateMaximumFileBytes + 1 bytes of the file at `path`, whatever
+// the file is (a pipe or an endless device included): a result of that length means the file
+// is too large, which the parser reports with that count. The path is taken as given (relative
+// to the working directory, no tilde expansion).
+DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path);
+
+} // namespace ulvo

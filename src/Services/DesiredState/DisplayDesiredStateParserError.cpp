@@ -1,0 +1,62 @@
+#include "Services/DesiredState/DisplayDesiredStateParserError.h"
+
+#include <type_traits>
+
+#include "Services/DesiredState/DisplayDesiredStateLimits.h"
+
+namespace ulvo {
+
+std::string DisplayDesiredStateParserError::description() const {
+    return std::visit(
+        [](const auto& error) -> std::string {
+            using Error = std::decay_t<decltype(error)>;
+            if constexpr (std::is_same_v<Error, OversizedFile>) {
+                return "display.toml is too large (" + std::to_string(error.byteCount) + " bytes); maximum is " +
+                       std::to_string(displayDesiredStateMaximumFileBytes) + " bytes.";
+            } else if constexpr (std::is_same_v<Error, MalformedLine>) {
+                return "Malformed display.toml line " + std::to_string(error.line) + ": " + error.text;
+            } else if constexpr (std::is_same_v<Error, UnknownTopLevelKey>) {
+                return "Unknown top-level key on line " + std::to_string(error.line) + ": " + error.key;
+            } else if constexpr (std::is_same_v<Error, KeyOutsideDisplay>) {
+                return "Display key appears before [[display]] on line " + std::to_string(error.line) + ": " +
+                       error.key;
+            } else if constexpr (std::is_same_v<Error, UnknownDisplayKey>) {
+                return "Unknown display key on line " + std::to_string(error.line) + ": " + error.key;
+            } else if constexpr (std::is_same_v<Error, UnsupportedAction>) {
+                return "Unsupported display action on line " + std::to_string(error.line) + ": " + error.key +
+                       ". DDC/input/resolution/HDR/undocumented display API actions are not supported.";
+            } else if constexpr (std::is_same_v<Error, DuplicateKey>) {
+                return "Duplicate key on line " + std::to_string(error.line) + ": " + error.key;
+            } else if constexpr (std::is_same_v<Error, MissingSelector>) {
+                return "Display block " + std::to_string(error.block) +
+                       " must include exactly one selector: displayID, identity, or name.";
+            } else if constexpr (std::is_same_v<Error, AmbiguousSelector>) {
+                return "Display block " + std::to_string(error.block) +
+                       " has multiple selectors; use exactly one of displayID, identity, or name.";
+            } else if constexpr (std::is_same_v<Error, MissingAction>) {
+                return "Display block " + std::to_string(error.block) + " has no supported software desired values.";
+            } else if constexpr (std::is_same_v<Error, InvalidNumber>) {
+                return "Invalid numeric value for " + error.key + " on line " + std::to_string(error.line) + ".";
+            } else if constexpr (std::is_same_v<Error, InvalidRange>) {
+                return "Numeric value for " + error.key + " on line " + std::to_string(error.line) +
+                       " is outside the safe range.";
+            } else if constexpr (std::is_same_v<Error, InvalidBool>) {
+                return "Invalid boolean value for " + error.key + " on line " + std::to_string(error.line) + ".";
+            } else if constexpr (std::is_same_v<Error, InvalidString>) {
+                return "Invalid string value for " + error.key + " on line " + std::to_string(error.line) + ".";
+            } else if constexpr (std::is_same_v<Error, InvalidSchemaVersion>) {
+                return "Unsupported display.toml schemaVersion " + std::to_string(error.version) + ".";
+            } else if constexpr (std::is_same_v<Error, InvalidUTF8>) {
+                return "display.toml must be UTF-8 text.";
+            } else if constexpr (std::is_same_v<Error, EmptyFile>) {
+                return "display.toml is empty.";
+            } else {
+                static_assert(std::is_same_v<Error, LocalOnlyRequired>);
+                return "display.toml must set localOnly = true or omit it; network/server/telemetry configs are not "
+                       "supported.";
+            }
+        },
+        value);
+}
+
+} // namespace ulvo

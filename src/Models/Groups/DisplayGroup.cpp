@@ -51,34 +51,6 @@ std::vector<DisplaySnapshot> DisplayGroup::visibleMembers(const std::vector<Disp
     return ordered;
 }
 
-std::string rawValue(DisplayGroup::Kind kind) {
-    switch (kind) {
-    case DisplayGroup::Kind::builtIn:
-        return "builtIn";
-    case DisplayGroup::Kind::custom:
-        return "custom";
-    }
-    return "custom";
-}
-
-template <>
-std::optional<DisplayGroup::Kind> fromRawValue<DisplayGroup::Kind>(std::string_view rawValue) {
-    for (const auto kind : displayGroupKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
-
-void to_json(nlohmann::json& json, DisplayGroup::Kind kind) {
-    json = rawValue(kind);
-}
-
-void from_json(const nlohmann::json& json, DisplayGroup::Kind& kind) {
-    kind = json_decoding::enumerationCase<DisplayGroup::Kind>(json, "group kind");
-}
-
 void to_json(nlohmann::json& json, const DisplayGroup& group) {
     json = nlohmann::json::object();
     json["id"] = group.id;

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/DisplaySnapshot.h"
+#include "Models/Presets/SavedRecordKind.h"
 #include "Models/RawValue.h"
 
 namespace ulvo {
@@ -19,10 +20,7 @@ namespace ulvo {
 // survives reconnection and restarts. The program defines no built-in group; `builtIn` is only
 // carried by records that contain it.
 struct DisplayGroup {
-    enum class Kind {
-        builtIn,
-        custom,
-    };
+    using Kind = SavedRecordKind;
 
     std::string id;
     std::string name;
@@ -40,17 +38,8 @@ struct DisplayGroup {
     bool operator==(const DisplayGroup&) const = default;
 };
 
-inline constexpr std::array<DisplayGroup::Kind, 2> displayGroupKindAllCases{
-    DisplayGroup::Kind::builtIn,
-    DisplayGroup::Kind::custom,
-};
+inline constexpr const auto& displayGroupKindAllCases = savedRecordKindAllCases;
 
-std::string rawValue(DisplayGroup::Kind kind);
-template <>
-std::optional<DisplayGroup::Kind> fromRawValue<DisplayGroup::Kind>(std::string_view rawValue);
-
-void to_json(nlohmann::json& json, DisplayGroup::Kind kind);
-void from_json(const nlohmann::json& json, DisplayGroup::Kind& kind);
 
 // All four keys are written. Unlike the other saved records a group fills in defaults: "id" and
 // "name" are required, a missing or null "kind" is `custom` and a missing or null member list

@@ -62,34 +62,6 @@ std::string DisplayPreset::displayName(QuillaneLanguage language) const {
     return name;
 }
 
-std::string rawValue(DisplayPreset::Kind kind) {
-    switch (kind) {
-    case DisplayPreset::Kind::builtIn:
-        return "builtIn";
-    case DisplayPreset::Kind::custom:
-        return "custom";
-    }
-    return "custom";
-}
-
-template <>
-std::optional<DisplayPreset::Kind> fromRawValue<DisplayPreset::Kind>(std::string_view rawValue) {
-    for (const auto kind : displayPresetKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
-
-void to_json(nlohmann::json& json, DisplayPreset::Kind kind) {
-    json = rawValue(kind);
-}
-
-void from_json(const nlohmann::json& json, DisplayPreset::Kind& kind) {
-    kind = json_decoding::enumerationCase<DisplayPreset::Kind>(json, "preset kind");
-}
-
 void to_json(nlohmann::json& json, const DisplayPreset& preset) {
     json = nlohmann::json::object();
     json["id"] = preset.id;

@@ -12,6 +12,7 @@
 
 #include "Models/ColorAdjustment.h"
 #include "Models/QuillaneLanguage.h"
+#include "Models/Presets/SavedRecordKind.h"
 #include "Models/RawValue.h"
 
 namespace ulvo {
@@ -20,10 +21,7 @@ namespace ulvo {
 // step. The built-in presets are constants of the program and never stored; custom presets
 // live in the preferences and travel in settings documents.
 struct DisplayPreset {
-    enum class Kind {
-        builtIn,
-        custom,
-    };
+    using Kind = SavedRecordKind;
 
     // The stable key: a fixed lower-case id for a built-in preset, a UUID string for a custom one.
     std::string id;
@@ -42,17 +40,8 @@ struct DisplayPreset {
     bool operator==(const DisplayPreset&) const = default;
 };
 
-inline constexpr std::array<DisplayPreset::Kind, 2> displayPresetKindAllCases{
-    DisplayPreset::Kind::builtIn,
-    DisplayPreset::Kind::custom,
-};
+inline constexpr const auto& displayPresetKindAllCases = savedRecordKindAllCases;
 
-std::string rawValue(DisplayPreset::Kind kind);
-template <>
-std::optional<DisplayPreset::Kind> fromRawValue<DisplayPreset::Kind>(std::string_view rawValue);
-
-void to_json(nlohmann::json& json, DisplayPreset::Kind kind);
-void from_json(const nlohmann::json& json, DisplayPreset::Kind& kind);
 
 // All four keys are written and required; no field has a default. A bad adjustment or an
 // unknown kind fails the decoding (JSONDecodingError). Unlisted keys are ignored.

@@ -74,34 +74,6 @@ std::string DisplayScene::displayName(QuillaneLanguage language) const {
     return name;
 }
 
-std::string rawValue(DisplayScene::Kind kind) {
-    switch (kind) {
-    case DisplayScene::Kind::builtIn:
-        return "builtIn";
-    case DisplayScene::Kind::custom:
-        return "custom";
-    }
-    return "custom";
-}
-
-template <>
-std::optional<DisplayScene::Kind> fromRawValue<DisplayScene::Kind>(std::string_view rawValue) {
-    for (const auto kind : displaySceneKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
-
-void to_json(nlohmann::json& json, DisplayScene::Kind kind) {
-    json = rawValue(kind);
-}
-
-void from_json(const nlohmann::json& json, DisplayScene::Kind& kind) {
-    kind = json_decoding::enumerationCase<DisplayScene::Kind>(json, "scene kind");
-}
-
 void to_json(nlohmann::json& json, const DisplayScene& scene) {
     json = nlohmann::json::object();
     json["id"] = scene.id;

@@ -13,6 +13,7 @@
 
 #include "Models/ColorAdjustment.h"
 #include "Models/QuillaneLanguage.h"
+#include "Models/Presets/SavedRecordKind.h"
 #include "Models/RawValue.h"
 #include "Models/Scenes/DisplaySceneHardwareAction.h"
 
@@ -23,10 +24,7 @@ namespace ulvo {
 // an entry, and recorded hardware steps (never performed). The built-in scenes are constants;
 // custom scenes live in the preferences.
 struct DisplayScene {
-    enum class Kind {
-        builtIn,
-        custom,
-    };
+    using Kind = SavedRecordKind;
 
     // The stable key: a fixed id for a built-in scene, a UUID string for a custom one.
     std::string id;
@@ -52,17 +50,8 @@ struct DisplayScene {
     bool operator==(const DisplayScene&) const = default;
 };
 
-inline constexpr std::array<DisplayScene::Kind, 2> displaySceneKindAllCases{
-    DisplayScene::Kind::builtIn,
-    DisplayScene::Kind::custom,
-};
+inline constexpr const auto& displaySceneKindAllCases = savedRecordKindAllCases;
 
-std::string rawValue(DisplayScene::Kind kind);
-template <>
-std::optional<DisplayScene::Kind> fromRawValue<DisplayScene::Kind>(std::string_view rawValue);
-
-void to_json(nlohmann::json& json, DisplayScene::Kind kind);
-void from_json(const nlohmann::json& json, DisplayScene::Kind& kind);
 
 // "fallbackAdjustment" is written only when present and read as absent when missing or null;
 // "id", "name", "kind", "softwareAdjustmentsByDisplayIdentity" ({} when empty) and

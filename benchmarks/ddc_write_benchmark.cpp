@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchmarkSupport.h"
 #include "Platform/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "QuillaneDDC/QuillaneDDC.h"
@@ -28,8 +29,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
+using ulvo::bench::Clock;
+using ulvo::bench::median;
+using ulvo::bench::Milliseconds;
 
 // The waits of one verified write: 40 ms after the Set VCP message before the
 // monitor may be addressed again, and 40 ms between the Get VCP request and
@@ -45,9 +47,8 @@ struct Options {
 std::optional<Options> parseOptions(int argc, char** argv)
 {
     Options options;
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) options.executable = self.parent_path() / "ulvo";
+    const auto folder = ulvo::bench::ownFolder();
+    if (!folder.empty()) options.executable = folder / "ulvo";
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument == "--writes" && index + 1 < argc) {
@@ -64,28 +65,6 @@ std::optional<Options> parseOptions(int argc, char** argv)
     if (options.executable.empty()) return std::nullopt;
     return options;
 }
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// A temporary folder that is removed with everything in it.
-struct TemporaryFolder {
-    std::filesystem::path path;
-    TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ulvo-ddc-benchmark-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-};
 
 // The built-in default world with every monitor's scripted faults cleared;
 // returns the first external display that has a monitor, or 0.
@@ -127,7 +106,7 @@ int main(int argc, char** argv)
         return 66;
     }
 
-    TemporaryFolder folder;
+    ulvo::bench::TemporaryFolder folder("ulvo-ddc-benchmark");
     if (folder.path.empty()) {
         std::fprintf(stderr, "ulvo-ddc-benchmark: cannot create a temporary folder\n");
         return 73;
@@ -186,19 +165,10 @@ int main(int argc, char** argv)
 
     // What a process costs before it does anything of ours: any program at
     // all, and the helper refusing an empty request (loading and exiting).
-    ulvo::platform::PosixProcessLauncher launcher;
     const auto timeRuns = [&](const std::filesystem::path& program, std::vector<std::string> arguments) {
-        std::vector<double> times;
-        for (int index = 0; index < options->writes; ++index) {
-            ulvo::platform::ProcessLaunchRequest request;
-            request.executable = program;
-            request.arguments = arguments;
-            request.timeout = ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout;
-            const auto start = Clock::now();
-            launcher.run(request);
-            times.push_back(Milliseconds(Clock::now() - start).count());
-        }
-        return median(times);
+        return median(ulvo::bench::timeProcessRuns(program, arguments, options->writes,
+                                                   ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout)
+                          .milliseconds);
     };
     const double bareProcess = std::filesystem::exists("/bin/true") ? timeRuns("/bin/true", {}) : 0.0;
     const double helperStart =

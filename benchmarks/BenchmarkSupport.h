@@ -1,0 +1,84 @@
+// Small pieces shared by the hand-run benchmarks: medians, a temporary folder
+// that cleans up after itself, and timing whole processes.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "Platform/PosixProcessLauncher.h"
+
+namespace ulvo::bench {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+inline double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A temporary folder that is removed with everything in it.
+struct TemporaryFolder {
+    std::filesystem::path path;
+    explicit TemporaryFolder(const std::string& prefix)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+};
+
+// The folder of the running benchmark, where the other built programs live.
+inline std::filesystem::path ownFolder()
+{
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
+struct ProcessTimings {
+    std::vector<double> milliseconds;
+    // The exit status of the last run (-1 when it did not exit normally).
+    int lastStatus = -1;
+    std::string lastOutput;
+};
+
+// Starts the program `runs` times, one after the other, and times each run
+// from the start to the end of the reaped child.
+inline ProcessTimings timeProcessRuns(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                      int runs, std::chrono::nanoseconds timeout = std::chrono::seconds(10))
+{
+    ulvo::platform::PosixProcessLauncher launcher;
+    ProcessTimings timings;
+    for (int index = 0; index < runs; ++index) {
+        ulvo::platform::ProcessLaunchRequest request;
+        request.executable = program;
+        request.arguments = arguments;
+        request.timeout = timeout;
+        const auto start = Clock::now();
+        const auto result = launcher.run(request);
+        timings.milliseconds.push_back(Milliseconds(Clock::now() - start).count());
+        timings.lastStatus = -1;
+        if (result.termination)
+            if (const auto* exited = std::get_if<ulvo::platform::ProcessExited>(&*result.termination))
+                timings.lastStatus = exited->status;
+        timings.lastOutput = result.standardOutput;
+    }
+    return timings;
+}
+
+} // namespace ulvo::bench

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Models/Preferences/QuillanePreferences.h"
+
 namespace ulvo::QuillaneColorAdjustmentSafety {
 namespace {
 
@@ -37,6 +39,25 @@ ColorAdjustment sanitized(const ColorAdjustment& adjustment) {
 
 bool isSafe(const ColorAdjustment& adjustment) {
     return sanitized(adjustment) == adjustment;
+}
+
+QuillanePreferences sanitizingLocalPreferences(const QuillanePreferences& preferences) {
+    QuillanePreferences result = preferences;
+    for (auto& entry : result.displayAdjustments) {
+        entry.second = sanitized(entry.second);
+    }
+    for (auto& preset : result.customPresets) {
+        preset.adjustment = sanitized(preset.adjustment);
+    }
+    for (auto& scene : result.customScenes) {
+        if (scene.fallbackAdjustment) {
+            scene.fallbackAdjustment = sanitized(*scene.fallbackAdjustment);
+        }
+        for (auto& entry : scene.softwareAdjustmentsByDisplayIdentity) {
+            entry.second = sanitized(entry.second);
+        }
+    }
+    return result;
 }
 
 } // namespace ulvo::QuillaneColorAdjustmentSafety

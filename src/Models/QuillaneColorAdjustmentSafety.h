@@ -2,6 +2,10 @@
 
 #include "Models/ColorAdjustment.h"
 
+namespace ulvo {
+struct QuillanePreferences;
+}
+
 namespace ulvo::QuillaneColorAdjustmentSafety {
 
 // Every numeric value limited to its supported range (a value at or below the lowest becomes
@@ -14,5 +18,11 @@ ColorAdjustment sanitized(const ColorAdjustment& adjustment);
 // when `sanitized` would return the adjustment unchanged. An imported settings document whose
 // adjustments are not all safe is refused.
 bool isSafe(const ColorAdjustment& adjustment);
+
+// A copy of `preferences` with every stored software adjustment sanitized: the values of
+// `displayAdjustments`, each custom preset's adjustment, and each custom scene's fallback and
+// per-display adjustments. Keys, order and every other field are unchanged, so comparing the
+// result with the input tells whether anything was out of range.
+QuillanePreferences sanitizingLocalPreferences(const QuillanePreferences& preferences);
 
 } // namespace ulvo::QuillaneColorAdjustmentSafety

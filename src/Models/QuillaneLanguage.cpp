@@ -1,6 +1,10 @@
 #include "Models/QuillaneLanguage.h"
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "Models/JSONDecoding.h"
 #include "Models/QuillaneEnglishLocalization.h"
@@ -33,6 +37,97 @@ void to_json(nlohmann::json& json, QuillaneLanguage language) {
 
 void from_json(const nlohmann::json& json, QuillaneLanguage& language) {
     language = json_decoding::enumerationCase<QuillaneLanguage>(json, "language");
+}
+
+namespace {
+
+std::string lowercased(std::string_view text) {
+    std::string lower;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(lower);
+    return lower;
+}
+
+// The language part of a language identifier: "_" read as "-", the first non-empty piece
+// between "-", lower-cased. "ko_KR.UTF-8" gives "ko", "-en" gives "en".
+std::string languagePart(std::string identifier) {
+    for (auto& character : identifier) {
+        if (character == '_') {
+            character = '-';
+        }
+    }
+    std::size_t start = 0;
+    while (start < identifier.size()) {
+        const auto end = identifier.find('-', start);
+        const auto piece = std::string_view(identifier).substr(start, end == std::string::npos ? end : end - start);
+        if (!piece.empty()) {
+            return lowercased(piece);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+} // namespace
+
+std::string systemEffectiveLanguageCode(const std::vector<std::string>& preferredLanguages) {
+    for (const auto& identifier : preferredLanguages) {
+        const auto language = languagePart(identifier);
+        if (language == "en" || language == "ko") {
+            return language;
+        }
+    }
+    return "en";
+}
+
+std::vector<std::string> userPreferredLanguages() {
+    std::vector<std::string> languages;
+    if (const char* list = std::getenv("LANGUAGE"); list != nullptr) {
+        std::string_view remaining(list);
+        while (!remaining.empty()) {
+            const auto colon = remaining.find(':');
+            const auto entry = remaining.substr(0, colon);
+            if (!entry.empty()) {
+                languages.emplace_back(entry);
+            }
+            if (colon == std::string_view::npos) {
+                break;
+            }
+            remaining.remove_prefix(colon + 1);
+        }
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            languages.emplace_back(value);
+            break;
+        }
+    }
+    return languages;
+}
+
+QuillaneLanguage systemLanguage(const std::vector<std::string>& preferredLanguages) {
+    return systemEffectiveLanguageCode(preferredLanguages) == "ko" ? QuillaneLanguage::korean
+                                                                    : QuillaneLanguage::english;
+}
+
+QuillaneLanguage defaultSystemLanguage() {
+    static const QuillaneLanguage language = systemLanguage(userPreferredLanguages());
+    return language;
+}
+
+QuillaneLanguage decodedStoredLanguage(const nlohmann::json& json, const std::vector<std::string>& preferredLanguages) {
+    if (!json.is_string()) {
+        throw JSONDecodingError("language is not text");
+    }
+    if (const auto language = fromRawValue<QuillaneLanguage>(json.get_ref<const std::string&>())) {
+        return *language;
+    }
+    return systemLanguage(preferredLanguages);
 }
 
 std::string localizedString(QuillaneLanguage language, std::string_view korean) {

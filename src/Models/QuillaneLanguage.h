@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -29,6 +30,26 @@ std::optional<QuillaneLanguage> fromRawValue<QuillaneLanguage>(std::string_view 
 
 void to_json(nlohmann::json& json, QuillaneLanguage language);
 void from_json(const nlohmann::json& json, QuillaneLanguage& language);
+
+// "ko" or "en" for the user's preferred-language list, most preferred first: the first entry
+// whose language part ("_" read as "-", the text before the first "-", lower-cased) is "en" or
+// "ko" decides; an empty list or one without either gives "en".
+std::string systemEffectiveLanguageCode(const std::vector<std::string>& preferredLanguages);
+
+// The user's preferred languages, most preferred first: the colon-separated entries of
+// LANGUAGE, then the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+std::vector<std::string> userPreferredLanguages();
+
+// korean when systemEffectiveLanguageCode gives "ko", else english.
+QuillaneLanguage systemLanguage(const std::vector<std::string>& preferredLanguages);
+
+// systemLanguage(userPreferredLanguages()), read once per process: the language of a fresh
+// preferences record and of the interface before the preferences are loaded.
+QuillaneLanguage defaultSystemLanguage();
+
+// A stored language value: "korean" or "english"; any other text (an older "system" included)
+// gives systemLanguage(preferredLanguages). A value that is not text throws JSONDecodingError.
+QuillaneLanguage decodedStoredLanguage(const nlohmann::json& json, const std::vector<std::string>& preferredLanguages);
 
 // The text to show for the Korean source text `korean` in `language`: Korean unchanged, the
 // English translation otherwise (or the source text when none is known). Never fails.

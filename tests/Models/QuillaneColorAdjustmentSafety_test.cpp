@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/Preferences/QuillanePreferences.h"
+
 namespace ulvo {
 namespace {
 
@@ -89,6 +91,49 @@ TEST(QuillaneColorAdjustmentSafety, SanitisesEveryFieldAtOnce) {
     const auto sanitized = QuillaneColorAdjustmentSafety::sanitized(stored);
     EXPECT_EQ(sanitized, expected);
     EXPECT_TRUE(QuillaneColorAdjustmentSafety::isSafe(sanitized));
+}
+
+ColorAdjustment withGamma(double gamma) {
+    ColorAdjustment adjustment;
+    adjustment.gamma = gamma;
+    return adjustment;
+}
+
+ColorAdjustment withWarmth(double warmth) {
+    ColorAdjustment adjustment;
+    adjustment.warmth = warmth;
+    return adjustment;
+}
+
+// Every stored software adjustment of the record is made safe: display values, custom presets,
+// and each custom scene's fallback and per-display values. Keys, order and everything else stay.
+TEST(QuillaneColorAdjustmentSafety, LocalPreferencesHaveEveryStoredAdjustmentSanitised) {
+    QuillanePreferences stored;
+    stored.displayAdjustments = {{"D1", withGamma(4)}, {"D2", withWarmth(notANumber)}, {"D3", withGamma(2)}};
+    stored.customPresets = {DisplayPreset{"p2", "Second", withGamma(0.1), SavedRecordKind::custom},
+                            DisplayPreset{"p1", "First", withGamma(1.5), SavedRecordKind::custom}};
+    DisplayScene withFallback;
+    withFallback.id = "s1";
+    withFallback.fallbackAdjustment = withWarmth(-5);
+    withFallback.softwareAdjustmentsByDisplayIdentity = {{"D1", withGamma(9)}};
+    DisplayScene withoutFallback;
+    withoutFallback.id = "s2";
+    withoutFallback.softwareAdjustmentsByDisplayIdentity = {{"D9", withWarmth(infinity)}};
+    stored.customScenes = {withFallback, withoutFallback};
+    // Advanced colour is not a software adjustment and passes untouched.
+    stored.advancedColorAdjustmentsByDisplayIdentity = {{"D1", QuillaneAdvancedColorAdjustment{5, 0, 0, 0}}};
+
+    auto expected = stored;
+    expected.displayAdjustments = {{"D1", withGamma(3)}, {"D2", withWarmth(0)}, {"D3", withGamma(2)}};
+    expected.customPresets[0].adjustment = withGamma(0.2);
+    expected.customScenes[0].fallbackAdjustment = withWarmth(-1);
+    expected.customScenes[0].softwareAdjustmentsByDisplayIdentity = {{"D1", withGamma(3)}};
+    expected.customScenes[1].softwareAdjustmentsByDisplayIdentity = {{"D9", withWarmth(0)}};
+
+    const auto sanitized = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(stored);
+    EXPECT_EQ(sanitized, expected);
+    EXPECT_FALSE(sanitized.customScenes[1].fallbackAdjustment.has_value());
+    EXPECT_EQ(QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(sanitized), sanitized);
 }
 
 } // namespace

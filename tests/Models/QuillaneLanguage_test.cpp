@@ -1,6 +1,10 @@
 #include "Models/QuillaneLanguage.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +37,94 @@ TEST(StoredEnumerations, RawValuesRoundTripThroughJSON) {
     EXPECT_EQ(nlohmann::json(QuillaneOutputFilter::invert), "invert");
     EXPECT_EQ(nlohmann::json("none").get<QuillaneOutputFilter>(), QuillaneOutputFilter::none);
     EXPECT_EQ(fromRawValue<QuillaneOutputFilter>("inverted"), std::nullopt);
+}
+
+TEST(QuillaneLanguage, SystemLanguageIsTheFirstEnglishOrKoreanEntry) {
+    struct Case {
+        std::vector<std::string> preferredLanguages;
+        const char* code;
+    };
+    const std::vector<Case> cases{
+        {{"zh-Hans", "ko_KR"}, "ko"},
+        {{"EN-us"}, "en"},
+        {{}, "en"},
+        {{"fr-FR", "en-GB"}, "en"},
+        {{"fr-FR"}, "en"},
+        {{"ko-KR", "en-US"}, "ko"},
+        {{"en", "ko"}, "en"},
+        {{"-ko-KR"}, "ko"},
+        {{"ko_KR.UTF-8"}, "ko"},
+        {{"C", "POSIX", "KO"}, "ko"},
+        {{"korean"}, "en"},
+        {{"", "-", "ko"}, "ko"},
+    };
+    for (const auto& c : cases) {
+        const auto shown = c.preferredLanguages.empty() ? std::string("(empty)") : c.preferredLanguages.front();
+        EXPECT_EQ(systemEffectiveLanguageCode(c.preferredLanguages), c.code) << shown;
+        EXPECT_EQ(systemLanguage(c.preferredLanguages),
+                  std::string(c.code) == "ko" ? QuillaneLanguage::korean : QuillaneLanguage::english)
+            << shown;
+    }
+}
+
+// Sets the locale variables for the life of the object and puts the previous values back.
+class ScopedLocaleEnvironment {
+public:
+    explicit ScopedLocaleEnvironment(const std::vector<std::pair<const char*, const char*>>& values) {
+        for (const char* name : names) {
+            const char* previous = std::getenv(name);
+            saved_.emplace_back(name, previous == nullptr ? std::nullopt : std::optional<std::string>(previous));
+            ::unsetenv(name);
+        }
+        for (const auto& [name, value] : values) {
+            ::setenv(name, value, 1);
+        }
+    }
+    ~ScopedLocaleEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name, value->c_str(), 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(QuillaneLanguage, PreferredLanguagesComeFromTheLocaleEnvironment) {
+    {
+        const ScopedLocaleEnvironment environment({{"LANGUAGE", "fr::ko_KR"}, {"LC_MESSAGES", "de_DE.UTF-8"},
+                                                   {"LANG", "en_US.UTF-8"}});
+        EXPECT_EQ(userPreferredLanguages(), (std::vector<std::string>{"fr", "ko_KR", "de_DE.UTF-8"}));
+        EXPECT_EQ(systemLanguage(userPreferredLanguages()), QuillaneLanguage::korean);
+    }
+    {
+        const ScopedLocaleEnvironment environment({{"LC_ALL", ""}, {"LANG", "ko_KR.UTF-8"}});
+        EXPECT_EQ(userPreferredLanguages(), (std::vector<std::string>{"ko_KR.UTF-8"}));
+    }
+    {
+        const ScopedLocaleEnvironment environment({{"LC_ALL", "C"}, {"LANG", "ko_KR.UTF-8"}});
+        EXPECT_EQ(userPreferredLanguages(), (std::vector<std::string>{"C"}));
+        EXPECT_EQ(systemLanguage(userPreferredLanguages()), QuillaneLanguage::english);
+    }
+    {
+        const ScopedLocaleEnvironment environment({});
+        EXPECT_TRUE(userPreferredLanguages().empty());
+    }
+}
+
+TEST(QuillaneLanguage, StoredLanguageAcceptsAnyTextButNothingElse) {
+    EXPECT_EQ(decodedStoredLanguage("english", {"ko"}), QuillaneLanguage::english);
+    EXPECT_EQ(decodedStoredLanguage("korean", {"en"}), QuillaneLanguage::korean);
+    EXPECT_EQ(decodedStoredLanguage("system", {"ko-KR"}), QuillaneLanguage::korean);
+    EXPECT_EQ(decodedStoredLanguage("system", {"de"}), QuillaneLanguage::english);
+    for (const nlohmann::json& value : {nlohmann::json(1), nlohmann::json(true), nlohmann::json::object()}) {
+        EXPECT_THROW(decodedStoredLanguage(value, {"ko"}), JSONDecodingError) << value.dump();
+    }
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "Models/HotKeys/HotKeyCombination.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DDC/JSONIntegerDecoding.h"
+#include "Models/HashCombine.h"
+#include "Models/JSONDecoding.h"
+#include "Models/Presets/SavedRecordCoding.h"
+
+namespace ulvo {
+namespace {
+
+HotKeyCombination builtCombination(std::uint32_t keyCode, std::string keyLabel,
+                                   std::vector<HotKeyModifier> modifiers) {
+    std::sort(modifiers.begin(), modifiers.end());
+    modifiers.erase(std::unique(modifiers.begin(), modifiers.end()), modifiers.end());
+    return HotKeyCombination{keyCode, std::move(keyLabel), std::move(modifiers)};
+}
+
+} // namespace
+
+std::string HotKeyCombination::displayLabel() const {
+    std::string label;
+    for (const auto modifier : modifiers) {
+        label += glyph(modifier);
+    }
+    return label + keyLabel;
+}
+
+const HotKeyCombination& HotKeyCombination::defaultEmergencyRecovery() {
+    static const HotKeyCombination combination =
+        builtCombination(37, "L", {HotKeyModifier::command, HotKeyModifier::shift});
+    return combination;
+}
+
+const HotKeyCombination& HotKeyCombination::defaultBrightnessDown() {
+    static const HotKeyCombination combination = builtCombination(
+        33, "[", {HotKeyModifier::control, HotKeyModifier::option, HotKeyModifier::command});
+    return combination;
+}
+
+const HotKeyCombination& HotKeyCombination::defaultBrightnessUp() {
+    static const HotKeyCombination combination = builtCombination(
+        30, "]", {HotKeyModifier::control, HotKeyModifier::option, HotKeyModifier::command});
+    return combination;
+}
+
+void to_json(nlohmann::json& json, const HotKeyCombination& combination) {
+    json = nlohmann::json::object();
+    json["keyCode"] = combination.keyCode;
+    json["keyLabel"] = combination.keyLabel;
+    json["modifiers"] = combination.modifiers;
+}
+
+void from_json(const nlohmann::json& json, HotKeyCombination& combination) {
+    using namespace json_decoding;
+    const auto& object = requireObject(json, "hot-key combination");
+    HotKeyCombination decoded;
+    decoded.keyCode = requiredInteger<std::uint32_t>(object, "keyCode");
+    decoded.keyLabel = requiredString(object, "keyLabel");
+    decoded.modifiers = requiredArray<HotKeyModifier>(object, "modifiers");
+    combination = std::move(decoded);
+}
+
+} // namespace ulvo
+
+std::size_t std::hash<ulvo::HotKeyCombination>::operator()(const ulvo::HotKeyCombination& combination) const noexcept {
+    std::size_t seed = 0;
+    ulvo::hashCombine(seed, combination.keyCode);
+    ulvo::hashCombine(seed, combination.keyLabel);
+    for (const auto modifier : combination.modifiers) {
+        ulvo::hashCombine(seed, static_cast<int>(modifier));
+    }
+    return seed;
+}

@@ -1,0 +1,63 @@
+#include "Models/Preferences/QuillaneAppearance.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+
+namespace ulvo {
+
+std::string rawValue(QuillaneAppearance appearance) {
+    switch (appearance) {
+    case QuillaneAppearance::system:
+        return "system";
+    case QuillaneAppearance::light:
+        return "light";
+    case QuillaneAppearance::dark:
+        return "dark";
+    }
+    return "system";
+}
+
+template <>
+std::optional<QuillaneAppearance> fromRawValue<QuillaneAppearance>(std::string_view rawValue) {
+    for (const auto appearance : quillaneAppearanceAllCases) {
+        if (ulvo::rawValue(appearance) == rawValue) {
+            return appearance;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view labelText(QuillaneAppearance appearance, QuillaneLanguage language) {
+    switch (appearance) {
+    case QuillaneAppearance::system:
+        return choosing(language, "시스템", "System");
+    case QuillaneAppearance::light:
+        return choosing(language, "라이트", "Light");
+    case QuillaneAppearance::dark:
+        return choosing(language, "다크", "Dark");
+    }
+    return choosing(language, "시스템", "System");
+}
+
+std::string_view detailText(QuillaneAppearance appearance, QuillaneLanguage language) {
+    switch (appearance) {
+    case QuillaneAppearance::system:
+        return choosing(language, "macOS의 밝은/어두운 모드 설정을 따릅니다.", "Follow macOS light/dark mode.");
+    case QuillaneAppearance::light:
+        return choosing(language, "항상 밝은 화면으로 표시합니다.", "Always use the light appearance.");
+    case QuillaneAppearance::dark:
+        return choosing(language, "항상 어두운 화면으로 표시합니다.", "Always use the dark appearance.");
+    }
+    return choosing(language, "macOS의 밝은/어두운 모드 설정을 따릅니다.", "Follow macOS light/dark mode.");
+}
+
+void to_json(nlohmann::json& json, QuillaneAppearance appearance) {
+    json = rawValue(appearance);
+}
+
+void from_json(const nlohmann::json& json, QuillaneAppearance& appearance) {
+    appearance = json_decoding::enumerationCase<QuillaneAppearance>(json, "appearance");
+}
+
+} // namespace ulvo

@@ -1,0 +1,71 @@
+#include "Models/Preferences/QuillaneTextSize.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+
+namespace ulvo {
+
+std::string rawValue(QuillaneTextSize size) {
+    switch (size) {
+    case QuillaneTextSize::standard:
+        return "standard";
+    case QuillaneTextSize::large:
+        return "large";
+    case QuillaneTextSize::extraLarge:
+        return "extraLarge";
+    case QuillaneTextSize::veryLarge:
+        return "veryLarge";
+    }
+    return "standard";
+}
+
+template <>
+std::optional<QuillaneTextSize> fromRawValue<QuillaneTextSize>(std::string_view rawValue) {
+    for (const auto size : quillaneTextSizeAllCases) {
+        if (ulvo::rawValue(size) == rawValue) {
+            return size;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view labelText(QuillaneTextSize size, QuillaneLanguage language) {
+    switch (size) {
+    case QuillaneTextSize::standard:
+        return choosing(language, "기본", "Standard");
+    case QuillaneTextSize::large:
+        return choosing(language, "크게", "Large");
+    case QuillaneTextSize::extraLarge:
+        return choosing(language, "더 크게", "Larger");
+    case QuillaneTextSize::veryLarge:
+        return choosing(language, "아주 크게", "Largest");
+    }
+    return choosing(language, "기본", "Standard");
+}
+
+std::string_view detailText(QuillaneTextSize size, QuillaneLanguage language) {
+    switch (size) {
+    case QuillaneTextSize::standard:
+        return choosing(language, "macOS 기본 크기에 가깝게 표시합니다.", "Use text close to the macOS default size.");
+    case QuillaneTextSize::large:
+        return choosing(language, "초보자에게 추천하는 조금 큰 글자입니다.", "A slightly larger beginner-friendly size.");
+    case QuillaneTextSize::extraLarge:
+        return choosing(language, "메뉴바와 설정 화면을 더 읽기 쉽게 키웁니다.",
+                        "Make the menu bar and settings easier to read.");
+    case QuillaneTextSize::veryLarge:
+        return choosing(language, "버튼과 창도 함께 키우고 긴 문구는 줄바꿈해 가장 크게 보여줍니다.",
+                        "Use the largest text size; buttons and windows also grow, and long text wraps.");
+    }
+    return choosing(language, "macOS 기본 크기에 가깝게 표시합니다.", "Use text close to the macOS default size.");
+}
+
+void to_json(nlohmann::json& json, QuillaneTextSize size) {
+    json = rawValue(size);
+}
+
+void from_json(const nlohmann::json& json, QuillaneTextSize& size) {
+    size = json_decoding::enumerationCase<QuillaneTextSize>(json, "text size");
+}
+
+} // namespace ulvo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "Services/Foundation/Clock.h"
+#include "Services/Foundation/Sleeper.h"
+
+namespace ulvo {
+
+// An exclusive flock on a lock file that holds no data, released (and the file closed) when the
+// object goes. Taking it never waits without bound: another holder is waited for by polling
+// until `waitSeconds` have passed on `clock`, so a stuck writer elsewhere makes a save fail
+// instead of freezing the caller.
+class PreferencesLockFile {
+public:
+    // Opens `path` for reading and writing, creating it with mode 0600 when missing and refusing
+    // a symbolic link or anything that is not a regular file there. Nothing when the file cannot
+    // be opened, the lock call fails, or the wait runs out.
+    static std::optional<PreferencesLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
+                                                      Sleeper& sleeper, double waitSeconds,
+                                                      double pollIntervalSeconds);
+
+    PreferencesLockFile(PreferencesLockFile&& other) noexcept;
+    PreferencesLockFile& operator=(PreferencesLockFile&& other) noexcept;
+    PreferencesLockFile(const PreferencesLockFile&) = delete;
+    PreferencesLockFile& operator=(const PreferencesLockFile&) = delete;
+    ~PreferencesLockFile();
+
+private:
+    explicit PreferencesLockFile(int descriptor) : descriptor_(descriptor) {}
+    void release() noexcept;
+
+    int descriptor_ = -1;
+};
+
+} // namespace ulvo

@@ -1,0 +1,240 @@
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/Presets/SavedRecordCoding.h"
+#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/UnicodeText.h"
+#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/UserDirectories.h"
+#include "Services/Preferences/PreferencesLockFile.h"
+
+namespace ulvo {
+namespace {
+
+using platform::UserDefaults;
+using platform::UserDefaultsData;
+using platform::UserDefaultsValue;
+
+constexpr std::size_t lockNameScalarLimit = 96;
+
+// The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
+// files. Other kinds of defaults have no place to look, so there is no such suite.
+std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName) {
+    const auto* files = dynamic_cast<const platform::JSONFileUserDefaults*>(&defaults);
+    if (files == nullptr) {
+        return nullptr;
+    }
+    auto opened = platform::JSONFileUserDefaults::open(std::string(suiteName), files->filePath().parent_path());
+    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+}
+
+// What a read of one key gave a loader.
+struct StoredData {
+    // The suite could not be read at all.
+    bool unreadable = false;
+    // The bytes of a data value under the key; nothing when the key is absent or holds
+    // another kind of value.
+    std::optional<std::string> bytes;
+};
+
+StoredData storedData(const UserDefaults& defaults, const std::string& key) {
+    const auto read = defaults.value(key);
+    if (read.error) {
+        return {true, std::nullopt};
+    }
+    if (!read.value) {
+        return {};
+    }
+    if (const auto* data = read.value->getIf<UserDefaultsData>()) {
+        return {false, data->bytes};
+    }
+    return {};
+}
+
+// The stored record, or nothing when the bytes are no readable record. Never throws.
+std::optional<QuillanePreferences> decodedRecord(const std::string& bytes) {
+    try {
+        const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
+        const auto json = nlohmann::json::parse(bytes);
+        return json.get<QuillanePreferences>();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The record as stored: compact JSON with dates in seconds since 2001. Nothing when it cannot
+// be encoded (text that is not UTF-8).
+std::optional<std::string> encodedRecord(const QuillanePreferences& preferences) {
+    try {
+        const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
+        const nlohmann::json json = preferences;
+        return json.dump();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+PreferencesLoadResult unreadableResult() {
+    return {QuillanePreferences::defaults(), true, std::string(UserDefaultsPreferencesStore::unreadableMessage),
+            false};
+}
+
+// The record after the colour-safety pass, reported when the pass changed it.
+PreferencesLoadResult safeResult(const QuillanePreferences& decoded, bool migrated) {
+    auto safe = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(decoded);
+    const bool clamped = !(safe == decoded);
+    std::optional<std::string> message;
+    if (clamped) {
+        message = std::string(UserDefaultsPreferencesStore::clampedColorMessage);
+    }
+    return {std::move(safe), clamped, std::move(message), clamped || migrated};
+}
+
+} // namespace
+
+UserDefaultsPreferencesStore::UserDefaultsPreferencesStore(Configuration configuration)
+    : configuration_(std::move(configuration)) {
+    if (!configuration_.defaults) {
+        throw std::invalid_argument("the preferences store needs user defaults");
+    }
+    if (!configuration_.synchronizeDefaults) {
+        // Our defaults have nothing to flush (reads are fresh, writes durable); what is left of
+        // synchronising is whether the stored suite can be read right now.
+        configuration_.synchronizeDefaults = [defaults = configuration_.defaults] {
+            return defaults->synchronize().succeeded();
+        };
+    }
+    if (!configuration_.clock) {
+        configuration_.clock = std::make_shared<SystemClock>();
+    }
+    if (!configuration_.sleeper) {
+        configuration_.sleeper = std::make_shared<SystemSleeper>();
+    }
+}
+
+UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
+    std::shared_ptr<platform::UserDefaults> standardDefaults) {
+    if (!standardDefaults) {
+        throw std::invalid_argument("the preferences store needs user defaults");
+    }
+    auto legacySuite = suiteBeside(*standardDefaults, legacySuiteName);
+    return production(std::move(standardDefaults), std::move(legacySuite));
+}
+
+UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
+    std::shared_ptr<platform::UserDefaults> standardDefaults, std::shared_ptr<platform::UserDefaults> legacySuite) {
+    Configuration configuration;
+    configuration.legacyDefaults = std::move(legacySuite);
+    configuration.defaults = std::move(standardDefaults);
+    configuration.storageKey = std::string(productionStorageKey);
+    configuration.legacyStorageKeys = {std::string(legacyStorageKey)};
+    configuration.temporaryDirectory = platform::temporaryDirectory();
+    return UserDefaultsPreferencesStore(std::move(configuration));
+}
+
+std::string UserDefaultsPreferencesStore::lockFileName(std::string_view storageKey) {
+    std::string name = "ulvo-preferences-";
+    std::size_t scalars = 0;
+    unicode::forEachScalar(storageKey, [&](UChar32 scalar, std::string_view bytes) {
+        if (scalars == lockNameScalarLimit) {
+            return;
+        }
+        ++scalars;
+        if (unicode::isLetterMarkOrNumber(scalar)) {
+            name += bytes;
+        } else {
+            name += '_';
+        }
+    });
+    return name + ".lock";
+}
+
+std::filesystem::path UserDefaultsPreferencesStore::lockFilePath() const {
+    return configuration_.temporaryDirectory / lockFileName(configuration_.storageKey);
+}
+
+PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
+    const auto primary = storedData(*configuration_.defaults, configuration_.storageKey);
+    if (primary.unreadable) {
+        // Whatever the suite holds is out of reach; a legacy record must not be offered for
+        // saving over it, so start from the defaults and say so.
+        return unreadableResult();
+    }
+    if (primary.bytes) {
+        return decodePrimaryData(*primary.bytes);
+    }
+    const auto candidates = legacyDataCandidates();
+    for (const auto& candidate : candidates) {
+        if (!candidate) {
+            continue;
+        }
+        if (auto decoded = decodedRecord(*candidate)) {
+            return safeResult(*decoded, true);
+        }
+    }
+    if (!candidates.empty()) {
+        return unreadableResult();
+    }
+    return {QuillanePreferences::defaults(), false, std::nullopt, false};
+}
+
+PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(const std::string& bytes) const {
+    const auto decoded = decodedRecord(bytes);
+    if (!decoded) {
+        return unreadableResult();
+    }
+    return safeResult(*decoded, false);
+}
+
+std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyDataCandidates() const {
+    std::vector<std::optional<std::string>> candidates;
+    const auto collect = [&](const UserDefaults& defaults) {
+        for (const auto& key : configuration_.legacyStorageKeys) {
+            auto found = storedData(defaults, key);
+            if (found.unreadable) {
+                // An older suite that cannot be read may hold the user's settings: count it, so
+                // the user hears that they could not be read rather than silently losing them.
+                candidates.emplace_back(std::nullopt);
+            } else if (found.bytes) {
+                candidates.emplace_back(std::move(found.bytes));
+            }
+        }
+    };
+    collect(*configuration_.defaults);
+    if (configuration_.legacyDefaults) {
+        collect(*configuration_.legacyDefaults);
+    }
+    return candidates;
+}
+
+std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
+    const auto lock = PreferencesLockFile::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
+                                                   configuration_.lockWaitSeconds, lockPollIntervalSeconds);
+    if (!lock) {
+        return std::nullopt;
+    }
+    if (!configuration_.synchronizeDefaults()) {
+        return std::nullopt;
+    }
+    auto preferences = loadResult().preferences;
+    if (mutation) {
+        mutation(preferences);
+    }
+    const auto bytes = encodedRecord(preferences);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    if (!configuration_.defaults->setValue(configuration_.storageKey, UserDefaultsValue::data(*bytes)).succeeded()) {
+        return std::nullopt;
+    }
+    if (!configuration_.synchronizeDefaults()) {
+        return std::nullopt;
+    }
+    return preferences;
+}
+
+} // namespace ulvo

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/UserDefaults.h"
+#include "Services/Foundation/Clock.h"
+#include "Services/Foundation/Sleeper.h"
+#include "Services/Preferences/PreferencesStoring.h"
+
+namespace ulvo {
+
+// Keeps the preferences as the compact JSON of one QuillanePreferences, a data value under
+// `storageKey` in the user defaults. Dates in it are seconds since 2001-01-01.
+//
+// Loading never throws and never writes: data under the storage key decides alone (unreadable
+// data gives the defaults and a message, and stays in place until the next successful save);
+// without it the legacy keys are read, first in `defaults`, then in `legacyDefaults`, and the
+// first readable record is returned for the caller to save under the storage key. Legacy keys
+// are never removed. Colour values outside their ranges are clamped on load and reported.
+//
+// Every write is a read-modify-write under an exclusive lock file in the user's temporary
+// folder, so the interface process and command-line processes never undo each other's saves.
+class UserDefaultsPreferencesStore final : public PreferencesStoring {
+public:
+    static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.preferences.v1";
+    static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.preferences.v1";
+    static constexpr std::string_view legacySuiteName = "com.pelloran.quillane";
+
+    static constexpr std::string_view unreadableMessage = "저장된 설정을 읽지 못해 기본값으로 복구했습니다.";
+    static constexpr std::string_view clampedColorMessage =
+        "안전 범위를 벗어난 저장 색상값을 지원 범위로 복구했습니다.";
+    // What a caller shows when mutateLatest returns nothing.
+    static constexpr std::string_view lockFailureMessage = "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.";
+
+    // How long mutateLatest waits for another holder of the lock before giving up, and how
+    // often it tries again meanwhile.
+    static constexpr double defaultLockWaitSeconds = 5;
+    static constexpr double lockPollIntervalSeconds = 0.01;
+
+    // Flushes and reloads the defaults; false means the defaults cannot be trusted now.
+    using SynchronizeDefaults = std::function<bool()>;
+
+    struct Configuration {
+        // Where the record lives and is read first; must not be null.
+        std::shared_ptr<platform::UserDefaults> defaults;
+        std::string storageKey;
+        // Older keys, read only, in this order.
+        std::vector<std::string> legacyStorageKeys;
+        // An older suite, read only; null for none.
+        std::shared_ptr<platform::UserDefaults> legacyDefaults;
+        // Null: whether `defaults` is readable right now (UserDefaults::synchronize).
+        SynchronizeDefaults synchronizeDefaults;
+        // The folder of the lock file.
+        std::filesystem::path temporaryDirectory;
+        // Time for the bounded lock wait; null: the system clock and sleeper.
+        std::shared_ptr<const Clock> clock;
+        std::shared_ptr<Sleeper> sleeper;
+        double lockWaitSeconds = defaultLockWaitSeconds;
+    };
+
+    // Throws std::invalid_argument when `defaults` is null.
+    explicit UserDefaultsPreferencesStore(Configuration configuration);
+
+    // The configuration of the interface and command-line processes: the production key in
+    // `standardDefaults`, the legacy key, the legacy suite "com.pelloran.quillane" beside
+    // `standardDefaults` (none where suites are not files in a folder or it cannot be opened),
+    // and the lock file in the user's temporary folder.
+    static UserDefaultsPreferencesStore production(std::shared_ptr<platform::UserDefaults> standardDefaults);
+    // The same with the legacy suite given (null for none).
+    static UserDefaultsPreferencesStore production(std::shared_ptr<platform::UserDefaults> standardDefaults,
+                                                   std::shared_ptr<platform::UserDefaults> legacySuite);
+
+    // "ulvo-preferences-", `storageKey` with every scalar that is not a letter, mark or digit
+    // replaced by "_" and cut to its first 96 scalars, then ".lock".
+    static std::string lockFileName(std::string_view storageKey);
+
+    const Configuration& configuration() const { return configuration_; }
+    std::filesystem::path lockFilePath() const;
+
+    PreferencesLoadResult loadResult() override;
+    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override;
+
+private:
+    PreferencesLoadResult decodePrimaryData(const std::string& bytes) const;
+    // The data values under the legacy keys, in the order they are tried; nothing for a suite
+    // that could not be read.
+    std::vector<std::optional<std::string>> legacyDataCandidates() const;
+
+    Configuration configuration_;
+};
+
+} // namespace ulvo

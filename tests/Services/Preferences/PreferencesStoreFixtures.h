@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Platform/JSONFileUserDefaults.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+
+namespace ulvo::test {
+
+inline std::shared_ptr<platform::UserDefaults> suiteIn(const std::filesystem::path& folder, std::string_view name) {
+    auto opened = platform::JSONFileUserDefaults::open(std::string(name), folder);
+    return std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+}
+
+inline std::shared_ptr<platform::UserDefaults> standardSuiteIn(const std::filesystem::path& folder) {
+    return suiteIn(folder, platform::JSONFileUserDefaults::standardSuiteName);
+}
+
+// The production store of a user whose defaults live in `folder / "defaults"` and whose
+// temporary folder is `folder / "tmp"`.
+inline UserDefaultsPreferencesStore productionStoreIn(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "tmp");
+    auto configuration =
+        UserDefaultsPreferencesStore::production(standardSuiteIn(folder / "defaults")).configuration();
+    configuration.temporaryDirectory = folder / "tmp";
+    return UserDefaultsPreferencesStore(std::move(configuration));
+}
+
+} // namespace ulvo::test

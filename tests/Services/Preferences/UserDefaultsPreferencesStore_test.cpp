@@ -1,0 +1,365 @@
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Models/Preferences/PreferencesFixtures.h"
+#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Platform/FileLock.h"
+#include "Services/Foundation/ManualClock.h"
+#include "Services/Foundation/VirtualSleeper.h"
+#include "Services/Preferences/PreferencesStoreFixtures.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+using platform::UserDefaultsValue;
+using Store = UserDefaultsPreferencesStore;
+
+const std::string currentKey(Store::productionStorageKey);
+const std::string legacyKey(Store::legacyStorageKey);
+
+std::string storedBytes(const QuillanePreferences& preferences) {
+    return nlohmann::json(preferences).dump();
+}
+
+UserDefaultsValue storedData(const QuillanePreferences& preferences) {
+    return UserDefaultsValue::data(storedBytes(preferences));
+}
+
+QuillanePreferences withAlias(const std::string& alias) {
+    auto preferences = QuillanePreferences::defaults();
+    preferences.displayAliasesByKey["D1"] = alias;
+    return preferences;
+}
+
+ColorAdjustment withGamma(double gamma) {
+    ColorAdjustment adjustment;
+    adjustment.gamma = gamma;
+    return adjustment;
+}
+
+class PreferencesStoreTest : public ::testing::Test {
+protected:
+    std::shared_ptr<platform::UserDefaults> standard() { return test::standardSuiteIn(folder / "defaults"); }
+    std::shared_ptr<platform::UserDefaults> legacySuite() {
+        return test::suiteIn(folder / "defaults", Store::legacySuiteName);
+    }
+    Store store() { return test::productionStoreIn(folder.path()); }
+
+    void put(const std::shared_ptr<platform::UserDefaults>& suite, const std::string& key,
+             const UserDefaultsValue& value) {
+        ASSERT_TRUE(suite->setValue(key, value).succeeded());
+    }
+
+    std::optional<UserDefaultsValue> read(const std::shared_ptr<platform::UserDefaults>& suite,
+                                          const std::string& key) {
+        return suite->value(key).value;
+    }
+
+    test::TempDir folder;
+};
+
+const PreferencesLoadResult firstStart{QuillanePreferences::defaults(), false, std::nullopt, false};
+const PreferencesLoadResult unreadable{QuillanePreferences::defaults(), true,
+                                       std::string("저장된 설정을 읽지 못해 기본값으로 복구했습니다."), false};
+
+PreferencesLoadResult migrated(const QuillanePreferences& preferences) {
+    return {preferences, false, std::nullopt, true};
+}
+
+TEST_F(PreferencesStoreTest, AnEmptyDatabaseGivesTheDefaultsSilently) {
+    EXPECT_EQ(store().loadResult(), firstStart);
+}
+
+TEST_F(PreferencesStoreTest, UnreadableCurrentDataGivesDefaultsAndIgnoresLegacyData) {
+    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    put(standard(), legacyKey, storedData(withAlias("legacy")));
+    EXPECT_EQ(store().loadResult(), unreadable);
+    // The unreadable record stays until a save replaces it.
+    EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data("{not json"));
+}
+
+TEST_F(PreferencesStoreTest, AValueOfAnotherKindUnderTheKeyCountsAsAbsent) {
+    put(standard(), currentKey, UserDefaultsValue(storedBytes(withAlias("text"))));
+    put(standard(), legacyKey, storedData(withAlias("legacy")));
+    EXPECT_EQ(store().loadResult(), migrated(withAlias("legacy")));
+}
+
+TEST_F(PreferencesStoreTest, LegacyCandidatesAreTriedStandardSuiteFirst) {
+    put(standard(), legacyKey, storedData(withAlias("standard")));
+    put(legacySuite(), legacyKey, storedData(withAlias("suite")));
+    EXPECT_EQ(store().loadResult(), migrated(withAlias("standard")));
+}
+
+TEST_F(PreferencesStoreTest, AnUnreadableLegacyRecordFallsThroughToTheLegacySuite) {
+    put(standard(), legacyKey, UserDefaultsValue::data("garbage"));
+    put(legacySuite(), legacyKey, storedData(withAlias("suite")));
+    EXPECT_EQ(store().loadResult(), migrated(withAlias("suite")));
+}
+
+TEST_F(PreferencesStoreTest, OnlyUnreadableLegacyRecordsGiveDefaultsAndTheMessage) {
+    put(standard(), legacyKey, UserDefaultsValue::data("garbage"));
+    put(legacySuite(), legacyKey, UserDefaultsValue::data("[]"));
+    EXPECT_EQ(store().loadResult(), unreadable);
+}
+
+TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndNeverOverwritten) {
+    std::filesystem::create_directories(folder / "defaults");
+    const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileUserDefaults>(standard())->filePath();
+    { std::ofstream(suiteFile) << "{ damaged"; }
+    put(legacySuite(), legacyKey, storedData(withAlias("suite")));
+
+    auto preferences = store();
+    EXPECT_EQ(preferences.loadResult(), unreadable);
+    EXPECT_EQ(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }), std::nullopt);
+    EXPECT_EQ(platform::readWholeFile(suiteFile), "{ damaged");
+}
+
+TEST_F(PreferencesStoreTest, OutOfRangeColoursAreClampedReportedAndAskedToBeSaved) {
+    auto stored = QuillanePreferences::defaults();
+    stored.displayAdjustments["D1"] = withGamma(4);
+    put(standard(), currentKey, storedData(stored));
+
+    auto expected = stored;
+    expected.displayAdjustments["D1"] = withGamma(3);
+    auto preferences = store();
+    const auto loaded = preferences.loadResult();
+    EXPECT_EQ(loaded, (PreferencesLoadResult{expected, true,
+                                             std::string("안전 범위를 벗어난 저장 색상값을 지원 범위로 복구했습니다."),
+                                             true}));
+
+    ASSERT_TRUE(preferences.mutateLatest([&](QuillanePreferences& p) {
+        p = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(p);
+    }));
+    EXPECT_EQ(preferences.loadResult(), (PreferencesLoadResult{expected, false, std::nullopt, false}));
+}
+
+TEST_F(PreferencesStoreTest, AnOutOfRangeLegacyRecordIsClampedAndReported) {
+    auto stored = QuillanePreferences::defaults();
+    stored.customPresets = {DisplayPreset{"p", "P", withGamma(0), SavedRecordKind::custom}};
+    put(legacySuite(), legacyKey, storedData(stored));
+    const auto loaded = store().loadResult();
+    EXPECT_TRUE(loaded.recoveredFromCorruption);
+    EXPECT_EQ(loaded.message, std::string(Store::clampedColorMessage));
+    EXPECT_TRUE(loaded.shouldPersistRecoveredPreferences);
+    EXPECT_EQ(loaded.preferences.customPresets.front().adjustment, withGamma(0.2));
+}
+
+TEST_F(PreferencesStoreTest, TheFirstSaveMigratesTheLegacyRecordAndLeavesTheLegacyKey) {
+    const auto legacy = test::everyFieldSet();
+    put(legacySuite(), legacyKey, storedData(legacy));
+
+    const auto saved = store().mutateLatest([](QuillanePreferences& p) { p.textSize = QuillaneTextSize::large; });
+    auto expected = legacy;
+    expected.textSize = QuillaneTextSize::large;
+    ASSERT_EQ(saved, expected);
+    EXPECT_EQ(store().loadResult(), (PreferencesLoadResult{expected, false, std::nullopt, false}));
+    EXPECT_EQ(read(legacySuite(), legacyKey), storedData(legacy));
+}
+
+TEST_F(PreferencesStoreTest, SavesCompactJSONWithDatesInSecondsSince2001) {
+    ASSERT_TRUE(store().mutateLatest([](QuillanePreferences& p) { p = test::everyFieldSet(); }));
+    const auto stored = read(standard(), currentKey);
+    ASSERT_TRUE(stored);
+    const auto* data = stored->getIf<platform::UserDefaultsData>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->bytes.find('\n'), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(data->bytes)["profileScheduleLastFiredAtByID"]["schedule-1"], 810000000.0);
+}
+
+TEST_F(PreferencesStoreTest, ARecordThatCannotBeEncodedIsNotSaved) {
+    ASSERT_TRUE(store().mutateLatest([](QuillanePreferences& p) { p.textSize = QuillaneTextSize::large; }));
+    const auto before = read(standard(), currentKey);
+    EXPECT_EQ(store().mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D1"] = "\xff\xfe"; }),
+              std::nullopt);
+    EXPECT_EQ(read(standard(), currentKey), before);
+}
+
+TEST_F(PreferencesStoreTest, SynchronisationDecidesTheOutcome) {
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;
+        bool saved;
+        bool written;
+    };
+    for (const auto& c : std::vector<Case>{{"before", {false}, false, false},
+                                           {"after", {true, false}, false, true},
+                                           {"both", {true, true}, true, true}}) {
+        test::TempDir caseFolder;
+        std::filesystem::create_directories(caseFolder / "tmp");
+        auto configuration = Store::production(test::standardSuiteIn(caseFolder / "defaults")).configuration();
+        configuration.temporaryDirectory = caseFolder / "tmp";
+        std::size_t calls = 0;
+        configuration.synchronizeDefaults = [&] { return c.answers.at(calls++); };
+        Store preferences(configuration);
+
+        const auto result = preferences.mutateLatest([](QuillanePreferences& p) { p.mediaKeyVolumeEnabled = true; });
+        EXPECT_EQ(result.has_value(), c.saved) << c.name;
+        EXPECT_EQ(calls, c.answers.size()) << c.name;
+        EXPECT_EQ(preferences.loadResult().preferences.mediaKeyVolumeEnabled, c.written) << c.name;
+    }
+}
+
+TEST_F(PreferencesStoreTest, TheDefaultSynchronisationReportsAnUnreadableSuite) {
+    auto preferences = store();
+    ASSERT_TRUE(preferences.configuration().synchronizeDefaults());
+    std::filesystem::create_directories(folder / "defaults");
+    const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileUserDefaults>(standard())->filePath();
+    { std::ofstream(suiteFile) << "[1,"; }
+    EXPECT_FALSE(preferences.configuration().synchronizeDefaults());
+}
+
+TEST(PreferencesLockFileName, ReplacesWhatIsNotALetterMarkOrDigitAndKeeps96Scalars) {
+    struct Case {
+        std::string key;
+        std::string name;
+    };
+    const std::string hundred(100, 'a');
+    const std::string hangul = "설정.키";
+    const std::vector<Case> cases{
+        {"com.pelloran.ulvo.preferences.v1", "ulvo-preferences-com_pelloran_ulvo_preferences_v1.lock"},
+        {hangul, "ulvo-preferences-설정_키.lock"},
+        // A combining mark is kept; a symbol, a space, a slash and an emoji are not.
+        {"e\u0301 +/\U0001F600", "ulvo-preferences-e\u0301____.lock"},
+        {"١٢٣", "ulvo-preferences-١٢٣.lock"},
+        {"bad\xff", "ulvo-preferences-bad_.lock"},
+        {hundred, "ulvo-preferences-" + std::string(96, 'a') + ".lock"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Store::lockFileName(c.key), c.name) << c.key;
+    }
+    // 96 scalars, not 96 bytes: 100 Hangul letters keep 96 letters (288 bytes).
+    std::string longHangul;
+    std::string first96;
+    for (int index = 0; index < 100; ++index) {
+        longHangul += "가";
+        if (index < 96) {
+            first96 += "가";
+        }
+    }
+    EXPECT_EQ(Store::lockFileName(longHangul), "ulvo-preferences-" + first96 + ".lock");
+    // Keys that agree in their first 96 scalars after the replacement share one lock.
+    EXPECT_EQ(Store::lockFileName(std::string(96, 'k') + ".one"), Store::lockFileName(std::string(96, 'k') + "/two"));
+}
+
+TEST_F(PreferencesStoreTest, TheLockFileIsAPrivateFileInTheTemporaryFolder) {
+    auto preferences = store();
+    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences&) {}));
+    const auto path = folder / "tmp" / "ulvo-preferences-com_pelloran_ulvo_preferences_v1.lock";
+    EXPECT_EQ(preferences.lockFilePath(), path);
+    struct stat status {};
+    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(PreferencesStoreTest, SomethingOtherThanAFileAtTheLockPathStopsTheSave) {
+    put(standard(), currentKey, storedData(withAlias("kept")));
+    const auto before = read(standard(), currentKey);
+    const auto lockPath = store().lockFilePath();
+    const auto target = folder / "elsewhere";
+
+    std::filesystem::create_symlink(target, lockPath);
+    bool mutated = false;
+    EXPECT_EQ(store().mutateLatest([&](QuillanePreferences&) { mutated = true; }), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    std::filesystem::remove(lockPath);
+    std::filesystem::create_directory(lockPath);
+    EXPECT_EQ(store().mutateLatest([&](QuillanePreferences&) { mutated = true; }), std::nullopt);
+
+    EXPECT_FALSE(mutated);
+    EXPECT_EQ(read(standard(), currentKey), before);
+}
+
+// Another holder of the lock is waited for on the injected clock, never for ever.
+class PreferencesLockWaitTest : public PreferencesStoreTest {
+protected:
+    Store storeOnVirtualTime() {
+        auto configuration = store().configuration();
+        configuration.clock = clock;
+        configuration.sleeper = sleeper;
+        configuration.lockWaitSeconds = 5;
+        return Store(configuration);
+    }
+
+    // An exclusive lock on the store's lock file, as another process would hold it.
+    int holdLock(const std::filesystem::path& path) {
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(descriptor, 0);
+        EXPECT_EQ(::flock(descriptor, LOCK_EX), 0);
+        return descriptor;
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<VirtualSleeper> sleeper = std::make_shared<VirtualSleeper>(*clock);
+};
+
+TEST_F(PreferencesLockWaitTest, GivesUpWhenTheHolderKeepsTheLockPastTheWait) {
+    auto preferences = storeOnVirtualTime();
+    const int holder = holdLock(preferences.lockFilePath());
+    std::optional<QuillanePreferences> result = QuillanePreferences::defaults();
+    bool mutated = false;
+    std::thread writer([&] { result = preferences.mutateLatest([&](QuillanePreferences&) { mutated = true; }); });
+
+    ASSERT_TRUE(sleeper->waitForBlockedCount(1));
+    clock->advance(4);
+    // Still polling: the wait has not run out yet.
+    ASSERT_TRUE(sleeper->waitForBlockedCount(1));
+    clock->advance(1);
+    writer.join();
+
+    EXPECT_EQ(result, std::nullopt);
+    EXPECT_FALSE(mutated);
+    EXPECT_FALSE(read(standard(), currentKey).has_value());
+    ::close(holder);
+}
+
+TEST_F(PreferencesLockWaitTest, SavesOnceTheHolderLetsGoWithinTheWait) {
+    auto preferences = storeOnVirtualTime();
+    const int holder = holdLock(preferences.lockFilePath());
+    std::optional<QuillanePreferences> result;
+    std::thread writer([&] {
+        result = preferences.mutateLatest([](QuillanePreferences& p) { p.brightnessSyncEnabled = true; });
+    });
+
+    ASSERT_TRUE(sleeper->waitForBlockedCount(1));
+    clock->advance(2);
+    ASSERT_TRUE(sleeper->waitForBlockedCount(1));
+    ::close(holder);
+    clock->advance(0.01);
+    writer.join();
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->brightnessSyncEnabled);
+    EXPECT_TRUE(preferences.loadResult().preferences.brightnessSyncEnabled);
+}
+
+TEST_F(PreferencesStoreTest, ReturnsExactlyTheRecordWrittenWithoutSanitisingAgain) {
+    auto preferences = store();
+    const auto saved = preferences.mutateLatest([](QuillanePreferences& p) {
+        p.displayAdjustments["D1"] = withGamma(7);
+        p.advancedColorAdjustmentsByDisplayIdentity[" D2 "] = QuillaneAdvancedColorAdjustment{1.5, 0, 0, 0};
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->displayAdjustments.at("D1"), withGamma(7));
+    EXPECT_TRUE(saved->advancedColorAdjustmentsByDisplayIdentity.contains(" D2 "));
+    const auto stored = read(standard(), currentKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, storedData(*saved));
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,50 @@
+#include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
+
+#include "Models/DisplayIdentity.h"
+#include "Models/Support/QuillaneMonitorCapability.h"
+#include "Models/Support/SupportDisplayName.h"
+
+namespace ulvo {
+
+QuillaneDisplaySupportSummary
+QuillaneDisplaySupportSummaryBuilder::summary(const QuillaneDisplaySupportSummaryInput& input) {
+    const auto& display = input.display;
+    auto ddcRow =
+        ddcCapabilityRow(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry, input.isDDCBusy);
+    auto profileRow = colorProfileCapabilityRow(input.colorProfileState);
+    auto identityRow = identityCapabilityRow(display, input.identityDescriptor);
+
+    QuillaneDisplaySupportSummary summary;
+    summary.displayID = display.id;
+    const auto& descriptor = input.identityDescriptor;
+    if (descriptor && descriptor->alias && !descriptor->alias->empty()) {
+        summary.title = *descriptor->alias;
+    } else {
+        summary.title = supportDisplayName(display, input.language);
+    }
+    summary.subtitle = display.isBuiltin ? "내장 디스플레이" : "외장 디스플레이";
+    if (display.isBuiltin) {
+        summary.overallStatus = QuillaneSupportStatus::available;
+    } else {
+        // A monitor that cannot be controlled directly still takes software colour, so the
+        // display as a whole is limited rather than unavailable.
+        summary.overallStatus =
+            ddcRow.status == QuillaneSupportStatus::unavailable ? QuillaneSupportStatus::limited : ddcRow.status;
+    }
+    summary.overallMessage = overallMessage(summary.overallStatus, display, ddcRow);
+    summary.wizardSteps = wizardSteps(display, ddcRow, profileRow, identityRow);
+    summary.technicalDetails =
+        technicalDetails(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry, input.colorProfileState,
+                         input.ddcReliability, input.language);
+    summary.capabilities = {
+        softwareCapabilityRow(), hardwareBrightnessCapabilityRow(display), std::move(ddcRow), std::move(profileRow),
+        std::move(identityRow),
+    };
+    summary.hasReliableSerial = DisplayIdentity::of(display).hasReliableSerial;
+    summary.ddcReliability = input.ddcReliability;
+    summary.capabilityLine =
+        QuillaneMonitorCapabilityReport::summaryLine(input.ddcSnapshot, display.isBuiltin, input.language);
+    return summary.localized(input.language);
+}
+
+} // namespace ulvo

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
+#include "Models/DDC/DDCCapabilityBadge.h"
+#include "Models/DDC/DDCReliabilitySummary.h"
+#include "Models/DDC/DDCSnapshot.h"
+#include "Models/DisplayColorProfileState.h"
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/DisplaySnapshot.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/Support/QuillaneDisplaySupportSummary.h"
+#include "Models/Support/QuillaneDisplaySupportSummaryInput.h"
+
+namespace ulvo {
+
+// Turns what is known about a display into its support summary. Pure functions over values:
+// nothing here talks to hardware or keeps state. Row, step and message texts are Korean source
+// texts; `summary` translates the finished record.
+struct QuillaneDisplaySupportSummaryBuilder {
+    // The whole summary of one display, in the input's language: the five rows (software
+    // colour, platform brightness, monitor control, colour profile, identity), the four steps,
+    // the technical lines, the overall status and message, title, subtitle and capability line.
+    static QuillaneDisplaySupportSummary summary(const QuillaneDisplaySupportSummaryInput& input);
+
+    // ---- Capability rows
+
+    // A monitor-check button with the given title. A disabled one without a given reason says
+    // to try again shortly.
+    static QuillaneSupportAction probeAction(bool isEnabled, std::string title,
+                                             std::optional<std::string> disabledReason = std::nullopt);
+
+    // The Korean labels of the monitor controls that answered: from the latest check when it has
+    // an answered code, else from the saved evidence; listed by ascending code.
+    static std::vector<std::string> supportedControlLabels(const std::optional<DDCSnapshot>& snapshot,
+                                                           const std::optional<DDCCapabilityEntry>& entry);
+
+    // "monitor-direct-control": chosen by the badge, except that a built-in display always gets
+    // the built-in line.
+    static QuillaneSupportCapabilityRow ddcCapabilityRow(const DisplaySnapshot& display, const DDCCapabilityBadge& badge,
+                                                         const std::optional<DDCSnapshot>& snapshot,
+                                                         const std::optional<DDCCapabilityEntry>& entry,
+                                                         bool isDDCBusy);
+    // A confirmed monitor that did not answer everywhere.
+    static QuillaneSupportCapabilityRow partialConfirmedDDCRow(const DDCCapabilityBadge& badge,
+                                                               const std::optional<DDCSnapshot>& snapshot,
+                                                               const std::optional<DDCCapabilityEntry>& entry);
+    // A monitor whose controls answered unreliably.
+    static QuillaneSupportCapabilityRow limitedDDCRow(const DDCCapabilityBadge& badge,
+                                                      const std::optional<DDCSnapshot>& snapshot,
+                                                      const std::optional<DDCCapabilityEntry>& entry);
+
+    // "color-profile".
+    static QuillaneSupportCapabilityRow colorProfileCapabilityRow(const std::optional<DisplayColorProfileState>& state);
+
+    // "display-identity". Whether the serial is reliable comes from the snapshot, not from the
+    // descriptor.
+    static QuillaneSupportCapabilityRow identityCapabilityRow(const DisplaySnapshot& display,
+                                                              const std::optional<DisplayIdentityDescriptor>& descriptor);
+
+    // "software-color": always available.
+    static QuillaneSupportCapabilityRow softwareCapabilityRow();
+
+    // "native-brightness".
+    static QuillaneSupportCapabilityRow hardwareBrightnessCapabilityRow(const DisplaySnapshot& display);
+
+    // ---- Health-check steps, technical lines, overall message
+
+    // Always four steps: software colour first, the monitor-control step chosen by that row's
+    // status, the identity note, the diagnostic report.
+    static std::vector<QuillaneSupportWizardStep> wizardSteps(const DisplaySnapshot& display,
+                                                              const QuillaneSupportCapabilityRow& ddcCapability,
+                                                              const QuillaneSupportCapabilityRow& profileCapability,
+                                                              const QuillaneSupportCapabilityRow& identityCapability);
+
+    // Step 3, titled by the identity row's technical detail.
+    static QuillaneSupportWizardStep identityWizardStep(const QuillaneSupportCapabilityRow& identityCapability);
+
+    // The plain lines a user can copy into a support request: Korean for Korean, English (see
+    // `englishTechnicalDetails`) for English.
+    static std::vector<std::string> technicalDetails(const DisplaySnapshot& display, const DDCCapabilityBadge& badge,
+                                                     const std::optional<DDCSnapshot>& snapshot,
+                                                     const std::optional<DDCCapabilityEntry>& entry,
+                                                     const std::optional<DisplayColorProfileState>& colorProfileState,
+                                                     const std::optional<DDCReliabilitySummary>& ddcReliability,
+                                                     QuillaneLanguage language);
+    static std::vector<std::string>
+    englishTechnicalDetails(const DisplaySnapshot& display, const DDCCapabilityBadge& badge,
+                            const std::optional<DDCSnapshot>& snapshot, const std::optional<DDCCapabilityEntry>& entry,
+                            const std::optional<DisplayColorProfileState>& colorProfileState,
+                            const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language);
+
+    // Whether the technical lines end their monitor part with the note about connection paths:
+    // anything but a clean confirmation (a confirmed badge with no non-answering code in the
+    // latest check and no unstable saved control).
+    static bool shouldShowDDCConnectionPathNote(const DDCCapabilityBadge& badge,
+                                                const std::optional<DDCSnapshot>& snapshot,
+                                                const std::optional<DDCCapabilityEntry>& entry);
+
+    // The sentence that sums the display up, by its overall status.
+    static std::string overallMessage(QuillaneSupportStatus status, const DisplaySnapshot& display,
+                                      const QuillaneSupportCapabilityRow& ddcCapability);
+};
+
+} // namespace ulvo

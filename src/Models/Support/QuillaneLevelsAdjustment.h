@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace ulvo {
+
+namespace QuillaneLevelsAdjustment {
+
+// A one-tap tone setting of the levels card: the software brightness, contrast and gamma it
+// sets. Options compare by all six fields, the numbers by exact value.
+struct QuickOption {
+    std::string id;
+    // Korean source texts.
+    std::string label;
+    std::string detail;
+    double softwareBrightness = 1;
+    double contrast = 1;
+    double gamma = 1;
+
+    bool operator==(const QuickOption&) const = default;
+};
+
+} // namespace QuillaneLevelsAdjustment
+} // namespace ulvo

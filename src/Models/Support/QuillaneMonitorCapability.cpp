@@ -1,0 +1,106 @@
+#include "Models/Support/QuillaneMonitorCapability.h"
+
+#include <array>
+
+namespace ulvo {
+
+namespace {
+
+constexpr std::array<DDCVCPCode, 4> everydayCodes{
+    DDCVCPCode::brightness,
+    DDCVCPCode::contrast,
+    DDCVCPCode::inputSource,
+    DDCVCPCode::audioVolume,
+};
+
+std::string text(QuillaneLanguage language, std::string_view korean, std::string_view english) {
+    return std::string(choosing(language, korean, english));
+}
+
+std::string title(DDCVCPCode code, QuillaneLanguage language) {
+    switch (code) {
+    case DDCVCPCode::inputSource:
+        return text(language, "입력 소스 전환", "Input source switching");
+    case DDCVCPCode::audioVolume:
+        return text(language, "스피커 볼륨", "Speaker volume");
+    default:
+        // The code label is the one text here that has no English of its own.
+        return localizedString(language, label(code));
+    }
+}
+
+QuillaneStatusMarker marker(DDCVCPCode code, const std::optional<DDCSnapshot>& snapshot) {
+    if (!snapshot) {
+        return QuillaneStatusMarker::unchecked;
+    }
+    if (snapshot->values.contains(code)) {
+        return QuillaneStatusMarker::confirmed;
+    }
+    if (snapshot->unsupported.contains(code)) {
+        return QuillaneStatusMarker::unsupported;
+    }
+    return QuillaneStatusMarker::unchecked;
+}
+
+std::string phrase(QuillaneStatusMarker marker, QuillaneLanguage language) {
+    switch (marker) {
+    case QuillaneStatusMarker::confirmed:
+        return text(language, "직접 제어 가능", "Direct control available");
+    case QuillaneStatusMarker::unsupported:
+        return text(language, "기능 미확인", "Capability unverified");
+    default:
+        return text(language, "확인 필요", "Needs a check");
+    }
+}
+
+} // namespace
+
+namespace QuillaneMonitorCapabilityReport {
+
+std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnapshot>& snapshot,
+                                                    QuillaneLanguage language) {
+    std::vector<QuillaneMonitorCapability> result;
+    result.reserve(everydayCodes.size());
+    for (const auto code : everydayCodes) {
+        const auto codeMarker = marker(code, snapshot);
+        result.push_back({code, title(code, language), phrase(codeMarker, language), codeMarker});
+    }
+    return result;
+}
+
+std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin, QuillaneLanguage language) {
+    if (isBuiltin) {
+        return text(language, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
+                    "Built-in display · uses Apple's own brightness path");
+    }
+    std::string confirmedTitles;
+    for (const auto& capability : capabilities(snapshot, language)) {
+        if (capability.marker != QuillaneStatusMarker::confirmed) {
+            continue;
+        }
+        if (!confirmedTitles.empty()) {
+            confirmedTitles += ", ";
+        }
+        confirmedTitles += capability.title;
+    }
+    if (confirmedTitles.empty()) {
+        return text(language, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+                    "Capability unverified · screen colors and presets stay usable");
+    }
+    return text(language, "직접 제어 가능", "Direct control available") + " · " + confirmedTitles;
+}
+
+QuillaneStatusMarker summaryMarker(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin) {
+    if (isBuiltin) {
+        return QuillaneStatusMarker::confirmed;
+    }
+    for (const auto code : everydayCodes) {
+        if (marker(code, snapshot) == QuillaneStatusMarker::confirmed) {
+            return QuillaneStatusMarker::confirmed;
+        }
+    }
+    return QuillaneStatusMarker::unsupported;
+}
+
+} // namespace QuillaneMonitorCapabilityReport
+} // namespace ulvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DDC/DDCSnapshot.h"
+#include "Models/DDC/DDCVCPCode.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/Support/QuillaneStatusMarker.h"
+
+namespace ulvo {
+
+// One everyday monitor control and what the latest check says about it.
+struct QuillaneMonitorCapability {
+    DDCVCPCode code = DDCVCPCode::brightness;
+    std::string title;
+    std::string statusPhrase;
+    QuillaneStatusMarker marker = QuillaneStatusMarker::unchecked;
+
+    bool operator==(const QuillaneMonitorCapability&) const = default;
+};
+
+// The four everyday monitor controls (brightness, contrast, input source, speaker volume) as the
+// display page and the support page show them. Texts are chosen by language: English for
+// English, Korean otherwise.
+namespace QuillaneMonitorCapabilityReport {
+
+// Always four entries in the order brightness, contrast, input source, audio volume. Without a
+// check every entry is unchecked; with one, a code that answered is confirmed, a code that was
+// asked and did not answer unsupported, any other unchecked.
+std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnapshot>& snapshot,
+                                                    QuillaneLanguage language);
+
+// One line: the built-in display's own brightness path, the confirmed controls after "직접 제어
+// 가능 · ", or the reassurance that screen colours stay usable when none is confirmed.
+std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin, QuillaneLanguage language);
+
+// Confirmed for a built-in display or when one of the four controls answered; unsupported
+// otherwise (also without a check).
+QuillaneStatusMarker summaryMarker(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin);
+
+} // namespace QuillaneMonitorCapabilityReport
+} // namespace ulvo

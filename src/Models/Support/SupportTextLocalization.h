@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Models/QuillaneLanguage.h"
+
+namespace ulvo {
+
+// An optional Korean source text in `language`; absent stays absent.
+std::optional<std::string> localizedOptionalString(QuillaneLanguage language, const std::optional<std::string>& text);
+
+} // namespace ulvo

@@ -1,0 +1,239 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Models/Support/QuillaneDisplayStateObservation.h"
+#include "Models/Support/QuillaneModeScope.h"
+#include "Models/Support/QuillaneMonitorCapability.h"
+#include "Models/Support/QuillaneUnverifiedCapabilityGuidance.h"
+#include "Models/Support/SupportFixtures.h"
+
+namespace ulvo {
+namespace {
+
+using Language = QuillaneLanguage;
+using Marker = QuillaneStatusMarker;
+using Freshness = QuillaneDisplayProfileFreshness;
+using namespace test::support;
+
+std::vector<Marker> markers(const std::vector<QuillaneMonitorCapability>& capabilities) {
+    std::vector<Marker> result;
+    for (const auto& capability : capabilities) {
+        result.push_back(capability.marker);
+    }
+    return result;
+}
+
+TEST(MonitorCapabilityReport, FourEverydayControlsMarkedByTheLatestCheck) {
+    struct Case {
+        const char* name;
+        std::optional<DDCSnapshot> snapshot;
+        std::vector<Marker> expected;
+    };
+    const std::vector<Case> cases{
+        {"no check", std::nullopt, {Marker::unchecked, Marker::unchecked, Marker::unchecked, Marker::unchecked}},
+        {"contrast answered, volume silent", probe(2, {DDCVCPCode::contrast}, {DDCVCPCode::audioVolume}),
+         {Marker::unchecked, Marker::confirmed, Marker::unchecked, Marker::unsupported}},
+        {"other codes do not count", probe(2, {DDCVCPCode::audioMute, DDCVCPCode::redGain}, {DDCVCPCode::sharpness}),
+         {Marker::unchecked, Marker::unchecked, Marker::unchecked, Marker::unchecked}},
+        {"all four", probe(2, {DDCVCPCode::audioVolume, DDCVCPCode::inputSource, DDCVCPCode::contrast, DDCVCPCode::brightness}),
+         {Marker::confirmed, Marker::confirmed, Marker::confirmed, Marker::confirmed}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto capabilities = QuillaneMonitorCapabilityReport::capabilities(testCase.snapshot, Language::korean);
+        ASSERT_EQ(capabilities.size(), 4u);
+        EXPECT_EQ(capabilities[0].code, DDCVCPCode::brightness);
+        EXPECT_EQ(capabilities[1].code, DDCVCPCode::contrast);
+        EXPECT_EQ(capabilities[2].code, DDCVCPCode::inputSource);
+        EXPECT_EQ(capabilities[3].code, DDCVCPCode::audioVolume);
+        EXPECT_EQ(markers(capabilities), testCase.expected);
+    }
+}
+
+TEST(MonitorCapabilityReport, TitlesAndPhrasesInBothLanguages) {
+    const auto snapshot = probe(2, {DDCVCPCode::brightness}, {DDCVCPCode::contrast});
+    const auto korean = QuillaneMonitorCapabilityReport::capabilities(snapshot, Language::korean);
+    EXPECT_EQ(korean,
+              (std::vector<QuillaneMonitorCapability>{
+                  {DDCVCPCode::brightness, "모니터 밝기", "직접 제어 가능", Marker::confirmed},
+                  {DDCVCPCode::contrast, "모니터 대비", "기능 미확인", Marker::unsupported},
+                  {DDCVCPCode::inputSource, "입력 소스 전환", "확인 필요", Marker::unchecked},
+                  {DDCVCPCode::audioVolume, "스피커 볼륨", "확인 필요", Marker::unchecked},
+              }));
+    const auto english = QuillaneMonitorCapabilityReport::capabilities(snapshot, Language::english);
+    EXPECT_EQ(english,
+              (std::vector<QuillaneMonitorCapability>{
+                  {DDCVCPCode::brightness, localizedString(Language::english, "모니터 밝기"),
+                   "Direct control available", Marker::confirmed},
+                  {DDCVCPCode::contrast, localizedString(Language::english, "모니터 대비"), "Capability unverified",
+                   Marker::unsupported},
+                  {DDCVCPCode::inputSource, "Input source switching", "Needs a check", Marker::unchecked},
+                  {DDCVCPCode::audioVolume, "Speaker volume", "Needs a check", Marker::unchecked},
+              }));
+}
+
+TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
+    const auto everything =
+        probe(2, {DDCVCPCode::brightness, DDCVCPCode::contrast, DDCVCPCode::inputSource, DDCVCPCode::audioVolume});
+    const auto volumeAndBrightness = probe(2, {DDCVCPCode::audioVolume, DDCVCPCode::brightness});
+    const auto nothing = probe(2, {}, {DDCVCPCode::brightness});
+    const std::string englishBrightness = localizedString(Language::english, "모니터 밝기");
+    struct Case {
+        const char* name;
+        std::optional<DDCSnapshot> snapshot;
+        bool isBuiltin;
+        std::string korean;
+        std::string english;
+        Marker marker;
+    };
+    const std::vector<Case> cases{
+        {"built-in ignores a full check", everything, true, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
+         "Built-in display · uses Apple's own brightness path", Marker::confirmed},
+        {"built-in without a check", std::nullopt, true, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
+         "Built-in display · uses Apple's own brightness path", Marker::confirmed},
+        {"brightness and volume, in report order", volumeAndBrightness, false, "직접 제어 가능 · 모니터 밝기, 스피커 볼륨",
+         "Direct control available · " + englishBrightness + ", Speaker volume", Marker::confirmed},
+        {"nothing answered", nothing, false, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+         "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
+        {"no check", std::nullopt, false, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+         "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
+        {"only controls outside the four", probe(2, {DDCVCPCode::audioMute}), false,
+         "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+         "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryLine(testCase.snapshot, testCase.isBuiltin, Language::korean),
+                  testCase.korean);
+        EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryLine(testCase.snapshot, testCase.isBuiltin, Language::english),
+                  testCase.english);
+        EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryMarker(testCase.snapshot, testCase.isBuiltin),
+                  testCase.marker);
+    }
+}
+
+TEST(DisplayStateObservation, FreshnessLabelsAndAdvice) {
+    struct Case {
+        Freshness freshness;
+        std::string koreanLabel;
+        std::string englishLabel;
+        std::optional<std::string> koreanAdvice;
+        std::optional<std::string> englishAdvice;
+    };
+    const std::vector<Case> cases{
+        {Freshness::read, "Ulvo가 읽은 값", "Read by Ulvo", std::nullopt, std::nullopt},
+        {Freshness::mayNeedRecheck, "프로파일 다시 확인 필요", "Profile needs a new check",
+         "macOS가 화면 색상 프로파일이 달라졌을 수 있다고 알렸습니다. 창을 다른 화면으로 옮길 때도 생기므로, 프로파일 "
+         "정보를 새로고침해 현재 값을 확인하세요.",
+         "macOS signalled that a screen color profile may differ. This also happens when a window moves to another "
+         "screen, so refresh the profile information to see the current value."},
+        {Freshness::readFailed, "프로파일을 읽지 못함", "Could not read the profile",
+         "프로파일 정보를 읽지 못했습니다. 다시 새로고침해 보세요.",
+         "Reading the profile information failed. Try refreshing it again."},
+        {Freshness::notRead, "아직 읽지 않음", "Not read yet", "프로파일 정보를 새로고침하면 현재 값을 읽습니다.",
+         "Refresh the profile information to read the current value."},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(rawValue(testCase.freshness));
+        EXPECT_EQ(displayLabel(testCase.freshness, Language::korean), testCase.koreanLabel);
+        EXPECT_EQ(displayLabel(testCase.freshness, Language::english), testCase.englishLabel);
+        QuillaneDisplayStateObservation observation;
+        observation.profileFreshness = testCase.freshness;
+        EXPECT_EQ(observation.freshnessAdvice(Language::korean), testCase.koreanAdvice);
+        EXPECT_EQ(observation.freshnessAdvice(Language::english), testCase.englishAdvice);
+    }
+}
+
+TEST(DisplayStateObservation, ColorSpaceText) {
+    struct Case {
+        std::optional<std::string> name;
+        std::string korean;
+        std::string english;
+    };
+    const std::vector<Case> cases{
+        {"Display P3", "Display P3", "Display P3"},
+        {std::string(), "색공간을 읽지 못함", "Color space not read"},
+        {std::nullopt, "색공간을 읽지 못함", "Color space not read"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name.value_or("(none)"));
+        QuillaneDisplayStateObservation observation;
+        observation.colorSpaceName = testCase.name;
+        EXPECT_EQ(observation.colorSpaceText(Language::korean), testCase.korean);
+        EXPECT_EQ(observation.colorSpaceText(Language::english), testCase.english);
+    }
+}
+
+TEST(DisplayStateObservation, ObservedFromTheStoresRecords) {
+    const auto display = answeringMonitor().display;
+    const auto read = readProfiles(2, {profile("a", "sRGB", false), profile("b", "Studio Panel", true)});
+    struct Case {
+        const char* name;
+        std::optional<DisplayColorProfileState> state;
+        bool externalChange;
+        Freshness freshness;
+        std::optional<std::string> currentProfileName;
+    };
+    const std::vector<Case> cases{
+        {"never read", std::nullopt, true, Freshness::notRead, std::nullopt},
+        {"read failed, even after a change", unreadableProfiles(2, "오류"), true, Freshness::readFailed, std::nullopt},
+        {"read", read, false, Freshness::read, "Studio Panel"},
+        {"read, then the system announced a change", read, true, Freshness::mayNeedRecheck, "Studio Panel"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(QuillaneDisplayStateObservation::observe(display, "Display P3", testCase.state, testCase.externalChange),
+                  (QuillaneDisplayStateObservation{2, "2560×1440 · 60 Hz", "Display P3", testCase.freshness,
+                                                   testCase.currentProfileName}));
+    }
+    auto withoutMode = display;
+    withoutMode.currentMode.reset();
+    const auto observation = QuillaneDisplayStateObservation::observe(withoutMode, std::nullopt, read, false);
+    EXPECT_FALSE(observation.currentModeLabel.has_value());
+    EXPECT_FALSE(observation.colorSpaceName.has_value());
+}
+
+TEST(SmallSupportRules, WorkModeReach) {
+    EXPECT_EQ(QuillaneModeScope::workModeReach(true, Language::korean),
+              (QuillaneWorkModeReach{"모니터 설정 포함", Marker::needsAttention}));
+    EXPECT_EQ(QuillaneModeScope::workModeReach(true, Language::english),
+              (QuillaneWorkModeReach{"Includes monitor settings", Marker::needsAttention}));
+    EXPECT_EQ(QuillaneModeScope::workModeReach(false, Language::korean), (QuillaneWorkModeReach{"화면 색만", std::nullopt}));
+    EXPECT_EQ(QuillaneModeScope::workModeReach(false, Language::english),
+              (QuillaneWorkModeReach{"Screen colors only", std::nullopt}));
+}
+
+TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {
+    for (const auto language : quillaneLanguageAllCases) {
+        EXPECT_EQ(QuillaneUnverifiedCapabilityGuidance::resolve(true, language), std::nullopt);
+    }
+    const auto korean = QuillaneUnverifiedCapabilityGuidance::resolve(false, Language::korean);
+    ASSERT_TRUE(korean.has_value());
+    EXPECT_EQ(korean->title, "모니터 밝기는 여기서 조절할 수 없습니다");
+    EXPECT_EQ(korean->availableCaption, "Ulvo 밝기는 그대로 쓸 수 있습니다");
+    EXPECT_EQ(korean->steps, (std::vector<std::string>{"모니터 설정에서 DDC/CI 항목을 켭니다",
+                                                        "허브나 도크를 빼고 Mac에 직접 연결합니다",
+                                                        "다른 케이블로 바꿔 다시 확인합니다"}));
+    EXPECT_EQ(korean->marker, Marker::unsupported);
+    EXPECT_EQ(korean->recheckTitle, "다시 확인");
+    EXPECT_EQ(korean->detailTitle, "자세히");
+
+    const auto english = QuillaneUnverifiedCapabilityGuidance::resolve(false, Language::english);
+    ASSERT_TRUE(english.has_value());
+    EXPECT_EQ(english->title, "Monitor brightness can't be adjusted here");
+    EXPECT_EQ(english->explanation,
+              "This monitor does not answer the Mac's request. That is not an error; it depends on the cable, the hub, "
+              "and the monitor's own settings. Ulvo still adjusts this screen's color on the Adjust tab.");
+    EXPECT_EQ(english->steps, (std::vector<std::string>{"Turn on the DDC/CI item in the monitor's own settings.",
+                                                         "Remove any hub or dock and connect straight to the Mac.",
+                                                         "Swap in a different cable and check again."}));
+    EXPECT_EQ(english->marker, Marker::unsupported);
+    EXPECT_EQ(english->recheckTitle, "Check again");
+    EXPECT_EQ(english->detailTitle, "Details");
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,37 @@
+#include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
+
+#include <exception>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/Presets/SavedRecordCoding.h"
+
+namespace ulvo {
+
+JSONWriteResult QuillaneSettingsDocumentCoder::encode(const QuillaneSettingsDocument& document) const {
+    const ScopedJSONDateForm dateForm(JSONDateForm::iso8601);
+    nlohmann::json json;
+    try {
+        json = document;
+    } catch (const std::exception& error) {
+        return {"", JSONWriteError{"", error.what()}};
+    }
+    return JSONWriter(JSONLayout::pretty).write(json);
+}
+
+std::variant<QuillanePreferences, QuillaneSettingsDocumentError> QuillaneSettingsDocumentCoder::decode(
+    std::string_view bytes) const {
+    std::optional<QuillaneSettingsDocument> document;
+    try {
+        const ScopedJSONDateForm dateForm(JSONDateForm::iso8601);
+        const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
+        document = json.get<QuillaneSettingsDocument>();
+    } catch (const std::exception&) {
+        // Every reason a document does not decode reads the same to the user.
+        return QuillaneSettingsDocumentError::invalidData();
+    }
+    return document->validatedPreferences();
+}
+
+} // namespace ulvo

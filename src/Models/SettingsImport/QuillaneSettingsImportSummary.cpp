@@ -1,0 +1,62 @@
+#include "Models/SettingsImport/QuillaneSettingsImportSummary.h"
+
+#include <algorithm>
+
+namespace ulvo {
+namespace {
+
+template <typename Collection>
+std::int64_t countOf(const Collection& collection) {
+    return static_cast<std::int64_t>(collection.size());
+}
+
+template <typename Binding>
+std::int64_t enabledCount(const std::vector<Binding>& bindings) {
+    return static_cast<std::int64_t>(
+        std::count_if(bindings.begin(), bindings.end(), [](const Binding& binding) { return binding.enabled; }));
+}
+
+} // namespace
+
+QuillaneSettingsImportSummary QuillaneSettingsImportSummary::of(const QuillanePreferences& preferences) {
+    QuillaneSettingsImportSummary summary;
+    summary.displayAdjustmentCount = countOf(preferences.displayAdjustments);
+    summary.brightnessSyncCalibrationCount = countOf(preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity);
+    summary.customPresetCount = countOf(preferences.customPresets);
+    summary.customSceneCount = countOf(preferences.customScenes);
+    summary.customDisplayGroupCount = countOf(preferences.customDisplayGroups);
+    summary.customSetupPresetCount = countOf(preferences.customSetupPresets);
+    for (const auto& [identity, sources] : preferences.customDDCInputSourcesByDisplayIdentity) {
+        summary.customDDCInputSourceCount += countOf(sources);
+    }
+    summary.advancedColorAdjustmentCount = countOf(preferences.advancedColorAdjustmentsByDisplayIdentity);
+    summary.hasProtectedDisplayLayout = preferences.protectedDisplayLayout.has_value();
+    summary.profileScheduleCount = countOf(preferences.profileSchedules);
+    summary.enabledProfileScheduleCount = static_cast<std::int64_t>(
+        std::count_if(preferences.profileSchedules.begin(), preferences.profileSchedules.end(),
+                      [](const ProfileSchedule& schedule) { return schedule.isEnabled; }));
+    summary.sdrHDRColorProfileAssignmentCount = countOf(preferences.sdrHDRColorProfileAssignments);
+    summary.adaptiveBrightnessEnabled = preferences.adaptiveBrightnessEnabled;
+    summary.softwareDimmingFallbackEnabled = preferences.softwareDimmingFallbackEnabled;
+    summary.sceneHotKeyCount = enabledCount(preferences.sceneHotKeyBindings);
+    summary.sceneHotKeysEnabled = preferences.sceneHotKeysEnabled;
+    summary.sceneHotKeyBindingCount = countOf(preferences.sceneHotKeyBindings);
+    summary.sceneHotKeyEnabledBindingCount = summary.sceneHotKeyCount;
+    summary.autoApplyEnabled = preferences.autoApplyEnabled;
+    summary.urlPresetAutomationEnabled = preferences.urlPresetAutomationEnabled;
+    summary.softwareColorCorrectionEnabled = preferences.softwareColorCorrectionEnabled;
+    summary.brightnessSyncEnabled = preferences.brightnessSyncEnabled;
+    summary.emergencyRecoveryHotKeyEnabled = preferences.emergencyRecoveryHotKeyEnabled;
+    summary.emergencyRecoveryHotKeyLabel = preferences.emergencyRecoveryHotKeyCombination.displayLabel();
+    summary.brightnessHotKeysEnabled = preferences.brightnessHotKeysEnabled;
+    summary.brightnessHotKeyScopeLabel = brightnessHotKeyScopeLabelOf(preferences.brightnessHotKeyScope);
+    summary.brightnessHotKeyBindingCount = countOf(preferences.brightnessHotKeyBindings);
+    summary.brightnessHotKeyEnabledBindingCount = enabledCount(preferences.brightnessHotKeyBindings);
+    return summary;
+}
+
+std::string QuillaneSettingsImportSummary::brightnessHotKeyScopeLabelOf(BrightnessHotKeyScope scope) {
+    return scope == BrightnessHotKeyScope::allVisibleDisplays ? "모든 디스플레이" : "마우스가 있는 디스플레이";
+}
+
+} // namespace ulvo

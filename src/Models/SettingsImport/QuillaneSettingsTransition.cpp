@@ -1,0 +1,279 @@
+#include "Models/SettingsImport/QuillaneSettingsTransition.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Models/ColorOutput/BrightnessSyncCalibration.h"
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/HotKeys/HotKeyBindingConflictResolver.h"
+#include "Models/SettingsImport/CanonicalTextOrder.h"
+#include "Models/UnicodeText.h"
+
+namespace ulvo::QuillaneSettingsTransition {
+namespace {
+
+using Mappings = std::vector<QuillaneSettingsImportDisplayMapping>;
+
+// Imported identity to chosen target; a later mapping of the same identity replaces an earlier.
+std::map<std::string, std::string> targetsByImportedIdentity(const Mappings& mappings) {
+    std::map<std::string, std::string> targets;
+    for (const auto& mapping : mappings) {
+        if (auto target = mapping.chosenTarget()) {
+            targets[mapping.importedDisplayIdentityRawValue] = std::move(*target);
+        }
+    }
+    return targets;
+}
+
+template <typename Record>
+std::variant<std::vector<Record>, QuillaneSettingsTransitionError> renamed(
+    std::vector<Record> records, const Record& record, std::string_view name,
+    QuillaneSettingsTransitionError::Kind emptyName, QuillaneSettingsTransitionError::Kind notFound) {
+    const std::string trimmed = unicode::trimmingWhitespaceAndNewlines(name);
+    if (trimmed.empty()) {
+        return QuillaneSettingsTransitionError::of(emptyName);
+    }
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const Record& candidate) { return candidate.id == record.id; });
+    if (found == records.end()) {
+        return QuillaneSettingsTransitionError::of(notFound);
+    }
+    found->name = trimmed;
+    return records;
+}
+
+} // namespace
+
+QuillanePreferences normalizedImportedPreferences(QuillanePreferences preferences) {
+    preferences.schemaVersion = 1;
+    preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity =
+        BrightnessSyncCalibration::sanitizedOffsets(preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity);
+    preferences.customDDCInputSourcesByDisplayIdentity =
+        QuillanePreferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(
+            preferences.customDDCInputSourcesByDisplayIdentity);
+    preferences.brightnessSyncGroupID =
+        validBrightnessSyncGroupID(preferences.brightnessSyncGroupID, preferences.customDisplayGroups);
+    // Imported schedules arrive switched off, so nothing fires before the user has looked at them.
+    for (auto& schedule : preferences.profileSchedules) {
+        schedule.isEnabled = false;
+    }
+    preferences.profileScheduleLastFiredAtByID.clear();
+    return preferences;
+}
+
+std::optional<std::string> validBrightnessSyncGroupID(const std::optional<std::string>& groupID,
+                                                      const std::vector<DisplayGroup>& groups) {
+    if (!groupID) {
+        return std::nullopt;
+    }
+    const bool exists =
+        std::any_of(groups.begin(), groups.end(), [&](const DisplayGroup& group) { return group.id == *groupID; });
+    return exists ? groupID : std::nullopt;
+}
+
+QuillanePreferences applyingLocalAutomationSafety(QuillanePreferences imported,
+                                                  const QuillanePreferences& currentPreferences) {
+    imported.advancedColorAdjustmentsByDisplayIdentity = currentPreferences.advancedColorAdjustmentsByDisplayIdentity;
+    imported.protectedDisplayLayout = currentPreferences.protectedDisplayLayout;
+    imported.sdrHDRColorProfileAssignments = currentPreferences.sdrHDRColorProfileAssignments;
+    imported.adaptiveBrightnessEnabled = currentPreferences.adaptiveBrightnessEnabled;
+    imported.softwareDimmingFallbackEnabled = currentPreferences.softwareDimmingFallbackEnabled;
+    // A file must not be able to open this machine to automation URLs and intents.
+    imported.urlPresetAutomationEnabled = currentPreferences.urlPresetAutomationEnabled;
+    imported.sceneHotKeysEnabled = currentPreferences.sceneHotKeysEnabled;
+    imported.emergencyRecoveryHotKeyEnabled = currentPreferences.emergencyRecoveryHotKeyEnabled;
+    imported.emergencyRecoveryHotKeyCombination = currentPreferences.emergencyRecoveryHotKeyCombination;
+    imported.brightnessHotKeysEnabled = currentPreferences.brightnessHotKeysEnabled;
+    imported.mediaKeyBrightnessEnabled = currentPreferences.mediaKeyBrightnessEnabled;
+    imported.mediaKeyVolumeEnabled = currentPreferences.mediaKeyVolumeEnabled;
+    imported.brightnessHotKeyScope = currentPreferences.brightnessHotKeyScope;
+
+    auto resolved = HotKeyBindingConflictResolver::resolve(imported.sceneHotKeyBindings,
+                                                           imported.brightnessHotKeyBindings,
+                                                           currentPreferences.emergencyRecoveryHotKeyCombination);
+    imported.sceneHotKeyBindings = std::move(resolved.sceneBindings);
+    imported.brightnessHotKeyBindings = std::move(resolved.brightnessBindings);
+    return imported;
+}
+
+std::vector<std::string> duplicateImportTargetIdentityRawValues(const Mappings& mappings) {
+    std::set<std::string> seen;
+    std::set<std::string> duplicates;
+    for (const auto& mapping : mappings) {
+        if (auto target = mapping.chosenTarget()) {
+            if (!seen.insert(*target).second) {
+                duplicates.insert(std::move(*target));
+            }
+        }
+    }
+    return canonicallySorted({duplicates.begin(), duplicates.end()});
+}
+
+std::optional<QuillaneSettingsTransitionError> validateImportTargets(
+    const Mappings& mappings, const std::set<std::string>& unsafeTargetIdentityRawValues) {
+    const auto duplicates = duplicateImportTargetIdentityRawValues(mappings);
+    if (!duplicates.empty()) {
+        return QuillaneSettingsTransitionError::duplicateImportTarget(
+            QuillaneSettingsImportDisplayAdjustment::displayLabel(duplicates.front()));
+    }
+    for (const auto& mapping : mappings) {
+        const auto target = mapping.chosenTarget();
+        if (target && unsafeTargetIdentityRawValues.count(*target) > 0) {
+            return QuillaneSettingsTransitionError::ambiguousImportTarget(
+                QuillaneSettingsImportDisplayAdjustment::displayLabel(*target));
+        }
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, ColorAdjustment> mappedDisplayAdjustments(
+    const std::vector<QuillaneSettingsImportDisplayAdjustment>& adjustments, const Mappings& mappings) {
+    const auto targets = targetsByImportedIdentity(mappings);
+    std::map<std::string, ColorAdjustment> mapped;
+    for (const auto& imported : adjustments) {
+        const auto target = targets.find(imported.identityRawValue);
+        if (target != targets.end()) {
+            mapped[target->second] = imported.adjustment;
+        }
+    }
+    return mapped;
+}
+
+std::map<std::string, double> mappedBrightnessSyncCalibrationOffsets(const std::map<std::string, double>& offsets,
+                                                                     const Mappings& mappings) {
+    const auto targets = targetsByImportedIdentity(mappings);
+    std::map<std::string, double> mapped;
+    for (const auto& [identity, offset] : offsets) {
+        const auto target = targets.find(identity);
+        if (target == targets.end() || !std::isfinite(offset)) {
+            continue;
+        }
+        const double limited =
+            std::clamp(offset, -BrightnessSyncCalibration::maximumOffset, BrightnessSyncCalibration::maximumOffset);
+        if (std::abs(limited) > BrightnessSyncCalibration::negligibleOffset) {
+            mapped[target->second] = limited;
+        }
+    }
+    return mapped;
+}
+
+std::map<std::string, std::vector<CustomDDCInputSource>> mappedCustomDDCInputSources(
+    const std::map<std::string, std::vector<CustomDDCInputSource>>& sources, const Mappings& mappings) {
+    const auto targets = targetsByImportedIdentity(mappings);
+    std::map<std::string, std::vector<CustomDDCInputSource>> mapped;
+    for (const auto& [identity, list] : sources) {
+        const auto target = targets.find(identity);
+        if (target != targets.end()) {
+            auto& joined = mapped[target->second];
+            joined.insert(joined.end(), list.begin(), list.end());
+        }
+    }
+    return QuillanePreferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(mapped);
+}
+
+std::map<std::string, std::string> mappedDisplayAliases(const std::map<std::string, std::string>& aliases,
+                                                        const Mappings& mappings) {
+    std::map<std::string, std::string> destinations;
+    for (const auto& mapping : mappings) {
+        if (auto target = mapping.chosenTarget()) {
+            destinations[mapping.importedDisplayIdentityRawValue] =
+                mapping.targetDisplayAliasKey.value_or(std::move(*target));
+        }
+    }
+    std::map<std::string, std::string> mapped;
+    for (const auto& mapping : mappings) {
+        if (!mapping.chosenTarget()) {
+            continue;
+        }
+        std::string sourceKey;
+        if (mapping.importedDisplayAliasKey) {
+            sourceKey = *mapping.importedDisplayAliasKey;
+        } else {
+            const auto own = aliases.find(mapping.importedDisplayIdentityRawValue);
+            if (own == aliases.end() || unicode::trimmingWhitespaceAndNewlines(own->second).empty()) {
+                continue;
+            }
+            sourceKey = mapping.importedDisplayIdentityRawValue;
+        }
+        const auto alias = aliases.find(sourceKey);
+        if (alias == aliases.end()) {
+            continue;
+        }
+        auto trimmed = unicode::trimmingWhitespaceAndNewlines(alias->second);
+        if (!trimmed.empty()) {
+            mapped[destinations.at(mapping.importedDisplayIdentityRawValue)] = std::move(trimmed);
+        }
+    }
+    return mapped;
+}
+
+std::variant<QuillanePreferences, QuillaneSettingsTransitionError> importedPreferences(
+    const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode, const Mappings& mappings,
+    bool switchSelectionToMappedDisplay, const QuillanePreferences& currentPreferences,
+    const std::vector<DisplaySnapshot>& visibleDisplays) {
+    QuillanePreferences result = normalizedImportedPreferences(draft.preferences);
+    switch (mode) {
+    case QuillaneSettingsImportMode::fullWithDisplayMapping: {
+        const auto completed = QuillaneSettingsImportDisplayMapping::completingAliasKeys(mappings, draft, visibleDisplays);
+        if (auto error = validateImportTargets(
+                completed, DisplayIdentityDescriptorBuilder::sharedIdentityRawValues(visibleDisplays))) {
+            return std::move(*error);
+        }
+        const QuillanePreferences& imported = draft.preferences;
+        result.displayAdjustments = mappedDisplayAdjustments(draft.importedDisplayAdjustments, completed);
+        result.brightnessSyncCalibrationOffsetsByDisplayIdentity =
+            mappedBrightnessSyncCalibrationOffsets(imported.brightnessSyncCalibrationOffsetsByDisplayIdentity, completed);
+        result.customDDCInputSourcesByDisplayIdentity =
+            mappedCustomDDCInputSources(imported.customDDCInputSourcesByDisplayIdentity, completed);
+        result.displayAliasesByKey = mappedDisplayAliases(imported.displayAliasesByKey, completed);
+        result.lastSelectedDisplayIdentity = currentPreferences.lastSelectedDisplayIdentity;
+        if (switchSelectionToMappedDisplay && draft.importedSelectedDisplayIdentityRawValue) {
+            const auto selected =
+                std::find_if(completed.begin(), completed.end(), [&](const QuillaneSettingsImportDisplayMapping& mapping) {
+                    return mapping.importedDisplayIdentityRawValue == *draft.importedSelectedDisplayIdentityRawValue;
+                });
+            if (selected != completed.end()) {
+                if (auto target = selected->chosenTarget()) {
+                    result.lastSelectedDisplayIdentity = std::move(target);
+                }
+            }
+        }
+        break;
+    }
+    case QuillaneSettingsImportMode::globalOnly:
+        result.displayAdjustments = currentPreferences.displayAdjustments;
+        result.brightnessSyncCalibrationOffsetsByDisplayIdentity =
+            currentPreferences.brightnessSyncCalibrationOffsetsByDisplayIdentity;
+        result.customDDCInputSourcesByDisplayIdentity = currentPreferences.customDDCInputSourcesByDisplayIdentity;
+        result.displayAliasesByKey = currentPreferences.displayAliasesByKey;
+        result.lastSelectedDisplayIdentity = currentPreferences.lastSelectedDisplayIdentity;
+        break;
+    }
+    return applyingLocalAutomationSafety(std::move(result), currentPreferences);
+}
+
+std::variant<std::vector<DisplayPreset>, QuillaneSettingsTransitionError> renamedCustomPresets(
+    std::vector<DisplayPreset> presets, const DisplayPreset& preset, std::string_view name) {
+    using Kind = QuillaneSettingsTransitionError::Kind;
+    if (preset.kind == DisplayPreset::Kind::builtIn) {
+        return QuillaneSettingsTransitionError::of(Kind::builtInPresetImmutable);
+    }
+    return renamed(std::move(presets), preset, name, Kind::emptyPresetName, Kind::customPresetNotFound);
+}
+
+std::variant<std::vector<DisplayScene>, QuillaneSettingsTransitionError> renamedCustomScenes(
+    std::vector<DisplayScene> scenes, const DisplayScene& scene, std::string_view name) {
+    using Kind = QuillaneSettingsTransitionError::Kind;
+    if (scene.kind == DisplayScene::Kind::builtIn) {
+        return QuillaneSettingsTransitionError::of(Kind::builtInSceneImmutable);
+    }
+    return renamed(std::move(scenes), scene, name, Kind::emptySceneName, Kind::customSceneNotFound);
+}
+
+std::variant<std::vector<DisplaySetupPreset>, QuillaneSettingsTransitionError> renamedSetupPresets(
+    std::vector<DisplaySetupPreset> presets, const DisplaySetupPreset& preset, std::string_view name) {
+    using Kind = QuillaneSettingsTransitionError::Kind;
+    return renamed(std::move(presets), preset, name, Kind::emptySetupPresetName, Kind::setupPresetNotFound);
+}
+
+} // namespace ulvo::QuillaneSettingsTransition

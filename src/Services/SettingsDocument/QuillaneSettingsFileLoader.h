@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/SettingsDocument/QuillaneSettingsDocumentError.h"
+
+namespace ulvo {
+
+// The file could not be opened or read: the path as given and the system's reason.
+struct QuillaneSettingsFileReadError {
+    std::string path;
+    std::string reason;
+
+    bool operator==(const QuillaneSettingsFileReadError&) const = default;
+};
+
+// What reading a settings file gives: the validated record, the document's own error (the
+// size limit included), or the reason the file could not be read.
+using QuillaneSettingsFileLoadResult =
+    std::variant<QuillanePreferences, QuillaneSettingsDocumentError, QuillaneSettingsFileReadError>;
+
+// Reads settings documents from files, for the settings window's import and the command line's
+// import preview alike.
+namespace QuillaneSettingsFileLoader {
+
+// The size the file system reports for `path`: the size of a regular file (links followed);
+// nothing for anything else (a pipe, a device, a directory), whose size says nothing about
+// what a read returns. An error when the file's status cannot be read.
+std::variant<std::optional<std::int64_t>, std::error_code> fileSize(const std::filesystem::path& path);
+
+// Reads at most `maximumBytes` bytes of the file, whatever it is: a pipe without a writer
+// gives what is there (nothing) instead of waiting for one, and an endless device stops at the
+// bound. A result of `maximumBytes` bytes means that there may have been more.
+std::variant<std::string, QuillaneSettingsFileReadError> readBounded(const std::filesystem::path& path,
+                                                                     std::size_t maximumBytes);
+
+// How `load` reaches the file; the defaults are the two functions above.
+struct FileAccess {
+    std::function<std::variant<std::optional<std::int64_t>, std::error_code>(const std::filesystem::path&)> fileSize;
+    std::function<std::variant<std::string, QuillaneSettingsFileReadError>(const std::filesystem::path&, std::size_t)>
+        readBounded;
+};
+
+// The settings document at `path` (relative paths against the working directory), checked in
+// this order:
+// 1. a reported size above 1,048,576 bytes is `fileTooLarge` without reading (a failed size
+//    query is ignored; the read below still bounds what is read);
+// 2. at most 1,048,577 bytes are read; a read failure is a QuillaneSettingsFileReadError;
+// 3. more than 1,048,576 bytes read is `fileTooLarge`;
+// 4. the bytes are decoded and validated by QuillaneSettingsDocumentCoder.
+QuillaneSettingsFileLoadResult load(const std::filesystem::path& path);
+QuillaneSettingsFileLoadResult load(const std::filesystem::path& path, const FileAccess& access);
+
+} // namespace QuillaneSettingsFileLoader
+} // namespace ulvo

@@ -1,0 +1,191 @@
+#include "Models/Diagnostics/QuillaneDiagnosticDDCRecords.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DDC/JSONIntegerDecoding.h"
+#include "Models/Diagnostics/QuillaneDiagnosticJSON.h"
+
+namespace ulvo {
+
+using namespace diagnostic_json;
+using json_decoding::optionalInteger;
+using json_decoding::optionalString;
+using json_decoding::requiredBool;
+using json_decoding::requiredInteger;
+using json_decoding::requiredString;
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCReliability& record) {
+    json = nlohmann::json::object();
+    json["probeStatus"] = record.probeStatus;
+    json["probeDurationBucket"] = record.probeDurationBucket;
+    setOptional(json, "probeDurationMilliseconds", record.probeDurationMilliseconds);
+    json["supportedControlCount"] = record.supportedControlCount;
+    json["unsupportedControlCount"] = record.unsupportedControlCount;
+    json["lastWriteStatus"] = record.lastWriteStatus;
+    json["lastWriteDurationBucket"] = record.lastWriteDurationBucket;
+    setOptional(json, "lastWriteDurationMilliseconds", record.lastWriteDurationMilliseconds);
+    json["attemptedWriteCount"] = record.attemptedWriteCount;
+    json["failedWriteCount"] = record.failedWriteCount;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCReliability& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticDDCReliability");
+    QuillaneDiagnosticDDCReliability decoded;
+    decoded.probeStatus = requiredString(json, "probeStatus");
+    decoded.probeDurationBucket = requiredString(json, "probeDurationBucket");
+    decoded.probeDurationMilliseconds = optionalInteger<std::int64_t>(json, "probeDurationMilliseconds");
+    decoded.supportedControlCount = requiredInteger<std::int64_t>(json, "supportedControlCount");
+    decoded.unsupportedControlCount = requiredInteger<std::int64_t>(json, "unsupportedControlCount");
+    decoded.lastWriteStatus = requiredString(json, "lastWriteStatus");
+    decoded.lastWriteDurationBucket = requiredString(json, "lastWriteDurationBucket");
+    decoded.lastWriteDurationMilliseconds = optionalInteger<std::int64_t>(json, "lastWriteDurationMilliseconds");
+    decoded.attemptedWriteCount = requiredInteger<std::int64_t>(json, "attemptedWriteCount");
+    decoded.failedWriteCount = requiredInteger<std::int64_t>(json, "failedWriteCount");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticCapabilityControl& record) {
+    json = nlohmann::json::object();
+    json["label"] = record.label;
+    setOptional(json, "technicalCode", record.technicalCode);
+    json["state"] = record.state;
+    setOptional(json, "currentValue", record.currentValue);
+    setOptional(json, "maximumValue", record.maximumValue);
+    setOptional(json, "failureReason", record.failureReason);
+    setOptionalDate(json, "lastSucceededAt", record.lastSucceededAt);
+    setOptionalDate(json, "lastFailedAt", record.lastFailedAt);
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticCapabilityControl& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticCapabilityControl");
+    QuillaneDiagnosticCapabilityControl decoded;
+    decoded.label = requiredString(json, "label");
+    decoded.technicalCode = optionalString(json, "technicalCode");
+    decoded.state = requiredString(json, "state");
+    decoded.currentValue = optionalInteger<std::uint16_t>(json, "currentValue");
+    decoded.maximumValue = optionalInteger<std::uint16_t>(json, "maximumValue");
+    decoded.failureReason = optionalString(json, "failureReason");
+    decoded.lastSucceededAt = optionalDate(json, "lastSucceededAt");
+    decoded.lastFailedAt = optionalDate(json, "lastFailedAt");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticCapability& record) {
+    json = nlohmann::json::object();
+    json["badgeKind"] = record.badgeKind;
+    json["badgeTitle"] = record.badgeTitle;
+    setOptional(json, "badgeDetail", record.badgeDetail);
+    setOptionalDate(json, "lastCheckedAt", record.lastCheckedAt);
+    setOptional(json, "busCount", record.busCount);
+    setOptional(json, "displayFailureReason", record.displayFailureReason);
+    json["controls"] = record.controls;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticCapability& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticCapability");
+    QuillaneDiagnosticCapability decoded;
+    decoded.badgeKind = requiredString(json, "badgeKind");
+    decoded.badgeTitle = requiredString(json, "badgeTitle");
+    decoded.badgeDetail = optionalString(json, "badgeDetail");
+    decoded.lastCheckedAt = optionalDate(json, "lastCheckedAt");
+    decoded.busCount = optionalInteger<std::uint32_t>(json, "busCount");
+    decoded.displayFailureReason = optionalString(json, "displayFailureReason");
+    decoded.controls = requiredArray<QuillaneDiagnosticCapabilityControl>(json, "controls");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCValue& record) {
+    json = nlohmann::json::object();
+    json["label"] = record.label;
+    setOptional(json, "technicalCode", record.technicalCode);
+    setOptional(json, "currentValue", record.currentValue);
+    setOptional(json, "maximumValue", record.maximumValue);
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCValue& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticDDCValue");
+    QuillaneDiagnosticDDCValue decoded;
+    decoded.label = requiredString(json, "label");
+    decoded.technicalCode = optionalString(json, "technicalCode");
+    decoded.currentValue = optionalInteger<std::uint16_t>(json, "currentValue");
+    decoded.maximumValue = optionalInteger<std::uint16_t>(json, "maximumValue");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticUnsupportedControl& record) {
+    json = nlohmann::json::object();
+    json["label"] = record.label;
+    setOptional(json, "technicalCode", record.technicalCode);
+    json["failureReason"] = record.failureReason;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticUnsupportedControl& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticUnsupportedControl");
+    QuillaneDiagnosticUnsupportedControl decoded;
+    decoded.label = requiredString(json, "label");
+    decoded.technicalCode = optionalString(json, "technicalCode");
+    decoded.failureReason = requiredString(json, "failureReason");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCSnapshot& record) {
+    json = nlohmann::json::object();
+    setOptional(json, "busCount", record.busCount);
+    setOptional(json, "lastError", record.lastError);
+    json["values"] = record.values;
+    json["unsupported"] = record.unsupported;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCSnapshot& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticDDCSnapshot");
+    QuillaneDiagnosticDDCSnapshot decoded;
+    decoded.busCount = optionalInteger<std::uint32_t>(json, "busCount");
+    decoded.lastError = optionalString(json, "lastError");
+    decoded.values = requiredArray<QuillaneDiagnosticDDCValue>(json, "values");
+    decoded.unsupported = requiredArray<QuillaneDiagnosticUnsupportedControl>(json, "unsupported");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticWriteStatus& record) {
+    json = nlohmann::json::object();
+    json["label"] = record.label;
+    setOptional(json, "technicalCode", record.technicalCode);
+    json["phase"] = record.phase;
+    setOptional(json, "requestedRawValue", record.requestedRawValue);
+    setOptional(json, "message", record.message);
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticWriteStatus& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticWriteStatus");
+    QuillaneDiagnosticWriteStatus decoded;
+    decoded.label = requiredString(json, "label");
+    decoded.technicalCode = optionalString(json, "technicalCode");
+    decoded.phase = requiredString(json, "phase");
+    decoded.requestedRawValue = optionalInteger<std::uint16_t>(json, "requestedRawValue");
+    decoded.message = optionalString(json, "message");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCState& record) {
+    json = nlohmann::json::object();
+    json["probeBusy"] = record.probeBusy;
+    json["writeBusy"] = record.writeBusy;
+    setOptional(json, "capability", record.capability);
+    setOptional(json, "snapshot", record.snapshot);
+    json["writeStatuses"] = record.writeStatuses;
+    setOptional(json, "reliability", record.reliability);
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCState& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticDDCState");
+    QuillaneDiagnosticDDCState decoded;
+    decoded.probeBusy = requiredBool(json, "probeBusy");
+    decoded.writeBusy = requiredBool(json, "writeBusy");
+    decoded.capability = optionalRecord<QuillaneDiagnosticCapability>(json, "capability");
+    decoded.snapshot = optionalRecord<QuillaneDiagnosticDDCSnapshot>(json, "snapshot");
+    decoded.writeStatuses = requiredArray<QuillaneDiagnosticWriteStatus>(json, "writeStatuses");
+    decoded.reliability = optionalRecord<QuillaneDiagnosticDDCReliability>(json, "reliability");
+    record = std::move(decoded);
+}
+
+} // namespace ulvo

@@ -1,0 +1,199 @@
+#include "Models/Diagnostics/QuillaneDiagnosticDisplayRecords.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DDC/JSONIntegerDecoding.h"
+#include "Models/Diagnostics/QuillaneDiagnosticJSON.h"
+
+namespace ulvo {
+
+using namespace diagnostic_json;
+using json_decoding::optionalInteger;
+using json_decoding::optionalString;
+using json_decoding::requiredBool;
+using json_decoding::requiredInteger;
+using json_decoding::requiredNumber;
+using json_decoding::requiredString;
+
+namespace {
+
+// Truncation toward zero; 0 for a value that has no signed 64-bit form (NaN, infinities and
+// values at or beyond ±2^63), which a plain conversion would leave undefined.
+std::int64_t truncatedCoordinate(double value) {
+    constexpr double limit = 9223372036854775808.0; // 2^63, exact as a double
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    const double truncated = std::trunc(value);
+    if (truncated < -limit || truncated >= limit) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(truncated);
+}
+
+} // namespace
+
+QuillaneDiagnosticBounds QuillaneDiagnosticBounds::make(const DisplayRect& bounds) {
+    QuillaneDiagnosticBounds record;
+    record.x = truncatedCoordinate(bounds.x);
+    record.y = truncatedCoordinate(bounds.y);
+    record.width = truncatedCoordinate(std::fabs(bounds.width));
+    record.height = truncatedCoordinate(std::fabs(bounds.height));
+    return record;
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticSerial& record) {
+    json = nlohmann::json::object();
+    json["status"] = record.status;
+    json["isReliable"] = record.isReliable;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticSerial& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticSerial");
+    QuillaneDiagnosticSerial decoded;
+    decoded.status = requiredString(json, "status");
+    decoded.isReliable = requiredBool(json, "isReliable");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticBounds& record) {
+    json = nlohmann::json::object();
+    json["x"] = record.x;
+    json["y"] = record.y;
+    json["width"] = record.width;
+    json["height"] = record.height;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticBounds& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticBounds");
+    QuillaneDiagnosticBounds decoded;
+    decoded.x = requiredInteger<std::int64_t>(json, "x");
+    decoded.y = requiredInteger<std::int64_t>(json, "y");
+    decoded.width = requiredInteger<std::int64_t>(json, "width");
+    decoded.height = requiredInteger<std::int64_t>(json, "height");
+    record = decoded;
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticDisplayMode& record) {
+    json = nlohmann::json::object();
+    json["label"] = record.label;
+    json["width"] = record.width;
+    json["height"] = record.height;
+    json["pixelWidth"] = record.pixelWidth;
+    json["pixelHeight"] = record.pixelHeight;
+    json["refreshRate"] = record.refreshRate;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticDisplayMode& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticDisplayMode");
+    QuillaneDiagnosticDisplayMode decoded;
+    decoded.label = requiredString(json, "label");
+    decoded.width = requiredInteger<std::int64_t>(json, "width");
+    decoded.height = requiredInteger<std::int64_t>(json, "height");
+    decoded.pixelWidth = requiredInteger<std::int64_t>(json, "pixelWidth");
+    decoded.pixelHeight = requiredInteger<std::int64_t>(json, "pixelHeight");
+    decoded.refreshRate = requiredNumber(json, "refreshRate");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticColorProfile& record) {
+    json = nlohmann::json::object();
+    json["profileID"] = record.profileID;
+    json["name"] = record.name;
+    json["isCurrent"] = record.isCurrent;
+    json["isDefault"] = record.isDefault;
+    json["isFactory"] = record.isFactory;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticColorProfile& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticColorProfile");
+    QuillaneDiagnosticColorProfile decoded;
+    decoded.profileID = requiredString(json, "profileID");
+    decoded.name = requiredString(json, "name");
+    decoded.isCurrent = requiredBool(json, "isCurrent");
+    decoded.isDefault = requiredBool(json, "isDefault");
+    decoded.isFactory = requiredBool(json, "isFactory");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticColorProfileState& record) {
+    json = nlohmann::json::object();
+    json["status"] = record.status;
+    setOptional(json, "currentProfileName", record.currentProfileName);
+    setOptional(json, "currentProfileID", record.currentProfileID);
+    setOptional(json, "currentProfileIsDefault", record.currentProfileIsDefault);
+    setOptional(json, "currentProfileIsFactory", record.currentProfileIsFactory);
+    json["availableProfileCount"] = record.availableProfileCount;
+    json["profiles"] = record.profiles;
+    setOptional(json, "message", record.message);
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticColorProfileState& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticColorProfileState");
+    QuillaneDiagnosticColorProfileState decoded;
+    decoded.status = requiredString(json, "status");
+    decoded.currentProfileName = optionalString(json, "currentProfileName");
+    decoded.currentProfileID = optionalString(json, "currentProfileID");
+    decoded.currentProfileIsDefault = optionalBool(json, "currentProfileIsDefault");
+    decoded.currentProfileIsFactory = optionalBool(json, "currentProfileIsFactory");
+    decoded.availableProfileCount = requiredInteger<std::int64_t>(json, "availableProfileCount");
+    decoded.profiles = requiredArray<QuillaneDiagnosticColorProfile>(json, "profiles");
+    decoded.message = optionalString(json, "message");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticColorPathLabState& record) {
+    json = nlohmann::json::object();
+    json["transferTableReadBack"] = record.transferTableReadBack;
+    json["physicalScreenObservation"] = record.physicalScreenObservation;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticColorPathLabState& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticColorPathLabState");
+    QuillaneDiagnosticColorPathLabState decoded;
+    decoded.transferTableReadBack = requiredString(json, "transferTableReadBack");
+    decoded.physicalScreenObservation = requiredString(json, "physicalScreenObservation");
+    record = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticDisplay& record) {
+    json = nlohmann::json::object();
+    json["reportID"] = record.reportID;
+    json["displayName"] = record.displayName;
+    json["displayKind"] = record.displayKind;
+    json["isMain"] = record.isMain;
+    json["isBuiltin"] = record.isBuiltin;
+    setOptional(json, "vendorNumber", record.vendorNumber);
+    setOptional(json, "modelNumber", record.modelNumber);
+    json["serial"] = record.serial;
+    setOptional(json, "bounds", record.bounds);
+    setOptional(json, "currentMode", record.currentMode);
+    json["hardwareBrightnessAvailable"] = record.hardwareBrightnessAvailable;
+    setOptional(json, "colorProfile", record.colorProfile);
+    setOptional(json, "colorPathLab", record.colorPathLab);
+    json["ddc"] = record.ddc;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticDisplay& record) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticDisplay");
+    QuillaneDiagnosticDisplay decoded;
+    decoded.reportID = requiredString(json, "reportID");
+    decoded.displayName = requiredString(json, "displayName");
+    decoded.displayKind = requiredString(json, "displayKind");
+    decoded.isMain = requiredBool(json, "isMain");
+    decoded.isBuiltin = requiredBool(json, "isBuiltin");
+    decoded.vendorNumber = optionalInteger<std::uint32_t>(json, "vendorNumber");
+    decoded.modelNumber = optionalInteger<std::uint32_t>(json, "modelNumber");
+    decoded.serial = requiredRecord<QuillaneDiagnosticSerial>(json, "serial");
+    decoded.bounds = optionalRecord<QuillaneDiagnosticBounds>(json, "bounds");
+    decoded.currentMode = optionalRecord<QuillaneDiagnosticDisplayMode>(json, "currentMode");
+    decoded.hardwareBrightnessAvailable = requiredBool(json, "hardwareBrightnessAvailable");
+    decoded.colorProfile = optionalRecord<QuillaneDiagnosticColorProfileState>(json, "colorProfile");
+    decoded.colorPathLab = optionalRecord<QuillaneDiagnosticColorPathLabState>(json, "colorPathLab");
+    decoded.ddc = requiredRecord<QuillaneDiagnosticDDCState>(json, "ddc");
+    record = std::move(decoded);
+}
+
+} // namespace ulvo

@@ -1,0 +1,78 @@
+#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DDC/JSONIntegerDecoding.h"
+#include "Models/Diagnostics/QuillaneDiagnosticJSON.h"
+
+namespace ulvo {
+
+using namespace diagnostic_json;
+using json_decoding::optionalString;
+using json_decoding::requiredBool;
+using json_decoding::requiredInteger;
+using json_decoding::requiredString;
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticAppState& appState) {
+    json = nlohmann::json::object();
+    json["statusMessage"] = appState.statusMessage;
+    json["textSize"] = appState.textSize;
+    json["appearance"] = appState.appearance;
+    json["autoApplyEnabled"] = appState.autoApplyEnabled;
+    json["softwareColorCorrectionEnabled"] = appState.softwareColorCorrectionEnabled;
+    json["brightnessSyncEnabled"] = appState.brightnessSyncEnabled;
+    json["brightnessSyncCalibrationCount"] = appState.brightnessSyncCalibrationCount;
+    json["displayGroupCount"] = appState.displayGroupCount;
+    setOptional(json, "brightnessSyncGroupID", appState.brightnessSyncGroupID);
+    json["sceneHotKeysEnabled"] = appState.sceneHotKeysEnabled;
+    json["sceneHotKeyBindingCount"] = appState.sceneHotKeyBindingCount;
+    json["sceneHotKeyRegisteredCount"] = appState.sceneHotKeyRegisteredCount;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticAppState& appState) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticAppState");
+    QuillaneDiagnosticAppState decoded;
+    decoded.statusMessage = requiredString(json, "statusMessage");
+    decoded.textSize = requiredString(json, "textSize");
+    decoded.appearance = requiredString(json, "appearance");
+    decoded.autoApplyEnabled = requiredBool(json, "autoApplyEnabled");
+    decoded.softwareColorCorrectionEnabled = requiredBool(json, "softwareColorCorrectionEnabled");
+    decoded.brightnessSyncEnabled = requiredBool(json, "brightnessSyncEnabled");
+    decoded.brightnessSyncCalibrationCount = requiredInteger<std::int64_t>(json, "brightnessSyncCalibrationCount");
+    decoded.displayGroupCount = requiredInteger<std::int64_t>(json, "displayGroupCount");
+    decoded.brightnessSyncGroupID = optionalString(json, "brightnessSyncGroupID");
+    decoded.sceneHotKeysEnabled = requiredBool(json, "sceneHotKeysEnabled");
+    decoded.sceneHotKeyBindingCount = requiredInteger<std::int64_t>(json, "sceneHotKeyBindingCount");
+    decoded.sceneHotKeyRegisteredCount = requiredInteger<std::int64_t>(json, "sceneHotKeyRegisteredCount");
+    appState = std::move(decoded);
+}
+
+void to_json(nlohmann::json& json, const QuillaneDiagnosticReport& report) {
+    json = nlohmann::json::object();
+    json["documentType"] = report.documentType;
+    json["schemaVersion"] = report.schemaVersion;
+    json["privacyMode"] = report.privacyMode;
+    json["hardwareDetailsIncluded"] = report.hardwareDetailsIncluded;
+    json["generatedAt"] = dateJSON(report.generatedAt);
+    json["environment"] = report.environment;
+    json["appState"] = report.appState;
+    json["displays"] = report.displays;
+    json["flightRecorder"] = report.flightRecorder;
+}
+
+void from_json(const nlohmann::json& json, QuillaneDiagnosticReport& report) {
+    json_decoding::requireObject(json, "QuillaneDiagnosticReport");
+    QuillaneDiagnosticReport decoded;
+    decoded.documentType = requiredString(json, "documentType");
+    decoded.schemaVersion = requiredInteger<std::int64_t>(json, "schemaVersion");
+    decoded.privacyMode = requiredRecord<QuillaneDiagnosticPrivacyMode>(json, "privacyMode");
+    decoded.hardwareDetailsIncluded = requiredBool(json, "hardwareDetailsIncluded");
+    decoded.generatedAt = requiredDate(json, "generatedAt");
+    decoded.environment = requiredRecord<QuillaneDiagnosticEnvironment>(json, "environment");
+    decoded.appState = requiredRecord<QuillaneDiagnosticAppState>(json, "appState");
+    decoded.displays = requiredArray<QuillaneDiagnosticDisplay>(json, "displays");
+    decoded.flightRecorder = requiredArray<DisplayFlightRecorderEvent>(json, "flightRecorder");
+    report = std::move(decoded);
+}
+
+} // namespace ulvo

@@ -36,7 +36,9 @@ bool isNumberedFallbackName(const std::string& name) {
     return U_SUCCESS(status) && found;
 }
 
-std::string koreanBaseName(const std::string& name) {
+} // namespace
+
+std::string koreanDisplayBaseName(const std::string& name) {
     if (name == builtInFallbackName) {
         return "내장 디스플레이";
     }
@@ -46,14 +48,12 @@ std::string koreanBaseName(const std::string& name) {
     return name;
 }
 
-} // namespace
-
 std::string DisplaySnapshot::title(QuillaneLanguage language, const std::optional<std::string>& displayName) const {
     std::string title;
     if (displayName) {
         title = *displayName;
     } else if (language == QuillaneLanguage::korean) {
-        title = koreanBaseName(name);
+        title = koreanDisplayBaseName(name);
     } else {
         title = name;
     }

@@ -42,6 +42,10 @@ struct DisplaySnapshot {
     bool operator==(const DisplaySnapshot&) const = default;
 };
 
+// A display name in Korean: the platform's fallback names "Built-in Display" and "Display N"
+// become "내장 디스플레이" and "디스플레이 N"; any other name is returned as it is.
+std::string koreanDisplayBaseName(const std::string& name);
+
 } // namespace ulvo
 
 template <>

@@ -51,10 +51,7 @@ TargetMatch match(const DisplaySetupPresetTarget& target, const DisplaysByIdenti
 // The display's name, or the saved label without a display, with the platform's fallback names
 // ("Built-in Display", "Display 3") in Korean.
 std::string displayLabel(const DisplaySnapshot* display, const std::string& fallback) {
-    // A snapshot without roles titles itself with exactly its Korean base name.
-    DisplaySnapshot named;
-    named.name = display != nullptr ? display->name : fallback;
-    return named.title(QuillaneLanguage::korean);
+    return koreanDisplayBaseName(display != nullptr ? display->name : fallback);
 }
 
 bool isSameMode(const DisplaySetupPresetMode& saved, const DisplayModeSnapshot& current) {

@@ -1,0 +1,69 @@
+#include "Models/DDCCompatibility/QuillaneDDCDeliveryClass.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+
+namespace ulvo {
+
+std::string rawValue(QuillaneDDCDeliveryClass deliveryClass) {
+    switch (deliveryClass) {
+    case QuillaneDDCDeliveryClass::builtinDisplay:
+        return "builtinDisplay";
+    case QuillaneDDCDeliveryClass::notProbedYet:
+        return "notProbedYet";
+    case QuillaneDDCDeliveryClass::recheckNeeded:
+        return "recheckNeeded";
+    case QuillaneDDCDeliveryClass::checkFailed:
+        return "checkFailed";
+    case QuillaneDDCDeliveryClass::busWithoutResponse:
+        return "busWithoutResponse";
+    case QuillaneDDCDeliveryClass::partialResponse:
+        return "partialResponse";
+    case QuillaneDDCDeliveryClass::fullResponse:
+        return "fullResponse";
+    }
+    return "notProbedYet";
+}
+
+template <>
+std::optional<QuillaneDDCDeliveryClass> fromRawValue<QuillaneDDCDeliveryClass>(std::string_view rawValue) {
+    for (const auto deliveryClass : quillaneDDCDeliveryClassAllCases) {
+        if (ulvo::rawValue(deliveryClass) == rawValue) {
+            return deliveryClass;
+        }
+    }
+    return std::nullopt;
+}
+
+void to_json(nlohmann::json& json, QuillaneDDCDeliveryClass deliveryClass) {
+    json = rawValue(deliveryClass);
+}
+
+void from_json(const nlohmann::json& json, QuillaneDDCDeliveryClass& deliveryClass) {
+    deliveryClass = json_decoding::enumerationCase<QuillaneDDCDeliveryClass>(json, "delivery class");
+}
+
+std::string displayLabel(QuillaneDDCDeliveryClass deliveryClass, QuillaneLanguage language) {
+    switch (deliveryClass) {
+    case QuillaneDDCDeliveryClass::builtinDisplay:
+        return std::string(
+            choosing(language, "내장 디스플레이 · DDC/CI 대상 아님", "Built-in display · not a DDC/CI target"));
+    case QuillaneDDCDeliveryClass::notProbedYet:
+        return std::string(choosing(language, "아직 확인하지 않음", "Not probed yet"));
+    case QuillaneDDCDeliveryClass::recheckNeeded:
+        return std::string(choosing(language, "예전 결과여서 다시 확인 필요", "Earlier result, needs a new check"));
+    case QuillaneDDCDeliveryClass::checkFailed:
+        return std::string(choosing(language, "확인 결과를 얻지 못함", "Check did not produce a usable result"));
+    case QuillaneDDCDeliveryClass::busWithoutResponse:
+        return std::string(
+            choosing(language, "연결은 찾았고 응답한 항목 없음", "Connection found, no control answered"));
+    case QuillaneDDCDeliveryClass::partialResponse:
+        return std::string(choosing(language, "일부 항목만 응답함", "Some controls answered"));
+    case QuillaneDDCDeliveryClass::fullResponse:
+        return std::string(choosing(language, "확인한 항목 모두 응답함", "Every probed control answered"));
+    }
+    return {};
+}
+
+} // namespace ulvo

@@ -101,10 +101,21 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
         setError(error, text);
         return false;
     }
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    // The rename is only durable once the folder itself is flushed; a caller
+    // told "saved" must be able to rely on it after a crash. File systems that
+    // cannot flush a folder at all (EINVAL) keep their own guarantees.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        setError(error, describeErrno("cannot flush folder", folder));
+        return false;
+    }
+    const int flushed = ::fsync(dirFd);
+    const int flushError = errno;
+    ::close(dirFd);
+    if (flushed != 0 && flushError != EINVAL) {
+        errno = flushError;
+        setError(error, describeErrno("cannot flush folder", folder));
+        return false;
     }
     return true;
 }

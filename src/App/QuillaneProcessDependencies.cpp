@@ -1,24 +1,47 @@
 #include "App/QuillaneProcessDependencies.h"
 
-#include <cstdio>
+#include <csignal>
+#include <string>
+#include <utility>
 
 #include "App/InterfaceLoader.h"
+#include "Services/CLI/QuillaneCLI.h"
 #include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
 
 namespace ulvo {
 
 namespace {
-int unavailable(const char* mode)
+
+int runCommandLine(const std::vector<std::string>& arguments)
 {
-    std::fprintf(stderr, "ulvo: %s is not available in this build yet.\n", mode);
-    return 1;
+    // A reader that went away (`ulvo cli ... | head -1`) must not end the process by a signal:
+    // the write fails, is dropped, and the run still ends with one of its own statuses.
+    std::signal(SIGPIPE, SIG_IGN);
+    auto built = QuillaneCLIEnvironment::production();
+    if (built.environment) return QuillaneCLI::production(std::move(*built.environment)).run(arguments);
+
+    // Without a display platform no command can run, but usage, help and the refusal of an
+    // unknown command still answer as always; a command reports why it cannot run.
+    QuillaneCLIEnvironment bare;
+    bare.standardOutput = standardOutputWriter();
+    bare.standardError = standardErrorWriter();
+    auto commands = QuillaneCLI::productionCommands();
+    const std::string reason = *built.error;
+    for (auto& command : commands) {
+        command.handler = [reason](const QuillaneCLI& cli, const std::vector<std::string>& commandArguments) {
+            return cli.fail(QuillaneCLI::ExitCode::failure, reason,
+                            QuillaneCLI::parseOptions(commandArguments).options.json);
+        };
+    }
+    return QuillaneCLI(std::move(bare), std::move(commands)).run(arguments);
 }
+
 } // namespace
 
 QuillaneProcessDependencies QuillaneProcessDependencies::production(int argc, char** argv)
 {
     return QuillaneProcessDependencies{
-        .cliRunner = [](const std::vector<std::string>&) { return unavailable("the command line (ulvo cli)"); },
+        .cliRunner = runCommandLine,
         .ddcHelperRunner = [] { return QuillaneDDCTransportHelper::run(); },
         .appRunner = [argc, argv] { return InterfaceLoader::run(argc, argv); },
     };

@@ -20,6 +20,7 @@ std::map<std::string, std::string> isolatedEnvironment(const test::TempDir& dir,
         {"ULVO_PLATFORM", "simulated"},
         {"ULVO_SIMULATION", (dir / "world.json").string()},
         {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+        {"TMPDIR", dir.path().string()},
         {"DISPLAY", ""},
         {"WAYLAND_DISPLAY", ""},
         {"QT_QPA_PLATFORM", ""},
@@ -47,8 +48,9 @@ TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)
     const std::map<std::string, std::string> offscreen{{"QT_QPA_PLATFORM", "offscreen"},
                                                       {"ULVO_INTERFACE_SMOKE_TEST", "1"}};
     const Case cases[] = {
-        {{"cli", "list", "displays"}, {}, 1, "command line"},
-        {{"--", "cli"}, {}, 1, "command line"},
+        // The command line answers on its own streams, without the interface.
+        {{"cli", "list", "displays"}, {}, 0, ""},
+        {{"--", "cli"}, {}, 1, "Usage:"},
         // No request on standard input: the helper runs and refuses it.
         {{"ddc-transport-helper", "ignored"}, {}, 64, ""},
         {{}, offscreen, 0, ""},

@@ -1,0 +1,257 @@
+#include "Models/CLI/CLIResponse.h"
+
+#include <type_traits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DisplayIdentity.h"
+
+namespace ulvo {
+
+CLIResponse::Preset CLIResponse::Preset::from(const DisplayPreset& preset)
+{
+    return Preset{.id = preset.id, .name = preset.name, .kind = rawValue(preset.kind), .adjustment = preset.adjustment};
+}
+
+CLIResponse::Scene CLIResponse::Scene::from(const DisplayScene& scene)
+{
+    return Scene{
+        .id = scene.id,
+        .name = scene.name,
+        .kind = rawValue(scene.kind),
+        .softwareOnly = scene.hardwareActions.empty(),
+        .hardwareActionCount = static_cast<std::int64_t>(scene.hardwareActions.size()),
+        .hasFallbackAdjustment = scene.fallbackAdjustment.has_value(),
+    };
+}
+
+CLIResponse::Display CLIResponse::Display::from(const DisplaySnapshot& snapshot)
+{
+    const auto identity = DisplayIdentity::of(snapshot);
+    return Display{
+        .id = snapshot.id,
+        .title = snapshot.title(QuillaneLanguage::english),
+        .name = snapshot.name,
+        .identityRawValue = identity.rawValue,
+        .hasReliableSerial = identity.hasReliableSerial,
+        .isMain = snapshot.isMain,
+        .isBuiltin = snapshot.isBuiltin,
+        .hardwareBrightness = snapshot.hardwareBrightness,
+    };
+}
+
+CLIResponse::ApplyResult CLIResponse::ApplyResult::from(const DisplayPreset& preset, std::vector<AppliedDisplay> applied,
+                                                        std::vector<FailedDisplay> failed)
+{
+    return ApplyResult{
+        .preset = Preset::from(preset), .scene = std::nullopt, .applied = std::move(applied), .failed = std::move(failed)};
+}
+
+CLIResponse::ApplyResult CLIResponse::ApplyResult::from(const DisplayScene& scene, std::vector<AppliedDisplay> applied,
+                                                        std::vector<FailedDisplay> failed)
+{
+    return ApplyResult{
+        .preset = std::nullopt, .scene = Scene::from(scene), .applied = std::move(applied), .failed = std::move(failed)};
+}
+
+namespace {
+
+template <typename Value>
+void setIfPresent(nlohmann::json& json, const char* key, const std::optional<Value>& value)
+{
+    if (value) json[key] = *value;
+}
+
+// Arrays are written as arrays even when empty.
+template <typename Element>
+nlohmann::json array(const std::vector<Element>& elements)
+{
+    auto json = nlohmann::json::array();
+    for (const auto& element : elements) json.push_back(element);
+    return json;
+}
+
+} // namespace
+
+void to_json(nlohmann::json& json, const CLIResponse::Preset& preset)
+{
+    json = nlohmann::json::object();
+    json["id"] = preset.id;
+    json["name"] = preset.name;
+    json["kind"] = preset.kind;
+    json["adjustment"] = preset.adjustment;
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::Scene& scene)
+{
+    json = nlohmann::json::object();
+    json["id"] = scene.id;
+    json["name"] = scene.name;
+    json["kind"] = scene.kind;
+    json["softwareOnly"] = scene.softwareOnly;
+    json["hardwareActionCount"] = scene.hardwareActionCount;
+    json["hasFallbackAdjustment"] = scene.hasFallbackAdjustment;
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::Display& display)
+{
+    json = nlohmann::json::object();
+    json["id"] = display.id;
+    json["title"] = display.title;
+    json["name"] = display.name;
+    json["identityRawValue"] = display.identityRawValue;
+    json["hasReliableSerial"] = display.hasReliableSerial;
+    json["isMain"] = display.isMain;
+    json["isBuiltin"] = display.isBuiltin;
+    setIfPresent(json, "hardwareBrightness", display.hardwareBrightness);
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::Settings& settings)
+{
+    json = nlohmann::json::object();
+    json["schemaVersion"] = settings.schemaVersion;
+    json["textSize"] = settings.textSize;
+    json["appearance"] = settings.appearance;
+    json["autoApplyEnabled"] = settings.autoApplyEnabled;
+    json["softwareColorCorrectionEnabled"] = settings.softwareColorCorrectionEnabled;
+    json["brightnessSyncEnabled"] = settings.brightnessSyncEnabled;
+    setIfPresent(json, "brightnessSyncGroupID", settings.brightnessSyncGroupID);
+    json["brightnessSyncCalibrationCount"] = settings.brightnessSyncCalibrationCount;
+    json["sceneHotKeysEnabled"] = settings.sceneHotKeysEnabled;
+    json["sceneHotKeyBindingCount"] = settings.sceneHotKeyBindingCount;
+    json["customPresetCount"] = settings.customPresetCount;
+    json["customSceneCount"] = settings.customSceneCount;
+    json["customDisplayGroupCount"] = settings.customDisplayGroupCount;
+    json["customSetupPresetCount"] = settings.customSetupPresetCount;
+    json["savedAdjustmentCount"] = settings.savedAdjustmentCount;
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::DiagnosticDisplay& display)
+{
+    json = nlohmann::json::object();
+    json["title"] = display.title;
+    json["name"] = display.name;
+    json["hasReliableSerial"] = display.hasReliableSerial;
+    json["isMain"] = display.isMain;
+    json["isBuiltin"] = display.isBuiltin;
+    setIfPresent(json, "hardwareBrightness", display.hardwareBrightness);
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics)
+{
+    json = nlohmann::json::object();
+    json["source"] = diagnostics.source;
+    json["displayCount"] = diagnostics.displayCount;
+    json["savedAdjustmentCount"] = diagnostics.savedAdjustmentCount;
+    json["customPresetCount"] = diagnostics.customPresetCount;
+    json["customSceneCount"] = diagnostics.customSceneCount;
+    json["customDisplayGroupCount"] = diagnostics.customDisplayGroupCount;
+    json["customSetupPresetCount"] = diagnostics.customSetupPresetCount;
+    json["autoApplyEnabled"] = diagnostics.autoApplyEnabled;
+    json["softwareColorCorrectionEnabled"] = diagnostics.softwareColorCorrectionEnabled;
+    json["brightnessSyncEnabled"] = diagnostics.brightnessSyncEnabled;
+    json["brightnessSyncCalibrationCount"] = diagnostics.brightnessSyncCalibrationCount;
+    json["sceneHotKeysEnabled"] = diagnostics.sceneHotKeysEnabled;
+    json["displays"] = array(diagnostics.displays);
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::ChangePlanEntry& entry)
+{
+    json = nlohmann::json::object();
+    json["id"] = entry.id;
+    json["title"] = entry.title;
+    setIfPresent(json, "targetLabel", entry.targetLabel);
+    setIfPresent(json, "beforeValue", entry.beforeValue);
+    setIfPresent(json, "afterValue", entry.afterValue);
+    json["controlPath"] = entry.controlPath;
+    json["risk"] = entry.risk;
+    json["sideEffectPolicy"] = entry.sideEffectPolicy;
+    json["recoveryNote"] = entry.recoveryNote;
+    json["sideEffectNote"] = entry.sideEffectNote;
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::ChangePlan& plan)
+{
+    json = nlohmann::json::object();
+    json["id"] = plan.id;
+    json["title"] = plan.title;
+    json["summary"] = plan.summary;
+    json["entryCount"] = plan.entryCount;
+    json["entries"] = array(plan.entries);
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::AppliedDisplay& display)
+{
+    json = nlohmann::json::object();
+    json["id"] = display.id;
+    json["name"] = display.name;
+    json["identityRawValue"] = display.identityRawValue;
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::FailedDisplay& display)
+{
+    json = nlohmann::json::object();
+    json["id"] = display.id;
+    json["name"] = display.name;
+    json["identityRawValue"] = display.identityRawValue;
+    json["message"] = display.message;
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::ApplyResult& result)
+{
+    json = nlohmann::json::object();
+    setIfPresent(json, "preset", result.preset);
+    setIfPresent(json, "scene", result.scene);
+    json["applied"] = array(result.applied);
+    json["failed"] = array(result.failed);
+}
+
+void to_json(nlohmann::json& json, const CLIResponse::Result& result)
+{
+    json = nlohmann::json::object();
+    std::visit(
+        [&json](const auto& payload) {
+            using Case = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<Case, CLIResponse::PresetsResult>) {
+                json["type"] = "presets";
+                json["items"] = array(payload.items);
+            } else if constexpr (std::is_same_v<Case, CLIResponse::ScenesResult>) {
+                json["type"] = "scenes";
+                json["items"] = array(payload.items);
+            } else if constexpr (std::is_same_v<Case, CLIResponse::DisplaysResult>) {
+                json["type"] = "displays";
+                json["items"] = array(payload.items);
+            } else if constexpr (std::is_same_v<Case, CLIResponse::SettingsResult>) {
+                json["type"] = "settings";
+                json["settings"] = payload.settings;
+            } else if constexpr (std::is_same_v<Case, CLIResponse::DiagnosticsResult>) {
+                json["type"] = "diagnostics";
+                json["diagnostics"] = payload.diagnostics;
+            } else if constexpr (std::is_same_v<Case, CLIResponse::ChangePlanResult>) {
+                json["type"] = "changePlan";
+                json["changePlan"] = payload.changePlan;
+            } else if constexpr (std::is_same_v<Case, CLIResponse::ApplyPresetResult>) {
+                json["type"] = "apply-safe-preset";
+                json["applied"] = payload.applied;
+            } else if constexpr (std::is_same_v<Case, CLIResponse::ApplySceneResult>) {
+                json["type"] = "apply-safe-scene";
+                json["applied"] = payload.applied;
+            } else {
+                static_assert(std::is_same_v<Case, CLIResponse::DisplayConfigResult>);
+                json["type"] = "display-config";
+                json["displayConfig"] = payload.displayConfig;
+            }
+        },
+        result);
+}
+
+void to_json(nlohmann::json& json, const CLIResponse& response)
+{
+    json = nlohmann::json::object();
+    json["schemaVersion"] = response.schemaVersion;
+    json["command"] = response.command;
+    json["result"] = response.result;
+}
+
+} // namespace ulvo

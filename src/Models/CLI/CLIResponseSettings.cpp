@@ -1,0 +1,59 @@
+#include "Models/CLI/CLIResponse.h"
+
+#include <utility>
+
+#include "Models/Preferences/QuillanePreferences.h"
+
+namespace ulvo {
+
+namespace {
+std::int64_t count(const auto& collection)
+{
+    return static_cast<std::int64_t>(collection.size());
+}
+} // namespace
+
+CLIResponse::Settings CLIResponse::Settings::from(const QuillanePreferences& preferences)
+{
+    return Settings{
+        .schemaVersion = preferences.schemaVersion,
+        .textSize = rawValue(preferences.textSize),
+        .appearance = rawValue(preferences.appearance),
+        .autoApplyEnabled = preferences.autoApplyEnabled,
+        .softwareColorCorrectionEnabled = preferences.softwareColorCorrectionEnabled,
+        .brightnessSyncEnabled = preferences.brightnessSyncEnabled,
+        .brightnessSyncGroupID = preferences.brightnessSyncGroupID,
+        .brightnessSyncCalibrationCount = count(preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity),
+        .sceneHotKeysEnabled = preferences.sceneHotKeysEnabled,
+        .sceneHotKeyBindingCount = count(preferences.sceneHotKeyBindings),
+        .customPresetCount = count(preferences.customPresets),
+        .customSceneCount = count(preferences.customScenes),
+        .customDisplayGroupCount = count(preferences.customDisplayGroups),
+        .customSetupPresetCount = count(preferences.customSetupPresets),
+        .savedAdjustmentCount = count(preferences.displayAdjustments),
+    };
+}
+
+CLIResponse::Diagnostics CLIResponse::Diagnostics::from(const QuillanePreferences& preferences,
+                                                        std::vector<DiagnosticDisplay> displays)
+{
+    Diagnostics diagnostics{
+        .source = "cli-read-only",
+        .displayCount = count(displays),
+        .savedAdjustmentCount = count(preferences.displayAdjustments),
+        .customPresetCount = count(preferences.customPresets),
+        .customSceneCount = count(preferences.customScenes),
+        .customDisplayGroupCount = count(preferences.customDisplayGroups),
+        .customSetupPresetCount = count(preferences.customSetupPresets),
+        .autoApplyEnabled = preferences.autoApplyEnabled,
+        .softwareColorCorrectionEnabled = preferences.softwareColorCorrectionEnabled,
+        .brightnessSyncEnabled = preferences.brightnessSyncEnabled,
+        .brightnessSyncCalibrationCount = count(preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity),
+        .sceneHotKeysEnabled = preferences.sceneHotKeysEnabled,
+        .displays = {},
+    };
+    diagnostics.displays = std::move(displays);
+    return diagnostics;
+}
+
+} // namespace ulvo

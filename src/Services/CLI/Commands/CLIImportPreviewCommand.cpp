@@ -1,0 +1,118 @@
+#include "Services/CLI/Commands/CLIImportPreviewCommand.h"
+
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "Models/ChangePlans/QuillaneChangePlanBuilder.h"
+#include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
+#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+#include "Models/SettingsImport/QuillaneSettingsImportSummary.h"
+#include "Models/UnicodeText.h"
+#include "Services/CLI/Commands/CLIJoinedText.h"
+#include "Services/CLI/Commands/CLITextReports.h"
+#include "Services/Preferences/PreferencesStoring.h"
+#include "Services/SettingsDocument/QuillaneSettingsFileLoader.h"
+
+namespace ulvo {
+namespace {
+
+using ExitCode = QuillaneCLI::ExitCode;
+
+} // namespace
+
+namespace CLIImportPreviewCommand {
+
+QuillaneLocalHotKeyImportState localHotKeyState(const QuillanePreferences& current)
+{
+    QuillaneLocalHotKeyImportState state;
+    state.sceneHotKeysEnabled = current.sceneHotKeysEnabled;
+    state.emergencyRecoveryHotKeyEnabled = current.emergencyRecoveryHotKeyEnabled;
+    state.emergencyRecoveryHotKeyLabel = current.emergencyRecoveryHotKeyCombination.displayLabel();
+    state.emergencyRecoveryHotKeyCombination = current.emergencyRecoveryHotKeyCombination;
+    state.brightnessHotKeysEnabled = current.brightnessHotKeysEnabled;
+    state.brightnessHotKeyScopeLabel =
+        QuillaneSettingsImportSummary::brightnessHotKeyScopeLabelOf(current.brightnessHotKeyScope);
+    return state;
+}
+
+QuillaneChangePlan importPlan(const QuillanePreferences& imported, const std::vector<DisplaySnapshot>& visibleDisplays,
+                              const QuillanePreferences& current)
+{
+    namespace Builder = QuillaneChangePlanBuilder;
+    constexpr auto mode = QuillaneSettingsImportMode::fullWithDisplayMapping;
+    const auto draft = QuillaneSettingsImportDraft::fromPreferences(imported);
+    const auto mappings = QuillaneSettingsImportDisplayMapping::defaultMappings(draft, visibleDisplays);
+
+    QuillaneChangePlan plan;
+    plan.id = "settings-import";
+    plan.title = "가져오기 전 미리보기";
+    plan.summary = Builder::settingsImportSummary(draft, mode, mappings);
+    plan.entries.push_back(Builder::commonSettingsEntry(draft, mode, localHotKeyState(current)));
+    plan.entries.push_back(Builder::displayMappingSummaryEntry(draft, mappings));
+    for (auto& entry : Builder::displayMappingEntries(draft, mappings)) plan.entries.push_back(std::move(entry));
+    plan.entries.push_back(Builder::selectionEntry(draft, mappings, false));
+    return plan;
+}
+
+std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json)
+{
+    // The reader checks the reported size, reads at most one byte more than the limit, and
+    // validates the document exactly as the settings window's import does.
+    auto loaded = QuillaneSettingsFileLoader::load(filePath);
+    if (const auto* readError = std::get_if<QuillaneSettingsFileReadError>(&loaded)) {
+        return cli.fail(ExitCode::notFound, "설정 파일을 읽지 못했습니다: " + filePath + " — " + readError->reason,
+                        json);
+    }
+    if (const auto* documentError = std::get_if<QuillaneSettingsDocumentError>(&loaded)) {
+        if (std::holds_alternative<QuillaneSettingsDocumentError::FileTooLarge>(documentError->value)) {
+            return cli.fail(ExitCode::usageError, documentError->errorDescription(), json);
+        }
+        return cli.fail(ExitCode::usageError,
+                        "설정 파일 형식이 올바르지 않습니다: " + documentError->errorDescription(), json);
+    }
+    const auto& imported = std::get<QuillanePreferences>(loaded);
+
+    const auto& environment = cli.environment();
+    const auto displays = environment.displayProvider->activeCLIDisplays(*environment.brightnessController, true);
+    // Only read: a repair the store makes while loading is not saved from here.
+    const QuillanePreferences current = environment.preferencesStore->loadResult().preferences;
+    const auto plan = CLIResponse::ChangePlan::from(importPlan(imported, displays, current));
+
+    if (json) return cli.emitJSON({.command = "preview import-plan", .result = CLIResponse::ChangePlanResult{plan}});
+    cli.writeOutput(CLITextReports::importPreview(plan));
+    return rawValue(ExitCode::success);
+}
+
+} // namespace CLIImportPreviewCommand
+
+std::int32_t QuillaneCLI::handlePreview(const std::vector<std::string>& arguments) const
+{
+    const auto parsed = parseOptions(arguments);
+    const bool json = parsed.options.json;
+    if (parsed.positionals.empty()) {
+        return fail(ExitCode::usageError, "preview 대상이 필요합니다. import-plan을 사용하세요.", json);
+    }
+    if (parsed.positionals.size() > 1) {
+        return fail(ExitCode::usageError,
+                    "preview 명령 인자가 너무 많습니다: " + cliJoinedText(parsed.positionals, " ", 1), json);
+    }
+    if (!parsed.unknown.empty())
+        return fail(ExitCode::usageError, "알 수 없는 옵션: " + cliJoinedText(parsed.unknown, " "), json);
+    if (parsed.options.displaySelector || parsed.options.allVisible) {
+        return fail(ExitCode::usageError, "preview import-plan은 --display/--all-visible 옵션을 사용할 수 없습니다.",
+                    json);
+    }
+    const std::string& target = parsed.positionals.front();
+    if (target != "import-plan") return fail(ExitCode::usageError, "알 수 없는 preview 대상입니다: " + target, json);
+    const std::string path =
+        parsed.options.filePath ? unicode::trimmingWhitespaceAndNewlines(*parsed.options.filePath) : std::string();
+    if (path.empty()) {
+        return fail(ExitCode::usageError, "preview import-plan에는 --file <settings-json> 옵션이 필요합니다.", json);
+    }
+    return CLIImportPreviewCommand::emitImportPlanPreview(*this, path, json);
+}
+
+} // namespace ulvo

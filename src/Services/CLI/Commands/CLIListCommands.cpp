@@ -1,0 +1,161 @@
+#include "Services/CLI/Commands/CLIListCommands.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayIdentity.h"
+#include "Services/CLI/Commands/CLIJoinedText.h"
+#include "Services/CLI/Commands/CLITextReports.h"
+#include "Services/Preferences/PreferencesStoring.h"
+
+namespace ulvo {
+namespace {
+
+using ExitCode = QuillaneCLI::ExitCode;
+
+QuillanePreferences loadPreferences(const QuillaneCLI& cli)
+{
+    // Only the record is used; a repair made while loading is not saved from here.
+    return cli.environment().preferencesStore->loadResult().preferences;
+}
+
+std::vector<DisplaySnapshot> activeDisplays(const QuillaneCLI& cli, bool includeHardwareBrightness)
+{
+    const auto& environment = cli.environment();
+    return environment.displayProvider->activeCLIDisplays(*environment.brightnessController, includeHardwareBrightness);
+}
+
+// The argument checks shared by "list" and "read", in the order users meet them: the target,
+// extra arguments, unknown options, options these commands do not take. On success the one
+// target; otherwise the status after the failure has been reported.
+struct TargetChoice {
+    std::optional<std::string> target;
+    std::int32_t status = 0;
+};
+
+TargetChoice chooseTarget(const QuillaneCLI& cli, const QuillaneCLI::ParsedArguments& parsed,
+                          const std::string& command, const std::string& targetsHint)
+{
+    const bool json = parsed.options.json;
+    if (parsed.positionals.empty()) {
+        return {std::nullopt,
+                cli.fail(ExitCode::usageError,
+                         command + " 대상이 필요합니다. " + targetsHint + " 중 하나를 사용하세요.", json)};
+    }
+    if (parsed.positionals.size() > 1) {
+        return {std::nullopt,
+                cli.fail(ExitCode::usageError,
+                         command + " 명령 인자가 너무 많습니다: " + cliJoinedText(parsed.positionals, " ", 1), json)};
+    }
+    if (!parsed.unknown.empty()) {
+        return {std::nullopt,
+                cli.fail(ExitCode::usageError, "알 수 없는 옵션: " + cliJoinedText(parsed.unknown, " "), json)};
+    }
+    const auto& options = parsed.options;
+    if (options.displaySelector || options.allVisible || options.filePath) {
+        return {std::nullopt,
+                cli.fail(ExitCode::usageError,
+                         command + " 명령에서는 --display/--all-visible/--file 옵션을 사용할 수 없습니다.", json)};
+    }
+    return {parsed.positionals.front(), 0};
+}
+
+std::int32_t emitText(const QuillaneCLI& cli, const std::string& text)
+{
+    cli.writeOutput(text);
+    return rawValue(ExitCode::success);
+}
+
+} // namespace
+
+namespace CLIListCommands {
+
+std::int32_t emitPresetList(const QuillaneCLI& cli, bool json)
+{
+    const QuillanePreferences preferences = loadPreferences(cli);
+    std::vector<CLIResponse::Preset> items;
+    for (const auto& preset : DisplayPreset::builtIns()) items.push_back(CLIResponse::Preset::from(preset));
+    for (const auto& preset : preferences.customPresets) items.push_back(CLIResponse::Preset::from(preset));
+    if (json) return cli.emitJSON({.command = "list presets", .result = CLIResponse::PresetsResult{std::move(items)}});
+    return emitText(cli, CLITextReports::presetList(items));
+}
+
+std::int32_t emitSceneList(const QuillaneCLI& cli, bool json)
+{
+    const QuillanePreferences preferences = loadPreferences(cli);
+    std::vector<CLIResponse::Scene> items;
+    for (const auto& scene : DisplayScene::builtIns()) items.push_back(CLIResponse::Scene::from(scene));
+    for (const auto& scene : preferences.customScenes) items.push_back(CLIResponse::Scene::from(scene));
+    if (json) return cli.emitJSON({.command = "list scenes", .result = CLIResponse::ScenesResult{std::move(items)}});
+    return emitText(cli, CLITextReports::sceneList(items));
+}
+
+std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json)
+{
+    std::vector<CLIResponse::Display> items;
+    for (const auto& snapshot : activeDisplays(cli, true)) items.push_back(CLIResponse::Display::from(snapshot));
+    if (json)
+        return cli.emitJSON({.command = "list displays", .result = CLIResponse::DisplaysResult{std::move(items)}});
+    return emitText(cli, CLITextReports::displayList(items));
+}
+
+std::int32_t emitSettingsSummary(const QuillaneCLI& cli, bool json)
+{
+    const auto settings = CLIResponse::Settings::from(loadPreferences(cli));
+    if (json) return cli.emitJSON({.command = "read settings", .result = CLIResponse::SettingsResult{settings}});
+    return emitText(cli, CLITextReports::settingsSummary(settings));
+}
+
+std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json)
+{
+    const QuillanePreferences preferences = loadPreferences(cli);
+    std::vector<CLIResponse::DiagnosticDisplay> displays;
+    std::size_t position = 0;
+    for (const auto& snapshot : activeDisplays(cli, false)) {
+        const std::string placeholder = "Display " + std::to_string(++position);
+        displays.push_back({
+            .title = placeholder,
+            .name = placeholder,
+            .hasReliableSerial = DisplayIdentity::of(snapshot).hasReliableSerial,
+            .isMain = snapshot.isMain,
+            .isBuiltin = snapshot.isBuiltin,
+            .hardwareBrightness = std::nullopt,
+        });
+    }
+    const auto diagnostics = CLIResponse::Diagnostics::from(preferences, std::move(displays));
+    if (json) {
+        return cli.emitJSON({.command = "read diagnostics", .result = CLIResponse::DiagnosticsResult{diagnostics}});
+    }
+    return emitText(cli, CLITextReports::diagnosticsSummary(diagnostics));
+}
+
+} // namespace CLIListCommands
+
+std::int32_t QuillaneCLI::handleList(const std::vector<std::string>& arguments) const
+{
+    const auto parsed = parseOptions(arguments);
+    const auto choice = chooseTarget(*this, parsed, "list", "presets, scenes, displays");
+    if (!choice.target) return choice.status;
+    const bool json = parsed.options.json;
+    const std::string& target = *choice.target;
+    if (target == "presets") return CLIListCommands::emitPresetList(*this, json);
+    if (target == "scenes") return CLIListCommands::emitSceneList(*this, json);
+    if (target == "displays") return CLIListCommands::emitDisplayList(*this, json);
+    return fail(ExitCode::usageError, "알 수 없는 list 대상입니다: " + target, json);
+}
+
+std::int32_t QuillaneCLI::handleRead(const std::vector<std::string>& arguments) const
+{
+    const auto parsed = parseOptions(arguments);
+    const auto choice = chooseTarget(*this, parsed, "read", "settings, displays, diagnostics");
+    if (!choice.target) return choice.status;
+    const bool json = parsed.options.json;
+    const std::string& target = *choice.target;
+    if (target == "settings") return CLIListCommands::emitSettingsSummary(*this, json);
+    if (target == "displays") return CLIListCommands::emitDisplayList(*this, json);
+    if (target == "diagnostics") return CLIListCommands::emitDiagnosticsSummary(*this, json);
+    return fail(ExitCode::usageError, "알 수 없는 read 대상입니다: " + target, json);
+}
+
+} // namespace ulvo

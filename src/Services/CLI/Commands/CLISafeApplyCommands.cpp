@@ -1,0 +1,266 @@
+#include "Services/CLI/Commands/CLISafeApplyCommands.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Models/DisplayIdentity.h"
+#include "Services/CLI/Commands/CLIJoinedText.h"
+#include "Services/CLI/Commands/CLISafeApplyResolution.h"
+#include "Services/Gamma/GammaControlling.h"
+#include "Services/Preferences/PreferencesStoring.h"
+
+namespace ulvo {
+namespace {
+
+using ExitCode = QuillaneCLI::ExitCode;
+
+constexpr std::string_view automationOffMessage =
+    "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
+constexpr std::string_view noActiveDisplayMessage = "활성 디스플레이를 찾지 못했습니다.";
+constexpr std::string_view notSavedMessage = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
+constexpr std::string_view sceneHasNoValuesMessage = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
+
+// What differs between the preset and the scene command.
+struct PresetCommand {
+    using Item = DisplayPreset;
+    static constexpr std::string_view word = "apply-safe-preset";
+    static constexpr std::string_view queryCountMessage =
+        "apply-safe-preset에는 프리셋 id 또는 이름이 하나 필요합니다.";
+    static constexpr std::string_view missingPrefix = "프리셋을 찾지 못했습니다: ";
+    static constexpr std::string_view ambiguousPrefix = "프리셋 이름이 중복됩니다. id를 사용하세요: ";
+
+    static std::vector<Item> searchList(const QuillanePreferences& preferences)
+    {
+        std::vector<Item> list = DisplayPreset::builtIns();
+        list.insert(list.end(), preferences.customPresets.begin(), preferences.customPresets.end());
+        return list;
+    }
+    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list)
+    {
+        return CLISafeApplyResolution::resolvePreset(query, list);
+    }
+};
+
+struct SceneCommand {
+    using Item = DisplayScene;
+    static constexpr std::string_view word = "apply-safe-scene";
+    static constexpr std::string_view queryCountMessage =
+        "apply-safe-scene에는 작업 모드 id 또는 이름이 하나 필요합니다.";
+    static constexpr std::string_view missingPrefix = "작업 모드를 찾지 못했습니다: ";
+    static constexpr std::string_view ambiguousPrefix = "작업 모드 이름이 중복됩니다. id를 사용하세요: ";
+
+    static std::vector<Item> searchList(const QuillanePreferences& preferences)
+    {
+        std::vector<Item> list = DisplayScene::builtIns();
+        list.insert(list.end(), preferences.customScenes.begin(), preferences.customScenes.end());
+        return list;
+    }
+    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list)
+    {
+        return CLISafeApplyResolution::resolveScene(query, list);
+    }
+};
+
+template <typename Command>
+std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::string>& arguments)
+{
+    using Item = typename Command::Item;
+    using Resolution = CLILookupResolution<Item>;
+
+    const auto parsed = QuillaneCLI::parseOptions(arguments);
+    const bool json = parsed.options.json;
+    if (!parsed.unknown.empty())
+        return cli.fail(ExitCode::usageError, "알 수 없는 옵션: " + cliJoinedText(parsed.unknown, " "), json);
+    if (parsed.options.filePath) {
+        return cli.fail(ExitCode::usageError,
+                        std::string(Command::word) + " 명령에서는 --file 옵션을 사용할 수 없습니다.", json);
+    }
+    if (parsed.positionals.size() != 1) return cli.fail(ExitCode::usageError, Command::queryCountMessage, json);
+    // Used as typed: an exact id match must not be defeated by trimming.
+    const std::string& query = parsed.positionals.front();
+
+    const auto targetChoice = CLISafeApplyResolution::safeApplyTarget(parsed.options, Command::word);
+    if (const auto* refusal = std::get_if<std::string>(&targetChoice.value)) {
+        return cli.fail(ExitCode::usageError, *refusal, json);
+    }
+    const auto& target = std::get<QuillaneAutomationTarget>(targetChoice.value);
+
+    const auto& environment = cli.environment();
+    const QuillanePreferences preferences = environment.preferencesStore->loadResult().preferences;
+    if (!preferences.urlPresetAutomationEnabled) return cli.fail(ExitCode::usageError, automationOffMessage, json);
+
+    const Resolution resolution = Command::resolve(query, Command::searchList(preferences));
+    if (std::holds_alternative<typename Resolution::Missing>(resolution.value)) {
+        return cli.fail(ExitCode::notFound, std::string(Command::missingPrefix) + query, json);
+    }
+    if (const auto* ambiguous = std::get_if<typename Resolution::Ambiguous>(&resolution.value)) {
+        return cli.fail(
+            ExitCode::usageError,
+            std::string(Command::ambiguousPrefix) + CLISafeApplyResolution::candidateList(ambiguous->candidates), json);
+    }
+    const Item& item = std::get<typename Resolution::Success>(resolution.value).match;
+
+    const std::vector<DisplaySnapshot> displays =
+        environment.displayProvider->activeCLIDisplays(*environment.brightnessController, true);
+    if (displays.empty()) return cli.fail(ExitCode::notFound, noActiveDisplayMessage, json);
+
+    std::vector<DisplaySnapshot> targets;
+    if (const auto* display = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+        const DisplayResolution found = CLISafeApplyResolution::resolveDisplay(display->selector, displays);
+        if (const auto* ambiguous = std::get_if<DisplayResolution::Ambiguous>(&found.value)) {
+            return cli.fail(ExitCode::usageError,
+                            "디스플레이 식별자가 중복됩니다. display id를 사용하세요: " +
+                                CLISafeApplyResolution::candidateList(ambiguous->candidates),
+                            json);
+        }
+        if (std::holds_alternative<DisplayResolution::Missing>(found.value)) {
+            return cli.fail(ExitCode::notFound, "디스플레이를 찾지 못했습니다: " + display->selector, json);
+        }
+        targets.push_back(std::get<DisplayResolution::Success>(found.value).match);
+    } else {
+        targets = displays;
+    }
+    return CLISafeApplyCommands::apply(cli, item, targets, displays, preferences, json);
+}
+
+// What one pass over the target displays did.
+struct ApplyPass {
+    std::vector<CLIResponse::AppliedDisplay> applied;
+    std::vector<CLIResponse::FailedDisplay> failed;
+    std::vector<CLISafeApplyCommands::SavedAdjustment> toSave;
+};
+
+using ValuesForIdentity = std::function<std::optional<ColorAdjustment>(const std::string& identityRawValue)>;
+
+ApplyPass applyToDisplays(const GammaControlling& gamma, const std::vector<DisplaySnapshot>& targets,
+                          bool softwareColorCorrectionEnabled, const ValuesForIdentity& valuesFor)
+{
+    ApplyPass pass;
+    for (const auto& display : targets) {
+        const std::string identity = DisplayIdentity::of(display).rawValue;
+        const std::optional<ColorAdjustment> chosen = valuesFor(identity);
+        if (!chosen) {
+            pass.failed.push_back({display.id, display.name, identity, std::string(sceneHasNoValuesMessage)});
+            continue;
+        }
+        // With correction off the values are kept for later but the screen stays neutral.
+        const ColorAdjustment shown = softwareColorCorrectionEnabled ? *chosen : ColorAdjustment{};
+        // The controller builds the tables first and holds the gate lock around the write only.
+        if (const auto error = gamma.apply(shown, display.id)) {
+            pass.failed.push_back({display.id, display.name, identity, error->description()});
+            continue;
+        }
+        pass.applied.push_back({display.id, display.name, identity});
+        pass.toSave.push_back({display, *chosen});
+    }
+    return pass;
+}
+
+std::vector<std::string> failedNames(const std::vector<CLIResponse::FailedDisplay>& failed)
+{
+    std::vector<std::string> names;
+    for (const auto& display : failed) names.push_back(display.name);
+    return names;
+}
+
+// Saves, then prints the result (or reports the failed save) and returns the status.
+// `allAppliedLine` is the text line for a run in which no display failed.
+std::int32_t finish(const QuillaneCLI& cli, ApplyPass pass, const std::vector<DisplaySnapshot>& visibleDisplays,
+                    bool json, const std::string& command, CLIResponse::Result result, std::string_view kindWord,
+                    const std::string& allAppliedLine)
+{
+    if (!pass.toSave.empty()) {
+        const auto saved = cli.environment().preferencesStore->mutateLatest([&](QuillanePreferences& latest) {
+            CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays);
+        });
+        if (!saved) return cli.fail(ExitCode::failure, notSavedMessage, json);
+    }
+
+    const bool anyFailed = !pass.failed.empty();
+    if (json) {
+        if (const auto status = cli.emitJSON({.command = command, .result = std::move(result)}); status != 0) {
+            return status;
+        }
+    } else if (anyFailed) {
+        cli.writeError("Some displays failed: " + cliJoinedText(failedNames(pass.failed), ", ") + "\n");
+        if (!pass.applied.empty()) {
+            cli.writeOutput("Safe " + std::string(kindWord) + " applied to " + std::to_string(pass.applied.size()) +
+                            " display(s); " + std::to_string(pass.failed.size()) + " failed.\n");
+        }
+    } else {
+        cli.writeOutput(allAppliedLine);
+    }
+    return rawValue(anyFailed ? ExitCode::failure : ExitCode::success);
+}
+
+std::string outcomePhrase(bool softwareColorCorrectionEnabled)
+{
+    return softwareColorCorrectionEnabled ? "applied" : "saved (software color correction off; screen kept neutral)";
+}
+
+} // namespace
+
+namespace CLISafeApplyCommands {
+
+void saveAdjustments(QuillanePreferences& preferences, const std::vector<SavedAdjustment>& adjustments,
+                     const std::vector<DisplaySnapshot>& visibleDisplays)
+{
+    // Every key is decided against the record as it was stored, so the order of the displays
+    // does not change where any of them is saved.
+    const std::map<std::string, ColorAdjustment> existing = preferences.displayAdjustments;
+    for (const auto& entry : adjustments) {
+        const auto decision = DisplayAdjustmentKeying::decision(entry.display, visibleDisplays, existing);
+        preferences.displayAdjustments[decision.storageKey] = entry.adjustment;
+    }
+}
+
+std::int32_t apply(const QuillaneCLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
+                   const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
+                   bool json)
+{
+    const bool correction = preferences.softwareColorCorrectionEnabled;
+    ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, correction, [&](const std::string&) {
+        return std::optional<ColorAdjustment>(preset.adjustment);
+    });
+    const std::string line = "Safe preset " + outcomePhrase(correction) + ": " + preset.name + " (" +
+                             std::to_string(pass.applied.size()) + " display(s))\n";
+    CLIResponse::Result result =
+        CLIResponse::ApplyPresetResult{CLIResponse::ApplyResult::from(preset, pass.applied, pass.failed)};
+    return finish(cli, std::move(pass), visibleDisplays, json, "apply-safe-preset", std::move(result), "preset", line);
+}
+
+std::int32_t apply(const QuillaneCLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
+                   const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
+                   bool json)
+{
+    const bool correction = preferences.softwareColorCorrectionEnabled;
+    // The scene's own entry for the display, else its fallback, else nothing for this display.
+    ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, correction,
+                                     [&](const std::string& identity) { return scene.adjustment(identity); });
+    std::string line = "Safe scene " + outcomePhrase(correction) + ": " + scene.name + " (" +
+                       std::to_string(pass.applied.size()) + " display(s)).";
+    if (!scene.hardwareActions.empty()) line += " Saved monitor setting changes were ignored.";
+    line += "\n";
+    CLIResponse::Result result =
+        CLIResponse::ApplySceneResult{CLIResponse::ApplyResult::from(scene, pass.applied, pass.failed)};
+    return finish(cli, std::move(pass), visibleDisplays, json, "apply-safe-scene", std::move(result), "scene", line);
+}
+
+} // namespace CLISafeApplyCommands
+
+std::int32_t QuillaneCLI::handleApplySafePreset(const std::vector<std::string>& arguments) const
+{
+    return handleSafeApply<PresetCommand>(*this, arguments);
+}
+
+std::int32_t QuillaneCLI::handleApplySafeScene(const std::vector<std::string>& arguments) const
+{
+    return handleSafeApply<SceneCommand>(*this, arguments);
+}
+
+} // namespace ulvo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "Models/DisplaySnapshot.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Services/CLI/Commands/QuillaneAutomationTarget.h"
+#include "Services/CLI/QuillaneCLIOptions.h"
+
+namespace ulvo {
+
+// The outcome of looking a name up on the command line: the one match, every match (in list
+// order) when the name is not unique, or nothing.
+template <typename Item> struct CLILookupResolution {
+    struct Success {
+        Item match;
+        bool operator==(const Success&) const = default;
+    };
+    struct Ambiguous {
+        std::vector<Item> candidates;
+        bool operator==(const Ambiguous&) const = default;
+    };
+    struct Missing {
+        bool operator==(const Missing&) const = default;
+    };
+
+    std::variant<Success, Ambiguous, Missing> value;
+
+    bool operator==(const CLILookupResolution&) const = default;
+};
+
+using PresetResolution = CLILookupResolution<DisplayPreset>;
+using SceneResolution = CLILookupResolution<DisplayScene>;
+using DisplayResolution = CLILookupResolution<DisplaySnapshot>;
+
+// The target of a safe apply, or the refusal to print (always a usage error).
+struct CLISafeApplyTargetChoice {
+    std::variant<QuillaneAutomationTarget, std::string> value;
+    bool operator==(const CLISafeApplyTargetChoice&) const = default;
+};
+
+namespace CLISafeApplyResolution {
+
+// Texts trimmed of white space and line breaks and lower-cased (locale-independent, full
+// Unicode), the form in which names are compared.
+std::string normalizedName(std::string_view text);
+
+// The first entry whose id equals `query` exactly wins; otherwise every entry whose normalised
+// name equals the normalised query, in list order. Search lists hold the built-ins first, so a
+// custom entry reusing a built-in id is never reached by that id.
+PresetResolution resolvePreset(const std::string& query, const std::vector<DisplayPreset>& presets);
+SceneResolution resolveScene(const std::string& query, const std::vector<DisplayScene>& scenes);
+
+// The first display whose number, in decimal, equals `selector`; otherwise every display whose
+// identity raw value equals it (look-alikes without serial numbers share one, so more than one
+// is ambiguous and the user must give the number).
+DisplayResolution resolveDisplay(const std::string& selector, const std::vector<DisplaySnapshot>& displays);
+
+// `--display` (trimmed; only white space counts as none) or `--all-visible`, never both, never
+// neither. `command` is the command word the refusal names.
+CLISafeApplyTargetChoice safeApplyTarget(const QuillaneCLIOptions& options, std::string_view command);
+
+// "name (id), name (id)": how ambiguous presets and scenes are listed.
+std::string candidateList(const std::vector<DisplayPreset>& presets);
+std::string candidateList(const std::vector<DisplayScene>& scenes);
+// "name (identity raw value), ...": how ambiguous displays are listed.
+std::string candidateList(const std::vector<DisplaySnapshot>& displays);
+
+} // namespace CLISafeApplyResolution
+} // namespace ulvo

@@ -1,0 +1,107 @@
+#include "Services/CLI/Commands/CLITextReports.h"
+
+namespace ulvo::CLITextReports {
+namespace {
+
+constexpr const char* separator = " · ";
+
+const char* onOff(bool value)
+{
+    return value ? "on" : "off";
+}
+
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string customCounts(std::int64_t presets, std::int64_t scenes, std::int64_t groups, std::int64_t setups)
+{
+    return std::to_string(presets) + "/" + std::to_string(scenes) + "/" + std::to_string(groups) + "/" +
+           std::to_string(setups);
+}
+
+} // namespace
+
+std::string presetList(const std::vector<CLIResponse::Preset>& presets)
+{
+    std::vector<std::string> lines{"Presets:"};
+    for (const auto& preset : presets)
+        lines.push_back("- " + preset.id + separator + preset.name + separator + preset.kind);
+    return joinedLines(lines);
+}
+
+std::string sceneList(const std::vector<CLIResponse::Scene>& scenes)
+{
+    std::vector<std::string> lines{"Scenes:"};
+    for (const auto& scene : scenes) {
+        lines.push_back("- " + scene.id + separator + scene.name + separator + scene.kind + separator +
+                        (scene.softwareOnly ? "software-only" : "saved hardware actions present (not executed)"));
+    }
+    return joinedLines(lines);
+}
+
+std::string displayList(const std::vector<CLIResponse::Display>& displays)
+{
+    std::vector<std::string> lines{"Displays:"};
+    for (const auto& display : displays) {
+        lines.push_back("- " + std::to_string(display.id) + separator + display.title +
+                        " · selector: " + display.identityRawValue);
+    }
+    return joinedLines(lines);
+}
+
+std::string settingsSummary(const CLIResponse::Settings& settings)
+{
+    return joinedLines({
+        "Settings:",
+        "- schema: " + std::to_string(settings.schemaVersion),
+        "- text size: " + settings.textSize,
+        "- appearance: " + settings.appearance,
+        std::string("- auto apply: ") + onOff(settings.autoApplyEnabled),
+        std::string("- software color correction: ") + onOff(settings.softwareColorCorrectionEnabled),
+        std::string("- brightness sync: ") + onOff(settings.brightnessSyncEnabled),
+        "- brightness sync calibration offsets: " + std::to_string(settings.brightnessSyncCalibrationCount),
+        std::string("- scene hotkeys: ") + onOff(settings.sceneHotKeysEnabled),
+        "- saved display adjustments: " + std::to_string(settings.savedAdjustmentCount),
+        "- custom presets/scenes/groups/setup: " + customCounts(settings.customPresetCount, settings.customSceneCount,
+                                                                settings.customDisplayGroupCount,
+                                                                settings.customSetupPresetCount),
+    });
+}
+
+std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics)
+{
+    return joinedLines({
+        "Diagnostics (CLI read-only):",
+        "- source: " + diagnostics.source,
+        "- displays: " + std::to_string(diagnostics.displayCount),
+        "- saved display adjustments: " + std::to_string(diagnostics.savedAdjustmentCount),
+        "- custom presets/scenes/groups/setup: " +
+            customCounts(diagnostics.customPresetCount, diagnostics.customSceneCount,
+                         diagnostics.customDisplayGroupCount, diagnostics.customSetupPresetCount),
+        std::string("- auto apply: ") + onOff(diagnostics.autoApplyEnabled),
+        std::string("- software color correction: ") + onOff(diagnostics.softwareColorCorrectionEnabled),
+        std::string("- brightness sync: ") + onOff(diagnostics.brightnessSyncEnabled),
+        "- brightness sync calibration offsets: " + std::to_string(diagnostics.brightnessSyncCalibrationCount),
+        std::string("- scene hotkeys: ") + onOff(diagnostics.sceneHotKeysEnabled),
+    });
+}
+
+std::string importPreview(const CLIResponse::ChangePlan& plan)
+{
+    return joinedLines({
+        "Settings import preview:",
+        "- " + plan.title,
+        "- " + plan.summary,
+        "- entries: " + std::to_string(plan.entryCount),
+        "This preview command saved no settings and called no display APIs.",
+    });
+}
+
+} // namespace ulvo::CLITextReports

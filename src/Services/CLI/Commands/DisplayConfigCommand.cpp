@@ -1,0 +1,224 @@
+#include "Services/CLI/Commands/DisplayConfigCommand.h"
+
+#include <utility>
+#include <vector>
+
+#include "Models/UnicodeText.h"
+#include "Services/DesiredState/DisplayDesiredStateApplier.h"
+#include "Services/DesiredState/DisplayDesiredStateFileReader.h"
+#include "Services/DesiredState/DisplayDesiredStateParser.h"
+#include "Services/DesiredState/DisplayDesiredStatePlanner.h"
+#include "Services/Preferences/PreferencesStoring.h"
+
+namespace ulvo {
+namespace DisplayConfigCommand {
+namespace {
+
+using ExitCode = QuillaneCLIExitCode;
+
+constexpr std::string_view actionRequiredText =
+    "display-config action is required: plan, drift, apply, or rollback. Local-only; no telemetry.";
+constexpr std::string_view selectorOptionsText =
+    "display-config uses selectors from display.toml; --display/--all-visible are not supported.";
+constexpr std::string_view rollbackFileText =
+    "display-config rollback does not read --file; it restores the last successful local G002 apply.";
+constexpr std::string_view missingFileText = "display-config requires --file <display.toml>";
+constexpr std::string_view missingCollaboratorText =
+    "display-config is not available: the command line has no rollback store, preferences store, journal or "
+    "gamma controller.";
+
+std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string result;
+    for (const auto& text : texts) {
+        if (!result.empty()) {
+            result += separator;
+        }
+        result += text;
+    }
+    return result;
+}
+
+std::vector<DisplaySnapshot> visibleDisplays(const QuillaneCLI& cli) {
+    const auto& environment = cli.environment();
+    return environment.displayProvider->activeCLIDisplays(*environment.brightnessController,
+                                                          /*includeHardwareBrightness=*/false);
+}
+
+std::optional<DisplayDesiredStateApplier> makeApplier(const QuillaneCLI& cli) {
+    const auto& environment = cli.environment();
+    if (!environment.preferencesStore || !environment.displayDesiredStateRollbackStore ||
+        !environment.recoveryJournalStore || !environment.gammaController) {
+        return std::nullopt;
+    }
+    return DisplayDesiredStateApplier(environment.preferencesStore, environment.displayDesiredStateRollbackStore,
+                                      environment.recoveryJournalStore, environment.gammaController, environment.clock);
+}
+
+CLIResponse response(const std::string& action, DisplayDesiredStateCommandResult result) {
+    return CLIResponse{.schemaVersion = 1,
+                       .command = "display-config " + action,
+                       .result = CLIResponse::DisplayConfigResult{std::move(result)}};
+}
+
+// The status of an apply or a rollback: the result is always printed; blocked reasons make it 3.
+std::int32_t finishChange(const QuillaneCLI& cli, const std::string& action, DisplayDesiredStateCommandResult result,
+                          bool json, const std::string& successText) {
+    if (json) {
+        const bool blocked = !result.blocked.empty();
+        const auto status = cli.emitJSON(response(action, std::move(result)));
+        if (status != rawValue(ExitCode::success)) {
+            return status;
+        }
+        return rawValue(blocked ? ExitCode::failure : ExitCode::success);
+    }
+    if (!result.blocked.empty()) {
+        cli.writeError("display-config " + action + " blocked: " + joined(result.blocked, "; ") + "\n");
+        return rawValue(ExitCode::failure);
+    }
+    cli.writeOutput(successText);
+    return rawValue(ExitCode::success);
+}
+
+std::int32_t handlePlanOrDrift(const QuillaneCLI& cli, const std::string& action,
+                               const std::optional<std::string>& filePath, bool json) {
+    const auto mode = action == "drift" ? DisplayDesiredStatePlan::Mode::drift : DisplayDesiredStatePlan::Mode::plan;
+    auto planned = makePlan(cli, filePath, mode);
+    if (const auto* failure = std::get_if<Failure>(&planned)) {
+        return cli.fail(ExitCode::usageError, failure->message, json);
+    }
+    auto& plan = std::get<DisplayDesiredStatePlan>(planned);
+    if (json) {
+        DisplayDesiredStateCommandResult result;
+        result.action = action;
+        result.plan = std::move(plan);
+        return cli.emitJSON(response(action, std::move(result)));
+    }
+    cli.writeOutput("display-config " + action + ": " + std::to_string(plan.changes.size()) + " target(s), " +
+                    (plan.hasChanges() ? "changes found" : "no drift") + ". Local-only; no telemetry; zero writes.\n");
+    return rawValue(ExitCode::success);
+}
+
+} // namespace
+
+const std::string_view usageText =
+    "Ulvo display-config (G002)\n"
+    "Usage:\n"
+    "  Ulvo cli display-config plan --file <display.toml> [--json]\n"
+    "  Ulvo cli display-config drift --file <display.toml> [--json]\n"
+    "  Ulvo cli display-config apply --file <display.toml> [--json]\n"
+    "  Ulvo cli display-config rollback [--json]\n"
+    "\n"
+    "Local-only: no network, server, or telemetry. plan/drift perform zero writes. apply fails closed unless "
+    "rollback data can be captured and only executes safe software desired values. "
+    "DDC/input/resolution/HDR/undocumented display API actions are rejected.";
+
+std::variant<std::string, Failure> loadData(const std::string& path) {
+    auto read = readDisplayDesiredStateFile(path);
+    if (auto* error = std::get_if<DisplayDesiredStateFileReadError>(&read)) {
+        return Failure{error->description()};
+    }
+    return std::get<std::string>(std::move(read));
+}
+
+std::variant<DisplayDesiredStatePlan, Failure>
+makePlan(const QuillaneCLI& cli, const std::optional<std::string>& filePath, DisplayDesiredStatePlan::Mode mode) {
+    const auto path = filePath ? unicode::trimmingWhitespaceAndNewlines(*filePath) : std::string();
+    if (path.empty()) {
+        return Failure{DisplayDesiredStateParserError::malformedLine(0, std::string(missingFileText)).description()};
+    }
+    auto data = loadData(path);
+    if (auto* failure = std::get_if<Failure>(&data)) {
+        return std::move(*failure);
+    }
+    auto parsed = DisplayDesiredStateParser::production().parseData(std::get<std::string>(data));
+    if (const auto* error = std::get_if<DisplayDesiredStateParserError>(&parsed)) {
+        return Failure{error->description()};
+    }
+    const auto displays = visibleDisplays(cli);
+    const auto preferences = cli.environment().preferencesStore->loadResult().preferences;
+    auto planned =
+        DisplayDesiredStatePlanner::plan(std::get<DisplayDesiredStateConfig>(parsed), displays, preferences, mode);
+    if (const auto* error = std::get_if<DisplayDesiredStatePlanningError>(&planned)) {
+        return Failure{error->description()};
+    }
+    return std::get<DisplayDesiredStatePlan>(std::move(planned));
+}
+
+std::int32_t handleApply(const QuillaneCLI& cli, const std::optional<std::string>& filePath, bool json) {
+    auto planned = makePlan(cli, filePath, DisplayDesiredStatePlan::Mode::plan);
+    if (const auto* failure = std::get_if<Failure>(&planned)) {
+        return cli.fail(ExitCode::usageError, failure->message, json);
+    }
+    const auto applier = makeApplier(cli);
+    if (!applier) {
+        return cli.fail(ExitCode::failure, missingCollaboratorText, json);
+    }
+    auto result = applier->apply(std::get<DisplayDesiredStatePlan>(planned));
+    const auto successText = "display-config apply: applied " + std::to_string(result.applied.size()) +
+                             " safe software change(s). Local-only; no telemetry.\n";
+    return finishChange(cli, "apply", std::move(result), json, successText);
+}
+
+std::int32_t handleRollback(const QuillaneCLI& cli, bool json) {
+    const auto displays = visibleDisplays(cli);
+    const auto applier = makeApplier(cli);
+    if (!applier) {
+        return cli.fail(ExitCode::failure, missingCollaboratorText, json);
+    }
+    auto result = applier->rollback(displays);
+    const auto successText = "display-config rollback: restored " + std::to_string(result.rolledBack.size()) +
+                             " saved software value(s). Local-only; no telemetry.\n";
+    return finishChange(cli, "rollback", std::move(result), json, successText);
+}
+
+} // namespace DisplayConfigCommand
+
+std::int32_t QuillaneCLI::handleDisplayConfig(const std::vector<std::string>& arguments) const {
+    using ExitCode = QuillaneCLIExitCode;
+    // The option parser counts "--help" among the unknown options, which would refuse it before
+    // the action is looked at; asked for first, it shows the usage like "help" and "-h".
+    if (!arguments.empty() && arguments.front() == "--help") {
+        writeOutput(DisplayConfigCommand::usageText);
+        return rawValue(ExitCode::success);
+    }
+    const auto parsed = parseOptions(arguments);
+    const auto& options = parsed.options;
+    const bool json = options.json;
+    if (parsed.positionals.empty()) {
+        return fail(ExitCode::usageError, DisplayConfigCommand::actionRequiredText, json);
+    }
+    if (parsed.positionals.size() > 1) {
+        const std::vector<std::string> extra(parsed.positionals.begin() + 1, parsed.positionals.end());
+        return fail(ExitCode::usageError,
+                    "display-config has too many arguments: " + DisplayConfigCommand::joined(extra, " "), json);
+    }
+    if (!parsed.unknown.empty()) {
+        return fail(ExitCode::usageError, "알 수 없는 옵션: " + DisplayConfigCommand::joined(parsed.unknown, " "),
+                    json);
+    }
+    if (options.displaySelector || options.allVisible) {
+        return fail(ExitCode::usageError, DisplayConfigCommand::selectorOptionsText, json);
+    }
+
+    const auto& action = parsed.positionals.front();
+    if (action == "plan" || action == "drift") {
+        return DisplayConfigCommand::handlePlanOrDrift(*this, action, options.filePath, json);
+    }
+    if (action == "apply") {
+        return DisplayConfigCommand::handleApply(*this, options.filePath, json);
+    }
+    if (action == "rollback") {
+        if (options.filePath) {
+            return fail(ExitCode::usageError, DisplayConfigCommand::rollbackFileText, json);
+        }
+        return DisplayConfigCommand::handleRollback(*this, json);
+    }
+    if (action == "help" || action == "-h") {
+        writeOutput(DisplayConfigCommand::usageText);
+        return rawValue(ExitCode::success);
+    }
+    return fail(ExitCode::usageError,
+                "Unknown display-config action: " + action + ". Use plan, drift, apply, or rollback.", json);
+}
+
+} // namespace ulvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "Models/DesiredState/DisplayDesiredStatePlan.h"
+#include "Services/CLI/QuillaneCLI.h"
+
+namespace ulvo {
+
+// "display-config" (QuillaneCLI::handleDisplayConfig): works with the desired-state file
+// display.toml. plan shows what an apply would change, drift whether the saved software values
+// still match the file; both write nothing at all. apply writes the file's safe software values
+// through the desired-state applier, rollback restores what the last successful apply replaced.
+// Every action is local: no network, no telemetry. Statuses: 0 success (a plan or drift that
+// finds changes included); 1 every usage, option, file, parse or planning error; 3 an apply or
+// rollback that reports blocked reasons (its result is still printed), and JSON that cannot be
+// written.
+namespace DisplayConfigCommand {
+
+// Why a plan could not be made: the text to show, unchanged.
+struct Failure {
+    std::string message;
+    bool operator==(const Failure&) const = default;
+};
+
+// The usage of display-config, eight lines without a final line feed.
+extern const std::string_view usageText;
+
+// Reads the file, parses it and plans it in `mode` against the visible displays and the saved
+// preferences. The error is the text to show: the parser's or the planner's own, or the
+// system's reason for a file that cannot be read.
+std::variant<DisplayDesiredStatePlan, Failure>
+makePlan(const QuillaneCLI& cli, const std::optional<std::string>& filePath, DisplayDesiredStatePlan::Mode mode);
+
+// The bytes of the file at `path` (relative to the working directory, no tilde expansion): at
+// most 65,537 of them, whatever the file is, so that a larger file is refused by its size
+// without being read whole.
+std::variant<std::string, Failure> loadData(const std::string& path);
+
+std::int32_t handleApply(const QuillaneCLI& cli, const std::optional<std::string>& filePath, bool json);
+std::int32_t handleRollback(const QuillaneCLI& cli, bool json);
+
+} // namespace DisplayConfigCommand
+} // namespace ulvo

@@ -1,0 +1,83 @@
+#include "Services/CLI/QuillaneCLI.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace ulvo {
+
+QuillaneCLI::QuillaneCLI(Environment environment, std::vector<Command> commands, JSONWriter encoder)
+    : environment_(std::move(environment)), commands_(std::move(commands)), encoder_(encoder)
+{
+}
+
+std::int32_t QuillaneCLI::run(const std::vector<std::string>& arguments) const
+{
+    if (arguments.empty()) {
+        writeError(std::string(usageText) + "\n");
+        return rawValue(ExitCode::usageError);
+    }
+    const std::string& word = arguments.front();
+    for (const auto& command : commands_) {
+        if (command.word == word) {
+            return command.handler(*this, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        }
+    }
+    if (word == "help" || word == "--help" || word == "-h") {
+        writeOutput(usageText);
+        return rawValue(ExitCode::success);
+    }
+    // Nothing has been parsed yet, so any "--json" asks for the error as JSON.
+    const bool json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
+    return fail(ExitCode::usageError, "알 수 없는 CLI 명령입니다: " + word + "\n\n" + std::string(usageText), json);
+}
+
+QuillaneCLI::ParsedArguments QuillaneCLI::parseOptions(const std::vector<std::string>& arguments)
+{
+    return parseQuillaneCLIOptions(arguments);
+}
+
+std::int32_t QuillaneCLI::fail(ExitCode code, std::string_view message, bool json) const
+{
+    std::string text;
+    if (json) {
+        const CLIErrorResponse response{.exitCode = rawValue(code), .message = std::string(message)};
+        auto encoded = encoder_.write(nlohmann::json(response));
+        text = encoded.succeeded() ? std::move(encoded.text) : std::string(message);
+        text += '\n';
+    } else {
+        text = message;
+        if (!text.ends_with('\n')) text += '\n';
+    }
+    writeError(text);
+    return rawValue(code);
+}
+
+std::int32_t QuillaneCLI::emitJSON(const CLIResponse& response) const
+{
+    auto encoded = encoder_.write(nlohmann::json(response));
+    if (!encoded.succeeded()) {
+        const auto& error = *encoded.error;
+        std::string reason = error.message;
+        if (!error.path.empty()) reason += " (" + error.path + ")";
+        writeError("JSON 출력을 만들지 못했습니다: " + reason + "\n");
+        return rawValue(ExitCode::failure);
+    }
+    encoded.text += '\n';
+    writeOutput(encoded.text);
+    return rawValue(ExitCode::success);
+}
+
+void QuillaneCLI::writeOutput(std::string_view text) const
+{
+    if (environment_.standardOutput) environment_.standardOutput(text);
+}
+
+void QuillaneCLI::writeError(std::string_view text) const
+{
+    if (environment_.standardError) environment_.standardError(text);
+}
+
+} // namespace ulvo

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Models/CLI/CLIErrorResponse.h"
+#include "Models/CLI/CLIResponse.h"
+#include "Services/CLI/QuillaneCLIEnvironment.h"
+#include "Services/CLI/QuillaneCLIExitCode.h"
+#include "Services/CLI/QuillaneCLIOptions.h"
+#include "Services/Foundation/JSONWriter.h"
+
+namespace ulvo {
+
+// The command-line mode ("ulvo cli ..."): one call of run() is its whole life. It dispatches the
+// first argument to a command handler; every handler parses its own arguments with
+// parseOptions(), reaches the world only through the environment and answers through the
+// output helpers below, so that
+// - results go to standard output and failures to standard error, each text in one write;
+// - with "--json" a success is one CLIResponse and a failure one CLIErrorResponse, each
+//   followed by a line feed;
+// - the status is always one of the four exit codes.
+// Holds no mutable state; runs on the calling thread, nothing in the background.
+class QuillaneCLI {
+public:
+    using ExitCode = QuillaneCLIExitCode;
+    using Options = QuillaneCLIOptions;
+    using ParsedArguments = QuillaneCLIParsedArguments;
+    using Environment = QuillaneCLIEnvironment;
+
+    // A command handler gets the arguments after its command word and returns the status.
+    using CommandHandler = std::function<std::int32_t(const QuillaneCLI& cli, const std::vector<std::string>& arguments)>;
+    struct Command {
+        // Compared exactly and case-sensitively with the first argument.
+        std::string word;
+        CommandHandler handler;
+    };
+
+    // The usage text, 1,458 bytes without a final line feed.
+    static const std::string_view usageText;
+
+    // `commands` are tried in order. The JSON writer prints every JSON output, success and
+    // error, pretty with sorted keys.
+    explicit QuillaneCLI(Environment environment, std::vector<Command> commands = {},
+                         JSONWriter encoder = JSONWriter(JSONLayout::pretty));
+
+    // The real command line: the six commands "list", "read", "preview", "apply-safe-preset",
+    // "apply-safe-scene" and "display-config", in that order, over `environment`.
+    static QuillaneCLI production(Environment environment);
+    static std::vector<Command> productionCommands();
+
+    const Environment& environment() const { return environment_; }
+    const JSONWriter& encoder() const { return encoder_; }
+    const std::vector<Command>& commands() const { return commands_; }
+
+    // `arguments` are those after "cli".
+    // - none: the usage text and a line feed on standard error, status 1;
+    // - a command word: that handler's status;
+    // - "help", "--help" or "-h": the usage text on standard output as it stands, status 0;
+    // - anything else: status 1 with "알 수 없는 CLI 명령입니다: <word>", a blank line and the
+    //   usage text, as JSON when any argument is "--json".
+    std::int32_t run(const std::vector<std::string>& arguments) const;
+
+    // See parseQuillaneCLIOptions. Every handler calls it first on its own arguments.
+    static ParsedArguments parseOptions(const std::vector<std::string>& arguments);
+
+    // Reports a failure on standard error and returns the code's raw value. Without `json` the
+    // message with a line feed added unless it already ends with one; with `json` one
+    // CLIErrorResponse carrying the message unchanged, and a line feed (the plain message and a
+    // line feed should the record not encode). Nothing goes to standard output.
+    std::int32_t fail(ExitCode code, std::string_view message, bool json) const;
+
+    // Writes the response and a line feed to standard output and returns 0; when it cannot be
+    // encoded writes "JSON 출력을 만들지 못했습니다: <reason>" and a line feed to standard error
+    // as plain text and returns 3. A command whose result says the work did not complete prints
+    // the result through this and then returns ExitCode::failure itself when this returned 0.
+    std::int32_t emitJSON(const CLIResponse& response) const;
+
+    // Write one whole text, unchanged, to standard output or standard error: for the text
+    // reports and for the commands that print a result and still end with a failure status.
+    void writeOutput(std::string_view text) const;
+    void writeError(std::string_view text) const;
+
+    // The command handlers; each gets the arguments after its command word and returns the
+    // status. Defined beside their commands in Services/CLI/Commands/.
+    std::int32_t handleList(const std::vector<std::string>& arguments) const;
+    std::int32_t handleRead(const std::vector<std::string>& arguments) const;
+    std::int32_t handlePreview(const std::vector<std::string>& arguments) const;
+    std::int32_t handleApplySafePreset(const std::vector<std::string>& arguments) const;
+    std::int32_t handleApplySafeScene(const std::vector<std::string>& arguments) const;
+    std::int32_t handleDisplayConfig(const std::vector<std::string>& arguments) const;
+
+private:
+    Environment environment_;
+    std::vector<Command> commands_;
+    JSONWriter encoder_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/PlatformServices.h"
+#include "Services/Brightness/BrightnessControlling.h"
+#include "Services/CLI/CLIDisplaySnapshotProviding.h"
+#include "Services/CLI/QuillaneCLIOutputWriter.h"
+#include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
+#include "Services/Foundation/Clock.h"
+#include "Services/Gamma/GammaControlling.h"
+#include "Services/Preferences/PreferencesStoring.h"
+#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+
+namespace ulvo {
+
+struct QuillaneCLIEnvironmentResult;
+
+// Everything a command-line run reads or changes. The command line has no display store: its
+// commands reach the saved state, the displays and the gamma tables only through these
+// members, so tests hand in fakes and the production set shares its saved state with the
+// interface process through the user defaults.
+//
+// The command line never writes to a monitor over DDC/CI and never changes built-in
+// brightness, modes or inputs: the brightness controller is here only to read brightness, and
+// the one thing it changes on a display is the gamma transfer tables.
+struct QuillaneCLIEnvironment {
+    // The preferences record ("com.pelloran.ulvo.preferences.v1" in the standard suite). Read
+    // with loadResult(); changed only through mutateLatest().
+    std::shared_ptr<PreferencesStoring> preferencesStore;
+    // The active displays, read afresh on every call.
+    std::shared_ptr<CLIDisplaySnapshotProviding> displayProvider;
+    // Used only to read built-in brightness.
+    std::shared_ptr<BrightnessControlling> brightnessController;
+    // Table size 256 and a gate of this process alone (generation 0 at start).
+    std::shared_ptr<GammaControlling> gammaController;
+    // The recovery journal ("com.pelloran.ulvo.recoveryJournal.v1").
+    std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore;
+    // The rollback record of the last desired-state apply
+    // ("com.pelloran.ulvo.displayDesiredState.rollback.v1").
+    std::shared_ptr<DisplayDesiredStateRollbackStoring> displayDesiredStateRollbackStore;
+    // Each call writes one whole text, unchanged.
+    QuillaneCLIOutputWriter standardOutput;
+    QuillaneCLIOutputWriter standardError;
+    // The time of journal entries and rollback records.
+    std::shared_ptr<Clock> clock;
+
+    // The set the real process uses, over the platform stand-ins that ULVO_PLATFORM chooses
+    // (PlatformServices::production). Builds objects only: nothing is read from or written to
+    // the displays or the defaults while building. Fails only when the platform cannot be
+    // chosen, with the reason.
+    static QuillaneCLIEnvironmentResult production();
+
+    // The same set over given platform stand-ins, with the process's standard output and error
+    // and the system clock.
+    static QuillaneCLIEnvironment production(const platform::PlatformServices& services);
+};
+
+struct QuillaneCLIEnvironmentResult {
+    std::optional<QuillaneCLIEnvironment> environment;
+    // Why no environment could be built; set exactly when `environment` is not.
+    std::optional<std::string> error;
+};
+
+} // namespace ulvo

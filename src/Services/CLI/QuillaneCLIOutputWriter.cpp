@@ -1,0 +1,33 @@
+#include "Services/CLI/QuillaneCLIOutputWriter.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace ulvo {
+
+void writeWholeText(int fileDescriptor, std::string_view text)
+{
+    const char* next = text.data();
+    std::size_t remaining = text.size();
+    while (remaining > 0) {
+        const ssize_t written = ::write(fileDescriptor, next, remaining);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        next += written;
+        remaining -= static_cast<std::size_t>(written);
+    }
+}
+
+QuillaneCLIOutputWriter standardOutputWriter()
+{
+    return [](std::string_view text) { writeWholeText(STDOUT_FILENO, text); };
+}
+
+QuillaneCLIOutputWriter standardErrorWriter()
+{
+    return [](std::string_view text) { writeWholeText(STDERR_FILENO, text); };
+}
+
+} // namespace ulvo

@@ -1,0 +1,255 @@
+#include "Services/DesiredState/DisplayDesiredStateApplier.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "Models/UUID.h"
+
+namespace ulvo {
+namespace {
+
+using Status = QuillaneRecoveryJournalStatus;
+
+bool isSafeSoftwareBrightness(double value) {
+    // Written so that a value that is not a number is unsafe too.
+    return value >= DisplayDesiredStateApplier::minimumSafeSoftwareBrightness &&
+           value <= DisplayDesiredStateApplier::maximumSafeSoftwareBrightness;
+}
+
+std::string unsafeBrightnessText(const DisplayDesiredStateChange& change) {
+    return change.displayName + ": softwareBrightness must remain within the safe range 0.1...1.5.";
+}
+
+} // namespace
+
+DisplayDesiredStateApplier::DisplayDesiredStateApplier(
+    std::shared_ptr<PreferencesStoring> preferencesStore,
+    std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore,
+    std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore,
+    std::shared_ptr<GammaControlling> gammaController, std::shared_ptr<const Clock> clock)
+    : preferencesStore_(std::move(preferencesStore)), rollbackStore_(std::move(rollbackStore)),
+      recoveryJournalStore_(std::move(recoveryJournalStore)), gammaController_(std::move(gammaController)),
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
+    if (!preferencesStore_ || !rollbackStore_ || !recoveryJournalStore_ || !gammaController_) {
+        throw std::invalid_argument("the desired-state applier needs all of its collaborators");
+    }
+}
+
+DisplayDesiredStateRollbackRecord
+DisplayDesiredStateApplier::rollbackSubset(const DisplayDesiredStateRollbackRecord& record,
+                                           const std::set<std::string>& identities) {
+    DisplayDesiredStateRollbackRecord cut;
+    cut.id = record.id;
+    cut.createdAt = record.createdAt;
+    cut.previousAdjustmentsByDisplayIdentity = subset(record.previousAdjustmentsByDisplayIdentity, identities);
+    cut.appliedAdjustmentsByDisplayIdentity = subset(record.appliedAdjustmentsByDisplayIdentity, identities);
+    cut.displayNamesByIdentity = subset(record.displayNamesByIdentity, identities);
+    cut.displayIDsByIdentity = subset(record.displayIDsByIdentity, identities);
+    if (record.adjustmentStorageKeysByIdentity) {
+        cut.adjustmentStorageKeysByIdentity = subset(*record.adjustmentStorageKeysByIdentity, identities);
+    }
+    return cut;
+}
+
+std::string DisplayDesiredStateApplier::joinedLines(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const auto& text : texts) {
+        if (!joined.empty()) {
+            joined += '\n';
+        }
+        joined += text;
+    }
+    return joined;
+}
+
+QuillaneRecoveryJournalEntry
+DisplayDesiredStateApplier::journalEntry(std::string_view actionTitle, QuillaneRecoveryJournalStatus status,
+                                         std::string summary, std::string detail,
+                                         const std::vector<DisplayDesiredStateChange>& targets) const {
+    QuillaneRecoveryJournalEntry entry;
+    entry.id = UUID::random();
+    entry.createdAt = clock_->now();
+    entry.status = status;
+    entry.actionTitle = std::string(actionTitle);
+    entry.summary = std::move(summary);
+    entry.detail = std::move(detail);
+    for (const auto& change : targets) {
+        entry.targets.push_back({change.displayID, change.identityRawValue, change.displayName});
+    }
+    return entry;
+}
+
+void DisplayDesiredStateApplier::addJournalEntry(QuillaneRecoveryJournalEntry entry) const {
+    auto journal = recoveryJournalStore_->loadResult().journal;
+    // The store merges with whatever another process stored meanwhile; a failure is not reported.
+    (void)recoveryJournalStore_->save(journal.appending(std::move(entry)));
+}
+
+bool DisplayDesiredStateApplier::saveVerified(const DisplayDesiredStateRollbackRecord& rollback) const {
+    rollbackStore_->saveLastRollback(rollback);
+    return rollbackStore_->loadLastRollback() == rollback;
+}
+
+bool DisplayDesiredStateApplier::restoreVerified(
+    const std::optional<DisplayDesiredStateRollbackRecord>& previous) const {
+    if (previous) {
+        rollbackStore_->saveLastRollback(*previous);
+    } else {
+        rollbackStore_->clearLastRollback();
+    }
+    return rollbackStore_->loadLastRollback() == previous;
+}
+
+DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const DisplayDesiredStatePlan& plan) const {
+    DisplayDesiredStateCommandResult result;
+    result.action = "apply";
+    result.plan = plan;
+
+    // 1. A plan that carries anything but safe software values is refused whole.
+    bool onlySafeSoftware = true;
+    for (const auto& change : plan.changes) {
+        onlySafeSoftware = onlySafeSoftware && change.isSafeSoftwareOnly;
+    }
+    if (!plan.blockedReasons.empty() || !onlySafeSoftware) {
+        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                     joinedLines(plan.blockedReasons), plan.changes));
+        result.blocked =
+            plan.blockedReasons.empty() ? std::vector<std::string>{std::string(unsafePlanText)} : plan.blockedReasons;
+        return result;
+    }
+
+    // 2. Only planned changes are written.
+    std::vector<DisplayDesiredStateChange> planned;
+    for (const auto& change : plan.changes) {
+        if (change.status == DisplayDesiredStatePlan::Status::planned) {
+            planned.push_back(change);
+        }
+    }
+    if (planned.empty()) {
+        addJournalEntry(journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
+                                     "Desired state already matches saved software values.", plan.changes));
+        return result;
+    }
+
+    // 3. Software brightness outside the safe range refuses the whole plan.
+    std::vector<DisplayDesiredStateChange> unsafe;
+    for (const auto& change : planned) {
+        if (!isSafeSoftwareBrightness(change.desired.softwareBrightness)) {
+            unsafe.push_back(change);
+            result.blocked.push_back(unsafeBrightnessText(change));
+        }
+    }
+    if (!unsafe.empty()) {
+        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                     joinedLines(result.blocked), unsafe));
+        return result;
+    }
+
+    // From here to the journal entry no other apply or rollback of any process runs.
+    const auto applyLock = rollbackStore_->acquireApplyLock();
+    if (!applyLock) {
+        result.blocked = {std::string(applyLockUnavailableText)};
+        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                     joinedLines(result.blocked), plan.changes));
+        return result;
+    }
+
+    // 4. The saved state.
+    const auto preferences = preferencesStore_->loadResult().preferences;
+    const auto previousRollback = rollbackStore_->loadLastRollback();
+
+    // 5. What this apply replaces, by identity (unique within a plan).
+    DisplayDesiredStateRollbackRecord rollback;
+    rollback.id = UUID::random();
+    rollback.createdAt = DisplayDesiredStateRollbackRecord::storableDate(clock_->now());
+    rollback.adjustmentStorageKeysByIdentity.emplace();
+    for (const auto& change : planned) {
+        const auto saved = preferences.displayAdjustments.find(change.adjustmentStorageKey);
+        rollback.previousAdjustmentsByDisplayIdentity[change.identityRawValue] =
+            saved == preferences.displayAdjustments.end() ? ColorAdjustment{} : saved->second;
+        rollback.appliedAdjustmentsByDisplayIdentity[change.identityRawValue] = change.desired;
+        rollback.displayNamesByIdentity[change.identityRawValue] = change.displayName;
+        rollback.displayIDsByIdentity[change.identityRawValue] = change.displayID;
+        (*rollback.adjustmentStorageKeysByIdentity)[change.identityRawValue] = change.adjustmentStorageKey;
+    }
+
+    // 6. Capture: without a verified record nothing is written.
+    if (!saveVerified(rollback)) {
+        result.blocked = {std::string(captureUnavailableText)};
+        if (!restoreVerified(previousRollback)) {
+            result.blocked.emplace_back(previousRollbackLostText);
+        }
+        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
+                                     joinedLines(result.blocked), plan.changes));
+        return result;
+    }
+
+    // 7. The displays, each on its own; a failure does not stop the others.
+    const bool showChosenValues = preferences.softwareColorCorrectionEnabled;
+    std::vector<std::string> failures;
+    for (const auto& change : planned) {
+        const ColorAdjustment shown = showChosenValues ? change.desired : ColorAdjustment{};
+        if (const auto error = gammaController_->apply(shown, change.displayID)) {
+            failures.push_back(change.displayName + ": " + error->description());
+            continue;
+        }
+        result.applied.push_back(change);
+    }
+
+    // 8. The written displays' values, merged into the latest stored preferences. What each one
+    // replaced is read inside the same locked read-modify-write: another process may have saved a
+    // newer value since step 4, and that value is what a rollback must put back.
+    std::set<std::string> appliedIdentities;
+    bool rollbackNeedsUpdate = false;
+    if (!result.applied.empty()) {
+        std::map<std::string, ColorAdjustment> replaced;
+        const auto saved = preferencesStore_->mutateLatest([&](QuillanePreferences& latest) {
+            replaced.clear();
+            for (const auto& change : result.applied) {
+                const auto found = latest.displayAdjustments.find(change.adjustmentStorageKey);
+                replaced[change.identityRawValue] =
+                    found == latest.displayAdjustments.end() ? ColorAdjustment{} : found->second;
+                latest.displayAdjustments[change.adjustmentStorageKey] = change.desired;
+            }
+        });
+        if (!saved) {
+            failures.emplace_back(applyNotPersistedText);
+        } else {
+            for (const auto& [identity, adjustment] : replaced) {
+                auto& previous = rollback.previousAdjustmentsByDisplayIdentity[identity];
+                if (previous != adjustment) {
+                    previous = adjustment;
+                    rollbackNeedsUpdate = true;
+                }
+            }
+        }
+        for (const auto& change : result.applied) {
+            appliedIdentities.insert(change.identityRawValue);
+        }
+    }
+
+    // 9. Keep the stored record true to what happened.
+    if (!failures.empty() || rollbackNeedsUpdate) {
+        if (!result.applied.empty()) {
+            if (!saveVerified(rollbackSubset(rollback, appliedIdentities))) {
+                failures.emplace_back(appliedRollbackLostText);
+            }
+        } else if (!restoreVerified(previousRollback)) {
+            failures.emplace_back(previousRollbackLostAfterFailureText);
+        }
+    }
+
+    // 10.
+    result.blocked = failures;
+    if (!failures.empty()) {
+        addJournalEntry(journalEntry(applyActionTitle, result.applied.empty() ? Status::blocked : Status::partial,
+                                     "display.toml apply incomplete", joinedLines(failures), result.applied));
+    } else {
+        addJournalEntry(journalEntry(
+            applyActionTitle, Status::applied, "Applied display.toml software desired state",
+            "Applied " + std::to_string(result.applied.size()) + " safe software display change(s).", result.applied));
+    }
+    return result;
+}
+
+} // namespace ulvo

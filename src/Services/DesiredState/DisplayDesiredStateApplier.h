@@ -1,0 +1,126 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Models/DesiredState/DisplayDesiredStateCommandResult.h"
+#include "Models/DesiredState/DisplayDesiredStatePlan.h"
+#include "Models/DesiredState/DisplayDesiredStateRollbackRecord.h"
+#include "Models/DisplaySnapshot.h"
+#include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
+#include "Services/Foundation/Clock.h"
+#include "Services/Gamma/GammaControlling.h"
+#include "Services/Preferences/PreferencesStoring.h"
+#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
+
+namespace ulvo {
+
+// The only code through which a desired-state file changes anything, and the rollback of its
+// last successful apply. Both write software colour alone: gamma transfer tables and the
+// matching saved adjustments in the preferences; never a monitor over DDC/CI, built-in
+// brightness, modes, inputs or profiles.
+//
+// An apply fails closed: before the first display is written it stores a rollback record and
+// reads it back, and without a verified record no display is touched. When only some displays
+// can be written, the record is cut down to those. Every call adds exactly one recovery-journal
+// entry, whatever the outcome, and reports every problem in the returned result; nothing is
+// thrown.
+//
+// An apply and a rollback hold the store's apply lock (shared by every process of the user)
+// from reading the rollback record to their last write, so two of them never interleave: no
+// apply restores its "previous" record over another's verified one, and no two capture the same
+// previous values. Preferences change only through mutateLatest, which merges the named entries
+// into the latest stored record, so other fields and displays keep what another process saved.
+//
+// While software colour correction is switched off, every written display shows the neutral
+// adjustment; the chosen values are still saved.
+class DisplayDesiredStateApplier {
+public:
+    // Texts of the results and of the journal.
+    static constexpr std::string_view applyActionTitle = "display-config apply";
+    static constexpr std::string_view rollbackActionTitle = "display-config rollback";
+    static constexpr std::string_view unsafePlanText = "Plan contains unsupported or unsafe actions.";
+    static constexpr std::string_view captureUnavailableText =
+        "Rollback capture unavailable; apply failed closed before display writes.";
+    static constexpr std::string_view previousRollbackLostText = "Unable to preserve the previous successful rollback.";
+    static constexpr std::string_view applyLockUnavailableText =
+        "Unable to acquire the display-config lock; apply failed closed before display writes.";
+    static constexpr std::string_view applyNotPersistedText =
+        "Unable to acquire the preferences lock; applied display values were not persisted.";
+    static constexpr std::string_view appliedRollbackLostText =
+        "Unable to preserve rollback data for successfully applied displays.";
+    static constexpr std::string_view previousRollbackLostAfterFailureText =
+        "Unable to preserve the previous successful rollback after the failed apply.";
+    static constexpr std::string_view noRollbackText = "No rollback data available.";
+    static constexpr std::string_view rollbackLockUnavailableText =
+        "Unable to acquire the display-config lock; rollback made no changes.";
+    static constexpr std::string_view rollbackNotPersistedText =
+        "Unable to acquire the preferences lock; rolled-back display values were not persisted.";
+    static constexpr std::string_view unresolvedRollbackLostText =
+        "Unable to preserve rollback data for unresolved displays.";
+
+    // The software brightness an apply accepts, both ends included.
+    static constexpr double minimumSafeSoftwareBrightness = 0.1;
+    static constexpr double maximumSafeSoftwareBrightness = 1.5;
+
+    // None may be null; a null clock means the system clock.
+    DisplayDesiredStateApplier(std::shared_ptr<PreferencesStoring> preferencesStore,
+                               std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore,
+                               std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore,
+                               std::shared_ptr<GammaControlling> gammaController,
+                               std::shared_ptr<const Clock> clock = nullptr);
+
+    // Writes the plan's planned changes (status planned; unchanged and drift entries are never
+    // written). The result has action "apply", the plan, what was applied and every failure text.
+    DisplayDesiredStateCommandResult apply(const DisplayDesiredStatePlan& plan) const;
+
+    // Restores what the stored rollback record says the last apply replaced, on the displays of
+    // `activeDisplays` found by identity (never by the saved display number). Entries that could
+    // not be restored stay in the record, so the rollback can be repeated; a complete rollback
+    // removes the record.
+    DisplayDesiredStateCommandResult rollback(const std::vector<DisplaySnapshot>& activeDisplays) const;
+
+    // `record` (same id and date) cut down to the identities in `identities`.
+    static DisplayDesiredStateRollbackRecord rollbackSubset(const DisplayDesiredStateRollbackRecord& record,
+                                                            const std::set<std::string>& identities);
+
+    // `map` restricted to the keys in `identities`.
+    template <typename Value>
+    static std::map<std::string, Value> subset(const std::map<std::string, Value>& map,
+                                               const std::set<std::string>& identities) {
+        std::map<std::string, Value> kept;
+        for (const auto& [identity, value] : map) {
+            if (identities.contains(identity)) {
+                kept.emplace(identity, value);
+            }
+        }
+        return kept;
+    }
+
+private:
+    // Adds `entry` at the front of the stored journal (20 kept) through the journal's locked
+    // read-modify-write; a journal that cannot be stored is lost silently.
+    void addJournalEntry(QuillaneRecoveryJournalEntry entry) const;
+    QuillaneRecoveryJournalEntry journalEntry(std::string_view actionTitle, QuillaneRecoveryJournalStatus status,
+                                              std::string summary, std::string detail,
+                                              const std::vector<DisplayDesiredStateChange>& targets) const;
+    // The texts one per line, as a journal entry's detail.
+    static std::string joinedLines(const std::vector<std::string>& texts);
+    // Saves `record`, reads it back and tells whether what is stored now equals it.
+    bool saveVerified(const DisplayDesiredStateRollbackRecord& record) const;
+    // Puts the record stored before an apply back (or removes the record when there was none) and
+    // tells whether what is stored now equals it.
+    bool restoreVerified(const std::optional<DisplayDesiredStateRollbackRecord>& previous) const;
+
+    std::shared_ptr<PreferencesStoring> preferencesStore_;
+    std::shared_ptr<DisplayDesiredStateRollbackStoring> rollbackStore_;
+    std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore_;
+    std::shared_ptr<GammaControlling> gammaController_;
+    std::shared_ptr<const Clock> clock_;
+};
+
+} // namespace ulvo

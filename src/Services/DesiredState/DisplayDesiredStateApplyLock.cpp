@@ -1,0 +1,70 @@
+#include "Services/DesiredState/DisplayDesiredStateApplyLock.h"
+
+#include <utility>
+
+#include "Models/UnicodeText.h"
+
+namespace ulvo {
+
+DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(std::function<void()> release)
+    : release_(std::move(release)) {}
+
+DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(PreferencesLockFile file) : file_(std::move(file)) {}
+
+DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(DisplayDesiredStateApplyLock&& other) noexcept
+    : file_(std::exchange(other.file_, std::nullopt)), release_(std::exchange(other.release_, nullptr)) {}
+
+DisplayDesiredStateApplyLock& DisplayDesiredStateApplyLock::operator=(DisplayDesiredStateApplyLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        file_ = std::exchange(other.file_, std::nullopt);
+        release_ = std::exchange(other.release_, nullptr);
+    }
+    return *this;
+}
+
+DisplayDesiredStateApplyLock::~DisplayDesiredStateApplyLock() {
+    release();
+}
+
+void DisplayDesiredStateApplyLock::release() {
+    file_.reset();
+    if (release_) {
+        std::exchange(release_, nullptr)();
+    }
+}
+
+std::optional<DisplayDesiredStateApplyLock> DisplayDesiredStateApplyLock::acquire(const std::filesystem::path& path,
+                                                                                  const Clock& clock, Sleeper& sleeper,
+                                                                                  double waitSeconds,
+                                                                                  std::string* error) {
+    auto file = PreferencesLockFile::acquire(path, clock, sleeper, waitSeconds, pollIntervalSeconds);
+    if (!file) {
+        if (error != nullptr) {
+            *error = "cannot lock " + path.string() +
+                     ": it cannot be opened, or another display-config apply or rollback still holds it";
+        }
+        return std::nullopt;
+    }
+    return DisplayDesiredStateApplyLock(std::move(*file));
+}
+
+std::string DisplayDesiredStateApplyLock::lockFileName(std::string_view storageKey) {
+    constexpr std::size_t maximumScalars = 96;
+    std::string name = "ulvo-display-config-";
+    std::size_t scalars = 0;
+    unicode::forEachScalar(storageKey, [&](UChar32 scalar, std::string_view bytes) {
+        if (scalars == maximumScalars) {
+            return;
+        }
+        ++scalars;
+        if (unicode::isLetterMarkOrNumber(scalar)) {
+            name += bytes;
+        } else {
+            name += '_';
+        }
+    });
+    return name + ".lock";
+}
+
+} // namespace ulvo

@@ -1,0 +1,163 @@
+#include "Services/DesiredState/DisplayDesiredStatePlanner.h"
+
+#include <set>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Models/DisplayIdentity.h"
+
+namespace ulvo::DisplayDesiredStatePlanner {
+namespace {
+
+bool isValidUTF8(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 scalar = 0;
+        U8_NEXT(bytes, offset, length, scalar);
+        if (scalar < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Names are compared as Unicode text: "é" written precomposed or as "e" and a combining accent
+// is the same name. Bytes that are not UTF-8 match only themselves.
+bool sameName(const std::string& left, const std::string& right) {
+    if (left == right) {
+        return true;
+    }
+    if (!isValidUTF8(left) || !isValidUTF8(right)) {
+        return false;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status) || nfd == nullptr) {
+        return false;
+    }
+    const auto leftNormalized = nfd->normalize(icu::UnicodeString::fromUTF8(left), status);
+    const auto rightNormalized = nfd->normalize(icu::UnicodeString::fromUTF8(right), status);
+    return U_SUCCESS(status) && leftNormalized == rightNormalized;
+}
+
+struct Matches {
+    const DisplaySnapshot& display;
+
+    bool operator()(const DisplayDesiredStateSelector::DisplayIDSelector& selector) const {
+        return display.id == selector.displayID;
+    }
+    bool operator()(const DisplayDesiredStateSelector::IdentitySelector& selector) const {
+        return DisplayIdentity::of(display).rawValue == selector.identityRawValue;
+    }
+    bool operator()(const DisplayDesiredStateSelector::NameSelector& selector) const {
+        return sameName(display.name, selector.name);
+    }
+};
+
+std::vector<std::string> candidates(const std::vector<const DisplaySnapshot*>& displays) {
+    std::vector<std::string> descriptions;
+    for (const auto* display : displays) {
+        descriptions.push_back(DisplayDesiredStatePlanningError::candidateDescription(*display));
+    }
+    return descriptions;
+}
+
+} // namespace
+
+DisplayDesiredStateResolveResult resolve(const DisplayDesiredStateSelector& selector,
+                                         const std::vector<DisplaySnapshot>& displays) {
+    std::vector<const DisplaySnapshot*> matches;
+    for (const auto& display : displays) {
+        if (std::visit(Matches{display}, selector.value)) {
+            matches.push_back(&display);
+        }
+    }
+    if (matches.empty()) {
+        return DisplayDesiredStatePlanningError::missingDisplay(selector.stableDescription());
+    }
+    if (matches.size() > 1) {
+        return DisplayDesiredStatePlanningError::ambiguousDisplay(selector.stableDescription(), candidates(matches));
+    }
+    return *matches.front();
+}
+
+std::vector<std::string> changedFields(const ColorAdjustment& current, const ColorAdjustment& desired) {
+    std::vector<std::string> names;
+    for (const auto& number : displayDesiredSoftwareNumbers) {
+        if (current.*number.adjustmentValue != desired.*number.adjustmentValue) {
+            names.emplace_back(number.name);
+        }
+    }
+    if (current.outputFilter != desired.outputFilter) {
+        names.emplace_back("outputFilter");
+    }
+    return names;
+}
+
+DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,
+                                   const std::vector<DisplaySnapshot>& displays, const QuillanePreferences& preferences,
+                                   DisplayDesiredStatePlan::Mode mode) {
+    std::vector<std::string> identities;
+    identities.reserve(displays.size());
+    for (const auto& display : displays) {
+        identities.push_back(DisplayIdentity::of(display).rawValue);
+    }
+
+    std::set<std::string> targeted;
+    DisplayDesiredStatePlan result;
+    result.mode = mode;
+    for (const auto& block : config.displays) {
+        const auto selector = block.selector.stableDescription();
+        auto resolved = resolve(block.selector, displays);
+        if (auto* error = std::get_if<DisplayDesiredStatePlanningError>(&resolved)) {
+            return std::move(*error);
+        }
+        const auto& display = std::get<DisplaySnapshot>(resolved);
+        const auto identity = DisplayIdentity::of(display).rawValue;
+
+        // Rollback finds a display by identity alone, so an identity shared by two visible
+        // displays could restore the wrong one.
+        std::vector<const DisplaySnapshot*> sharing;
+        for (std::size_t index = 0; index < displays.size(); ++index) {
+            if (identities[index] == identity) {
+                sharing.push_back(&displays[index]);
+            }
+        }
+        if (sharing.size() != 1) {
+            return DisplayDesiredStatePlanningError::ambiguousIdentity(selector, candidates(sharing));
+        }
+        if (!targeted.insert(identity).second) {
+            return DisplayDesiredStatePlanningError::duplicateTarget(selector);
+        }
+
+        const auto storageKey =
+            DisplayAdjustmentKeying::decision(display, displays, preferences.displayAdjustments).storageKey;
+        const auto saved = preferences.displayAdjustments.find(storageKey);
+        const ColorAdjustment current =
+            saved == preferences.displayAdjustments.end() ? ColorAdjustment{} : saved->second;
+        const ColorAdjustment desired = block.software.applying(current);
+
+        DisplayDesiredStateChange change;
+        change.changedFields = changedFields(current, desired);
+        change.status = change.changedFields.empty()                  ? DisplayDesiredStatePlan::Status::unchanged
+                        : mode == DisplayDesiredStatePlan::Mode::plan ? DisplayDesiredStatePlan::Status::planned
+                                                                      : DisplayDesiredStatePlan::Status::drift;
+        change.displayID = display.id;
+        change.displayName = display.name;
+        change.identityRawValue = identity;
+        change.adjustmentStorageKey = storageKey;
+        change.selector = selector;
+        change.current = current;
+        change.desired = desired;
+        change.isSafeSoftwareOnly = true;
+        result.changes.push_back(std::move(change));
+    }
+    return result;
+}
+
+} // namespace ulvo::DisplayDesiredStatePlanner

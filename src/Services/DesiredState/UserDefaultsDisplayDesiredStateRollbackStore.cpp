@@ -1,0 +1,97 @@
+#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/JSONDecoding.h"
+#include "Platform/UserDirectories.h"
+#include "Services/Foundation/JSONWriter.h"
+
+namespace ulvo {
+
+using platform::UserDefaultsData;
+
+UserDefaultsDisplayDesiredStateRollbackStore::UserDefaultsDisplayDesiredStateRollbackStore(Configuration configuration)
+    : configuration_(std::move(configuration)) {
+    if (!configuration_.defaults) {
+        throw std::invalid_argument("the desired-state rollback store needs user defaults");
+    }
+    if (!configuration_.clock) {
+        configuration_.clock = std::make_shared<SystemClock>();
+    }
+    if (!configuration_.sleeper) {
+        configuration_.sleeper = std::make_shared<SystemSleeper>();
+    }
+}
+
+UserDefaultsDisplayDesiredStateRollbackStore
+UserDefaultsDisplayDesiredStateRollbackStore::production(std::shared_ptr<platform::UserDefaults> standardDefaults) {
+    Configuration configuration;
+    configuration.defaults = std::move(standardDefaults);
+    configuration.temporaryDirectory = platform::temporaryDirectory();
+    return UserDefaultsDisplayDesiredStateRollbackStore(std::move(configuration));
+}
+
+std::filesystem::path UserDefaultsDisplayDesiredStateRollbackStore::lockFilePath() const {
+    return configuration_.temporaryDirectory / DisplayDesiredStateApplyLock::lockFileName(configuration_.storageKey);
+}
+
+std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::loadLastRollback() {
+    const auto stored = configuration_.defaults->value(configuration_.storageKey);
+    if (stored.error || !stored.value) {
+        return std::nullopt;
+    }
+    const auto* data = stored.value->getIf<UserDefaultsData>();
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    return decode(data->bytes);
+}
+
+void UserDefaultsDisplayDesiredStateRollbackStore::saveLastRollback(const DisplayDesiredStateRollbackRecord& record) {
+    auto bytes = encode(record);
+    if (!bytes) {
+        return;
+    }
+    // A failed write is found out by the caller's read-back.
+    (void)configuration_.defaults->setValue(configuration_.storageKey, UserDefaultsData{std::move(*bytes)});
+}
+
+void UserDefaultsDisplayDesiredStateRollbackStore::clearLastRollback() {
+    (void)configuration_.defaults->removeValue(configuration_.storageKey);
+}
+
+std::optional<DisplayDesiredStateApplyLock>
+UserDefaultsDisplayDesiredStateRollbackStore::acquireApplyLock(std::string* error) {
+    return DisplayDesiredStateApplyLock::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
+                                                 configuration_.lockWaitSeconds, error);
+}
+
+std::optional<std::string>
+UserDefaultsDisplayDesiredStateRollbackStore::encode(const DisplayDesiredStateRollbackRecord& record) {
+    const nlohmann::json document = record;
+    auto written = JSONWriter(JSONLayout::compact).write(document);
+    if (!written.succeeded()) {
+        return std::nullopt;
+    }
+    return std::move(written.text);
+}
+
+std::optional<DisplayDesiredStateRollbackRecord>
+UserDefaultsDisplayDesiredStateRollbackStore::decode(std::string_view bytes) {
+    const auto document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        return std::nullopt;
+    }
+    try {
+        return document.get<DisplayDesiredStateRollbackRecord>();
+    } catch (const JSONDecodingError&) {
+        return std::nullopt;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace ulvo

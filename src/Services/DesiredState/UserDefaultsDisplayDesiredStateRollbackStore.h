@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Platform/UserDefaults.h"
+#include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
+#include "Services/Foundation/Clock.h"
+#include "Services/Foundation/Sleeper.h"
+
+namespace ulvo {
+
+// Keeps the one rollback record as compact JSON, a data value under `storageKey` in the user
+// defaults. There is no older key to migrate from. The apply lock is a file in
+// `temporaryDirectory` named after the storage key.
+class UserDefaultsDisplayDesiredStateRollbackStore final : public DisplayDesiredStateRollbackStoring {
+public:
+    static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.displayDesiredState.rollback.v1";
+
+    struct Configuration {
+        // Must not be null.
+        std::shared_ptr<platform::UserDefaults> defaults;
+        std::string storageKey{productionStorageKey};
+        // The folder of the apply lock file.
+        std::filesystem::path temporaryDirectory;
+        // Time for the bounded lock wait; null: the system clock and sleeper.
+        std::shared_ptr<const Clock> clock;
+        std::shared_ptr<Sleeper> sleeper;
+        double lockWaitSeconds = DisplayDesiredStateApplyLock::defaultWaitSeconds;
+    };
+
+    // Throws std::invalid_argument when `defaults` is null.
+    explicit UserDefaultsDisplayDesiredStateRollbackStore(Configuration configuration);
+
+    // The command line's store: the production key in `standardDefaults` and the lock in the
+    // user's temporary folder.
+    static UserDefaultsDisplayDesiredStateRollbackStore
+    production(std::shared_ptr<platform::UserDefaults> standardDefaults);
+
+    const Configuration& configuration() const { return configuration_; }
+    std::filesystem::path lockFilePath() const;
+
+    // Nothing for a missing key, a value that is not data, data that is not a record, or a suite
+    // that cannot be read.
+    std::optional<DisplayDesiredStateRollbackRecord> loadLastRollback() override;
+    void saveLastRollback(const DisplayDesiredStateRollbackRecord& record) override;
+    void clearLastRollback() override;
+    std::optional<DisplayDesiredStateApplyLock> acquireApplyLock(std::string* error = nullptr) override;
+
+    // The stored bytes of a record; nothing when it cannot be encoded (a value that is not finite).
+    static std::optional<std::string> encode(const DisplayDesiredStateRollbackRecord& record);
+    // Nothing when `bytes` are not JSON or not a record.
+    static std::optional<DisplayDesiredStateRollbackRecord> decode(std::string_view bytes);
+
+private:
+    Configuration configuration_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayFixtures.h"
+#include "Models/DisplayIdentity.h"
+#include "Services/CLI/Commands/CLICommandFixture.h"
+
+namespace ulvo {
+namespace {
+
+using test::builtInDisplay;
+using test::externalDisplay;
+
+class CLIListCommandsTest : public test::CLICommandFixture {
+protected:
+    std::int32_t list(const std::vector<std::string>& arguments) { return makeCLI().handleList(arguments); }
+    std::int32_t read(const std::vector<std::string>& arguments) { return makeCLI().handleRead(arguments); }
+
+    void clearOutput()
+    {
+        standardOutput.clear();
+        standardError.clear();
+        outputWrites = errorWrites = 0;
+    }
+};
+
+struct ArgumentCase {
+    std::string command;
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+TEST_F(CLIListCommandsTest, ArgumentErrorsAreUsageErrorsCheckedInOrder)
+{
+    const std::string listOptions = "list 명령에서는 --display/--all-visible/--file 옵션을 사용할 수 없습니다.";
+    const std::string readOptions = "read 명령에서는 --display/--all-visible/--file 옵션을 사용할 수 없습니다.";
+    const std::vector<ArgumentCase> cases{
+        {"list", {}, "list 대상이 필요합니다. presets, scenes, displays 중 하나를 사용하세요."},
+        {"read", {"--json"}, "read 대상이 필요합니다. settings, displays, diagnostics 중 하나를 사용하세요."},
+        {"list", {"presets", "scenes"}, "list 명령 인자가 너무 많습니다: scenes"},
+        // Extra arguments come before unknown options.
+        {"read", {"settings", "a", "-b", "--zz"}, "read 명령 인자가 너무 많습니다: a -b"},
+        {"list", {"presets", "--display"}, "알 수 없는 옵션: --display requires a value"},
+        {"list", {"presets", "--verbose", "--file", "a", "--file"}, "알 수 없는 옵션: --verbose --file"},
+        {"list", {"presets", "--file", "settings.json"}, listOptions},
+        // Options are refused before the target is looked at.
+        {"list", {"monitors", "--display", "1"}, listOptions},
+        {"read", {"settings", "--all-visible"}, readOptions},
+        {"read", {"displays", "--display", "  "}, readOptions},
+        {"list", {"Presets"}, "알 수 없는 list 대상입니다: Presets"},
+        {"read", {"presets"}, "알 수 없는 read 대상입니다: presets"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.command + " / " + testCase.message);
+        clearOutput();
+        const auto status = testCase.command == "list" ? list(testCase.arguments) : read(testCase.arguments);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(standardOutput, "");
+        const bool json =
+            std::find(testCase.arguments.begin(), testCase.arguments.end(), "--json") != testCase.arguments.end();
+        if (json) {
+            EXPECT_EQ(errorJSON(),
+                      (nlohmann::json{
+                          {"schemaVersion", 1}, {"error", true}, {"exitCode", 1}, {"message", testCase.message}}));
+        } else {
+            EXPECT_EQ(standardError, testCase.message + "\n");
+        }
+        EXPECT_EQ(errorWrites, 1);
+    }
+    EXPECT_EQ(preferences->loadCount, 0);
+}
+
+TEST_F(CLIListCommandsTest, PresetListShowsBuiltInsThenCustomPresets)
+{
+    preferences->stored.customPresets = {
+        test::customPreset("c0ffee", "Late Shift", ColorAdjustment{.softwareBrightness = 0.8, .warmth = 0.3})};
+
+    ASSERT_EQ(list({"presets"}), 0);
+    EXPECT_EQ(standardOutput, "Presets:\n"
+                              "- neutral · Neutral · builtIn\n"
+                              "- coding · Coding · builtIn\n"
+                              "- night · Night · builtIn\n"
+                              "- movie · Movie · builtIn\n"
+                              "- bright-room · Bright Room · builtIn\n"
+                              "- blue-overlay-relief · Blue Overlay Relief · builtIn\n"
+                              "- c0ffee · Late Shift · custom\n");
+    EXPECT_EQ(outputWrites, 1);
+
+    clearOutput();
+    ASSERT_EQ(list({"--json", "presets"}), 0);
+    const auto document = outputJSON();
+    EXPECT_EQ(document["command"], "list presets");
+    EXPECT_EQ(document["result"]["type"], "presets");
+    const auto& items = document["result"]["items"];
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(items[6]["kind"], "custom");
+    EXPECT_EQ(items[6]["adjustment"]["softwareBrightness"], 0.8);
+    EXPECT_EQ(items[6]["adjustment"]["outputFilter"], "none");
+    EXPECT_EQ(standardOutput.back(), '\n');
+    EXPECT_EQ(preferences->mutationCount, 0);
+}
+
+TEST_F(CLIListCommandsTest, SceneListMarksScenesWithSavedHardwareActions)
+{
+    preferences->stored.customScenes = {test::customScene("desk", "Desk", std::nullopt, {}, 1)};
+
+    ASSERT_EQ(list({"scenes"}), 0);
+    EXPECT_EQ(standardOutput.rfind("Scenes:\n- work · Work · builtIn · software-only\n", 0), 0u) << standardOutput;
+    EXPECT_TRUE(standardOutput.ends_with("- desk · Desk · custom · saved hardware actions present (not executed)\n"))
+        << standardOutput;
+
+    clearOutput();
+    ASSERT_EQ(list({"scenes", "--json"}), 0);
+    const auto items = outputJSON()["result"]["items"];
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[5], (nlohmann::json{{"id", "desk"},
+                                        {"name", "Desk"},
+                                        {"kind", "custom"},
+                                        {"softwareOnly", false},
+                                        {"hardwareActionCount", 1},
+                                        {"hasFallbackAdjustment", false}}));
+}
+
+TEST_F(CLIListCommandsTest, DisplayListGivesEachDisplayItsSelector)
+{
+    auto builtIn = builtInDisplay(1);
+    builtIn.hardwareBrightness = 0.5;
+    const auto external = externalDisplay(4, "Studio", 77, {1512, 0, 2560, 1440});
+    displayProvider->displays = {builtIn, external};
+
+    ASSERT_EQ(list({"displays"}), 0);
+    EXPECT_EQ(standardOutput, "Displays:\n"
+                              "- 1 · Built-in Display · Main · Built-in · selector: " +
+                                  DisplayIdentity::of(builtIn).rawValue +
+                                  "\n"
+                                  "- 4 · Studio · selector: vendor-1234-model-5678-serial-77-external\n");
+    EXPECT_EQ(displayProvider->brightnessRequests, std::vector<bool>{true});
+
+    clearOutput();
+    ASSERT_EQ(list({"displays", "--json"}), 0);
+    const std::string listed = standardOutput;
+    clearOutput();
+    ASSERT_EQ(read({"displays", "--json"}), 0);
+    EXPECT_EQ(standardOutput, listed) << "read displays is the same report, command name included";
+
+    const auto document = outputJSON();
+    EXPECT_EQ(document["command"], "list displays");
+    const auto& items = document["result"]["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]["hardwareBrightness"], 0.5);
+    EXPECT_EQ(items[0]["hasReliableSerial"], false);
+    EXPECT_FALSE(items[1].contains("hardwareBrightness"));
+    EXPECT_EQ(items[1]["identityRawValue"], "vendor-1234-model-5678-serial-77-external");
+    EXPECT_EQ(items[1]["title"], "Studio");
+}
+
+TEST_F(CLIListCommandsTest, NoActiveDisplayGivesOnlyTheHeaderOrAnEmptyList)
+{
+    ASSERT_EQ(list({"displays"}), 0);
+    EXPECT_EQ(standardOutput, "Displays:\n");
+    clearOutput();
+    ASSERT_EQ(read({"displays", "--json"}), 0);
+    EXPECT_EQ(outputJSON()["result"], (nlohmann::json{{"type", "displays"}, {"items", nlohmann::json::array()}}));
+}
+
+TEST_F(CLIListCommandsTest, SettingsSummaryReportsCountsAndSwitches)
+{
+    auto& stored = preferences->stored;
+    stored.textSize = QuillaneTextSize::extraLarge;
+    stored.appearance = QuillaneAppearance::dark;
+    stored.autoApplyEnabled = false;
+    stored.brightnessSyncEnabled = true;
+    stored.brightnessSyncCalibrationOffsetsByDisplayIdentity = {{"a", 0.1}, {"b", -0.1}};
+    stored.sceneHotKeysEnabled = true;
+    stored.displayAdjustments = {{"x", ColorAdjustment{}}, {"y", ColorAdjustment{}}, {"z", ColorAdjustment{}}};
+    stored.customPresets = {test::customPreset("p", "P")};
+
+    ASSERT_EQ(read({"settings"}), 0);
+    EXPECT_EQ(standardOutput, "Settings:\n"
+                              "- schema: 1\n"
+                              "- text size: extraLarge\n"
+                              "- appearance: dark\n"
+                              "- auto apply: off\n"
+                              "- software color correction: on\n"
+                              "- brightness sync: on\n"
+                              "- brightness sync calibration offsets: 2\n"
+                              "- scene hotkeys: on\n"
+                              "- saved display adjustments: 3\n"
+                              "- custom presets/scenes/groups/setup: 1/0/0/0\n");
+
+    clearOutput();
+    ASSERT_EQ(read({"settings", "--json"}), 0);
+    auto document = outputJSON();
+    EXPECT_EQ(document["command"], "read settings");
+    EXPECT_EQ(document["result"]["type"], "settings");
+    EXPECT_FALSE(document["result"]["settings"].contains("brightnessSyncGroupID"));
+    EXPECT_EQ(document["result"]["settings"]["savedAdjustmentCount"], 3);
+
+    stored.brightnessSyncGroupID = "group-1";
+    clearOutput();
+    ASSERT_EQ(read({"settings", "--json"}), 0);
+    EXPECT_EQ(outputJSON()["result"]["settings"]["brightnessSyncGroupID"], "group-1");
+    EXPECT_EQ(preferences->mutationCount, 0);
+}
+
+TEST_F(CLIListCommandsTest, DiagnosticsNeverNameTheDisplays)
+{
+    displayProvider->displays = {builtInDisplay(1), externalDisplay(2, "Secret Lab Panel", 55, {0, 0, 10, 10}),
+                                 externalDisplay(7, "Other Panel", 0, {10, 0, 10, 10})};
+    preferences->stored.softwareColorCorrectionEnabled = false;
+
+    ASSERT_EQ(read({"diagnostics"}), 0);
+    EXPECT_EQ(standardOutput, "Diagnostics (CLI read-only):\n"
+                              "- source: cli-read-only\n"
+                              "- displays: 3\n"
+                              "- saved display adjustments: 0\n"
+                              "- custom presets/scenes/groups/setup: 0/0/0/0\n"
+                              "- auto apply: on\n"
+                              "- software color correction: off\n"
+                              "- brightness sync: off\n"
+                              "- brightness sync calibration offsets: 0\n"
+                              "- scene hotkeys: off\n");
+
+    clearOutput();
+    ASSERT_EQ(read({"diagnostics", "--json"}), 0);
+    EXPECT_EQ(standardOutput.find("Secret"), std::string::npos);
+    EXPECT_EQ(standardOutput.find("vendor-"), std::string::npos);
+    const auto diagnostics = outputJSON()["result"]["diagnostics"];
+    EXPECT_EQ(diagnostics["displayCount"], 3);
+    EXPECT_EQ(diagnostics["displays"][1], (nlohmann::json{{"title", "Display 2"},
+                                                          {"name", "Display 2"},
+                                                          {"hasReliableSerial", true},
+                                                          {"isMain", false},
+                                                          {"isBuiltin", false}}));
+    EXPECT_EQ(diagnostics["displays"][2]["title"], "Display 3");
+    EXPECT_EQ(diagnostics["displays"][0]["isBuiltin"], true);
+    EXPECT_EQ(displayProvider->brightnessRequests, (std::vector<bool>{false, false}));
+}
+
+} // namespace
+} // namespace ulvo

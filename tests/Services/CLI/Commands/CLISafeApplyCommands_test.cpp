@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Models/DisplayFixtures.h"
+#include "Models/DisplayIdentity.h"
+#include "Services/CLI/Commands/CLICommandFixture.h"
+#include "Services/CLI/Commands/CLISafeApplyCommands.h"
+
+namespace ulvo {
+namespace {
+
+using test::externalDisplay;
+
+const ColorAdjustment warm{.softwareBrightness = 0.9, .warmth = 0.4};
+const ColorAdjustment cool{.softwareBrightness = 0.8, .blueGain = 1.1};
+
+class CLISafeApplyCommandsTest : public test::CLICommandFixture {
+protected:
+    DisplaySnapshot studio = externalDisplay(2, "Studio", 4242, {0, 0, 2560, 1440}, true);
+    DisplaySnapshot office = externalDisplay(3, "Office", 77, {2560, 0, 1920, 1080});
+
+    void SetUp() override
+    {
+        preferences->stored.urlPresetAutomationEnabled = true;
+        displayProvider->displays = {studio, office};
+    }
+
+    std::int32_t applyPreset(const std::vector<std::string>& arguments)
+    {
+        return makeCLI().handleApplySafePreset(arguments);
+    }
+    std::int32_t applyScene(const std::vector<std::string>& arguments)
+    {
+        return makeCLI().handleApplySafeScene(arguments);
+    }
+
+    static const DisplayPreset& night() { return DisplayPreset::builtIns()[2]; }
+    static std::string identity(const DisplaySnapshot& display) { return DisplayIdentity::of(display).rawValue; }
+
+    void expectNothingChanged()
+    {
+        EXPECT_TRUE(gamma->writes.empty());
+        EXPECT_EQ(preferences->mutationCount, 0);
+        EXPECT_EQ(standardOutput, "");
+    }
+};
+
+struct RefusalCase {
+    std::string label;
+    std::vector<std::string> arguments;
+    bool automationEnabled;
+    std::int32_t status;
+    std::string message;
+};
+
+TEST_F(CLISafeApplyCommandsTest, RefusalsComeInOrderAndChangeNothing)
+{
+    preferences->stored.customPresets = {test::customPreset("p-1", "night ")};
+    const std::string automationOff =
+        "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
+    const std::vector<RefusalCase> cases{
+        {"unknown option", {"night", "--display", "2", "--force"}, true, 1, "알 수 없는 옵션: --force"},
+        {"file",
+         {"night", "--file", "x", "--display", "2"},
+         true,
+         1,
+         "apply-safe-preset 명령에서는 --file 옵션을 사용할 수 없습니다."},
+        {"no query", {"--all-visible"}, true, 1, "apply-safe-preset에는 프리셋 id 또는 이름이 하나 필요합니다."},
+        {"two queries",
+         {"night", "coding", "--all-visible"},
+         true,
+         1,
+         "apply-safe-preset에는 프리셋 id 또는 이름이 하나 필요합니다."},
+        {"both targets",
+         {"night", "--display", "2", "--all-visible"},
+         true,
+         1,
+         "--display와 --all-visible은 함께 사용할 수 없습니다."},
+        {"no target before automation",
+         {"night"},
+         false,
+         1,
+         "apply-safe-preset에는 --display 또는 --all-visible 대상이 필요합니다."},
+        {"automation off", {"night", "--display", "2"}, false, 1, automationOff},
+        {"unknown preset", {"Sunset ", "--all-visible"}, true, 2, "프리셋을 찾지 못했습니다: Sunset "},
+        {"ambiguous preset",
+         {"NIGHT", "--all-visible"},
+         true,
+         1,
+         "프리셋 이름이 중복됩니다. id를 사용하세요: Night (night), night  (p-1)"},
+        {"unknown display", {"night", "--display", " 9 "}, true, 2, "디스플레이를 찾지 못했습니다: 9"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        standardError.clear();
+        preferences->stored.urlPresetAutomationEnabled = testCase.automationEnabled;
+        EXPECT_EQ(applyPreset(testCase.arguments), testCase.status);
+        EXPECT_EQ(standardError, testCase.message + "\n");
+        expectNothingChanged();
+    }
+}
+
+TEST_F(CLISafeApplyCommandsTest, ConflictingTargetsAreRefusedBeforeThePreferencesAreRead)
+{
+    EXPECT_EQ(applyScene({"work", "--display", "2", "--all-visible", "--json"}), 1);
+    EXPECT_EQ(preferences->loadCount, 0);
+    EXPECT_EQ(errorJSON()["exitCode"], 1);
+    EXPECT_EQ(errorJSON()["message"], "--display와 --all-visible은 함께 사용할 수 없습니다.");
+}
+
+TEST_F(CLISafeApplyCommandsTest, NoActiveDisplayAndLookAlikeSelectorsAreRefused)
+{
+    const auto twinA = externalDisplay(5, "Twin", 0, {0, 0, 1920, 1080});
+    const auto twinB = externalDisplay(6, "Twin", 0, {1920, 0, 1920, 1080});
+    displayProvider->displays = {twinA, twinB};
+    EXPECT_EQ(applyScene({"work", "--display", identity(twinA)}), 1);
+    EXPECT_EQ(standardError, "디스플레이 식별자가 중복됩니다. display id를 사용하세요: Twin (" + identity(twinA) +
+                                 "), Twin (" + identity(twinB) + ")\n");
+
+    standardError.clear();
+    displayProvider->displays.clear();
+    EXPECT_EQ(applyScene({"work", "--all-visible", "--json"}), 2);
+    EXPECT_EQ(errorJSON()["message"], "활성 디스플레이를 찾지 못했습니다.");
+    expectNothingChanged();
+}
+
+TEST_F(CLISafeApplyCommandsTest, PresetAppliedToOneDisplayByNumberOrIdentity)
+{
+    ASSERT_EQ(applyPreset({"night", "--display", "3"}), 0) << standardError;
+    EXPECT_EQ(gamma->writes, (std::vector<std::pair<DisplayID, ColorAdjustment>>{{3, night().adjustment}}));
+    EXPECT_EQ(standardOutput, "Safe preset applied: Night (1 display(s))\n");
+    EXPECT_EQ(standardError, "");
+    EXPECT_EQ(preferences->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{identity(office), night().adjustment}}));
+
+    standardOutput.clear();
+    ASSERT_EQ(applyPreset({" Bright room", "--display", identity(studio), "--json"}), 0) << standardError;
+    EXPECT_EQ(gamma->writes.back().first, 2u);
+    const auto document = outputJSON();
+    EXPECT_EQ(document["command"], "apply-safe-preset");
+    EXPECT_EQ(document["result"]["type"], "apply-safe-preset");
+    const auto& applied = document["result"]["applied"];
+    EXPECT_EQ(applied["preset"]["id"], "bright-room");
+    EXPECT_EQ(applied["preset"]["kind"], "builtIn");
+    EXPECT_FALSE(applied.contains("scene"));
+    EXPECT_EQ(applied["applied"],
+              (nlohmann::json::array({{{"id", 2}, {"name", "Studio"}, {"identityRawValue", identity(studio)}}})));
+    EXPECT_EQ(applied["failed"], nlohmann::json::array());
+    EXPECT_EQ(preferences->stored.displayAdjustments.size(), 2u);
+}
+
+TEST_F(CLISafeApplyCommandsTest, LookAlikeDisplaysAreSavedUnderTheirOwnKeyingKeys)
+{
+    // Serial-less twins share one identity raw value; saved under it, one would overwrite the
+    // other and the application, which reads the keying key, would show neither.
+    const auto twinA = externalDisplay(5, "Twin", 0, {0, 0, 1920, 1080});
+    const auto twinB = externalDisplay(6, "Twin", 0, {1920, 0, 1920, 1080});
+    displayProvider->displays = {twinA, twinB};
+    preferences->stored.displayAdjustments = {{"unrelated", cool}};
+
+    ASSERT_EQ(applyPreset({"coding", "--all-visible"}), 0) << standardError;
+    EXPECT_EQ(standardOutput, "Safe preset applied: Coding (2 display(s))\n");
+    const auto coding = DisplayPreset::builtIns()[1].adjustment;
+    const std::map<std::string, ColorAdjustment> before{{"unrelated", cool}};
+    const std::string keyA = DisplayAdjustmentKeying::decision(twinA, {twinA, twinB}, before).storageKey;
+    const std::string keyB = DisplayAdjustmentKeying::decision(twinB, {twinA, twinB}, before).storageKey;
+    ASSERT_NE(keyA, keyB);
+    EXPECT_EQ(preferences->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{"unrelated", cool}, {keyA, coding}, {keyB, coding}}));
+    EXPECT_EQ(preferences->stored.displayAdjustments.count(identity(twinA)), 0u);
+}
+
+TEST_F(CLISafeApplyCommandsTest, AKeyThatAlreadyHoldsAValueKeepsBeingUsed)
+{
+    // A display whose values the application already keeps under its manual key gets the new
+    // values there, not under its identity.
+    const std::string manual = DisplayAdjustmentKeying::manualKey(office);
+    preferences->stored.displayAdjustments = {{manual, cool}};
+    ASSERT_EQ(applyPreset({"night", "--display", "3"}), 0) << standardError;
+    EXPECT_EQ(preferences->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{manual, night().adjustment}}));
+}
+
+TEST_F(CLISafeApplyCommandsTest, WithCorrectionOffTheScreenStaysNeutralButTheValuesAreSaved)
+{
+    preferences->stored.softwareColorCorrectionEnabled = false;
+    ASSERT_EQ(applyPreset({"night", "--all-visible"}), 0) << standardError;
+    EXPECT_EQ(gamma->writes,
+              (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, ColorAdjustment{}}, {3, ColorAdjustment{}}}));
+    EXPECT_EQ(standardOutput,
+              "Safe preset saved (software color correction off; screen kept neutral): Night (2 display(s))\n");
+    EXPECT_EQ(preferences->stored.displayAdjustments.at(identity(studio)), night().adjustment);
+    EXPECT_EQ(preferences->stored.displayAdjustments.at(identity(office)), night().adjustment);
+}
+
+TEST_F(CLISafeApplyCommandsTest, OnlyTheAppliedEntriesReplaceWhatAnotherProcessSavedMeanwhile)
+{
+    auto latest = preferences->stored;
+    latest.autoApplyEnabled = false;
+    latest.displayAdjustments = {{identity(studio), cool}, {"elsewhere", warm}};
+    preferences->latestOverride = latest;
+
+    ASSERT_EQ(applyPreset({"night", "--display", "2"}), 0) << standardError;
+    EXPECT_EQ(preferences->stored.autoApplyEnabled, false);
+    EXPECT_EQ(preferences->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{identity(studio), night().adjustment}, {"elsewhere", warm}}));
+}
+
+TEST_F(CLISafeApplyCommandsTest, SceneWithoutValuesForADisplayFailsOnlyThatDisplay)
+{
+    preferences->stored.customScenes = {test::customScene("s-1", "Focus", std::nullopt, {{identity(studio), warm}})};
+
+    EXPECT_EQ(applyScene({"focus", "--all-visible"}), 3);
+    EXPECT_EQ(gamma->writes, (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}}));
+    EXPECT_EQ(standardError, "Some displays failed: Office\n");
+    EXPECT_EQ(standardOutput, "Safe scene applied to 1 display(s); 1 failed.\n");
+    EXPECT_EQ(preferences->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{identity(studio), warm}}));
+
+    standardOutput.clear();
+    standardError.clear();
+    EXPECT_EQ(applyScene({"s-1", "--all-visible", "--json"}), 3);
+    EXPECT_EQ(standardError, "");
+    const auto applied = outputJSON()["result"]["applied"];
+    EXPECT_EQ(applied["scene"]["id"], "s-1");
+    EXPECT_EQ(applied["failed"],
+              (nlohmann::json::array({{{"id", 3},
+                                       {"name", "Office"},
+                                       {"identityRawValue", identity(office)},
+                                       {"message", "이 디스플레이에 적용할 작업 모드 색상값이 없습니다"}}})));
+}
+
+TEST_F(CLISafeApplyCommandsTest, FallbackCoversDisplaysWithoutOwnValuesAndHardwareActionsAreOnlyReported)
+{
+    preferences->stored.customScenes = {test::customScene("s-2", "Evening", cool, {{identity(studio), warm}}, 1)};
+
+    ASSERT_EQ(applyScene({"Evening", "--all-visible"}), 0) << standardError;
+    EXPECT_EQ(gamma->writes, (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}, {3, cool}}));
+    EXPECT_EQ(standardOutput,
+              "Safe scene applied: Evening (2 display(s)). Saved monitor setting changes were ignored.\n");
+
+    standardOutput.clear();
+    ASSERT_EQ(applyScene({"work", "--display", "2"}), 0);
+    EXPECT_EQ(standardOutput, "Safe scene applied: Work (1 display(s)).\n");
+}
+
+TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved)
+{
+    gamma->refusing = {{2, 1001}, {3, 1004}};
+    EXPECT_EQ(applyPreset({"night", "--all-visible"}), 3);
+    EXPECT_EQ(preferences->mutationCount, 0);
+    EXPECT_EQ(standardOutput, "");
+    EXPECT_EQ(standardError, "Some displays failed: Studio, Office\n");
+
+    standardError.clear();
+    EXPECT_EQ(applyPreset({"night", "--all-visible", "--json"}), 3);
+    const auto applied = outputJSON()["result"]["applied"];
+    EXPECT_EQ(applied["applied"], nlohmann::json::array());
+    ASSERT_EQ(applied["failed"].size(), 2u);
+    EXPECT_EQ(applied["failed"][1]["message"],
+              "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1004)");
+    EXPECT_EQ(preferences->mutationCount, 0);
+}
+
+TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted)
+{
+    preferences->failMutations = true;
+    for (const bool json : {false, true}) {
+        standardOutput.clear();
+        standardError.clear();
+        std::vector<std::string> arguments{"night", "--display", "2"};
+        if (json) arguments.push_back("--json");
+        EXPECT_EQ(applyPreset(arguments), 3);
+        EXPECT_EQ(standardOutput, "");
+        const std::string message = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
+        if (json) {
+            EXPECT_EQ(errorJSON()["exitCode"], 3);
+            EXPECT_EQ(errorJSON()["message"], message);
+        } else {
+            EXPECT_EQ(standardError, message + "\n");
+        }
+    }
+    // The tables were written before the save was tried; they stay.
+    EXPECT_EQ(gamma->writes.size(), 2u);
+    EXPECT_TRUE(preferences->stored.displayAdjustments.empty());
+}
+
+} // namespace
+} // namespace ulvo

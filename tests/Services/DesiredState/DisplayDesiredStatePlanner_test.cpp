@@ -1,0 +1,231 @@
+#include "Services/DesiredState/DisplayDesiredStatePlanner.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Models/DisplayFixtures.h"
+#include "Models/DisplayIdentity.h"
+#include "Services/DesiredState/DisplayDesiredStateParser.h"
+
+namespace ulvo {
+namespace {
+
+using Mode = DisplayDesiredStatePlan::Mode;
+using Status = DisplayDesiredStatePlan::Status;
+using test::builtInDisplay;
+using test::externalDisplay;
+
+DisplayDesiredStateConfig parsed(const std::string& text) {
+    auto result = DisplayDesiredStateParser::production().parseText(text);
+    if (auto* error = std::get_if<DisplayDesiredStateParserError>(&result)) {
+        ADD_FAILURE() << error->description();
+        return {};
+    }
+    return std::get<DisplayDesiredStateConfig>(result);
+}
+
+std::string identityOf(const DisplaySnapshot& display) {
+    return DisplayIdentity::of(display).rawValue;
+}
+
+// The desk: the built-in panel, a monitor with a serial number, two look-alike monitors that
+// share one identity (same model, no serial, same name), and two monitors of one name that
+// their serials tell apart.
+const DisplaySnapshot panel = builtInDisplay(1);
+const DisplaySnapshot studio = externalDisplay(2, "Studio", 11, {1512, 0, 2560, 1440});
+const DisplaySnapshot twinLeft = externalDisplay(3, "Twin", 0, {-1920, 0, 1920, 1080});
+const DisplaySnapshot twinRight = externalDisplay(4, "Twin", 0, {4072, 0, 1920, 1080});
+const DisplaySnapshot officeA = externalDisplay(5, "Office", 21, {0, 982, 1920, 1080});
+const DisplaySnapshot officeB = externalDisplay(6, "Office", 22, {1920, 982, 1920, 1080});
+const std::vector<DisplaySnapshot> desk{panel, studio, twinLeft, twinRight, officeA, officeB};
+
+std::string candidate(const DisplaySnapshot& display) {
+    return display.name + " (" + std::to_string(display.id) + ", " + identityOf(display) + ")";
+}
+
+TEST(DisplayDesiredStatePlannerTest, SelectorsResolveToOneDisplayOrFailWithTheirText) {
+    struct Case {
+        std::string name;
+        DisplayDesiredStateSelector selector;
+        std::vector<DisplaySnapshot> displays;
+        std::optional<DisplayID> resolved;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"by number", DisplayDesiredStateSelector::displayID(2), desk, 2, ""},
+        {"by identity", DisplayDesiredStateSelector::identity(identityOf(studio)), desk, 2, ""},
+        {"by name", DisplayDesiredStateSelector::name("Studio"), desk, 2, ""},
+        {"name compares case", DisplayDesiredStateSelector::name("studio"), desk, std::nullopt,
+         "No active display matched selector name:studio."},
+        {"name compares blanks", DisplayDesiredStateSelector::name(" Studio"), desk, std::nullopt,
+         "No active display matched selector name: Studio."},
+        {"unknown number", DisplayDesiredStateSelector::displayID(9), desk, std::nullopt,
+         "No active display matched selector displayID:9."},
+        {"no display at all",
+         DisplayDesiredStateSelector::displayID(1),
+         {},
+         std::nullopt,
+         "No active display matched selector displayID:1."},
+        {"one name, two monitors", DisplayDesiredStateSelector::name("Office"), desk, std::nullopt,
+         "Selector name:Office matched multiple displays; use displayID or identity: " + candidate(officeA) + ", " +
+             candidate(officeB) + "."},
+        {"one identity, two monitors", DisplayDesiredStateSelector::identity(identityOf(twinLeft)), desk, std::nullopt,
+         "Selector identity:" + identityOf(twinLeft) + " matched multiple displays; use displayID or identity: " +
+             candidate(twinLeft) + ", " + candidate(twinRight) + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = DisplayDesiredStatePlanner::resolve(c.selector, c.displays);
+        if (c.resolved) {
+            ASSERT_TRUE(std::holds_alternative<DisplaySnapshot>(result))
+                << std::get<DisplayDesiredStatePlanningError>(result).description();
+            EXPECT_EQ(std::get<DisplaySnapshot>(result).id, *c.resolved);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlanningError>(result));
+            EXPECT_EQ(std::get<DisplayDesiredStatePlanningError>(result).description(), c.error);
+        }
+    }
+}
+
+TEST(DisplayDesiredStatePlannerTest, NamesMatchAsUnicodeTextSoComposedAndDecomposedFormsAreOne) {
+    const auto composed = externalDisplay(7, "Écran", 31, {0, 0, 100, 100});
+    const auto result = DisplayDesiredStatePlanner::resolve(DisplayDesiredStateSelector::name("E\xCC\x81"
+                                                                                              "cran"),
+                                                            {panel, composed});
+    ASSERT_TRUE(std::holds_alternative<DisplaySnapshot>(result));
+    EXPECT_EQ(std::get<DisplaySnapshot>(result).id, 7u);
+}
+
+TEST(DisplayDesiredStatePlannerTest, PlanningFailuresStopAtTheFirstBlockInFileOrder) {
+    struct Case {
+        std::string name;
+        std::string file;
+        std::string error;
+    };
+    const std::string twins = candidate(twinLeft) + ", " + candidate(twinRight);
+    const std::vector<Case> cases{
+        {"look-alike chosen by number", "[[display]]\ndisplayID = 3\ngamma = 1.1\n",
+         "Selector displayID:3 resolved to a display whose stable identity matched multiple displays; display-config "
+         "cannot safely apply or roll back this target: " +
+             twins + "."},
+        {"look-alike chosen by name", "[[display]]\nname = \"Twin\"\ngamma = 1.1\n",
+         "Selector name:Twin matched multiple displays; use displayID or identity: " + twins + "."},
+        {"one display by number and by name",
+         "[[display]]\ndisplayID = 2\ngamma = 1.1\n[[display]]\nname = \"Studio\"\nwarmth = 0.2\n",
+         "More than one display block targets name:Studio."},
+        {"the third block fails after two good ones",
+         "[[display]]\ndisplayID = 1\ngamma = 1.1\n[[display]]\ndisplayID = 2\ngamma = 1.1\n"
+         "[[display]]\ndisplayID = 8\ngamma = 1.1\n",
+         "No active display matched selector displayID:8."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = DisplayDesiredStatePlanner::plan(parsed(c.file), desk, QuillanePreferences{}, Mode::plan);
+        ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlanningError>(result));
+        EXPECT_EQ(std::get<DisplayDesiredStatePlanningError>(result).description(), c.error);
+    }
+}
+
+TEST(DisplayDesiredStatePlannerTest, ChangesCompareTheFileWithTheSavedValuesInEitherMode) {
+    ColorAdjustment savedStudio;
+    savedStudio.gamma = 1.2;
+    savedStudio.outputFilter = QuillaneOutputFilter::invert;
+    QuillanePreferences preferences;
+    preferences.displayAdjustments[identityOf(studio)] = savedStudio;
+
+    struct Case {
+        std::string name;
+        std::string block;
+        std::vector<std::string> changedFields;
+    };
+    const std::vector<Case> cases{
+        {"nothing saved, brightness 1 is neutral", "displayID = 1\nsoftwareBrightness = 1.0\n", {}},
+        {"nothing saved, warmth differs", "displayID = 1\nwarmth = 0.2\n", {"warmth"}},
+        {"filter none on a none display", "displayID = 1\noutputFilter = \"none\"\n", {}},
+        {"one value equal, one differs", "displayID = 2\ngamma = 1.2\ncontrast = 1.1\n", {"contrast"}},
+        {"listed in the fixed order, filter last",
+         "displayID = 2\noutputFilter = \"none\"\nblueGain = 0.9\nsoftwareBrightness = 0.8\n",
+         {"softwareBrightness", "blueGain", "outputFilter"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto config = parsed("[[display]]\n" + c.block);
+        const auto planned = DisplayDesiredStatePlanner::plan(config, desk, preferences, Mode::plan);
+        const auto drifted = DisplayDesiredStatePlanner::plan(config, desk, preferences, Mode::drift);
+        ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(planned));
+        ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(drifted));
+        const auto& plan = std::get<DisplayDesiredStatePlan>(planned);
+        const auto& drift = std::get<DisplayDesiredStatePlan>(drifted);
+        ASSERT_EQ(plan.changes.size(), 1u);
+        const auto& change = plan.changes.front();
+        EXPECT_EQ(change.changedFields, c.changedFields);
+        EXPECT_EQ(change.desired, config.displays.front().software.applying(change.current));
+        EXPECT_EQ(change.status, c.changedFields.empty() ? Status::unchanged : Status::planned);
+        EXPECT_EQ(plan.hasChanges(), !c.changedFields.empty());
+        EXPECT_EQ(plan.mode, Mode::plan);
+
+        // The other mode differs only in the label of a differing entry.
+        auto relabelled = drift.changes.front();
+        EXPECT_EQ(relabelled.status, c.changedFields.empty() ? Status::unchanged : Status::drift);
+        relabelled.status = change.status;
+        EXPECT_EQ(relabelled, change);
+        EXPECT_EQ(drift.mode, Mode::drift);
+    }
+}
+
+TEST(DisplayDesiredStatePlannerTest, EveryChangeCarriesItsDisplayAndTheKeyItsValuesAreSavedUnder) {
+    // A serial-less monitor whose values were saved under its manual key keeps using that key;
+    // the planner must read the current values from there, not from the identity.
+    const auto solo = externalDisplay(9, "Solo", 0, {0, 0, 1920, 1080});
+    const auto manualKey = DisplayAdjustmentKeying::manualKey(solo);
+    ColorAdjustment savedSolo;
+    savedSolo.warmth = 0.4;
+    QuillanePreferences preferences;
+    preferences.displayAdjustments[manualKey] = savedSolo;
+    preferences.displayAdjustments[identityOf(solo)] = ColorAdjustment{.softwareBrightness = 0.5};
+
+    const auto config = parsed("schemaVersion = 1\n[[display]]\nname = \"Solo\"\nwarmth = 0.4\n"
+                               "[[display]]\nidentity = \"" +
+                               identityOf(studio) + "\"\nredGain = 0.8\n");
+    const std::vector<DisplaySnapshot> displays{panel, solo, studio};
+    const auto result = DisplayDesiredStatePlanner::plan(config, displays, preferences, Mode::plan);
+    ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(result));
+    const auto& plan = std::get<DisplayDesiredStatePlan>(result);
+    EXPECT_EQ(plan.schemaVersion, 1);
+    EXPECT_TRUE(plan.localOnly);
+    EXPECT_TRUE(plan.blockedReasons.empty());
+    ASSERT_EQ(plan.changes.size(), 2u);
+
+    const auto& first = plan.changes[0];
+    EXPECT_EQ(first.displayID, 9u);
+    EXPECT_EQ(first.displayName, "Solo");
+    EXPECT_EQ(first.identityRawValue, identityOf(solo));
+    EXPECT_EQ(first.adjustmentStorageKey, manualKey);
+    EXPECT_EQ(first.selector, "name:Solo");
+    EXPECT_EQ(first.current, savedSolo);
+    EXPECT_EQ(first.status, Status::unchanged);
+    EXPECT_TRUE(first.isSafeSoftwareOnly);
+
+    const auto& second = plan.changes[1];
+    EXPECT_EQ(second.displayID, 2u);
+    EXPECT_EQ(second.adjustmentStorageKey, identityOf(studio));
+    EXPECT_EQ(second.selector, "identity:" + identityOf(studio));
+    EXPECT_EQ(second.current, ColorAdjustment{});
+    EXPECT_EQ(second.desired.redGain, 0.8);
+    EXPECT_EQ(second.status, Status::planned);
+}
+
+TEST(DisplayDesiredStatePlannerTest, ChangedFieldsCompareExactlyWithoutTolerance) {
+    ColorAdjustment current;
+    ColorAdjustment desired;
+    desired.gamma = 1.0 + 1e-15;
+    desired.warmth = -0.0; // equal to 0 as a number
+    EXPECT_EQ(DisplayDesiredStatePlanner::changedFields(current, desired), std::vector<std::string>{"gamma"});
+    EXPECT_TRUE(DisplayDesiredStatePlanner::changedFields(current, current).empty());
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,152 @@
+#include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/JSONFileUserDefaults.h"
+#include "Services/Foundation/ManualClock.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+using platform::UserDefaultsData;
+using Store = UserDefaultsDisplayDesiredStateRollbackStore;
+
+// A sleeper that lets virtual time pass instead of waiting.
+class SteppingSleeper final : public Sleeper {
+public:
+    explicit SteppingSleeper(ManualClock& clock) : clock_(clock) {}
+    int sleeps = 0;
+
+protected:
+    SleepResult sleepFor(double seconds, const CancellationToken&) override {
+        ++sleeps;
+        clock_.advance(seconds);
+        return SleepResult::elapsed;
+    }
+
+private:
+    ManualClock& clock_;
+};
+
+class RollbackStoreTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::shared_ptr<platform::UserDefaults> defaults{
+        platform::JSONFileUserDefaults::open("com.pelloran.ulvo", dir / "defaults").defaults};
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<SteppingSleeper> sleeper = std::make_shared<SteppingSleeper>(*clock);
+
+    Store makeStore() {
+        Store::Configuration configuration;
+        configuration.defaults = defaults;
+        configuration.temporaryDirectory = dir.path();
+        configuration.clock = clock;
+        configuration.sleeper = sleeper;
+        configuration.lockWaitSeconds = 2;
+        return Store(configuration);
+    }
+
+    static DisplayDesiredStateRollbackRecord record() {
+        DisplayDesiredStateRollbackRecord record;
+        record.id = UUID::random();
+        record.createdAt = DisplayDesiredStateRollbackRecord::storableDate(std::chrono::system_clock::now());
+        record.previousAdjustmentsByDisplayIdentity["vendor-1-model-2-serial-3-external"] = ColorAdjustment{};
+        record.appliedAdjustmentsByDisplayIdentity["vendor-1-model-2-serial-3-external"] =
+            ColorAdjustment{.softwareBrightness = 0.7};
+        record.displayNamesByIdentity["vendor-1-model-2-serial-3-external"] = "Studio";
+        record.displayIDsByIdentity["vendor-1-model-2-serial-3-external"] = 2;
+        return record;
+    }
+};
+
+TEST_F(RollbackStoreTest, SavesLoadsAndClearsTheOneRecord) {
+    auto store = makeStore();
+    EXPECT_EQ(store.loadLastRollback(), std::nullopt);
+
+    auto first = record();
+    first.adjustmentStorageKeysByIdentity = std::map<std::string, std::string>{
+        {"vendor-1-model-2-serial-3-external", "vendor-1-model-2-serial-3-external"}};
+    store.saveLastRollback(first);
+    EXPECT_EQ(store.loadLastRollback(), first);
+
+    // A second store over the same suite (another process) sees it; a newer save replaces it.
+    const auto second = record();
+    makeStore().saveLastRollback(second);
+    EXPECT_EQ(store.loadLastRollback(), second);
+    EXPECT_FALSE(store.loadLastRollback()->adjustmentStorageKeysByIdentity.has_value());
+
+    const auto stored = defaults->value(std::string(Store::productionStorageKey));
+    ASSERT_TRUE(stored.value.has_value());
+    EXPECT_NE(stored.value->getIf<UserDefaultsData>(), nullptr) << "stored as a data value";
+
+    store.clearLastRollback();
+    EXPECT_EQ(store.loadLastRollback(), std::nullopt);
+}
+
+TEST_F(RollbackStoreTest, WhatDoesNotDecodeCountsAsNoRecord) {
+    auto store = makeStore();
+    const std::string key(Store::productionStorageKey);
+    const auto valid = Store::encode(record());
+    ASSERT_TRUE(valid.has_value());
+    auto withoutNames = nlohmann::json::parse(*valid);
+    withoutNames.erase("displayNamesByIdentity");
+
+    for (const auto& value :
+         {platform::UserDefaultsValue(UserDefaultsData{"not json"}),
+          platform::UserDefaultsValue(UserDefaultsData{withoutNames.dump()}), platform::UserDefaultsValue(*valid)}) {
+        ASSERT_TRUE(defaults->setValue(key, value).succeeded());
+        EXPECT_EQ(store.loadLastRollback(), std::nullopt);
+    }
+}
+
+TEST_F(RollbackStoreTest, TheApplyLockIsOneFileSharedByEveryHolderAndWaitsBoundedly) {
+    auto store = makeStore();
+    EXPECT_EQ(store.lockFilePath(),
+              dir.path() / "ulvo-display-config-com_pelloran_ulvo_displayDesiredState_rollback_v1.lock");
+
+    auto held = store.acquireApplyLock();
+    ASSERT_TRUE(held.has_value());
+    struct stat status {};
+    ASSERT_EQ(::stat(store.lockFilePath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    // A second store opens the file afresh, as another process would, and cannot have it.
+    std::string error;
+    auto other = makeStore();
+    EXPECT_FALSE(other.acquireApplyLock(&error).has_value());
+    EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
+    EXPECT_GE(sleeper->sleeps, 100) << "polls until the wait is over";
+
+    held.reset();
+    EXPECT_TRUE(other.acquireApplyLock().has_value());
+}
+
+TEST_F(RollbackStoreTest, ALockFileThatCannotBeOpenedIsAnErrorNotAWait) {
+    Store::Configuration configuration;
+    configuration.defaults = defaults;
+    configuration.temporaryDirectory = dir / "missing" / "folder";
+    configuration.clock = clock;
+    configuration.sleeper = sleeper;
+    std::string error;
+    EXPECT_FALSE(Store(configuration).acquireApplyLock(&error).has_value());
+    EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
+    EXPECT_EQ(sleeper->sleeps, 0);
+}
+
+TEST(DisplayDesiredStateApplyLockTest, LockFileNamesKeepLettersAndDigitsOfAnyScript) {
+    EXPECT_EQ(DisplayDesiredStateApplyLock::lockFileName("a.b-c/d 9"), "ulvo-display-config-a_b_c_d_9.lock");
+    EXPECT_EQ(DisplayDesiredStateApplyLock::lockFileName("설정.v1"), "ulvo-display-config-설정_v1.lock");
+    EXPECT_EQ(DisplayDesiredStateApplyLock::lockFileName(std::string(200, 'k')),
+              "ulvo-display-config-" + std::string(96, 'k') + ".lock");
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/DisplayID.h"
+#include "Platform/JSONFileUserDefaults.h"
+#include "Support/RunCommand.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+// The three displays of the default simulated world.
+const std::string builtinIdentity = "vendor-1552-model-41234-serial-missing-name-Built-in-Retina-Display-builtin";
+const std::string referenceIdentity = "vendor-4268-model-41200-serial-808464432-external";
+const std::string officeIdentity = "vendor-7789-model-23305-serial-missing-name-Ulvo-Office-24-external";
+
+const std::string preferencesKey = "com.pelloran.ulvo.preferences.v1";
+const std::string rollbackKey = "com.pelloran.ulvo.displayDesiredState.rollback.v1";
+const std::string journalKey = "com.pelloran.ulvo.recoveryJournal.v1";
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    if (!std::filesystem::exists(folder)) {
+        return contents;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            contents[entry.path().string()] = fileBytes(entry.path());
+        }
+    }
+    return contents;
+}
+
+// `ulvo cli display-config ...` in a fresh simulated world (three displays), defaults folder and
+// temporary folder.
+class DisplayConfigCLI : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::filesystem::path worldPath = dir / "world.json";
+    std::filesystem::path defaultsFolder = dir / "defaults";
+    std::map<std::string, std::string> environment{
+        {"ULVO_PLATFORM", "simulated"},
+        {"ULVO_SIMULATION", worldPath.string()},
+        {"ULVO_DEFAULTS_DIR", defaultsFolder.string()},
+        {"TMPDIR", dir.path().string()},
+        {"XDG_CONFIG_HOME", (dir / "config").string()},
+        {"XDG_STATE_HOME", (dir / "state").string()},
+        {"XDG_DATA_HOME", (dir / "data").string()},
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+    };
+
+    void SetUp() override {
+        // The world file exists before the first command, so that "unchanged" means byte-identical.
+        ASSERT_EQ(sim({"show"}).exitStatus, 0);
+    }
+
+    test::CommandResult cli(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{ULVO_EXECUTABLE, "cli", "display-config"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return test::runCommand(argv, environment);
+    }
+
+    test::CommandResult sim(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{ULVO_SIM_EXECUTABLE};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return test::runCommand(argv, environment);
+    }
+
+    std::string writeFile(const std::string& name, const std::string& text) {
+        const auto path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    nlohmann::json world() { return nlohmann::json::parse(fileBytes(worldPath)); }
+
+    nlohmann::json displayOf(DisplayID number) {
+        const auto document = world();
+        for (const auto& display : document["displays"]) {
+            if (display["number"] == number) {
+                return display;
+            }
+        }
+        ADD_FAILURE() << "no display " << number;
+        return {};
+    }
+
+    // The red transfer table loaded into a display, or nothing when none is loaded.
+    std::optional<std::vector<double>> redTable(DisplayID number) {
+        const auto tables = displayOf(number)["gamma"]["tables"];
+        if (tables.is_null()) {
+            return std::nullopt;
+        }
+        return tables["red"].get<std::vector<double>>();
+    }
+
+    void setGammaFault(DisplayID number, int code) {
+        auto document = world();
+        for (auto& display : document["displays"]) {
+            if (display["number"] == number) {
+                display["faults"]["gammaSetError"] = code;
+            }
+        }
+        std::ofstream(worldPath, std::ios::binary | std::ios::trunc) << document.dump(2);
+    }
+
+    // The JSON stored as a data value under `key` in the standard suite; null when none.
+    nlohmann::json storedJSON(const std::string& key) {
+        auto opened = platform::JSONFileUserDefaults::open("com.pelloran.ulvo", defaultsFolder);
+        EXPECT_TRUE(opened.defaults);
+        const auto read = opened.defaults->value(key);
+        EXPECT_FALSE(read.error.has_value());
+        if (!read.value) {
+            return nullptr;
+        }
+        const auto* data = read.value->getIf<platform::UserDefaultsData>();
+        EXPECT_NE(data, nullptr);
+        return data == nullptr ? nlohmann::json() : nlohmann::json::parse(data->bytes);
+    }
+
+    nlohmann::json savedAdjustment(const std::string& key) {
+        return storedJSON(preferencesKey)["displayAdjustments"].value(key, nlohmann::json());
+    }
+};
+
+bool isIdentityRamp(const std::vector<double>& table) {
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        if (std::fabs(table[index] - static_cast<double>(index) / static_cast<double>(table.size() - 1)) > 1e-6) {
+            return false;
+        }
+    }
+    return table.size() == 256;
+}
+
+TEST_F(DisplayConfigCLI, PlanAndDriftWriteNothingAtAll) {
+    const auto file =
+        writeFile("display.toml", "schemaVersion = 1\n"
+                                  "[[display]]\ndisplayID = 1\nsoftwareBrightness = 1.0\n"
+                                  "[[display]]\nidentity = \"" +
+                                      referenceIdentity +
+                                      "\"\nwarmth = 0.2\n"
+                                      "[[display]]\nname = \"Ulvo Office 24\"\noutputFilter = \"none\"\n");
+    const auto worldBefore = fileBytes(worldPath);
+    const auto defaultsBefore = folderContents(defaultsFolder);
+
+    auto result = cli({"plan", "--file", file});
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput,
+              "display-config plan: 3 target(s), changes found. Local-only; no telemetry; zero writes.\n");
+    EXPECT_EQ(result.standardError, "");
+
+    result = cli({"drift", "--file", file, "--json"});
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto json = nlohmann::json::parse(result.standardOutput);
+    EXPECT_EQ(json["command"], "display-config drift");
+    EXPECT_EQ(json["schemaVersion"], 1);
+    const auto& payload = json["result"]["displayConfig"];
+    EXPECT_EQ(json["result"]["type"], "display-config");
+    EXPECT_EQ(payload["action"], "drift");
+    EXPECT_EQ(payload["telemetry"], "none");
+    EXPECT_EQ(payload["applied"], nlohmann::json::array());
+    EXPECT_EQ(payload["blocked"], nlohmann::json::array());
+    EXPECT_EQ(payload["rolledBack"], nlohmann::json::array());
+    const auto& changes = payload["plan"]["changes"];
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0]["status"], "unchanged");
+    EXPECT_EQ(changes[1]["status"], "drift");
+    EXPECT_EQ(changes[1]["changedFields"], nlohmann::json::array({"warmth"}));
+    EXPECT_EQ(changes[1]["identityRawValue"], referenceIdentity);
+    EXPECT_FALSE(changes[1].contains("adjustmentStorageKey"));
+    EXPECT_EQ(changes[2]["displayID"], 3);
+    EXPECT_EQ(changes[2]["selector"], "name:Ulvo Office 24");
+
+    EXPECT_EQ(fileBytes(worldPath), worldBefore);
+    EXPECT_EQ(folderContents(defaultsFolder), defaultsBefore);
+}
+
+TEST_F(DisplayConfigCLI, ApplyChangesTheTablesAndSavesTheValuesAndRollbackRestoresThem) {
+    const auto file = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\ngamma = 1.2\n"
+                                                "[[display]]\ndisplayID = 3\nsoftwareBrightness = 0.8\n");
+    ASSERT_FALSE(redTable(2).has_value());
+
+    auto result = cli({"apply", "--file", file});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput,
+              "display-config apply: applied 2 safe software change(s). Local-only; no telemetry.\n");
+    EXPECT_EQ(result.standardError, "");
+
+    ASSERT_TRUE(redTable(2).has_value());
+    EXPECT_FALSE(isIdentityRamp(*redTable(2)));
+    ASSERT_TRUE(redTable(3).has_value());
+    EXPECT_FALSE(isIdentityRamp(*redTable(3)));
+    EXPECT_FALSE(redTable(1).has_value()) << "a display the file does not name is left alone";
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"], 0.3);
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["gamma"], 1.2);
+    EXPECT_EQ(savedAdjustment(officeIdentity)["softwareBrightness"], 0.8);
+
+    const auto record = storedJSON(rollbackKey);
+    ASSERT_TRUE(record.is_object());
+    EXPECT_EQ(record["previousAdjustmentsByDisplayIdentity"][referenceIdentity]["warmth"], 0);
+    EXPECT_EQ(record["appliedAdjustmentsByDisplayIdentity"][referenceIdentity]["warmth"], 0.3);
+    EXPECT_EQ(record["displayNamesByIdentity"][officeIdentity], "Ulvo Office 24");
+    EXPECT_EQ(storedJSON(journalKey)["entries"][0]["status"], "applied");
+
+    result = cli({"drift", "--file", file});
+    EXPECT_EQ(result.standardOutput,
+              "display-config drift: 2 target(s), no drift. Local-only; no telemetry; zero writes.\n");
+
+    result = cli({"rollback", "--json"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto json = nlohmann::json::parse(result.standardOutput);
+    EXPECT_EQ(json["command"], "display-config rollback");
+    EXPECT_FALSE(json["result"]["displayConfig"].contains("plan"));
+    const auto& rolledBack = json["result"]["displayConfig"]["rolledBack"];
+    ASSERT_EQ(rolledBack.size(), 2u);
+    EXPECT_EQ(rolledBack[0]["identityRawValue"], referenceIdentity);
+    EXPECT_EQ(rolledBack[1]["displayName"], "Ulvo Office 24");
+
+    ASSERT_TRUE(redTable(2).has_value());
+    EXPECT_TRUE(isIdentityRamp(*redTable(2)));
+    EXPECT_TRUE(isIdentityRamp(*redTable(3)));
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"], 0);
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["gamma"], 1);
+    EXPECT_TRUE(storedJSON(rollbackKey).is_null());
+    const auto journal = storedJSON(journalKey)["entries"];
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0]["actionTitle"], "display-config rollback");
+    EXPECT_EQ(journal[0]["status"], "undone");
+
+    result = cli({"rollback"});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError, "display-config rollback blocked: No rollback data available.\n");
+}
+
+TEST_F(DisplayConfigCLI, APartialApplyKeepsOnlyTheWrittenDisplaysAndAPartialRollbackKeepsTheRest) {
+    const auto file = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\n"
+                                                "[[display]]\ndisplayID = 3\nwarmth = -0.2\n");
+    setGammaFault(3, 1001);
+    auto result = cli({"apply", "--file", file, "--json"});
+    EXPECT_EQ(result.exitStatus, 3);
+    auto json = nlohmann::json::parse(result.standardOutput);
+    EXPECT_EQ(json["result"]["displayConfig"]["applied"].size(), 1u);
+    EXPECT_EQ(json["result"]["displayConfig"]["blocked"],
+              nlohmann::json::array(
+                  {"Ulvo Office 24: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"}));
+    EXPECT_TRUE(savedAdjustment(officeIdentity).is_null());
+    auto record = storedJSON(rollbackKey);
+    EXPECT_EQ(record["displayNamesByIdentity"], nlohmann::json({{referenceIdentity, "Ulvo Reference 27"}}));
+    EXPECT_EQ(storedJSON(journalKey)["entries"][0]["status"], "partial");
+
+    // Now both displays take an apply; then the office monitor is unplugged before the rollback.
+    setGammaFault(3, 0);
+    const auto second = writeFile("second.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.5\n"
+                                                 "[[display]]\ndisplayID = 3\nwarmth = -0.2\n");
+    result = cli({"apply", "--file", second});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto recordId = storedJSON(rollbackKey)["id"];
+    ASSERT_EQ(sim({"disconnect", "3"}).exitStatus, 0);
+
+    result = cli({"rollback"});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.standardError,
+              "display-config rollback blocked: Ulvo Office 24: no matching active display; rollback skipped to avoid "
+              "using a stale display ID.\n");
+    EXPECT_FALSE(isIdentityRamp(*redTable(2))) << "Reference goes back to the first apply's value";
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"], 0.3);
+    record = storedJSON(rollbackKey);
+    EXPECT_EQ(record["id"], recordId);
+    EXPECT_EQ(record["displayNamesByIdentity"], nlohmann::json({{officeIdentity, "Ulvo Office 24"}}));
+
+    ASSERT_EQ(sim({"connect", "3"}).exitStatus, 0);
+    result = cli({"rollback"});
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput,
+              "display-config rollback: restored 1 saved software value(s). Local-only; no telemetry.\n");
+    EXPECT_TRUE(isIdentityRamp(*redTable(3)));
+    EXPECT_EQ(savedAdjustment(officeIdentity)["warmth"], 0);
+    EXPECT_TRUE(storedJSON(rollbackKey).is_null());
+}
+
+TEST_F(DisplayConfigCLI, AnApplyThatWritesNoDisplayReportsEveryReasonAndKeepsTheEarlierRecord) {
+    const auto earlier = writeFile("earlier.toml", "[[display]]\ndisplayID = 1\nwarmth = 0.1\n");
+    ASSERT_EQ(cli({"apply", "--file", earlier}).exitStatus, 0);
+    const auto earlierRecord = storedJSON(rollbackKey);
+    const auto preferencesBefore = storedJSON(preferencesKey);
+
+    setGammaFault(2, 1001);
+    setGammaFault(3, 1004);
+    const auto file = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\n"
+                                                "[[display]]\ndisplayID = 3\nwarmth = -0.2\n");
+    const auto result = cli({"apply", "--file", file});
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(
+        result.standardError,
+        "display-config apply blocked: Ulvo Reference 27: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
+        "(코드 1001); Ulvo Office 24: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1004)\n");
+    EXPECT_EQ(storedJSON(rollbackKey), earlierRecord) << "the earlier apply can still be rolled back";
+    EXPECT_EQ(storedJSON(preferencesKey), preferencesBefore);
+    const auto entry = storedJSON(journalKey)["entries"][0];
+    EXPECT_EQ(entry["status"], "blocked");
+    EXPECT_EQ(entry["summary"], "display.toml apply incomplete");
+    EXPECT_EQ(entry["targets"], nlohmann::json::array());
+}
+
+TEST_F(DisplayConfigCLI, TwoAppliesAtOnceLeaveAConsistentRecordAndJournal) {
+    // Each round two processes apply different warmth values to one display at the same time.
+    // Whichever ends last, the record must say it replaced the other one's value.
+    const auto script = dir / "race.sh";
+    std::ofstream(script) << "\"$1\" cli display-config apply --file \"$2\" > \"$2.out\" 2>&1 &\n"
+                             "\"$1\" cli display-config apply --file \"$3\" > \"$3.out\" 2>&1 &\n"
+                             "wait\n";
+    std::size_t journalEntries = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const std::string firstText = "0." + std::to_string(11 + 2 * round);
+        const std::string secondText = "0." + std::to_string(12 + 2 * round);
+        const double first = std::stod(firstText);
+        const double second = std::stod(secondText);
+        const auto fileA = writeFile("a.toml", "[[display]]\ndisplayID = 2\nwarmth = " + firstText + "\n");
+        const auto fileB = writeFile("b.toml", "[[display]]\ndisplayID = 2\nwarmth = " + secondText + "\n");
+        const auto raced = test::runCommand({"/bin/sh", script.string(), ULVO_EXECUTABLE, fileA, fileB}, environment);
+        ASSERT_EQ(raced.exitStatus, 0);
+        for (const auto& file : {fileA, fileB}) {
+            EXPECT_EQ(fileBytes(file + ".out"),
+                      "display-config apply: applied 1 safe software change(s). Local-only; no telemetry.\n");
+        }
+
+        const double saved = savedAdjustment(referenceIdentity)["warmth"].get<double>();
+        const auto record = storedJSON(rollbackKey);
+        ASSERT_TRUE(record.is_object());
+        const double applied = record["appliedAdjustmentsByDisplayIdentity"][referenceIdentity]["warmth"];
+        const double previous = record["previousAdjustmentsByDisplayIdentity"][referenceIdentity]["warmth"];
+        EXPECT_EQ(applied, saved) << "the record belongs to the apply whose value is saved";
+        EXPECT_EQ(previous, saved == first ? second : first) << "it replaced the other apply's value";
+        EXPECT_NE(applied, previous);
+
+        const auto entries = storedJSON(journalKey)["entries"];
+        journalEntries = std::min<std::size_t>(journalEntries + 2, 20);
+        EXPECT_EQ(entries.size(), journalEntries);
+        for (int index : {0, 1}) {
+            EXPECT_EQ(entries[index]["actionTitle"], "display-config apply");
+            EXPECT_EQ(entries[index]["status"], "applied");
+        }
+    }
+    // The record still rolls back to the value of the apply that ran first in the last round.
+    const double before = storedJSON(rollbackKey)["previousAdjustmentsByDisplayIdentity"][referenceIdentity]["warmth"];
+    EXPECT_EQ(cli({"rollback"}).exitStatus, 0);
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"].get<double>(), before);
+}
+
+TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
+    const auto valid = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\n");
+    const auto unsupported = writeFile("ddc.toml", "[[display]]\ndisplayID = 2\nbrightness = 0.3\n");
+    const auto unknownDisplay = writeFile("nine.toml", "[[display]]\ndisplayID = 9\nwarmth = 0.3\n");
+    const auto tooLarge = writeFile("large.toml", std::string(2 * 1024 * 1024, '#'));
+    const auto missing = (dir / "missing.toml").string();
+    const std::string missingFile = "Malformed display.toml line 0: display-config requires --file <display.toml>";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{}, 1, "display-config action is required: plan, drift, apply, or rollback. Local-only; no telemetry."},
+        {{"plan", "drift", "apply"}, 1, "display-config has too many arguments: drift apply"},
+        {{"plan", "--bogus", "--file", valid}, 1, "알 수 없는 옵션: --bogus"},
+        {{"plan", "--file"}, 1, "알 수 없는 옵션: --file requires a value"},
+        {{"plan", "--display", "2", "--file", missing},
+         1,
+         "display-config uses selectors from display.toml; --display/--all-visible are not supported."},
+        {{"apply", "--all-visible", "--file", valid},
+         1,
+         "display-config uses selectors from display.toml; --display/--all-visible are not supported."},
+        {{"rollback", "--file", valid},
+         1,
+         "display-config rollback does not read --file; it restores the last successful local G002 apply."},
+        {{"plan"}, 1, missingFile},
+        {{"apply", "--file", " \n "}, 1, missingFile},
+        {{"drift", "--file", missing}, 1, missing + ": No such file or directory"},
+        {{"apply", "--file", tooLarge}, 1, "display.toml is too large (65537 bytes); maximum is 65536 bytes."},
+        {{"apply", "--file", unsupported},
+         1,
+         "Unsupported display action on line 3: brightness. DDC/input/resolution/HDR/undocumented display API "
+         "actions are not supported."},
+        {{"apply", "--file", unknownDisplay}, 1, "No active display matched selector displayID:9."},
+        {{"Plan", "--file", valid}, 1, "Unknown display-config action: Plan. Use plan, drift, apply, or rollback."},
+    };
+    const auto worldBefore = fileBytes(worldPath);
+    for (const auto& c : cases) {
+        std::string name = "display-config";
+        for (const auto& argument : c.arguments) {
+            name += " '" + argument + "'";
+        }
+        SCOPED_TRACE(name);
+        auto result = cli(c.arguments);
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.standardOutput, "");
+        EXPECT_EQ(result.standardError, c.message + "\n");
+
+        // "--json" first, so that no option takes it as its value.
+        auto arguments = c.arguments;
+        arguments.insert(arguments.begin(), "--json");
+        result = cli(arguments);
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.standardOutput, "");
+        const auto record = nlohmann::json::parse(result.standardError, nullptr, false);
+        ASSERT_FALSE(record.is_discarded()) << result.standardError;
+        EXPECT_EQ(record, (nlohmann::json{
+                              {"schemaVersion", 1}, {"error", true}, {"exitCode", c.status}, {"message", c.message}}));
+    }
+    EXPECT_EQ(fileBytes(worldPath), worldBefore);
+    EXPECT_TRUE(storedJSON(preferencesKey).is_null());
+    EXPECT_TRUE(storedJSON(rollbackKey).is_null());
+}
+
+TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {
+    const std::string usage =
+        "Ulvo display-config (G002)\n"
+        "Usage:\n"
+        "  Ulvo cli display-config plan --file <display.toml> [--json]\n"
+        "  Ulvo cli display-config drift --file <display.toml> [--json]\n"
+        "  Ulvo cli display-config apply --file <display.toml> [--json]\n"
+        "  Ulvo cli display-config rollback [--json]\n"
+        "\n"
+        "Local-only: no network, server, or telemetry. plan/drift perform zero writes. apply fails closed unless "
+        "rollback data can be captured and only executes safe software desired values. "
+        "DDC/input/resolution/HDR/undocumented display API actions are rejected.";
+    for (const char* word : {"help", "-h", "--help"}) {
+        const auto result = cli({word});
+        EXPECT_EQ(result.exitStatus, 0) << word;
+        EXPECT_EQ(result.standardOutput, usage) << word;
+        EXPECT_EQ(result.standardError, "") << word;
+    }
+}
+
+TEST_F(DisplayConfigCLI, AnApplyWithNothingToChangeWritesOnlyItsJournalEntry) {
+    const auto file = writeFile("display.toml", "[[display]]\ndisplayID = 2\nsoftwareBrightness = 1\n");
+    const auto worldBefore = fileBytes(worldPath);
+    const auto result = cli({"apply", "--file", file});
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput,
+              "display-config apply: applied 0 safe software change(s). Local-only; no telemetry.\n");
+    EXPECT_EQ(fileBytes(worldPath), worldBefore);
+    EXPECT_TRUE(storedJSON(preferencesKey).is_null());
+    EXPECT_TRUE(storedJSON(rollbackKey).is_null());
+    const auto entries = storedJSON(journalKey)["entries"];
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["status"], "skipped");
+    EXPECT_EQ(entries[0]["summary"], "No display.toml changes");
+}
+
+} // namespace
+} // namespace ulvo

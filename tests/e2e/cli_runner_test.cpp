@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Support/RunCommand.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+// The usage text, line by line, as users and scripts see it.
+std::string expectedUsage()
+{
+    const std::vector<std::string> lines{
+        "Ulvo CLI",
+        "Usage:",
+        "  Ulvo cli list presets [--json]",
+        "  Ulvo cli list scenes [--json]",
+        "  Ulvo cli list displays [--json]",
+        "  Ulvo cli read settings [--json]",
+        "  Ulvo cli read displays [--json]",
+        "  Ulvo cli read diagnostics [--json]",
+        "  Ulvo cli preview import-plan --file <settings-json> [--json]",
+        "  Ulvo cli apply-safe-preset <preset-id-or-name> (--display <display-id-or-identity> | --all-visible) [--json]",
+        "  Ulvo cli apply-safe-scene <scene-id-or-name> (--display <display-id-or-identity> | --all-visible) [--json]",
+        "  Ulvo cli display-config plan --file <display.toml> [--json]",
+        "  Ulvo cli display-config drift --file <display.toml> [--json]",
+        "  Ulvo cli display-config apply --file <display.toml> [--json]",
+        "  Ulvo cli display-config rollback [--json]",
+        "",
+        "Safety: v1 only reads local state, previews settings import plans, and applies software color "
+        "presets/scenes after URL/Shortcuts automation is enabled and an explicit target is supplied. "
+        "display-config is local-only (no network, server, or telemetry): plan/drift perform zero writes; apply "
+        "only supports safe software desired values after rollback capture; rollback restores the last successful "
+        "display-config apply. It does not expose DDC/CI writes, hardware brightness writes, display mode changes, "
+        "input switching, HDR/XDR, EDID, virtual displays, undocumented display APIs, or a server. Saved monitor "
+        "setting changes in scenes are listed but not executed. Settings imports require confirmation outside the "
+        "CLI preview.",
+    };
+    std::string text;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0) text += '\n';
+        text += lines[index];
+    }
+    return text;
+}
+
+// `ulvo cli ...` in a fresh simulated world (three displays), defaults folder and temporary folder.
+class CLIRunner : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::map<std::string, std::string> environment{
+        {"ULVO_PLATFORM", "simulated"},
+        {"ULVO_SIMULATION", (dir / "world.json").string()},
+        {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+        {"TMPDIR", dir.path().string()},
+        {"XDG_CONFIG_HOME", (dir / "config").string()},
+        {"XDG_STATE_HOME", (dir / "state").string()},
+        {"XDG_DATA_HOME", (dir / "data").string()},
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+    };
+
+    test::CommandResult cli(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv{ULVO_EXECUTABLE, "cli"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return test::runCommand(argv, environment);
+    }
+
+    static std::string described(const std::vector<std::string>& arguments)
+    {
+        std::string text = "ulvo cli";
+        for (const auto& argument : arguments) text += " '" + argument + "'";
+        return text;
+    }
+};
+
+TEST_F(CLIRunner, UsageIsTheExactTextOnTheRightStream)
+{
+    const std::string usage = expectedUsage();
+    ASSERT_EQ(usage.size(), 1458u);
+
+    for (const char* word : {"help", "--help", "-h"}) {
+        const auto result = cli({word});
+        EXPECT_EQ(result.exitStatus, 0) << word;
+        EXPECT_EQ(result.standardOutput, usage) << word;
+        EXPECT_EQ(result.standardError, "") << word;
+    }
+
+    const auto bare = cli({});
+    EXPECT_EQ(bare.exitStatus, 1);
+    EXPECT_EQ(bare.standardOutput, "");
+    EXPECT_EQ(bare.standardError, usage + "\n");
+}
+
+TEST_F(CLIRunner, FailuresEndWithOneOfTheFourCodesAndWriteOnlyToStandardError)
+{
+    const std::string unknownCommand = "알 수 없는 CLI 명령입니다: ";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        // The whole text on standard error without --json; the message inside the record with it.
+        std::string message;
+        bool json;
+    };
+    const Case cases[] = {
+        {{"LIST", "presets"}, 1, unknownCommand + "LIST\n\n" + expectedUsage(), false},
+        {{"-x"}, 1, unknownCommand + "-x\n\n" + expectedUsage(), false},
+        {{"--JSON"}, 1, unknownCommand + "--JSON\n\n" + expectedUsage(), false},
+        {{"--json"}, 1, unknownCommand + "--json\n\n" + expectedUsage(), true},
+        {{"Read", "settings", "--json"}, 1, unknownCommand + "Read\n\n" + expectedUsage(), true},
+        {{"list", "presets", "--bogus"}, 1, "알 수 없는 옵션: --bogus", false},
+        {{"list", "presets", "--display"}, 1, "알 수 없는 옵션: --display requires a value", false},
+        {{"list", "presets", "--json", "--bogus", "--file"}, 1, "알 수 없는 옵션: --bogus --file requires a value",
+         true},
+        // "--display" swallows "--json", so the error stays plain text.
+        {{"list", "presets", "--display", "--json", "--bogus"}, 1, "알 수 없는 옵션: --bogus", false},
+    };
+    for (const auto& c : cases) {
+        const auto result = cli(c.arguments);
+        const auto name = described(c.arguments);
+        EXPECT_EQ(result.exitStatus, c.status) << name;
+        EXPECT_EQ(result.standardOutput, "") << name;
+        if (!c.json) {
+            EXPECT_EQ(result.standardError, c.message + "\n") << name;
+            continue;
+        }
+        ASSERT_TRUE(result.standardError.ends_with("}\n")) << name << result.standardError;
+        const auto record = nlohmann::json::parse(result.standardError, nullptr, false);
+        ASSERT_FALSE(record.is_discarded()) << name << result.standardError;
+        const nlohmann::json expected{{"schemaVersion", 1}, {"error", true}, {"exitCode", c.status},
+                                      {"message", c.message}};
+        EXPECT_EQ(record, expected) << name;
+    }
+}
+
+TEST_F(CLIRunner, EveryCommandWordReachesItsCommand)
+{
+    for (const char* word : {"list", "read", "preview", "apply-safe-preset", "apply-safe-scene", "display-config"}) {
+        for (const bool json : {false, true}) {
+            std::vector<std::string> arguments{word};
+            if (json) arguments.push_back("--json");
+            const auto result = cli(arguments);
+            const auto name = described(arguments);
+            // Each command refuses to run without its target or action, in its own words.
+            EXPECT_EQ(result.exitStatus, 1) << name;
+            EXPECT_EQ(result.standardOutput, "") << name;
+            EXPECT_FALSE(result.standardError.empty()) << name;
+            EXPECT_EQ(result.standardError.find("알 수 없는 CLI 명령입니다"), std::string::npos)
+                << name << result.standardError;
+            if (json) {
+                const auto record = nlohmann::json::parse(result.standardError, nullptr, false);
+                ASSERT_FALSE(record.is_discarded()) << name << result.standardError;
+                EXPECT_EQ(record["exitCode"], 1) << name;
+            }
+        }
+    }
+}
+
+TEST_F(CLIRunner, ListsTheSimulatedDisplaysAsOneJSONDocument)
+{
+    const auto listed = cli({"list", "displays", "--json"});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+    EXPECT_EQ(listed.standardError, "");
+    ASSERT_TRUE(listed.standardOutput.ends_with("\n}\n")) << listed.standardOutput;
+    const auto document = nlohmann::json::parse(listed.standardOutput);
+    EXPECT_EQ(document["schemaVersion"], 1);
+    EXPECT_EQ(document["command"], "list displays");
+    EXPECT_EQ(document["result"]["type"], "displays");
+    const auto& items = document["result"]["items"];
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]["id"], 1);
+    EXPECT_EQ(items[0]["isBuiltin"], true);
+    EXPECT_EQ(items[0]["hardwareBrightness"], 0.75);
+    EXPECT_EQ(items[1]["name"], "Ulvo Reference 27");
+    EXPECT_FALSE(items[1].contains("hardwareBrightness"));
+    EXPECT_EQ(items[2]["identityRawValue"], "vendor-7789-model-23305-serial-missing-name-Ulvo-Office-24-external");
+    // Sorted keys: the envelope's members in code-point order.
+    EXPECT_TRUE(listed.standardOutput.starts_with("{\n  \"command\" : \"list displays\",\n  \"result\" : {\n"))
+        << listed.standardOutput;
+
+    const auto read = cli({"read", "displays", "--json"});
+    EXPECT_EQ(read.exitStatus, 0) << read.standardError;
+    EXPECT_EQ(read.standardOutput, listed.standardOutput);
+}
+
+TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy)
+{
+    environment["ULVO_PLATFORM"] = "bogus";
+
+    const auto help = cli({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.standardOutput, expectedUsage());
+
+    const auto unknown = cli({"nothing"});
+    EXPECT_EQ(unknown.exitStatus, 1);
+
+    const auto plain = cli({"list", "displays"});
+    EXPECT_EQ(plain.exitStatus, 3);
+    EXPECT_EQ(plain.standardOutput, "");
+    EXPECT_NE(plain.standardError.find("bogus"), std::string::npos) << plain.standardError;
+    EXPECT_TRUE(plain.standardError.ends_with("\n"));
+
+    const auto json = cli({"list", "displays", "--json"});
+    EXPECT_EQ(json.exitStatus, 3);
+    const auto record = nlohmann::json::parse(json.standardError, nullptr, false);
+    ASSERT_FALSE(record.is_discarded()) << json.standardError;
+    EXPECT_EQ(record["exitCode"], 3);
+}
+
+extern "C" char** environ;
+
+TEST_F(CLIRunner, AReaderThatWentAwayDoesNotKillTheRun)
+{
+    // Standard output is a pipe whose reading end is already closed, so every write to it fails.
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    ::close(output[0]);
+
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable(*entry);
+        if (!environment.contains(variable.substr(0, variable.find('=')))) variables.push_back(variable);
+    }
+    for (const auto& [name, value] : environment) {
+        if (!value.empty()) variables.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> arguments{ULVO_EXECUTABLE, "cli", "list", "displays", "--json"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    ASSERT_EQ(spawned, 0);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_GE(WEXITSTATUS(status), 0);
+    EXPECT_LE(WEXITSTATUS(status), 3);
+}
+
+} // namespace
+} // namespace ulvo

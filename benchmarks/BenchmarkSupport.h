@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -48,6 +49,35 @@ inline std::filesystem::path ownFolder()
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : self.parent_path();
+}
+
+// The options every benchmark takes: how many runs (`countFlag` N, 1 to 100000) and which
+// ulvo executable to time (--executable PATH, by default the one beside the benchmark).
+struct RunOptions {
+    int count = 0;
+    std::filesystem::path executable;
+};
+
+inline std::optional<RunOptions> parseRunOptions(int argc, char** argv, const std::string& countFlag, int defaultCount)
+{
+    RunOptions options{defaultCount, {}};
+    const auto folder = ownFolder();
+    if (!folder.empty()) options.executable = folder / "ulvo";
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == countFlag && index + 1 < argc) {
+            char* end = nullptr;
+            const long count = std::strtol(argv[++index], &end, 10);
+            if (!end || *end != '\0' || count < 1 || count > 100000) return std::nullopt;
+            options.count = static_cast<int>(count);
+        } else if (argument == "--executable" && index + 1 < argc) {
+            options.executable = argv[++index];
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.executable.empty()) return std::nullopt;
+    return options;
 }
 
 struct ProcessTimings {

@@ -22,32 +22,6 @@ namespace {
 
 constexpr std::size_t maximumDisplayConfigBytes = 65536;
 
-struct Options {
-    int runs = 30;
-    std::filesystem::path executable;
-};
-
-std::optional<Options> parseOptions(int argc, char** argv)
-{
-    Options options;
-    const auto folder = ulvo::bench::ownFolder();
-    if (!folder.empty()) options.executable = folder / "ulvo";
-    for (int index = 1; index < argc; ++index) {
-        const std::string argument = argv[index];
-        if (argument == "--runs" && index + 1 < argc) {
-            char* end = nullptr;
-            const long runs = std::strtol(argv[++index], &end, 10);
-            if (!end || *end != '\0' || runs < 1 || runs > 100000) return std::nullopt;
-            options.runs = static_cast<int>(runs);
-        } else if (argument == "--executable" && index + 1 < argc) {
-            options.executable = argv[++index];
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (options.executable.empty()) return std::nullopt;
-    return options;
-}
 
 // A display.toml of exactly the largest accepted size: one block per visible
 // display, then comment lines filling the rest, so the parser reads every
@@ -74,7 +48,7 @@ void report(const char* label, const ulvo::bench::ProcessTimings& timings)
 
 int main(int argc, char** argv)
 {
-    const auto options = parseOptions(argc, argv);
+    const auto options = ulvo::bench::parseRunOptions(argc, argv, "--runs", 30);
     if (!options) {
         std::fprintf(stderr, "usage: ulvo-cli-benchmark [--runs N] [--executable PATH]\n");
         return 64;
@@ -111,17 +85,16 @@ int main(int argc, char** argv)
     ::setenv("ULVO_DEFAULTS_DIR", (folder.path / "defaults").c_str(), 1);
     ::setenv("TMPDIR", folder.path.c_str(), 1);
 
-    std::printf("Timing %d runs of each through %s ...\n", options->runs, options->executable.c_str());
+    std::printf("Timing %d runs of each through %s ...\n", options->count, options->executable.c_str());
     std::fflush(stdout);
-    const std::string executable = options->executable.string();
     ulvo::bench::timeProcessRuns(options->executable, {"cli", "list", "displays", "--json"}, 3); // warm up
 
-    const auto floor = ulvo::bench::timeProcessRuns(minimal, {}, options->runs);
+    const auto floor = ulvo::bench::timeProcessRuns(minimal, {}, options->count);
     const auto list = ulvo::bench::timeProcessRuns(options->executable, {"cli", "list", "displays", "--json"},
-                                                   options->runs);
+                                                   options->count);
     const auto plan = ulvo::bench::timeProcessRuns(
         options->executable, {"cli", "display-config", "plan", "--file", configPath.string(), "--json"},
-        options->runs);
+        options->count);
 
     report("minimal C++ program printing a JSON line", floor);
     report("ulvo cli list displays --json", list);

@@ -39,32 +39,6 @@ using ulvo::bench::Milliseconds;
 constexpr double setVCPWaitMs = 40.0;
 constexpr double getVCPReplyWaitMs = 40.0;
 
-struct Options {
-    int writes = 30;
-    std::filesystem::path executable;
-};
-
-std::optional<Options> parseOptions(int argc, char** argv)
-{
-    Options options;
-    const auto folder = ulvo::bench::ownFolder();
-    if (!folder.empty()) options.executable = folder / "ulvo";
-    for (int index = 1; index < argc; ++index) {
-        const std::string argument = argv[index];
-        if (argument == "--writes" && index + 1 < argc) {
-            char* end = nullptr;
-            const long writes = std::strtol(argv[++index], &end, 10);
-            if (!end || *end != '\0' || writes < 1 || writes > 100000) return std::nullopt;
-            options.writes = static_cast<int>(writes);
-        } else if (argument == "--executable" && index + 1 < argc) {
-            options.executable = argv[++index];
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (options.executable.empty()) return std::nullopt;
-    return options;
-}
 
 // The built-in default world with every monitor's scripted faults cleared;
 // returns the first external display that has a monitor, or 0.
@@ -96,7 +70,7 @@ struct Sample {
 
 int main(int argc, char** argv)
 {
-    const auto options = parseOptions(argc, argv);
+    const auto options = ulvo::bench::parseRunOptions(argc, argv, "--writes", 30);
     if (!options) {
         std::fprintf(stderr, "usage: ulvo-ddc-benchmark [--writes N] [--executable PATH]\n");
         return 64;
@@ -133,13 +107,13 @@ int main(int argc, char** argv)
         options->executable, ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
         ulvo::HardTimeoutProcessRunner(std::make_shared<ulvo::platform::PosixProcessLauncher>()));
 
-    std::printf("Timing %d verified writes to display %u through %s ...\n", options->writes, display,
+    std::printf("Timing %d verified writes to display %u through %s ...\n", options->count, display,
                 options->executable.c_str());
     std::fflush(stdout);
 
     const int warmUp = 3;
     std::vector<Sample> samples;
-    for (int index = 0; index < warmUp + options->writes; ++index) {
+    for (int index = 0; index < warmUp + options->count; ++index) {
         const auto value = static_cast<std::uint16_t>(10 + index % 80);
         Sample sample;
         auto start = Clock::now();
@@ -166,7 +140,7 @@ int main(int argc, char** argv)
     // What a process costs before it does anything of ours: any program at
     // all, and the helper refusing an empty request (loading and exiting).
     const auto timeRuns = [&](const std::filesystem::path& program, std::vector<std::string> arguments) {
-        return median(ulvo::bench::timeProcessRuns(program, arguments, options->writes,
+        return median(ulvo::bench::timeProcessRuns(program, arguments, options->count,
                                                    ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout)
                           .milliseconds);
     };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "Models/UnicodeText.h"
 
 namespace ulvo {
 
@@ -50,21 +49,7 @@ std::optional<DisplayDesiredStateApplyLock> DisplayDesiredStateApplyLock::acquir
 }
 
 std::string DisplayDesiredStateApplyLock::lockFileName(std::string_view storageKey) {
-    constexpr std::size_t maximumScalars = 96;
-    std::string name = "ulvo-display-config-";
-    std::size_t scalars = 0;
-    unicode::forEachScalar(storageKey, [&](UChar32 scalar, std::string_view bytes) {
-        if (scalars == maximumScalars) {
-            return;
-        }
-        ++scalars;
-        if (unicode::isLetterMarkOrNumber(scalar)) {
-            name += bytes;
-        } else {
-            name += '_';
-        }
-    });
-    return name + ".lock";
+    return PreferencesLockFile::fileName("ulvo-display-config-", storageKey);
 }
 
 } // namespace ulvo

@@ -1,11 +1,8 @@
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
 
-#include <cerrno>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "Platform/BoundedFileRead.h"
 #include "Services/DesiredState/DisplayDesiredStateLimits.h"
 
 namespace ulvo {
@@ -18,35 +15,11 @@ DisplayDesiredStateFileReadError readError(const std::filesystem::path& path, in
 } // namespace
 
 DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        return readError(path, errno);
+    auto read = platform::readFileBounded(path, displayDesiredStateMaximumFileBytes + 1);
+    if (const int* error = std::get_if<int>(&read)) {
+        return readError(path, *error);
     }
-    constexpr std::size_t bound = displayDesiredStateMaximumFileBytes + 1;
-    std::string bytes(bound, '\0');
-    std::size_t total = 0;
-    int failure = 0;
-    while (total < bound) {
-        const ssize_t count = ::read(descriptor, bytes.data() + total, bound - total);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failure = errno;
-            break;
-        }
-        if (count == 0) {
-            break;
-        }
-        total += static_cast<std::size_t>(count);
-    }
-    // Nothing was written through the descriptor, so a failing close loses nothing.
-    ::close(descriptor);
-    if (failure != 0) {
-        return readError(path, failure);
-    }
-    bytes.resize(total);
-    return bytes;
+    return std::get<std::string>(std::move(read));
 }
 
 } // namespace ulvo

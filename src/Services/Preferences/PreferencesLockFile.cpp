@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Models/UnicodeText.h"
+
 namespace ulvo {
 namespace {
 
@@ -17,7 +19,26 @@ void closeDescriptor(int descriptor) {
     }
 }
 
+constexpr std::size_t fileNameKeyScalarLimit = 96;
+
 } // namespace
+
+std::string PreferencesLockFile::fileName(std::string_view prefix, std::string_view storageKey) {
+    std::string name(prefix);
+    std::size_t scalars = 0;
+    unicode::forEachScalar(storageKey, [&](UChar32 scalar, std::string_view bytes) {
+        if (scalars == fileNameKeyScalarLimit) {
+            return;
+        }
+        ++scalars;
+        if (unicode::isLetterMarkOrNumber(scalar)) {
+            name += bytes;
+        } else {
+            name += '_';
+        }
+    });
+    return name + ".lock";
+}
 
 std::optional<PreferencesLockFile> PreferencesLockFile::acquire(const std::filesystem::path& path, const Clock& clock,
                                                                 Sleeper& sleeper, double waitSeconds,

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "Services/Foundation/Clock.h"
 #include "Services/Foundation/Sleeper.h"
@@ -21,6 +23,11 @@ public:
     static std::optional<PreferencesLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
                                                       Sleeper& sleeper, double waitSeconds,
                                                       double pollIntervalSeconds);
+
+    // `prefix`, then `storageKey` with every scalar that is not a letter, mark or digit replaced
+    // by "_" and cut to its first 96 scalars, then ".lock": a name that is safe in any folder
+    // and the same for every process that locks the same key.
+    static std::string fileName(std::string_view prefix, std::string_view storageKey);
 
     PreferencesLockFile(PreferencesLockFile&& other) noexcept;
     PreferencesLockFile& operator=(PreferencesLockFile&& other) noexcept;

@@ -7,7 +7,6 @@
 
 #include "Models/Presets/SavedRecordCoding.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
-#include "Models/UnicodeText.h"
 #include "Platform/JSONFileUserDefaults.h"
 #include "Platform/UserDirectories.h"
 #include "Services/Preferences/PreferencesLockFile.h"
@@ -18,8 +17,6 @@ namespace {
 using platform::UserDefaults;
 using platform::UserDefaultsData;
 using platform::UserDefaultsValue;
-
-constexpr std::size_t lockNameScalarLimit = 96;
 
 // The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
 // files. Other kinds of defaults have no place to look, so there is no such suite.
@@ -137,20 +134,7 @@ UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
 }
 
 std::string UserDefaultsPreferencesStore::lockFileName(std::string_view storageKey) {
-    std::string name = "ulvo-preferences-";
-    std::size_t scalars = 0;
-    unicode::forEachScalar(storageKey, [&](UChar32 scalar, std::string_view bytes) {
-        if (scalars == lockNameScalarLimit) {
-            return;
-        }
-        ++scalars;
-        if (unicode::isLetterMarkOrNumber(scalar)) {
-            name += bytes;
-        } else {
-            name += '_';
-        }
-    });
-    return name + ".lock";
+    return PreferencesLockFile::fileName("ulvo-preferences-", storageKey);
 }
 
 std::filesystem::path UserDefaultsPreferencesStore::lockFilePath() const {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
 #include "Support/TempDir.h"
 
@@ -56,6 +58,15 @@ TEST(DisplayDesiredStateFileReader, StopsOneByteAfterTheLimit) {
     }
     // An endless device ends the same way instead of filling memory.
     EXPECT_EQ(readBytes("/dev/zero").size(), 65537U);
+}
+
+TEST(DisplayDesiredStateFileReader, NamedPipeWithoutWriterReadsAsEmptyInsteadOfWaiting) {
+    const test::TempDir folder;
+    const auto pipe = folder / "display.toml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto bytes = readBytes(pipe);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(parsedOutcome(bytes), "display.toml is empty.");
 }
 
 TEST(DisplayDesiredStateFileReader, ReportsWhatCannotBeRead) {

@@ -326,4 +326,13 @@ UserDefaultsStatus JSONFileUserDefaults::synchronize()
     return {readSuite(filePath_).error};
 }
 
+std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaults& defaults,
+                                                                 std::string_view suiteName)
+{
+    const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
+    if (files == nullptr) return nullptr;
+    auto opened = open(std::string(suiteName), files->filePath().parent_path());
+    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+}
+
 } // namespace ulvo::platform

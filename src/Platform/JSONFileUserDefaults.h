@@ -54,6 +54,10 @@ public:
     // an empty name or one whose file name would be too long.
     static std::optional<std::string> fileStemForSuite(std::string_view suiteName);
 
+    // The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
+    // files. Other kinds of defaults have no place to look, so there is no such suite (null).
+    static std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName);
+
     const std::string& suiteName() const override { return suiteName_; }
     const std::filesystem::path& filePath() const { return filePath_; }
     const std::filesystem::path& lockPath() const { return lockPath_; }

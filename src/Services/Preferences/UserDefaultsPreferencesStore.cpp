@@ -18,17 +18,6 @@ using platform::UserDefaults;
 using platform::UserDefaultsData;
 using platform::UserDefaultsValue;
 
-// The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
-// files. Other kinds of defaults have no place to look, so there is no such suite.
-std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName) {
-    const auto* files = dynamic_cast<const platform::JSONFileUserDefaults*>(&defaults);
-    if (files == nullptr) {
-        return nullptr;
-    }
-    auto opened = platform::JSONFileUserDefaults::open(std::string(suiteName), files->filePath().parent_path());
-    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
-}
-
 // What a read of one key gave a loader.
 struct StoredData {
     // The suite could not be read at all.
@@ -118,7 +107,7 @@ UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
     if (!standardDefaults) {
         throw std::invalid_argument("the preferences store needs user defaults");
     }
-    auto legacySuite = suiteBeside(*standardDefaults, legacySuiteName);
+    auto legacySuite = platform::JSONFileUserDefaults::suiteBeside(*standardDefaults, legacySuiteName);
     return production(std::move(standardDefaults), std::move(legacySuite));
 }
 

@@ -13,17 +13,6 @@ namespace {
 using platform::UserDefaults;
 using platform::UserDefaultsData;
 
-// The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
-// files. Other kinds of defaults have no place to look, so there is no such suite.
-std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName) {
-    const auto* files = dynamic_cast<const platform::JSONFileUserDefaults*>(&defaults);
-    if (files == nullptr) {
-        return nullptr;
-    }
-    auto opened = platform::JSONFileUserDefaults::open(std::string(suiteName), files->filePath().parent_path());
-    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
-}
-
 DDCCapabilityCacheLoadResult recovered(std::string_view message) {
     return {DDCCapabilityCache::empty(), true, std::string(message)};
 }
@@ -47,7 +36,7 @@ UserDefaultsDDCCapabilityCacheStore::UserDefaultsDDCCapabilityCacheStore(
     if (legacyDefaults) {
         legacyDefaults_ = std::move(*legacyDefaults);
     } else if (isPrimary) {
-        legacyDefaults_ = suiteBeside(*defaults_, legacySuiteName);
+        legacyDefaults_ = platform::JSONFileUserDefaults::suiteBeside(*defaults_, legacySuiteName);
     }
 }
 

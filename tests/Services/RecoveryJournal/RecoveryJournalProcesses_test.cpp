@@ -1,10 +1,8 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
 #include "Platform/JSONFileUserDefaults.h"
 #include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Support/ForkedProcesses.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -30,50 +29,16 @@ UserDefaultsRecoveryJournalStore storeIn(const std::filesystem::path& folder) {
     return UserDefaultsRecoveryJournalStore::production(std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
 }
 
-// Runs `work` in `count` child processes. Each child first loads the journal, then waits until
-// every child has loaded before it goes on, so that all of them start from the same stored
-// journal and save at the same time. The work's result is the child's exit status.
+// Runs `work` in `count` child processes, each after loading the journal, all of them saving at
+// the same time from the same stored journal.
 void runTogetherAfterLoading(int count, const std::filesystem::path& folder,
                              const std::function<bool(int index, UserDefaultsRecoveryJournalStore& store,
                                                       QuillaneRecoveryJournal journal)>& work) {
-    int loaded[2];
-    int go[2];
-    ASSERT_EQ(::pipe(loaded), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int index = 0; index < count; ++index) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(loaded[0]);
-            ::close(go[1]);
-            auto store = storeIn(folder);
-            auto journal = store.loadResult().journal;
-            char signal = 'l';
-            if (::write(loaded[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1) {
-                ::_exit(2);
-            }
-            ::_exit(work(index, store, std::move(journal)) ? 0 : 1);
-        }
-        children.push_back(child);
-    }
-    ::close(loaded[1]);
-    ::close(go[0]);
-    int ready = 0;
-    char signal = 0;
-    while (ready < count && ::read(loaded[0], &signal, 1) == 1) {
-        ++ready;
-    }
-    EXPECT_EQ(ready, count);
-    const std::string release(static_cast<std::size_t>(count), 'g');
-    EXPECT_EQ(::write(go[1], release.data(), release.size()), static_cast<ssize_t>(release.size()));
-    ::close(loaded[0]);
-    ::close(go[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << child << " status " << status;
-    }
+    test::runForkedTogether(count, [&](int index) -> test::ForkedWork {
+        auto store = std::make_shared<UserDefaultsRecoveryJournalStore>(storeIn(folder));
+        auto journal = store->loadResult().journal;
+        return [&work, index, store, journal] { return work(index, *store, journal); };
+    });
 }
 
 std::vector<UUID> sortedIDs(const QuillaneRecoveryJournal& journal) {

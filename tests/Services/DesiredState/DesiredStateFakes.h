@@ -14,7 +14,9 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
+#include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
+#include "Services/Foundation/ManualClock.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
@@ -164,6 +166,22 @@ public:
 private:
     EventLog log_;
     std::shared_ptr<FakeRollbackStore> lockOwner_;
+};
+
+// The applier over the fakes above, every one of them writing into one event log.
+struct ApplierCollaborators {
+    EventLog log = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<FakePreferencesStore> preferences =
+        std::make_shared<FakePreferencesStore>(log);
+    std::shared_ptr<FakeRollbackStore> rollbackStore =
+        std::make_shared<FakeRollbackStore>(log);
+    std::shared_ptr<FakeJournalStore> journal =
+        std::make_shared<FakeJournalStore>();
+    std::shared_ptr<RecordingGammaPlatform> gamma =
+        std::make_shared<RecordingGammaPlatform>(log, rollbackStore);
+    std::shared_ptr<GammaController> controller = std::make_shared<GammaController>(gamma);
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    DisplayDesiredStateApplier applier{preferences, rollbackStore, journal, controller, clock};
 };
 
 } // namespace ulvo::test::desired_state

@@ -70,19 +70,7 @@ std::vector<std::string> appliedIdentities(const DisplayDesiredStateCommandResul
 
 // The applier over in-memory collaborators. Studio has saved values; Office has none and lives
 // under a manual key.
-struct ApplierWorld {
-    EventLog log = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<test::desired_state::FakePreferencesStore> preferences =
-        std::make_shared<test::desired_state::FakePreferencesStore>(log);
-    std::shared_ptr<test::desired_state::FakeRollbackStore> rollbackStore =
-        std::make_shared<test::desired_state::FakeRollbackStore>(log);
-    std::shared_ptr<test::desired_state::FakeJournalStore> journal =
-        std::make_shared<test::desired_state::FakeJournalStore>();
-    std::shared_ptr<test::desired_state::RecordingGammaPlatform> gamma =
-        std::make_shared<test::desired_state::RecordingGammaPlatform>(log, rollbackStore);
-    std::shared_ptr<GammaController> controller = std::make_shared<GammaController>(gamma);
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    DisplayDesiredStateApplier applier{preferences, rollbackStore, journal, controller, clock};
+struct ApplierWorld : test::desired_state::ApplierCollaborators {
 
     DisplayDesiredStateChange studio = change(2, "Studio", studioIdentity, studioIdentity, warm(0.1), warm(0.5));
     DisplayDesiredStateChange office = change(3, "Office", officeIdentity, officeKey, ColorAdjustment{}, warm(-0.3));

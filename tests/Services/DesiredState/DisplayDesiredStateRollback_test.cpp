@@ -42,19 +42,7 @@ std::string identityOf(const DisplaySnapshot& display) {
 const DisplaySnapshot modelTwo = monitor(2, 2, 3, "Two");
 const DisplaySnapshot modelTen = monitor(3, 10, 3, "Ten");
 
-struct RollbackWorld {
-    EventLog log = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<test::desired_state::FakePreferencesStore> preferences =
-        std::make_shared<test::desired_state::FakePreferencesStore>(log);
-    std::shared_ptr<test::desired_state::FakeRollbackStore> rollbackStore =
-        std::make_shared<test::desired_state::FakeRollbackStore>(log);
-    std::shared_ptr<test::desired_state::FakeJournalStore> journal =
-        std::make_shared<test::desired_state::FakeJournalStore>();
-    std::shared_ptr<test::desired_state::RecordingGammaPlatform> gamma =
-        std::make_shared<test::desired_state::RecordingGammaPlatform>(log, rollbackStore);
-    std::shared_ptr<GammaController> controller = std::make_shared<GammaController>(gamma);
-    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    DisplayDesiredStateApplier applier{preferences, rollbackStore, journal, controller, clock};
+struct RollbackWorld : test::desired_state::ApplierCollaborators {
 
     // What an apply to both monitors left behind; Ten's values live under a manual key.
     DisplayDesiredStateRollbackRecord record() const {

@@ -105,7 +105,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
     result.action = "apply";
     result.plan = plan;
 
-    // 1. A plan that carries anything but safe software values is refused whole.
+    // A plan that carries anything but safe software values is refused whole.
     bool onlySafeSoftware = true;
     for (const auto& change : plan.changes) {
         onlySafeSoftware = onlySafeSoftware && change.isSafeSoftwareOnly;
@@ -118,7 +118,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         return result;
     }
 
-    // 2. Only planned changes are written.
+    // Only planned changes are written.
     std::vector<DisplayDesiredStateChange> planned;
     for (const auto& change : plan.changes) {
         if (change.status == DisplayDesiredStatePlan::Status::planned) {
@@ -131,7 +131,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         return result;
     }
 
-    // 3. Software brightness outside the safe range refuses the whole plan.
+    // Software brightness outside the safe range refuses the whole plan.
     std::vector<DisplayDesiredStateChange> unsafe;
     for (const auto& change : planned) {
         if (!isSafeSoftwareBrightness(change.desired.softwareBrightness)) {
@@ -154,11 +154,11 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         return result;
     }
 
-    // 4. The saved state.
+    // The saved state.
     const auto preferences = preferencesStore_->loadResult().preferences;
     const auto previousRollback = rollbackStore_->loadLastRollback();
 
-    // 5. What this apply replaces, by identity (unique within a plan).
+    // What this apply replaces, by identity (unique within a plan).
     DisplayDesiredStateRollbackRecord rollback;
     rollback.id = UUID::random();
     rollback.createdAt = DisplayDesiredStateRollbackRecord::storableDate(clock_->now());
@@ -173,7 +173,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         (*rollback.adjustmentStorageKeysByIdentity)[change.identityRawValue] = change.adjustmentStorageKey;
     }
 
-    // 6. Capture: without a verified record nothing is written.
+    // Capture: without a verified record nothing is written.
     if (!saveVerified(rollback)) {
         result.blocked = {std::string(captureUnavailableText)};
         if (!restoreVerified(previousRollback)) {
@@ -184,7 +184,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         return result;
     }
 
-    // 7. The displays, each on its own; a failure does not stop the others.
+    // The displays, each on its own; a failure does not stop the others.
     const bool showChosenValues = preferences.softwareColorCorrectionEnabled;
     std::vector<std::string> failures;
     for (const auto& change : planned) {
@@ -196,7 +196,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         result.applied.push_back(change);
     }
 
-    // 8. The written displays' values, merged into the latest stored preferences. What each one
+    // The written displays' values, merged into the latest stored preferences. What each one
     // replaced is read inside the same locked read-modify-write: another process may have saved a
     // newer value since step 4, and that value is what a rollback must put back.
     std::set<std::string> appliedIdentities;
@@ -228,7 +228,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         }
     }
 
-    // 9. Keep the stored record true to what happened.
+    // Keep the stored record true to what happened.
     if (!failures.empty() || rollbackNeedsUpdate) {
         if (!result.applied.empty()) {
             if (!saveVerified(rollbackSubset(rollback, appliedIdentities))) {
@@ -239,7 +239,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         }
     }
 
-    // 10.
+    // One journal entry for the call, whatever its outcome.
     result.blocked = failures;
     if (!failures.empty()) {
         addJournalEntry(journalEntry(applyActionTitle, result.applied.empty() ? Status::blocked : Status::partial,

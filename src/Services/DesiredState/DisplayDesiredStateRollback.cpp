@@ -23,7 +23,7 @@ DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeD
         return result;
     }
 
-    // 1.
+    // Without a record there is nothing to restore.
     const auto stored = rollbackStore_->loadLastRollback();
     if (!stored) {
         addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "No display.toml rollback available",
@@ -32,7 +32,7 @@ DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeD
         return result;
     }
 
-    // 2.
+    // Whether the screens show the restored values or the neutral adjustment.
     const bool showRestoredValues = preferencesStore_->loadResult().preferences.softwareColorCorrectionEnabled;
 
     std::vector<std::string> activeIdentities;
@@ -41,7 +41,7 @@ DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeD
         activeIdentities.push_back(DisplayIdentity::of(display).rawValue);
     }
 
-    // 3-4. In ascending order of identity raw value (the map's byte order of UTF-8 is code-point
+    // In ascending order of identity raw value (the map's byte order of UTF-8 is code-point
     // order). A display is found by identity alone: the saved number may belong to another
     // display by now.
     std::vector<std::string> failures;
@@ -76,7 +76,7 @@ DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeD
         result.rolledBack.push_back({identity, displayName, previous});
     }
 
-    // 5. The restored values, merged into the latest stored preferences.
+    // The restored values, merged into the latest stored preferences.
     if (!result.rolledBack.empty()) {
         const auto saved = preferencesStore_->mutateLatest([&](QuillanePreferences& latest) {
             for (const auto& item : result.rolledBack) {
@@ -98,7 +98,7 @@ DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeD
         }
     }
 
-    // 6-7. Keep exactly what still needs restoring.
+    // Keep exactly what still needs restoring.
     if (!failures.empty()) {
         if (!saveVerified(rollbackSubset(*stored, unresolved))) {
             failures.emplace_back(unresolvedRollbackLostText);

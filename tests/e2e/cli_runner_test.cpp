@@ -220,13 +220,10 @@ TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy)
 
 extern "C" char** environ;
 
-TEST_F(CLIRunner, AReaderThatWentAwayDoesNotKillTheRun)
+// Runs `ulvo cli list displays --json` with standard output on `outputDescriptor` and returns
+// the wait status.
+int statusWithStandardOutputOn(int outputDescriptor, const std::map<std::string, std::string>& environment)
 {
-    // Standard output is a pipe whose reading end is already closed, so every write to it fails.
-    int output[2];
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    ::close(output[0]);
-
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable(*entry);
@@ -245,20 +242,39 @@ TEST_F(CLIRunner, AReaderThatWentAwayDoesNotKillTheRun)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outputDescriptor, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
-    ASSERT_EQ(spawned, 0);
-
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << ULVO_EXECUTABLE;
+        return -1;
+    }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (::waitpid(child, &status, 0) != child) ADD_FAILURE() << "cannot wait for the command line";
+    return status;
+}
+
+TEST_F(CLIRunner, AResultThatCannotBeWrittenEndsWithFailureNotBySignal)
+{
+    // A pipe whose reader has gone away, and a full disk: the result is lost either way, so the
+    // run must neither be ended by a signal nor claim success.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    ::close(pipeEnds[0]);
+    int status = statusWithStandardOutputOn(pipeEnds[1], environment);
+    ::close(pipeEnds[1]);
     EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_GE(WEXITSTATUS(status), 0);
-    EXPECT_LE(WEXITSTATUS(status), 3);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    status = statusWithStandardOutputOn(full, environment);
+    ::close(full);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
 } // namespace

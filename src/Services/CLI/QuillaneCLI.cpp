@@ -15,6 +15,14 @@ QuillaneCLI::QuillaneCLI(Environment environment, std::vector<Command> commands,
 
 std::int32_t QuillaneCLI::run(const std::vector<std::string>& arguments) const
 {
+    outputLost_ = false;
+    const std::int32_t status = dispatch(arguments);
+    if (outputLost_ && status == rawValue(ExitCode::success)) return rawValue(ExitCode::failure);
+    return status;
+}
+
+std::int32_t QuillaneCLI::dispatch(const std::vector<std::string>& arguments) const
+{
     if (arguments.empty()) {
         writeError(std::string(usageText) + "\n");
         return rawValue(ExitCode::usageError);
@@ -72,7 +80,7 @@ std::int32_t QuillaneCLI::emitJSON(const CLIResponse& response) const
 
 void QuillaneCLI::writeOutput(std::string_view text) const
 {
-    if (environment_.standardOutput) environment_.standardOutput(text);
+    if (environment_.standardOutput && !environment_.standardOutput(text)) outputLost_ = true;
 }
 
 void QuillaneCLI::writeError(std::string_view text) const

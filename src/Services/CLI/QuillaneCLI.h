@@ -81,6 +81,8 @@ public:
 
     // Write one whole text, unchanged, to standard output or standard error: for the text
     // reports and for the commands that print a result and still end with a failure status.
+    // A result that does not reach standard output whole makes run() end with 3, whatever the
+    // command returned: a report lost on a full disk must not look like a success.
     void writeOutput(std::string_view text) const;
     void writeError(std::string_view text) const;
 
@@ -94,9 +96,13 @@ public:
     std::int32_t handleDisplayConfig(const std::vector<std::string>& arguments) const;
 
 private:
+    std::int32_t dispatch(const std::vector<std::string>& arguments) const;
+
     Environment environment_;
     std::vector<Command> commands_;
     JSONWriter encoder_;
+    // Set when a text for standard output was not delivered whole.
+    mutable bool outputLost_ = false;
 };
 
 } // namespace ulvo

@@ -5,7 +5,7 @@
 
 namespace ulvo {
 
-void writeWholeText(int fileDescriptor, std::string_view text)
+bool writeWholeText(int fileDescriptor, std::string_view text)
 {
     const char* next = text.data();
     std::size_t remaining = text.size();
@@ -13,21 +13,22 @@ void writeWholeText(int fileDescriptor, std::string_view text)
         const ssize_t written = ::write(fileDescriptor, next, remaining);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return;
+            return false;
         }
         next += written;
         remaining -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
 QuillaneCLIOutputWriter standardOutputWriter()
 {
-    return [](std::string_view text) { writeWholeText(STDOUT_FILENO, text); };
+    return [](std::string_view text) { return writeWholeText(STDOUT_FILENO, text); };
 }
 
 QuillaneCLIOutputWriter standardErrorWriter()
 {
-    return [](std::string_view text) { writeWholeText(STDERR_FILENO, text); };
+    return [](std::string_view text) { return writeWholeText(STDERR_FILENO, text); };
 }
 
 } // namespace ulvo

@@ -31,8 +31,14 @@ private:
 inline QuillaneCLIEnvironment capturingEnvironment(const std::shared_ptr<CapturedCLIOutput>& captured)
 {
     QuillaneCLIEnvironment environment;
-    environment.standardOutput = [captured](std::string_view text) { captured->outputWrites.emplace_back(text); };
-    environment.standardError = [captured](std::string_view text) { captured->errorWrites.emplace_back(text); };
+    environment.standardOutput = [captured](std::string_view text) {
+        captured->outputWrites.emplace_back(text);
+        return true;
+    };
+    environment.standardError = [captured](std::string_view text) {
+        captured->errorWrites.emplace_back(text);
+        return true;
+    };
     return environment;
 }
 

@@ -145,10 +145,12 @@ protected:
         environment.standardOutput = [this](std::string_view text) {
             standardOutput += text;
             ++outputWrites;
+            return true;
         };
         environment.standardError = [this](std::string_view text) {
             standardError += text;
             ++errorWrites;
+            return true;
         };
         return QuillaneCLI(std::move(environment));
     }

@@ -89,8 +89,14 @@ std::string literalPattern(std::string_view text) {
     return pattern;
 }
 
+// A character that continues a file name, so that the home directory before it is only the start
+// of another name.
+constexpr const char* nameCharacter = "[\\p{L}\\p{M}\\p{N}_\\-\\~\\+\\@\\$\\#\\%\\=]";
+
 // The home directory and the rest of its path, but not a longer name that merely starts like
-// it ("/root" does not take "/rootfs").
+// it ("/root" does not take "/rootfs" or "/root.old"). Punctuation that closes the path in
+// running text (a bracket, a quote, a full stop) ends it, so "[/srv/kim]" and "in /srv/kim."
+// are masked too, and the punctuation stays.
 std::optional<Replacement> homeDirectoryReplacement(const std::optional<std::string>& homeDirectory) {
     if (!homeDirectory) {
         return std::nullopt;
@@ -102,7 +108,8 @@ std::optional<Replacement> homeDirectoryReplacement(const std::optional<std::str
     if (home.empty()) {
         return std::nullopt;
     }
-    const auto pattern = literalPattern(home) + "(?![^/\\s,;:])" + pathCharacters + "*";
+    const auto pattern = literalPattern(home) + "(?!" + nameCharacter + "|\\." + nameCharacter + ")(?:/" +
+                         pathCharacters + "*)?";
     auto replacement = compiled(pattern.c_str(), QuillaneDiagnosticRedaction::redactedPathMarker);
     if (!replacement.pattern) {
         return std::nullopt;

@@ -82,6 +82,11 @@ TEST(QuillaneDiagnosticTokenRedactionTest, ReplacesTokensAndHomePaths)
          "cd [redacted-path]"},
         {"a longer name that starts like the home is left", "/rootfs/etc and /root/.cache", context({}, "/root"),
          "/rootfs/etc and [redacted-path]"},
+        {"a name that continues the home after a dot is left", "/root.old and /root-2", context({}, "/root"),
+         "/root.old and /root-2"},
+        // Error texts put paths in brackets or quotes and sentences end in a full stop.
+        {"literal home closed by punctuation", "cannot create [/var/lib/kim] or '/var/lib/kim' in /var/lib/kim.",
+         context({}, "/var/lib/kim"), "cannot create [[redacted-path]] or '[redacted-path]' in [redacted-path]."},
         {"a home of / adds nothing", "/etc/ulvo", context({}, "/"), "/etc/ulvo"},
         {"token inside a path: token first, then the path", "/home/Studio/x", context({"Studio"}),
          "[redacted-path]"},

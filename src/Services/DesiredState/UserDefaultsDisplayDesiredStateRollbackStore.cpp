@@ -30,7 +30,7 @@ UserDefaultsDisplayDesiredStateRollbackStore
 UserDefaultsDisplayDesiredStateRollbackStore::production(std::shared_ptr<platform::UserDefaults> standardDefaults) {
     Configuration configuration;
     configuration.defaults = std::move(standardDefaults);
-    configuration.temporaryDirectory = platform::temporaryDirectory();
+    configuration.temporaryDirectory = platform::userTemporaryDirectory();
     return UserDefaultsDisplayDesiredStateRollbackStore(std::move(configuration));
 }
 

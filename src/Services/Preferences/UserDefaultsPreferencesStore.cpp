@@ -118,7 +118,7 @@ UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
     configuration.defaults = std::move(standardDefaults);
     configuration.storageKey = std::string(productionStorageKey);
     configuration.legacyStorageKeys = {std::string(legacyStorageKey)};
-    configuration.temporaryDirectory = platform::temporaryDirectory();
+    configuration.temporaryDirectory = platform::userTemporaryDirectory();
     return UserDefaultsPreferencesStore(std::move(configuration));
 }
 

@@ -4,24 +4,13 @@
 
 #include "Models/HashCombine.h"
 #include "Models/JSONDecoding.h"
+#include "Models/Presets/BuiltInColorRecordRow.h"
 #include "Models/Presets/SavedRecordCoding.h"
 
 namespace ulvo {
 namespace {
 
-struct BuiltInPresetRow {
-    const char* id;
-    const char* name;
-    const char* koreanName;
-    double softwareBrightness;
-    double contrast;
-    double redGain;
-    double greenGain;
-    double blueGain;
-    double warmth;
-};
-
-constexpr std::array<BuiltInPresetRow, 6> builtInRows{{
+constexpr std::array<BuiltInColorRecordRow, 6> builtInRows{{
     {"neutral", "Neutral", "기본", 1, 1, 1, 1, 1, 0},
     {"coding", "Coding", "코딩", 0.92, 1, 1, 1, 0.96, 0.12},
     {"night", "Night", "야간", 0.72, 0.95, 1.04, 0.98, 0.82, 0.55},
@@ -36,14 +25,7 @@ const std::vector<DisplayPreset>& DisplayPreset::builtIns() {
     static const std::vector<DisplayPreset> presets = [] {
         std::vector<DisplayPreset> built;
         for (const auto& row : builtInRows) {
-            ColorAdjustment adjustment;
-            adjustment.softwareBrightness = row.softwareBrightness;
-            adjustment.contrast = row.contrast;
-            adjustment.redGain = row.redGain;
-            adjustment.greenGain = row.greenGain;
-            adjustment.blueGain = row.blueGain;
-            adjustment.warmth = row.warmth;
-            built.push_back(DisplayPreset{row.id, row.name, adjustment, Kind::builtIn});
+            built.push_back(DisplayPreset{row.id, row.name, row.adjustment(), Kind::builtIn});
         }
         return built;
     }();
@@ -51,15 +33,7 @@ const std::vector<DisplayPreset>& DisplayPreset::builtIns() {
 }
 
 std::string DisplayPreset::displayName(QuillaneLanguage language) const {
-    if (kind == Kind::custom || language == QuillaneLanguage::english) {
-        return name;
-    }
-    for (const auto& row : builtInRows) {
-        if (id == row.id) {
-            return row.koreanName;
-        }
-    }
-    return name;
+    return builtInAwareDisplayName(builtInRows, kind, language, id, name);
 }
 
 void to_json(nlohmann::json& json, const DisplayPreset& preset) {

@@ -4,24 +4,13 @@
 
 #include "Models/HashCombine.h"
 #include "Models/JSONDecoding.h"
+#include "Models/Presets/BuiltInColorRecordRow.h"
 #include "Models/Presets/SavedRecordCoding.h"
 
 namespace ulvo {
 namespace {
 
-struct BuiltInSceneRow {
-    const char* id;
-    const char* name;
-    const char* koreanName;
-    double softwareBrightness;
-    double contrast;
-    double redGain;
-    double greenGain;
-    double blueGain;
-    double warmth;
-};
-
-constexpr std::array<BuiltInSceneRow, 5> builtInRows{{
+constexpr std::array<BuiltInColorRecordRow, 5> builtInRows{{
     {"work", "Work", "업무", 0.94, 1.02, 1, 1, 0.97, 0.1},
     {"night", "Night", "야간", 0.7, 0.94, 1.04, 0.98, 0.82, 0.58},
     {"design", "Design", "디자인", 1, 1, 1, 1, 1, 0},
@@ -35,18 +24,11 @@ const std::vector<DisplayScene>& DisplayScene::builtIns() {
     static const std::vector<DisplayScene> scenes = [] {
         std::vector<DisplayScene> built;
         for (const auto& row : builtInRows) {
-            ColorAdjustment adjustment;
-            adjustment.softwareBrightness = row.softwareBrightness;
-            adjustment.contrast = row.contrast;
-            adjustment.redGain = row.redGain;
-            adjustment.greenGain = row.greenGain;
-            adjustment.blueGain = row.blueGain;
-            adjustment.warmth = row.warmth;
             DisplayScene scene;
             scene.id = row.id;
             scene.name = row.name;
             scene.kind = Kind::builtIn;
-            scene.fallbackAdjustment = adjustment;
+            scene.fallbackAdjustment = row.adjustment();
             built.push_back(std::move(scene));
         }
         return built;
@@ -63,15 +45,7 @@ std::optional<ColorAdjustment> DisplayScene::adjustment(const std::string& displ
 }
 
 std::string DisplayScene::displayName(QuillaneLanguage language) const {
-    if (kind == Kind::custom || language == QuillaneLanguage::english) {
-        return name;
-    }
-    for (const auto& row : builtInRows) {
-        if (id == row.id) {
-            return row.koreanName;
-        }
-    }
-    return name;
+    return builtInAwareDisplayName(builtInRows, kind, language, id, name);
 }
 
 void to_json(nlohmann::json& json, const DisplayScene& scene) {

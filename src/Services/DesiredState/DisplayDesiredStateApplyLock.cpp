@@ -8,7 +8,7 @@ namespace ulvo {
 DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(std::function<void()> release)
     : release_(std::move(release)) {}
 
-DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(PreferencesLockFile file) : file_(std::move(file)) {}
+DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(BoundedLockFile file) : file_(std::move(file)) {}
 
 DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(DisplayDesiredStateApplyLock&& other) noexcept
     : file_(std::exchange(other.file_, std::nullopt)), release_(std::exchange(other.release_, nullptr)) {}
@@ -37,7 +37,7 @@ std::optional<DisplayDesiredStateApplyLock> DisplayDesiredStateApplyLock::acquir
                                                                                   const Clock& clock, Sleeper& sleeper,
                                                                                   double waitSeconds,
                                                                                   std::string* error) {
-    auto file = PreferencesLockFile::acquire(path, clock, sleeper, waitSeconds, pollIntervalSeconds);
+    auto file = BoundedLockFile::acquire(path, clock, sleeper, waitSeconds, pollIntervalSeconds);
     if (!file) {
         if (error != nullptr) {
             *error = "cannot lock " + path.string() +
@@ -49,7 +49,7 @@ std::optional<DisplayDesiredStateApplyLock> DisplayDesiredStateApplyLock::acquir
 }
 
 std::string DisplayDesiredStateApplyLock::lockFileName(std::string_view storageKey) {
-    return PreferencesLockFile::fileName("ulvo-display-config-", storageKey);
+    return BoundedLockFile::fileName("ulvo-display-config-", storageKey);
 }
 
 } // namespace ulvo

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Services/Preferences/PreferencesLockFile.h"
+#include "Services/Foundation/BoundedLockFile.h"
 #include "Services/Foundation/Clock.h"
 #include "Services/Foundation/Sleeper.h"
 
@@ -19,7 +19,7 @@ namespace ulvo {
 // capture previous values that the other was about to replace.
 //
 // It is an exclusive lock on a file in the user's temporary folder, beside the preferences lock and
-// taken the same way (PreferencesLockFile: mode 0600, no symbolic link, a bounded wait, an
+// taken the same way (BoundedLockFile: mode 0600, no symbolic link, a bounded wait, an
 // interrupted call retried). The lock is released when the object goes away (or the process
 // ends).
 class DisplayDesiredStateApplyLock {
@@ -50,10 +50,10 @@ public:
     static std::string lockFileName(std::string_view storageKey);
 
 private:
-    explicit DisplayDesiredStateApplyLock(PreferencesLockFile file);
+    explicit DisplayDesiredStateApplyLock(BoundedLockFile file);
     void release();
 
-    std::optional<PreferencesLockFile> file_;
+    std::optional<BoundedLockFile> file_;
     std::function<void()> release_;
 };
 

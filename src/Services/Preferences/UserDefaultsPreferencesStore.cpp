@@ -9,7 +9,7 @@
 #include "Models/QuillaneColorAdjustmentSafety.h"
 #include "Platform/JSONFileUserDefaults.h"
 #include "Platform/UserDirectories.h"
-#include "Services/Preferences/PreferencesLockFile.h"
+#include "Services/Foundation/BoundedLockFile.h"
 
 namespace ulvo {
 namespace {
@@ -123,7 +123,7 @@ UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
 }
 
 std::string UserDefaultsPreferencesStore::lockFileName(std::string_view storageKey) {
-    return PreferencesLockFile::fileName("ulvo-preferences-", storageKey);
+    return BoundedLockFile::fileName("ulvo-preferences-", storageKey);
 }
 
 std::filesystem::path UserDefaultsPreferencesStore::lockFilePath() const {
@@ -185,7 +185,7 @@ std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyData
 }
 
 std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
-    const auto lock = PreferencesLockFile::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
+    const auto lock = BoundedLockFile::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
                                                    configuration_.lockWaitSeconds, lockPollIntervalSeconds);
     if (!lock) {
         return std::nullopt;

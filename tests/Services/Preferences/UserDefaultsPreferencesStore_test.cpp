@@ -221,7 +221,7 @@ TEST_F(PreferencesStoreTest, TheDefaultSynchronisationReportsAnUnreadableSuite) 
     EXPECT_FALSE(preferences.configuration().synchronizeDefaults());
 }
 
-TEST(PreferencesLockFileName, ReplacesWhatIsNotALetterMarkOrDigitAndKeeps96Scalars) {
+TEST(BoundedLockFileName, ReplacesWhatIsNotALetterMarkOrDigitAndKeeps96Scalars) {
     struct Case {
         std::string key;
         std::string name;

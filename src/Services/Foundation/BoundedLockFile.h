@@ -14,13 +14,14 @@ namespace ulvo {
 // An exclusive flock on a lock file that holds no data, released (and the file closed) when the
 // object goes. Taking it never waits without bound: another holder is waited for by polling
 // until `waitSeconds` have passed on `clock`, so a stuck writer elsewhere makes a save fail
-// instead of freezing the caller.
-class PreferencesLockFile {
+// instead of freezing the caller. (platform::FileLock, by contrast, waits as long as the holder
+// keeps its lock: it guards short internal writes of the platform stand-ins only.)
+class BoundedLockFile {
 public:
     // Opens `path` for reading and writing, creating it with mode 0600 when missing and refusing
     // a symbolic link or anything that is not a regular file there. Nothing when the file cannot
     // be opened, the lock call fails, or the wait runs out.
-    static std::optional<PreferencesLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
+    static std::optional<BoundedLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
                                                       Sleeper& sleeper, double waitSeconds,
                                                       double pollIntervalSeconds);
 
@@ -29,14 +30,14 @@ public:
     // and the same for every process that locks the same key.
     static std::string fileName(std::string_view prefix, std::string_view storageKey);
 
-    PreferencesLockFile(PreferencesLockFile&& other) noexcept;
-    PreferencesLockFile& operator=(PreferencesLockFile&& other) noexcept;
-    PreferencesLockFile(const PreferencesLockFile&) = delete;
-    PreferencesLockFile& operator=(const PreferencesLockFile&) = delete;
-    ~PreferencesLockFile();
+    BoundedLockFile(BoundedLockFile&& other) noexcept;
+    BoundedLockFile& operator=(BoundedLockFile&& other) noexcept;
+    BoundedLockFile(const BoundedLockFile&) = delete;
+    BoundedLockFile& operator=(const BoundedLockFile&) = delete;
+    ~BoundedLockFile();
 
 private:
-    explicit PreferencesLockFile(int descriptor) : descriptor_(descriptor) {}
+    explicit BoundedLockFile(int descriptor) : descriptor_(descriptor) {}
     void release() noexcept;
 
     int descriptor_ = -1;

@@ -1,4 +1,4 @@
-#include "Services/Preferences/PreferencesLockFile.h"
+#include "Services/Foundation/BoundedLockFile.h"
 
 #include <cerrno>
 #include <utility>
@@ -23,7 +23,7 @@ constexpr std::size_t fileNameKeyScalarLimit = 96;
 
 } // namespace
 
-std::string PreferencesLockFile::fileName(std::string_view prefix, std::string_view storageKey) {
+std::string BoundedLockFile::fileName(std::string_view prefix, std::string_view storageKey) {
     std::string name(prefix);
     std::size_t scalars = 0;
     unicode::forEachScalar(storageKey, [&](UChar32 scalar, std::string_view bytes) {
@@ -40,7 +40,7 @@ std::string PreferencesLockFile::fileName(std::string_view prefix, std::string_v
     return name + ".lock";
 }
 
-std::optional<PreferencesLockFile> PreferencesLockFile::acquire(const std::filesystem::path& path, const Clock& clock,
+std::optional<BoundedLockFile> BoundedLockFile::acquire(const std::filesystem::path& path, const Clock& clock,
                                                                 Sleeper& sleeper, double waitSeconds,
                                                                 double pollIntervalSeconds) {
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -56,7 +56,7 @@ std::optional<PreferencesLockFile> PreferencesLockFile::acquire(const std::files
     const auto deadline = deadlineAfter(clock.monotonicNow(), waitSeconds);
     while (true) {
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-            return PreferencesLockFile(descriptor);
+            return BoundedLockFile(descriptor);
         }
         const int error = errno;
         if (error == EINTR) {
@@ -70,10 +70,10 @@ std::optional<PreferencesLockFile> PreferencesLockFile::acquire(const std::files
     }
 }
 
-PreferencesLockFile::PreferencesLockFile(PreferencesLockFile&& other) noexcept
+BoundedLockFile::BoundedLockFile(BoundedLockFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
-PreferencesLockFile& PreferencesLockFile::operator=(PreferencesLockFile&& other) noexcept {
+BoundedLockFile& BoundedLockFile::operator=(BoundedLockFile&& other) noexcept {
     if (this != &other) {
         release();
         descriptor_ = std::exchange(other.descriptor_, -1);
@@ -81,11 +81,11 @@ PreferencesLockFile& PreferencesLockFile::operator=(PreferencesLockFile&& other)
     return *this;
 }
 
-PreferencesLockFile::~PreferencesLockFile() {
+BoundedLockFile::~BoundedLockFile() {
     release();
 }
 
-void PreferencesLockFile::release() noexcept {
+void BoundedLockFile::release() noexcept {
     if (descriptor_ >= 0) {
         ::flock(descriptor_, LOCK_UN);
         ::close(descriptor_);

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Shared/PosixProcessLauncher.h"
 
 namespace ulvo::bench {
 

@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchmarkSupport.h"
-#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "QuillaneDDC/QuillaneDDC.h"
 #include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"

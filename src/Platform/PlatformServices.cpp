@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
@@ -11,7 +11,7 @@
 #include "Platform/Linux/RandRGammaPlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/X11Connection.h"
-#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"

@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "Platform/JSONFileUserDefaults.h"
-#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/FileLock.h"
+#include "Platform/Shared/FileLock.h"
 #include "Platform/Simulated/SimulatedMonitors.h"
 
 namespace ulvo::test {

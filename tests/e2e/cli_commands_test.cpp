@@ -19,7 +19,7 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/DisplayID.h"
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 

@@ -18,14 +18,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "QuillaneDDC/QuillaneDDC.h"
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueue.h"
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/ManualMainQueue.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/ManualMainQueue.h"
 #include "Support/RunCommand.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -9,7 +9,7 @@
 #include <unicode/unistr.h>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 

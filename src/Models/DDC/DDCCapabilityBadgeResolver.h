@@ -8,7 +8,7 @@
 #include "Models/DDC/DDCCapabilityBadge.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/QuillaneLanguage.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -10,7 +10,7 @@
 
 #include "Models/QuillaneLanguage.h"
 #include "Models/RawValue.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -11,8 +11,8 @@
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilitySummary.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/QuillaneLanguage.h"
-#include "Services/Foundation/Date.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/Date.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 

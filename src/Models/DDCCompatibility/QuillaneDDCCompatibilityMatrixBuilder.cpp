@@ -14,7 +14,7 @@
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DisplayIdentity.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo::QuillaneDDCCompatibilityMatrixBuilder {
 namespace {

@@ -10,7 +10,7 @@
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixInput.h"
 #include "Models/QuillaneLanguage.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

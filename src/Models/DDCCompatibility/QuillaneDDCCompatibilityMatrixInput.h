@@ -12,7 +12,7 @@
 #include "Models/DisplayID.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/QuillaneLanguage.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -6,7 +6,7 @@
 
 #include "Models/JSONDecoding.h"
 #include "Models/RecoveryJournal/UUIDString.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

@@ -9,7 +9,7 @@
 #include "Models/ColorAdjustment.h"
 #include "Models/DisplayID.h"
 #include "Models/UUID.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/DeskSetups/DisplaySetupPresetTarget.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

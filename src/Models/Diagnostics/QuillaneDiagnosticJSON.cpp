@@ -1,6 +1,6 @@
 #include "Models/Diagnostics/QuillaneDiagnosticJSON.h"
 
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo::diagnostic_json {
 

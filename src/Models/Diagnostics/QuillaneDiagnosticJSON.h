@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 // The shared rules of the exported diagnostic documents: optional members are left out (never
 // written as null); reading mirrors the writing, where required members must be present with

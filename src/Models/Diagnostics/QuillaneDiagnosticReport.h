@@ -11,7 +11,7 @@
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Diagnostics/QuillaneDiagnosticReport.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 

@@ -7,7 +7,7 @@
 
 #include "Models/DDC/JSONIntegerDecoding.h"
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 

@@ -9,7 +9,7 @@
 #include "Models/DDC/DDCReliabilityDurationBucket.h"
 #include "Models/DDC/DDCWriteFailureCategory.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderVocabulary.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

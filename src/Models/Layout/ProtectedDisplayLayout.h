@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/DisplaySnapshot.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -26,7 +26,7 @@
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileSchedule.h"
 #include "Models/Theme/QuillaneThemeVariant.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

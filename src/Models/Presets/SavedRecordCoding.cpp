@@ -1,6 +1,6 @@
 #include "Models/Presets/SavedRecordCoding.h"
 
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 // Reading and writing helpers shared by the saved-configuration records (presets, scenes,
 // groups, desk setups, schedules, the protected layout, SDR/HDR assignments).

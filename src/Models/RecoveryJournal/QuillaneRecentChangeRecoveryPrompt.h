@@ -5,7 +5,7 @@
 
 #include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryTarget.h"
 #include "Models/UUID.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

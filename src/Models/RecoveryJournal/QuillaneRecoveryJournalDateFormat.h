@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -5,7 +5,7 @@
 #include "Models/JSONDecoding.h"
 #include "Models/RecoveryJournal/RequiredJSONArray.h"
 #include "Models/RecoveryJournal/UUIDString.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 

@@ -8,7 +8,7 @@
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
 #include "Models/UUID.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -8,7 +8,7 @@
 
 #include "Models/Schedules/ProfileSchedule.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

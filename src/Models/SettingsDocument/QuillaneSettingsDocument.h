@@ -10,7 +10,7 @@
 
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentError.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -6,7 +6,7 @@
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocument.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentError.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 

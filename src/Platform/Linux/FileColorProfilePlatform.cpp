@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/FileLock.h"
+#include "Platform/Shared/FileLock.h"
 #include "Platform/Linux/LcmsProfileDescription.h"
-#include "Platform/UserDirectories.h"
+#include "Platform/Shared/UserDirectories.h"
 
 namespace ulvo::platform {
 

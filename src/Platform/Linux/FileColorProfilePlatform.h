@@ -11,7 +11,7 @@
 
 #include "Platform/ColorProfilePlatform.h"
 #include "Platform/Linux/FolderTreeWatcher.h"
-#include "Platform/NoticeRegistry.h"
+#include "Platform/Shared/NoticeRegistry.h"
 
 namespace ulvo::platform {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "Platform/DescriptorWatchThread.h"
+#include "Platform/Shared/DescriptorWatchThread.h"
 
 namespace ulvo::platform {
 

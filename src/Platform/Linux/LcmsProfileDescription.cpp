@@ -4,8 +4,8 @@
 
 #include <lcms2.h>
 
-#include "Platform/IccProfileDescription.h"
-#include "Platform/Utf8Text.h"
+#include "Platform/Shared/IccProfileDescription.h"
+#include "Platform/Shared/Utf8Text.h"
 
 namespace ulvo::platform {
 

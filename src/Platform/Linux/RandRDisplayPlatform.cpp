@@ -5,7 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "Platform/DescriptorWatchThread.h"
+#include "Platform/Shared/DescriptorWatchThread.h"
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Edid.h"
 #include "Platform/Linux/RandRScreenAccess.h"

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/DisplayConfigurationTable.h"
+#include "Platform/Shared/DisplayConfigurationTable.h"
 #include "Platform/DisplayPlatform.h"
 #include "Platform/Linux/LinuxDisplayConnection.h"
 #include "Platform/Linux/RandRLayout.h"
 #include "Platform/Linux/RandRScreenState.h"
 #include "Platform/Linux/X11Connection.h"
-#include "Platform/NoticeRegistry.h"
+#include "Platform/Shared/NoticeRegistry.h"
 
 namespace ulvo::platform {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "Platform/IccProfileDescription.h"
+#include "Platform/Shared/IccProfileDescription.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 
 namespace ulvo::platform::sim {

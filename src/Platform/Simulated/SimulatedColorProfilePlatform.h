@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Platform/ColorProfilePlatform.h"
-#include "Platform/NoticeRegistry.h"
+#include "Platform/Shared/NoticeRegistry.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/Simulated/SimulatedWorldWatcher.h"
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/DisplayConfigurationTable.h"
+#include "Platform/Shared/DisplayConfigurationTable.h"
 #include "Platform/DisplayPlatform.h"
-#include "Platform/NoticeRegistry.h"
+#include "Platform/Shared/NoticeRegistry.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/Simulated/SimulatedWorldWatcher.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "Platform/FileLock.h"
+#include "Platform/Shared/FileLock.h"
 
 namespace ulvo::platform::sim {
 

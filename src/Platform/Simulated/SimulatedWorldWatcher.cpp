@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "Platform/InotifyEvents.h"
+#include "Platform/Shared/InotifyEvents.h"
 
 namespace ulvo::platform::sim {
 

@@ -10,8 +10,8 @@
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayID.h"
 #include "Services/Brightness/BrightnessControlling.h"
-#include "Services/Foundation/PendingResult.h"
-#include "Services/Foundation/SerialExecutor.h"
+#include "Foundation/PendingResult.h"
+#include "Foundation/SerialExecutor.h"
 
 namespace ulvo {
 

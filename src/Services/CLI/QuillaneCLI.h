@@ -11,7 +11,7 @@
 #include "Services/CLI/QuillaneCLIEnvironment.h"
 #include "Services/CLI/QuillaneCLIExitCode.h"
 #include "Services/CLI/QuillaneCLIOptions.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 

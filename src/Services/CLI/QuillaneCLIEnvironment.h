@@ -9,7 +9,7 @@
 #include "Services/CLI/CLIDisplaySnapshotProviding.h"
 #include "Services/CLI/QuillaneCLIOutputWriter.h"
 #include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
-#include "Services/Foundation/Clock.h"
+#include "Foundation/Clock.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"

@@ -12,7 +12,7 @@
 #include "Models/DesiredState/DisplayDesiredStateRollbackRecord.h"
 #include "Models/DisplaySnapshot.h"
 #include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
-#include "Services/Foundation/Clock.h"
+#include "Foundation/Clock.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"

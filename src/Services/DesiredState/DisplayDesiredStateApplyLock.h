@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "Services/Foundation/BoundedLockFile.h"
-#include "Services/Foundation/Clock.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Services/Locks/BoundedLockFile.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo {
 

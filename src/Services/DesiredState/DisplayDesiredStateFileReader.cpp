@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "Platform/BoundedFileRead.h"
+#include "Platform/Shared/BoundedFileRead.h"
 #include "Services/DesiredState/DisplayDesiredStateLimits.h"
 
 namespace ulvo {

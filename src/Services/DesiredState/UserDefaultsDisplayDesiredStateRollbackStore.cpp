@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Platform/UserDirectories.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Platform/Shared/UserDirectories.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 

@@ -8,8 +8,8 @@
 
 #include "Platform/UserDefaults.h"
 #include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
-#include "Services/Foundation/Clock.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo {
 

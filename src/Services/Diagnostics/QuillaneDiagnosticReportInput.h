@@ -24,7 +24,7 @@
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/Preferences/QuillaneAppearance.h"
 #include "Models/Preferences/QuillaneTextSize.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -8,7 +8,7 @@
 
 #include "Models/DisplayID.h"
 #include "Services/Displays/DisplayRefreshCollecting.h"
-#include "Services/Foundation/MainQueue.h"
+#include "Foundation/MainQueue.h"
 
 namespace ulvo {
 

@@ -5,7 +5,7 @@
 
 #include "Models/DisplayID.h"
 #include "Services/Displays/DisplayFullRefreshResult.h"
-#include "Services/Foundation/PendingResult.h"
+#include "Foundation/PendingResult.h"
 
 namespace ulvo {
 

@@ -6,7 +6,7 @@
 #include "Services/ColorProfiles/ColorProfileManaging.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Services/Displays/DisplayRefreshCollecting.h"
-#include "Services/Foundation/Executor.h"
+#include "Foundation/Executor.h"
 
 namespace ulvo {
 

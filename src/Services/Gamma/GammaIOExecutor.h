@@ -6,8 +6,8 @@
 
 #include "Models/ColorAdjustment.h"
 #include "Models/DisplayID.h"
-#include "Services/Foundation/PendingResult.h"
-#include "Services/Foundation/SerialExecutor.h"
+#include "Foundation/PendingResult.h"
+#include "Foundation/SerialExecutor.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {

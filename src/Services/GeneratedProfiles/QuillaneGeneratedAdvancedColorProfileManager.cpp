@@ -17,8 +17,8 @@
 
 #include "Models/AdvancedColor/QuillaneColorMatrix3x3.h"
 #include "Models/UnicodeText.h"
-#include "Platform/FileLock.h"
-#include "Platform/UserDirectories.h"
+#include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/UserDirectories.h"
 #include "Services/GeneratedProfiles/FileNameOrder.h"
 #include "Services/GeneratedProfiles/FixedPointText.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "Services/Foundation/Clock.h"
+#include "Foundation/Clock.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManaging.h"
 
 namespace ulvo {

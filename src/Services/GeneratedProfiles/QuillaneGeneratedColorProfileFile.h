@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

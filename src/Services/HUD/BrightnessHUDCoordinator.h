@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
-#include "Services/Foundation/Published.h"
+#include "Foundation/Published.h"
 #include "Services/HUD/BrightnessHUDPresenting.h"
 
 namespace ulvo {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
-#include "Services/Foundation/Published.h"
+#include "Foundation/Published.h"
 
 namespace ulvo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
-#include "Services/Foundation/MainQueue.h"
+#include "Foundation/MainQueue.h"
 #include "Services/HUD/BrightnessHUDPanel.h"
 #include "Services/HUD/BrightnessHUDPresenting.h"
 #include "Services/HUD/BrightnessHUDScreen.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Models/AdvancedColor/QuillaneColorMatrix3x3.h"
-#include "Services/Foundation/Clock.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -7,9 +7,9 @@
 
 #include "Models/Presets/SavedRecordCoding.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
-#include "Platform/JSONFileUserDefaults.h"
-#include "Platform/UserDirectories.h"
-#include "Services/Foundation/BoundedLockFile.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/UserDirectories.h"
+#include "Services/Locks/BoundedLockFile.h"
 
 namespace ulvo {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Platform/UserDefaults.h"
-#include "Services/Foundation/Clock.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Sleeper.h"
 #include "Services/Preferences/PreferencesStoring.h"
 
 namespace ulvo {

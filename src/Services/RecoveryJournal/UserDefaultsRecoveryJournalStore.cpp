@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Models/RecoveryJournal/QuillaneProductNameMigration.h"
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
 
 namespace ulvo {

@@ -6,7 +6,7 @@
 
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentLimits.h"
-#include "Platform/BoundedFileRead.h"
+#include "Platform/Shared/BoundedFileRead.h"
 
 namespace ulvo::QuillaneSettingsFileLoader {
 namespace {

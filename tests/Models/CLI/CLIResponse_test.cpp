@@ -9,7 +9,7 @@
 #include "Models/CLI/CLIResponse.h"
 #include "Models/ChangePlans/QuillaneChangePlan.h"
 #include "Models/Preferences/QuillanePreferences.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityControlRecord.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Services/Foundation/ManualClock.h"
+#include "Foundation/ManualClock.h"
 
 namespace ulvo {
 namespace {

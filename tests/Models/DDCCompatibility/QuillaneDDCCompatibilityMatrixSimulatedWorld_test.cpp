@@ -22,7 +22,7 @@
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/QuillaneDDCTransport.h"
 #include "Services/Displays/DisplayManager.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {

@@ -11,7 +11,7 @@
 #include "Models/DesiredState/DisplayDesiredStateDisplay.h"
 #include "Models/DesiredState/DisplayDesiredStateSelector.h"
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 namespace {

@@ -12,7 +12,7 @@
 #include "Models/DeskSetups/DisplaySetupPresetBounds.h"
 #include "Models/JSONDecoding.h"
 #include "Models/Presets/SavedRecordCoding.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

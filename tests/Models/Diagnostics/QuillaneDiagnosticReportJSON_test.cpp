@@ -14,7 +14,7 @@
 #include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReportPreview.h"
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo::test {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "Models/FlightRecorder/DisplayFlightRecorder.h"
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/DateCoding.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/DateCoding.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 namespace {

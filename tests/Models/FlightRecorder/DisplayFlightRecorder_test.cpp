@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Services/Foundation/ManualClock.h"
+#include "Foundation/ManualClock.h"
 
 namespace ulvo {
 namespace {

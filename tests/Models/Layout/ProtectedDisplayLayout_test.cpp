@@ -14,7 +14,7 @@
 #include "Models/JSONDecoding.h"
 #include "Models/Layout/DisplayLayoutProtection.h"
 #include "Models/Presets/SavedRecordCoding.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

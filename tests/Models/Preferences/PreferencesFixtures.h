@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "Models/Preferences/QuillanePreferences.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo::test {
 

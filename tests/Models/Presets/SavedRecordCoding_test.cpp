@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/ColorAdjustment.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

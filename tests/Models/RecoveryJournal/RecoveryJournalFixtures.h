@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -15,7 +15,7 @@
 #include "Models/SettingsDocument/ImportedColorAdjustmentSafety.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentLimits.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/SettingsImport/QuillaneSettingsImportFixtures.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

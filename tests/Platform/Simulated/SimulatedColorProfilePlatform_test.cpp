@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "Platform/IccProfileBytes.h"
+#include "Platform/Shared/IccProfileBytes.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedWorldTestSupport.h"
 

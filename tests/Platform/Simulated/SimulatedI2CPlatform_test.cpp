@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Platform/FileLock.h"
+#include "Platform/Shared/FileLock.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
 

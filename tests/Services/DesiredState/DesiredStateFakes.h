@@ -16,7 +16,7 @@
 #include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
-#include "Services/Foundation/ManualClock.h"
+#include "Foundation/ManualClock.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Services/DesiredState/DesiredStateFakes.h"
-#include "Services/Foundation/ManualClock.h"
+#include "Foundation/ManualClock.h"
 
 namespace ulvo {
 namespace {

@@ -8,7 +8,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Services/DesiredState/DesiredStateFakes.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
-#include "Services/Foundation/ManualClock.h"
+#include "Foundation/ManualClock.h"
 
 namespace ulvo {
 namespace {

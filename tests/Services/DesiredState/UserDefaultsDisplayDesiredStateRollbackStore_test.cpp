@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/JSONFileUserDefaults.h"
-#include "Services/Foundation/ManualClock.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Foundation/ManualClock.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {

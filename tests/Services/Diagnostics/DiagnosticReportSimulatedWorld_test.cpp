@@ -17,7 +17,7 @@
 #include "Services/DDC/CapabilityCache/UserDefaultsDDCCapabilityCacheStore.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
 #include "Services/Displays/DisplayManager.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {

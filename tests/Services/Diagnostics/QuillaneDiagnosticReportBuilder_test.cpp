@@ -13,7 +13,7 @@
 #include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo::test {
 namespace {

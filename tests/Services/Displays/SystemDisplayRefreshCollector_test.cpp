@@ -13,7 +13,7 @@
 #include "Services/Displays/FakeBrightnessController.h"
 #include "Services/Displays/FakeDisplayManager.h"
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
-#include "Services/Foundation/ManualMainQueue.h"
+#include "Foundation/ManualMainQueue.h"
 
 namespace ulvo::test {
 namespace {

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/IccProfileDescription.h"
-#include "Services/Foundation/ManualClock.h"
+#include "Platform/Shared/IccProfileDescription.h"
+#include "Foundation/ManualClock.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 #include "Services/ICC/ICCProfileVerification.h"
 #include "Support/TempDir.h"

@@ -7,7 +7,7 @@
 
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
-#include "Services/Foundation/ManualMainQueue.h"
+#include "Foundation/ManualMainQueue.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
 #include "Services/HUD/FakeBrightnessHUDPanel.h"
 #include "Support/TempDir.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Services/Foundation/ManualMainQueue.h"
+#include "Foundation/ManualMainQueue.h"
 #include "Services/HUD/FakeBrightnessHUDPanel.h"
 
 namespace ulvo {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Services/Foundation/ManualMainQueue.h"
+#include "Foundation/ManualMainQueue.h"
 #include "Services/HUD/BrightnessHUDPanel.h"
 
 namespace ulvo::test {

@@ -13,8 +13,8 @@
 #include <lcms2.h>
 
 #include "Models/AdvancedColor/QuillaneColorMatrix3x3.h"
-#include "Platform/IccProfileDescription.h"
-#include "Services/Foundation/ManualClock.h"
+#include "Platform/Shared/IccProfileDescription.h"
+#include "Foundation/ManualClock.h"
 #include "Services/ICC/ICCProfileVerification.h"
 
 namespace ulvo {

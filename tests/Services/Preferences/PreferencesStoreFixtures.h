@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 
 namespace ulvo::test {

@@ -15,9 +15,9 @@
 
 #include "Models/Preferences/PreferencesFixtures.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
-#include "Platform/FileLock.h"
-#include "Services/Foundation/ManualClock.h"
-#include "Services/Foundation/VirtualSleeper.h"
+#include "Platform/Shared/FileLock.h"
+#include "Foundation/ManualClock.h"
+#include "Foundation/VirtualSleeper.h"
 #include "Services/Preferences/PreferencesStoreFixtures.h"
 #include "Support/TempDir.h"
 

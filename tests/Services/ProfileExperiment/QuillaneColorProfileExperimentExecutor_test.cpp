@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/IccProfileDescription.h"
+#include "Platform/Shared/IccProfileDescription.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
 #include "Support/ForkedProcesses.h"
 #include "Support/TempDir.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
 #include "Support/TempDir.h"
 

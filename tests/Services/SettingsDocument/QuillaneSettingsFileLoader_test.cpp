@@ -11,7 +11,7 @@
 
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentLimits.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {

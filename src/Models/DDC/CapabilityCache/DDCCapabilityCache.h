@@ -9,7 +9,7 @@
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DisplaySnapshot.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityControlState.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 

@@ -10,7 +10,7 @@
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityControlRecord.h"
-#include "Services/Foundation/Date.h"
+#include "Foundation/Date.h"
 
 namespace ulvo {
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 

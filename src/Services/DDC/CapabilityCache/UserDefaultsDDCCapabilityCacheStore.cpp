@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
 
 namespace ulvo {

@@ -6,9 +6,9 @@
 
 #include "Services/DDC/Controller/DDCCancellationFlag.h"
 #include "Services/DDC/Controller/DDCOperationResult.h"
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/PendingResult.h"
-#include "Services/Foundation/SerialExecutor.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/PendingResult.h"
+#include "Foundation/SerialExecutor.h"
 
 namespace ulvo {
 

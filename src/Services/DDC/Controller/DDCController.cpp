@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Models/DDC/DDCResultCodeMessage.h"
-#include "Services/Foundation/BackgroundExecutor.h"
+#include "Foundation/BackgroundExecutor.h"
 
 namespace ulvo {
 

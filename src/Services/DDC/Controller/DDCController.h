@@ -12,7 +12,7 @@
 #include "Services/DDC/Controller/DDCConnectionLaneRegistry.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DDC/Transport/DDCTransporting.h"
-#include "Services/Foundation/Executor.h"
+#include "Foundation/Executor.h"
 
 namespace ulvo {
 

@@ -5,9 +5,9 @@
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DisplayID.h"
 #include "Services/DDC/Controller/DDCControlling.h"
-#include "Services/Foundation/BackgroundExecutor.h"
-#include "Services/Foundation/PendingResult.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Foundation/BackgroundExecutor.h"
+#include "Foundation/PendingResult.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo {
 

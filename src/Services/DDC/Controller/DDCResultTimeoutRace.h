@@ -3,11 +3,11 @@
 #include <optional>
 #include <utility>
 
-#include "Services/Foundation/BackgroundExecutor.h"
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/PendingResult.h"
-#include "Services/Foundation/Sleeper.h"
-#include "Services/Foundation/TimeoutRace.h"
+#include "Foundation/BackgroundExecutor.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/PendingResult.h"
+#include "Foundation/Sleeper.h"
+#include "Foundation/TimeoutRace.h"
 
 namespace ulvo {
 

@@ -5,8 +5,8 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayID.h"
 #include "Services/DDC/Controller/DDCOperationResult.h"
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/PendingResult.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/PendingResult.h"
 
 namespace ulvo {
 

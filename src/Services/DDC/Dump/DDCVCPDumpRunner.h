@@ -6,11 +6,11 @@
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
-#include "Services/Foundation/BackgroundExecutor.h"
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/Clock.h"
-#include "Services/Foundation/Date.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Foundation/BackgroundExecutor.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Date.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo {
 

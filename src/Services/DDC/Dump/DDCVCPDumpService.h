@@ -8,9 +8,9 @@
 #include "Models/DisplayID.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
-#include "Services/Foundation/BackgroundExecutor.h"
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Foundation/BackgroundExecutor.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo {
 

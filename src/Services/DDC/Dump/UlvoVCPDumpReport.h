@@ -9,8 +9,8 @@
 #include "Services/DDC/Dump/UlvoVCPDumpDisplay.h"
 #include "Services/DDC/Dump/UlvoVCPDumpEntry.h"
 #include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
-#include "Services/Foundation/Date.h"
-#include "Services/Foundation/JSONWriter.h"
+#include "Foundation/Date.h"
+#include "Foundation/JSONWriter.h"
 
 namespace ulvo {
 

@@ -4,7 +4,7 @@
 
 #include "Services/DDC/Controller/DDCOperationResult.h"
 #include "Services/DDC/Dump/UlvoVCPDumpReport.h"
-#include "Services/Foundation/PendingResult.h"
+#include "Foundation/PendingResult.h"
 
 namespace ulvo {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Platform/PosixProcessLauncher.h"
+#include "Platform/Shared/PosixProcessLauncher.h"
 #include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
 #include "Services/DDC/Transport/QuillaneDDCTransport.h"
 

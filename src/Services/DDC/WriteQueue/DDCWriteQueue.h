@@ -6,7 +6,7 @@
 #include "Services/DDC/Controller/DDCWriting.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueSleep.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
-#include "Services/Foundation/MainQueue.h"
+#include "Foundation/MainQueue.h"
 
 namespace ulvo {
 

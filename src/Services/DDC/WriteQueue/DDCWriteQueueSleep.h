@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/MainQueue.h"
-#include "Services/Foundation/PendingResult.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/MainQueue.h"
+#include "Foundation/PendingResult.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo {
 

@@ -7,8 +7,8 @@
 #include "Models/DDC/DDCWriteResult.h"
 #include "Models/DisplayID.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
-#include "Services/Foundation/CancellationToken.h"
-#include "Services/Foundation/PendingResult.h"
+#include "Foundation/CancellationToken.h"
+#include "Foundation/PendingResult.h"
 
 namespace ulvo {
 

@@ -11,7 +11,7 @@
 #include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
 #include "Models/DDC/DDCSnapshot.h"
 #include "Models/DisplayFixtures.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 

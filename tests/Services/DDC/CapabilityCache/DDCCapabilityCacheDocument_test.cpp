@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheFixtures.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 
 namespace ulvo {
 namespace {

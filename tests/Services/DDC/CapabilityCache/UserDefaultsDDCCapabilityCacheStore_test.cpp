@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheFixtures.h"
-#include "Platform/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
-#include "Services/Foundation/DateCoding.h"
+#include "Foundation/DateCoding.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {

@@ -7,8 +7,8 @@
 
 #include "FakeDDCTransport.h"
 #include "Services/DDC/Controller/DDCController.h"
-#include "Services/Foundation/ManualClock.h"
-#include "Services/Foundation/VirtualSleeper.h"
+#include "Foundation/ManualClock.h"
+#include "Foundation/VirtualSleeper.h"
 
 namespace ulvo {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "Models/DDC/DDCResultCodeMessage.h"
 #include "Services/DDC/Transport/DDCTransporting.h"
-#include "Services/Foundation/Executor.h"
-#include "Services/Foundation/Sleeper.h"
+#include "Foundation/Executor.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo::test {
 

@@ -6,8 +6,8 @@
 
 #include "FakeDumpController.h"
 #include "Services/DDC/Dump/DDCVCPDumpService.h"
-#include "Services/Foundation/DateCoding.h"
-#include "Services/Foundation/VirtualSleeper.h"
+#include "Foundation/DateCoding.h"
+#include "Foundation/VirtualSleeper.h"
 
 namespace ulvo {
 namespace {

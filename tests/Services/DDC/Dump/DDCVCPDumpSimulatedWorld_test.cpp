@@ -8,7 +8,7 @@
 #include "Services/DDC/Dump/DDCVCPDumpRunner.h"
 #include "Services/DDC/Transport/QuillaneDDCTransport.h"
 #include "Services/DDC/Transport/SimulatedDDCWorldFixture.h"
-#include "Services/Foundation/VirtualSleeper.h"
+#include "Foundation/VirtualSleeper.h"
 
 namespace ulvo {
 namespace {

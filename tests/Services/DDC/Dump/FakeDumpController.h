@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Services/DDC/Controller/DDCControlling.h"
-#include "Services/Foundation/ManualClock.h"
+#include "Foundation/ManualClock.h"
 
 namespace ulvo::test {
 

@@ -13,7 +13,7 @@
 #include "Models/DDC/DDCWriteResult.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueue.h"
-#include "Services/Foundation/ManualMainQueue.h"
+#include "Foundation/ManualMainQueue.h"
 
 namespace ulvo::test::writequeue {
 

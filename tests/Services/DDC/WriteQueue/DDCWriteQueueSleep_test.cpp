@@ -1,6 +1,6 @@
 #include "Services/DDC/WriteQueue/DDCWriteQueueSleep.h"
 
-#include "Services/Foundation/ManualMainQueue.h"
+#include "Foundation/ManualMainQueue.h"
 
 #include <gtest/gtest.h>
 

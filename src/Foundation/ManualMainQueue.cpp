@@ -1,0 +1,111 @@
+#include "Foundation/ManualMainQueue.h"
+
+#include <algorithm>
+
+namespace ulvo {
+
+ManualMainQueue::ManualMainQueue()
+    : ownedClock_(std::make_unique<ManualClock>()), clock_(*ownedClock_), mainThread_(std::this_thread::get_id())
+{
+}
+
+ManualMainQueue::ManualMainQueue(ManualClock& clock) : clock_(clock), mainThread_(std::this_thread::get_id()) {}
+
+std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::schedule(MonotonicInstant due,
+                                                                        std::function<void()> task)
+{
+    auto state = std::make_shared<detail::ScheduledTaskState>(std::move(task));
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.emplace(Key{due, nextSequence_++}, state);
+    }
+    posted_.notify_all();
+    return state;
+}
+
+void ManualMainQueue::post(std::function<void()> task)
+{
+    schedule(clock_.monotonicNow(), std::move(task));
+}
+
+ScheduledTask ManualMainQueue::postAfter(double seconds, std::function<void()> task)
+{
+    return ScheduledTask(schedule(deadlineAfter(clock_.monotonicNow(), seconds), std::move(task)));
+}
+
+bool ManualMainQueue::isCurrent() const
+{
+    return std::this_thread::get_id() == mainThread_;
+}
+
+std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::takeDueTask(MonotonicInstant limit)
+{
+    std::lock_guard lock(mutex_);
+    const auto first = tasks_.begin();
+    if (first == tasks_.end() || first->first.first > limit) {
+        return nullptr;
+    }
+    auto state = std::move(first->second);
+    tasks_.erase(first);
+    return state;
+}
+
+std::size_t ManualMainQueue::runUntilIdle()
+{
+    std::size_t ran = 0;
+    while (const auto state = takeDueTask(clock_.monotonicNow())) {
+        if (auto work = state->take()) {
+            work();
+            ++ran;
+        }
+    }
+    return ran;
+}
+
+std::size_t ManualMainQueue::advance(double seconds)
+{
+    const auto target = deadlineAfter(clock_.monotonicNow(), seconds);
+    std::size_t ran = runUntilIdle();
+    for (;;) {
+        MonotonicInstant due;
+        {
+            std::lock_guard lock(mutex_);
+            if (tasks_.empty() || tasks_.begin()->first.first > target) {
+                break;
+            }
+            due = tasks_.begin()->first.first;
+        }
+        clock_.advanceTo(due);
+        ran += runUntilIdle();
+    }
+    clock_.advanceTo(target);
+    return ran + runUntilIdle();
+}
+
+bool ManualMainQueue::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds safetyLimit)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + safetyLimit;
+    for (;;) {
+        runUntilIdle();
+        if (condition()) {
+            return true;
+        }
+        std::unique_lock lock(mutex_);
+        const bool somethingDue = posted_.wait_until(lock, giveUp, [&] {
+            return !tasks_.empty() && tasks_.begin()->first.first <= clock_.monotonicNow();
+        });
+        if (!somethingDue) {
+            lock.unlock();
+            return condition();
+        }
+    }
+}
+
+std::size_t ManualMainQueue::pendingTaskCount() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& entry) { return entry.second->isPending(); }));
+}
+
+} // namespace ulvo

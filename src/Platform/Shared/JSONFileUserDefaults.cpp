@@ -1,0 +1,338 @@
+#include "Platform/Shared/JSONFileUserDefaults.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+
+namespace ulvo::platform {
+
+namespace {
+
+// Leaves room within the usual 255-byte file name limit for the temporary
+// name of an atomic write (".<stem>.json.XXXXXX").
+constexpr size_t maximumFileStemLength = 200;
+
+UserDefaultsError makeError(UserDefaultsErrorKind kind, std::string message)
+{
+    return UserDefaultsError{kind, std::move(message)};
+}
+
+std::string describeErrno(int error)
+{
+    return std::strerror(error);
+}
+
+// A missing file is an empty suite; anything else that keeps the file from
+// being read is an error.
+struct SuiteFileContents {
+    std::optional<std::string> text;
+    std::optional<UserDefaultsError> error;
+};
+
+SuiteFileContents readSuiteFile(const std::filesystem::path& path)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return {std::nullopt, makeError(UserDefaultsErrorKind::unavailable,
+                                        "Cannot read the settings file " + path.string() + ": " + describeErrno(errno))};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {std::nullopt, makeError(UserDefaultsErrorKind::unavailable,
+                                        "Cannot read the settings file " + path.string() + ": it is not a regular file")};
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return {std::nullopt, makeError(UserDefaultsErrorKind::unavailable,
+                                            "Cannot read the settings file " + path.string() + ": " + describeErrno(error))};
+        }
+        if (count == 0) break;
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    return {std::move(text), std::nullopt};
+}
+
+struct SuiteContents {
+    UserDefaultsValue::Dictionary values;
+    std::optional<UserDefaultsError> error;
+};
+
+SuiteContents readSuite(const std::filesystem::path& path)
+{
+    auto file = readSuiteFile(path);
+    if (file.error) return {{}, std::move(file.error)};
+    if (!file.text) return {};
+    std::string problem;
+    auto values = decodeUserDefaultsSuiteDocument(*file.text, &problem);
+    if (!values) {
+        return {{}, makeError(UserDefaultsErrorKind::corrupt, "The settings file " + path.string() +
+                                                                  " is damaged and was left unchanged: " + problem)};
+    }
+    return {std::move(*values), std::nullopt};
+}
+
+// Creates the folder and any missing parents, readable by the owner only.
+std::optional<UserDefaultsError> ensureDirectory(const std::filesystem::path& directory)
+{
+    std::filesystem::path partial;
+    for (const auto& component : directory) {
+        partial /= component;
+        if (partial == partial.root_path()) continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            return makeError(UserDefaultsErrorKind::unavailable,
+                             "Cannot create the settings folder " + partial.string() + ": " + describeErrno(errno));
+        }
+    }
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return makeError(UserDefaultsErrorKind::unavailable,
+                         "Cannot use the settings folder " + directory.string() + ": it is not a folder");
+    }
+    return std::nullopt;
+}
+
+// The suites whose lock the current thread holds inside an update. flock
+// locks belong to open file descriptions, so a second acquisition from the
+// same thread would wait for itself forever; it is refused instead.
+thread_local std::vector<std::string> suitesLockedByThisThread;
+
+class ThreadLockRecord {
+public:
+    explicit ThreadLockRecord(std::string identity) : identity_(std::move(identity))
+    {
+        suitesLockedByThisThread.push_back(identity_);
+    }
+    ~ThreadLockRecord()
+    {
+        auto& held = suitesLockedByThisThread;
+        if (const auto found = std::find(held.begin(), held.end(), identity_); found != held.end()) held.erase(found);
+    }
+    ThreadLockRecord(const ThreadLockRecord&) = delete;
+    ThreadLockRecord& operator=(const ThreadLockRecord&) = delete;
+
+    static bool isHeld(const std::string& identity)
+    {
+        const auto& held = suitesLockedByThisThread;
+        return std::find(held.begin(), held.end(), identity) != held.end();
+    }
+
+private:
+    std::string identity_;
+};
+
+std::optional<std::string> processEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> homeFolder(const JSONFileUserDefaults::EnvironmentLookup& environment)
+{
+    if (auto home = environment("HOME"); home && !home->empty()) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] != '\0')
+        return std::string(found->pw_dir);
+    return std::nullopt;
+}
+
+} // namespace
+
+JSONFileUserDefaults::JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory,
+                                           const std::string& fileStem)
+    : directory_(std::move(directory)),
+      suiteName_(std::move(suiteName)),
+      filePath_(directory_ / (fileStem + ".json")),
+      lockPath_(directory_ / (fileStem + ".lock"))
+{
+}
+
+std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_view suiteName)
+{
+    if (suiteName.empty()) return std::nullopt;
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string stem;
+    for (size_t index = 0; index < suiteName.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(suiteName[index]);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                           byte == '-' || byte == '_' || (byte == '.' && index > 0);
+        if (plain) {
+            stem += static_cast<char>(byte);
+        } else {
+            stem += '%';
+            stem += hexDigits[byte >> 4];
+            stem += hexDigits[byte & 0x0F];
+        }
+    }
+    if (stem.size() > maximumFileStemLength) return std::nullopt;
+    return stem;
+}
+
+JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName,
+                                                          const std::filesystem::path& directory)
+{
+    const auto stem = fileStemForSuite(suiteName);
+    if (!stem) {
+        return {nullptr, makeError(UserDefaultsErrorKind::invalidSuiteName,
+                                   suiteName.empty() ? std::string("A settings suite needs a name")
+                                                     : "The settings suite name is too long: " + suiteName)};
+    }
+    if (directory.empty()) {
+        return {nullptr, makeError(UserDefaultsErrorKind::unavailable, "No folder was given for the settings")};
+    }
+    return {std::unique_ptr<JSONFileUserDefaults>(new JSONFileUserDefaults(suiteName, directory, *stem)), std::nullopt};
+}
+
+JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName)
+{
+    const auto directory = defaultDirectory();
+    if (!directory) {
+        return {nullptr, makeError(UserDefaultsErrorKind::unavailable,
+                                   "There is no home folder to keep the settings in; set ULVO_DEFAULTS_DIR")};
+    }
+    return open(suiteName, *directory);
+}
+
+std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory(const EnvironmentLookup& environment)
+{
+    if (auto explicitFolder = environment("ULVO_DEFAULTS_DIR"); explicitFolder && !explicitFolder->empty())
+        return std::filesystem::path(*explicitFolder);
+    // XDG says a relative value is to be ignored.
+    if (auto configHome = environment("XDG_CONFIG_HOME"); configHome && !configHome->empty() && configHome->front() == '/')
+        return std::filesystem::path(*configHome) / "ulvo" / "defaults";
+    if (auto home = homeFolder(environment)) return std::filesystem::path(*home) / ".config" / "ulvo" / "defaults";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory()
+{
+    return defaultDirectory(processEnvironment);
+}
+
+std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(UserDefaultsError* error) const
+{
+    auto contents = readSuite(filePath_);
+    if (contents.error) {
+        if (error) *error = std::move(*contents.error);
+        return std::nullopt;
+    }
+    return std::move(contents.values);
+}
+
+UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const
+{
+    auto contents = readSuite(filePath_);
+    if (contents.error) return {std::nullopt, std::move(contents.error)};
+    const auto found = contents.values.find(key);
+    if (found == contents.values.end()) return {};
+    return {std::move(found->second), std::nullopt};
+}
+
+UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const UserDefaultsValue& value)
+{
+    auto result = updateValue(key, [&](std::optional<UserDefaultsValue>& stored) {
+        stored = value;
+        return true;
+    });
+    return {std::move(result.error)};
+}
+
+UserDefaultsStatus JSONFileUserDefaults::removeValue(const std::string& key)
+{
+    auto result = updateValue(key, [](std::optional<UserDefaultsValue>& stored) {
+        stored.reset();
+        return true;
+    });
+    return {std::move(result.error)};
+}
+
+UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& key, const UserDefaultsUpdate& update)
+{
+    if (auto error = ensureDirectory(directory_)) return {std::nullopt, false, std::move(error)};
+
+    // Resolved once the folder exists, so that two spellings of one folder
+    // are recognised as the same suite.
+    std::error_code ignored;
+    auto identity = std::filesystem::weakly_canonical(lockPath_, ignored).string();
+    if (identity.empty()) identity = lockPath_.string();
+    if (ThreadLockRecord::isHeld(identity)) {
+        return {std::nullopt, false,
+                makeError(UserDefaultsErrorKind::nestedUpdate,
+                          "The settings suite " + suiteName_ + " cannot be written while it is being updated")};
+    }
+
+    std::string lockError;
+    auto lock = FileLock::acquire(lockPath_, &lockError);
+    if (!lock) {
+        return {std::nullopt, false,
+                makeError(UserDefaultsErrorKind::unavailable, "Cannot lock the settings suite " + suiteName_ + ": " + lockError)};
+    }
+    ThreadLockRecord record(identity);
+
+    auto contents = readSuite(filePath_);
+    if (contents.error) return {std::nullopt, false, std::move(contents.error)};
+
+    std::optional<UserDefaultsValue> previous;
+    if (const auto found = contents.values.find(key); found != contents.values.end()) previous = found->second;
+
+    std::optional<UserDefaultsValue> proposed = previous;
+    if (!update(proposed) || proposed == previous) return {std::move(previous), false, std::nullopt};
+
+    if (proposed)
+        contents.values.insert_or_assign(key, *proposed);
+    else
+        contents.values.erase(key);
+
+    std::string problem;
+    const auto text = encodeUserDefaultsSuiteDocument(contents.values, &problem);
+    if (!text) {
+        return {std::move(previous), false,
+                makeError(UserDefaultsErrorKind::invalidValue, "Cannot store the setting " + key + ": " + problem)};
+    }
+    std::string writeError;
+    if (!writeFileAtomically(filePath_, *text, &writeError)) {
+        return {std::move(previous), false,
+                makeError(UserDefaultsErrorKind::unavailable, "Cannot save the settings suite " + suiteName_ + ": " + writeError)};
+    }
+    return {std::move(proposed), true, std::nullopt};
+}
+
+UserDefaultsStatus JSONFileUserDefaults::synchronize()
+{
+    return {readSuite(filePath_).error};
+}
+
+std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaults& defaults,
+                                                                 std::string_view suiteName)
+{
+    const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
+    if (files == nullptr) return nullptr;
+    auto opened = open(std::string(suiteName), files->filePath().parent_path());
+    return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
+}
+
+} // namespace ulvo::platform

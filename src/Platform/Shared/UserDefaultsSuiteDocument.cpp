@@ -1,0 +1,269 @@
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace ulvo::platform {
+
+namespace {
+
+using nlohmann::json;
+
+// Deeper nesting than any setting needs; a damaged or hostile file must not be
+// able to exhaust the stack of the reader.
+constexpr int maximumNestingDepth = 200;
+
+constexpr std::string_view base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string encodeBase64(std::string_view bytes)
+{
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    size_t index = 0;
+    for (; index + 3 <= bytes.size(); index += 3) {
+        const auto chunk = (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index])) << 16) |
+                           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index + 1])) << 8) |
+                           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index + 2]));
+        text += base64Alphabet[(chunk >> 18) & 63];
+        text += base64Alphabet[(chunk >> 12) & 63];
+        text += base64Alphabet[(chunk >> 6) & 63];
+        text += base64Alphabet[chunk & 63];
+    }
+    const size_t rest = bytes.size() - index;
+    if (rest > 0) {
+        std::uint32_t chunk = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index])) << 16;
+        if (rest == 2) chunk |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[index + 1])) << 8;
+        text += base64Alphabet[(chunk >> 18) & 63];
+        text += base64Alphabet[(chunk >> 12) & 63];
+        text += rest == 2 ? base64Alphabet[(chunk >> 6) & 63] : '=';
+        text += '=';
+    }
+    return text;
+}
+
+// Strict: the canonical padded form only, so that one byte string has exactly
+// one stored spelling.
+std::optional<std::string> decodeBase64(std::string_view text)
+{
+    static const std::array<int, 256> table = [] {
+        std::array<int, 256> values{};
+        values.fill(-1);
+        for (size_t i = 0; i < base64Alphabet.size(); ++i) values[static_cast<unsigned char>(base64Alphabet[i])] = static_cast<int>(i);
+        return values;
+    }();
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (size_t index = 0; index < text.size(); index += 4) {
+        const bool last = index + 4 == text.size();
+        int sextets[4];
+        int padding = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = text[index + static_cast<size_t>(i)];
+            if (c == '=' && last && i >= 2) {
+                sextets[i] = 0;
+                ++padding;
+                continue;
+            }
+            if (padding > 0) return std::nullopt; // data after padding
+            sextets[i] = table[static_cast<unsigned char>(c)];
+            if (sextets[i] < 0) return std::nullopt;
+        }
+        const std::uint32_t chunk = (static_cast<std::uint32_t>(sextets[0]) << 18) |
+                                    (static_cast<std::uint32_t>(sextets[1]) << 12) |
+                                    (static_cast<std::uint32_t>(sextets[2]) << 6) | static_cast<std::uint32_t>(sextets[3]);
+        // Bits beyond the last byte must be zero in the canonical form.
+        if ((padding == 1 && (chunk & 0xFF) != 0) || (padding == 2 && (chunk & 0xFFFF) != 0)) return std::nullopt;
+        bytes += static_cast<char>((chunk >> 16) & 0xFF);
+        if (padding < 2) bytes += static_cast<char>((chunk >> 8) & 0xFF);
+        if (padding < 1) bytes += static_cast<char>(chunk & 0xFF);
+    }
+    return bytes;
+}
+
+json encodeValue(const UserDefaultsValue& value)
+{
+    struct Encoder {
+        json operator()(const UserDefaultsData& data) const
+        {
+            return json{{"type", "data"}, {"base64", encodeBase64(data.bytes)}};
+        }
+        json operator()(const std::string& text) const { return json{{"type", "string"}, {"value", text}}; }
+        json operator()(std::int64_t integer) const { return json{{"type", "integer"}, {"value", integer}}; }
+        json operator()(double number) const
+        {
+            // JSON has no spelling for these; they are kept as text.
+            if (std::isnan(number)) return json{{"type", "real"}, {"value", "nan"}};
+            if (std::isinf(number)) return json{{"type", "real"}, {"value", number > 0 ? "inf" : "-inf"}};
+            return json{{"type", "real"}, {"value", number}};
+        }
+        json operator()(bool flag) const { return json{{"type", "bool"}, {"value", flag}}; }
+        json operator()(const UserDefaultsValue::Array& array) const
+        {
+            json items = json::array();
+            for (const auto& item : array) items.push_back(encodeValue(item));
+            return json{{"type", "array"}, {"value", std::move(items)}};
+        }
+        json operator()(const UserDefaultsValue::Dictionary& dictionary) const
+        {
+            json members = json::object();
+            for (const auto& [key, item] : dictionary) members[key] = encodeValue(item);
+            return json{{"type", "dictionary"}, {"value", std::move(members)}};
+        }
+    };
+    return std::visit(Encoder{}, value.storage);
+}
+
+std::string describeKey(const std::string& key)
+{
+    return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+class Decoder {
+public:
+    std::string error;
+
+    std::optional<UserDefaultsValue> decode(const json& tagged, const std::string& where, int depth)
+    {
+        if (depth > maximumNestingDepth) return fail(where, "is nested too deeply");
+        if (!tagged.is_object()) return fail(where, "is not a tagged value object");
+        const auto type = tagged.find("type");
+        if (type == tagged.end() || !type->is_string()) return fail(where, "has no \"type\" text");
+        const auto& kind = type->get_ref<const std::string&>();
+        if (kind == "data") {
+            const auto payload = tagged.find("base64");
+            if (payload == tagged.end() || !payload->is_string()) return fail(where, "has no \"base64\" text");
+            auto bytes = decodeBase64(payload->get_ref<const std::string&>());
+            if (!bytes) return fail(where, "holds malformed base64 data");
+            return UserDefaultsValue(UserDefaultsData{std::move(*bytes)});
+        }
+        const auto payload = tagged.find("value");
+        if (payload == tagged.end()) return fail(where, "has no \"value\"");
+        if (kind == "string") {
+            if (!payload->is_string()) return fail(where, "is a string without text");
+            return UserDefaultsValue(payload->get<std::string>());
+        }
+        if (kind == "integer") {
+            if (payload->is_number_unsigned()) {
+                if (payload->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    return fail(where, "is an integer beyond the 64-bit range");
+                return UserDefaultsValue(payload->get<std::int64_t>());
+            }
+            if (!payload->is_number_integer()) return fail(where, "is an integer without a whole number");
+            return UserDefaultsValue(payload->get<std::int64_t>());
+        }
+        if (kind == "real") {
+            if (payload->is_number()) return UserDefaultsValue(payload->get<double>());
+            if (payload->is_string()) {
+                const auto& text = payload->get_ref<const std::string&>();
+                if (text == "nan") return UserDefaultsValue(std::numeric_limits<double>::quiet_NaN());
+                if (text == "inf") return UserDefaultsValue(std::numeric_limits<double>::infinity());
+                if (text == "-inf") return UserDefaultsValue(-std::numeric_limits<double>::infinity());
+            }
+            return fail(where, "is a real number without a number");
+        }
+        if (kind == "bool") {
+            if (!payload->is_boolean()) return fail(where, "is a Boolean without true or false");
+            return UserDefaultsValue(payload->get<bool>());
+        }
+        if (kind == "array") {
+            if (!payload->is_array()) return fail(where, "is an array without a list");
+            UserDefaultsValue::Array items;
+            items.reserve(payload->size());
+            for (size_t index = 0; index < payload->size(); ++index) {
+                auto item = decode((*payload)[index], where + "[" + std::to_string(index) + "]", depth + 1);
+                if (!item) return std::nullopt;
+                items.push_back(std::move(*item));
+            }
+            return UserDefaultsValue(std::move(items));
+        }
+        if (kind == "dictionary") {
+            if (!payload->is_object()) return fail(where, "is a dictionary without an object");
+            UserDefaultsValue::Dictionary members;
+            for (const auto& [key, item] : payload->items()) {
+                auto decoded = decode(item, where + "[" + describeKey(key) + "]", depth + 1);
+                if (!decoded) return std::nullopt;
+                members.insert_or_assign(key, std::move(*decoded));
+            }
+            return UserDefaultsValue(std::move(members));
+        }
+        return fail(where, "has the unknown type " + describeKey(kind));
+    }
+
+private:
+    std::optional<UserDefaultsValue> fail(const std::string& where, const std::string& problem)
+    {
+        error = where + " " + problem;
+        return std::nullopt;
+    }
+};
+
+void setError(std::string* error, std::string text)
+{
+    if (error) *error = std::move(text);
+}
+
+} // namespace
+
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text, std::string* error)
+{
+    json document;
+    try {
+        document = json::parse(text);
+    } catch (const json::parse_error& parseError) {
+        // Drop the library's "[json.exception.parse_error.101] " prefix.
+        std::string detail = parseError.what();
+        if (const auto end = detail.find("] "); detail.starts_with("[json.exception") && end != std::string::npos)
+            detail.erase(0, end + 2);
+        setError(error, "it is not JSON (" + detail + ")");
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        setError(error, "it is not a JSON object");
+        return std::nullopt;
+    }
+    const auto version = document.find("version");
+    if (version == document.end() || !version->is_number_integer()) {
+        setError(error, "it has no \"version\" number");
+        return std::nullopt;
+    }
+    if (*version != userDefaultsSuiteDocumentVersion) {
+        setError(error, "it has version " + version->dump() + ", which this version of Ulvo cannot read");
+        return std::nullopt;
+    }
+    const auto values = document.find("values");
+    if (values == document.end() || !values->is_object()) {
+        setError(error, "it has no \"values\" object");
+        return std::nullopt;
+    }
+    UserDefaultsValue::Dictionary result;
+    Decoder decoder;
+    for (const auto& [key, tagged] : values->items()) {
+        auto value = decoder.decode(tagged, "the value of " + describeKey(key), 1);
+        if (!value) {
+            setError(error, decoder.error);
+            return std::nullopt;
+        }
+        result.insert_or_assign(key, std::move(*value));
+    }
+    return result;
+}
+
+std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsValue::Dictionary& values, std::string* error)
+{
+    json members = json::object();
+    for (const auto& [key, value] : values) members[key] = encodeValue(value);
+    const json document{{"values", std::move(members)}, {"version", userDefaultsSuiteDocumentVersion}};
+    try {
+        return document.dump(2) + "\n";
+    } catch (const json::type_error&) {
+        setError(error, "text that is not valid UTF-8 cannot be stored");
+        return std::nullopt;
+    }
+}
+
+} // namespace ulvo::platform

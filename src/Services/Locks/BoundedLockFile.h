@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Foundation/Clock.h"
+#include "Foundation/Sleeper.h"
+
+namespace ulvo {
+
+// An exclusive flock on a lock file that holds no data, released (and the file closed) when the
+// object goes. Taking it never waits without bound: another holder is waited for by polling
+// until `waitSeconds` have passed on `clock`, so a stuck writer elsewhere makes a save fail
+// instead of freezing the caller. (platform::FileLock, by contrast, waits as long as the holder
+// keeps its lock: it guards short internal writes of the platform stand-ins only.)
+class BoundedLockFile {
+public:
+    // Opens `path` for reading and writing, creating it with mode 0600 when missing and refusing
+    // a symbolic link or anything that is not a regular file there. Nothing when the file cannot
+    // be opened, the lock call fails, or the wait runs out.
+    static std::optional<BoundedLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
+                                                      Sleeper& sleeper, double waitSeconds,
+                                                      double pollIntervalSeconds);
+
+    // `prefix`, then `storageKey` with every scalar that is not a letter, mark or digit replaced
+    // by "_" and cut to its first 96 scalars, then ".lock": a name that is safe in any folder
+    // and the same for every process that locks the same key.
+    static std::string fileName(std::string_view prefix, std::string_view storageKey);
+
+    BoundedLockFile(BoundedLockFile&& other) noexcept;
+    BoundedLockFile& operator=(BoundedLockFile&& other) noexcept;
+    BoundedLockFile(const BoundedLockFile&) = delete;
+    BoundedLockFile& operator=(const BoundedLockFile&) = delete;
+    ~BoundedLockFile();
+
+private:
+    explicit BoundedLockFile(int descriptor) : descriptor_(descriptor) {}
+    void release() noexcept;
+
+    int descriptor_ = -1;
+};
+
+} // namespace ulvo

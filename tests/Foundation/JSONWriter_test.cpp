@@ -1,0 +1,165 @@
+#include "Foundation/JSONWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace ulvo {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+struct FormatCase {
+    const char* name;
+    json value;
+    JSONLayout layout;
+    std::string expected;
+};
+
+TEST(JSONWriterTest, WritesTheDocumentFormat)
+{
+    const std::vector<FormatCase> cases = {
+        // Code point order; UTF-16 order would put the emoji (a surrogate
+        // pair, D83D) before the full-width z (FF5A).
+        {"keys by code point",
+         json{{"b", 1}, {"a", 2}, {"Z", 3}, {"\xC3\xA9", 4}, {"\xED\x95\x9C", 5}, {"\xEF\xBD\x9A", 6},
+              {"\xF0\x9F\x98\x80", 7}, {"", 8}},
+         JSONLayout::compact,
+         "{\"\":8,\"Z\":3,\"a\":2,\"b\":1,\"\xC3\xA9\":4,\"\xED\x95\x9C\":5,\"\xEF\xBD\x9A\":6,\"\xF0\x9F\x98\x80\":7}"},
+        {"slashes escaped in keys and values", json{{"a/b", "OSD / Button Control"}}, JSONLayout::compact,
+         R"({"a\/b":"OSD \/ Button Control"})"},
+        {"quote, backslash and control characters", json(std::string("\"\\\b\f\n\r\t\x01\x1f\x7f")),
+         JSONLayout::compact, std::string(R"("\"\\\b\f\n\r\t\u0001\u001f)") + "\x7f\""},
+        {"non-ASCII as raw UTF-8", json("\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80"),
+         JSONLayout::compact, "\"\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80\""},
+        {"64-bit extremes exact",
+         json::array({std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                      std::numeric_limits<std::uint64_t>::max(), 0, -1}),
+         JSONLayout::compact, "[-9223372036854775808,9223372036854775807,18446744073709551615,0,-1]"},
+        {"doubles shortest, integral without fraction",
+         json::array({1.0, -2.0, 0.5, 0.1, 0.1 + 0.2, 1e-4, 1e-5, 1e15, 1e16, 123456.789, 4503599627370497.0,
+                      5e-324, 1.7976931348623157e308, -0.0}),
+         JSONLayout::compact,
+         "[1,-2,0.5,0.1,0.30000000000000004,0.0001,1e-05,1000000000000000,1e+16,123456.789,4503599627370497,"
+         "5e-324,1.7976931348623157e+308,-0]"},
+        {"pretty nesting with empty containers",
+         json{{"e", true}, {"d", json::array()}, {"c", json::object()}, {"a", json::array({1, json{{"b", nullptr}}})}},
+         JSONLayout::pretty,
+         "{\n"
+         "  \"a\" : [\n"
+         "    1,\n"
+         "    {\n"
+         "      \"b\" : null\n"
+         "    }\n"
+         "  ],\n"
+         "  \"c\" : {},\n"
+         "  \"d\" : [],\n"
+         "  \"e\" : true\n"
+         "}"},
+        {"compact nesting with empty containers",
+         json{{"e", true}, {"d", json::array()}, {"c", json::object()}, {"a", json::array({1, json{{"b", nullptr}}})}},
+         JSONLayout::compact, R"({"a":[1,{"b":null}],"c":{},"d":[],"e":true})"},
+        {"nested empties in an array", json::array({json::array(), json::array({json::object()})}),
+         JSONLayout::pretty, "[\n  [],\n  [\n    {}\n  ]\n]"},
+        {"empty array at the top", json::array(), JSONLayout::pretty, "[]"},
+        {"empty object at the top", json::object(), JSONLayout::pretty, "{}"},
+        {"a scalar at the top", json("x/y"), JSONLayout::pretty, R"("x\/y")"},
+        {"false and null", json::array({false, nullptr}), JSONLayout::pretty, "[\n  false,\n  null\n]"},
+        // Broken UTF-8 becomes U+FFFD, one per longest valid prefix.
+        {"invalid byte", json(std::string("a\xFF" "b")), JSONLayout::compact, "\"a\xEF\xBF\xBD" "b\""},
+        {"truncated sequence", json(std::string("\xE2\x82")), JSONLayout::compact, "\"\xEF\xBF\xBD\""},
+        {"encoded surrogate", json(std::string("\xED\xA0\x80")), JSONLayout::compact,
+         "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"overlong slash", json(std::string("\xC0\xAF")), JSONLayout::compact, "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"above U+10FFFF", json(std::string("\xF4\x90\x80\x80")), JSONLayout::compact,
+         "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"U+10FFFF itself", json(std::string("\xF4\x8F\xBF\xBF")), JSONLayout::compact, "\"\xF4\x8F\xBF\xBF\""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto result = JSONWriter(testCase.layout).write(testCase.value);
+        EXPECT_FALSE(result.error.has_value());
+        EXPECT_EQ(result.text, testCase.expected);
+    }
+}
+
+TEST(JSONWriterTest, SortsKeysOfOrderedValuesAtEveryLevel)
+{
+    ordered_json inner;
+    inner["\xF0\x9F\x98\x80"] = 1;
+    inner["\xEF\xBD\x9A"] = 2;
+    inner["a"] = 3;
+    ordered_json outer;
+    outer["z"] = inner;
+    outer["m"] = ordered_json::array({inner});
+    outer["B"] = 18446744073709551615ULL;
+    const auto sortedInner = "{\"a\":3,\"\xEF\xBD\x9A\":2,\"\xF0\x9F\x98\x80\":1}";
+    EXPECT_EQ(JSONWriter(JSONLayout::compact).write(outer).text,
+              std::string("{\"B\":18446744073709551615,\"m\":[") + sortedInner + "],\"z\":" + sortedInner + "}");
+    // The same content in the sorted value type prints the same text.
+    EXPECT_EQ(JSONWriter(JSONLayout::pretty).write(outer).text,
+              JSONWriter(JSONLayout::pretty).write(json::parse(outer.dump())).text);
+}
+
+TEST(JSONWriterTest, RefusesValuesWithoutAJSONForm)
+{
+    const struct {
+        const char* name;
+        json value;
+        std::string path;
+    } cases[] = {
+        {"NaN deep inside", json{{"display", {{"gamma", {0.5, std::numeric_limits<double>::quiet_NaN()}}}}},
+         "/display/gamma/1"},
+        {"positive infinity at the top", json(std::numeric_limits<double>::infinity()), ""},
+        {"negative infinity under a key with a slash", json{{"a/b", -std::numeric_limits<double>::infinity()}},
+         "/a~1b"},
+        {"binary data", json{{"blob", json::binary({1, 2, 3})}}, "/blob"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        for (const auto layout : {JSONLayout::pretty, JSONLayout::compact}) {
+            const auto result = JSONWriter(layout).write(testCase.value);
+            ASSERT_TRUE(result.error.has_value());
+            EXPECT_FALSE(result.succeeded());
+            EXPECT_EQ(result.error->path, testCase.path);
+            EXPECT_NE(result.error->message.find("Cannot write"), std::string::npos) << result.error->message;
+            EXPECT_TRUE(result.text.empty()) << "no half-written document";
+        }
+    }
+}
+
+TEST(JSONWriterTest, DoublesReadBackBitForBit)
+{
+    std::vector<double> values = {0.1,
+                                  2.0 / 3.0,
+                                  1e-300,
+                                  2.2250738585072014e-308,
+                                  4.9406564584124654e-324,
+                                  9007199254740993.0,
+                                  123456789012345678901234567890.0,
+                                  -1.5e-7,
+                                  0.000123456789,
+                                  299792.458};
+    std::mt19937_64 generator(20261212);
+    for (int index = 0; index < 2000; ++index) {
+        double value = 0;
+        const std::uint64_t bits = generator();
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) {
+            values.push_back(value);
+        }
+    }
+    for (const double value : values) {
+        const auto result = JSONWriter(JSONLayout::compact).write(json(value));
+        ASSERT_TRUE(result.succeeded());
+        const double readBack = json::parse(result.text).get<double>();
+        EXPECT_EQ(std::memcmp(&readBack, &value, sizeof value), 0) << result.text;
+    }
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,155 @@
+#include "Foundation/ManualMainQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ulvo {
+namespace {
+
+using namespace std::chrono;
+
+TEST(ManualMainQueueTest, RunsByDueTimeThenByPostingOrder)
+{
+    ManualMainQueue queue;
+    std::vector<std::string> log;
+    const auto record = [&](std::string name) { return [&log, name] { log.push_back(name); }; };
+    queue.postAfter(2, record("c1"));
+    queue.post(record("a1"));
+    queue.postAfter(1, record("b1"));
+    queue.postAfter(1, record("b2"));
+    queue.post(record("a2"));
+    queue.postAfter(2, record("c2"));
+    queue.postAfter(-5, record("a3"));
+
+    EXPECT_EQ(queue.runUntilIdle(), 3U);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a3"}));
+    EXPECT_EQ(queue.advance(0.999), 0U);
+    EXPECT_EQ(queue.advance(0.001), 2U);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a3", "b1", "b2"}));
+    EXPECT_EQ(queue.advance(5), 2U);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a3", "b1", "b2", "c1", "c2"}));
+}
+
+TEST(ManualMainQueueTest, AdvanceRunsEachTaskAtItsOwnTime)
+{
+    ManualMainQueue queue;
+    const Date start = queue.now();
+    std::vector<std::pair<std::string, duration<double>>> seen;
+    const auto stamp = [&](std::string name) { seen.emplace_back(std::move(name), queue.now() - start); };
+    queue.postAfter(1.5, [&] {
+        stamp("first");
+        // Posted by a task during the advance: runs within the same advance.
+        queue.postAfter(1, [&] { stamp("chained"); });
+        queue.post([&] { stamp("immediate"); });
+    });
+    queue.postAfter(3, [&] { stamp("last"); });
+
+    EXPECT_EQ(queue.advance(3), 4U);
+    const std::vector<std::pair<std::string, duration<double>>> expected = {
+        {"first", duration<double>(1.5)},
+        {"immediate", duration<double>(1.5)},
+        {"chained", duration<double>(2.5)},
+        {"last", duration<double>(3)},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(queue.now() - start, seconds(3));
+}
+
+TEST(ManualMainQueueTest, CancelledTasksNeverRunAndReleaseTheirWorkAtOnce)
+{
+    ManualMainQueue queue;
+    auto resource = std::make_shared<int>(7);
+    bool cancelledRan = false;
+    bool keptRan = false;
+    auto cancelled = queue.postAfter(1, [&cancelledRan, resource] { cancelledRan = true; });
+    auto kept = queue.postAfter(1, [&keptRan] { keptRan = true; });
+    EXPECT_EQ(queue.pendingTaskCount(), 2U);
+
+    EXPECT_TRUE(cancelled.cancel());
+    EXPECT_TRUE(cancelled.isCancelled());
+    EXPECT_FALSE(cancelled.cancel()) << "a second cancel changes nothing";
+    EXPECT_EQ(resource.use_count(), 1) << "the cancelled work's captures are released before its due time";
+    EXPECT_EQ(queue.pendingTaskCount(), 1U);
+
+    queue.advance(2);
+    EXPECT_FALSE(cancelledRan);
+    EXPECT_TRUE(keptRan);
+    EXPECT_FALSE(kept.cancel()) << "a task that has run cannot be cancelled";
+    EXPECT_FALSE(kept.isCancelled());
+    EXPECT_EQ(queue.pendingTaskCount(), 0U);
+    EXPECT_FALSE(ScheduledTask().cancel());
+}
+
+TEST(ManualMainQueueTest, ATaskCanCancelALaterOneDueAtTheSameTime)
+{
+    ManualMainQueue queue;
+    bool secondRan = false;
+    ScheduledTask second;
+    queue.postAfter(1, [&] { EXPECT_TRUE(second.cancel()); });
+    second = queue.postAfter(1, [&] { secondRan = true; });
+    queue.advance(1);
+    EXPECT_FALSE(secondRan);
+}
+
+TEST(ManualMainQueueTest, TakesPostsFromOtherThreadsInTheirOrder)
+{
+    ManualMainQueue queue;
+    constexpr int threadCount = 4;
+    constexpr int postsPerThread = 200;
+    std::vector<std::vector<int>> received(threadCount);
+    int total = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int index = 0; index < postsPerThread; ++index) {
+                queue.post([&, thread, index] {
+                    EXPECT_TRUE(queue.isCurrent());
+                    received[static_cast<std::size_t>(thread)].push_back(index);
+                    ++total;
+                });
+            }
+        });
+    }
+    EXPECT_TRUE(queue.runUntil([&] { return total == threadCount * postsPerThread; }));
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& sequence : received) {
+        ASSERT_EQ(sequence.size(), static_cast<std::size_t>(postsPerThread));
+        for (int index = 0; index < postsPerThread; ++index) {
+            EXPECT_EQ(sequence[static_cast<std::size_t>(index)], index);
+        }
+    }
+}
+
+TEST(ManualMainQueueTest, OnlyTheCreatingThreadIsCurrent)
+{
+    ManualMainQueue queue;
+    EXPECT_TRUE(queue.isCurrent());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = queue.isCurrent(); }).join();
+    EXPECT_FALSE(elsewhere);
+}
+
+TEST(ManualMainQueueTest, SharesItsTimeWithTheClockItIsGiven)
+{
+    const Date start(seconds(1797051600));
+    ManualClock clock(start);
+    ManualMainQueue queue(clock);
+    bool ran = false;
+    queue.postAfter(10, [&] { ran = true; });
+    clock.advance(10);
+    EXPECT_FALSE(ran) << "moving the clock alone runs nothing";
+    EXPECT_EQ(queue.runUntilIdle(), 1U);
+    EXPECT_TRUE(ran);
+    queue.advance(5);
+    EXPECT_EQ(clock.now(), start + seconds(15));
+    EXPECT_EQ(&queue.clock(), &clock);
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,550 @@
+#include "Platform/Shared/JSONFileUserDefaults.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Shared/FileLock.h"
+#include "Support/TempDir.h"
+
+namespace ulvo::platform {
+namespace {
+
+using Array = UserDefaultsValue::Array;
+using Dictionary = UserDefaultsValue::Dictionary;
+
+} // namespace
+
+// Readable failure messages; internal linkage keeps it out of other test files.
+static void PrintTo(const UserDefaultsValue& value, std::ostream* out);
+
+namespace {
+
+class JSONFileUserDefaultsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<JSONFileUserDefaults> openSuite(const std::string& name = "com.pelloran.ulvo")
+    {
+        auto opened = JSONFileUserDefaults::open(name, folder.path());
+        EXPECT_FALSE(opened.error.has_value()) << opened.error->message;
+        return std::move(opened.defaults);
+    }
+
+    std::string fileBytes(const std::filesystem::path& path)
+    {
+        auto bytes = readWholeFile(path);
+        return bytes.value_or("<missing>");
+    }
+
+    test::TempDir folder;
+};
+
+std::string allByteValues()
+{
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle)
+{
+    const std::vector<std::pair<std::string, UserDefaultsValue>> cases = {
+        {"empty data", UserDefaultsValue::data("")},
+        {"all byte values", UserDefaultsValue::data(allByteValues())},
+        {"data of one and of two bytes", Array{UserDefaultsValue::data("a"), UserDefaultsValue::data("ab")}},
+        {"JSON text as data", UserDefaultsValue::data(R"({"textSize":"large"})")},
+        {"empty string", std::string()},
+        {"unicode string", "Ünïcode 한국어 ✓"},
+        {"string with JSON syntax", "quote \" slash / backslash \\ newline \n tab \t"},
+        {"string with a NUL", std::string("a\0b", 3)},
+        {"zero", 0},
+        {"minus one", -1},
+        {"smallest integer", std::numeric_limits<std::int64_t>::min()},
+        {"largest integer", std::numeric_limits<std::int64_t>::max()},
+        {"whole real stays real", 5.0},
+        {"tenth", 0.1},
+        {"huge real", 1e308},
+        {"smallest subnormal", std::numeric_limits<double>::denorm_min()},
+        {"infinity", std::numeric_limits<double>::infinity()},
+        {"minus infinity", -std::numeric_limits<double>::infinity()},
+        {"true", true},
+        {"false", false},
+        {"empty array", Array{}},
+        {"empty dictionary", Dictionary{}},
+        {"mixed array", Array{1, 1.5, "text", UserDefaultsValue::data("\x01\x02"), false, Array{Array{}}}},
+        {"nested dictionary",
+         Dictionary{{"", 1}, {"/", "slash"}, {"한", Dictionary{{"inner", Array{true, 2}}}}, {"data", UserDefaultsValue::data("x")}}},
+    };
+    auto writer = openSuite();
+    for (const auto& [key, value] : cases) ASSERT_TRUE(writer->setValue(key, value).succeeded()) << key;
+
+    auto reader = openSuite();
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key);
+        const auto read = reader->value(key);
+        ASSERT_FALSE(read.error.has_value()) << read.error->message;
+        ASSERT_TRUE(read.value.has_value());
+        // Equality includes the kind: 5.0 read back as the integer 5, or data
+        // read back as a string, fails here.
+        EXPECT_EQ(*read.value, value);
+    }
+}
+
+TEST_F(JSONFileUserDefaultsTest, RealsWithoutAJSONSpellingReadBackExactly)
+{
+    auto defaults = openSuite();
+    ASSERT_TRUE(defaults->setValue("nan", std::numeric_limits<double>::quiet_NaN()).succeeded());
+    ASSERT_TRUE(defaults->setValue("negative zero", -0.0).succeeded());
+
+    const auto nan = openSuite()->value("nan").value;
+    ASSERT_TRUE(nan && nan->getIf<double>());
+    EXPECT_TRUE(std::isnan(*nan->getIf<double>()));
+    const auto zero = openSuite()->value("negative zero").value;
+    ASSERT_TRUE(zero && zero->getIf<double>());
+    EXPECT_TRUE(std::signbit(*zero->getIf<double>()));
+}
+
+TEST_F(JSONFileUserDefaultsTest, ReadsAreFreshAcrossHandlesAndOtherWriters)
+{
+    auto first = openSuite();
+    auto second = openSuite();
+    ASSERT_TRUE(first->setValue("key", 1).succeeded());
+    EXPECT_EQ(second->value("key").value, UserDefaultsValue(1));
+
+    ASSERT_TRUE(second->setValue("key", 2).succeeded());
+    EXPECT_EQ(first->value("key").value, UserDefaultsValue(2));
+
+    // Another program replacing the file outright is seen as well.
+    ASSERT_TRUE(writeFileAtomically(first->filePath(),
+                                    R"({"version": 1, "values": {"key": {"type": "string", "value": "outside"}}})"));
+    EXPECT_EQ(second->value("key").value, UserDefaultsValue("outside"));
+
+    ASSERT_TRUE(first->removeValue("key").succeeded());
+    const auto removed = second->value("key");
+    EXPECT_FALSE(removed.error.has_value());
+    EXPECT_FALSE(removed.value.has_value());
+}
+
+TEST_F(JSONFileUserDefaultsTest, WritesKeepTheOtherKeysOfTheSuite)
+{
+    auto first = openSuite();
+    auto second = openSuite();
+    ASSERT_TRUE(first->setValue("a", "one").succeeded());
+    ASSERT_TRUE(second->setValue("b", "two").succeeded());
+    ASSERT_TRUE(first->removeValue("missing").succeeded());
+
+    const auto all = first->allValues();
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(*all, (Dictionary{{"a", "one"}, {"b", "two"}}));
+}
+
+TEST_F(JSONFileUserDefaultsTest, AnAbsentSuiteReadsEmptyAndIsNotCreatedByReadsOrNoOpRemovals)
+{
+    auto defaults = openSuite();
+    const auto read = defaults->value("key");
+    EXPECT_FALSE(read.error.has_value());
+    EXPECT_FALSE(read.value.has_value());
+    EXPECT_TRUE(defaults->synchronize().succeeded());
+    EXPECT_TRUE(defaults->removeValue("key").succeeded());
+    EXPECT_FALSE(std::filesystem::exists(defaults->filePath()));
+}
+
+TEST_F(JSONFileUserDefaultsTest, ReadsTheStoredFormOfEveryKind)
+{
+    // The stored form is a contract with files written by earlier runs.
+    auto defaults = openSuite();
+    ASSERT_TRUE(writeFileAtomically(defaults->filePath(), R"({
+  "version" : 1,
+  "values" : {
+    "data" : {"type" : "data", "base64" : "AAH/"},
+    "string" : {"type" : "string", "value" : "text"},
+    "integer" : {"type" : "integer", "value" : -42},
+    "real" : {"type" : "real", "value" : 2},
+    "nan" : {"type" : "real", "value" : "inf"},
+    "bool" : {"type" : "bool", "value" : true},
+    "array" : {"type" : "array", "value" : [{"type" : "integer", "value" : 9223372036854775807}]},
+    "dictionary" : {"type" : "dictionary", "value" : {"k" : {"type" : "bool", "value" : false}}}
+  }
+})"));
+    const auto all = defaults->allValues();
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(*all, (Dictionary{
+                        {"data", UserDefaultsValue::data(std::string("\x00\x01\xFF", 3))},
+                        {"string", "text"},
+                        {"integer", -42},
+                        {"real", 2.0},
+                        {"nan", std::numeric_limits<double>::infinity()},
+                        {"bool", true},
+                        {"array", Array{std::numeric_limits<std::int64_t>::max()}},
+                        {"dictionary", Dictionary{{"k", false}}},
+                    }));
+}
+
+std::string deeplyNestedDocument(int depth)
+{
+    std::string document = R"({"version" : 1, "values" : {"deep" : )";
+    for (int level = 0; level < depth; ++level) document += R"({"type" : "array", "value" : [)";
+    document += R"({"type" : "bool", "value" : true})";
+    for (int level = 0; level < depth; ++level) document += "]}";
+    return document + "}}";
+}
+
+TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedAndNeverOverwritten)
+{
+    struct Case {
+        std::string name;
+        std::string contents;
+        std::string detail; // part of the message that says what is wrong
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{\"version\" : 1, \"values\" : {", "not JSON"},
+        {"empty file", "", "not JSON"},
+        {"a JSON array", "[]", "not a JSON object"},
+        {"no version", R"({"values" : {}})", "\"version\""},
+        {"a newer version", R"({"version" : 2, "values" : {}})", "version 2"},
+        {"values not an object", R"({"version" : 1, "values" : []})", "\"values\""},
+        {"untagged value", R"({"version" : 1, "values" : {"k" : 5}})", "\"k\""},
+        {"unknown kind", R"({"version" : 1, "values" : {"k" : {"type" : "date", "value" : 1}}})", "unknown type \"date\""},
+        {"base64 without padding", R"({"version" : 1, "values" : {"k" : {"type" : "data", "base64" : "AAE"}}})",
+         "base64"},
+        {"base64 with a stray character", R"({"version" : 1, "values" : {"k" : {"type" : "data", "base64" : "AA*="}}})",
+         "base64"},
+        {"integer beyond 64 bits",
+         R"({"version" : 1, "values" : {"k" : {"type" : "integer", "value" : 9223372036854775808}}})", "64-bit"},
+        {"fraction as integer", R"({"version" : 1, "values" : {"k" : {"type" : "integer", "value" : 1.5}}})", "\"k\""},
+        {"number as string", R"({"version" : 1, "values" : {"k" : {"type" : "string", "value" : 1}}})", "\"k\""},
+        {"text as Boolean", R"({"version" : 1, "values" : {"k" : {"type" : "bool", "value" : "yes"}}})", "\"k\""},
+        {"bad value inside an array",
+         R"({"version" : 1, "values" : {"k" : {"type" : "array", "value" : [{"type" : "real", "value" : "many"}]}}})",
+         "\"k\"[0]"},
+        {"nesting deeper than any setting", deeplyNestedDocument(5000), "nested too deeply"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto defaults = openSuite();
+        ASSERT_TRUE(writeFileAtomically(defaults->filePath(), testCase.contents));
+
+        const auto read = defaults->value("k");
+        ASSERT_TRUE(read.error.has_value());
+        EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::corrupt);
+        EXPECT_NE(read.error->message.find(defaults->filePath().string()), std::string::npos) << read.error->message;
+        EXPECT_NE(read.error->message.find(testCase.detail), std::string::npos) << read.error->message;
+        EXPECT_FALSE(read.value.has_value());
+
+        EXPECT_EQ(defaults->setValue("other", 1).error->kind, UserDefaultsErrorKind::corrupt);
+        EXPECT_EQ(defaults->removeValue("k").error->kind, UserDefaultsErrorKind::corrupt);
+        bool updateCalled = false;
+        const auto update = defaults->updateValue("k", [&](std::optional<UserDefaultsValue>&) {
+            updateCalled = true;
+            return true;
+        });
+        EXPECT_EQ(update.error->kind, UserDefaultsErrorKind::corrupt);
+        EXPECT_FALSE(updateCalled);
+        EXPECT_EQ(defaults->synchronize().error->kind, UserDefaultsErrorKind::corrupt);
+        EXPECT_EQ(fileBytes(defaults->filePath()), testCase.contents);
+    }
+}
+
+TEST_F(JSONFileUserDefaultsTest, SomethingOtherThanAFileInPlaceOfTheSuiteIsAnError)
+{
+    auto defaults = openSuite();
+    std::filesystem::create_directories(defaults->filePath());
+    const auto read = defaults->value("k");
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::unavailable);
+    EXPECT_FALSE(defaults->setValue("k", 1).succeeded());
+    EXPECT_TRUE(std::filesystem::is_directory(defaults->filePath()));
+}
+
+TEST_F(JSONFileUserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheSuiteKeptIntact)
+{
+    auto defaults = openSuite();
+    ASSERT_TRUE(defaults->setValue("kept", "value").succeeded());
+    const std::string before = fileBytes(defaults->filePath());
+
+    const std::string invalid = "bad \xC3\x28 text";
+    const auto asValue = defaults->setValue("k", invalid);
+    ASSERT_FALSE(asValue.succeeded());
+    EXPECT_EQ(asValue.error->kind, UserDefaultsErrorKind::invalidValue);
+    const auto asKey = defaults->setValue(invalid, 1);
+    ASSERT_FALSE(asKey.succeeded());
+    EXPECT_EQ(asKey.error->kind, UserDefaultsErrorKind::invalidValue);
+    const auto nested = defaults->setValue("k", Dictionary{{"inner", Array{invalid}}});
+    EXPECT_FALSE(nested.succeeded());
+
+    EXPECT_EQ(fileBytes(defaults->filePath()), before);
+    // Data is bytes, not text: the same bytes are fine there.
+    EXPECT_TRUE(defaults->setValue("k", UserDefaultsValue::data(invalid)).succeeded());
+}
+
+TEST_F(JSONFileUserDefaultsTest, UpdateReadsDecidesAndWritesOneKey)
+{
+    auto defaults = openSuite();
+    ASSERT_TRUE(defaults->setValue("other", "kept").succeeded());
+
+    const auto declined = defaults->updateValue("count", [](std::optional<UserDefaultsValue>& value) {
+        EXPECT_FALSE(value.has_value());
+        value = 99;
+        return false;
+    });
+    EXPECT_FALSE(declined.written);
+    EXPECT_FALSE(declined.error.has_value());
+    EXPECT_FALSE(declined.value.has_value());
+    EXPECT_FALSE(defaults->value("count").value.has_value());
+
+    const auto increment = [](std::optional<UserDefaultsValue>& value) {
+        const auto* current = value ? value->getIf<std::int64_t>() : nullptr;
+        value = (current ? *current : 0) + 1;
+        return true;
+    };
+    EXPECT_EQ(defaults->updateValue("count", increment).value, UserDefaultsValue(1));
+    const auto second = defaults->updateValue("count", increment);
+    EXPECT_TRUE(second.written);
+    EXPECT_EQ(second.value, UserDefaultsValue(2));
+
+    const auto removal = defaults->updateValue("count", [](std::optional<UserDefaultsValue>& value) {
+        value.reset();
+        return true;
+    });
+    EXPECT_TRUE(removal.written);
+    EXPECT_FALSE(removal.value.has_value());
+    EXPECT_EQ(defaults->allValues(), (Dictionary{{"other", "kept"}}));
+}
+
+TEST_F(JSONFileUserDefaultsTest, UpdateMayReadButNotWriteItsOwnSuite)
+{
+    auto defaults = openSuite();
+    ASSERT_TRUE(defaults->setValue("a", 1).succeeded());
+    // The same suite reached through another spelling of its folder.
+    auto sameSuite = JSONFileUserDefaults::open("com.pelloran.ulvo", folder.path() / "." / "").defaults;
+    auto otherSuite = openSuite("com.pelloran.quillane");
+
+    UserDefaultsStatus nestedWrite, nestedWriteThroughOtherPath, otherSuiteWrite;
+    std::optional<UserDefaultsValue> readInside;
+    const auto outer = defaults->updateValue("b", [&](std::optional<UserDefaultsValue>& value) {
+        readInside = defaults->value("a").value;
+        nestedWrite = defaults->setValue("c", 3);
+        nestedWriteThroughOtherPath = sameSuite->setValue("c", 3);
+        otherSuiteWrite = otherSuite->setValue("c", 3);
+        value = 2;
+        return true;
+    });
+    EXPECT_TRUE(outer.written);
+    EXPECT_EQ(readInside, UserDefaultsValue(1));
+    ASSERT_TRUE(nestedWrite.error.has_value());
+    EXPECT_EQ(nestedWrite.error->kind, UserDefaultsErrorKind::nestedUpdate);
+    ASSERT_TRUE(nestedWriteThroughOtherPath.error.has_value());
+    EXPECT_EQ(nestedWriteThroughOtherPath.error->kind, UserDefaultsErrorKind::nestedUpdate);
+    EXPECT_TRUE(otherSuiteWrite.succeeded());
+    EXPECT_EQ(defaults->allValues(), (Dictionary{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(otherSuite->value("c").value, UserDefaultsValue(3));
+
+    // Once the update is over the suite takes writes again.
+    EXPECT_TRUE(defaults->setValue("c", 3).succeeded());
+}
+
+TEST_F(JSONFileUserDefaultsTest, AnUpdateThatThrowsReleasesTheSuite)
+{
+    auto defaults = openSuite();
+    EXPECT_THROW(defaults->updateValue("k",
+                                       [](std::optional<UserDefaultsValue>&) -> bool {
+                                           throw std::runtime_error("encoding failed");
+                                       }),
+                 std::runtime_error);
+    EXPECT_FALSE(defaults->value("k").value.has_value());
+    // Neither this thread nor another process is locked out afterwards.
+    EXPECT_TRUE(defaults->setValue("k", 1).succeeded());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(defaults->setValue("k", 2).succeeded() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(2));
+}
+
+// Runs `work` in `count` forked processes at once; each exits 0 when its work
+// succeeded.
+void runInProcesses(int count, const std::function<bool(int index)>& work)
+{
+    std::vector<pid_t> children;
+    for (int index = 0; index < count; ++index) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(work(index) ? 0 : 1);
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << child;
+    }
+}
+
+TEST_F(JSONFileUserDefaultsTest, ProcessesWritingOneSuiteAtOnceLoseNothing)
+{
+    constexpr int processes = 8;
+    constexpr int keysPerProcess = 10;
+    runInProcesses(processes, [&](int index) {
+        auto defaults = openSuite();
+        for (int key = 0; key < keysPerProcess; ++key) {
+            const auto name = "p" + std::to_string(index) + "-k" + std::to_string(key);
+            if (!defaults->setValue(name, index * 1000 + key).succeeded()) return false;
+        }
+        return true;
+    });
+
+    const auto all = openSuite()->allValues();
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(all->size(), static_cast<size_t>(processes * keysPerProcess));
+    for (int index = 0; index < processes; ++index) {
+        for (int key = 0; key < keysPerProcess; ++key) {
+            const auto name = "p" + std::to_string(index) + "-k" + std::to_string(key);
+            const auto found = all->find(name);
+            ASSERT_NE(found, all->end()) << name;
+            EXPECT_EQ(found->second, UserDefaultsValue(index * 1000 + key)) << name;
+        }
+    }
+}
+
+TEST_F(JSONFileUserDefaultsTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrites)
+{
+    constexpr int processes = 8;
+    constexpr int incrementsPerProcess = 10;
+    runInProcesses(processes, [&](int) {
+        auto defaults = openSuite();
+        for (int step = 0; step < incrementsPerProcess; ++step) {
+            const auto result = defaults->updateValue("counter", [](std::optional<UserDefaultsValue>& value) {
+                const auto* current = value ? value->getIf<std::int64_t>() : nullptr;
+                value = (current ? *current : 0) + 1;
+                return true;
+            });
+            if (!result.written) return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(openSuite()->value("counter").value, UserDefaultsValue(processes * incrementsPerProcess));
+}
+
+TEST(JSONFileUserDefaultsSuiteNames, BecomeFileNamesThatStayInTheFolderAndNeverCollide)
+{
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"com.pelloran.ulvo", "com.pelloran.ulvo"},
+        {"com.pelloran.quillane", "com.pelloran.quillane"},
+        {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd"},
+        {"..", "%2E."},
+        {".hidden", "%2Ehidden"},
+        {"a/b", "a%2Fb"},
+        {"a%2Fb", "a%252Fb"},
+        {"with space", "with%20space"},
+        {"한", "%ED%95%9C"},
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(201, 'a'), std::nullopt},
+        {std::string(67, '/'), std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [suite, stem] : cases) {
+        EXPECT_EQ(JSONFileUserDefaults::fileStemForSuite(suite), stem) << suite;
+    }
+}
+
+TEST_F(JSONFileUserDefaultsTest, SuitesWithAwkwardNamesStayApartInsideTheFolder)
+{
+    const std::vector<std::string> suites = {"../outside", "a/b", "a%2Fb", "..", "."};
+    for (size_t index = 0; index < suites.size(); ++index)
+        ASSERT_TRUE(openSuite(suites[index])->setValue("index", static_cast<int>(index)).succeeded()) << suites[index];
+    for (size_t index = 0; index < suites.size(); ++index)
+        EXPECT_EQ(openSuite(suites[index])->value("index").value, UserDefaultsValue(static_cast<int>(index)))
+            << suites[index];
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().parent_path(), folder.path()) << entry.path();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "outside.json"));
+
+    const auto invalid = JSONFileUserDefaults::open("", folder.path());
+    EXPECT_FALSE(invalid.defaults);
+    ASSERT_TRUE(invalid.error.has_value());
+    EXPECT_EQ(invalid.error->kind, UserDefaultsErrorKind::invalidSuiteName);
+}
+
+TEST_F(JSONFileUserDefaultsTest, TheFolderIsCreatedOnTheFirstWrite)
+{
+    const auto nested = folder.path() / "config" / "ulvo" / "defaults";
+    auto defaults = JSONFileUserDefaults::open("suite", nested).defaults;
+    ASSERT_TRUE(defaults);
+    EXPECT_FALSE(defaults->value("k").value.has_value());
+    EXPECT_FALSE(std::filesystem::exists(nested));
+    ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
+    EXPECT_EQ(defaults->filePath(), nested / "suite.json");
+    EXPECT_EQ(JSONFileUserDefaults::open("suite", nested).defaults->value("k").value, UserDefaultsValue(1));
+}
+
+TEST(JSONFileUserDefaultsFolder, FollowsTheEnvironment)
+{
+    using Environment = std::map<std::string, std::string>;
+    const std::vector<std::pair<Environment, std::string>> cases = {
+        {{{"ULVO_DEFAULTS_DIR", "/explicit"}, {"XDG_CONFIG_HOME", "/config"}, {"HOME", "/home/u"}}, "/explicit"},
+        {{{"ULVO_DEFAULTS_DIR", ""}, {"XDG_CONFIG_HOME", "/config"}, {"HOME", "/home/u"}}, "/config/ulvo/defaults"},
+        {{{"XDG_CONFIG_HOME", "relative/config"}, {"HOME", "/home/u"}}, "/home/u/.config/ulvo/defaults"},
+        {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.config/ulvo/defaults"},
+    };
+    for (const auto& [variables, expected] : cases) {
+        const Environment& environment = variables;
+        const auto lookup = [&environment](const char* name) -> std::optional<std::string> {
+            const auto found = environment.find(name);
+            if (found == environment.end()) return std::nullopt;
+            return found->second;
+        };
+        EXPECT_EQ(JSONFileUserDefaults::defaultDirectory(lookup), std::filesystem::path(expected)) << expected;
+    }
+
+    // Without HOME the account's home folder is used.
+    const auto withoutHome = JSONFileUserDefaults::defaultDirectory([](const char*) { return std::nullopt; });
+    ASSERT_TRUE(withoutHome.has_value());
+    EXPECT_TRUE(withoutHome->is_absolute());
+    EXPECT_EQ(withoutHome->filename(), "defaults");
+}
+
+} // namespace
+
+static void PrintTo(const UserDefaultsValue& value, std::ostream* out)
+{
+    struct Printer {
+        std::ostream* out;
+        void operator()(const UserDefaultsData& data) const { *out << "data(" << ::testing::PrintToString(data.bytes) << ")"; }
+        void operator()(const std::string& text) const { *out << ::testing::PrintToString(text); }
+        void operator()(std::int64_t integer) const { *out << integer; }
+        void operator()(double number) const { *out << number << " (real)"; }
+        void operator()(bool flag) const { *out << (flag ? "true" : "false"); }
+        void operator()(const UserDefaultsValue::Array& array) const
+        {
+            *out << "[";
+            for (const auto& item : array) {
+                PrintTo(item, out);
+                *out << ", ";
+            }
+            *out << "]";
+        }
+        void operator()(const UserDefaultsValue::Dictionary& dictionary) const
+        {
+            *out << "{";
+            for (const auto& [key, item] : dictionary) {
+                *out << ::testing::PrintToString(key) << ": ";
+                PrintTo(item, out);
+                *out << ", ";
+            }
+            *out << "}";
+        }
+    };
+    std::visit(Printer{out}, value.storage);
+}
+
+} // namespace ulvo::platform

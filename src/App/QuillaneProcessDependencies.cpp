@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "App/InterfaceLoader.h"
+#include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/CLI/QuillaneCLI.h"
 #include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
 
@@ -12,12 +13,37 @@ namespace ulvo {
 
 namespace {
 
+// Why the simulated world cannot be used, when it cannot: a damaged world file must end a command
+// with its own message, not read as a world without displays. Reading it here costs nothing
+// later, since the process keeps the world it parsed until the file changes.
+std::optional<std::string> simulatedWorldProblem(const platform::PlatformServices& services)
+{
+    const auto* simulated = dynamic_cast<const platform::sim::SimulatedDisplayPlatform*>(services.displays.get());
+    if (!simulated) return std::nullopt;
+    try {
+        simulated->worldFile().snapshot();
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+QuillaneCLIEnvironmentResult commandLineEnvironment()
+{
+    auto platform = platform::PlatformServices::production();
+    if (!platform.services)
+        return {.environment = std::nullopt, .error = platform.error.value_or("the display platform is not available")};
+    if (auto problem = simulatedWorldProblem(*platform.services))
+        return {.environment = std::nullopt, .error = std::move(problem)};
+    return {.environment = QuillaneCLIEnvironment::production(*platform.services), .error = std::nullopt};
+}
+
 int runCommandLine(const std::vector<std::string>& arguments)
 {
     // A reader that went away (`ulvo cli ... | head -1`) must not end the process by a signal:
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);
-    auto built = QuillaneCLIEnvironment::production();
+    auto built = commandLineEnvironment();
     if (built.environment) return QuillaneCLI::production(std::move(*built.environment)).run(arguments);
 
     // Without a display platform no command can run, but usage, help and the refusal of an

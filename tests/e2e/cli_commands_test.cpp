@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -264,6 +265,31 @@ TEST_F(CLICommandsEndToEnd, ExitCodesOfRefusedCommands)
     }
     EXPECT_TRUE(savedAdjustments().empty());
     for (const auto& display : world()["displays"]) EXPECT_TRUE(display["gamma"]["tables"].is_null());
+}
+
+TEST_F(CLICommandsEndToEnd, ADamagedWorldEndsACommandWithStatusThreeNamingTheFile)
+{
+    ASSERT_EQ(sim({"show"}).exitStatus, 0);
+    for (const std::string& damaged : {std::string("{\"displays\": [{\"number\": 1"), std::string("1e400")}) {
+        SCOPED_TRACE(damaged);
+        std::ofstream(worldPath, std::ios::trunc) << damaged;
+
+        const auto text = cli({"list", "displays"});
+        EXPECT_EQ(text.exitStatus, 3);
+        EXPECT_EQ(text.standardOutput, "");
+        EXPECT_NE(text.standardError.find(worldPath + " is not a valid world file"), std::string::npos)
+            << text.standardError;
+
+        const auto json = cli({"list", "displays", "--json"});
+        EXPECT_EQ(json.exitStatus, 3);
+        EXPECT_EQ(json.standardOutput, "");
+        const auto error = nlohmann::json::parse(json.standardError);
+        EXPECT_EQ(error["exitCode"], 3);
+        EXPECT_NE(error["message"].get<std::string>().find(worldPath), std::string::npos) << json.standardError;
+    }
+    // The file is left for the user to look at or reset.
+    std::ifstream in(worldPath);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "1e400");
 }
 
 TEST_F(CLICommandsEndToEnd, SafePresetByNumberLoadsTheTablesAndSavesTheValues)

@@ -53,7 +53,8 @@ SimulatedBacklightPlatform::SimulatedBacklightPlatform(SimulatedWorldFile world)
 std::optional<nlohmann::json> SimulatedBacklightPlatform::liveService(IOServiceHandle service) const
 {
     try {
-        const auto world = world_.read();
+        const auto snapshot = world_.snapshot();
+        const auto& world = *snapshot;
         if (const auto* services = servicesOf(world))
             for (const auto& entry : *services)
                 if (uint32Field(entry, "service") == service && isLive(world, entry)) return entry;
@@ -79,13 +80,14 @@ int SimulatedBacklightPlatform::referenceCount(IOServiceHandle service) const
 ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices()
 {
     ServiceListResult result;
-    nlohmann::json world;
+    SimulatedWorldFile::Snapshot snapshot;
     try {
-        world = world_.read();
+        snapshot = world_.snapshot();
     } catch (const std::exception&) {
         result.error = IOReturnCode::error;
         return result;
     }
+    const auto& world = *snapshot;
     if (auto backlight = world.find("backlight"); backlight != world.end() && backlight->is_object())
         if (auto faults = backlight->find("faults"); faults != backlight->end())
             if (auto code = int32Field(*faults, "matchingFailureCode").value_or(0)) {

@@ -119,12 +119,12 @@ SimulatedColorProfilePlatform::~SimulatedColorProfilePlatform()
     watcher_->stop();
 }
 
-std::optional<nlohmann::json> SimulatedColorProfilePlatform::readWorld() const
+SimulatedWorldFile::Snapshot SimulatedColorProfilePlatform::readWorld() const
 {
     try {
-        return world_.read();
+        return world_.snapshot();
     } catch (const std::exception&) {
-        return std::nullopt;
+        return nullptr;
     }
 }
 

@@ -57,7 +57,8 @@ public:
     static constexpr const char* customProfileID = "CustomProfile";
 
 private:
-    std::optional<nlohmann::json> readWorld() const;
+    // Nothing when the world cannot be read.
+    SimulatedWorldFile::Snapshot readWorld() const;
     std::optional<std::uint64_t> currentChangeCount() const;
     bool changeRegistry(const std::function<void(nlohmann::json& registry)>& change);
 

@@ -42,22 +42,22 @@ SimulatedDisplayPlatform::~SimulatedDisplayPlatform()
     watcher_->stop();
 }
 
-std::optional<nlohmann::json> SimulatedDisplayPlatform::readWorld() const
+SimulatedWorldFile::Snapshot SimulatedDisplayPlatform::readWorld() const
 {
     try {
-        return world_.read();
+        return world_.snapshot();
     } catch (const std::exception&) {
-        return std::nullopt;
+        return nullptr;
     }
 }
 
-std::optional<nlohmann::json> SimulatedDisplayPlatform::onlineDisplay(DisplayID display) const
+SimulatedDisplayPlatform::DisplayEntry SimulatedDisplayPlatform::onlineDisplay(DisplayID display) const
 {
     auto world = readWorld();
-    if (!world) return std::nullopt;
+    if (!world) return {};
     const auto* entry = findOnlineDisplay(*world, display);
-    if (!entry) return std::nullopt;
-    return *entry;
+    if (!entry) return {};
+    return {std::move(world), entry};
 }
 
 DisplayListResult SimulatedDisplayPlatform::activeDisplayList()

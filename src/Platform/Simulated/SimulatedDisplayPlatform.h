@@ -16,8 +16,9 @@
 
 namespace ulvo::platform::sim {
 
-// The display services over the simulated world. Every call reads the world
-// file afresh, so changes made by other processes are seen at once.
+// The display services over the simulated world. Every call looks at the world
+// file afresh (SimulatedWorldFile parses it again only when it changed), so
+// changes made by other processes are seen at once.
 //
 // Scripted faults, per display under "faults" in the world:
 //   "setModeError"                 setMode fails with this code;
@@ -83,8 +84,17 @@ public:
     const SimulatedWorldFile& worldFile() const { return world_; }
 
 private:
-    std::optional<nlohmann::json> readWorld() const;
-    std::optional<nlohmann::json> onlineDisplay(DisplayID display) const;
+    // One display's entry, inside the snapshot that keeps it alive.
+    struct DisplayEntry {
+        SimulatedWorldFile::Snapshot world;
+        const nlohmann::json* entry = nullptr;
+        explicit operator bool() const { return entry != nullptr; }
+        const nlohmann::json& operator*() const { return *entry; }
+    };
+
+    // Nothing when the world cannot be read.
+    SimulatedWorldFile::Snapshot readWorld() const;
+    DisplayEntry onlineDisplay(DisplayID display) const;
     std::optional<std::uint64_t> currentReconfigurationCount() const;
 
     SimulatedWorldFile world_;

@@ -71,8 +71,8 @@ SimulatedGammaPlatform::SimulatedGammaPlatform(SimulatedWorldFile world) : world
 std::uint32_t SimulatedGammaPlatform::gammaTableCapacity(DisplayID display)
 {
     try {
-        const auto world = world_.read();
-        const auto* entry = findOnlineDisplay(world, display);
+        const auto world = world_.snapshot();
+        const auto* entry = findOnlineDisplay(*world, display);
         const auto* gamma = entry ? gammaOf(*entry) : nullptr;
         return gamma ? uint32Field(*gamma, "capacity").value_or(0) : 0;
     } catch (const std::exception&) {
@@ -111,13 +111,14 @@ std::int32_t SimulatedGammaPlatform::setTransferTables(DisplayID display, std::s
 GammaReadResult SimulatedGammaPlatform::getTransferTables(DisplayID display, std::uint32_t capacity)
 {
     GammaReadResult result;
-    nlohmann::json world;
+    SimulatedWorldFile::Snapshot snapshot;
     try {
-        world = world_.read();
+        snapshot = world_.snapshot();
     } catch (const std::exception&) {
         result.error = DisplayErrorCode::failure;
         return result;
     }
+    const auto& world = *snapshot;
     const auto* entry = findOnlineDisplay(world, display);
     const auto* gamma = entry ? gammaOf(*entry) : nullptr;
     if (!entry || !gamma || capacity == 0) {

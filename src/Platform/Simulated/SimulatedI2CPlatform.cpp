@@ -98,7 +98,8 @@ SimulatedI2CPlatform::SimulatedI2CPlatform(SimulatedWorldFile world, Sleeper sle
 I2CDisplayIdentityResult SimulatedI2CPlatform::displayIdentity(std::uint32_t displayID)
 {
     try {
-        auto world = world_.read();
+        const auto snapshot = world_.snapshot();
+        const auto& world = *snapshot;
         const auto* display = onlineDisplayWithNumber(world, displayID);
         if (!display) return {noDevice, {}};
         I2CDisplayIdentity identity;
@@ -116,7 +117,8 @@ I2CDisplayIdentityResult SimulatedI2CPlatform::displayIdentity(std::uint32_t dis
 I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID)
 {
     try {
-        auto world = world_.read();
+        const auto snapshot = world_.snapshot();
+        const auto& world = *snapshot;
         const auto* display = onlineDisplayWithNumber(world, displayID);
         if (!display) return {noDevice, {}};
         const auto uuid = display->at("uuid").get<std::string>();
@@ -132,7 +134,8 @@ I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID)
 I2CServicesResult SimulatedI2CPlatform::services()
 {
     try {
-        auto world = world_.read();
+        const auto snapshot = world_.snapshot();
+        const auto& world = *snapshot;
         I2CServicesResult result;
         for (const auto& monitor : monitorsOf(world))
             if (monitor.framebufferBusCount == 0 && displayIsOnline(world, monitor.displayUUID))

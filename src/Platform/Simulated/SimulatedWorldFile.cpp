@@ -1,13 +1,48 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "Platform/Shared/FileLock.h"
 
 namespace ulvo::platform::sim {
 
+// The last world this process parsed from one file, and the bytes it came from.
+struct SimulatedWorldFile::Cache {
+    std::mutex mutex;
+    std::string bytes;
+    Snapshot world;
+};
+
 namespace {
+
+std::atomic<std::uint64_t> parses{0};
+
+// One cache per file for as long as any SimulatedWorldFile of it exists.
+std::shared_ptr<SimulatedWorldFile::Cache> cacheFor(const std::filesystem::path& path)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<SimulatedWorldFile::Cache>> caches;
+    const std::lock_guard lock(mutex);
+    std::erase_if(caches, [](const auto& entry) { return entry.second.expired(); });
+    auto& entry = caches[path.lexically_normal().string()];
+    auto cache = entry.lock();
+    if (!cache) {
+        cache = std::make_shared<SimulatedWorldFile::Cache>();
+        entry = cache;
+    }
+    return cache;
+}
+
 std::filesystem::path lockPathFor(const std::filesystem::path& path)
 {
     return std::filesystem::path(path.string() + ".lock");
@@ -15,16 +50,53 @@ std::filesystem::path lockPathFor(const std::filesystem::path& path)
 
 FileLock lockWorld(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::string error;
     auto lock = FileLock::acquire(lockPathFor(path), &error);
+    if (!lock && path.has_parent_path()) {
+        // First use: the folder may not be there yet.
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        lock = FileLock::acquire(lockPathFor(path), &error);
+    }
     if (!lock) throw SimulatedWorldError("simulated world: " + error);
     return std::move(*lock);
 }
+
+// The file's bytes, or nothing when there is no file. Throws when it cannot be read.
+std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ENOENT) return std::nullopt;
+    const auto failure = [&path] {
+        return SimulatedWorldError("simulated world: cannot read " + path.string() + ": " + std::strerror(errno));
+    };
+    if (fd < 0) throw failure();
+    std::string bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const auto error = failure();
+            ::close(fd);
+            throw error;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 } // namespace
 
-SimulatedWorldFile::SimulatedWorldFile(std::filesystem::path path) : path_(std::move(path)) {}
+SimulatedWorldFile::SimulatedWorldFile(std::filesystem::path path) : path_(std::move(path)), cache_(cacheFor(path_)) {}
 
 std::filesystem::path SimulatedWorldFile::defaultPath()
 {
@@ -37,43 +109,64 @@ std::filesystem::path SimulatedWorldFile::defaultPath()
            "simulated-world.json";
 }
 
-nlohmann::json SimulatedWorldFile::loadLocked() const
+std::uint64_t SimulatedWorldFile::parseCount()
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) {
-        auto world = makeDefaultWorld();
-        storeLocked(world);
-        return world;
+    return parses.load();
+}
+
+SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const
+{
+    auto bytes = readWorldBytes(path_);
+    if (!bytes) {
+        storeLocked(makeDefaultWorld());
+        const std::lock_guard lock(cache_->mutex);
+        return cache_->world;
     }
-    std::string error;
-    auto bytes = readWholeFile(path_, &error);
-    if (!bytes) throw SimulatedWorldError("simulated world: " + error);
+    {
+        const std::lock_guard lock(cache_->mutex);
+        if (cache_->world && cache_->bytes == *bytes) return cache_->world;
+    }
+    ++parses;
     auto world = nlohmann::json::parse(*bytes, nullptr, false);
     if (world.is_discarded() || !world.is_object())
         throw SimulatedWorldError("simulated world: " + path_.string() +
                                   " is not a valid world file; run `ulvo-sim reset` to start again");
-    return world;
+    auto snapshot = std::make_shared<const nlohmann::json>(std::move(world));
+    const std::lock_guard lock(cache_->mutex);
+    cache_->bytes = std::move(*bytes);
+    cache_->world = snapshot;
+    return snapshot;
 }
 
-void SimulatedWorldFile::storeLocked(const nlohmann::json& world) const
+void SimulatedWorldFile::storeLocked(nlohmann::json world) const
 {
+    std::string bytes = world.dump(2) + "\n";
     std::string error;
-    if (!writeFileAtomically(path_, world.dump(2) + "\n", &error))
-        throw SimulatedWorldError("simulated world: " + error);
+    if (!writeFileAtomically(path_, bytes, &error)) throw SimulatedWorldError("simulated world: " + error);
+    // What this process wrote is what it reads next, without parsing it again.
+    auto snapshot = std::make_shared<const nlohmann::json>(std::move(world));
+    const std::lock_guard lock(cache_->mutex);
+    cache_->bytes = std::move(bytes);
+    cache_->world = std::move(snapshot);
 }
 
-nlohmann::json SimulatedWorldFile::read() const
+SimulatedWorldFile::Snapshot SimulatedWorldFile::snapshot() const
 {
     auto lock = lockWorld(path_);
     return loadLocked();
 }
 
+nlohmann::json SimulatedWorldFile::read() const
+{
+    return *snapshot();
+}
+
 void SimulatedWorldFile::modify(const std::function<void(nlohmann::json&)>& change) const
 {
     auto lock = lockWorld(path_);
-    auto world = loadLocked();
+    auto world = *loadLocked();
     change(world);
-    storeLocked(world);
+    storeLocked(std::move(world));
 }
 
 void SimulatedWorldFile::reset() const

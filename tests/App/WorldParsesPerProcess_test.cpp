@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/PlatformServices.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/CLI/QuillaneCLI.h"
+#include "Services/CLI/QuillaneCLIEnvironment.h"
+#include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
+#include "Support/SimulatedI2CWorld.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+using platform::sim::SimulatedWorldFile;
+
+// What one process of the command line or the DDC helper does, run in this process on a world
+// file it has never read (a path of its own), counting how often the world is parsed. The
+// start-up cost of both modes is dominated by parsing the world, so each must parse it once.
+class WorldParsesPerProcessTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    int processes = 0;
+
+    platform::PlatformServices freshProcess(const nlohmann::json& world)
+    {
+        const auto path = dir / ("world-" + std::to_string(++processes) + ".json");
+        test::SimulatedI2CWorld::write(path, world);
+        const std::map<std::string, std::string> variables{
+            {"ULVO_PLATFORM", "simulated"},
+            {"ULVO_SIMULATION", path.string()},
+            {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+            {"HOME", (dir / "home").string()},
+        };
+        auto result = platform::PlatformServices::production([&](const char* name) -> std::optional<std::string> {
+            const auto found = variables.find(name);
+            if (found == variables.end()) return std::nullopt;
+            return found->second;
+        });
+        EXPECT_TRUE(result.services) << result.error.value_or("");
+        return std::move(*result.services);
+    }
+};
+
+TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"list", "displays", "--json"},
+                                                                       {"list", "displays"}}) {
+        SCOPED_TRACE(arguments.back());
+        auto environment = QuillaneCLIEnvironment::production(freshProcess(platform::sim::makeDefaultWorld()));
+        std::string output;
+        environment.standardOutput = [&](std::string_view text) {
+            output += text;
+            return true;
+        };
+        environment.standardError = [](std::string_view) { return true; };
+        const auto before = SimulatedWorldFile::parseCount();
+        EXPECT_EQ(QuillaneCLI::production(std::move(environment)).run(arguments), 0);
+        EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
+        EXPECT_NE(output.find("Ulvo Office 24"), std::string::npos) << output;
+    }
+}
+
+TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce)
+{
+    const std::string monitor = std::to_string(test::SimulatedI2CWorld::framebufferMonitor);
+    const std::string pinned = R"(,"framebufferRegistryID":)";
+    struct Case {
+        std::string request;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {R"({"operation":"resolve","displayID":2})", true},
+        {R"({"operation":"availability","displayID":2)" + pinned + monitor + "}", true},
+        {R"({"operation":"write","displayID":2,"code":16,"value":70)" + pinned + monitor + "}", true},
+        {R"({"operation":"read","displayID":2,"code":16)" + pinned + monitor + "}", true},
+        {R"({"operation":"read","displayID":9,"code":16})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const auto services = freshProcess(test::SimulatedI2CWorld::make());
+        const auto request = nlohmann::json::parse(c.request).get<DDCTransportHelperRequest>();
+        const auto before = SimulatedWorldFile::parseCount();
+        const auto response = QuillaneDDCTransportHelper::response(request);
+        EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
+        EXPECT_EQ(response.status == 0, c.succeeds) << response.status;
+    }
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Platform/Simulated/SimulatedDisplayPlatform.h"
+#include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedWorldFields.h"
+#include "Platform/Simulated/SimulatedWorldTestSupport.h"
+
+namespace ulvo::platform::sim::test {
+namespace {
+
+// How many times the world is parsed while `work` runs.
+template <typename Work>
+std::uint64_t parsesDuring(Work&& work)
+{
+    const auto before = SimulatedWorldFile::parseCount();
+    work();
+    return SimulatedWorldFile::parseCount() - before;
+}
+
+class SimulatedWorldFileTest : public SimulatedWorldTest {
+protected:
+    void SetUp() override { world.read(); } // creates the file
+
+    // Replaces the file's bytes in place, as an editor or a careless script would.
+    void overwrite(const std::string& bytes)
+    {
+        std::ofstream out(worldPath, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    std::string displayName(DisplayID display)
+    {
+        return stringField(*findDisplay(world.read(), display), "name").value_or("");
+    }
+};
+
+TEST_F(SimulatedWorldFileTest, AnUnchangedWorldIsParsedOnceForEveryLookOfEveryPlatform)
+{
+    overwrite(worldBytes() + " "); // as if another process had written it: this process has not seen it
+    SimulatedDisplayPlatform displays{SimulatedWorldFile(worldPath)};
+    SimulatedGammaPlatform gamma{SimulatedWorldFile(worldPath)};
+    const auto parses = parsesDuring([&] {
+        const auto list = displays.activeDisplayList();
+        ASSERT_EQ(list.displays.size(), 3u);
+        for (const auto display : list.displays) {
+            EXPECT_NE(displays.bounds(display).width, 0);
+            displays.currentMode(display);
+            displays.displayUUID(display);
+            gamma.gammaTableCapacity(display);
+        }
+        EXPECT_EQ(displays.screens().size(), 3u);
+    });
+    EXPECT_EQ(parses, 1u);
+}
+
+TEST_F(SimulatedWorldFileTest, OwnChangesAreSeenWithoutParsingAgain)
+{
+    const auto parses = parsesDuring([&] {
+        world.modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Left"; });
+        EXPECT_EQ(displayName(2), "Left");
+        // Another object of the same file in this process sees it as well.
+        EXPECT_EQ(stringField(*findDisplay(SimulatedWorldFile(worldPath).read(), 2), "name"), "Left");
+    });
+    EXPECT_EQ(parses, 0u);
+}
+
+TEST_F(SimulatedWorldFileTest, ChangesFromOutsideAreSeenOnTheNextLook)
+{
+    // Another process writes through the lock.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 1;
+        try {
+            SimulatedWorldFile(worldPath).modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Child"; });
+            status = 0;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(displayName(2), "Child");
+
+    // An edit in place that keeps the size, the inode and (within one clock tick) the time.
+    auto bytes = worldBytes();
+    const auto at = bytes.find("\"Child\"");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 7, "\"Kinds\"");
+    overwrite(bytes);
+    EXPECT_EQ(displayName(2), "Kinds");
+}
+
+TEST_F(SimulatedWorldFileTest, ADamagedWorldFailsEveryLookNamingTheFileUntilItIsMended)
+{
+    const auto good = worldBytes();
+    for (const std::string& damaged : {std::string("{\"displays\": ["), std::string("[]"), std::string("{\"n\": 1e400}"),
+                                      good.substr(0, good.size() / 2)}) {
+        SCOPED_TRACE(damaged.substr(0, 20));
+        overwrite(damaged);
+        try {
+            world.snapshot();
+            ADD_FAILURE() << "a damaged world was read";
+        } catch (const SimulatedWorldError& error) {
+            EXPECT_NE(std::string(error.what()).find(worldPath.string()), std::string::npos) << error.what();
+        }
+        // The platforms report a failure, not an empty world.
+        SimulatedDisplayPlatform displays{SimulatedWorldFile(worldPath)};
+        EXPECT_NE(displays.activeDisplayList().error, 0);
+    }
+    overwrite(good);
+    EXPECT_EQ(displayEntries(*world.snapshot()).size(), 3u);
+}
+
+} // namespace
+} // namespace ulvo::platform::sim::test

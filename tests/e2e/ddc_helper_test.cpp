@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -192,6 +195,82 @@ TEST_F(DDCHelperProcessTest, ReportsAReplyItCouldNotWrite)
     for (const bool closeOutput : {true, false})
         EXPECT_EQ(runHelperWithBrokenOutput(closeOutput, input, environment()), 74)
             << (closeOutput ? "closed standard output" : "pipe without a reader");
+}
+
+// What became of a request streamed into the helper's standard input.
+struct StreamedRequest {
+    int exitStatus = -2;
+    std::uint64_t bytesTaken = 0;
+    long peakMemoryKiB = 0;
+};
+
+// Writes `total` bytes (the request's start, then spaces) into the helper's standard input one
+// chunk at a time, so that neither side needs to hold them, until all are written or the helper
+// stops reading.
+StreamedRequest streamRequestToHelper(const std::string& start, std::uint64_t total,
+                                      const std::map<std::string, std::string>& environment)
+{
+    StreamedRequest result;
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe(pipeEnds) != 0) return result;
+    const pid_t pid = ::fork();
+    if (pid < 0) return result;
+    if (pid == 0) {
+        for (const auto& [name, value] : environment) {
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (::dup2(pipeEnds[0], STDIN_FILENO) < 0 || nowhere < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0) ::_exit(126);
+        ::close(pipeEnds[1]);
+        ::execl(ULVO_EXECUTABLE, ULVO_EXECUTABLE, "ddc-transport-helper", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[0]);
+    // A reader that has gone shows as EPIPE here, not as a signal ending the test.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const std::string spaces(64 * 1024, ' ');
+    while (result.bytesTaken < total) {
+        const bool inStart = result.bytesTaken < start.size();
+        const char* data = inStart ? start.data() + result.bytesTaken : spaces.data();
+        const auto size = std::min<std::uint64_t>(inStart ? start.size() - result.bytesTaken : spaces.size(),
+                                                  total - result.bytesTaken);
+        const ssize_t count = ::write(pipeEnds[1], data, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        result.bytesTaken += static_cast<std::uint64_t>(count);
+    }
+    ::close(pipeEnds[1]);
+    std::signal(SIGPIPE, previous);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR) return result;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakMemoryKiB = usage.ru_maxrss;
+    return result;
+}
+
+TEST_F(DDCHelperProcessTest, RefusesARequestLongerThanItsBoundInBoundedMemory)
+{
+    const std::string request = R"({"operation":"read","displayID":2,"code":16})";
+    constexpr std::uint64_t bound = 64 * 1024;
+
+    const auto atTheBound = streamRequestToHelper(request, bound, environment());
+    EXPECT_EQ(atTheBound.exitStatus, 0);
+    EXPECT_EQ(atTheBound.bytesTaken, bound);
+
+    const auto oneByteMore = streamRequestToHelper(request, bound + 1, environment());
+    EXPECT_EQ(oneByteMore.exitStatus, 64);
+
+    constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
+    const auto huge = streamRequestToHelper(request, gibibyte, environment());
+    EXPECT_EQ(huge.exitStatus, 64);
+    // The helper stopped reading soon after the bound, and never held the input.
+    EXPECT_LT(huge.bytesTaken, 16 * bound);
+    EXPECT_LT(huge.peakMemoryKiB, 64 * 1024);
 }
 
 // The application's side: the process-isolated transport starting the real

@@ -20,12 +20,15 @@ namespace {
 constexpr std::int32_t refused = QuillaneDDCResultMissingOutput;
 constexpr std::int32_t unresolved = QuillaneDDCResultNoService;
 
-bool readToEnd(int fd, std::string& bytes)
+// Reads to the end of input, but no more than `limit` bytes: false when the input
+// could not be read or holds more.
+bool readToEnd(int fd, std::string& bytes, std::size_t limit)
 {
     char buffer[4096];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count > 0) {
+            if (static_cast<std::size_t>(count) > limit - bytes.size()) return false;
             bytes.append(buffer, static_cast<std::size_t>(count));
         } else if (count == 0) {
             return true;
@@ -58,7 +61,7 @@ int QuillaneDDCTransportHelper::run()
     std::signal(SIGPIPE, SIG_IGN);
 
     std::string input;
-    if (!readToEnd(STDIN_FILENO, input)) return exitMalformedRequest;
+    if (!readToEnd(STDIN_FILENO, input, maximumRequestSize)) return exitMalformedRequest;
     DDCTransportHelperRequest request;
     try {
         request = nlohmann::json::parse(input).get<DDCTransportHelperRequest>();

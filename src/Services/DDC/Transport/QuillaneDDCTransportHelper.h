@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Services/DDC/Transport/DDCTransportHelperRequest.h"
 #include "Services/DDC/Transport/DDCTransportHelperResponse.h"
 
@@ -11,14 +13,20 @@ class QuillaneDDCTransportHelper {
 public:
     // The reply was written.
     static constexpr int exitSuccess = 0;
-    // The request could not be read or decoded, or the reply not encoded;
-    // nothing was written.
+    // The request could not be read or decoded, was longer than
+    // maximumRequestSize, or the reply could not be encoded; nothing was
+    // written.
     static constexpr int exitMalformedRequest = 64;
     // No platform to talk to the monitors through could be set up; nothing
     // was written and standard error says why.
     static constexpr int exitPlatformUnavailable = 69;
     // Writing the reply to standard output failed.
     static constexpr int exitOutputFailed = 74;
+
+    // A request is a few dozen bytes; anything longer is refused after
+    // reading one byte past this, so the helper's memory stays bounded
+    // whatever its standard input holds.
+    static constexpr std::size_t maximumRequestSize = 64 * 1024;
 
     // The helper process's whole run over standard input and output, on the
     // platform that PlatformServices::production() chooses. Returns the exit

@@ -76,6 +76,24 @@ TEST_F(UlvoSimTest, BadInputFailsWithUsageAndLeavesTheFileAlone)
     EXPECT_EQ(fileBytes(worldPath), before);
 }
 
+TEST_F(UlvoSimTest, PlantedNamesAndSerialsAreWhatTheCommandLineSees)
+{
+    EXPECT_NE(sim({"help"}).standardOutput.find("rename N NAME"), std::string::npos);
+    EXPECT_NE(sim({"help"}).standardOutput.find("serial N SERIAL"), std::string::npos);
+    ASSERT_EQ(sim({"rename", "3", "Desk Left"}).exitStatus, 0);
+    ASSERT_EQ(sim({"serial", "3", "77"}).exitStatus, 0);
+
+    const auto listed = runCommand({ULVO_EXECUTABLE, "cli", "list", "displays", "--json"},
+                                   {{"ULVO_PLATFORM", "simulated"},
+                                    {"ULVO_SIMULATION", worldPath},
+                                    {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+                                    {"TMPDIR", dir.path().string()},
+                                    {"DISPLAY", ""}});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+    EXPECT_NE(listed.standardOutput.find("\"Desk Left\""), std::string::npos) << listed.standardOutput;
+    EXPECT_NE(listed.standardOutput.find("-serial-77-"), std::string::npos) << listed.standardOutput;
+}
+
 TEST_F(UlvoSimTest, TheWorldOptionOverridesTheEnvironment)
 {
     const std::string other = (dir / "other.json").string();

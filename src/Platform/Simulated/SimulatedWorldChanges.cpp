@@ -166,6 +166,22 @@ bool setHDR(nlohmann::json& world, DisplayID display, bool enabled)
     return true;
 }
 
+bool renameDisplay(nlohmann::json& world, DisplayID display, const std::string& name)
+{
+    auto& entry = requireDisplay(world, display);
+    if (stringField(entry, "name") == name) return false;
+    entry["name"] = name;
+    return true;
+}
+
+bool setDisplaySerial(nlohmann::json& world, DisplayID display, std::uint32_t serial)
+{
+    auto& entry = requireDisplay(world, display);
+    if (uint32Field(entry, "serial") == serial) return false;
+    entry["serial"] = serial;
+    return true;
+}
+
 void setBacklightLevel(nlohmann::json& world, double level)
 {
     if (!std::isfinite(level) || level < 0 || level > 1)

@@ -44,6 +44,11 @@ bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t ioDis
 
 bool setHDR(nlohmann::json& world, DisplayID display, bool enabled);
 
+// The name a display shows, and its serial number (0 for none), connected or
+// not. Neither rearranges anything, so neither records a reconfiguration.
+bool renameDisplay(nlohmann::json& world, DisplayID display, const std::string& name);
+bool setDisplaySerial(nlohmann::json& world, DisplayID display, std::uint32_t serial);
+
 // Sets the level of the first backlight service (0 to 1).
 void setBacklightLevel(nlohmann::json& world, double level);
 

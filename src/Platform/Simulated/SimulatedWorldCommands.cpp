@@ -74,6 +74,26 @@ double parseLevel(const std::string& text)
     return value;
 }
 
+std::uint32_t parseSerial(const std::string& text)
+{
+    auto value = parseInteger(text);
+    if (!value || *value < 0 || *value > std::int64_t(UINT32_MAX) || text[0] == '-')
+        throw UsageError{"SERIAL must be a whole number from 0 to 4294967295, got \"" + text + "\""};
+    return static_cast<std::uint32_t>(*value);
+}
+
+std::string parseName(const std::string& text)
+{
+    if (text.empty()) throw UsageError{"NAME must not be empty"};
+    try {
+        // The world is JSON, which holds only UTF-8 text.
+        (void)nlohmann::json(text).dump();
+    } catch (const nlohmann::json::exception&) {
+        throw UsageError{"NAME must be UTF-8 text"};
+    }
+    return text;
+}
+
 bool parseSwitch(const std::string& text, const std::string& what)
 {
     if (text == "on" || text == "true" || text == "1") return true;
@@ -216,6 +236,24 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments)
             return "display " + std::to_string(display) + (changed ? " HDR " : " HDR is already ") +
                    (enabled ? "on" : "off");
         };
+    } else if (command == "rename") {
+        expectArguments(words, 3);
+        const auto display = parseDisplay(words[1]);
+        const auto name = parseName(words[2]);
+        change = [=](nlohmann::json& world) {
+            const bool changed = renameDisplay(world, display, name);
+            return "display " + std::to_string(display) + (changed ? " renamed to \"" : " is already named \"") +
+                   name + "\"";
+        };
+    } else if (command == "serial") {
+        expectArguments(words, 3);
+        const auto display = parseDisplay(words[1]);
+        const auto serial = parseSerial(words[2]);
+        change = [=](nlohmann::json& world) {
+            const bool changed = setDisplaySerial(world, display, serial);
+            return "display " + std::to_string(display) +
+                   (changed ? " serial number set to " : " serial number is already ") + std::to_string(serial);
+        };
     } else if (command == "brightness") {
         expectArguments(words, 2);
         const double level = parseLevel(words[1]);
@@ -264,6 +302,8 @@ std::string simulatedWorldUsage()
            "  move N X Y               move display N's top-left corner to X, Y (whole points)\n"
            "  mode N MODEID            switch display N to the mode with that identifier\n"
            "  hdr N on|off             switch HDR of display N\n"
+           "  rename N NAME            set the name display N shows\n"
+           "  serial N SERIAL          set display N's serial number (0 for none)\n"
            "  brightness V             set the built-in backlight to V (0 to 1)\n"
            "  fault N NAME VALUE       script a fault of the monitor on display N:\n"
            "                           replyDelayMs, hangMs, corruptChecksumCount (whole numbers >= 0),\n"

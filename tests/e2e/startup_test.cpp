@@ -29,12 +29,14 @@ std::map<std::string, std::string> isolatedEnvironment(const test::TempDir& dir,
     return environment;
 }
 
-TEST(StartUp, ExecutableLinksNoQt)
+TEST(StartUp, ExecutableLinksNoQtNorLittleCMS)
 {
     const auto result = runCommand({"/usr/bin/ldd", ULVO_EXECUTABLE});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_NE(result.standardOutput.find("libc.so"), std::string::npos) << result.standardOutput;
     EXPECT_EQ(result.standardOutput.find("Qt"), std::string::npos) << result.standardOutput;
+    // Little CMS is opened on first use, so the command line and the helper never map it.
+    EXPECT_EQ(result.standardOutput.find("liblcms2"), std::string::npos) << result.standardOutput;
 }
 
 TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)

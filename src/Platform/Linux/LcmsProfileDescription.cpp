@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include <lcms2.h>
-
+#include "Platform/Linux/LcmsLibrary.h"
 #include "Platform/Shared/IccProfileDescription.h"
 #include "Platform/Shared/Utf8Text.h"
 
@@ -11,18 +10,20 @@ namespace ulvo::platform {
 
 namespace {
 struct ContextHolder {
+    const LcmsLibrary& lcms;
     cmsContext context;
     ~ContextHolder()
     {
-        if (context) cmsDeleteContext(context);
+        if (context) lcms.cmsDeleteContext(context);
     }
 };
 
 struct ProfileHolder {
+    const LcmsLibrary& lcms;
     cmsHPROFILE profile;
     ~ProfileHolder()
     {
-        if (profile) cmsCloseProfile(profile);
+        if (profile) lcms.cmsCloseProfile(profile);
     }
 };
 } // namespace
@@ -30,22 +31,24 @@ struct ProfileHolder {
 std::optional<std::string> lcmsProfileDescription(const std::filesystem::path& path)
 {
     if (!isIccProfileFileWithinLimit(path)) return std::nullopt;
+    const auto* lcms = LcmsLibrary::get();
+    if (!lcms) return std::nullopt;
 
     // A context of its own per call: nothing is shared between threads, and
     // Little CMS reports its errors to no one.
-    ContextHolder context{cmsCreateContext(nullptr, nullptr)};
+    ContextHolder context{*lcms, lcms->cmsCreateContext(nullptr, nullptr)};
     if (!context.context) return std::nullopt;
-    ProfileHolder profile{cmsOpenProfileFromFileTHR(context.context, path.c_str(), "r")};
+    ProfileHolder profile{*lcms, lcms->cmsOpenProfileFromFileTHR(context.context, path.c_str(), "r")};
     if (!profile.profile) return std::nullopt;
     // The description tag holds a (multi-localized) text; one that is there
     // but empty is an empty description, not a missing one.
-    const auto* text = static_cast<const cmsMLU*>(cmsReadTag(profile.profile, cmsSigProfileDescriptionTag));
+    const auto* text = static_cast<const cmsMLU*>(lcms->cmsReadTag(profile.profile, cmsSigProfileDescriptionTag));
     if (!text) return std::nullopt;
     // The wide form keeps text that is not ASCII (a Korean description, say).
-    const cmsUInt32Number bytes = cmsMLUgetWide(text, "en", "US", nullptr, 0);
+    const cmsUInt32Number bytes = lcms->cmsMLUgetWide(text, "en", "US", nullptr, 0);
     if (bytes == 0) return std::string();
     std::vector<wchar_t> wide(bytes / sizeof(wchar_t) + 1, L'\0');
-    cmsMLUgetWide(text, "en", "US", wide.data(), static_cast<cmsUInt32Number>(wide.size() * sizeof(wchar_t)));
+    lcms->cmsMLUgetWide(text, "en", "US", wide.data(), static_cast<cmsUInt32Number>(wide.size() * sizeof(wchar_t)));
     std::string description;
     for (wchar_t character : wide) {
         if (character == L'\0') break;

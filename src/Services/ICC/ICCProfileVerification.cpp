@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <lcms2.h>
+#include "Platform/Linux/LcmsLibrary.h"
 
 namespace ulvo {
 namespace {
@@ -141,21 +141,27 @@ struct LcmsMessages {
     std::string last;
 };
 
+using platform::LcmsLibrary;
+
+// Called only by Little CMS, which is loaded by then.
 void collectLcmsError(cmsContext context, cmsUInt32Number, const char* text) {
-    auto* messages = static_cast<LcmsMessages*>(cmsGetContextUserData(context));
+    auto* messages = static_cast<LcmsMessages*>(LcmsLibrary::get()->cmsGetContextUserData(context));
     if (messages != nullptr && text != nullptr) {
         messages->last = text;
     }
 }
 
+// Made only once Little CMS is loaded.
 struct ContextDeleter {
-    void operator()(cmsContext context) const { cmsDeleteContext(context); }
+    void operator()(cmsContext context) const { LcmsLibrary::get()->cmsDeleteContext(context); }
 };
 struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(static_cast<cmsHPROFILE>(profile)); }
+    void operator()(void* profile) const { LcmsLibrary::get()->cmsCloseProfile(static_cast<cmsHPROFILE>(profile)); }
 };
 struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform)); }
+    void operator()(void* transform) const {
+        LcmsLibrary::get()->cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform));
+    }
 };
 
 std::string withLcmsReason(std::string message, const LcmsMessages& messages) {
@@ -172,15 +178,20 @@ verifiedICCProfileData(const ICCProfileBytes& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<cmsUInt32Number>::max()) {
         return Error::of(Error::Case::profileCreationFailed);
     }
+    const auto* lcms = LcmsLibrary::get();
+    if (lcms == nullptr) {
+        return Error::of(Error::Case::profileCreationFailed);
+    }
     LcmsMessages messages;
-    std::unique_ptr<std::remove_pointer_t<cmsContext>, ContextDeleter> context(cmsCreateContext(nullptr, &messages));
+    std::unique_ptr<std::remove_pointer_t<cmsContext>, ContextDeleter> context(
+        lcms->cmsCreateContext(nullptr, &messages));
     if (!context) {
         return Error::of(Error::Case::profileCreationFailed);
     }
-    cmsSetLogErrorHandlerTHR(context.get(), collectLcmsError);
+    lcms->cmsSetLogErrorHandlerTHR(context.get(), collectLcmsError);
 
     std::unique_ptr<void, ProfileCloser> profile(
-        cmsOpenProfileFromMemTHR(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+        lcms->cmsOpenProfileFromMemTHR(context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     if (!profile) {
         return Error::of(Error::Case::profileCreationFailed);
     }
@@ -189,17 +200,17 @@ verifiedICCProfileData(const ICCProfileBytes& bytes) {
         return Error::profileVerificationFailed(std::move(*fault));
     }
     for (const auto& [signature, types] : requiredTags()) {
-        if (cmsReadTag(profile.get(), tagSignature(signature)) == nullptr) {
+        if (lcms->cmsReadTag(profile.get(), tagSignature(signature)) == nullptr) {
             return Error::profileVerificationFailed(
                 withLcmsReason("태그 '" + signature + "'를 읽지 못했습니다.", messages));
         }
     }
 
-    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    std::unique_ptr<void, ProfileCloser> srgb(lcms->cmsCreate_sRGBProfileTHR(context.get()));
     if (!srgb) {
         return Error::of(Error::Case::profileCreationFailed);
     }
-    std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransformTHR(
+    std::unique_ptr<void, TransformDeleter> transform(lcms->cmsCreateTransformTHR(
         context.get(), profile.get(), TYPE_RGB_8, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
     if (!transform) {
         return Error::profileVerificationFailed(

@@ -2,7 +2,8 @@
 // the connection, Set VCP, Get VCP read-back, each in a helper process of its
 // own, against a simulated monitor that answers without delay, in a world of
 // its own under a temporary folder. Prints the median time per write beside
-// the waits DDC/CI itself asks for, so what is left is our own overhead.
+// the waits DDC/CI itself asks for, and their ratio, so what is left is our
+// own overhead.
 //
 // Usage: ulvo-ddc-benchmark [--writes N] [--executable PATH]
 //   PATH is the ulvo executable that serves as the helper (default: "ulvo"
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
     std::printf("  Set VCP    %7.1f ms  of which DDC/CI waits %4.1f ms\n", median(sets), setVCPWaitMs);
     std::printf("  Get VCP    %7.1f ms  of which DDC/CI waits %4.1f ms\n", median(gets), getVCPReplyWaitMs);
     std::printf("DDC/CI waits per write     %7.1f ms\n", waits);
+    std::printf("ratio verified write / DDC/CI waits  %5.2f\n", total / waits);
     std::printf("our overhead per write     %7.1f ms  (%.1f ms per helper process)\n", total - waits,
                 (total - waits) / 3);
     std::printf("  of which per process: starting any program %.1f ms, starting and ending the helper %.1f ms\n",

@@ -1,6 +1,6 @@
 #include "Models/QuillaneEnglishLocalization.h"
 
-#include "Services/Localization/QuillaneLocalization.h"
+#include "Models/Localization/QuillaneLocalization.h"
 
 namespace ulvo {
 

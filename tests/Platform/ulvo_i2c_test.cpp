@@ -13,6 +13,7 @@
 
 #include "Platform/I2CPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
 
@@ -59,7 +60,7 @@ protected:
     {
         SimulatedI2CWorld::write(worldPath, SimulatedI2CWorld::make());
         installI2CPlatform(std::make_shared<sim::SimulatedI2CPlatform>(
-            sim::SimulatedWorldFile(worldPath), [this](double seconds) { sleeps.push_back(seconds); }));
+            sim::SimulatedWorldFile(worldPath), sleeper));
     }
 
     void TearDown() override { installI2CPlatform(nullptr); }
@@ -71,7 +72,7 @@ protected:
 
     test::TempDir dir;
     std::filesystem::path worldPath = dir / "world.json";
-    std::vector<double> sleeps;
+    std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };
 
 TEST_F(UlvoI2CTest, GetVCPOverAFramebufferBusFromC)
@@ -79,7 +80,7 @@ TEST_F(UlvoI2CTest, GetVCPOverAFramebufferBusFromC)
     std::uint8_t reply[11] = {};
     ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x10, reply), ULVO_I2C_SUCCESS);
     EXPECT_THAT(reply, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0xF2));
-    EXPECT_THAT(sleeps, ElementsAre(0.04));
+    EXPECT_THAT(sleeper->sleeps(), ElementsAre(0.04));
 }
 
 TEST_F(UlvoI2CTest, SetVCPRequestRecordIsReadBackByTheNextGet)

@@ -47,7 +47,7 @@ TEST_P(QuillaneDDCFrameTest, GoesOverTheWireByteForByte)
     }
     EXPECT_THAT(wire(), ElementsAreArray(param.wire));
     EXPECT_THAT(librarySleeps(), ElementsAreArray(param.librarySleeps));
-    EXPECT_THAT(platformSleeps, ElementsAreArray(param.platformSleeps));
+    EXPECT_THAT(platformSleeper->sleeps(), ElementsAreArray(param.platformSleeps));
 }
 
 // The monitor in the world starts at brightness 50 of 100, which its reply

@@ -18,65 +18,12 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/ulvo_i2c.h"
 #include "QuillaneDDC/QuillaneDDC.h"
+#include "Support/Fakes/FakeI2CPlatform.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
-
-// Passes every call on to the simulated world, writes down each transfer with
-// its outcome, and lets a test meddle with outcomes or act in the middle of a
-// call.
-class RecordingI2CPlatform final : public platform::I2CPlatform {
-public:
-    struct Transfer {
-        platform::I2CTarget target;
-        platform::I2CTransfer transfer;
-        platform::I2CTransferResult result;
-    };
-
-    explicit RecordingI2CPlatform(std::shared_ptr<platform::I2CPlatform> inner) : inner_(std::move(inner)) {}
-
-    platform::I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override
-    {
-        ++identityCalls;
-        if (beforeIdentity) beforeIdentity();
-        return inner_->displayIdentity(displayID);
-    }
-
-    platform::I2CFramebufferResult framebuffer(std::uint32_t displayID) override
-    {
-        ++framebufferCalls;
-        auto result = inner_->framebuffer(displayID);
-        if (alterFramebuffer) alterFramebuffer(result);
-        return result;
-    }
-
-    platform::I2CServicesResult services() override
-    {
-        ++servicesCalls;
-        return inner_->services();
-    }
-
-    platform::I2CTransferResult transfer(const platform::I2CTarget& target,
-                                         const platform::I2CTransfer& transfer) override
-    {
-        auto result = inner_->transfer(target, transfer);
-        if (alterTransfer) alterTransfer(target, result);
-        transfers.push_back({target, transfer, result});
-        return result;
-    }
-
-    int identityCalls = 0;
-    int framebufferCalls = 0;
-    int servicesCalls = 0;
-    std::vector<Transfer> transfers;
-    std::function<void()> beforeIdentity;
-    std::function<void(platform::I2CFramebufferResult&)> alterFramebuffer;
-    std::function<void(const platform::I2CTarget&, platform::I2CTransferResult&)> alterTransfer;
-
-private:
-    std::shared_ptr<platform::I2CPlatform> inner_;
-};
 
 inline std::string hexBytes(const std::vector<std::uint8_t>& bytes)
 {
@@ -94,7 +41,7 @@ inline std::string hexBytes(const std::vector<std::uint8_t>& bytes)
 // | 6F 51 x11 -> 6E 88 ...": the 8-bit write address, the data address and
 // the bytes; the reply delay; the 8-bit read address, the data address and
 // the length, with what came back.
-inline std::string describe(const RecordingI2CPlatform::Transfer& recorded)
+inline std::string describe(const FakeI2CPlatform::Transfer& recorded)
 {
     std::string text;
     if (const auto* bus = std::get_if<platform::I2CBusAddress>(&recorded.target))
@@ -145,13 +92,13 @@ protected:
     void useWorld(const nlohmann::json& world)
     {
         SimulatedI2CWorld::write(worldPath, world);
-        platformSleeps.clear();
         duringPlatformSleep = nullptr;
-        recorder = std::make_shared<RecordingI2CPlatform>(std::make_shared<platform::sim::SimulatedI2CPlatform>(
-            platform::sim::SimulatedWorldFile(worldPath), [this](double seconds) {
-                platformSleeps.push_back(seconds);
-                if (duringPlatformSleep) duringPlatformSleep();
-            }));
+        platformSleeper = std::make_shared<FakeSleeper>();
+        platformSleeper->onSleep([this](double) {
+            if (duringPlatformSleep) duringPlatformSleep();
+        });
+        recorder = std::make_shared<FakeI2CPlatform>(std::make_shared<platform::sim::SimulatedI2CPlatform>(
+            platform::sim::SimulatedWorldFile(worldPath), platformSleeper));
         platform::installI2CPlatform(recorder);
     }
 
@@ -196,9 +143,9 @@ protected:
 
     TempDir dir;
     std::filesystem::path worldPath = dir / "world.json";
-    std::shared_ptr<RecordingI2CPlatform> recorder;
+    std::shared_ptr<FakeI2CPlatform> recorder;
     // The waits the I2C platform takes (the reply delay of a request).
-    std::vector<double> platformSleeps;
+    std::shared_ptr<FakeSleeper> platformSleeper;
     std::function<void()> duringPlatformSleep;
 };
 

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> withReplyChecksum(std::vector<std::uint8_t> reply)
     return reply;
 }
 
-std::size_t readsIn(const std::vector<RecordingI2CPlatform::Transfer>& transfers)
+std::size_t readsIn(const std::vector<FakeI2CPlatform::Transfer>& transfers)
 {
     std::size_t reads = 0;
     for (const auto& transfer : transfers) reads += transfer.transfer.read ? 1 : 0;
@@ -117,7 +117,7 @@ TEST_F(QuillaneDDCTest, FramebufferReadWaitsAfterEveryFailedAttempt)
     ASSERT_EQ(QuillaneDDCReadVCP(framebufferDisplay, 0x10, &current, &maximum), -7);
     EXPECT_EQ(librarySleeps(), std::vector<std::uint32_t>(8, 40000));
     // Each request waits for its reply.
-    EXPECT_EQ(platformSleeps, std::vector<double>(8, 0.04));
+    EXPECT_EQ(platformSleeper->sleeps(), std::vector<double>(8, 0.04));
 }
 
 TEST_F(QuillaneDDCTest, ServiceReadWaitsAfterTheRequestAndBetweenAttempts)

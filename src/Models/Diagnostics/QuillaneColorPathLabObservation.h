@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Models/RawValue.h"
-#include "Services/Gamma/GammaTransferTableEvidence.h"
+#include "Models/GammaTransferTableEvidence.h"
 
 namespace ulvo {
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <system_error>
-#include <thread>
 
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Edid.h"
@@ -88,15 +86,8 @@ bool validTransfer(const I2CTransfer& transfer)
 }
 } // namespace
 
-LinuxI2CPlatform::Sleeper LinuxI2CPlatform::threadSleeper()
-{
-    return [](double seconds) {
-        if (std::isfinite(seconds) && seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    };
-}
-
-LinuxI2CPlatform::LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses, Sleeper sleeper,
-                                   Folders folders)
+LinuxI2CPlatform::LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses,
+                                   std::shared_ptr<Sleeper> sleeper, Folders folders)
     : displays_(std::move(displays)), buses_(std::move(buses)), sleeper_(std::move(sleeper)),
       folders_(std::move(folders))
 {
@@ -216,7 +207,7 @@ I2CTransferResult LinuxI2CPlatform::transfer(const I2CTarget& target, const I2CT
     }
     if (transfer.read) {
         if (sleeper_ && std::isfinite(transfer.replyDelaySeconds) && transfer.replyDelaySeconds > 0)
-            sleeper_(transfer.replyDelaySeconds);
+            sleeper_->sleep(transfer.replyDelaySeconds);
         if (transfer.read->chipAddress != selectedChip && connection.selectChip(transfer.read->chipAddress) != 0) {
             result.readCode = platformFailure;
             return result;

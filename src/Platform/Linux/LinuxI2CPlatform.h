@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Foundation/Sleeper.h"
 #include "Platform/I2CPlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/LinuxDisplayConnection.h"
@@ -44,19 +45,16 @@ namespace ulvo::platform {
 // fails or comes back short, noReply.
 class LinuxI2CPlatform final : public I2CPlatform {
 public:
-    using Sleeper = std::function<void(double seconds)>;
-
     struct Folders {
         std::filesystem::path sysfs = "/sys";
         std::filesystem::path dev = "/dev";
     };
 
-    static Sleeper threadSleeper();
-
-    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses, Sleeper sleeper,
-                     Folders folders);
+    // `sleeper` waits out a transfer's reply delay; without one nothing is waited.
+    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses,
+                     std::shared_ptr<Sleeper> sleeper, Folders folders);
     LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses)
-        : LinuxI2CPlatform(std::move(displays), std::move(buses), threadSleeper(), Folders{})
+        : LinuxI2CPlatform(std::move(displays), std::move(buses), std::make_shared<SystemSleeper>(), Folders{})
     {
     }
 
@@ -78,7 +76,7 @@ private:
 
     LinuxDisplayLookup displays_;
     std::shared_ptr<I2CBusAccess> buses_;
-    Sleeper sleeper_;
+    std::shared_ptr<Sleeper> sleeper_;
     Folders folders_;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/GammaPlatform.h"
+#include "Platform/Shared/GammaTableValidation.h"
 #include "Platform/Linux/X11Connection.h"
 
 namespace ulvo::platform {
@@ -24,7 +25,7 @@ public:
     void restoreColorSyncSettings() override;
 
     // Largest table a write may load.
-    static constexpr std::size_t maximumTableSize = 65536;
+    static constexpr std::size_t maximumTableSize = maximumGammaTableSize;
 
 private:
     std::shared_ptr<X11Connection> connection_;

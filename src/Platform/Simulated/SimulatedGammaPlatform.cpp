@@ -83,12 +83,7 @@ std::uint32_t SimulatedGammaPlatform::gammaTableCapacity(DisplayID display)
 std::int32_t SimulatedGammaPlatform::setTransferTables(DisplayID display, std::span<const float> red,
                                                        std::span<const float> green, std::span<const float> blue)
 {
-    if (red.size() != green.size() || red.size() != blue.size() || red.size() < 2)
-        return DisplayErrorCode::illegalArgument;
-    if (red.size() > maximumTableSize) return DisplayErrorCode::rangeCheck;
-    for (auto table : {red, green, blue})
-        for (float value : table)
-            if (!std::isfinite(value)) return DisplayErrorCode::illegalArgument;
+    if (const auto invalid = validateGammaTransferTables(red, green, blue)) return invalid;
     try {
         world_.modify([&](nlohmann::json& world) {
             auto* entry = findDisplay(world, display);

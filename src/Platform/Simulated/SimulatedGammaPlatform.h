@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Platform/GammaPlatform.h"
+#include "Platform/Shared/GammaTableValidation.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
 namespace ulvo::platform::sim {
@@ -44,7 +45,7 @@ public:
     bool setGammaTableCapacity(DisplayID display, std::uint32_t capacity);
 
     // Largest table a write may load.
-    static constexpr std::size_t maximumTableSize = 65536;
+    static constexpr std::size_t maximumTableSize = maximumGammaTableSize;
 
 private:
     SimulatedWorldFile world_;

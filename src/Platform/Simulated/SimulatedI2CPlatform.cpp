@@ -1,10 +1,8 @@
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <thread>
 
 #include "Platform/Simulated/SimulatedMonitor.h"
 #include "Platform/Simulated/SimulatedMonitors.h"
@@ -78,19 +76,26 @@ void storeState(nlohmann::json& stored, const SimulatedMonitorEntry& entry)
 // rewritten: every rewrite wakes whoever watches the world.
 struct NothingChanged {};
 
+// Takes a transaction's waits while the world is locked, so they can be
+// waited out after the lock is given back.
+class WaitRecorder final : public Sleeper {
+public:
+    std::vector<double> seconds;
+
+protected:
+    SleepResult sleepFor(double duration, const CancellationToken&) override
+    {
+        seconds.push_back(duration);
+        return SleepResult::elapsed;
+    }
+};
+
 constexpr std::int32_t platformFailure = rawValue(I2CResultCode::platformFailure);
 constexpr std::int32_t noDevice = rawValue(I2CResultCode::noDevice);
 
 } // namespace
 
-SimulatedI2CPlatform::Sleeper SimulatedI2CPlatform::threadSleeper()
-{
-    return [](double seconds) {
-        if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    };
-}
-
-SimulatedI2CPlatform::SimulatedI2CPlatform(SimulatedWorldFile world, Sleeper sleeper)
+SimulatedI2CPlatform::SimulatedI2CPlatform(SimulatedWorldFile world, std::shared_ptr<Sleeper> sleeper)
     : world_(std::move(world)), sleeper_(std::move(sleeper))
 {
 }
@@ -151,8 +156,7 @@ I2CTransferResult SimulatedI2CPlatform::transfer(const I2CTarget& target, const 
     if (!validTransfer(transfer)) return {rawValue(I2CResultCode::invalidArgument), 0, {}};
 
     // Waits are collected under the lock and taken after it is released.
-    std::vector<double> waits;
-    auto recordWait = [&waits](double seconds) { waits.push_back(seconds); };
+    WaitRecorder waits;
 
     I2CTransferResult result;
     try {
@@ -170,11 +174,11 @@ I2CTransferResult SimulatedI2CPlatform::transfer(const I2CTarget& target, const 
                 if (!displayIsOnline(world, entry.displayUUID)) throw NothingChanged{};
 
                 const auto before = entry.state;
-                SimulatedMonitor monitor(std::move(entry.state), recordWait);
+                SimulatedMonitor monitor(std::move(entry.state), waits);
                 result.writeCode = transfer.write ? monitor.write(*transfer.write) : 0;
                 if (result.writeCode == 0 && transfer.read) {
                     if (std::isfinite(transfer.replyDelaySeconds) && transfer.replyDelaySeconds > 0)
-                        recordWait(transfer.replyDelaySeconds);
+                        waits.sleep(transfer.replyDelaySeconds);
                     auto read = monitor.read(*transfer.read);
                     result.readCode = read.code;
                     result.bytes = std::move(read.bytes);
@@ -190,8 +194,8 @@ I2CTransferResult SimulatedI2CPlatform::transfer(const I2CTarget& target, const 
     } catch (const std::exception&) {
         return {platformFailure, 0, {}};
     }
-    for (double seconds : waits)
-        if (sleeper_) sleeper_(seconds);
+    for (double seconds : waits.seconds)
+        if (sleeper_) sleeper_->sleep(seconds);
     return result;
 }
 

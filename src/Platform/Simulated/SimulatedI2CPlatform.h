@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 
+#include "Foundation/Sleeper.h"
 #include "Platform/I2CPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
@@ -16,12 +17,8 @@ namespace ulvo::platform::sim {
 // then already landed.
 class SimulatedI2CPlatform final : public I2CPlatform {
 public:
-    using Sleeper = std::function<void(double seconds)>;
-
-    // A sleeper that blocks the calling thread for real.
-    static Sleeper threadSleeper();
-
-    explicit SimulatedI2CPlatform(SimulatedWorldFile world, Sleeper sleeper = threadSleeper());
+    explicit SimulatedI2CPlatform(SimulatedWorldFile world,
+                                  std::shared_ptr<Sleeper> sleeper = std::make_shared<SystemSleeper>());
 
     I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override;
     I2CFramebufferResult framebuffer(std::uint32_t displayID) override;
@@ -30,7 +27,7 @@ public:
 
 private:
     SimulatedWorldFile world_;
-    Sleeper sleeper_;
+    std::shared_ptr<Sleeper> sleeper_;
 };
 
 } // namespace ulvo::platform::sim

@@ -12,8 +12,8 @@ std::uint8_t ddcChecksum(std::uint8_t seed, const std::vector<std::uint8_t>& byt
     return sum;
 }
 
-SimulatedMonitor::SimulatedMonitor(SimulatedMonitorState state, Sleeper sleeper)
-    : state_(std::move(state)), sleeper_(std::move(sleeper))
+SimulatedMonitor::SimulatedMonitor(SimulatedMonitorState state, Sleeper& sleeper)
+    : state_(std::move(state)), sleeper_(sleeper)
 {
 }
 
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> SimulatedMonitor::nullMessage()
 
 void SimulatedMonitor::sleepMilliseconds(std::uint32_t milliseconds) const
 {
-    if (milliseconds > 0 && sleeper_) sleeper_(milliseconds / 1000.0);
+    if (milliseconds > 0) sleeper_.sleep(milliseconds / 1000.0);
 }
 
 void SimulatedMonitor::takeHang()

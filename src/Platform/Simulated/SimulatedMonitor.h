@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <vector>
 
+#include "Foundation/Sleeper.h"
 #include "Platform/I2CPlatform.h"
 
 namespace ulvo::platform::sim {
@@ -49,8 +49,6 @@ struct SimulatedMonitorState {
 // address 0x6E, which travels as the chip address and not in the bytes.
 class SimulatedMonitor {
 public:
-    using Sleeper = std::function<void(double seconds)>;
-
     static constexpr std::uint8_t chipAddress = 0x37;
     static constexpr std::uint8_t hostAddress = 0x51;
     // The destination address byte of a message to the monitor (chip << 1).
@@ -61,7 +59,8 @@ public:
     static constexpr std::uint8_t vcpFeatureReplyOpcode = 0x02;
     static constexpr std::uint8_t setVCPFeatureOpcode = 0x03;
 
-    SimulatedMonitor(SimulatedMonitorState state, Sleeper sleeper);
+    // `sleeper` takes the monitor's scripted delays and hangs; it must outlive the monitor.
+    SimulatedMonitor(SimulatedMonitorState state, Sleeper& sleeper);
 
     // Receives one message. A message that is malformed, has a bad checksum,
     // or asks for something the monitor does not do is acknowledged on the
@@ -87,7 +86,7 @@ private:
     void sleepMilliseconds(std::uint32_t milliseconds) const;
 
     SimulatedMonitorState state_;
-    Sleeper sleeper_;
+    Sleeper& sleeper_;
 };
 
 // Exclusive-or of `bytes`, starting from `seed`.

@@ -9,7 +9,7 @@
 #include "Models/DisplayID.h"
 #include "Models/GammaTransferTables.h"
 #include "Services/Gamma/GammaCancellationError.h"
-#include "Services/Gamma/GammaTransferTableEvidence.h"
+#include "Models/GammaTransferTableEvidence.h"
 
 namespace ulvo {
 

@@ -6,7 +6,7 @@
 #include "Models/GammaTransferTables.h"
 #include "Platform/DisplayTypes.h"
 #include "Platform/GammaPlatform.h"
-#include "Services/Gamma/GammaTransferTableEvidence.h"
+#include "Models/GammaTransferTableEvidence.h"
 
 namespace ulvo {
 

@@ -23,6 +23,7 @@
 #include "Services/DDC/Transport/QuillaneDDCTransport.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Foundation/DateCoding.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(result.services) << result.error.value_or("");
         services = std::move(*result.services);
         platform::installI2CPlatform(std::make_shared<platform::sim::SimulatedI2CPlatform>(
-            platform::sim::SimulatedWorldFile(worldPath()), [](double) {}));
+            platform::sim::SimulatedWorldFile(worldPath()), std::make_shared<test::FakeSleeper>()));
         QuillaneDDCSetSleepFunction([](std::uint32_t) {});
     }
 

@@ -8,12 +8,16 @@
 
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/SysfsTree.h"
+#include "Support/Fakes/FakeI2CBusAccess.h"
+#include "Support/Fakes/FakeSleeper.h"
 
 namespace ulvo::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using test::EdidBuilder;
+using ulvo::test::FakeI2CBus;
+using ulvo::test::FakeI2CBusAccess;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -24,80 +28,16 @@ constexpr std::int32_t noReply = rawValue(I2CResultCode::noReply);
 constexpr std::int32_t invalidArgument = rawValue(I2CResultCode::invalidArgument);
 constexpr std::int32_t platformFailure = rawValue(I2CResultCode::platformFailure);
 
-// Buses in memory: what each chip answers, what was written, which errors to give.
-struct FakeBus {
-    bool plainI2C = true;
-    int openError = 0;
-    std::map<std::uint8_t, Bytes> answers;   // by chip
-    std::map<std::uint8_t, int> chipErrors;  // selectChip
-    std::map<std::uint8_t, int> writeErrors; // by chip
-    std::map<std::uint8_t, int> readErrors;  // by chip
-};
-
-struct BusLog {
-    std::vector<std::string> events;
-};
-
-class FakeBuses final : public I2CBusAccess {
-public:
-    std::map<std::string, FakeBus> buses; // by device file name
-    std::shared_ptr<BusLog> log = std::make_shared<BusLog>();
-
-    I2CBusOpenResult open(const std::filesystem::path& device) override
-    {
-        log->events.push_back("open " + device.filename().string());
-        auto found = buses.find(device.filename().string());
-        if (found == buses.end()) return {nullptr, ENOENT};
-        if (found->second.openError) return {nullptr, found->second.openError};
-        return {std::make_unique<Connection>(found->second, log), 0};
-    }
-
-private:
-    class Connection final : public I2CBusConnection {
-    public:
-        Connection(FakeBus& bus, std::shared_ptr<BusLog> log) : bus_(bus), log_(std::move(log)) {}
-        bool supportsPlainI2C() override { return bus_.plainI2C; }
-        int selectChip(std::uint8_t chip) override
-        {
-            log_->events.push_back("chip " + std::to_string(chip));
-            chip_ = chip;
-            return bus_.chipErrors.count(chip) ? bus_.chipErrors[chip] : 0;
-        }
-        int write(std::span<const std::uint8_t> bytes) override
-        {
-            std::string text = "write";
-            for (auto byte : bytes) text += " " + std::to_string(byte);
-            log_->events.push_back(text);
-            return bus_.writeErrors.count(chip_) ? bus_.writeErrors[chip_] : (bus_.answers.count(chip_) ? 0 : ENXIO);
-        }
-        int read(std::span<std::uint8_t> buffer) override
-        {
-            log_->events.push_back("read " + std::to_string(buffer.size()));
-            if (bus_.readErrors.count(chip_)) return bus_.readErrors[chip_];
-            auto found = bus_.answers.find(chip_);
-            if (found == bus_.answers.end()) return ENXIO;
-            if (found->second.size() < buffer.size()) return EIO;
-            std::copy_n(found->second.begin(), buffer.size(), buffer.begin());
-            return 0;
-        }
-
-    private:
-        FakeBus& bus_;
-        std::shared_ptr<BusLog> log_;
-        std::uint8_t chip_ = 0;
-    };
-};
-
 class LinuxI2CPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        buses = std::make_shared<FakeBuses>();
+        buses = std::make_shared<FakeI2CBusAccess>();
         tree.write("dev/README", "device files are listed by name only\n");
     }
 
     // A /dev/i2c-N entry, its adapter name and its fake bus.
-    FakeBus& bus(std::uint32_t number, const std::string& adapterName)
+    FakeI2CBus& bus(std::uint32_t number, const std::string& adapterName)
     {
         tree.write("dev/i2c-" + std::to_string(number), "");
         tree.write("sys/class/i2c-dev/i2c-" + std::to_string(number) + "/name", adapterName + "\n");
@@ -112,7 +52,7 @@ protected:
                 if (found == displays.end()) return std::nullopt;
                 return found->second;
             },
-            buses, [this](double seconds) { sleeps.push_back(seconds); }, {tree / "sys", tree / "dev"});
+            buses, sleeper, {tree / "sys", tree / "dev"});
     }
 
     static LinuxDisplayConnection display(std::uint32_t id, const Bytes& edid, const std::string& output,
@@ -127,9 +67,9 @@ protected:
     }
 
     test::SysfsTree tree;
-    std::shared_ptr<FakeBuses> buses;
+    std::shared_ptr<FakeI2CBusAccess> buses;
     std::map<std::uint32_t, LinuxDisplayConnection> displays;
-    std::vector<double> sleeps;
+    std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
     const Bytes dell = EdidBuilder{.manufacturer = "DEL", .serial = 11}.bytes();
     const Bytes lg = EdidBuilder{.manufacturer = "GSM", .product = 0x5B7F}.bytes();
 };
@@ -232,7 +172,7 @@ protected:
     const Bytes reply = {0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0x7A};
     const I2CTransfer getBrightness{I2CWriteRequest{0x37, 0x51, {0x82, 0x01, 0x10, 0xAC}}, 0.04,
                                     I2CReadRequest{0x37, 0x51, 11}};
-    FakeBus* monitor = nullptr;
+    FakeI2CBus* monitor = nullptr;
 };
 
 TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads)
@@ -240,11 +180,11 @@ TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads)
     auto i2c = platform();
     for (const auto& target : {framebufferTarget(), serviceTarget()}) {
         buses->log->events.clear();
-        sleeps.clear();
+        sleeper->clearSleeps();
         EXPECT_EQ(i2c.transfer(target, getBrightness), (I2CTransferResult{ok, ok, reply}));
         EXPECT_THAT(buses->log->events,
                     ElementsAre(::testing::StartsWith("open i2c-"), "chip 55", "write 81 130 1 16 172", "read 11"));
-        EXPECT_THAT(sleeps, ElementsAre(0.04));
+        EXPECT_THAT(sleeper->sleeps(), ElementsAre(0.04));
     }
 
     // A write alone and a read alone.
@@ -260,26 +200,26 @@ TEST_F(LinuxI2CTransferTest, MapsBusFailuresToResultCodes)
     auto i2c = platform();
     const struct {
         const char* label;
-        std::function<void(FakeBus&)> fault;
+        std::function<void(FakeI2CBus&)> fault;
         I2CTransferResult expected;
         bool readAttempted;
     } cases[] = {
-        {"write not acknowledged", [](FakeBus& b) { b.writeErrors[0x37] = ENXIO; }, {notAcknowledged, 0, {}}, false},
-        {"remote I/O error", [](FakeBus& b) { b.writeErrors[0x37] = EREMOTEIO; }, {notAcknowledged, 0, {}}, false},
-        {"read fails", [](FakeBus& b) { b.readErrors[0x37] = EIO; }, {ok, noReply, {}}, true},
+        {"write not acknowledged", [](FakeI2CBus& b) { b.writeErrors[0x37] = ENXIO; }, {notAcknowledged, 0, {}}, false},
+        {"remote I/O error", [](FakeI2CBus& b) { b.writeErrors[0x37] = EREMOTEIO; }, {notAcknowledged, 0, {}}, false},
+        {"read fails", [](FakeI2CBus& b) { b.readErrors[0x37] = EIO; }, {ok, noReply, {}}, true},
         {"short reply",
-         [](FakeBus& b) {
+         [](FakeI2CBus& b) {
              b.answers[0x37] = {0x6E, 0x80};
          },
          {ok, noReply, {}},
          true},
-        {"address held by a driver", [](FakeBus& b) { b.chipErrors[0x37] = EBUSY; }, {platformFailure, 0, {}}, false},
-        {"no permission", [](FakeBus& b) { b.openError = EACCES; }, {platformFailure, 0, {}}, false},
-        {"bus vanished", [](FakeBus& b) { b.openError = ENODEV; }, {noDevice, 0, {}}, false},
+        {"address held by a driver", [](FakeI2CBus& b) { b.chipErrors[0x37] = EBUSY; }, {platformFailure, 0, {}}, false},
+        {"no permission", [](FakeI2CBus& b) { b.openError = EACCES; }, {platformFailure, 0, {}}, false},
+        {"bus vanished", [](FakeI2CBus& b) { b.openError = ENODEV; }, {noDevice, 0, {}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        FakeBus saved = *monitor;
+        FakeI2CBus saved = *monitor;
         c.fault(*monitor);
         buses->log->events.clear();
         EXPECT_EQ(i2c.transfer(framebufferTarget(), getBrightness), c.expected);

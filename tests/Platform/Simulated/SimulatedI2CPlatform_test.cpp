@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Platform/Shared/FileLock.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
 
@@ -43,7 +44,7 @@ protected:
 
     SimulatedI2CPlatform makePlatform()
     {
-        return SimulatedI2CPlatform(SimulatedWorldFile(worldPath), [this](double seconds) { sleeps.push_back(seconds); });
+        return SimulatedI2CPlatform(SimulatedWorldFile(worldPath), sleeper);
     }
 
     nlohmann::json storedMonitor(std::size_t index) const
@@ -58,7 +59,7 @@ protected:
 
     test::TempDir dir;
     std::filesystem::path worldPath = dir / "world.json";
-    std::vector<double> sleeps;
+    std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };
 
 TEST_F(SimulatedI2CPlatformTest, ReportsActiveDisplaysOnly)
@@ -167,16 +168,16 @@ TEST_F(SimulatedI2CPlatformTest, WaitsAfterGivingTheWorldBack)
     });
     const auto lockPath = worldPath.string() + ".lock";
     std::vector<bool> lockWasFree;
-    SimulatedI2CPlatform platform(SimulatedWorldFile(worldPath), [&](double seconds) {
-        sleeps.push_back(seconds);
+    sleeper->onSleep([&](double) {
         int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
         lockWasFree.push_back(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
         if (fd >= 0) ::close(fd);
     });
+    SimulatedI2CPlatform platform(SimulatedWorldFile(worldPath), sleeper);
 
     auto result = platform.transfer(I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, getBrightnessTransfer());
     EXPECT_EQ(result.readCode, ok);
-    EXPECT_THAT(sleeps, ElementsAre(2.0, 0.04, 0.3));
+    EXPECT_THAT(sleeper->sleeps(), ElementsAre(2.0, 0.04, 0.3));
     EXPECT_THAT(lockWasFree, ElementsAre(true, true, true));
     EXPECT_EQ(storedMonitor(0).at("faults").at("hangMs"), 0) << "the hang clears itself in the world";
 }
@@ -207,7 +208,7 @@ TEST_F(SimulatedI2CPlatformTest, AFailedWriteSkipsTheRead)
     auto platform = makePlatform();
     auto result = platform.transfer(I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, getBrightnessTransfer());
     EXPECT_EQ(result, (I2CTransferResult{0x2C0, 0, {}}));
-    EXPECT_TRUE(sleeps.empty());
+    EXPECT_TRUE(sleeper->sleeps().empty());
 }
 
 TEST_F(SimulatedI2CPlatformTest, RefusesTransfersOutsideTheLimits)

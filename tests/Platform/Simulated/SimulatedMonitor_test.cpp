@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/Fakes/FakeSleeper.h"
+
 namespace ulvo::platform::sim {
 namespace {
 
@@ -30,14 +32,6 @@ const I2CReadRequest replyRead{0x37, 0x51, 11};
 // The null message as read into an 11-byte buffer.
 const Bytes nullReply = {0x6E, 0x80, 0xBE, 0, 0, 0, 0, 0, 0, 0, 0};
 
-struct RecordingSleeper {
-    std::vector<double> sleeps;
-    SimulatedMonitor::Sleeper sleeper()
-    {
-        return [this](double seconds) { sleeps.push_back(seconds); };
-    }
-};
-
 class SimulatedMonitorTest : public ::testing::Test {
 protected:
     static SimulatedMonitorState referenceState()
@@ -50,10 +44,10 @@ protected:
 
     SimulatedMonitor makeMonitor(SimulatedMonitorState state = referenceState())
     {
-        return SimulatedMonitor(std::move(state), recorder.sleeper());
+        return SimulatedMonitor(std::move(state), recorder);
     }
 
-    RecordingSleeper recorder;
+    ulvo::test::FakeSleeper recorder;
 };
 
 TEST_F(SimulatedMonitorTest, GetBrightnessIsAnsweredWithTheExactReplyFrame)
@@ -200,7 +194,7 @@ TEST_F(SimulatedMonitorFaultTest, ReplyDelayIsTakenOnEveryReplyThroughTheSleeper
     auto monitor = makeFaulty({.replyDelayMs = 250});
     EXPECT_EQ(getBrightness(monitor).code, ok);
     EXPECT_EQ(getBrightness(monitor).code, ok);
-    EXPECT_THAT(recorder.sleeps, ElementsAre(0.25, 0.25));
+    EXPECT_THAT(recorder.sleeps(), ElementsAre(0.25, 0.25));
     EXPECT_EQ(monitor.state().faults.replyDelayMs, 250u);
 }
 
@@ -210,7 +204,7 @@ TEST_F(SimulatedMonitorFaultTest, HangDelaysTheNextTransactionOnceThenClears)
     auto reply = getBrightness(monitor);
     EXPECT_EQ(reply.code, ok);
     EXPECT_EQ(reply.bytes.at(9), 0x32);
-    EXPECT_THAT(recorder.sleeps, ElementsAre(1.5));
+    EXPECT_THAT(recorder.sleeps(), ElementsAre(1.5));
     EXPECT_EQ(monitor.state().faults.hangMs, 0u);
 }
 

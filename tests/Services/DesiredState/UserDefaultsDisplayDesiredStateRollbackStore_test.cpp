@@ -11,6 +11,7 @@
 
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Foundation/ManualClock.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -19,30 +20,13 @@ namespace {
 using platform::UserDefaultsData;
 using Store = UserDefaultsDisplayDesiredStateRollbackStore;
 
-// A sleeper that lets virtual time pass instead of waiting.
-class SteppingSleeper final : public Sleeper {
-public:
-    explicit SteppingSleeper(ManualClock& clock) : clock_(clock) {}
-    int sleeps = 0;
-
-protected:
-    SleepResult sleepFor(double seconds, const CancellationToken&) override {
-        ++sleeps;
-        clock_.advance(seconds);
-        return SleepResult::elapsed;
-    }
-
-private:
-    ManualClock& clock_;
-};
-
 class RollbackStoreTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::shared_ptr<platform::UserDefaults> defaults{
         platform::JSONFileUserDefaults::open("com.pelloran.ulvo", dir / "defaults").defaults};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
-    std::shared_ptr<SteppingSleeper> sleeper = std::make_shared<SteppingSleeper>(*clock);
+    std::shared_ptr<test::FakeSleeper> sleeper = std::make_shared<test::FakeSleeper>(*clock);
 
     Store makeStore() {
         Store::Configuration configuration;
@@ -123,7 +107,7 @@ TEST_F(RollbackStoreTest, TheApplyLockIsOneFileSharedByEveryHolderAndWaitsBounde
     auto other = makeStore();
     EXPECT_FALSE(other.acquireApplyLock(&error).has_value());
     EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
-    EXPECT_GE(sleeper->sleeps, 100) << "polls until the wait is over";
+    EXPECT_GE(sleeper->sleeps().size(), 100U) << "polls until the wait is over";
 
     held.reset();
     EXPECT_TRUE(other.acquireApplyLock().has_value());
@@ -138,7 +122,7 @@ TEST_F(RollbackStoreTest, ALockFileThatCannotBeOpenedIsAnErrorNotAWait) {
     std::string error;
     EXPECT_FALSE(Store(configuration).acquireApplyLock(&error).has_value());
     EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
-    EXPECT_EQ(sleeper->sleeps, 0);
+    EXPECT_TRUE(sleeper->sleeps().empty());
 }
 
 TEST(DisplayDesiredStateApplyLockTest, LockFileNamesKeepLettersAndDigitsOfAnyScript) {

@@ -11,6 +11,7 @@
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "QuillaneDDC/QuillaneDDC.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
 
@@ -24,7 +25,7 @@ protected:
     {
         SimulatedI2CWorld::write(worldPath(), SimulatedI2CWorld::make());
         platform::installI2CPlatform(std::make_shared<platform::sim::SimulatedI2CPlatform>(
-            platform::sim::SimulatedWorldFile(worldPath()), [](double) {}));
+            platform::sim::SimulatedWorldFile(worldPath()), std::make_shared<FakeSleeper>()));
         QuillaneDDCSetSleepFunction([](std::uint32_t) {});
     }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Models/QuillaneLanguage.h"
-#include "Services/Localization/LocalizationBundle.h"
-#include "Services/Localization/LocalizationBundleAccess.h"
-#include "Services/Localization/QuillaneLocalizationCache.h"
+#include "Models/Localization/LocalizationBundle.h"
+#include "Models/Localization/LocalizationBundleAccess.h"
+#include "Models/Localization/QuillaneLocalizationCache.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-#include "Services/Localization/QuillaneLocalization.h"
+#include "Models/Localization/QuillaneLocalization.h"
 
 #include <atomic>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "Services/Localization/FileSystemLocalizationBundleAccess.h"
+#include "Models/Localization/FileSystemLocalizationBundleAccess.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services/Localization/CompiledLocalizationTables.h"
-#include "Services/Localization/LocalizationBundleAccess.h"
+#include "Models/Localization/CompiledLocalizationTables.h"
+#include "Models/Localization/LocalizationBundleAccess.h"
 
 namespace ulvo {
 

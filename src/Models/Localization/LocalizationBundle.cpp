@@ -1,4 +1,4 @@
-#include "Services/Localization/LocalizationBundle.h"
+#include "Models/Localization/LocalizationBundle.h"
 
 #include <filesystem>
 

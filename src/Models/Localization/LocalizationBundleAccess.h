@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Services/Localization/LocalizationBundle.h"
+#include "Models/Localization/LocalizationBundle.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-#include "Services/Gamma/GammaTransferTableEvidence.h"
+#include "Models/GammaTransferTableEvidence.h"
 
 namespace ulvo {
 

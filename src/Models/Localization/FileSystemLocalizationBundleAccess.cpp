@@ -1,4 +1,4 @@
-#include "Services/Localization/FileSystemLocalizationBundleAccess.h"
+#include "Models/Localization/FileSystemLocalizationBundleAccess.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "Services/Localization/CompiledLocalizationTables.h"
+#include "Models/Localization/CompiledLocalizationTables.h"
 
 #include <gtest/gtest.h>
 

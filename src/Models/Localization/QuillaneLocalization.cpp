@@ -1,11 +1,11 @@
-#include "Services/Localization/QuillaneLocalization.h"
+#include "Models/Localization/QuillaneLocalization.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
-#include "Services/Localization/FileSystemLocalizationBundleAccess.h"
+#include "Models/Localization/FileSystemLocalizationBundleAccess.h"
 
 namespace ulvo {
 

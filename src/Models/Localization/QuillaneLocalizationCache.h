@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Models/Localization/LocalizableStringsReader.h"
-#include "Services/Localization/LocalizationBundle.h"
-#include "Services/Localization/QuillaneLocalizationCacheKeys.h"
+#include "Models/Localization/LocalizationBundle.h"
+#include "Models/Localization/QuillaneLocalizationCacheKeys.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-#include "Services/Localization/QuillaneLocalizationCacheKeys.h"
+#include "Models/Localization/QuillaneLocalizationCacheKeys.h"
 
 #include "Models/HashCombine.h"
 

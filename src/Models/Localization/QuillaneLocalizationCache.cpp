@@ -1,4 +1,4 @@
-#include "Services/Localization/QuillaneLocalizationCache.h"
+#include "Models/Localization/QuillaneLocalizationCache.h"
 
 namespace ulvo {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
 
 namespace ulvo::platform {
@@ -20,6 +21,9 @@ namespace {
 // Leaves room within the usual 255-byte file name limit for the temporary
 // name of an atomic write (".<stem>.json.XXXXXX").
 constexpr size_t maximumFileStemLength = 200;
+
+// Far beyond any suite of settings; a larger file is damaged, and is never read into memory.
+constexpr off_t maximumSuiteFileBytes = 64 * 1024 * 1024;
 
 UserDefaultsError makeError(UserDefaultsErrorKind kind, std::string message)
 {
@@ -36,6 +40,8 @@ std::string describeErrno(int error)
 struct SuiteFileContents {
     std::optional<std::string> text;
     std::optional<UserDefaultsError> error;
+    // Larger than any suite.
+    bool tooLarge = false;
 };
 
 SuiteFileContents readSuiteFile(const std::filesystem::path& path)
@@ -55,6 +61,10 @@ SuiteFileContents readSuiteFile(const std::filesystem::path& path)
         return {std::nullopt, makeError(UserDefaultsErrorKind::unavailable,
                                         "Cannot read the settings file " + path.string() + ": it is not a regular file")};
     }
+    if (info.st_size > maximumSuiteFileBytes) {
+        ::close(fd);
+        return {std::nullopt, std::nullopt, true};
+    }
     std::string text;
     char buffer[16384];
     for (;;) {
@@ -68,6 +78,11 @@ SuiteFileContents readSuiteFile(const std::filesystem::path& path)
         }
         if (count == 0) break;
         text.append(buffer, static_cast<size_t>(count));
+        if (text.size() > static_cast<size_t>(maximumSuiteFileBytes)) {
+            // It grew while being read.
+            ::close(fd);
+            return {std::nullopt, std::nullopt, true};
+        }
     }
     ::close(fd);
     return {std::move(text), std::nullopt};
@@ -76,20 +91,21 @@ SuiteFileContents readSuiteFile(const std::filesystem::path& path)
 struct SuiteContents {
     UserDefaultsValue::Dictionary values;
     std::optional<UserDefaultsError> error;
+    // What is wrong with a damaged document; nothing when it was read (or is missing, or is
+    // out of reach).
+    std::optional<std::string> damage;
 };
 
 SuiteContents readSuite(const std::filesystem::path& path)
 {
     auto file = readSuiteFile(path);
-    if (file.error) return {{}, std::move(file.error)};
+    if (file.error) return {{}, std::move(file.error), std::nullopt};
+    if (file.tooLarge) return {{}, std::nullopt, "it is larger than any settings file"};
     if (!file.text) return {};
     std::string problem;
     auto values = decodeUserDefaultsSuiteDocument(*file.text, &problem);
-    if (!values) {
-        return {{}, makeError(UserDefaultsErrorKind::corrupt, "The settings file " + path.string() +
-                                                                  " is damaged and was left unchanged: " + problem)};
-    }
-    return {std::move(*values), std::nullopt};
+    if (!values) return {{}, std::nullopt, std::move(problem)};
+    return {std::move(*values), std::nullopt, std::nullopt};
 }
 
 // Creates the folder and any missing parents, readable by the owner only.
@@ -162,13 +178,64 @@ std::optional<std::string> homeFolder(const JSONFileUserDefaults::EnvironmentLoo
 
 } // namespace
 
+struct JSONFileUserDefaults::Contents {
+    UserDefaultsValue::Dictionary values;
+    std::optional<UserDefaultsError> error;
+    // The error reports a damaged file that is now kept aside; the suite itself is empty.
+    bool movedAside = false;
+};
+
 JSONFileUserDefaults::JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory,
-                                           const std::string& fileStem)
+                                           const std::string& fileStem, std::shared_ptr<const Clock> clock)
     : directory_(std::move(directory)),
       suiteName_(std::move(suiteName)),
       filePath_(directory_ / (fileStem + ".json")),
-      lockPath_(directory_ / (fileStem + ".lock"))
+      lockPath_(directory_ / (fileStem + ".lock")),
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>())
 {
+}
+
+std::string JSONFileUserDefaults::lockIdentity() const
+{
+    // Resolved, so that two spellings of one folder are recognised as the same suite.
+    std::error_code ignored;
+    auto identity = std::filesystem::weakly_canonical(lockPath_, ignored).string();
+    return identity.empty() ? lockPath_.string() : identity;
+}
+
+JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lockHeld) const
+{
+    auto contents = readSuite(filePath_);
+    if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
+
+    // Only under the lock: no writer is between its temporary file and its rename, and no other
+    // reader moves the same file at the same time. A file that was replaced meanwhile is read
+    // again as it is now.
+    std::optional<FileLock> lock;
+    if (!lockHeld && !ThreadLockRecord::isHeld(lockIdentity())) {
+        std::string lockError;
+        lock = FileLock::acquire(lockPath_, &lockError);
+        if (!lock) {
+            return {{}, makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
+                                                                      " is damaged and was left unchanged (" +
+                                                                      *contents.damage + "): " + lockError)};
+        }
+        contents = readSuite(filePath_);
+        if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
+    }
+    std::string moveError;
+    const auto copy = moveDamagedFileAside(filePath_, clock_->now(), &moveError);
+    if (!copy) {
+        return {{}, makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
+                                                                  " is damaged and was left unchanged (" +
+                                                                  *contents.damage + "); it could not be moved aside: " +
+                                                                  moveError)};
+    }
+    return {{},
+            makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() + " was damaged (" +
+                                                          *contents.damage + "); it was moved to " + copy->string() +
+                                                          " and the settings start again from their defaults."),
+            true};
 }
 
 std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_view suiteName)
@@ -193,7 +260,8 @@ std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_vi
 }
 
 JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName,
-                                                          const std::filesystem::path& directory)
+                                                          const std::filesystem::path& directory,
+                                                          std::shared_ptr<const Clock> clock)
 {
     const auto stem = fileStemForSuite(suiteName);
     if (!stem) {
@@ -204,7 +272,7 @@ JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& sui
     if (directory.empty()) {
         return {nullptr, makeError(UserDefaultsErrorKind::unavailable, "No folder was given for the settings")};
     }
-    return {std::unique_ptr<JSONFileUserDefaults>(new JSONFileUserDefaults(suiteName, directory, *stem)), std::nullopt};
+    return {std::unique_ptr<JSONFileUserDefaults>(new JSONFileUserDefaults(suiteName, directory, *stem, std::move(clock))), std::nullopt};
 }
 
 JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName)
@@ -235,7 +303,7 @@ std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory()
 
 std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(UserDefaultsError* error) const
 {
-    auto contents = readSuite(filePath_);
+    auto contents = readKeepingDamage(false);
     if (contents.error) {
         if (error) *error = std::move(*contents.error);
         return std::nullopt;
@@ -245,7 +313,7 @@ std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(Use
 
 UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const
 {
-    auto contents = readSuite(filePath_);
+    auto contents = readKeepingDamage(false);
     if (contents.error) return {std::nullopt, std::move(contents.error)};
     const auto found = contents.values.find(key);
     if (found == contents.values.end()) return {};
@@ -274,11 +342,8 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
 {
     if (auto error = ensureDirectory(directory_)) return {std::nullopt, false, std::move(error)};
 
-    // Resolved once the folder exists, so that two spellings of one folder
-    // are recognised as the same suite.
-    std::error_code ignored;
-    auto identity = std::filesystem::weakly_canonical(lockPath_, ignored).string();
-    if (identity.empty()) identity = lockPath_.string();
+    // Resolved once the folder exists.
+    const auto identity = lockIdentity();
     if (ThreadLockRecord::isHeld(identity)) {
         return {std::nullopt, false,
                 makeError(UserDefaultsErrorKind::nestedUpdate,
@@ -292,9 +357,12 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
                 makeError(UserDefaultsErrorKind::unavailable, "Cannot lock the settings suite " + suiteName_ + ": " + lockError)};
     }
     ThreadLockRecord record(identity);
+    removeLeftoverTemporaryFiles(filePath_);
 
-    auto contents = readSuite(filePath_);
-    if (contents.error) return {std::nullopt, false, std::move(contents.error)};
+    // A damaged document is moved aside and the update starts a new one; one that cannot be moved
+    // stays and refuses the update.
+    auto contents = readKeepingDamage(true);
+    if (contents.error && !contents.movedAside) return {std::nullopt, false, std::move(contents.error)};
 
     std::optional<UserDefaultsValue> previous;
     if (const auto found = contents.values.find(key); found != contents.values.end()) previous = found->second;
@@ -323,7 +391,7 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
 
 UserDefaultsStatus JSONFileUserDefaults::synchronize()
 {
-    return {readSuite(filePath_).error};
+    return {readKeepingDamage(false).error};
 }
 
 std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaults& defaults,
@@ -331,7 +399,7 @@ std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaul
 {
     const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
     if (files == nullptr) return nullptr;
-    auto opened = open(std::string(suiteName), files->filePath().parent_path());
+    auto opened = open(std::string(suiteName), files->filePath().parent_path(), files->clock_);
     return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
 }
 

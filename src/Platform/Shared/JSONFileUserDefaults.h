@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Foundation/Clock.h"
 #include "Platform/UserDefaults.h"
 
 namespace ulvo::platform {
@@ -24,8 +25,18 @@ struct JSONFileUserDefaultsOpenResult {
 // - every write takes an exclusive lock on "<suite>.lock" beside it, reads the
 //   latest document, changes it and replaces the file atomically (readers see
 //   the old or the new document, never a half-written one);
-// - a document that cannot be read is reported as `corrupt` and is never
-//   overwritten, so a damaged file can still be inspected and repaired.
+// - a document that is damaged (not a suite document, numbers beyond a double,
+//   nesting too deep, larger than any suite) is never lost and never replaced
+//   in place: under the lock it is renamed to "<suite>.json.damaged-<UTC
+//   second>" beside it (never over an earlier copy). The read that finds it
+//   reports `corrupt` with a message naming both files; from then on the
+//   suite reads as empty and writes start a new document. A write that finds
+//   it moves it aside the same way and goes on. Where the file cannot be moved,
+//   it is left as it is and every access reports `corrupt`.
+// - a file that cannot be read at all (no permission, not a regular file) is
+//   `unavailable` and left alone;
+// - every write first removes the temporary files that killed writes of the
+//   suite left behind (JSONFileUserDefaultsUpkeep.h).
 // The object itself holds no state beyond its names and may be used from
 // several threads at once.
 class JSONFileUserDefaults final : public UserDefaults {
@@ -36,8 +47,10 @@ public:
     using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
     // Checks the suite name; touches nothing on disk. The folder is created on
-    // the first write.
-    static JSONFileUserDefaultsOpenResult open(const std::string& suiteName, const std::filesystem::path& directory);
+    // the first write. `clock` dates the copies of damaged files (null: the
+    // system clock).
+    static JSONFileUserDefaultsOpenResult open(const std::string& suiteName, const std::filesystem::path& directory,
+                                               std::shared_ptr<const Clock> clock = nullptr);
 
     // The suite in the default folder (below).
     static JSONFileUserDefaultsOpenResult open(const std::string& suiteName);
@@ -54,7 +67,7 @@ public:
     // an empty name or one whose file name would be too long.
     static std::optional<std::string> fileStemForSuite(std::string_view suiteName);
 
-    // The suite `suiteName` in the same place as `defaults`: the same folder for suites kept as
+    // The suite `suiteName` in the same place as `defaults`: the same folder (and clock) for suites kept as
     // files. Other kinds of defaults have no place to look, so there is no such suite (null).
     static std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName);
 
@@ -72,12 +85,22 @@ public:
     std::optional<UserDefaultsValue::Dictionary> allValues(UserDefaultsError* error = nullptr) const;
 
 private:
-    JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory, const std::string& fileStem);
+    struct Contents;
+
+    JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory, const std::string& fileStem,
+                         std::shared_ptr<const Clock> clock);
+
+    // The suite as stored now, with a damaged file moved aside (see above). `lockHeld`: the
+    // calling thread holds the suite's lock already.
+    Contents readKeepingDamage(bool lockHeld) const;
+    // The name under which a thread records that it holds the suite's lock.
+    std::string lockIdentity() const;
 
     std::filesystem::path directory_;
     std::string suiteName_;
     std::filesystem::path filePath_;
     std::filesystem::path lockPath_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 } // namespace ulvo::platform

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -207,21 +209,64 @@ void setError(std::string* error, std::string text)
     if (error) *error = std::move(text);
 }
 
+// Whether the arrays and objects of `text` nest deeper than `limit`, counting brackets outside
+// strings. Malformed text is left for the parser to describe.
+bool nestsDeeperThan(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+bool parseStoredJSON(std::string_view text, json& document, std::string* problem, int maximumDepth)
+{
+    if (nestsDeeperThan(text, maximumDepth)) {
+        setError(problem, "it is nested too deeply (more than " + std::to_string(maximumDepth) + " levels)");
+        return false;
+    }
+    try {
+        document = json::parse(text);
+        return true;
+    } catch (const json::exception& parseError) {
+        // Parse errors and numbers beyond a double (out_of_range) alike. Drop the library's
+        // "[json.exception.parse_error.101] " prefix.
+        std::string detail = parseError.what();
+        if (const auto end = detail.find("] "); detail.starts_with("[json.exception") && end != std::string::npos)
+            detail.erase(0, end + 2);
+        setError(problem, "it is not JSON (" + detail + ")");
+    } catch (const std::bad_alloc&) {
+        setError(problem, "it is too large to read");
+    }
+    return false;
+}
 
 std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text, std::string* error)
 {
     json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& parseError) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string detail = parseError.what();
-        if (const auto end = detail.find("] "); detail.starts_with("[json.exception") && end != std::string::npos)
-            detail.erase(0, end + 2);
-        setError(error, "it is not JSON (" + detail + ")");
-        return std::nullopt;
-    }
+    // Every tagged value is an object around its payload, so a suite nests twice as deep as its
+    // deepest value, plus the document and its "values".
+    if (!parseStoredJSON(text, document, error, 2 * maximumNestingDepth + 4)) return std::nullopt;
     if (!document.is_object()) {
         setError(error, "it is not a JSON object");
         return std::nullopt;

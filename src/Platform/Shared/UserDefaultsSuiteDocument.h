@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Platform/UserDefaultsValue.h"
 
 namespace ulvo::platform {
@@ -20,6 +22,15 @@ namespace ulvo::platform {
 //   {"type" : "array", "value" : [tagged value, ...]}
 //   {"type" : "dictionary", "value" : {key : tagged value, ...}}
 inline constexpr int userDefaultsSuiteDocumentVersion = 1;
+
+// Parses JSON text that came from storage or from another process into `document`, never
+// throwing: text that is not JSON, text that is not UTF-8, a number beyond the range of a double
+// ("1e400") and nesting deeper than `maximumDepth` arrays and objects all give false, with a
+// one-line description in `problem`. The depth is checked before anything is built, so that a
+// hostile text cannot exhaust the stack of whatever walks the value later.
+inline constexpr int defaultMaximumJSONNestingDepth = 512;
+bool parseStoredJSON(std::string_view text, nlohmann::json& document, std::string* problem = nullptr,
+                     int maximumDepth = defaultMaximumJSONNestingDepth);
 
 // Reads a suite document strictly: anything that is not a document of this
 // version, or a value that does not match its kind, fails the whole document

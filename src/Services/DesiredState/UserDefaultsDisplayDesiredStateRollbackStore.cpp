@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Platform/Shared/UserDirectories.h"
 #include "Foundation/JSONWriter.h"
 
@@ -81,15 +82,14 @@ UserDefaultsDisplayDesiredStateRollbackStore::encode(const DisplayDesiredStateRo
 
 std::optional<DisplayDesiredStateRollbackRecord>
 UserDefaultsDisplayDesiredStateRollbackStore::decode(std::string_view bytes) {
-    const auto document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
+    nlohmann::json document;
+    if (!platform::parseStoredJSON(bytes, document)) {
         return std::nullopt;
     }
     try {
         return document.get<DisplayDesiredStateRollbackRecord>();
-    } catch (const JSONDecodingError&) {
-        return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const std::exception&) {
+        // JSONDecodingError, the library's type errors, and whatever a decoder's own lookups throw.
         return std::nullopt;
     }
 }

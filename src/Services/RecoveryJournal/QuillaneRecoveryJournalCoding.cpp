@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Foundation/JSONWriter.h"
 
 namespace ulvo {
@@ -17,15 +18,14 @@ std::optional<std::string> encodeRecoveryJournal(const QuillaneRecoveryJournal& 
 }
 
 std::optional<QuillaneRecoveryJournal> decodeRecoveryJournal(std::string_view bytes) {
-    const auto document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
+    nlohmann::json document;
+    if (!platform::parseStoredJSON(bytes, document)) {
         return std::nullopt;
     }
     try {
         return document.get<QuillaneRecoveryJournal>();
-    } catch (const JSONDecodingError&) {
-        return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const std::exception&) {
+        // JSONDecodingError, the library's type errors, and whatever a decoder's own lookups throw.
         return std::nullopt;
     }
 }

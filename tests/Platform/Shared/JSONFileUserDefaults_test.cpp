@@ -1,6 +1,10 @@
 #include "Platform/Shared/JSONFileUserDefaults.h"
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Foundation/ManualClock.h"
 #include "Platform/Shared/FileLock.h"
 #include "Support/TempDir.h"
 
@@ -197,16 +202,39 @@ std::string deeplyNestedDocument(int depth)
     return document + "}}";
 }
 
-TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedAndNeverOverwritten)
+std::string arraysNestedDeeply(int depth)
+{
+    return R"({"version" : 1, "values" : {"k" : )" + std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']') + "}}";
+}
+
+// The files of `folder` whose names start with `prefix`.
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder, const std::string& prefix)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchanged)
 {
     struct Case {
         std::string name;
         std::string contents;
         std::string detail; // part of the message that says what is wrong
     };
+    const std::string valid = R"({"version" : 1, "values" : {"k" : {"type" : "integer", "value" : 5}}})";
     const std::vector<Case> cases = {
         {"not JSON", "{\"version\" : 1, \"values\" : {", "not JSON"},
         {"empty file", "", "not JSON"},
+        {"truncated", valid.substr(0, valid.size() / 2), "not JSON"},
+        {"a number beyond a double", R"({"version" : 1, "values" : {"k" : {"type" : "real", "value" : 1e400}}})",
+         "1e400"},
+        {"a negative number beyond a double", R"({"version" : 1, "values" : {}, "other" : [-1e400]})", "1e400"},
+        {"text that is not UTF-8", "{\"version\" : 1, \"values\" : {\"k\" : {\"type\" : \"string\", \"value\" : \"\xC3\x28\"}}}",
+         "not JSON"},
         {"a JSON array", "[]", "not a JSON object"},
         {"no version", R"({"values" : {}})", "\"version\""},
         {"a newer version", R"({"version" : 2, "values" : {}})", "version 2"},
@@ -226,31 +254,94 @@ TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedAndNeverOverwritten)
          R"({"version" : 1, "values" : {"k" : {"type" : "array", "value" : [{"type" : "real", "value" : "many"}]}}})",
          "\"k\"[0]"},
         {"nesting deeper than any setting", deeplyNestedDocument(5000), "nested too deeply"},
+        {"100000 nested arrays", arraysNestedDeeply(100000), "nested too deeply"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        auto defaults = openSuite();
+        test::TempDir caseFolder;
+        // 2026-12-12T11:55:00Z
+        const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+        auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", caseFolder.path(), clock).defaults);
         ASSERT_TRUE(writeFileAtomically(defaults->filePath(), testCase.contents));
+        const auto copy = caseFolder / "com.pelloran.ulvo.json.damaged-20261212T115500Z";
 
         const auto read = defaults->value("k");
         ASSERT_TRUE(read.error.has_value());
         EXPECT_EQ(read.error->kind, UserDefaultsErrorKind::corrupt);
         EXPECT_NE(read.error->message.find(defaults->filePath().string()), std::string::npos) << read.error->message;
+        EXPECT_NE(read.error->message.find(copy.string()), std::string::npos) << read.error->message;
         EXPECT_NE(read.error->message.find(testCase.detail), std::string::npos) << read.error->message;
         EXPECT_FALSE(read.value.has_value());
+        // Nothing is lost: the damaged bytes are kept beside, exactly.
+        EXPECT_EQ(fileBytes(copy), testCase.contents);
+        EXPECT_FALSE(std::filesystem::exists(defaults->filePath()));
 
-        EXPECT_EQ(defaults->setValue("other", 1).error->kind, UserDefaultsErrorKind::corrupt);
-        EXPECT_EQ(defaults->removeValue("k").error->kind, UserDefaultsErrorKind::corrupt);
-        bool updateCalled = false;
-        const auto update = defaults->updateValue("k", [&](std::optional<UserDefaultsValue>&) {
-            updateCalled = true;
-            return true;
-        });
-        EXPECT_EQ(update.error->kind, UserDefaultsErrorKind::corrupt);
-        EXPECT_FALSE(updateCalled);
-        EXPECT_EQ(defaults->synchronize().error->kind, UserDefaultsErrorKind::corrupt);
-        EXPECT_EQ(fileBytes(defaults->filePath()), testCase.contents);
+        // Told once; from then on the suite is empty and writable again.
+        EXPECT_EQ(defaults->value("k"), UserDefaultsReadResult{});
+        EXPECT_TRUE(defaults->setValue("other", 1).succeeded());
+        EXPECT_EQ(defaults->value("other").value, UserDefaultsValue(std::int64_t{1}));
+        EXPECT_EQ(fileBytes(copy), testCase.contents);
     }
+}
+
+TEST_F(JSONFileUserDefaultsTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverAnEarlierCopy)
+{
+    const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", folder.path(), clock).defaults);
+    const std::string prefix = "com.pelloran.ulvo.json.damaged-20261212T115500Z";
+    const std::vector<std::pair<std::string, std::function<void()>>> accesses = {
+        {"synchronize", [&] { EXPECT_EQ(defaults->synchronize().error->kind, UserDefaultsErrorKind::corrupt); }},
+        {"all values", [&] {
+             UserDefaultsError error;
+             EXPECT_FALSE(defaults->allValues(&error).has_value());
+             EXPECT_EQ(error.kind, UserDefaultsErrorKind::corrupt);
+         }},
+        // A write keeps the damaged file too, then starts a new document.
+        {"write", [&] { EXPECT_TRUE(defaults->setValue("k", 2).succeeded()); }},
+        {"read", [&] { EXPECT_EQ(defaults->value("k").error->kind, UserDefaultsErrorKind::corrupt); }},
+    };
+    std::vector<std::string> contents;
+    for (const auto& [name, access] : accesses) {
+        SCOPED_TRACE(name);
+        contents.push_back("damaged by " + name);
+        ASSERT_TRUE(writeFileAtomically(defaults->filePath(), contents.back()));
+        access();
+    }
+    // All within one second: later copies are numbered, earlier ones untouched.
+    const auto copies = filesStartingWith(folder.path(), prefix);
+    ASSERT_EQ(copies.size(), contents.size());
+    EXPECT_EQ(fileBytes(folder / prefix), contents[0]);
+    for (size_t index = 1; index < contents.size(); ++index)
+        EXPECT_EQ(fileBytes(folder / (prefix + "-" + std::to_string(index + 1))), contents[index]);
+}
+
+TEST_F(JSONFileUserDefaultsTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothingElse)
+{
+    auto defaults = openSuite();
+    ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
+    const std::vector<std::string> leftovers = {".com.pelloran.ulvo.json.a1B2c3", ".com.pelloran.ulvo.json.ZZZZZZ"};
+    const std::vector<std::string> others = {
+        ".com.pelloran.ulvo.json.a1B2c",      // not the temporary pattern
+        ".com.pelloran.ulvo.json.a1B2c3d",    // not the temporary pattern
+        ".com.pelloran.ulvo.json.a1B2-3",     // not what mkostemp makes
+        ".other.suite.json.a1B2c3",           // another suite's
+        "com.pelloran.ulvo.json.damaged-20261212T115500Z",
+        "notes.txt",
+    };
+    for (const auto& name : leftovers) ASSERT_TRUE(writeFileAtomically(folder / name, "half a document"));
+    for (const auto& name : others) ASSERT_TRUE(writeFileAtomically(folder / name, "someone else's"));
+    // A link of the leftover's shape is not a file of ours.
+    std::filesystem::create_symlink(folder / "notes.txt", folder / ".com.pelloran.ulvo.json.Link00");
+
+    // Reads leave everything alone; the next write tidies up.
+    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(std::int64_t{1}));
+    for (const auto& name : leftovers) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    ASSERT_TRUE(defaults->setValue("k", 2).succeeded());
+
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(fileBytes(folder / name), "someone else's") << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / ".com.pelloran.ulvo.json.Link00"));
+    EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(std::int64_t{2}));
 }
 
 TEST_F(JSONFileUserDefaultsTest, SomethingOtherThanAFileInPlaceOfTheSuiteIsAnError)

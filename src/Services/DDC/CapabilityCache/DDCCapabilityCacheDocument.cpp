@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Foundation/JSONWriter.h"
 
 namespace ulvo {
@@ -17,16 +18,15 @@ std::optional<std::string> encodeDDCCapabilityCacheDocument(const DDCCapabilityC
 }
 
 std::variant<DDCCapabilityCache, DDCCapabilityCacheDecodeError> decodeDDCCapabilityCacheDocument(std::string_view bytes) {
-    const auto document = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
+    nlohmann::json document;
+    if (!platform::parseStoredJSON(bytes, document)) {
         return DDCCapabilityCacheDecodeError::unreadable;
     }
     DDCCapabilityCache cache;
     try {
         cache = document.get<DDCCapabilityCache>();
-    } catch (const JSONDecodingError&) {
-        return DDCCapabilityCacheDecodeError::unreadable;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const std::exception&) {
+        // JSONDecodingError, the library's type errors, and whatever a decoder's own lookups throw.
         return DDCCapabilityCacheDecodeError::unreadable;
     }
     if (cache.schemaVersion != DDCCapabilityCache::currentSchemaVersion) {

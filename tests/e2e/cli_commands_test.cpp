@@ -24,6 +24,7 @@
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
@@ -32,15 +33,6 @@ namespace {
 
 using test::CommandResult;
 using test::runCommand;
-
-class NoBrightnessControl final : public BrightnessControlling {
-public:
-    std::optional<DisplayControlError> setBrightness(DisplayID, double) override
-    {
-        return DisplayControlError::brightnessUnsupported();
-    }
-    std::optional<double> brightness(DisplayID) override { return std::nullopt; }
-};
 
 const DisplayPreset& builtInPreset(const std::string& id)
 {
@@ -131,7 +123,7 @@ protected:
     {
         CLIDisplaySnapshotProvider provider(
             std::make_shared<platform::sim::SimulatedDisplayPlatform>(platform::sim::SimulatedWorldFile(worldPath)));
-        NoBrightnessControl brightness;
+        test::FakeBrightnessController brightness;
         return provider.activeCLIDisplays(brightness, false);
     }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Services/Brightness/BacklightBrightnessController.h"
-#include "Services/Brightness/FakeBacklightPlatform.h"
-#include "Services/Displays/FakeDisplayPlatform.h"
+#include "Support/Fakes/FakeBacklightPlatform.h"
+#include "Support/Fakes/FakeDisplayPlatform.h"
 
 namespace ulvo::test {
 namespace {

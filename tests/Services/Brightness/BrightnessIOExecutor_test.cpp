@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Services/Brightness/BrightnessIOExecutor.h"
+#include "Support/Fakes/FakeBrightnessController.h"
 
 namespace ulvo::test {
 namespace {
@@ -17,38 +18,13 @@ namespace {
 using namespace std::chrono_literals;
 using Outcome = std::optional<DisplayControlError>;
 
-// Records every write with the thread it ran on; a hook may hold a write back.
-class RecordingController final : public BrightnessControlling {
-public:
-    struct Write {
-        DisplayID displayID;
-        double value;
-        std::thread::id thread;
-    };
-
-    std::function<void(DisplayID, double)> beforeWrite;
-    std::map<DisplayID, DisplayControlError> failures;
-
-    Outcome setBrightness(DisplayID displayID, double value) override
-    {
-        if (beforeWrite) beforeWrite(displayID, value);
-        std::lock_guard guard(mutex_);
-        writes_.push_back({displayID, value, std::this_thread::get_id()});
-        if (const auto failure = failures.find(displayID); failure != failures.end()) return failure->second;
-        return std::nullopt;
-    }
-    std::optional<double> brightness(DisplayID) override { return std::nullopt; }
-
-    std::vector<Write> writes() const
-    {
-        std::lock_guard guard(mutex_);
-        return writes_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<Write> writes_;
-};
+// A controller whose displays 1 to 3 take every write.
+std::shared_ptr<test::FakeBrightnessController> recordingController()
+{
+    auto controller = std::make_shared<test::FakeBrightnessController>();
+    controller->levels = {{1, 1.0}, {2, 1.0}, {3, 1.0}};
+    return controller;
+}
 
 // Waits for a result a lane delivers; the limit only keeps a broken build from hanging.
 Outcome awaited(const PendingResult<Outcome>& pending)
@@ -60,7 +36,7 @@ Outcome awaited(const PendingResult<Outcome>& pending)
 
 TEST(BrightnessIOExecutorTest, AWriteHeldUpOnOneDisplayDoesNotBlockAnother)
 {
-    auto controller = std::make_shared<RecordingController>();
+    auto controller = recordingController();
     PendingResult<bool> secondDisplayWritten;
     std::optional<bool> sawSecondWhileHeld;
     controller->beforeWrite = [&](DisplayID displayID, double) {
@@ -82,7 +58,7 @@ TEST(BrightnessIOExecutorTest, AWriteHeldUpOnOneDisplayDoesNotBlockAnother)
 
 TEST(BrightnessIOExecutorTest, WritesToOneDisplayRunOneAtATimeInOrderOnItsLane)
 {
-    auto controller = std::make_shared<RecordingController>();
+    auto controller = recordingController();
     PendingResult<bool> allSubmitted;
     controller->beforeWrite = [&](DisplayID, double value) {
         if (value == 0.1) allSubmitted.waitFor(10s);
@@ -112,7 +88,7 @@ TEST(BrightnessIOExecutorTest, WritesToOneDisplayRunOneAtATimeInOrderOnItsLane)
 
 TEST(BrightnessIOExecutorTest, AnInlineExecutorWritesOnTheCallersThreadWithoutLanes)
 {
-    auto controller = std::make_shared<RecordingController>();
+    auto controller = recordingController();
     BrightnessIOExecutor executor(true);
     const auto result = executor.setBrightness(controller, 1, 0.5);
     ASSERT_TRUE(result.isResolved());

@@ -7,8 +7,8 @@
 
 #include "Services/Brightness/DisplayServiceResolver.h"
 #include "Services/Brightness/DisplayServiceSelection.h"
-#include "Services/Brightness/FakeBacklightPlatform.h"
-#include "Services/Displays/FakeDisplayPlatform.h"
+#include "Support/Fakes/FakeBacklightPlatform.h"
+#include "Support/Fakes/FakeDisplayPlatform.h"
 
 namespace ulvo::test {
 namespace {

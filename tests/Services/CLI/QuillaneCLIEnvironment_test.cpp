@@ -14,10 +14,11 @@
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
 #include "Services/CLI/QuillaneCLIEnvironment.h"
 #include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
-#include "Services/Displays/FakeDisplayPlatform.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
+#include "Support/Fakes/FakeBrightnessController.h"
+#include "Support/Fakes/FakeDisplayPlatform.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -193,26 +194,6 @@ TEST_F(QuillaneCLIEnvironmentTest, AnUnknownPlatformIsAReasonNotAnEnvironment)
     EXPECT_NE(result.error->find("bogus"), std::string::npos) << *result.error;
 }
 
-// Brightness readings by display number; counts the reads.
-class FakeBrightness final : public BrightnessControlling {
-public:
-    std::map<DisplayID, double> levels;
-    int reads = 0;
-
-    std::optional<DisplayControlError> setBrightness(DisplayID, double) override
-    {
-        ADD_FAILURE() << "the command line never changes brightness";
-        return std::nullopt;
-    }
-    std::optional<double> brightness(DisplayID displayID) override
-    {
-        ++reads;
-        const auto found = levels.find(displayID);
-        if (found == levels.end()) return std::nullopt;
-        return found->second;
-    }
-};
-
 TEST(CLIDisplaySnapshotProvider, NamesDisplaysTheScreenListDoesNotNameAndReadsNoModes)
 {
     auto platform = std::make_shared<test::FakeDisplayPlatform>();
@@ -224,8 +205,9 @@ TEST(CLIDisplaySnapshotProvider, NamesDisplaysTheScreenListDoesNotNameAndReadsNo
     platform->displays[0].currentMode = test::platformMode(1, 1440, 900, 2880, 1800, 60);
     // Only display 9 has a screen name; a name for a number that is not listed changes nothing.
     platform->screenList = {{9, "Named Screen", {}, 1.0}, {42, "Elsewhere", {}, 1.0}};
-    FakeBrightness brightness;
+    test::FakeBrightnessController brightness;
     brightness.levels = {{7, 0.5}};
+    brightness.writesForbidden = true;
     CLIDisplaySnapshotProvider provider(platform);
 
     const auto snapshots = provider.activeCLIDisplays(brightness, true);
@@ -240,11 +222,11 @@ TEST(CLIDisplaySnapshotProvider, NamesDisplaysTheScreenListDoesNotNameAndReadsNo
     EXPECT_EQ(snapshots[1].serialNumber, 0u);
     EXPECT_FALSE(snapshots[0].currentMode);
     EXPECT_TRUE(platform->modeReads().empty());
-    EXPECT_EQ(brightness.reads, 3);
+    EXPECT_EQ(brightness.reads().size(), 3u);
 
-    brightness.reads = 0;
+    const auto readsBefore = brightness.reads().size();
     EXPECT_EQ(provider.activeCLIDisplays(brightness, false).size(), 3u);
-    EXPECT_EQ(brightness.reads, 0);
+    EXPECT_EQ(brightness.reads().size(), readsBefore);
 
     platform->listError = 1001;
     EXPECT_TRUE(provider.activeCLIDisplays(brightness, true).empty());

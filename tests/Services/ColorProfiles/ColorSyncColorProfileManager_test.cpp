@@ -9,17 +9,18 @@
 #include <thread>
 #include <vector>
 
-#include "Services/ColorProfiles/ColorProfileFakes.h"
+#include "Support/Fakes/FakeColorProfilePlatform.h"
+#include "Support/Fakes/FakeDisplayPlatform.h"
 
 namespace ulvo {
 namespace {
 
-using test::colorprofiles::ColorSyncConstant;
-using test::colorprofiles::ColorSyncDictionary;
-using test::colorprofiles::Entry;
-using test::colorprofiles::FakeColorProfilePlatform;
-using test::colorprofiles::keyOf;
-using test::colorprofiles::UUIDDisplayPlatform;
+using test::ColorSyncConstant;
+using test::ColorSyncDictionary;
+using Entry = test::FakeProfileEntry;
+using test::FakeColorProfilePlatform;
+using test::keyOf;
+using test::FakeDisplayPlatform;
 using Write = FakeColorProfilePlatform::Write;
 
 const std::string displayUUID = "6B29FC40-CA47-4E9C-B4E9-6F1E2D3C4B5A";
@@ -77,7 +78,7 @@ protected:
     ColorSyncColorProfileManager manager() const { return ColorSyncColorProfileManager(registry, displays); }
 
     std::shared_ptr<FakeColorProfilePlatform> registry = std::make_shared<FakeColorProfilePlatform>();
-    std::shared_ptr<UUIDDisplayPlatform> displays = std::make_shared<UUIDDisplayPlatform>();
+    std::shared_ptr<FakeDisplayPlatform> displays = std::make_shared<FakeDisplayPlatform>();
     const DisplayColorProfile studio = profileWithFile("12", "/profiles/Studio.icc");
     const DisplayColorProfile alpha = profileWithFile("21", "/profiles/Alpha.icc");
 };

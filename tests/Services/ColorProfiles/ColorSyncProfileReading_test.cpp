@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "Services/ColorProfiles/ColorProfileFakes.h"
+#include "Support/Fakes/FakeColorProfilePlatform.h"
 
 namespace ulvo {
 namespace {
 
-using test::colorprofiles::ColorSyncConstant;
-using test::colorprofiles::ColorSyncDictionary;
-using test::colorprofiles::ColorSyncValue;
-using test::colorprofiles::Entry;
-using test::colorprofiles::FakeColorProfilePlatform;
-using test::colorprofiles::keyOf;
+using test::ColorSyncConstant;
+using test::ColorSyncDictionary;
+using test::ColorSyncValue;
+using Entry = test::FakeProfileEntry;
+using test::FakeColorProfilePlatform;
+using test::keyOf;
 
 const std::string display = "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9";
 const std::string otherDisplay = "11111111-2222-4333-8444-555555555555";

@@ -17,7 +17,7 @@ namespace {
 
 using JournalStatus = QuillaneRecoveryJournalStatus;
 using PlanStatus = DisplayDesiredStatePlan::Status;
-using test::desired_state::EventLog;
+using test::EventLog;
 
 const std::string studioIdentity = "vendor-4268-model-41200-serial-11-external";
 const std::string officeIdentity = "vendor-7789-model-23305-serial-missing-name-Office-external";
@@ -99,8 +99,8 @@ struct ApplierWorld : test::desired_state::ApplierCollaborators {
 
     void expectTablesOf(DisplayID display, const ColorAdjustment& adjustment) const {
         const auto expected = controller->makeTransferTables(adjustment);
-        ASSERT_TRUE(gamma->loaded.contains(display)) << display;
-        const auto& loaded = gamma->loaded.at(display);
+        ASSERT_TRUE(gamma->loaded().contains(display)) << display;
+        const auto loaded = gamma->loaded().at(display);
         EXPECT_EQ(loaded.red, expected.red);
         EXPECT_EQ(loaded.green, expected.green);
         EXPECT_EQ(loaded.blue, expected.blue);
@@ -128,7 +128,7 @@ TEST_F(ApplierTest, WritesEveryPlannedDisplayAfterAVerifiedCaptureAndSavesTheVal
 
     expectTablesOf(2, warm(0.5));
     expectTablesOf(3, warm(-0.3));
-    EXPECT_FALSE(gamma->loaded.contains(1)) << "an unchanged display is never written";
+    EXPECT_FALSE(gamma->loaded().contains(1)) << "an unchanged display is never written";
 
     EXPECT_EQ(preferences->stored.displayAdjustments.at(studioIdentity), warm(0.5));
     EXPECT_EQ(preferences->stored.displayAdjustments.at(officeKey), warm(-0.3));
@@ -165,7 +165,7 @@ TEST_F(ApplierTest, WritesEveryPlannedDisplayAfterAVerifiedCaptureAndSavesTheVal
     EXPECT_EQ(*log, (std::vector<std::string>{"lock.acquire", "preferences.load", "rollback.load", "rollback.save",
                                               "rollback.load", "gamma.write 2", "gamma.write 3", "preferences.mutate",
                                               "lock.release"}));
-    EXPECT_FALSE(gamma->everWroteWithoutLock);
+    EXPECT_FALSE(*everWroteWithoutLock);
 }
 
 TEST_F(ApplierTest, CallsThatEndBeforeAnyDisplayIsWrittenLeaveTheRecordAndThePreferencesAlone) {

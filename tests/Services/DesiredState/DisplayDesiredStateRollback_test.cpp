@@ -15,7 +15,7 @@ namespace {
 
 using JournalStatus = QuillaneRecoveryJournalStatus;
 using test::builtInDisplay;
-using test::desired_state::EventLog;
+using test::EventLog;
 
 ColorAdjustment warm(double warmth) {
     ColorAdjustment adjustment;
@@ -62,9 +62,9 @@ struct RollbackWorld : test::desired_state::ApplierCollaborators {
 
     void expectTablesOf(DisplayID display, const ColorAdjustment& adjustment) const {
         const auto expected = controller->makeTransferTables(adjustment);
-        ASSERT_TRUE(gamma->loaded.contains(display)) << display;
-        EXPECT_EQ(gamma->loaded.at(display).red, expected.red);
-        EXPECT_EQ(gamma->loaded.at(display).blue, expected.blue);
+        ASSERT_TRUE(gamma->loaded().contains(display)) << display;
+        EXPECT_EQ(gamma->loaded().at(display).red, expected.red);
+        EXPECT_EQ(gamma->loaded().at(display).blue, expected.blue);
     }
 
     const QuillaneRecoveryJournalEntry& onlyJournalEntry() const {
@@ -95,12 +95,12 @@ TEST_F(RollbackTest, RestoresEveryDisplayByIdentityInTextOrderAndRemovesTheRecor
                                                             {identityOf(modelTwo), "Two", warm(0.1)}}));
     expectTablesOf(12, warm(0.1));
     expectTablesOf(13, warm(0.2));
-    EXPECT_FALSE(gamma->loaded.contains(2)) << "the saved number is never used";
+    EXPECT_FALSE(gamma->loaded().contains(2)) << "the saved number is never used";
     EXPECT_EQ(preferences->stored.displayAdjustments.at(identityOf(modelTwo)), warm(0.1));
     EXPECT_EQ(preferences->stored.displayAdjustments.at("ten-key"), warm(0.2));
     EXPECT_EQ(preferences->stored.displayAdjustments.at("unrelated"), warm(0.9));
     EXPECT_FALSE(rollbackStore->stored.has_value());
-    EXPECT_FALSE(gamma->everWroteWithoutLock);
+    EXPECT_FALSE(*everWroteWithoutLock);
 
     const auto& entry = onlyJournalEntry();
     EXPECT_EQ(entry.status, JournalStatus::undone);
@@ -179,7 +179,7 @@ TEST_F(RollbackTest, DisplaysThatCannotBeRestoredStayInTheRecordForALaterRollbac
         }
         EXPECT_EQ(restored, c.restored);
         EXPECT_EQ(result.blocked, c.blocked);
-        EXPECT_EQ(t.gamma->loaded.count(5), 0u) << "a look-alike is never written";
+        EXPECT_EQ(t.gamma->loaded().count(5), 0u) << "a look-alike is never written";
 
         ASSERT_TRUE(t.rollbackStore->stored.has_value());
         const auto& kept = *t.rollbackStore->stored;
@@ -254,7 +254,7 @@ TEST_F(RollbackTest, RefusalsBeforeAnyWriteAndAnUnkeptRecordAreReported) {
     auto result = applier.rollback({modelTwo, modelTen});
     EXPECT_EQ(result.blocked,
               std::vector<std::string>{"Unable to acquire the display-config lock; rollback made no changes."});
-    EXPECT_TRUE(gamma->loaded.empty());
+    EXPECT_TRUE(gamma->loaded().empty());
     EXPECT_EQ(preferences->mutationCount, 0);
     EXPECT_EQ(onlyJournalEntry().status, JournalStatus::blocked);
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Services/Displays/DisplayManager.h"
-#include "Services/Displays/FakeBrightnessController.h"
-#include "Services/Displays/FakeDisplayPlatform.h"
+#include "Support/Fakes/FakeBrightnessController.h"
+#include "Support/Fakes/FakeDisplayPlatform.h"
 
 namespace ulvo::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Services/Displays/DisplaySnapshotBuilder.h"
-#include "Services/Displays/FakeBrightnessController.h"
-#include "Services/Displays/FakeDisplayManager.h"
 #include "Services/Displays/PreviousSnapshotMatching.h"
+#include "Support/Fakes/FakeBrightnessController.h"
+#include "Support/Fakes/FakeDisplayManager.h"
 
 namespace ulvo::test {
 namespace {

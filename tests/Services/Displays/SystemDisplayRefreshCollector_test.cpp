@@ -10,70 +10,27 @@
 #include <vector>
 
 #include "Services/Displays/DisplayFullRefreshRunner.h"
-#include "Services/Displays/FakeBrightnessController.h"
-#include "Services/Displays/FakeDisplayManager.h"
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
 #include "Foundation/ManualMainQueue.h"
+#include "Support/Fakes/FakeBrightnessController.h"
+#include "Support/Fakes/FakeColorProfileManager.h"
+#include "Support/Fakes/FakeDisplayManager.h"
+#include "Support/Fakes/FakeDisplayRefreshCollector.h"
+#include "Support/Fakes/FakeExecutor.h"
 
 namespace ulvo::test {
 namespace {
 
-// Holds tasks until the test runs them, so that a test sees what happens on the caller's thread
-// and what only happens on the executor.
-class HeldExecutor final : public Executor {
-public:
-    bool execute(std::function<void()> task) override
-    {
-        tasks.push_back(std::move(task));
-        return true;
-    }
-    void runAll()
-    {
-        while (!tasks.empty()) {
-            auto task = std::move(tasks.front());
-            tasks.pop_front();
-            task();
-        }
-    }
-    std::deque<std::function<void()>> tasks;
-};
-
-// Profile states per display; a display listed in `failures` cannot be read.
-class FakeProfileManager final : public ColorProfileManaging {
-public:
-    std::map<DisplayID, ColorProfileError> failures;
-
-    ColorProfileStateResult profileState(const DisplaySnapshot& display) const override
-    {
-        if (const auto failure = failures.find(display.id); failure != failures.end()) return failure->second;
-        DisplayColorProfile profile;
-        profile.id = "1";
-        profile.name = "Profile of " + display.name;
-        profile.isCurrent = true;
-        return DisplayColorProfileState::available(display.id, "UUID-" + std::to_string(display.id), {profile});
-    }
-    std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile&,
-                                                             const DisplaySnapshot&) const override
-    {
-        return std::nullopt;
-    }
-    std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile&, const DisplaySnapshot&,
-                                                             const std::string&,
-                                                             const DisplayColorProfile&) const override
-    {
-        return std::nullopt;
-    }
-    std::optional<ColorProfileChangeError>
-    restoreFactoryProfileUnlocked(const DisplaySnapshot&, const std::optional<std::string>&,
-                                  const std::optional<DisplayColorProfile>&) const override
-    {
-        return std::nullopt;
-    }
-    std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot&) const override
-    {
-        return std::nullopt;
-    }
-};
+// Profile states per display: one current profile named after the display, under a UUID made
+// from its number.
+ColorProfileStateResult profileStateOf(const DisplaySnapshot& display)
+{
+    DisplayColorProfile profile;
+    profile.id = "1";
+    profile.name = "Profile of " + display.name;
+    profile.isCurrent = true;
+    return DisplayColorProfileState::available(display.id, "UUID-" + std::to_string(display.id), {profile});
+}
 
 DisplaySnapshot snapshot(DisplayID id, std::string name)
 {
@@ -89,8 +46,12 @@ DisplaySnapshot snapshot(DisplayID id, std::string name)
 class SystemDisplayRefreshCollectorTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeDisplayManager> manager = std::make_shared<FakeDisplayManager>();
-    std::shared_ptr<FakeProfileManager> profiles = std::make_shared<FakeProfileManager>();
-    std::shared_ptr<HeldExecutor> executor = std::make_shared<HeldExecutor>();
+    std::shared_ptr<FakeColorProfileManager> profiles = [] {
+        auto manager = std::make_shared<FakeColorProfileManager>();
+        manager->answer = profileStateOf;
+        return manager;
+    }();
+    std::shared_ptr<FakeExecutor> executor = std::make_shared<FakeExecutor>(FakeExecutor::Mode::holds);
     SystemDisplayRefreshCollector collector{manager, std::make_shared<FakeBrightnessController>(), profiles, executor};
 };
 
@@ -139,17 +100,6 @@ TEST_F(SystemDisplayRefreshCollectorTest, NoDisplayGivesAnEmptyResult)
     EXPECT_EQ(pending.result(), DisplayFullRefreshResult{});
 }
 
-// Hands out one pending result per collection, resolved by the test.
-class ScriptedCollector final : public DisplayRefreshCollecting {
-public:
-    PendingResult<DisplayFullRefreshResult> collectFullRefresh(const std::map<DisplayID, std::string>&) override
-    {
-        pending.emplace_back();
-        return pending.back();
-    }
-    std::vector<PendingResult<DisplayFullRefreshResult>> pending;
-};
-
 DisplayFullRefreshResult resultWith(DisplayID id)
 {
     DisplayFullRefreshResult result;
@@ -160,7 +110,7 @@ DisplayFullRefreshResult resultWith(DisplayID id)
 class DisplayFullRefreshRunnerTest : public ::testing::Test {
 protected:
     ManualMainQueue mainQueue;
-    std::shared_ptr<ScriptedCollector> collector = std::make_shared<ScriptedCollector>();
+    std::shared_ptr<FakeDisplayRefreshCollector> collector = std::make_shared<FakeDisplayRefreshCollector>();
     DisplayFullRefreshRunner runner{collector, mainQueue};
     std::vector<std::pair<std::uint64_t, DisplayID>> accepted;
 

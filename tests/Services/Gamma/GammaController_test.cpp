@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "Services/Gamma/FakeGammaPlatform.h"
+#include "Support/Fakes/FakeGammaPlatform.h"
 
 namespace ulvo {
 namespace {
@@ -20,7 +20,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 class GammaControllerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<test::gamma::FakeGammaPlatform> platform = std::make_shared<test::gamma::FakeGammaPlatform>();
+    std::shared_ptr<test::FakeGammaPlatform> platform = std::make_shared<test::FakeGammaPlatform>();
     GammaController controller{platform};
 
     static ColorAdjustment warm()

@@ -9,68 +9,18 @@
 #include <thread>
 #include <vector>
 
-#include "Services/Gamma/FakeGammaPlatform.h"
 #include "Services/Gamma/GammaController.h"
+#include "Support/Fakes/FakeGammaController.h"
+#include "Support/Fakes/FakeGammaPlatform.h"
 
 namespace ulvo {
 namespace {
 
 using Status = GammaTransferTableEvidence::ReadBackStatus;
 
-// A controller that records where and how its verified writes ran, and can be told to throw.
-class RecordingController final : public GammaControlling {
-public:
-    GammaTransferTables makeTransferTables(const ColorAdjustment& adjustment) const override
-    {
-        return ulvo::makeTransferTables(adjustment, 256);
-    }
-    std::optional<DisplayControlError> apply(const ColorAdjustment&, DisplayID) const override { return std::nullopt; }
-    GammaVerifiedWriteResult applyWithReadBack(const ColorAdjustment&, DisplayID to, std::uint64_t) const override
-    {
-        const int running = ++running_;
-        {
-            std::lock_guard lock(mutex_);
-            displays_.push_back(to);
-            threads_.push_back(std::this_thread::get_id());
-            mostAtOnce_ = std::max(mostAtOnce_, running);
-        }
-        --running_;
-        if (to == throwingDisplay) throw std::runtime_error("display vanished");
-        return GammaTransferTableEvidence{Status::matched};
-    }
-    std::uint64_t currentOperationGeneration() const override { return 0; }
-    void invalidatePendingOperations() const override {}
-    void restoreColorSyncSettings() const override {}
-
-    static constexpr DisplayID throwingDisplay = 99;
-
-    std::vector<DisplayID> displays() const
-    {
-        std::lock_guard lock(mutex_);
-        return displays_;
-    }
-    std::vector<std::thread::id> threads() const
-    {
-        std::lock_guard lock(mutex_);
-        return threads_;
-    }
-    int mostAtOnce() const
-    {
-        std::lock_guard lock(mutex_);
-        return mostAtOnce_;
-    }
-
-private:
-    mutable std::atomic<int> running_{0};
-    mutable std::mutex mutex_;
-    mutable std::vector<DisplayID> displays_;
-    mutable std::vector<std::thread::id> threads_;
-    mutable int mostAtOnce_ = 0;
-};
-
 TEST(GammaIOExecutorTest, RunsVerifiedWritesOneAtATimeOnItsOwnLaneAndAnswersEachOnce)
 {
-    auto controller = std::make_shared<RecordingController>();
+    auto controller = std::make_shared<test::FakeGammaController>();
     std::vector<int> answers(4, 0);
     {
         GammaIOExecutor executor(controller);
@@ -85,7 +35,7 @@ TEST(GammaIOExecutorTest, RunsVerifiedWritesOneAtATimeOnItsOwnLaneAndAnswersEach
     }
 
     EXPECT_EQ(answers, (std::vector<int>{1, 1, 1, 1}));
-    EXPECT_EQ(controller->displays(), (std::vector<DisplayID>{0, 1, 2, 3}));
+    EXPECT_EQ(controller->verifiedDisplays(), (std::vector<DisplayID>{0, 1, 2, 3}));
     EXPECT_EQ(controller->mostAtOnce(), 1);
     const auto threads = controller->threads();
     for (const auto& thread : threads) {
@@ -96,11 +46,11 @@ TEST(GammaIOExecutorTest, RunsVerifiedWritesOneAtATimeOnItsOwnLaneAndAnswersEach
 
 TEST(GammaIOExecutorTest, WriteThatThrowsIsAnsweredOnceAsRefusedAndTheLaneGoesOn)
 {
-    auto controller = std::make_shared<RecordingController>();
+    auto controller = std::make_shared<test::FakeGammaController>();
     GammaIOExecutor executor(controller);
     int answers = 0;
 
-    auto failed = executor.applyWithReadBack(ColorAdjustment{}, RecordingController::throwingDisplay, 0);
+    auto failed = executor.applyWithReadBack(ColorAdjustment{}, test::FakeGammaController::throwingDisplay, 0);
     failed.onResolved([&answers](const auto&) { ++answers; });
     const auto next = executor.applyWithReadBack(ColorAdjustment{}, 1, 0).wait();
 
@@ -111,7 +61,7 @@ TEST(GammaIOExecutorTest, WriteThatThrowsIsAnsweredOnceAsRefusedAndTheLaneGoesOn
 
 TEST(GammaIOExecutorTest, PassesTheStoreControllersGate)
 {
-    auto platform = std::make_shared<test::gamma::FakeGammaPlatform>();
+    auto platform = std::make_shared<test::FakeGammaPlatform>();
     const GammaController storeController(platform);
     GammaIOExecutor executor(std::make_shared<GammaController>(storeController));
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Services/Gamma/FakeGammaPlatform.h"
+#include "Support/Fakes/FakeGammaPlatform.h"
 
 namespace ulvo {
 namespace {
@@ -56,7 +56,7 @@ TEST_P(GammaChannelComparison, JudgesTheReadBackAgainstTheWrittenCurve)
 }
 
 const auto curve = steepCurve();
-const auto curveAt1024 = test::gamma::FakeGammaPlatform::resample(curve, 1024);
+const auto curveAt1024 = test::FakeGammaPlatform::resample(curve, 1024);
 const float notANumber = std::numeric_limits<float>::quiet_NaN();
 const float infinity = std::numeric_limits<float>::infinity();
 
@@ -100,7 +100,7 @@ TEST_P(GammaReadBackStatusTest, ReadsBackAndJudges)
     adjustment.contrast = 1.3;
     const GammaTransferTables written = makeTransferTables(adjustment, 256);
 
-    test::gamma::FakeGammaPlatform platform;
+    test::FakeGammaPlatform platform;
     platform.capacity = testCase.capacity;
     ASSERT_EQ(platform.setTransferTables(4, written.red, written.green, written.blue), 0);
     if (testCase.read) {
@@ -112,7 +112,7 @@ TEST_P(GammaReadBackStatusTest, ReadsBackAndJudges)
 
 platform::GammaReadResult resampled(const GammaTransferTables& written, std::uint32_t count)
 {
-    using test::gamma::FakeGammaPlatform;
+    using test::FakeGammaPlatform;
     return {0,
             {FakeGammaPlatform::resample(written.red, count), FakeGammaPlatform::resample(written.green, count),
              FakeGammaPlatform::resample(written.blue, count)},

@@ -6,14 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/Fakes/FakeBrightnessHUDPresenter.h"
+
 namespace ulvo {
 namespace {
-
-class RecordingPresenter final : public BrightnessHUDPresenting {
-public:
-    void present(const BrightnessHotKeyFeedback& feedback) override { presented.push_back(feedback); }
-    std::vector<BrightnessHotKeyFeedback> presented;
-};
 
 BrightnessHotKeyFeedback feedback(const char* percent) {
     BrightnessHotKeyFeedback record;
@@ -24,7 +20,7 @@ BrightnessHotKeyFeedback feedback(const char* percent) {
 
 TEST(BrightnessHUDCoordinatorTest, PresentsEveryRecordInOrderAndSkipsEmptyValues) {
     Published<std::optional<BrightnessHotKeyFeedback>> published;
-    auto presenter = std::make_shared<RecordingPresenter>();
+    auto presenter = std::make_shared<test::FakeBrightnessHUDPresenter>();
     const auto a = feedback("10%");
     const auto b = feedback("20%");
 
@@ -41,14 +37,14 @@ TEST(BrightnessHUDCoordinatorTest, PresentsEveryRecordInOrderAndSkipsEmptyValues
 TEST(BrightnessHUDCoordinatorTest, RecordAlreadyPublishedIsShownOnSubscription) {
     const auto a = feedback("10%");
     Published<std::optional<BrightnessHotKeyFeedback>> published(a);
-    auto presenter = std::make_shared<RecordingPresenter>();
+    auto presenter = std::make_shared<test::FakeBrightnessHUDPresenter>();
     BrightnessHUDCoordinator coordinator(published, presenter);
     EXPECT_EQ(presenter->presented, (std::vector<BrightnessHotKeyFeedback>{a}));
 }
 
 TEST(BrightnessHUDCoordinatorTest, StopsWhenReleased) {
     Published<std::optional<BrightnessHotKeyFeedback>> published;
-    auto presenter = std::make_shared<RecordingPresenter>();
+    auto presenter = std::make_shared<test::FakeBrightnessHUDPresenter>();
     {
         BrightnessHUDCoordinator coordinator(published, presenter);
         published = feedback("10%");

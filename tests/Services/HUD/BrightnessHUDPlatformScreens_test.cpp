@@ -9,7 +9,7 @@
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
-#include "Services/HUD/FakeBrightnessHUDPanel.h"
+#include "Support/Fakes/FakeBrightnessHUDPanel.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {

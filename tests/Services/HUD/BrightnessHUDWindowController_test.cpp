@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualMainQueue.h"
-#include "Services/HUD/FakeBrightnessHUDPanel.h"
+#include "Support/Fakes/FakeBrightnessHUDPanel.h"
 
 namespace ulvo {
 namespace {

@@ -19,7 +19,7 @@
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
-#include "Services/ProfileExperiment/FakeColorProfileManager.h"
+#include "Support/Fakes/FakeColorProfileManager.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {

@@ -15,6 +15,7 @@
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
+#include "Support/Fakes/FakeUserDefaults.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -256,41 +257,9 @@ TEST_F(RecoveryJournalStoreTest, SaveReplacesUnreadableData) {
     EXPECT_EQ(store().loadResult().journal, journal);
 }
 
-// Defaults through which another process stores a value just before the next update takes the
-// lock, the moment a migration would otherwise overwrite it.
-class InterleavingDefaults final : public UserDefaults {
-public:
-    explicit InterleavingDefaults(std::shared_ptr<UserDefaults> inner) : inner_(std::move(inner)) {}
-
-    std::function<void()> beforeNextUpdate;
-
-    const std::string& suiteName() const override { return inner_->suiteName(); }
-    platform::UserDefaultsReadResult value(const std::string& key) const override { return inner_->value(key); }
-    platform::UserDefaultsStatus setValue(const std::string& key, const UserDefaultsValue& value) override {
-        runHook();
-        return inner_->setValue(key, value);
-    }
-    platform::UserDefaultsStatus removeValue(const std::string& key) override { return inner_->removeValue(key); }
-    platform::UserDefaultsUpdateResult updateValue(const std::string& key,
-                                                   const platform::UserDefaultsUpdate& update) override {
-        runHook();
-        return inner_->updateValue(key, update);
-    }
-    platform::UserDefaultsStatus synchronize() override { return inner_->synchronize(); }
-
-private:
-    void runHook() {
-        if (auto hook = std::exchange(beforeNextUpdate, nullptr)) {
-            hook();
-        }
-    }
-
-    std::shared_ptr<UserDefaults> inner_;
-};
-
 TEST_F(RecoveryJournalStoreTest, MigrationNeverReplacesAJournalSavedMeanwhile) {
     put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
-    const auto interleaving = std::make_shared<InterleavingDefaults>(standard);
+    const auto interleaving = std::make_shared<test::FakeUserDefaults>(standard);
     const auto other = journalOfEntries(1, noon, 40);
     interleaving->beforeNextUpdate = [&] { ASSERT_TRUE(store().save(other).has_value()); };
 

@@ -14,86 +14,12 @@
 
 #include "Models/GammaTransferTables.h"
 #include "Services/CLI/QuillaneCLI.h"
-#include "Services/Preferences/PreferencesStoring.h"
+#include "Support/Fakes/FakeBrightnessController.h"
+#include "Support/Fakes/FakeCLIDisplaySnapshotProvider.h"
+#include "Support/Fakes/FakeGammaController.h"
+#include "Support/Fakes/FakePreferencesStore.h"
 
 namespace ulvo::test {
-
-// An in-memory preferences record. `latestOverride` plays another process that saved between
-// this command's load and its save; `failMutations` a lock that cannot be had.
-class FakePreferencesStore final : public PreferencesStoring {
-public:
-    QuillanePreferences stored = QuillanePreferences::defaults();
-    std::optional<QuillanePreferences> latestOverride;
-    bool failMutations = false;
-    int mutationCount = 0;
-    int loadCount = 0;
-
-    PreferencesLoadResult loadResult() override
-    {
-        ++loadCount;
-        PreferencesLoadResult result;
-        result.preferences = stored;
-        return result;
-    }
-
-    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override
-    {
-        ++mutationCount;
-        if (failMutations) return std::nullopt;
-        if (latestOverride) stored = *std::exchange(latestOverride, std::nullopt);
-        mutation(stored);
-        return stored;
-    }
-};
-
-class FakeDisplayProvider final : public CLIDisplaySnapshotProviding {
-public:
-    std::vector<DisplaySnapshot> displays;
-    std::vector<bool> brightnessRequests;
-
-    std::vector<DisplaySnapshot> activeCLIDisplays(BrightnessControlling&, bool includeHardwareBrightness) override
-    {
-        brightnessRequests.push_back(includeHardwareBrightness);
-        return displays;
-    }
-};
-
-class NoBrightness final : public BrightnessControlling {
-public:
-    std::optional<DisplayControlError> setBrightness(DisplayID, double) override
-    {
-        ADD_FAILURE() << "the command line must never change built-in brightness";
-        return DisplayControlError::brightnessUnsupported();
-    }
-    std::optional<double> brightness(DisplayID) override { return std::nullopt; }
-};
-
-// Records every table write; displays listed in `refusing` answer with that platform code.
-class RecordingGamma final : public GammaControlling {
-public:
-    mutable std::vector<std::pair<DisplayID, ColorAdjustment>> writes;
-    std::map<DisplayID, std::int32_t> refusing;
-
-    GammaTransferTables makeTransferTables(const ColorAdjustment& adjustment) const override
-    {
-        return ulvo::makeTransferTables(adjustment, 256);
-    }
-    std::optional<DisplayControlError> apply(const ColorAdjustment& adjustment, DisplayID to) const override
-    {
-        if (const auto code = refusing.find(to); code != refusing.end())
-            return DisplayControlError::coreGraphics(code->second);
-        writes.emplace_back(to, adjustment);
-        return std::nullopt;
-    }
-    GammaVerifiedWriteResult applyWithReadBack(const ColorAdjustment&, DisplayID, std::uint64_t) const override
-    {
-        ADD_FAILURE() << "safe commands write without read-back";
-        return GammaCancellationError{};
-    }
-    std::uint64_t currentOperationGeneration() const override { return 0; }
-    void invalidatePendingOperations() const override {}
-    void restoreColorSyncSettings() const override { ADD_FAILURE() << "unexpected ColorSync restore"; }
-};
 
 inline DisplayPreset customPreset(std::string id, std::string name, ColorAdjustment adjustment = {})
 {
@@ -128,8 +54,14 @@ inline DisplayScene customScene(std::string id, std::string name,
 class CLICommandFixture : public ::testing::Test {
 protected:
     std::shared_ptr<FakePreferencesStore> preferences = std::make_shared<FakePreferencesStore>();
-    std::shared_ptr<FakeDisplayProvider> displayProvider = std::make_shared<FakeDisplayProvider>();
-    std::shared_ptr<RecordingGamma> gamma = std::make_shared<RecordingGamma>();
+    std::shared_ptr<FakeCLIDisplaySnapshotProvider> displayProvider = std::make_shared<FakeCLIDisplaySnapshotProvider>();
+    std::shared_ptr<FakeGammaController> gamma = [] {
+        // Safe commands write without read-back and never restore ColorSync.
+        auto controller = std::make_shared<FakeGammaController>();
+        controller->verifiedWritesForbidden = true;
+        controller->restoreForbidden = true;
+        return controller;
+    }();
     std::string standardOutput;
     std::string standardError;
     int outputWrites = 0;
@@ -140,7 +72,10 @@ protected:
         QuillaneCLIEnvironment environment;
         environment.preferencesStore = preferences;
         environment.displayProvider = displayProvider;
-        environment.brightnessController = std::make_shared<NoBrightness>();
+        // The command line never changes built-in brightness.
+        auto brightness = std::make_shared<FakeBrightnessController>();
+        brightness->writesForbidden = true;
+        environment.brightnessController = brightness;
         environment.gammaController = gamma;
         environment.standardOutput = [this](std::string_view text) {
             standardOutput += text;

@@ -51,7 +51,7 @@ protected:
     void expectNothingSaved()
     {
         EXPECT_EQ(preferences->mutationCount, 0);
-        EXPECT_TRUE(gamma->writes.empty());
+        EXPECT_TRUE(gamma->writes().empty());
     }
 };
 

@@ -42,7 +42,7 @@ protected:
 
     void expectNothingChanged()
     {
-        EXPECT_TRUE(gamma->writes.empty());
+        EXPECT_TRUE(gamma->writes().empty());
         EXPECT_EQ(preferences->mutationCount, 0);
         EXPECT_EQ(standardOutput, "");
     }
@@ -130,7 +130,7 @@ TEST_F(CLISafeApplyCommandsTest, NoActiveDisplayAndLookAlikeSelectorsAreRefused)
 TEST_F(CLISafeApplyCommandsTest, PresetAppliedToOneDisplayByNumberOrIdentity)
 {
     ASSERT_EQ(applyPreset({"night", "--display", "3"}), 0) << standardError;
-    EXPECT_EQ(gamma->writes, (std::vector<std::pair<DisplayID, ColorAdjustment>>{{3, night().adjustment}}));
+    EXPECT_EQ(gamma->writes(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{3, night().adjustment}}));
     EXPECT_EQ(standardOutput, "Safe preset applied: Night (1 display(s))\n");
     EXPECT_EQ(standardError, "");
     EXPECT_EQ(preferences->stored.displayAdjustments,
@@ -138,7 +138,7 @@ TEST_F(CLISafeApplyCommandsTest, PresetAppliedToOneDisplayByNumberOrIdentity)
 
     standardOutput.clear();
     ASSERT_EQ(applyPreset({" Bright room", "--display", identity(studio), "--json"}), 0) << standardError;
-    EXPECT_EQ(gamma->writes.back().first, 2u);
+    EXPECT_EQ(gamma->writes().back().first, 2u);
     const auto document = outputJSON();
     EXPECT_EQ(document["command"], "apply-safe-preset");
     EXPECT_EQ(document["result"]["type"], "apply-safe-preset");
@@ -188,7 +188,7 @@ TEST_F(CLISafeApplyCommandsTest, WithCorrectionOffTheScreenStaysNeutralButTheVal
 {
     preferences->stored.softwareColorCorrectionEnabled = false;
     ASSERT_EQ(applyPreset({"night", "--all-visible"}), 0) << standardError;
-    EXPECT_EQ(gamma->writes,
+    EXPECT_EQ(gamma->writes(),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, ColorAdjustment{}}, {3, ColorAdjustment{}}}));
     EXPECT_EQ(standardOutput,
               "Safe preset saved (software color correction off; screen kept neutral): Night (2 display(s))\n");
@@ -201,7 +201,7 @@ TEST_F(CLISafeApplyCommandsTest, OnlyTheAppliedEntriesReplaceWhatAnotherProcessS
     auto latest = preferences->stored;
     latest.autoApplyEnabled = false;
     latest.displayAdjustments = {{identity(studio), cool}, {"elsewhere", warm}};
-    preferences->latestOverride = latest;
+    preferences->beforeNextMutation = [latest](QuillanePreferences& stored) { stored = latest; };
 
     ASSERT_EQ(applyPreset({"night", "--display", "2"}), 0) << standardError;
     EXPECT_EQ(preferences->stored.autoApplyEnabled, false);
@@ -214,7 +214,7 @@ TEST_F(CLISafeApplyCommandsTest, SceneWithoutValuesForADisplayFailsOnlyThatDispl
     preferences->stored.customScenes = {test::customScene("s-1", "Focus", std::nullopt, {{identity(studio), warm}})};
 
     EXPECT_EQ(applyScene({"focus", "--all-visible"}), 3);
-    EXPECT_EQ(gamma->writes, (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}}));
+    EXPECT_EQ(gamma->writes(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}}));
     EXPECT_EQ(standardError, "Some displays failed: Office\n");
     EXPECT_EQ(standardOutput, "Safe scene applied to 1 display(s); 1 failed.\n");
     EXPECT_EQ(preferences->stored.displayAdjustments,
@@ -238,7 +238,7 @@ TEST_F(CLISafeApplyCommandsTest, FallbackCoversDisplaysWithoutOwnValuesAndHardwa
     preferences->stored.customScenes = {test::customScene("s-2", "Evening", cool, {{identity(studio), warm}}, 1)};
 
     ASSERT_EQ(applyScene({"Evening", "--all-visible"}), 0) << standardError;
-    EXPECT_EQ(gamma->writes, (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}, {3, cool}}));
+    EXPECT_EQ(gamma->writes(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{2, warm}, {3, cool}}));
     EXPECT_EQ(standardOutput,
               "Safe scene applied: Evening (2 display(s)). Saved monitor setting changes were ignored.\n");
 
@@ -267,7 +267,7 @@ TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved)
 
 TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted)
 {
-    preferences->failMutations = true;
+    preferences->refuseMutations = true;
     for (const bool json : {false, true}) {
         standardOutput.clear();
         standardError.clear();
@@ -284,7 +284,7 @@ TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted)
         }
     }
     // The tables were written before the save was tried; they stay.
-    EXPECT_EQ(gamma->writes.size(), 2u);
+    EXPECT_EQ(gamma->writes().size(), 2u);
     EXPECT_TRUE(preferences->stored.displayAdjustments.empty());
 }
 

@@ -6,8 +6,9 @@
 #include <memory>
 #include <ostream>
 
-#include "FakeDDCTransport.h"
 #include "Models/DDC/DDCResultCodeMessage.h"
+#include "Support/Fakes/FakeDDCTransport.h"
+#include "Support/Fakes/FakeExecutor.h"
 
 namespace ulvo {
 namespace {
@@ -386,7 +387,7 @@ protected:
 
     std::shared_ptr<FakeDDCTransport> transport = std::make_shared<FakeDDCTransport>();
     DDCController controller{transport, std::make_shared<DDCConnectionLaneRegistry>(),
-                             std::make_shared<test::InlineExecutor>()};
+                             std::make_shared<test::FakeExecutor>()};
 };
 
 TEST_F(DDCControllerInlineStartTest, DisplaysBehindOnePhysicalConnectionTakeTurns)

@@ -5,10 +5,10 @@
 #include <limits>
 #include <ostream>
 
-#include "FakeDDCTransport.h"
 #include "Services/DDC/Controller/DDCController.h"
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
+#include "Support/Fakes/FakeDDCTransport.h"
 
 namespace ulvo {
 namespace {

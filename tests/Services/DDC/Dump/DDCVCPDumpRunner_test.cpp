@@ -4,10 +4,10 @@
 
 #include <limits>
 
-#include "FakeDumpController.h"
 #include "Services/DDC/Dump/DDCVCPDumpService.h"
 #include "Foundation/DateCoding.h"
 #include "Foundation/VirtualSleeper.h"
+#include "Support/Fakes/FakeDDCController.h"
 
 namespace ulvo {
 namespace {
@@ -35,7 +35,7 @@ protected:
     ManualClock clock;
     VirtualSleeper sleeper{clock};
     BackgroundExecutor pool{"vcp-dump"};
-    std::shared_ptr<test::FakeDumpController> controller = std::make_shared<test::FakeDumpController>(clock);
+    std::shared_ptr<test::FakeDDCController> controller = std::make_shared<test::FakeDDCController>(clock);
     DDCVCPDumpRunner runner{controller, clock, pool, sleeper};
     DisplaySnapshot display;
     const Date reportDate = *parseISO8601("2025-03-01T09:30:00Z");

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Services/DDC/Transport/FakeProcessLauncher.h"
 #include "Services/DDC/Transport/HardTimeoutProcessRunner.h"
+#include "Support/Fakes/FakeProcessLauncher.h"
 
 namespace ulvo {
 namespace {

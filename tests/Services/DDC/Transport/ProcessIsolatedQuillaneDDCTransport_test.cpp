@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "QuillaneDDC/QuillaneDDC.h"
-#include "Services/DDC/Transport/FakeProcessLauncher.h"
 #include "Services/DDC/Transport/ProcessIsolatedQuillaneDDCTransport.h"
+#include "Support/Fakes/FakeProcessLauncher.h"
 
 namespace ulvo {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     mutable std::string displayUUID = "UUID-A";
     mutable std::vector<DisplayColorProfile> profiles;
     std::optional<ColorProfileError> readError;
+    // Displays whose profiles cannot be read, with the error each read gives.
+    std::map<DisplayID, ColorProfileError> failures;
+    // Answers reads in place of the registry above when set.
+    std::function<ColorProfileStateResult(const DisplaySnapshot&)> answer;
     std::optional<ColorProfileChangeError> changeError;
     bool appliesChanges = true;
     // Called before each read with its number (1 for the first).
@@ -45,6 +50,8 @@ public:
         }
         if (beforeRead) beforeRead(number);
         if (readError) return *readError;
+        if (const auto failure = failures.find(display.id); failure != failures.end()) return failure->second;
+        if (answer) return answer(display);
         return DisplayColorProfileState::available(display.id, displayUUID, profiles);
     }
 

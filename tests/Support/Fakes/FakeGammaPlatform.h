@@ -11,15 +11,17 @@
 
 #include "Platform/GammaPlatform.h"
 
-namespace ulvo::test::gamma {
+namespace ulvo::test {
 
 // A display pipeline in memory: keeps the tables loaded per display and reads them back
 // resampled to the capacity asked for, as hardware with its own table size does. Faults are set
-// through the public fields before use; `read` replaces the read-back entirely when set.
+// through the public fields before use: `setError` fails every write, `failingDisplays` the
+// writes to the displays listed; `read` replaces the read-back entirely when set.
 class FakeGammaPlatform final : public platform::GammaPlatform {
 public:
     std::uint32_t capacity = 256;
     std::int32_t setError = 0;
+    std::map<platform::DisplayID, std::int32_t> failingDisplays;
     std::function<platform::GammaReadResult(platform::DisplayID, std::uint32_t)> read;
     // Called inside every write, before it is stored.
     std::function<void(platform::DisplayID)> onSet;
@@ -38,6 +40,8 @@ public:
         std::lock_guard lock(mutex_);
         ++setCalls_;
         if (setError != 0) return setError;
+        if (const auto failure = failingDisplays.find(display); failure != failingDisplays.end())
+            return failure->second;
         platform::GammaTransferTables tables{{red.begin(), red.end()}, {green.begin(), green.end()},
                                              {blue.begin(), blue.end()}};
         loaded_[display] = tables;
@@ -73,6 +77,12 @@ public:
         loaded_.clear();
     }
 
+    // The tables last loaded per display.
+    std::map<platform::DisplayID, platform::GammaTransferTables> loaded() const
+    {
+        std::lock_guard lock(mutex_);
+        return loaded_;
+    }
     std::vector<Write> writes() const
     {
         std::lock_guard lock(mutex_);
@@ -118,4 +128,4 @@ private:
     int restoreCalls_ = 0;
 };
 
-} // namespace ulvo::test::gamma
+} // namespace ulvo::test

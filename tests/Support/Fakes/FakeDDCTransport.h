@@ -15,7 +15,6 @@
 
 #include "Models/DDC/DDCResultCodeMessage.h"
 #include "Services/DDC/Transport/DDCTransporting.h"
-#include "Foundation/Executor.h"
 #include "Foundation/Sleeper.h"
 
 namespace ulvo::test {
@@ -270,17 +269,6 @@ private:
     std::map<std::uint64_t, int> inFlight_;
     std::map<std::uint64_t, int> maximumInFlight_;
     std::vector<Call> calls_;
-};
-
-// Runs every task at once on the thread that hands it over, so that when a controller call
-// returns, its work has reached the lane it queues on.
-class InlineExecutor final : public Executor {
-public:
-    bool execute(std::function<void()> task) override
-    {
-        task();
-        return true;
-    }
 };
 
 } // namespace ulvo::test

@@ -12,11 +12,12 @@
 
 namespace ulvo::test {
 
-// A controller for dump tests: each code answers as scripted, at once or after moving virtual
-// time on, or hangs until the test answers it.
-class FakeDumpController final : public DDCControlling {
+// A DDC controller in memory: each code answers as scripted, at once or after moving virtual
+// time on, or hangs until the test answers it. Only reads are expected (a VCP dump reads and
+// nothing else); any other call fails the test.
+class FakeDDCController final : public DDCControlling {
 public:
-    explicit FakeDumpController(ManualClock& clock) : clock_(clock) {}
+    explicit FakeDDCController(ManualClock& clock) : clock_(clock) {}
 
     // Every read of an unscripted code answers at once with `current` = the code byte of 100.
     // Each read moves the clock on by `secondsPerRead` before it answers.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ public:
     std::vector<FakeDisplay> displays;
     std::vector<platform::ScreenDescription> screenList;
     std::int32_t setModeResult = 0;
+    // Each display's UUID; a display not listed has none.
+    std::map<platform::DisplayID, std::string> uuids;
     std::vector<std::pair<platform::DisplayID, platform::DisplayMode>> modeSwitches;
 
     // "currentMode <n>", "allModes <n> <duplicates?>" for every mode read.
@@ -78,7 +81,12 @@ public:
     bool isMain(platform::DisplayID id) override { return find(id) && find(id)->isMain; }
     bool isBuiltin(platform::DisplayID id) override { return find(id) && find(id)->isBuiltin; }
     platform::PlatformRect bounds(platform::DisplayID id) override { return find(id) ? find(id)->bounds : platform::PlatformRect{}; }
-    std::optional<std::string> displayUUID(platform::DisplayID) override { return std::nullopt; }
+    std::optional<std::string> displayUUID(platform::DisplayID id) override
+    {
+        const auto found = uuids.find(id);
+        if (found == uuids.end()) return std::nullopt;
+        return found->second;
+    }
     std::optional<std::string> colorSpaceName(platform::DisplayID) override { return std::nullopt; }
 
     std::optional<platform::DisplayMode> currentMode(platform::DisplayID id) override

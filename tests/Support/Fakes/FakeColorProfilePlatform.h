@@ -10,9 +10,8 @@
 
 #include "Platform/ColorProfilePlatform.h"
 #include "Platform/ColorSyncValue.h"
-#include "Platform/DisplayPlatform.h"
 
-namespace ulvo::test::colorprofiles {
+namespace ulvo::test {
 
 using platform::ColorSyncConstant;
 using platform::ColorSyncDictionary;
@@ -24,7 +23,7 @@ inline std::string keyOf(ColorSyncConstant constant)
 }
 
 // One display device-profile entry with the service's own keys.
-struct Entry {
+struct FakeProfileEntry {
     std::string displayUUID = {};
     std::optional<ColorSyncValue> id = std::nullopt;
     std::optional<std::string> url = std::nullopt;
@@ -113,53 +112,4 @@ private:
     std::vector<Write> writes_;
 };
 
-// Display services that know only the displays' UUIDs.
-class UUIDDisplayPlatform final : public platform::DisplayPlatform {
-public:
-    std::map<platform::DisplayID, std::string> uuids;
-
-    std::optional<std::string> displayUUID(platform::DisplayID display) override
-    {
-        auto found = uuids.find(display);
-        if (found == uuids.end()) return std::nullopt;
-        return found->second;
-    }
-
-    platform::DisplayListResult activeDisplayList() override { return {}; }
-    std::uint32_t vendorNumber(platform::DisplayID) override { return 0; }
-    std::uint32_t modelNumber(platform::DisplayID) override { return 0; }
-    std::uint32_t serialNumber(platform::DisplayID) override { return 0; }
-    bool isMain(platform::DisplayID) override { return false; }
-    bool isBuiltin(platform::DisplayID) override { return false; }
-    platform::PlatformRect bounds(platform::DisplayID) override { return {}; }
-    std::optional<std::string> colorSpaceName(platform::DisplayID) override { return std::nullopt; }
-    std::optional<platform::DisplayMode> currentMode(platform::DisplayID) override { return std::nullopt; }
-    std::optional<std::vector<platform::DisplayMode>> allModes(platform::DisplayID, bool) override
-    {
-        return std::nullopt;
-    }
-    std::int32_t setMode(platform::DisplayID, const platform::DisplayMode&) override { return 0; }
-    std::int32_t beginConfiguration(platform::DisplayConfigurationRef*) override { return 0; }
-    std::int32_t configureOrigin(platform::DisplayConfigurationRef, platform::DisplayID, std::int32_t,
-                                 std::int32_t) override
-    {
-        return 0;
-    }
-    std::int32_t completeConfiguration(platform::DisplayConfigurationRef, platform::DisplayConfigureOption) override
-    {
-        return 0;
-    }
-    std::int32_t cancelConfiguration(platform::DisplayConfigurationRef) override { return 0; }
-    std::vector<platform::ScreenDescription> screens() override { return {}; }
-    std::optional<platform::PlatformPoint> cursorLocation() override { return std::nullopt; }
-    platform::ReconfigurationRegistration registerReconfigurationCallback(platform::ReconfigurationCallback) override
-    {
-        return {};
-    }
-    std::int32_t removeReconfigurationCallback(platform::ReconfigurationCallbackToken) override { return 0; }
-    void checkForReconfiguration() override {}
-    bool startReconfigurationWatcher() override { return false; }
-    void stopReconfigurationWatcher() override {}
-};
-
-} // namespace ulvo::test::colorprofiles
+} // namespace ulvo::test

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Models/GammaTransferTables.h"
+#include "Services/Gamma/GammaControlling.h"
+
+namespace ulvo::test {
+
+// A gamma controller in memory. Plain writes are recorded with their adjustment; displays listed in
+// `refusing` answer with that platform code instead. Verified writes are recorded with the thread
+// they ran on and how many ran at once, and report the tables read back as matching; one to
+// `throwingDisplay` throws, as a display that vanishes mid-write. Code that must not verify or
+// restore sets the matching flag, making such a call a test failure.
+class FakeGammaController final : public GammaControlling {
+public:
+    static constexpr DisplayID throwingDisplay = 99;
+
+    std::map<DisplayID, std::int32_t> refusing;
+    bool verifiedWritesForbidden = false;
+    bool restoreForbidden = false;
+
+    GammaTransferTables makeTransferTables(const ColorAdjustment& adjustment) const override
+    {
+        return ulvo::makeTransferTables(adjustment, 256);
+    }
+    std::optional<DisplayControlError> apply(const ColorAdjustment& adjustment, DisplayID to) const override
+    {
+        if (const auto code = refusing.find(to); code != refusing.end())
+            return DisplayControlError::coreGraphics(code->second);
+        std::lock_guard lock(mutex_);
+        writes_.emplace_back(to, adjustment);
+        return std::nullopt;
+    }
+    GammaVerifiedWriteResult applyWithReadBack(const ColorAdjustment&, DisplayID to, std::uint64_t) const override
+    {
+        if (verifiedWritesForbidden) {
+            ADD_FAILURE() << "this code writes without read-back";
+            return GammaCancellationError{};
+        }
+        const int running = ++running_;
+        {
+            std::lock_guard lock(mutex_);
+            verifiedDisplays_.push_back(to);
+            threads_.push_back(std::this_thread::get_id());
+            mostAtOnce_ = std::max(mostAtOnce_, running);
+        }
+        --running_;
+        if (to == throwingDisplay) throw std::runtime_error("display vanished");
+        return GammaTransferTableEvidence{GammaTransferTableEvidence::ReadBackStatus::matched};
+    }
+    std::uint64_t currentOperationGeneration() const override { return 0; }
+    void invalidatePendingOperations() const override {}
+    void restoreColorSyncSettings() const override
+    {
+        if (restoreForbidden) ADD_FAILURE() << "unexpected ColorSync restore";
+    }
+
+    // Plain writes, in order.
+    std::vector<std::pair<DisplayID, ColorAdjustment>> writes() const
+    {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+    // The displays of the verified writes, in order, and the threads they ran on.
+    std::vector<DisplayID> verifiedDisplays() const
+    {
+        std::lock_guard lock(mutex_);
+        return verifiedDisplays_;
+    }
+    std::vector<std::thread::id> threads() const
+    {
+        std::lock_guard lock(mutex_);
+        return threads_;
+    }
+    int mostAtOnce() const
+    {
+        std::lock_guard lock(mutex_);
+        return mostAtOnce_;
+    }
+
+private:
+    mutable std::atomic<int> running_{0};
+    mutable std::mutex mutex_;
+    mutable std::vector<std::pair<DisplayID, ColorAdjustment>> writes_;
+    mutable std::vector<DisplayID> verifiedDisplays_;
+    mutable std::vector<std::thread::id> threads_;
+    mutable int mostAtOnce_ = 0;
+};
+
+} // namespace ulvo::test

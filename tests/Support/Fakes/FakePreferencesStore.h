@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "Models/Preferences/QuillanePreferences.h"
+#include "Services/Preferences/PreferencesStoring.h"
+#include "Support/Fakes/EventLog.h"
+
+namespace ulvo::test {
+
+// An in-memory preferences record. Counts loads and mutations (every call, refused or not) and
+// writes "preferences.load" and "preferences.mutate" into the event log when given one.
+class FakePreferencesStore final : public PreferencesStoring {
+public:
+    explicit FakePreferencesStore(EventLog log = nullptr) : log_(std::move(log)) {}
+
+    QuillanePreferences stored = QuillanePreferences::defaults();
+    // mutateLatest saves nothing and returns nothing: a lock that cannot be had.
+    bool refuseMutations = false;
+    // Runs once on the stored record just before the next mutateLatest reloads it: another
+    // process saving between this caller's load and its save.
+    std::function<void(QuillanePreferences&)> beforeNextMutation;
+    int loadCount = 0;
+    int mutationCount = 0;
+
+    PreferencesLoadResult loadResult() override
+    {
+        ++loadCount;
+        logEvent(log_, "preferences.load");
+        PreferencesLoadResult result;
+        result.preferences = stored;
+        return result;
+    }
+
+    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override
+    {
+        ++mutationCount;
+        logEvent(log_, "preferences.mutate");
+        if (beforeNextMutation) std::exchange(beforeNextMutation, nullptr)(stored);
+        if (refuseMutations) return std::nullopt;
+        auto latest = stored;
+        mutation(latest);
+        stored = latest;
+        return stored;
+    }
+
+private:
+    EventLog log_;
+};
+
+} // namespace ulvo::test

@@ -74,14 +74,17 @@ std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
         return SimulatedWorldError("simulated world: cannot read " + path.string() + ": " + std::strerror(errno));
     };
     if (fd < 0) throw failure();
-    std::string bytes;
+    // Read straight into the string: one command looks at the world dozens of times.
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
-    char buffer[65536];
+    std::string bytes(::fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1
+                                                                       : std::size_t{4096},
+                      '\0');
+    std::size_t length = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd, bytes.data() + length, bytes.size() - length);
         if (count > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(count));
+            length += static_cast<std::size_t>(count);
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -91,6 +94,7 @@ std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
         }
     }
     ::close(fd);
+    bytes.resize(length);
     return bytes;
 }
 

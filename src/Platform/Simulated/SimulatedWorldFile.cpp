@@ -74,14 +74,17 @@ std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
         return SimulatedWorldError("simulated world: cannot read " + path.string() + ": " + std::strerror(errno));
     };
     if (fd < 0) throw failure();
-    std::string bytes;
+    // Read straight into the string: one command looks at the world dozens of times.
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
-    char buffer[65536];
+    std::string bytes(::fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1
+                                                                       : std::size_t{4096},
+                      '\0');
+    std::size_t length = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd, bytes.data() + length, bytes.size() - length);
         if (count > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(count));
+            length += static_cast<std::size_t>(count);
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -91,7 +94,41 @@ std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
         }
     }
     ::close(fd);
+    bytes.resize(length);
     return bytes;
+}
+
+// Replaces the world file so that readers see the old or the new world, never a mix: a
+// temporary file in the same folder renamed over it. Unlike stored settings it is not flushed to
+// the disk first: the world stands in for hardware, which answers within microseconds, and a
+// flush per simulated monitor write cost more than the protocol's own waits. A world that a
+// system crash damaged is reported as such, and `ulvo-sim reset` starts it again.
+void replaceWorldBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const auto failure = [](const std::string& what) {
+        return SimulatedWorldError("simulated world: cannot " + what + ": " + std::strerror(errno));
+    };
+    if (fd < 0) throw failure("create a temporary file in " + folder.string());
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            const auto error = failure("write " + temporary);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            throw error;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const auto error = failure("replace " + path.string());
+        ::unlink(temporary.c_str());
+        throw error;
+    }
 }
 
 } // namespace
@@ -141,8 +178,7 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const
 void SimulatedWorldFile::storeLocked(nlohmann::json world) const
 {
     std::string bytes = world.dump(2) + "\n";
-    std::string error;
-    if (!writeFileAtomically(path_, bytes, &error)) throw SimulatedWorldError("simulated world: " + error);
+    replaceWorldBytes(path_, bytes);
     // What this process wrote is what it reads next, without parsing it again.
     auto snapshot = std::make_shared<const nlohmann::json>(std::move(world));
     const std::lock_guard lock(cache_->mutex);

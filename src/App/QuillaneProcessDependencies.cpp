@@ -18,6 +18,9 @@ int runCommandLine(const std::vector<std::string>& arguments)
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);
     auto built = QuillaneCLIEnvironment::production();
+    // Said once, before anything else, in text and JSON mode alike: standard output stays the
+    // command's own.
+    if (built.fallbackNotice) standardErrorWriter()(*built.fallbackNotice + "\n");
     if (built.environment) return QuillaneCLI::production(std::move(*built.environment)).run(arguments);
 
     // Without a display platform no command can run, but usage, help and the refusal of an

@@ -32,10 +32,14 @@ QuillaneCLIEnvironmentResult commandLineEnvironment()
 {
     auto platform = platform::PlatformServices::production();
     if (!platform.services)
-        return {.environment = std::nullopt, .error = platform.error.value_or("the display platform is not available")};
+        return {.environment = std::nullopt,
+                .error = platform.error.value_or("the display platform is not available"),
+                .fallbackNotice = std::nullopt};
     if (auto problem = simulatedWorldProblem(*platform.services))
-        return {.environment = std::nullopt, .error = std::move(problem)};
-    return {.environment = QuillaneCLIEnvironment::production(*platform.services), .error = std::nullopt};
+        return {.environment = std::nullopt, .error = std::move(problem), .fallbackNotice = platform.fallbackNotice};
+    return {.environment = QuillaneCLIEnvironment::production(*platform.services),
+            .error = std::nullopt,
+            .fallbackNotice = std::move(platform.fallbackNotice)};
 }
 
 int runCommandLine(const std::vector<std::string>& arguments)
@@ -44,6 +48,9 @@ int runCommandLine(const std::vector<std::string>& arguments)
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);
     auto built = commandLineEnvironment();
+    // Said once, before anything else, in text and JSON mode alike: standard output stays the
+    // command's own.
+    if (built.fallbackNotice) standardErrorWriter()(*built.fallbackNotice + "\n");
     if (built.environment) return QuillaneCLI::production(std::move(*built.environment)).run(arguments);
 
     // Without a display platform no command can run, but usage, help and the refusal of an

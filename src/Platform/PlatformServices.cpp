@@ -1,5 +1,6 @@
 #include "Platform/PlatformServices.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +59,21 @@ std::optional<std::filesystem::path> absolutePath(const std::optional<std::strin
     return path;
 }
 
+// The connect bound from ULVO_X11_TIMEOUT_MS (1 to 60000 milliseconds);
+// anything else keeps the default.
+X11ConnectionLimits x11Limits(const PlatformServices::EnvironmentLookup& environment)
+{
+    X11ConnectionLimits limits;
+    const auto text = environment("ULVO_X11_TIMEOUT_MS");
+    int milliseconds = 0;
+    if (text && !text->empty()) {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), milliseconds);
+        if (error == std::errc() && end == text->data() + text->size() && milliseconds >= 1 && milliseconds <= 60000)
+            limits.connect = std::chrono::milliseconds(milliseconds);
+    }
+    return limits;
+}
+
 std::optional<std::filesystem::path> profilesRoot(const PlatformServices::EnvironmentLookup& environment)
 {
     if (auto data = absolutePath(environment("XDG_DATA_HOME"))) return *data / "ulvo" / "profiles";
@@ -80,25 +96,29 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     std::shared_ptr<X11Connection> x11;
     std::string x11Error;
     const auto displayName = environment("DISPLAY");
-    const auto choice = choosePlatformBackend(environment("ULVO_PLATFORM"), [&] {
+    const auto requested = environment("ULVO_PLATFORM");
+    const auto choice = choosePlatformBackend(requested, [&] {
         // Without DISPLAY nothing is tried: Xlib would read the real
         // environment instead of the one given here.
         if (!displayName || displayName->empty()) return false;
-        x11 = X11Connection::open(displayName, &x11Error);
+        x11 = X11Connection::open(displayName, &x11Error, x11Limits(environment));
         return x11 != nullptr;
     });
-    if (!choice.backend) return {std::nullopt, *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")")};
+    if (!choice.backend)
+        return {std::nullopt, *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")"), std::nullopt};
 
     PlatformServices services;
     services.backend = *choice.backend;
 
     const auto defaultsFolder = JSONFileUserDefaults::defaultDirectory(environment);
     if (!defaultsFolder)
-        return {std::nullopt, "no folder for user defaults: set ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME or HOME"};
+        return {std::nullopt, "no folder for user defaults: set ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME or HOME",
+                std::nullopt};
     auto defaults = JSONFileUserDefaults::open(std::string(JSONFileUserDefaults::standardSuiteName), *defaultsFolder);
     if (!defaults.defaults)
         return {std::nullopt,
-                "user defaults: " + (defaults.error ? defaults.error->message : std::string("unavailable"))};
+                "user defaults: " + (defaults.error ? defaults.error->message : std::string("unavailable")),
+                std::nullopt};
     services.userDefaults = std::move(defaults.defaults);
     services.processLauncher = std::make_shared<PosixProcessLauncher>();
 
@@ -112,7 +132,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
     } else {
         const auto root = profilesRoot(environment);
-        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME"};
+        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
         auto displays = std::make_shared<RandRDisplayPlatform>(x11);
         services.displays = displays;
         services.gamma = std::make_shared<RandRGammaPlatform>(x11);
@@ -123,7 +143,10 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
             std::make_shared<DevI2CBusAccess>());
     }
     installI2CPlatform(services.i2c);
-    return {std::move(services), std::nullopt};
+    const bool choseForTheUser = !requested || requested->empty();
+    std::optional<std::string> notice;
+    if (choseForTheUser && services.backend == PlatformBackend::simulated) notice = simulatedFallbackNotice;
+    return {std::move(services), std::nullopt, std::move(notice)};
 }
 
 } // namespace ulvo::platform

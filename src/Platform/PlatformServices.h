@@ -60,8 +60,11 @@ struct PlatformServices {
     // Builds the stand-ins that ULVO_PLATFORM chooses (see
     // choosePlatformBackend) and installs the chosen I2C stand-in behind the
     // C interface (installI2CPlatform). On failure nothing is installed and
-    // the error says why. Reads ULVO_PLATFORM, DISPLAY, ULVO_SIMULATION,
-    // ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_DATA_HOME and HOME.
+    // the error says why. Whether X11 is reachable is decided within a bound
+    // (X11ConnectionLimits; ULVO_X11_TIMEOUT_MS shortens it for tests), so a
+    // server that never answers cannot hold the process. Reads ULVO_PLATFORM,
+    // DISPLAY, ULVO_X11_TIMEOUT_MS, ULVO_SIMULATION, ULVO_DEFAULTS_DIR,
+    // XDG_CONFIG_HOME, XDG_DATA_HOME and HOME.
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
 };
@@ -69,6 +72,15 @@ struct PlatformServices {
 struct PlatformServicesResult {
     std::optional<PlatformServices> services;
     std::optional<std::string> error;
+    // Set when the simulated world was taken because ULVO_PLATFORM is unset
+    // and no X11 display is reachable: the line a process that talks to the
+    // user (the command line) prints on standard error, so that changes to
+    // displays that do not exist are never mistaken for real ones.
+    std::optional<std::string> fallbackNotice;
 };
+
+// The fallbackNotice text.
+inline constexpr const char* simulatedFallbackNotice =
+    "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).";
 
 } // namespace ulvo::platform

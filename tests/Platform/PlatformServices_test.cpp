@@ -102,6 +102,7 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C)
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedI2CPlatform>(services.i2c));
     EXPECT_TRUE(std::dynamic_pointer_cast<PosixProcessLauncher>(services.processLauncher));
     EXPECT_EQ(installedI2CPlatform(), services.i2c);
+    EXPECT_EQ(result.fallbackNotice, std::nullopt) << "the simulated world was asked for";
 
     // Every stand-in works on the world named by ULVO_SIMULATION.
     const auto displays = services.displays->activeDisplayList();
@@ -122,6 +123,8 @@ TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAsked
     const auto unset = PlatformServices::production(lookup());
     ASSERT_TRUE(unset.services) << unset.error.value_or("");
     EXPECT_EQ(unset.services->backend, PlatformBackend::simulated);
+    EXPECT_EQ(unset.fallbackNotice,
+              "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).");
 
     environment["ULVO_PLATFORM"] = "linux";
     const auto explicitLinux = PlatformServices::production(lookup());

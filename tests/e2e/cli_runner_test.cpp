@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/RunCommand.h"
+#include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -192,6 +194,39 @@ TEST_F(CLIRunner, ListsTheSimulatedDisplaysAsOneJSONDocument)
     const auto read = cli({"read", "displays", "--json"});
     EXPECT_EQ(read.exitStatus, 0) << read.standardError;
     EXPECT_EQ(read.standardOutput, listed.standardOutput);
+}
+
+TEST_F(CLIRunner, WithoutAReachableX11DisplayItSaysSoOnceAndUsesTheSimulatedDisplays)
+{
+    const auto expectedText = cli({"list", "displays"});
+    const auto expectedJSON = cli({"list", "displays", "--json"});
+    ASSERT_EQ(expectedText.exitStatus, 0);
+    ASSERT_EQ(expectedJSON.exitStatus, 0);
+    ASSERT_EQ(expectedText.standardError, "") << "nothing is said when the platform was chosen";
+
+    // A server that takes the connection and never answers would hold Xlib forever; the probe's
+    // bound (shortened here) decides instead.
+    auto silent = test::SilentX11Server::onLoopback();
+    ASSERT_FALSE(silent.displayName().empty());
+    environment["ULVO_PLATFORM"] = "";
+    environment["ULVO_X11_TIMEOUT_MS"] = "150";
+    const std::string notice =
+        "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).\n";
+    for (const auto& display : {silent.displayName(), std::string(), (dir / "no-server").string()}) {
+        environment["DISPLAY"] = display;
+        for (const bool json : {false, true}) {
+            SCOPED_TRACE("DISPLAY=" + display + (json ? " --json" : ""));
+            std::vector<std::string> arguments{"list", "displays"};
+            if (json) arguments.push_back("--json");
+            const auto start = std::chrono::steady_clock::now();
+            const auto result = cli(arguments);
+            // Far above the bound, far below a hang.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+            EXPECT_EQ(result.exitStatus, 0);
+            EXPECT_EQ(result.standardOutput, (json ? expectedJSON : expectedText).standardOutput);
+            EXPECT_EQ(result.standardError, notice);
+        }
+    }
 }
 
 TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy)

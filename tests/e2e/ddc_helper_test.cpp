@@ -30,6 +30,7 @@
 #include "Foundation/CancellationToken.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Support/RunCommand.h"
+#include "Support/SilentX11Server.h"
 #include "Support/SimulatedI2CWorld.h"
 #include "Support/TempDir.h"
 
@@ -142,6 +143,22 @@ TEST_F(DDCHelperProcessTest, RefusesAMalformedRequestWithoutAnswering)
         EXPECT_EQ(result.exitStatus, 64) << request;
         EXPECT_EQ(result.standardOutput, "") << request;
     }
+}
+
+TEST_F(DDCHelperProcessTest, AnX11ServerThatNeverAnswersCannotHoldIt)
+{
+    // The helper chooses its platform by the rule the application uses, within the same bound
+    // (shortened here), and leaves telling the user to the application.
+    auto silent = test::SilentX11Server::onLoopback();
+    ASSERT_FALSE(silent.displayName().empty());
+    const auto start = std::chrono::steady_clock::now();
+    const auto result =
+        runHelper(R"({"operation":"read","displayID":2,"code":16})",
+                  {{"ULVO_PLATFORM", ""}, {"DISPLAY", silent.displayName()}, {"ULVO_X11_TIMEOUT_MS", "150"}});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput, R"({"busCount":0,"current":50,"maximum":100,"status":0})");
+    EXPECT_EQ(result.standardError, "");
 }
 
 TEST_F(DDCHelperProcessTest, WithoutAPlatformItSaysWhyAndAnswersNothing)

@@ -39,6 +39,30 @@ TEST(StartUp, ExecutableLinksNoQtNorLittleCMS)
     EXPECT_EQ(result.standardOutput.find("liblcms2"), std::string::npos) << result.standardOutput;
 }
 
+TEST(StartUp, TheSimulatedWorldNeverMapsTheX11Libraries)
+{
+    const auto linked = runCommand({"/usr/bin/ldd", ULVO_EXECUTABLE});
+    ASSERT_EQ(linked.exitStatus, 0) << linked.standardError;
+    for (const char* library : {"libX11", "libXrandr", "libxcb"})
+        EXPECT_EQ(linked.standardOutput.find(library), std::string::npos) << linked.standardOutput;
+
+    // The dynamic loader names every object it maps, dlopen included.
+    test::TempDir dir;
+    for (const char* platform : {"simulated", ""}) {
+        SCOPED_TRACE(std::string("ULVO_PLATFORM=") + platform);
+        const auto environment = isolatedEnvironment(dir, {{"ULVO_PLATFORM", platform}, {"LD_DEBUG", "files"}});
+        const auto listed = runCommand({ULVO_EXECUTABLE, "cli", "list", "displays"}, environment);
+        const auto helped = runCommand({ULVO_EXECUTABLE, "ddc-transport-helper"}, environment,
+                                       R"({"operation":"resolve","displayID":2})");
+        for (const auto* run : {&listed, &helped}) {
+            EXPECT_EQ(run->exitStatus, 0);
+            ASSERT_NE(run->standardError.find("file=libc.so"), std::string::npos) << "the loader reports what it maps";
+            for (const char* library : {"libX11", "libXrandr", "libxcb"})
+                EXPECT_EQ(run->standardError.find(library), std::string::npos) << library;
+        }
+    }
+}
+
 TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)
 {
     struct Case {

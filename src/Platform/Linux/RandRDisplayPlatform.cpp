@@ -2,14 +2,12 @@
 
 #include <poll.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
-
 #include "Platform/Shared/DescriptorWatchThread.h"
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Edid.h"
 #include "Platform/Linux/RandRScreenAccess.h"
 #include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Linux/X11Library.h"
 
 namespace ulvo::platform {
 
@@ -28,10 +26,13 @@ public:
             auto separate = connection_->openSeparate();
             if (!separate) return std::nullopt;
             Display* display = reinterpret_cast<Display*>(separate->display);
-            XRRSelectInput(display, separate->rootWindow,
-                           RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-            XSync(display, False);
-            if (separate->lost->load()) {
+            const X11Library& xlib = *separate->library;
+            const bool answered = connection_->withinBound(*separate, [&] {
+                xlib.XRRSelectInput(display, separate->rootWindow,
+                                    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+                xlib.XSync(display, False);
+            });
+            if (!answered || separate->lost->load()) {
                 X11Connection::closeSeparate(*separate);
                 return std::nullopt;
             }
@@ -43,7 +44,7 @@ public:
                     return readEvents(separate, events, onChange);
                 },
                 // Events may already wait in Xlib's queue.
-                [display] { return XPending(display) > 0; },
+                [display, library = separate->library] { return library->XPending(display) > 0; },
                 [separate = *separate]() mutable { X11Connection::closeSeparate(separate); }};
         });
     }
@@ -54,14 +55,15 @@ private:
     static bool readEvents(const X11Connection::Separate& separate, short events, const std::function<void()>& onChange)
     {
         Display* display = reinterpret_cast<Display*>(separate.display);
+        const X11Library& xlib = *separate.library;
         const int randrEvent = separate.randrEventBase;
         if (separate.lost->load()) return false;
         bool changed = false;
-        while (!separate.lost->load() && XPending(display) > 0) {
+        while (!separate.lost->load() && xlib.XPending(display) > 0) {
             XEvent event;
-            XNextEvent(display, &event);
+            xlib.XNextEvent(display, &event);
             if (event.type == randrEvent + RRScreenChangeNotify) {
-                XRRUpdateConfiguration(&event);
+                xlib.XRRUpdateConfiguration(&event);
                 changed = true;
             } else if (event.type == randrEvent + RRNotify) {
                 changed = true;
@@ -280,6 +282,7 @@ std::optional<PlatformPoint> RandRDisplayPlatform::cursorLocation()
     std::optional<PlatformPoint> location;
     connection_->use([&](X11Connection::Session& session) {
         Display* display = reinterpret_cast<Display*>(session.display());
+        const X11Library& xlib = session.library();
         const auto state = readRandRScreenState(session, false);
         const auto main = state ? mainOutput(*state) : std::nullopt;
         const auto* mainCrtc = main ? crtcOfActiveOutput(*state, *main) : nullptr;
@@ -287,8 +290,8 @@ std::optional<PlatformPoint> RandRDisplayPlatform::cursorLocation()
         int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
         unsigned int buttons = 0;
         session.clearErrors();
-        const Bool sameScreen =
-            XQueryPointer(display, session.rootWindow(), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
+        const Bool sameScreen = xlib.XQueryPointer(display, session.rootWindow(), &root, &child, &rootX, &rootY,
+                                                   &windowX, &windowY, &buttons);
         if (session.syncAndTakeError() != 0 || !sameScreen) return;
         const double originX = mainCrtc ? mainCrtc->x : 0;
         const double originY = mainCrtc ? mainCrtc->y : 0;

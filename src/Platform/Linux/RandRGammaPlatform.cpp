@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
-
 #include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/RandRScreenAccess.h"
+#include "Platform/Linux/X11Library.h"
 
 namespace ulvo::platform {
 
@@ -32,12 +30,13 @@ std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<
 
     std::int32_t result = DisplayErrorCode::invalidConnection;
     connection_->use([&](X11Connection::Session& session) {
+        const X11Library& xlib = session.library();
         const auto target = gammaTargetOfOutput(session, display);
         if (!target) {
             result = DisplayErrorCode::illegalArgument;
             return;
         }
-        XRRCrtcGamma* gamma = XRRAllocGamma(target->size);
+        XRRCrtcGamma* gamma = xlib.XRRAllocGamma(target->size);
         if (!gamma) {
             result = DisplayErrorCode::failure;
             return;
@@ -50,8 +49,8 @@ std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<
         std::copy(g.begin(), g.end(), gamma->green);
         std::copy(b.begin(), b.end(), gamma->blue);
         session.clearErrors();
-        XRRSetCrtcGamma(reinterpret_cast<Display*>(session.display()), target->crtc, gamma);
-        XRRFreeGamma(gamma);
+        xlib.XRRSetCrtcGamma(reinterpret_cast<Display*>(session.display()), target->crtc, gamma);
+        xlib.XRRFreeGamma(gamma);
         result = session.syncAndTakeError() == 0 ? DisplayErrorCode::success : DisplayErrorCode::failure;
     });
     return result;
@@ -66,15 +65,16 @@ GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::ui
         return result;
     }
     connection_->use([&](X11Connection::Session& session) {
+        const X11Library& xlib = session.library();
         const auto target = gammaTargetOfOutput(session, display);
         if (!target) {
             result.error = DisplayErrorCode::illegalArgument;
             return;
         }
         session.clearErrors();
-        XRRCrtcGamma* gamma = XRRGetCrtcGamma(reinterpret_cast<Display*>(session.display()), target->crtc);
+        XRRCrtcGamma* gamma = xlib.XRRGetCrtcGamma(reinterpret_cast<Display*>(session.display()), target->crtc);
         if (session.syncAndTakeError() != 0 || !gamma || gamma->size <= 0) {
-            if (gamma) XRRFreeGamma(gamma);
+            if (gamma) xlib.XRRFreeGamma(gamma);
             result.error = DisplayErrorCode::failure;
             return;
         }
@@ -85,7 +85,7 @@ GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::ui
         result.tables.blue = tableFromHardwareRamp({gamma->blue, size}, count);
         result.sampleCount = static_cast<std::uint32_t>(count);
         result.error = DisplayErrorCode::success;
-        XRRFreeGamma(gamma);
+        xlib.XRRFreeGamma(gamma);
     });
     return result;
 }
@@ -93,25 +93,26 @@ GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::ui
 void RandRGammaPlatform::restoreColorSyncSettings()
 {
     connection_->use([&](X11Connection::Session& session) {
+        const X11Library& xlib = session.library();
         Display* display = reinterpret_cast<Display*>(session.display());
         session.clearErrors();
         XRRScreenResources* resources = session.randrMinorVersion() >= 3
-                                            ? XRRGetScreenResourcesCurrent(display, session.rootWindow())
-                                            : XRRGetScreenResources(display, session.rootWindow());
+                                            ? xlib.XRRGetScreenResourcesCurrent(display, session.rootWindow())
+                                            : xlib.XRRGetScreenResources(display, session.rootWindow());
         if (!resources) return;
         for (int i = 0; i < resources->ncrtc; ++i) {
-            const int size = XRRGetCrtcGammaSize(display, resources->crtcs[i]);
+            const int size = xlib.XRRGetCrtcGammaSize(display, resources->crtcs[i]);
             if (size <= 0) continue;
-            XRRCrtcGamma* gamma = XRRAllocGamma(size);
+            XRRCrtcGamma* gamma = xlib.XRRAllocGamma(size);
             if (!gamma) continue;
             const auto ramp = identityHardwareRamp(static_cast<std::size_t>(size));
             std::copy(ramp.begin(), ramp.end(), gamma->red);
             std::copy(ramp.begin(), ramp.end(), gamma->green);
             std::copy(ramp.begin(), ramp.end(), gamma->blue);
-            XRRSetCrtcGamma(display, resources->crtcs[i], gamma);
-            XRRFreeGamma(gamma);
+            xlib.XRRSetCrtcGamma(display, resources->crtcs[i], gamma);
+            xlib.XRRFreeGamma(gamma);
         }
-        XRRFreeScreenResources(resources);
+        xlib.XRRFreeScreenResources(resources);
         // Nothing to report: the next write or read shows what the CRTCs hold.
         session.syncAndTakeError();
     });

@@ -1,9 +1,11 @@
 #include "Platform/Linux/X11Connection.h"
 
+#include <cstdlib>
 #include <map>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
+#include "Platform/Linux/X11BoundedCalls.h"
+#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11ServerProbe.h"
 
 namespace ulvo::platform {
 
@@ -69,13 +71,13 @@ int recordIOError(Display* display)
     return previous ? previous(display) : 0;
 }
 
-void installRecorderOnce()
+void installRecorderOnce(const X11Library& x)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&x] {
         auto& shared = recorder();
-        auto previous = XSetErrorHandler(recordError);
-        auto previousIO = XSetIOErrorHandler(recordIOError);
+        auto previous = x.XSetErrorHandler(recordError);
+        auto previousIO = x.XSetIOErrorHandler(recordIOError);
         std::lock_guard lock(shared.mutex);
         shared.previous = previous;
         shared.previousIO = previousIO;
@@ -86,49 +88,79 @@ struct Opened {
     Display* display = nullptr;
     int randrMinor = 0;
     int eventBase = 0;
+    std::shared_ptr<const X11Library> library;
 };
 
-// Opens a connection and checks for RandR 1.2; registers it with the recorder.
-std::optional<Opened> openDisplay(const std::optional<std::string>& name, std::shared_ptr<std::atomic<bool>> lost,
-                                  std::string* error)
+void forget(Display* display)
 {
-    installRecorderOnce();
-    Display* display = XOpenDisplay(name ? name->c_str() : nullptr);
-    if (!display) {
-        if (error) *error = "cannot connect to the X server" + (name ? " at \"" + *name + "\"" : std::string());
-        return std::nullopt;
-    }
-    {
-        auto& shared = recorder();
-        std::lock_guard lock(shared.mutex);
-        shared.firstErrors[display] = 0;
-        shared.lostFlags[display] = std::move(lost);
-    }
-    XSetIOErrorExitHandler(display, markLost, nullptr);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) || major < 1 ||
-        (major == 1 && minor < 2)) {
-        if (error) *error = "the X server does not offer RandR 1.2 or later";
-        {
-            auto& shared = recorder();
-            std::lock_guard lock(shared.mutex);
-            shared.firstErrors.erase(display);
-            shared.lostFlags.erase(display);
-        }
-        XCloseDisplay(display);
-        return std::nullopt;
-    }
-    return Opened{display, major > 1 ? 99 : minor, eventBase};
-}
-
-void closeDisplay(Display* display)
-{
-    if (!display) return;
-    XCloseDisplay(display);
     auto& shared = recorder();
     std::lock_guard lock(shared.mutex);
     shared.firstErrors.erase(display);
     shared.lostFlags.erase(display);
+}
+
+void closeDisplay(const X11Library& x, Display* display)
+{
+    if (!display) return;
+    x.XCloseDisplay(display);
+    forget(display);
+}
+
+std::shared_ptr<Sleeper> sleeperOf(const X11ConnectionLimits& limits)
+{
+    static const auto system = std::make_shared<SystemSleeper>();
+    return limits.sleeper ? limits.sleeper : system;
+}
+
+// Opens a connection and checks for RandR 1.2; registers it with the
+// recorder. Every wait is bounded by `limits`.
+std::optional<Opened> openDisplay(const std::optional<std::string>& displayName, const X11ConnectionLimits& limits,
+                                  std::shared_ptr<std::atomic<bool>> lost, std::string* error)
+{
+    const auto fail = [error](std::string reason) -> std::optional<Opened> {
+        if (error) *error = std::move(reason);
+        return std::nullopt;
+    };
+    const char* fromEnvironment = std::getenv("DISPLAY");
+    const std::string name = displayName ? *displayName : fromEnvironment ? fromEnvironment : "";
+    const auto probe = probeX11Server(name, limits.connect);
+    if (probe.outcome != X11ProbeResult::Outcome::answered) return fail(probe.message);
+
+    // Loaded only once a server answers: a process that ends up on the
+    // simulated world never maps the libraries.
+    std::string libraryError;
+    auto library = limits.loadLibrary ? limits.loadLibrary(&libraryError) : X11Library::shared(&libraryError);
+    if (!library) return fail(libraryError);
+    const X11Library& x = *library;
+    installRecorderOnce(x);
+
+    auto sleeper = sleeperOf(limits);
+    const auto opened = openDisplayWithinBound(library, name, limits.connect, *sleeper);
+    if (opened.timedOut)
+        return fail("the X server at DISPLAY \"" + name + "\" did not complete the connection within " +
+                    x11BoundText(limits.connect));
+    if (!opened.display) return fail("cannot connect to the X server at DISPLAY \"" + name + "\"");
+    Display* display = opened.display;
+    {
+        auto& shared = recorder();
+        std::lock_guard lock(shared.mutex);
+        shared.firstErrors[display] = 0;
+        shared.lostFlags[display] = lost;
+    }
+    x.XSetIOErrorExitHandler(display, markLost, nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    bool offered = false;
+    const bool answered = runWithinBound(ConnectionNumber(display), limits.roundTrips, *sleeper, [&] {
+        offered = x.XRRQueryExtension(display, &eventBase, &errorBase) && x.XRRQueryVersion(display, &major, &minor);
+    });
+    if (!answered || lost->load() || !offered || major < 1 || (major == 1 && minor < 2)) {
+        closeDisplay(x, display);
+        if (!answered || lost->load())
+            return fail("the X server at DISPLAY \"" + name + "\" did not answer within " +
+                        x11BoundText(limits.roundTrips));
+        return fail("the X server does not offer RandR 1.2 or later");
+    }
+    return Opened{display, major > 1 ? 99 : minor, eventBase, std::move(library)};
 }
 } // namespace
 
@@ -142,7 +174,7 @@ void X11Connection::Session::clearErrors()
 int X11Connection::Session::syncAndTakeError()
 {
     if (lost()) return BadImplementation;
-    XSync(display_, False);
+    library_->XSync(display_, False);
     if (lost()) return BadImplementation;
     auto& shared = recorder();
     std::lock_guard lock(shared.mutex);
@@ -156,7 +188,10 @@ bool X11Connection::Session::lost() const
     return lost_ && lost_->load();
 }
 
-X11Connection::X11Connection(std::optional<std::string> displayName) : displayName_(std::move(displayName)) {}
+X11Connection::X11Connection(std::optional<std::string> displayName, X11ConnectionLimits limits)
+    : displayName_(std::move(displayName)), limits_(std::move(limits))
+{
+}
 
 X11Connection::~X11Connection()
 {
@@ -164,28 +199,30 @@ X11Connection::~X11Connection()
     disconnectLocked();
 }
 
-std::shared_ptr<X11Connection> X11Connection::open(const std::optional<std::string>& displayName, std::string* error)
+std::shared_ptr<X11Connection> X11Connection::open(const std::optional<std::string>& displayName, std::string* error,
+                                                   X11ConnectionLimits limits)
 {
-    std::shared_ptr<X11Connection> connection(new X11Connection(displayName));
+    std::shared_ptr<X11Connection> connection(new X11Connection(displayName, std::move(limits)));
     std::lock_guard lock(connection->mutex_);
     if (!connection->connectLocked(error)) return nullptr;
     return connection;
 }
 
-bool X11Connection::randrReachable(const std::optional<std::string>& displayName)
+bool X11Connection::randrReachable(const std::optional<std::string>& displayName, X11ConnectionLimits limits)
 {
-    auto opened = openDisplay(displayName, std::make_shared<std::atomic<bool>>(false), nullptr);
+    auto opened = openDisplay(displayName, limits, std::make_shared<std::atomic<bool>>(false), nullptr);
     if (!opened) return false;
-    closeDisplay(opened->display);
+    closeDisplay(*opened->library, opened->display);
     return true;
 }
 
 bool X11Connection::connectLocked(std::string* error)
 {
     lost_ = std::make_shared<std::atomic<bool>>(false);
-    auto opened = openDisplay(displayName_, lost_, error);
+    auto opened = openDisplay(displayName_, limits_, lost_, error);
     if (!opened) return false;
     display_ = opened->display;
+    library_ = std::move(opened->library);
     root_ = DefaultRootWindow(display_);
     randrMinor_ = opened->randrMinor;
     return true;
@@ -193,7 +230,7 @@ bool X11Connection::connectLocked(std::string* error)
 
 void X11Connection::disconnectLocked()
 {
-    closeDisplay(display_);
+    if (display_) closeDisplay(*library_, display_);
     display_ = nullptr;
 }
 
@@ -207,22 +244,32 @@ bool X11Connection::use(const std::function<void(Session&)>& body)
     session.root_ = root_;
     session.randrMinor_ = randrMinor_;
     session.lost_ = lost_.get();
+    session.library_ = library_.get();
     session.clearErrors();
-    body(session);
+    if (!runWithinBound(ConnectionNumber(display_), limits_.roundTrips, *sleeperOf(limits_), [&] { body(session); }))
+        *lost_ = true;
     return true;
 }
 
 std::optional<X11Connection::Separate> X11Connection::openSeparate() const
 {
     auto lost = std::make_shared<std::atomic<bool>>(false);
-    auto opened = openDisplay(displayName_, lost, nullptr);
+    auto opened = openDisplay(displayName_, limits_, lost, nullptr);
     if (!opened) return std::nullopt;
-    return Separate{opened->display, DefaultRootWindow(opened->display), opened->eventBase, std::move(lost)};
+    return Separate{opened->display, DefaultRootWindow(opened->display), opened->eventBase, std::move(lost),
+                    std::move(opened->library)};
+}
+
+bool X11Connection::withinBound(const Separate& separate, const std::function<void()>& body) const
+{
+    if (runWithinBound(ConnectionNumber(separate.display), limits_.roundTrips, *sleeperOf(limits_), body)) return true;
+    *separate.lost = true;
+    return false;
 }
 
 void X11Connection::closeSeparate(Separate& separate)
 {
-    closeDisplay(separate.display);
+    if (separate.display) closeDisplay(*separate.library, separate.display);
     separate.display = nullptr;
 }
 

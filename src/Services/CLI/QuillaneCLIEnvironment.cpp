@@ -17,9 +17,13 @@ QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::production()
 {
     auto platform = platform::PlatformServices::production();
     if (!platform.services) {
-        return {.environment = std::nullopt, .error = platform.error.value_or("the display platform is not available")};
+        return {.environment = std::nullopt,
+                .error = platform.error.value_or("the display platform is not available"),
+                .fallbackNotice = std::nullopt};
     }
-    return {.environment = production(*platform.services), .error = std::nullopt};
+    return {.environment = production(*platform.services),
+            .error = std::nullopt,
+            .fallbackNotice = std::move(platform.fallbackNotice)};
 }
 
 QuillaneCLIEnvironment QuillaneCLIEnvironment::production(const platform::PlatformServices& services)

@@ -62,6 +62,9 @@ struct QuillaneCLIEnvironmentResult {
     std::optional<QuillaneCLIEnvironment> environment;
     // Why no environment could be built; set exactly when `environment` is not.
     std::optional<std::string> error;
+    // The platform's fallback notice (PlatformServicesResult::fallbackNotice),
+    // for the run to print on standard error.
+    std::optional<std::string> fallbackNotice;
 };
 
 } // namespace ulvo

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <future>
 #include <map>
 #include <poll.h>
 #include <regex>
@@ -17,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Foundation/ManualClock.h"
+#include "Foundation/VirtualSleeper.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/RandRGammaPlatform.h"
 #include "Platform/PlatformServices.h"
@@ -134,6 +137,11 @@ public:
     }
 
     const std::string& display() const { return display_; }
+
+    // Stops and continues the server process: a stopped server keeps its
+    // connections but answers nothing.
+    void pause() const { ::kill(pid_, SIGSTOP); }
+    void resume() const { ::kill(pid_, SIGCONT); }
 
 private:
     XvfbServer(pid_t pid, std::string display, Display* keepAlive)
@@ -450,6 +458,38 @@ TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway)
     ASSERT_TRUE(revived) << why;
     EXPECT_EQ(doomedDisplays.activeDisplayList().error, DisplayErrorCode::success);
     EXPECT_EQ(doomedGamma.gammaTableCapacity(doomedDisplays.activeDisplayList().displays.at(0)), 256u);
+}
+
+TEST_F(RandRXvfbTest, ARoundTripTheServerNeverAnswersFailsAtTheBoundAndTheNextUseConnectsAgain)
+{
+    std::string why;
+    std::unique_ptr<XvfbServer> hanging(XvfbServer::start(&why));
+    ASSERT_TRUE(hanging) << why;
+    ManualClock clock;
+    auto sleeper = std::make_shared<VirtualSleeper>(clock);
+    X11ConnectionLimits limits;
+    limits.sleeper = sleeper;
+    // The probe of the reconnect waits in real time: short, yet ample for a
+    // live Xvfb to answer.
+    limits.connect = std::chrono::milliseconds(300);
+    std::string error;
+    auto hangingConnection = X11Connection::open(hanging->display(), &error, limits);
+    ASSERT_TRUE(hangingConnection) << error;
+    RandRDisplayPlatform hangingDisplays(hangingConnection);
+    ASSERT_EQ(hangingDisplays.activeDisplayList().error, DisplayErrorCode::success);
+
+    hanging->pause();
+    auto listing = std::async(std::launch::async, [&] { return hangingDisplays.activeDisplayList(); });
+    // The watchdog waits beside the read, which cannot end while the server
+    // is stopped.
+    ASSERT_TRUE(sleeper->waitForBlockedCount(1));
+    EXPECT_EQ(listing.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    clock.advance(5.0);
+    EXPECT_EQ(listing.get().error, DisplayErrorCode::invalidConnection);
+    EXPECT_EQ(displays->activeDisplayList().displays, std::vector<DisplayID>{screen}) << "other servers are unaffected";
+
+    hanging->resume();
+    EXPECT_EQ(hangingDisplays.activeDisplayList().error, DisplayErrorCode::success);
 }
 
 TEST_F(RandRXvfbTest, TellsTheI2CStandInWhereTheDisplayIsPlugged)

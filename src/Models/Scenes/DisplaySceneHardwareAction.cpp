@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/DDC/JSONIntegerDecoding.h"
 #include "Models/HashCombine.h"
 #include "Models/JSONDecoding.h"
@@ -11,28 +12,21 @@
 
 namespace ulvo {
 
+constexpr auto displaySceneHardwareActionKindRawValues = rawValueTable<DisplaySceneHardwareAction::Kind>({
+    {DisplaySceneHardwareAction::Kind::brightness, "brightness"},
+    {DisplaySceneHardwareAction::Kind::ddcControl, "ddcControl"},
+    {DisplaySceneHardwareAction::Kind::inputSource, "inputSource"},
+    {DisplaySceneHardwareAction::Kind::displayMode, "displayMode"},
+});
+static_assert(displaySceneHardwareActionKindRawValues.listsExactly(displaySceneHardwareActionKindAllCases));
+
 std::string rawValue(DisplaySceneHardwareAction::Kind kind) {
-    switch (kind) {
-    case DisplaySceneHardwareAction::Kind::brightness:
-        return "brightness";
-    case DisplaySceneHardwareAction::Kind::ddcControl:
-        return "ddcControl";
-    case DisplaySceneHardwareAction::Kind::inputSource:
-        return "inputSource";
-    case DisplaySceneHardwareAction::Kind::displayMode:
-        return "displayMode";
-    }
-    return "brightness";
+    return std::string(displaySceneHardwareActionKindRawValues.rawValue(kind));
 }
 
 template <>
 std::optional<DisplaySceneHardwareAction::Kind> fromRawValue<DisplaySceneHardwareAction::Kind>(std::string_view rawValue) {
-    for (const auto kind : displaySceneHardwareActionKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return displaySceneHardwareActionKindRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DisplaySceneHardwareAction::Kind kind) {

@@ -40,27 +40,17 @@ void from_json(const nlohmann::json& json, DisplaySceneHardwareAction::Kind& kin
 void to_json(nlohmann::json& json, const DisplaySceneHardwareAction& action) {
     json = nlohmann::json::object();
     json["id"] = action.id;
-    if (action.targetDisplayIdentityRawValue) {
-        json["targetDisplayIdentityRawValue"] = *action.targetDisplayIdentityRawValue;
-    }
+    setIfPresent(json, "targetDisplayIdentityRawValue", action.targetDisplayIdentityRawValue);
     json["kind"] = action.kind;
     // JSON has no text for NaN or an infinity; writing one would make the whole enclosing
     // document unwritable, so such a value is stored as no value.
     if (action.normalizedValue && std::isfinite(*action.normalizedValue)) {
         json["normalizedValue"] = *action.normalizedValue;
     }
-    if (action.vcpCodeRawValue) {
-        json["vcpCodeRawValue"] = *action.vcpCodeRawValue;
-    }
-    if (action.rawValue) {
-        json["rawValue"] = *action.rawValue;
-    }
-    if (action.modeID) {
-        json["modeID"] = *action.modeID;
-    }
-    if (action.note) {
-        json["note"] = *action.note;
-    }
+    setIfPresent(json, "vcpCodeRawValue", action.vcpCodeRawValue);
+    setIfPresent(json, "rawValue", action.rawValue);
+    setIfPresent(json, "modeID", action.modeID);
+    setIfPresent(json, "note", action.note);
 }
 
 void from_json(const nlohmann::json& json, DisplaySceneHardwareAction& action) {

@@ -8,6 +8,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 namespace {
 
@@ -56,20 +58,22 @@ bool listedBefore(const icu::Collator* collator, const DisplayColorProfile& a, c
 
 } // namespace
 
+constexpr auto displayColorProfileAvailabilityRawValues = rawValueTable<DisplayColorProfileState::Availability>(
+    {
+        {DisplayColorProfileState::Availability::available, "available"},
+        {DisplayColorProfileState::Availability::unavailable, "unavailable"},
+    },
+    DisplayColorProfileState::Availability::unavailable);
+static_assert(displayColorProfileAvailabilityRawValues.hasDistinctRawValues());
+
 std::string rawValue(DisplayColorProfileState::Availability availability) {
-    return availability == DisplayColorProfileState::Availability::available ? "available" : "unavailable";
+    return std::string(displayColorProfileAvailabilityRawValues.rawValue(availability));
 }
 
 template <>
 std::optional<DisplayColorProfileState::Availability> fromRawValue<DisplayColorProfileState::Availability>(
     std::string_view rawValue) {
-    if (rawValue == "available") {
-        return DisplayColorProfileState::Availability::available;
-    }
-    if (rawValue == "unavailable") {
-        return DisplayColorProfileState::Availability::unavailable;
-    }
-    return std::nullopt;
+    return displayColorProfileAvailabilityRawValues.fromRawValue(rawValue);
 }
 
 DisplayColorProfileState DisplayColorProfileState::available(DisplayID displayID,

@@ -7,32 +7,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/JSONDecoding.h"
 #include "Models/UnicodeText.h"
 
 namespace ulvo {
 
+constexpr auto displayIdentityConfidenceRawValues = rawValueTable<DisplayIdentityConfidence>(
+    {
+        {DisplayIdentityConfidence::reliable, "reliable"},
+        {DisplayIdentityConfidence::serialMissing, "serialMissing"},
+        {DisplayIdentityConfidence::ambiguous, "ambiguous"},
+    },
+    DisplayIdentityConfidence::ambiguous);
+static_assert(displayIdentityConfidenceRawValues.listsExactly(displayIdentityConfidenceAllCases));
+
 std::string rawValue(DisplayIdentityConfidence confidence) {
-    switch (confidence) {
-    case DisplayIdentityConfidence::reliable:
-        return "reliable";
-    case DisplayIdentityConfidence::serialMissing:
-        return "serialMissing";
-    case DisplayIdentityConfidence::ambiguous:
-        return "ambiguous";
-    }
-    return "ambiguous";
+    return std::string(displayIdentityConfidenceRawValues.rawValue(confidence));
 }
 
 template <>
 std::optional<DisplayIdentityConfidence> fromRawValue<DisplayIdentityConfidence>(std::string_view rawValue) {
-    for (const auto confidence : displayIdentityConfidenceAllCases) {
-        if (ulvo::rawValue(confidence) == rawValue) {
-            return confidence;
-        }
-    }
-    return std::nullopt;
+    return displayIdentityConfidenceRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DisplayIdentityConfidence confidence) {

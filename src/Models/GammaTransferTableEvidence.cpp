@@ -1,26 +1,28 @@
 #include "Models/GammaTransferTableEvidence.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
+
+constexpr auto gammaReadBackStatusRawValues = rawValueTable<GammaTransferTableEvidence::ReadBackStatus>(
+    {
+        {GammaTransferTableEvidence::ReadBackStatus::matched, "matched"},
+        {GammaTransferTableEvidence::ReadBackStatus::mismatched, "mismatched"},
+        {GammaTransferTableEvidence::ReadBackStatus::unavailable, "unavailable"},
+    },
+    GammaTransferTableEvidence::ReadBackStatus::unavailable);
+static_assert(gammaReadBackStatusRawValues.hasDistinctRawValues());
 
 std::string rawValue(GammaTransferTableEvidence::ReadBackStatus status)
 {
-    switch (status) {
-    case GammaTransferTableEvidence::ReadBackStatus::matched: return "matched";
-    case GammaTransferTableEvidence::ReadBackStatus::mismatched: return "mismatched";
-    case GammaTransferTableEvidence::ReadBackStatus::unavailable: return "unavailable";
-    }
-    return "unavailable";
+    return std::string(gammaReadBackStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<GammaTransferTableEvidence::ReadBackStatus> fromRawValue<GammaTransferTableEvidence::ReadBackStatus>(
     std::string_view rawValue)
 {
-    using Status = GammaTransferTableEvidence::ReadBackStatus;
-    if (rawValue == "matched") return Status::matched;
-    if (rawValue == "mismatched") return Status::mismatched;
-    if (rawValue == "unavailable") return Status::unavailable;
-    return std::nullopt;
+    return gammaReadBackStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -3,22 +3,6 @@
 namespace ulvo::json_decoding {
 namespace {
 
-const nlohmann::json* presentValue(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
-}
-
-const nlohmann::json& requiredValue(const nlohmann::json& object, const char* key) {
-    const auto* value = presentValue(object, key);
-    if (value == nullptr) {
-        throw JSONDecodingError(std::string("missing value for key \"") + key + "\"");
-    }
-    return *value;
-}
-
 [[noreturn]] void throwWrongType(const char* key, const char* expected) {
     throw JSONDecodingError(std::string("value for key \"") + key + "\" is not " + expected);
 }
@@ -39,6 +23,22 @@ std::string stringValue(const nlohmann::json& value, const char* key) {
 
 } // namespace
 
+const nlohmann::json* optionalMember(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return nullptr;
+    }
+    return &*found;
+}
+
+const nlohmann::json& requiredMember(const nlohmann::json& object, const char* key) {
+    const auto* value = optionalMember(object, key);
+    if (value == nullptr) {
+        throw JSONDecodingError(std::string("missing value for key \"") + key + "\"");
+    }
+    return *value;
+}
+
 const nlohmann::json& requireObject(const nlohmann::json& value, const char* recordName) {
     if (!value.is_object()) {
         throw JSONDecodingError(std::string(recordName) + " is not a JSON object");
@@ -47,11 +47,11 @@ const nlohmann::json& requireObject(const nlohmann::json& value, const char* rec
 }
 
 double requiredNumber(const nlohmann::json& object, const char* key) {
-    return numberValue(requiredValue(object, key), key);
+    return numberValue(requiredMember(object, key), key);
 }
 
 std::optional<double> optionalNumber(const nlohmann::json& object, const char* key) {
-    const auto* value = presentValue(object, key);
+    const auto* value = optionalMember(object, key);
     if (value == nullptr) {
         return std::nullopt;
     }
@@ -59,11 +59,11 @@ std::optional<double> optionalNumber(const nlohmann::json& object, const char* k
 }
 
 std::string requiredString(const nlohmann::json& object, const char* key) {
-    return stringValue(requiredValue(object, key), key);
+    return stringValue(requiredMember(object, key), key);
 }
 
 std::optional<std::string> optionalString(const nlohmann::json& object, const char* key) {
-    const auto* value = presentValue(object, key);
+    const auto* value = optionalMember(object, key);
     if (value == nullptr) {
         return std::nullopt;
     }
@@ -71,7 +71,7 @@ std::optional<std::string> optionalString(const nlohmann::json& object, const ch
 }
 
 bool requiredBool(const nlohmann::json& object, const char* key) {
-    const auto& value = requiredValue(object, key);
+    const auto& value = requiredMember(object, key);
     if (!value.is_boolean()) {
         throwWrongType(key, "a Boolean");
     }

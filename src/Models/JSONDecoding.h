@@ -23,6 +23,11 @@ public:
 // a null value alike.
 namespace json_decoding {
 
+// The value under `key`, or nullptr when the key is missing or null.
+const nlohmann::json* optionalMember(const nlohmann::json& object, const char* key);
+// The value under `key`; a missing key or null throws JSONDecodingError.
+const nlohmann::json& requiredMember(const nlohmann::json& object, const char* key);
+
 const nlohmann::json& requireObject(const nlohmann::json& value, const char* recordName);
 double requiredNumber(const nlohmann::json& object, const char* key);
 std::optional<double> optionalNumber(const nlohmann::json& object, const char* key);
@@ -45,4 +50,14 @@ Enumeration enumerationCase(const nlohmann::json& value, const char* what) {
 }
 
 } // namespace json_decoding
+
+// Writes `value` under `key` only when it is present. Records leave an absent optional member
+// out rather than writing null; the optional readers above read a missing member and null alike.
+template <typename Value>
+void setIfPresent(nlohmann::json& object, const char* key, const std::optional<Value>& value) {
+    if (value) {
+        object[key] = *value;
+    }
+}
+
 } // namespace ulvo

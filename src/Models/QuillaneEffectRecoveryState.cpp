@@ -1,29 +1,24 @@
 #include "Models/QuillaneEffectRecoveryState.h"
 
+#include "Foundation/RawValueTable.h"
 #include "Models/HashCombine.h"
 
 namespace ulvo {
 
+constexpr auto quillaneEffectRecoveryModeRawValues = rawValueTable<QuillaneEffectRecoveryMode>({
+    {QuillaneEffectRecoveryMode::active, "active"},
+    {QuillaneEffectRecoveryMode::suspended, "suspended"},
+    {QuillaneEffectRecoveryMode::comparingStock, "comparingStock"},
+});
+static_assert(quillaneEffectRecoveryModeRawValues.listsExactly(quillaneEffectRecoveryModeAllCases));
+
 std::string rawValue(QuillaneEffectRecoveryMode mode) {
-    switch (mode) {
-    case QuillaneEffectRecoveryMode::active:
-        return "active";
-    case QuillaneEffectRecoveryMode::suspended:
-        return "suspended";
-    case QuillaneEffectRecoveryMode::comparingStock:
-        return "comparingStock";
-    }
-    return "active";
+    return std::string(quillaneEffectRecoveryModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<QuillaneEffectRecoveryMode> fromRawValue<QuillaneEffectRecoveryMode>(std::string_view rawValue) {
-    for (const auto mode : quillaneEffectRecoveryModeAllCases) {
-        if (ulvo::rawValue(mode) == rawValue) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return quillaneEffectRecoveryModeRawValues.fromRawValue(rawValue);
 }
 
 QuillaneTemporaryNeutralComparisonToken QuillaneTemporaryNeutralComparisonToken::fresh(

@@ -6,29 +6,25 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 #include "Models/QuillaneEnglishLocalization.h"
 
 namespace ulvo {
 
+constexpr auto quillaneLanguageRawValues = rawValueTable<QuillaneLanguage>({
+    {QuillaneLanguage::korean, "korean"},
+    {QuillaneLanguage::english, "english"},
+});
+static_assert(quillaneLanguageRawValues.listsExactly(quillaneLanguageAllCases));
+
 std::string rawValue(QuillaneLanguage language) {
-    switch (language) {
-    case QuillaneLanguage::korean:
-        return "korean";
-    case QuillaneLanguage::english:
-        return "english";
-    }
-    return "korean";
+    return std::string(quillaneLanguageRawValues.rawValue(language));
 }
 
 template <>
 std::optional<QuillaneLanguage> fromRawValue<QuillaneLanguage>(std::string_view rawValue) {
-    for (const auto language : quillaneLanguageAllCases) {
-        if (ulvo::rawValue(language) == rawValue) {
-            return language;
-        }
-    }
-    return std::nullopt;
+    return quillaneLanguageRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, QuillaneLanguage language) {

@@ -2,28 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto quillaneOutputFilterRawValues = rawValueTable<QuillaneOutputFilter>({
+    {QuillaneOutputFilter::none, "none"},
+    {QuillaneOutputFilter::invert, "invert"},
+});
+static_assert(quillaneOutputFilterRawValues.listsExactly(quillaneOutputFilterAllCases));
+
 std::string rawValue(QuillaneOutputFilter filter) {
-    switch (filter) {
-    case QuillaneOutputFilter::none:
-        return "none";
-    case QuillaneOutputFilter::invert:
-        return "invert";
-    }
-    return "none";
+    return std::string(quillaneOutputFilterRawValues.rawValue(filter));
 }
 
 template <>
 std::optional<QuillaneOutputFilter> fromRawValue<QuillaneOutputFilter>(std::string_view rawValue) {
-    for (const auto filter : quillaneOutputFilterAllCases) {
-        if (ulvo::rawValue(filter) == rawValue) {
-            return filter;
-        }
-    }
-    return std::nullopt;
+    return quillaneOutputFilterRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, QuillaneOutputFilter filter) {

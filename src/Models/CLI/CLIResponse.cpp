@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/DisplayIdentity.h"
+#include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
@@ -56,12 +57,6 @@ CLIResponse::ApplyResult CLIResponse::ApplyResult::from(const DisplayScene& scen
 }
 
 namespace {
-
-template <typename Value>
-void setIfPresent(nlohmann::json& json, const char* key, const std::optional<Value>& value)
-{
-    if (value) json[key] = *value;
-}
 
 // Arrays are written as arrays even when empty.
 template <typename Element>

@@ -1,33 +1,26 @@
 #include "Models/ChangePlans/QuillaneChangePlanControlPath.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneChangePlanControlPathRawValues = rawValueTable<QuillaneChangePlanControlPath>({
+    {QuillaneChangePlanControlPath::settings, "settings"},
+    {QuillaneChangePlanControlPath::software, "software"},
+    {QuillaneChangePlanControlPath::nativeBrightness, "nativeBrightness"},
+    {QuillaneChangePlanControlPath::ddc, "ddc"},
+    {QuillaneChangePlanControlPath::colorProfile, "colorProfile"},
+    {QuillaneChangePlanControlPath::displayMode, "displayMode"},
+});
+static_assert(quillaneChangePlanControlPathRawValues.listsExactly(quillaneChangePlanControlPathAllCases));
+
 std::string rawValue(QuillaneChangePlanControlPath value) {
-    switch (value) {
-    case QuillaneChangePlanControlPath::settings:
-        return "settings";
-    case QuillaneChangePlanControlPath::software:
-        return "software";
-    case QuillaneChangePlanControlPath::nativeBrightness:
-        return "nativeBrightness";
-    case QuillaneChangePlanControlPath::ddc:
-        return "ddc";
-    case QuillaneChangePlanControlPath::colorProfile:
-        return "colorProfile";
-    case QuillaneChangePlanControlPath::displayMode:
-        return "displayMode";
-    }
-    return "settings";
+    return std::string(quillaneChangePlanControlPathRawValues.rawValue(value));
 }
 
 template <>
 std::optional<QuillaneChangePlanControlPath> fromRawValue<QuillaneChangePlanControlPath>(std::string_view rawValue) {
-    for (const auto value : quillaneChangePlanControlPathAllCases) {
-        if (ulvo::rawValue(value) == rawValue) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return quillaneChangePlanControlPathRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

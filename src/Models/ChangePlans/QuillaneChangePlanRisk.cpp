@@ -1,29 +1,24 @@
 #include "Models/ChangePlans/QuillaneChangePlanRisk.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneChangePlanRiskRawValues = rawValueTable<QuillaneChangePlanRisk>({
+    {QuillaneChangePlanRisk::safe, "safe"},
+    {QuillaneChangePlanRisk::reversible, "reversible"},
+    {QuillaneChangePlanRisk::hardwarePersistent, "hardwarePersistent"},
+    {QuillaneChangePlanRisk::screenLossRisk, "screenLossRisk"},
+});
+static_assert(quillaneChangePlanRiskRawValues.listsExactly(quillaneChangePlanRiskAllCases));
+
 std::string rawValue(QuillaneChangePlanRisk value) {
-    switch (value) {
-    case QuillaneChangePlanRisk::safe:
-        return "safe";
-    case QuillaneChangePlanRisk::reversible:
-        return "reversible";
-    case QuillaneChangePlanRisk::hardwarePersistent:
-        return "hardwarePersistent";
-    case QuillaneChangePlanRisk::screenLossRisk:
-        return "screenLossRisk";
-    }
-    return "safe";
+    return std::string(quillaneChangePlanRiskRawValues.rawValue(value));
 }
 
 template <>
 std::optional<QuillaneChangePlanRisk> fromRawValue<QuillaneChangePlanRisk>(std::string_view rawValue) {
-    for (const auto value : quillaneChangePlanRiskAllCases) {
-        if (ulvo::rawValue(value) == rawValue) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return quillaneChangePlanRiskRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -1,27 +1,23 @@
 #include "Models/ChangePlans/QuillaneChangePlanSideEffectPolicy.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneChangePlanSideEffectPolicyRawValues = rawValueTable<QuillaneChangePlanSideEffectPolicy>({
+    {QuillaneChangePlanSideEffectPolicy::previewOnly, "previewOnly"},
+    {QuillaneChangePlanSideEffectPolicy::requiresConfirmation, "requiresConfirmation"},
+    {QuillaneChangePlanSideEffectPolicy::executesImmediately, "executesImmediately"},
+});
+static_assert(quillaneChangePlanSideEffectPolicyRawValues.listsExactly(quillaneChangePlanSideEffectPolicyAllCases));
+
 std::string rawValue(QuillaneChangePlanSideEffectPolicy value) {
-    switch (value) {
-    case QuillaneChangePlanSideEffectPolicy::previewOnly:
-        return "previewOnly";
-    case QuillaneChangePlanSideEffectPolicy::requiresConfirmation:
-        return "requiresConfirmation";
-    case QuillaneChangePlanSideEffectPolicy::executesImmediately:
-        return "executesImmediately";
-    }
-    return "previewOnly";
+    return std::string(quillaneChangePlanSideEffectPolicyRawValues.rawValue(value));
 }
 
 template <>
 std::optional<QuillaneChangePlanSideEffectPolicy> fromRawValue<QuillaneChangePlanSideEffectPolicy>(std::string_view rawValue) {
-    for (const auto value : quillaneChangePlanSideEffectPolicyAllCases) {
-        if (ulvo::rawValue(value) == rawValue) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return quillaneChangePlanSideEffectPolicyRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

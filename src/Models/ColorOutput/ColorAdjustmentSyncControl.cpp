@@ -2,36 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto colorAdjustmentSyncControlRawValues = rawValueTable<ColorAdjustmentSyncControl>({
+    {ColorAdjustmentSyncControl::softwareBrightness, "softwareBrightness"},
+    {ColorAdjustmentSyncControl::contrast, "contrast"},
+    {ColorAdjustmentSyncControl::gammaCurve, "gammaCurve"},
+    {ColorAdjustmentSyncControl::rgbGain, "rgbGain"},
+    {ColorAdjustmentSyncControl::warmth, "warmth"},
+    {ColorAdjustmentSyncControl::outputFilter, "outputFilter"},
+});
+static_assert(colorAdjustmentSyncControlRawValues.listsExactly(colorAdjustmentSyncControlAllCases));
+
 std::string rawValue(ColorAdjustmentSyncControl control) {
-    switch (control) {
-    case ColorAdjustmentSyncControl::softwareBrightness:
-        return "softwareBrightness";
-    case ColorAdjustmentSyncControl::contrast:
-        return "contrast";
-    case ColorAdjustmentSyncControl::gammaCurve:
-        return "gammaCurve";
-    case ColorAdjustmentSyncControl::rgbGain:
-        return "rgbGain";
-    case ColorAdjustmentSyncControl::warmth:
-        return "warmth";
-    case ColorAdjustmentSyncControl::outputFilter:
-        return "outputFilter";
-    }
-    return "softwareBrightness";
+    return std::string(colorAdjustmentSyncControlRawValues.rawValue(control));
 }
 
 template <>
 std::optional<ColorAdjustmentSyncControl> fromRawValue<ColorAdjustmentSyncControl>(std::string_view rawValue) {
-    for (const auto control : colorAdjustmentSyncControlAllCases) {
-        if (ulvo::rawValue(control) == rawValue) {
-            return control;
-        }
-    }
-    return std::nullopt;
+    return colorAdjustmentSyncControlRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, ColorAdjustmentSyncControl control) {

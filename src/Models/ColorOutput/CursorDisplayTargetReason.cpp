@@ -1,33 +1,28 @@
 #include "Models/ColorOutput/CursorDisplayTargetReason.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto cursorDisplayTargetReasonRawValues = rawValueTable<CursorDisplayTargetReason>(
+    {
+        {CursorDisplayTargetReason::cursor, "cursor"},
+        {CursorDisplayTargetReason::selectedFallback, "selectedFallback"},
+        {CursorDisplayTargetReason::mainFallback, "mainFallback"},
+        {CursorDisplayTargetReason::firstVisibleFallback, "firstVisibleFallback"},
+        {CursorDisplayTargetReason::allVisible, "allVisible"},
+        {CursorDisplayTargetReason::none, "none"},
+    },
+    CursorDisplayTargetReason::none);
+static_assert(cursorDisplayTargetReasonRawValues.listsExactly(cursorDisplayTargetReasonAllCases));
+
 std::string rawValue(CursorDisplayTargetReason reason) {
-    switch (reason) {
-    case CursorDisplayTargetReason::cursor:
-        return "cursor";
-    case CursorDisplayTargetReason::selectedFallback:
-        return "selectedFallback";
-    case CursorDisplayTargetReason::mainFallback:
-        return "mainFallback";
-    case CursorDisplayTargetReason::firstVisibleFallback:
-        return "firstVisibleFallback";
-    case CursorDisplayTargetReason::allVisible:
-        return "allVisible";
-    case CursorDisplayTargetReason::none:
-        return "none";
-    }
-    return "none";
+    return std::string(cursorDisplayTargetReasonRawValues.rawValue(reason));
 }
 
 template <>
 std::optional<CursorDisplayTargetReason> fromRawValue<CursorDisplayTargetReason>(std::string_view rawValue) {
-    for (const auto reason : cursorDisplayTargetReasonAllCases) {
-        if (ulvo::rawValue(reason) == rawValue) {
-            return reason;
-        }
-    }
-    return std::nullopt;
+    return cursorDisplayTargetReasonRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

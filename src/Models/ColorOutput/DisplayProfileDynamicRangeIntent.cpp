@@ -8,6 +8,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 namespace {
 
@@ -62,27 +64,23 @@ bool containsAny(const std::string& text, const std::array<std::string_view, cou
 
 } // namespace
 
+constexpr auto displayProfileDynamicRangeIntentRawValues = rawValueTable<DisplayProfileDynamicRangeIntent>(
+    {
+        {DisplayProfileDynamicRangeIntent::sdr, "sdr"},
+        {DisplayProfileDynamicRangeIntent::hdr, "hdr"},
+        {DisplayProfileDynamicRangeIntent::unknown, "unknown"},
+    },
+    DisplayProfileDynamicRangeIntent::unknown);
+static_assert(displayProfileDynamicRangeIntentRawValues.listsExactly(displayProfileDynamicRangeIntentAllCases));
+
 std::string rawValue(DisplayProfileDynamicRangeIntent intent) {
-    switch (intent) {
-    case DisplayProfileDynamicRangeIntent::sdr:
-        return "sdr";
-    case DisplayProfileDynamicRangeIntent::hdr:
-        return "hdr";
-    case DisplayProfileDynamicRangeIntent::unknown:
-        return "unknown";
-    }
-    return "unknown";
+    return std::string(displayProfileDynamicRangeIntentRawValues.rawValue(intent));
 }
 
 template <>
 std::optional<DisplayProfileDynamicRangeIntent> fromRawValue<DisplayProfileDynamicRangeIntent>(
     std::string_view rawValue) {
-    for (const auto intent : displayProfileDynamicRangeIntentAllCases) {
-        if (ulvo::rawValue(intent) == rawValue) {
-            return intent;
-        }
-    }
-    return std::nullopt;
+    return displayProfileDynamicRangeIntentRawValues.fromRawValue(rawValue);
 }
 
 DisplayProfileDynamicRangeIntent classifyDynamicRangeIntent(const std::vector<std::string>& tokens) {

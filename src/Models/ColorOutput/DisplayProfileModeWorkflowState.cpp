@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/DisplayIdentity.h"
 
 namespace ulvo {
@@ -53,25 +54,20 @@ DisplayProfileModeWorkflowState DisplayProfileModeWorkflowState::make(
     return state;
 }
 
+constexpr auto displayProfileModeWorkflowStateGateRawValues = rawValueTable<DisplayProfileModeWorkflowState::Gate>({
+    {DisplayProfileModeWorkflowState::Gate::previewOnly, "previewOnly"},
+    {DisplayProfileModeWorkflowState::Gate::unavailableDisplay, "unavailableDisplay"},
+});
+static_assert(displayProfileModeWorkflowStateGateRawValues.listsExactly(displayProfileModeWorkflowGateAllCases));
+
 std::string rawValue(DisplayProfileModeWorkflowState::Gate gate) {
-    switch (gate) {
-    case DisplayProfileModeWorkflowState::Gate::previewOnly:
-        return "previewOnly";
-    case DisplayProfileModeWorkflowState::Gate::unavailableDisplay:
-        return "unavailableDisplay";
-    }
-    return "previewOnly";
+    return std::string(displayProfileModeWorkflowStateGateRawValues.rawValue(gate));
 }
 
 template <>
 std::optional<DisplayProfileModeWorkflowState::Gate> fromRawValue<DisplayProfileModeWorkflowState::Gate>(
     std::string_view rawValue) {
-    for (const auto gate : displayProfileModeWorkflowGateAllCases) {
-        if (ulvo::rawValue(gate) == rawValue) {
-            return gate;
-        }
-    }
-    return std::nullopt;
+    return displayProfileModeWorkflowStateGateRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -1,57 +1,43 @@
 #include "Models/DDC/DDCCapabilityBadge.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto ddcCapabilityBadgeKindRawValues = rawValueTable<DDCCapabilityBadgeKind>({
+    {DDCCapabilityBadgeKind::unchecked, "unchecked"},
+    {DDCCapabilityBadgeKind::checking, "checking"},
+    {DDCCapabilityBadgeKind::confirmed, "confirmed"},
+    {DDCCapabilityBadgeKind::unstable, "unstable"},
+    {DDCCapabilityBadgeKind::unsupported, "unsupported"},
+    {DDCCapabilityBadgeKind::recheckNeeded, "recheckNeeded"},
+});
+static_assert(ddcCapabilityBadgeKindRawValues.listsExactly(ddcCapabilityBadgeKindAllCases));
+
 std::string rawValue(DDCCapabilityBadgeKind kind) {
-    switch (kind) {
-    case DDCCapabilityBadgeKind::unchecked:
-        return "unchecked";
-    case DDCCapabilityBadgeKind::checking:
-        return "checking";
-    case DDCCapabilityBadgeKind::confirmed:
-        return "confirmed";
-    case DDCCapabilityBadgeKind::unstable:
-        return "unstable";
-    case DDCCapabilityBadgeKind::unsupported:
-        return "unsupported";
-    case DDCCapabilityBadgeKind::recheckNeeded:
-        return "recheckNeeded";
-    }
-    return "unchecked";
+    return std::string(ddcCapabilityBadgeKindRawValues.rawValue(kind));
 }
 
 template <>
 std::optional<DDCCapabilityBadgeKind> fromRawValue<DDCCapabilityBadgeKind>(std::string_view rawValue) {
-    for (const auto kind : ddcCapabilityBadgeKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return ddcCapabilityBadgeKindRawValues.fromRawValue(rawValue);
 }
 
+constexpr auto ddcCapabilityBadgeToneRawValues = rawValueTable<DDCCapabilityBadgeTone>({
+    {DDCCapabilityBadgeTone::secondary, "secondary"},
+    {DDCCapabilityBadgeTone::green, "green"},
+    {DDCCapabilityBadgeTone::orange, "orange"},
+    {DDCCapabilityBadgeTone::red, "red"},
+});
+static_assert(ddcCapabilityBadgeToneRawValues.listsExactly(ddcCapabilityBadgeToneAllCases));
+
 std::string rawValue(DDCCapabilityBadgeTone tone) {
-    switch (tone) {
-    case DDCCapabilityBadgeTone::secondary:
-        return "secondary";
-    case DDCCapabilityBadgeTone::green:
-        return "green";
-    case DDCCapabilityBadgeTone::orange:
-        return "orange";
-    case DDCCapabilityBadgeTone::red:
-        return "red";
-    }
-    return "secondary";
+    return std::string(ddcCapabilityBadgeToneRawValues.rawValue(tone));
 }
 
 template <>
 std::optional<DDCCapabilityBadgeTone> fromRawValue<DDCCapabilityBadgeTone>(std::string_view rawValue) {
-    for (const auto tone : ddcCapabilityBadgeToneAllCases) {
-        if (ulvo::rawValue(tone) == rawValue) {
-            return tone;
-        }
-    }
-    return std::nullopt;
+    return ddcCapabilityBadgeToneRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

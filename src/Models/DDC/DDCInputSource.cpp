@@ -1,14 +1,11 @@
 #include "Models/DDC/DDCInputSource.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
 std::optional<DDCInputSource> ddcInputSourceFromRawValue(std::uint16_t rawValue) {
-    for (const auto source : ddcInputSourceAllCases) {
-        if (ulvo::rawValue(source) == rawValue) {
-            return source;
-        }
-    }
-    return std::nullopt;
+    return caseWithUnderlyingValue(ddcInputSourceAllCases, rawValue);
 }
 
 std::string label(DDCInputSource source) {

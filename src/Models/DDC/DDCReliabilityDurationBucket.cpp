@@ -4,36 +4,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto ddcReliabilityDurationBucketRawValues = rawValueTable<DDCReliabilityDurationBucket>({
+    {DDCReliabilityDurationBucket::none, "none"},
+    {DDCReliabilityDurationBucket::under100ms, "under100ms"},
+    {DDCReliabilityDurationBucket::oneHundredTo499ms, "100to499ms"},
+    {DDCReliabilityDurationBucket::fiveHundredTo999ms, "500to999ms"},
+    {DDCReliabilityDurationBucket::oneTo2s, "1to2s"},
+    {DDCReliabilityDurationBucket::over2s, "over2s"},
+});
+static_assert(ddcReliabilityDurationBucketRawValues.listsExactly(ddcReliabilityDurationBucketAllCases));
+
 std::string rawValue(DDCReliabilityDurationBucket bucket) {
-    switch (bucket) {
-    case DDCReliabilityDurationBucket::none:
-        return "none";
-    case DDCReliabilityDurationBucket::under100ms:
-        return "under100ms";
-    case DDCReliabilityDurationBucket::oneHundredTo499ms:
-        return "100to499ms";
-    case DDCReliabilityDurationBucket::fiveHundredTo999ms:
-        return "500to999ms";
-    case DDCReliabilityDurationBucket::oneTo2s:
-        return "1to2s";
-    case DDCReliabilityDurationBucket::over2s:
-        return "over2s";
-    }
-    return "none";
+    return std::string(ddcReliabilityDurationBucketRawValues.rawValue(bucket));
 }
 
 template <>
 std::optional<DDCReliabilityDurationBucket> fromRawValue<DDCReliabilityDurationBucket>(std::string_view rawValue) {
-    for (const auto bucket : ddcReliabilityDurationBucketAllCases) {
-        if (ulvo::rawValue(bucket) == rawValue) {
-            return bucket;
-        }
-    }
-    return std::nullopt;
+    return ddcReliabilityDurationBucketRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DDCReliabilityDurationBucket bucket) {

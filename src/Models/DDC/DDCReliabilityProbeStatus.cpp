@@ -1,35 +1,29 @@
 #include "Models/DDC/DDCReliabilityProbeStatus.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto ddcReliabilityProbeStatusRawValues = rawValueTable<DDCReliabilityProbeStatus>(
+    {
+        {DDCReliabilityProbeStatus::notRun, "notRun"},
+        {DDCReliabilityProbeStatus::pending, "pending"},
+        {DDCReliabilityProbeStatus::succeeded, "succeeded"},
+        {DDCReliabilityProbeStatus::failed, "failed"},
+        {DDCReliabilityProbeStatus::timedOut, "timedOut"},
+        {DDCReliabilityProbeStatus::superseded, "superseded"},
+        {DDCReliabilityProbeStatus::unknown, "unknown"},
+    },
+    DDCReliabilityProbeStatus::unknown);
+static_assert(ddcReliabilityProbeStatusRawValues.listsExactly(ddcReliabilityProbeStatusAllCases));
+
 std::string rawValue(DDCReliabilityProbeStatus status) {
-    switch (status) {
-    case DDCReliabilityProbeStatus::notRun:
-        return "notRun";
-    case DDCReliabilityProbeStatus::pending:
-        return "pending";
-    case DDCReliabilityProbeStatus::succeeded:
-        return "succeeded";
-    case DDCReliabilityProbeStatus::failed:
-        return "failed";
-    case DDCReliabilityProbeStatus::timedOut:
-        return "timedOut";
-    case DDCReliabilityProbeStatus::superseded:
-        return "superseded";
-    case DDCReliabilityProbeStatus::unknown:
-        return "unknown";
-    }
-    return "unknown";
+    return std::string(ddcReliabilityProbeStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<DDCReliabilityProbeStatus> fromRawValue<DDCReliabilityProbeStatus>(std::string_view rawValue) {
-    for (const auto status : ddcReliabilityProbeStatusAllCases) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return ddcReliabilityProbeStatusRawValues.fromRawValue(rawValue);
 }
 
 std::string displayLabel(DDCReliabilityProbeStatus status, QuillaneLanguage language) {

@@ -1,14 +1,11 @@
 #include "Models/DDC/DDCVCPCode.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
 std::optional<DDCVCPCode> ddcVCPCodeFromRawValue(std::uint8_t rawValue) {
-    for (const auto code : ddcVCPCodeAllCases) {
-        if (ulvo::rawValue(code) == rawValue) {
-            return code;
-        }
-    }
-    return std::nullopt;
+    return caseWithUnderlyingValue(ddcVCPCodeAllCases, rawValue);
 }
 
 std::string label(DDCVCPCode code) {

@@ -2,36 +2,30 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto ddcWriteFailureCategoryRawValues = rawValueTable<DDCWriteFailureCategory>(
+    {
+        {DDCWriteFailureCategory::timeout, "timeout"},
+        {DDCWriteFailureCategory::readBackMismatch, "readBackMismatch"},
+        {DDCWriteFailureCategory::transportFailure, "transportFailure"},
+        {DDCWriteFailureCategory::settling, "settling"},
+        {DDCWriteFailureCategory::cancelled, "cancelled"},
+        {DDCWriteFailureCategory::unknown, "unknown"},
+    },
+    DDCWriteFailureCategory::unknown);
+static_assert(ddcWriteFailureCategoryRawValues.listsExactly(ddcWriteFailureCategoryAllCases));
+
 std::string rawValue(DDCWriteFailureCategory category) {
-    switch (category) {
-    case DDCWriteFailureCategory::timeout:
-        return "timeout";
-    case DDCWriteFailureCategory::readBackMismatch:
-        return "readBackMismatch";
-    case DDCWriteFailureCategory::transportFailure:
-        return "transportFailure";
-    case DDCWriteFailureCategory::settling:
-        return "settling";
-    case DDCWriteFailureCategory::cancelled:
-        return "cancelled";
-    case DDCWriteFailureCategory::unknown:
-        return "unknown";
-    }
-    return "unknown";
+    return std::string(ddcWriteFailureCategoryRawValues.rawValue(category));
 }
 
 template <>
 std::optional<DDCWriteFailureCategory> fromRawValue<DDCWriteFailureCategory>(std::string_view rawValue) {
-    for (const auto category : ddcWriteFailureCategoryAllCases) {
-        if (ulvo::rawValue(category) == rawValue) {
-            return category;
-        }
-    }
-    return std::nullopt;
+    return ddcWriteFailureCategoryRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DDCWriteFailureCategory category) {

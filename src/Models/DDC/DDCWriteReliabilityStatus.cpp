@@ -2,44 +2,34 @@
 
 #include <variant>
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto ddcWriteReliabilityStatusRawValues = rawValueTable<DDCWriteReliabilityStatus>(
+    {
+        {DDCWriteReliabilityStatus::noRecord, "noRecord"},
+        {DDCWriteReliabilityStatus::pending, "pending"},
+        {DDCWriteReliabilityStatus::succeeded, "succeeded"},
+        {DDCWriteReliabilityStatus::failed, "failed"},
+        {DDCWriteReliabilityStatus::timedOut, "timedOut"},
+        {DDCWriteReliabilityStatus::readBackMismatch, "readBackMismatch"},
+        {DDCWriteReliabilityStatus::transportFailure, "transportFailure"},
+        {DDCWriteReliabilityStatus::settling, "settling"},
+        {DDCWriteReliabilityStatus::superseded, "superseded"},
+        {DDCWriteReliabilityStatus::cancelled, "cancelled"},
+        {DDCWriteReliabilityStatus::unknown, "unknown"},
+    },
+    DDCWriteReliabilityStatus::unknown);
+static_assert(ddcWriteReliabilityStatusRawValues.listsExactly(ddcWriteReliabilityStatusAllCases));
+
 std::string rawValue(DDCWriteReliabilityStatus status) {
-    switch (status) {
-    case DDCWriteReliabilityStatus::noRecord:
-        return "noRecord";
-    case DDCWriteReliabilityStatus::pending:
-        return "pending";
-    case DDCWriteReliabilityStatus::succeeded:
-        return "succeeded";
-    case DDCWriteReliabilityStatus::failed:
-        return "failed";
-    case DDCWriteReliabilityStatus::timedOut:
-        return "timedOut";
-    case DDCWriteReliabilityStatus::readBackMismatch:
-        return "readBackMismatch";
-    case DDCWriteReliabilityStatus::transportFailure:
-        return "transportFailure";
-    case DDCWriteReliabilityStatus::settling:
-        return "settling";
-    case DDCWriteReliabilityStatus::superseded:
-        return "superseded";
-    case DDCWriteReliabilityStatus::cancelled:
-        return "cancelled";
-    case DDCWriteReliabilityStatus::unknown:
-        return "unknown";
-    }
-    return "unknown";
+    return std::string(ddcWriteReliabilityStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<DDCWriteReliabilityStatus> fromRawValue<DDCWriteReliabilityStatus>(std::string_view rawValue) {
-    for (const auto status : ddcWriteReliabilityStatusAllCases) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return ddcWriteReliabilityStatusRawValues.fromRawValue(rawValue);
 }
 
 std::string displayLabel(DDCWriteReliabilityStatus status, QuillaneLanguage language) {

@@ -1,31 +1,25 @@
 #include "Models/DDC/DDCWriteRequestKind.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto ddcWriteRequestKindRawValues = rawValueTable<DDCWriteRequestKind>({
+    {DDCWriteRequestKind::sliderFinalValue, "sliderFinalValue"},
+    {DDCWriteRequestKind::discreteAction, "discreteAction"},
+    {DDCWriteRequestKind::brightnessHotKey, "brightnessHotKey"},
+    {DDCWriteRequestKind::brightnessSync, "brightnessSync"},
+    {DDCWriteRequestKind::emergencyRecovery, "emergencyRecovery"},
+});
+static_assert(ddcWriteRequestKindRawValues.listsExactly(ddcWriteRequestKindAllCases));
+
 std::string rawValue(DDCWriteRequestKind kind) {
-    switch (kind) {
-    case DDCWriteRequestKind::sliderFinalValue:
-        return "sliderFinalValue";
-    case DDCWriteRequestKind::discreteAction:
-        return "discreteAction";
-    case DDCWriteRequestKind::brightnessHotKey:
-        return "brightnessHotKey";
-    case DDCWriteRequestKind::brightnessSync:
-        return "brightnessSync";
-    case DDCWriteRequestKind::emergencyRecovery:
-        return "emergencyRecovery";
-    }
-    return "sliderFinalValue";
+    return std::string(ddcWriteRequestKindRawValues.rawValue(kind));
 }
 
 template <>
 std::optional<DDCWriteRequestKind> fromRawValue<DDCWriteRequestKind>(std::string_view rawValue) {
-    for (const auto kind : ddcWriteRequestKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return ddcWriteRequestKindRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -1,27 +1,23 @@
 #include "Models/DDC/DDCWriteStatus.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto ddcWriteStatusPhaseRawValues = rawValueTable<DDCWriteStatusPhase>({
+    {DDCWriteStatusPhase::pending, "pending"},
+    {DDCWriteStatusPhase::succeeded, "succeeded"},
+    {DDCWriteStatusPhase::failed, "failed"},
+});
+static_assert(ddcWriteStatusPhaseRawValues.listsExactly(ddcWriteStatusPhaseAllCases));
+
 std::string rawValue(DDCWriteStatusPhase phase) {
-    switch (phase) {
-    case DDCWriteStatusPhase::pending:
-        return "pending";
-    case DDCWriteStatusPhase::succeeded:
-        return "succeeded";
-    case DDCWriteStatusPhase::failed:
-        return "failed";
-    }
-    return "pending";
+    return std::string(ddcWriteStatusPhaseRawValues.rawValue(phase));
 }
 
 template <>
 std::optional<DDCWriteStatusPhase> fromRawValue<DDCWriteStatusPhase>(std::string_view rawValue) {
-    for (const auto phase : ddcWriteStatusPhaseAllCases) {
-        if (ulvo::rawValue(phase) == rawValue) {
-            return phase;
-        }
-    }
-    return std::nullopt;
+    return ddcWriteStatusPhaseRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -12,14 +12,6 @@
 // missing key and a null value are alike, and JSON types are never converted.
 namespace ulvo::json_decoding::ddc_compatibility {
 
-inline const nlohmann::json& requiredMember(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        throw JSONDecodingError(std::string("missing value for key \"") + key + "\"");
-    }
-    return *found;
-}
-
 inline std::optional<bool> optionalBool(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) {

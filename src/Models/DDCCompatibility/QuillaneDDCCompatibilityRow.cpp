@@ -12,31 +12,19 @@ void to_json(nlohmann::json& json, const QuillaneDDCCompatibilityRow& row) {
     json = nlohmann::json::object();
     json["rowID"] = row.rowID;
     json["displayLabel"] = row.displayLabel;
-    if (row.displayIdentity) {
-        json["displayIdentity"] = *row.displayIdentity;
-    }
+    setIfPresent(json, "displayIdentity", row.displayIdentity);
     json["isBuiltin"] = row.isBuiltin;
     json["hasReliableSerial"] = row.hasReliableSerial;
-    if (row.busCount) {
-        json["busCount"] = *row.busCount;
-    }
+    setIfPresent(json, "busCount", row.busCount);
     json["deliveryClass"] = rawValue(row.deliveryClass);
     json["deliveryClassLabel"] = row.deliveryClassLabel;
     json["respondingCodes"] = row.respondingCodes;
     json["nonRespondingCodes"] = row.nonRespondingCodes;
     json["unstableCodes"] = row.unstableCodes;
-    if (row.lastCheckedDayUTC) {
-        json["lastCheckedDayUTC"] = *row.lastCheckedDayUTC;
-    }
-    if (row.lastCheckFailed) {
-        json["lastCheckFailed"] = *row.lastCheckFailed;
-    }
-    if (row.evidenceMatchesCurrentConnection) {
-        json["evidenceMatchesCurrentConnection"] = *row.evidenceMatchesCurrentConnection;
-    }
-    if (row.evidenceIsStale) {
-        json["evidenceIsStale"] = *row.evidenceIsStale;
-    }
+    setIfPresent(json, "lastCheckedDayUTC", row.lastCheckedDayUTC);
+    setIfPresent(json, "lastCheckFailed", row.lastCheckFailed);
+    setIfPresent(json, "evidenceMatchesCurrentConnection", row.evidenceMatchesCurrentConnection);
+    setIfPresent(json, "evidenceIsStale", row.evidenceIsStale);
     json["sharedIdentityEvidence"] = row.sharedIdentityEvidence;
     json["sessionProbeStatus"] = rawValue(row.sessionProbeStatus);
     json["sessionProbeDurationBucket"] = rawValue(row.sessionProbeDurationBucket);

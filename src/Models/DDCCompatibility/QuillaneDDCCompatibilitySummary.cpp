@@ -34,7 +34,7 @@ void from_json(const nlohmann::json& json, QuillaneDDCCompatibilitySummary& summ
     QuillaneDDCCompatibilitySummary decoded;
     decoded.displayCount = requiredInteger<std::int64_t>(object, "displayCount");
     const auto& counts =
-        requireObject(ddc_compatibility::requiredMember(object, "countsByDeliveryClass"), "countsByDeliveryClass");
+        requireObject(requiredMember(object, "countsByDeliveryClass"), "countsByDeliveryClass");
     for (const auto& [name, count] : counts.items()) {
         const auto deliveryClass = fromRawValue<QuillaneDDCDeliveryClass>(name);
         if (!deliveryClass) {

@@ -2,38 +2,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto quillaneDDCDeliveryClassRawValues = rawValueTable<QuillaneDDCDeliveryClass>(
+    {
+        {QuillaneDDCDeliveryClass::builtinDisplay, "builtinDisplay"},
+        {QuillaneDDCDeliveryClass::notProbedYet, "notProbedYet"},
+        {QuillaneDDCDeliveryClass::recheckNeeded, "recheckNeeded"},
+        {QuillaneDDCDeliveryClass::checkFailed, "checkFailed"},
+        {QuillaneDDCDeliveryClass::busWithoutResponse, "busWithoutResponse"},
+        {QuillaneDDCDeliveryClass::partialResponse, "partialResponse"},
+        {QuillaneDDCDeliveryClass::fullResponse, "fullResponse"},
+    },
+    QuillaneDDCDeliveryClass::notProbedYet);
+static_assert(quillaneDDCDeliveryClassRawValues.listsExactly(quillaneDDCDeliveryClassAllCases));
+
 std::string rawValue(QuillaneDDCDeliveryClass deliveryClass) {
-    switch (deliveryClass) {
-    case QuillaneDDCDeliveryClass::builtinDisplay:
-        return "builtinDisplay";
-    case QuillaneDDCDeliveryClass::notProbedYet:
-        return "notProbedYet";
-    case QuillaneDDCDeliveryClass::recheckNeeded:
-        return "recheckNeeded";
-    case QuillaneDDCDeliveryClass::checkFailed:
-        return "checkFailed";
-    case QuillaneDDCDeliveryClass::busWithoutResponse:
-        return "busWithoutResponse";
-    case QuillaneDDCDeliveryClass::partialResponse:
-        return "partialResponse";
-    case QuillaneDDCDeliveryClass::fullResponse:
-        return "fullResponse";
-    }
-    return "notProbedYet";
+    return std::string(quillaneDDCDeliveryClassRawValues.rawValue(deliveryClass));
 }
 
 template <>
 std::optional<QuillaneDDCDeliveryClass> fromRawValue<QuillaneDDCDeliveryClass>(std::string_view rawValue) {
-    for (const auto deliveryClass : quillaneDDCDeliveryClassAllCases) {
-        if (ulvo::rawValue(deliveryClass) == rawValue) {
-            return deliveryClass;
-        }
-    }
-    return std::nullopt;
+    return quillaneDDCDeliveryClassRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, QuillaneDDCDeliveryClass deliveryClass) {

@@ -39,9 +39,7 @@ void to_json(nlohmann::json& json, const DisplayDesiredSoftwareState& state) {
             json[std::string(number.name)] = *value;
         }
     }
-    if (state.outputFilter) {
-        json["outputFilter"] = *state.outputFilter;
-    }
+    setIfPresent(json, "outputFilter", state.outputFilter);
 }
 
 void from_json(const nlohmann::json& json, DisplayDesiredSoftwareState& state) {

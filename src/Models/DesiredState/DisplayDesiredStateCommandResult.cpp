@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Models/JSONDecoding.h"
+
 namespace ulvo {
 
 void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& result) {
@@ -9,9 +11,7 @@ void to_json(nlohmann::json& json, const DisplayDesiredStateCommandResult& resul
     json["action"] = result.action;
     json["localOnly"] = result.localOnly;
     json["telemetry"] = result.telemetry;
-    if (result.plan) {
-        json["plan"] = *result.plan;
-    }
+    setIfPresent(json, "plan", result.plan);
     json["applied"] = nlohmann::json::array();
     for (const auto& change : result.applied) {
         json["applied"].push_back(change);

@@ -2,28 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto displayDesiredStatePlanModeRawValues = rawValueTable<DisplayDesiredStatePlanMode>({
+    {DisplayDesiredStatePlanMode::plan, "plan"},
+    {DisplayDesiredStatePlanMode::drift, "drift"},
+});
+static_assert(displayDesiredStatePlanModeRawValues.listsExactly(displayDesiredStatePlanModeAllCases));
+
 std::string rawValue(DisplayDesiredStatePlanMode mode) {
-    switch (mode) {
-    case DisplayDesiredStatePlanMode::plan:
-        return "plan";
-    case DisplayDesiredStatePlanMode::drift:
-        return "drift";
-    }
-    return "plan";
+    return std::string(displayDesiredStatePlanModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<DisplayDesiredStatePlanMode> fromRawValue<DisplayDesiredStatePlanMode>(std::string_view rawValue) {
-    for (const auto mode : displayDesiredStatePlanModeAllCases) {
-        if (ulvo::rawValue(mode) == rawValue) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return displayDesiredStatePlanModeRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DisplayDesiredStatePlanMode mode) {

@@ -2,32 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto displayDesiredStatePlanStatusRawValues = rawValueTable<DisplayDesiredStatePlanStatus>(
+    {
+        {DisplayDesiredStatePlanStatus::planned, "planned"},
+        {DisplayDesiredStatePlanStatus::drift, "drift"},
+        {DisplayDesiredStatePlanStatus::unchanged, "unchanged"},
+        {DisplayDesiredStatePlanStatus::blocked, "blocked"},
+    },
+    DisplayDesiredStatePlanStatus::blocked);
+static_assert(displayDesiredStatePlanStatusRawValues.listsExactly(displayDesiredStatePlanStatusAllCases));
+
 std::string rawValue(DisplayDesiredStatePlanStatus status) {
-    switch (status) {
-    case DisplayDesiredStatePlanStatus::planned:
-        return "planned";
-    case DisplayDesiredStatePlanStatus::drift:
-        return "drift";
-    case DisplayDesiredStatePlanStatus::unchanged:
-        return "unchanged";
-    case DisplayDesiredStatePlanStatus::blocked:
-        return "blocked";
-    }
-    return "blocked";
+    return std::string(displayDesiredStatePlanStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<DisplayDesiredStatePlanStatus> fromRawValue<DisplayDesiredStatePlanStatus>(std::string_view rawValue) {
-    for (const auto status : displayDesiredStatePlanStatusAllCases) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return displayDesiredStatePlanStatusRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DisplayDesiredStatePlanStatus status) {

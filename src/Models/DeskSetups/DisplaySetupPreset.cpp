@@ -39,9 +39,7 @@ void to_json(nlohmann::json& json, const DisplaySetupPreset& preset) {
         targets.push_back(target);
     }
     json["targets"] = std::move(targets);
-    if (preset.note) {
-        json["note"] = *preset.note;
-    }
+    setIfPresent(json, "note", preset.note);
 }
 
 void from_json(const nlohmann::json& json, DisplaySetupPreset& preset) {

@@ -13,9 +13,7 @@ void to_json(nlohmann::json& json, const DisplaySetupPresetTarget& target) {
     json["id"] = target.id;
     json["displayIdentityRawValue"] = target.displayIdentityRawValue;
     json["displayLabel"] = target.displayLabel;
-    if (target.mode) {
-        json["mode"] = *target.mode;
-    }
+    setIfPresent(json, "mode", target.mode);
     json["bounds"] = target.bounds;
     auto actions = nlohmann::json::array();
     for (const auto& action : target.hardwareActions) {

@@ -1,29 +1,25 @@
 #include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneColorPathLabVisualStatusRawValues =
+    rawValueTable<QuillaneColorPathLabObservation::VisualStatus>({
+        {QuillaneColorPathLabObservation::VisualStatus::awaitingConfirmation, "awaitingConfirmation"},
+        {QuillaneColorPathLabObservation::VisualStatus::visible, "visible"},
+        {QuillaneColorPathLabObservation::VisualStatus::ignored, "ignored"},
+    });
+static_assert(quillaneColorPathLabVisualStatusRawValues.listsExactly(quillaneColorPathLabVisualStatusAllCases));
+
 std::string rawValue(QuillaneColorPathLabObservation::VisualStatus status) {
-    using VisualStatus = QuillaneColorPathLabObservation::VisualStatus;
-    switch (status) {
-    case VisualStatus::awaitingConfirmation:
-        return "awaitingConfirmation";
-    case VisualStatus::visible:
-        return "visible";
-    case VisualStatus::ignored:
-        return "ignored";
-    }
-    return "awaitingConfirmation";
+    return std::string(quillaneColorPathLabVisualStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<QuillaneColorPathLabObservation::VisualStatus>
 fromRawValue<QuillaneColorPathLabObservation::VisualStatus>(std::string_view rawValue) {
-    for (const auto status : quillaneColorPathLabVisualStatusAllCases) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return quillaneColorPathLabVisualStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

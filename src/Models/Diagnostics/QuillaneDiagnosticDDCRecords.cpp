@@ -18,12 +18,12 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCReliability& recor
     json = nlohmann::json::object();
     json["probeStatus"] = record.probeStatus;
     json["probeDurationBucket"] = record.probeDurationBucket;
-    setOptional(json, "probeDurationMilliseconds", record.probeDurationMilliseconds);
+    setIfPresent(json, "probeDurationMilliseconds", record.probeDurationMilliseconds);
     json["supportedControlCount"] = record.supportedControlCount;
     json["unsupportedControlCount"] = record.unsupportedControlCount;
     json["lastWriteStatus"] = record.lastWriteStatus;
     json["lastWriteDurationBucket"] = record.lastWriteDurationBucket;
-    setOptional(json, "lastWriteDurationMilliseconds", record.lastWriteDurationMilliseconds);
+    setIfPresent(json, "lastWriteDurationMilliseconds", record.lastWriteDurationMilliseconds);
     json["attemptedWriteCount"] = record.attemptedWriteCount;
     json["failedWriteCount"] = record.failedWriteCount;
 }
@@ -47,11 +47,11 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCReliability& rec
 void to_json(nlohmann::json& json, const QuillaneDiagnosticCapabilityControl& record) {
     json = nlohmann::json::object();
     json["label"] = record.label;
-    setOptional(json, "technicalCode", record.technicalCode);
+    setIfPresent(json, "technicalCode", record.technicalCode);
     json["state"] = record.state;
-    setOptional(json, "currentValue", record.currentValue);
-    setOptional(json, "maximumValue", record.maximumValue);
-    setOptional(json, "failureReason", record.failureReason);
+    setIfPresent(json, "currentValue", record.currentValue);
+    setIfPresent(json, "maximumValue", record.maximumValue);
+    setIfPresent(json, "failureReason", record.failureReason);
     setOptionalDate(json, "lastSucceededAt", record.lastSucceededAt);
     setOptionalDate(json, "lastFailedAt", record.lastFailedAt);
 }
@@ -74,10 +74,10 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticCapability& record) {
     json = nlohmann::json::object();
     json["badgeKind"] = record.badgeKind;
     json["badgeTitle"] = record.badgeTitle;
-    setOptional(json, "badgeDetail", record.badgeDetail);
+    setIfPresent(json, "badgeDetail", record.badgeDetail);
     setOptionalDate(json, "lastCheckedAt", record.lastCheckedAt);
-    setOptional(json, "busCount", record.busCount);
-    setOptional(json, "displayFailureReason", record.displayFailureReason);
+    setIfPresent(json, "busCount", record.busCount);
+    setIfPresent(json, "displayFailureReason", record.displayFailureReason);
     json["controls"] = record.controls;
 }
 
@@ -97,9 +97,9 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticCapability& record)
 void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCValue& record) {
     json = nlohmann::json::object();
     json["label"] = record.label;
-    setOptional(json, "technicalCode", record.technicalCode);
-    setOptional(json, "currentValue", record.currentValue);
-    setOptional(json, "maximumValue", record.maximumValue);
+    setIfPresent(json, "technicalCode", record.technicalCode);
+    setIfPresent(json, "currentValue", record.currentValue);
+    setIfPresent(json, "maximumValue", record.maximumValue);
 }
 
 void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCValue& record) {
@@ -115,7 +115,7 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCValue& record) {
 void to_json(nlohmann::json& json, const QuillaneDiagnosticUnsupportedControl& record) {
     json = nlohmann::json::object();
     json["label"] = record.label;
-    setOptional(json, "technicalCode", record.technicalCode);
+    setIfPresent(json, "technicalCode", record.technicalCode);
     json["failureReason"] = record.failureReason;
 }
 
@@ -130,8 +130,8 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticUnsupportedControl&
 
 void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCSnapshot& record) {
     json = nlohmann::json::object();
-    setOptional(json, "busCount", record.busCount);
-    setOptional(json, "lastError", record.lastError);
+    setIfPresent(json, "busCount", record.busCount);
+    setIfPresent(json, "lastError", record.lastError);
     json["values"] = record.values;
     json["unsupported"] = record.unsupported;
 }
@@ -149,10 +149,10 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCSnapshot& record
 void to_json(nlohmann::json& json, const QuillaneDiagnosticWriteStatus& record) {
     json = nlohmann::json::object();
     json["label"] = record.label;
-    setOptional(json, "technicalCode", record.technicalCode);
+    setIfPresent(json, "technicalCode", record.technicalCode);
     json["phase"] = record.phase;
-    setOptional(json, "requestedRawValue", record.requestedRawValue);
-    setOptional(json, "message", record.message);
+    setIfPresent(json, "requestedRawValue", record.requestedRawValue);
+    setIfPresent(json, "message", record.message);
 }
 
 void from_json(const nlohmann::json& json, QuillaneDiagnosticWriteStatus& record) {
@@ -170,10 +170,10 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticDDCState& record) {
     json = nlohmann::json::object();
     json["probeBusy"] = record.probeBusy;
     json["writeBusy"] = record.writeBusy;
-    setOptional(json, "capability", record.capability);
-    setOptional(json, "snapshot", record.snapshot);
+    setIfPresent(json, "capability", record.capability);
+    setIfPresent(json, "snapshot", record.snapshot);
     json["writeStatuses"] = record.writeStatuses;
-    setOptional(json, "reliability", record.reliability);
+    setIfPresent(json, "reliability", record.reliability);
 }
 
 void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCState& record) {

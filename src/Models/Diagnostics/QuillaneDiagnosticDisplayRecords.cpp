@@ -121,13 +121,13 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticColorProfile& recor
 void to_json(nlohmann::json& json, const QuillaneDiagnosticColorProfileState& record) {
     json = nlohmann::json::object();
     json["status"] = record.status;
-    setOptional(json, "currentProfileName", record.currentProfileName);
-    setOptional(json, "currentProfileID", record.currentProfileID);
-    setOptional(json, "currentProfileIsDefault", record.currentProfileIsDefault);
-    setOptional(json, "currentProfileIsFactory", record.currentProfileIsFactory);
+    setIfPresent(json, "currentProfileName", record.currentProfileName);
+    setIfPresent(json, "currentProfileID", record.currentProfileID);
+    setIfPresent(json, "currentProfileIsDefault", record.currentProfileIsDefault);
+    setIfPresent(json, "currentProfileIsFactory", record.currentProfileIsFactory);
     json["availableProfileCount"] = record.availableProfileCount;
     json["profiles"] = record.profiles;
-    setOptional(json, "message", record.message);
+    setIfPresent(json, "message", record.message);
 }
 
 void from_json(const nlohmann::json& json, QuillaneDiagnosticColorProfileState& record) {
@@ -165,14 +165,14 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticDisplay& record) {
     json["displayKind"] = record.displayKind;
     json["isMain"] = record.isMain;
     json["isBuiltin"] = record.isBuiltin;
-    setOptional(json, "vendorNumber", record.vendorNumber);
-    setOptional(json, "modelNumber", record.modelNumber);
+    setIfPresent(json, "vendorNumber", record.vendorNumber);
+    setIfPresent(json, "modelNumber", record.modelNumber);
     json["serial"] = record.serial;
-    setOptional(json, "bounds", record.bounds);
-    setOptional(json, "currentMode", record.currentMode);
+    setIfPresent(json, "bounds", record.bounds);
+    setIfPresent(json, "currentMode", record.currentMode);
     json["hardwareBrightnessAvailable"] = record.hardwareBrightnessAvailable;
-    setOptional(json, "colorProfile", record.colorProfile);
-    setOptional(json, "colorPathLab", record.colorPathLab);
+    setIfPresent(json, "colorProfile", record.colorProfile);
+    setIfPresent(json, "colorPathLab", record.colorPathLab);
     json["ddc"] = record.ddc;
 }
 

@@ -16,11 +16,7 @@ const nlohmann::json* optionalMember(const nlohmann::json& object, const char* k
     if (!object.is_object()) {
         throw JSONDecodingError("record is not a JSON object");
     }
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
+    return json_decoding::optionalMember(object, key);
 }
 
 std::optional<bool> optionalBool(const nlohmann::json& object, const char* key) {

@@ -27,14 +27,7 @@ nlohmann::json dateJSON(Date date);
 Date requiredDate(const nlohmann::json& object, const char* key);
 std::optional<Date> optionalDate(const nlohmann::json& object, const char* key);
 
-// Writes `value` under `key` only when it is present.
-template <typename Value>
-void setOptional(nlohmann::json& object, const char* key, const std::optional<Value>& value) {
-    if (value) {
-        object[key] = *value;
-    }
-}
-
+// Writes `value` under `key` as ISO-8601 text only when it is present (`setIfPresent` for dates).
 inline void setOptionalDate(nlohmann::json& object, const char* key, const std::optional<Date>& value) {
     if (value) {
         object[key] = dateJSON(*value);

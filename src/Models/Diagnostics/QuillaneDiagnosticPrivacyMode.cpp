@@ -2,29 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto quillaneDiagnosticPrivacyModeRawValues = rawValueTable<QuillaneDiagnosticPrivacyMode>({
+    {QuillaneDiagnosticPrivacyMode::privacyPreserving, "privacyPreserving"},
+    {QuillaneDiagnosticPrivacyMode::hardwareDetails, "hardwareDetails"},
+});
+static_assert(quillaneDiagnosticPrivacyModeRawValues.listsExactly(quillaneDiagnosticPrivacyModeAllCases));
+
 std::string rawValue(QuillaneDiagnosticPrivacyMode mode) {
-    switch (mode) {
-    case QuillaneDiagnosticPrivacyMode::privacyPreserving:
-        return "privacyPreserving";
-    case QuillaneDiagnosticPrivacyMode::hardwareDetails:
-        return "hardwareDetails";
-    }
-    return "privacyPreserving";
+    return std::string(quillaneDiagnosticPrivacyModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<QuillaneDiagnosticPrivacyMode> fromRawValue<QuillaneDiagnosticPrivacyMode>(
     std::string_view rawValue) {
-    for (const auto mode : quillaneDiagnosticPrivacyModeAllCases) {
-        if (ulvo::rawValue(mode) == rawValue) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return quillaneDiagnosticPrivacyModeRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, QuillaneDiagnosticPrivacyMode mode) {

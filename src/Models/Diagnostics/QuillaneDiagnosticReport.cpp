@@ -23,7 +23,7 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticAppState& appState) {
     json["brightnessSyncEnabled"] = appState.brightnessSyncEnabled;
     json["brightnessSyncCalibrationCount"] = appState.brightnessSyncCalibrationCount;
     json["displayGroupCount"] = appState.displayGroupCount;
-    setOptional(json, "brightnessSyncGroupID", appState.brightnessSyncGroupID);
+    setIfPresent(json, "brightnessSyncGroupID", appState.brightnessSyncGroupID);
     json["sceneHotKeysEnabled"] = appState.sceneHotKeysEnabled;
     json["sceneHotKeyBindingCount"] = appState.sceneHotKeyBindingCount;
     json["sceneHotKeyRegisteredCount"] = appState.sceneHotKeyRegisteredCount;

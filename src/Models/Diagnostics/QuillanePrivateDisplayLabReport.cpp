@@ -1,27 +1,26 @@
 #include "Models/Diagnostics/QuillanePrivateDisplayLabReport.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillanePrivateDisplayLabFrameworkProbeStatusRawValues =
+    rawValueTable<QuillanePrivateDisplayLabReport::FrameworkProbe::Status>(
+        {
+            {QuillanePrivateDisplayLabReport::FrameworkProbe::Status::available, "available"},
+            {QuillanePrivateDisplayLabReport::FrameworkProbe::Status::unavailable, "unavailable"},
+        },
+        QuillanePrivateDisplayLabReport::FrameworkProbe::Status::unavailable);
+static_assert(quillanePrivateDisplayLabFrameworkProbeStatusRawValues.hasDistinctRawValues());
+
 std::string rawValue(QuillanePrivateDisplayLabReport::FrameworkProbe::Status status) {
-    switch (status) {
-    case QuillanePrivateDisplayLabReport::FrameworkProbe::Status::available:
-        return "available";
-    case QuillanePrivateDisplayLabReport::FrameworkProbe::Status::unavailable:
-        return "unavailable";
-    }
-    return "unavailable";
+    return std::string(quillanePrivateDisplayLabFrameworkProbeStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<QuillanePrivateDisplayLabReport::FrameworkProbe::Status>
 fromRawValue<QuillanePrivateDisplayLabReport::FrameworkProbe::Status>(std::string_view rawValue) {
-    using Status = QuillanePrivateDisplayLabReport::FrameworkProbe::Status;
-    for (const auto status : {Status::available, Status::unavailable}) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return quillanePrivateDisplayLabFrameworkProbeStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

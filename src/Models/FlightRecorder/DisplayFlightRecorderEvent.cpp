@@ -20,7 +20,7 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
-const nlohmann::json& requiredMember(const nlohmann::json& object, const char* key) {
+const nlohmann::json& requiredEventMember(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) {
         throw JSONDecodingError(std::string("missing key \"") + key + "\"");
@@ -43,7 +43,7 @@ std::int64_t decodedCoalescedCount(const nlohmann::json& object) {
 
 template <typename Enumeration>
 Enumeration decodedCase(const nlohmann::json& object, const char* key) {
-    return json_decoding::enumerationCase<Enumeration>(requiredMember(object, key), key);
+    return json_decoding::enumerationCase<Enumeration>(requiredEventMember(object, key), key);
 }
 
 } // namespace
@@ -118,9 +118,7 @@ void to_json(nlohmann::json& json, const DisplayFlightRecorderEvent& event) {
                 json["type"] = "ddc";
                 json["kind"] = ddc.kind;
                 json["outcome"] = ddc.outcome;
-                if (ddc.failureCategory) {
-                    json["failureCategory"] = *ddc.failureCategory;
-                }
+                setIfPresent(json, "failureCategory", ddc.failureCategory);
             },
         },
         event.value);

@@ -2,133 +2,106 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
-namespace {
-
-template <typename Enumeration, std::size_t Count>
-std::optional<Enumeration> caseWithRawValue(const std::array<Enumeration, Count>& allCases, std::string_view text) {
-    for (const auto candidate : allCases) {
-        if (rawValue(candidate) == text) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
+constexpr auto displayFlightRecorderRefreshPhaseRawValues = rawValueTable<DisplayFlightRecorderRefreshPhase>({
+    {DisplayFlightRecorderRefreshPhase::passive, "passive"},
+    {DisplayFlightRecorderRefreshPhase::lightweight, "lightweight"},
+    {DisplayFlightRecorderRefreshPhase::full, "full"},
+});
+static_assert(displayFlightRecorderRefreshPhaseRawValues.listsExactly(displayFlightRecorderRefreshPhaseAllCases));
 
 std::string rawValue(DisplayFlightRecorderRefreshPhase phase) {
-    switch (phase) {
-    case DisplayFlightRecorderRefreshPhase::passive:
-        return "passive";
-    case DisplayFlightRecorderRefreshPhase::lightweight:
-        return "lightweight";
-    case DisplayFlightRecorderRefreshPhase::full:
-        return "full";
-    }
-    return "passive";
+    return std::string(displayFlightRecorderRefreshPhaseRawValues.rawValue(phase));
 }
+
+constexpr auto displayFlightRecorderProfilePhaseRawValues = rawValueTable<DisplayFlightRecorderProfilePhase>({
+    {DisplayFlightRecorderProfilePhase::sync, "sync"},
+    {DisplayFlightRecorderProfilePhase::apply, "apply"},
+    {DisplayFlightRecorderProfilePhase::restoreFactory, "restoreFactory"},
+});
+static_assert(displayFlightRecorderProfilePhaseRawValues.listsExactly(displayFlightRecorderProfilePhaseAllCases));
 
 std::string rawValue(DisplayFlightRecorderProfilePhase phase) {
-    switch (phase) {
-    case DisplayFlightRecorderProfilePhase::sync:
-        return "sync";
-    case DisplayFlightRecorderProfilePhase::apply:
-        return "apply";
-    case DisplayFlightRecorderProfilePhase::restoreFactory:
-        return "restoreFactory";
-    }
-    return "sync";
+    return std::string(displayFlightRecorderProfilePhaseRawValues.rawValue(phase));
 }
+
+constexpr auto displayFlightRecorderOutcomeRawValues = rawValueTable<DisplayFlightRecorderOutcome>(
+    {
+        {DisplayFlightRecorderOutcome::succeeded, "succeeded"},
+        {DisplayFlightRecorderOutcome::failed, "failed"},
+        {DisplayFlightRecorderOutcome::partial, "partial"},
+        {DisplayFlightRecorderOutcome::cancelled, "cancelled"},
+        {DisplayFlightRecorderOutcome::noDisplays, "noDisplays"},
+    },
+    DisplayFlightRecorderOutcome::failed);
+static_assert(displayFlightRecorderOutcomeRawValues.listsExactly(displayFlightRecorderOutcomeAllCases));
 
 std::string rawValue(DisplayFlightRecorderOutcome outcome) {
-    switch (outcome) {
-    case DisplayFlightRecorderOutcome::succeeded:
-        return "succeeded";
-    case DisplayFlightRecorderOutcome::failed:
-        return "failed";
-    case DisplayFlightRecorderOutcome::partial:
-        return "partial";
-    case DisplayFlightRecorderOutcome::cancelled:
-        return "cancelled";
-    case DisplayFlightRecorderOutcome::noDisplays:
-        return "noDisplays";
-    }
-    return "failed";
+    return std::string(displayFlightRecorderOutcomeRawValues.rawValue(outcome));
 }
+
+constexpr auto displayFlightRecorderDDCKindRawValues = rawValueTable<DisplayFlightRecorderDDCKind>({
+    {DisplayFlightRecorderDDCKind::probe, "probe"},
+    {DisplayFlightRecorderDDCKind::writeSliderFinalValue, "writeSliderFinalValue"},
+    {DisplayFlightRecorderDDCKind::writeDiscreteAction, "writeDiscreteAction"},
+    {DisplayFlightRecorderDDCKind::writeBrightnessHotKey, "writeBrightnessHotKey"},
+    {DisplayFlightRecorderDDCKind::writeBrightnessSync, "writeBrightnessSync"},
+    {DisplayFlightRecorderDDCKind::writeEmergencyRecovery, "writeEmergencyRecovery"},
+    {DisplayFlightRecorderDDCKind::vcpDump, "vcpDump"},
+});
+static_assert(displayFlightRecorderDDCKindRawValues.listsExactly(displayFlightRecorderDDCKindAllCases));
 
 std::string rawValue(DisplayFlightRecorderDDCKind kind) {
-    switch (kind) {
-    case DisplayFlightRecorderDDCKind::probe:
-        return "probe";
-    case DisplayFlightRecorderDDCKind::writeSliderFinalValue:
-        return "writeSliderFinalValue";
-    case DisplayFlightRecorderDDCKind::writeDiscreteAction:
-        return "writeDiscreteAction";
-    case DisplayFlightRecorderDDCKind::writeBrightnessHotKey:
-        return "writeBrightnessHotKey";
-    case DisplayFlightRecorderDDCKind::writeBrightnessSync:
-        return "writeBrightnessSync";
-    case DisplayFlightRecorderDDCKind::writeEmergencyRecovery:
-        return "writeEmergencyRecovery";
-    case DisplayFlightRecorderDDCKind::vcpDump:
-        return "vcpDump";
-    }
-    return "probe";
+    return std::string(displayFlightRecorderDDCKindRawValues.rawValue(kind));
 }
 
+constexpr auto displayFlightRecorderDDCOutcomeRawValues = rawValueTable<DisplayFlightRecorderDDCOutcome>(
+    {
+        {DisplayFlightRecorderDDCOutcome::pending, "pending"},
+        {DisplayFlightRecorderDDCOutcome::succeeded, "succeeded"},
+        {DisplayFlightRecorderDDCOutcome::failed, "failed"},
+        {DisplayFlightRecorderDDCOutcome::timedOut, "timedOut"},
+        {DisplayFlightRecorderDDCOutcome::superseded, "superseded"},
+        {DisplayFlightRecorderDDCOutcome::cancelled, "cancelled"},
+        {DisplayFlightRecorderDDCOutcome::settling, "settling"},
+        {DisplayFlightRecorderDDCOutcome::readBackMismatch, "readBackMismatch"},
+        {DisplayFlightRecorderDDCOutcome::transportFailure, "transportFailure"},
+        {DisplayFlightRecorderDDCOutcome::unknown, "unknown"},
+    },
+    DisplayFlightRecorderDDCOutcome::unknown);
+static_assert(displayFlightRecorderDDCOutcomeRawValues.listsExactly(displayFlightRecorderDDCOutcomeAllCases));
+
 std::string rawValue(DisplayFlightRecorderDDCOutcome outcome) {
-    switch (outcome) {
-    case DisplayFlightRecorderDDCOutcome::pending:
-        return "pending";
-    case DisplayFlightRecorderDDCOutcome::succeeded:
-        return "succeeded";
-    case DisplayFlightRecorderDDCOutcome::failed:
-        return "failed";
-    case DisplayFlightRecorderDDCOutcome::timedOut:
-        return "timedOut";
-    case DisplayFlightRecorderDDCOutcome::superseded:
-        return "superseded";
-    case DisplayFlightRecorderDDCOutcome::cancelled:
-        return "cancelled";
-    case DisplayFlightRecorderDDCOutcome::settling:
-        return "settling";
-    case DisplayFlightRecorderDDCOutcome::readBackMismatch:
-        return "readBackMismatch";
-    case DisplayFlightRecorderDDCOutcome::transportFailure:
-        return "transportFailure";
-    case DisplayFlightRecorderDDCOutcome::unknown:
-        return "unknown";
-    }
-    return "unknown";
+    return std::string(displayFlightRecorderDDCOutcomeRawValues.rawValue(outcome));
 }
 
 template <>
 std::optional<DisplayFlightRecorderRefreshPhase> fromRawValue<DisplayFlightRecorderRefreshPhase>(std::string_view rawValue) {
-    return caseWithRawValue(displayFlightRecorderRefreshPhaseAllCases, rawValue);
+    return displayFlightRecorderRefreshPhaseRawValues.fromRawValue(rawValue);
 }
 
 template <>
 std::optional<DisplayFlightRecorderProfilePhase> fromRawValue<DisplayFlightRecorderProfilePhase>(std::string_view rawValue) {
-    return caseWithRawValue(displayFlightRecorderProfilePhaseAllCases, rawValue);
+    return displayFlightRecorderProfilePhaseRawValues.fromRawValue(rawValue);
 }
 
 template <>
 std::optional<DisplayFlightRecorderOutcome> fromRawValue<DisplayFlightRecorderOutcome>(std::string_view rawValue) {
-    return caseWithRawValue(displayFlightRecorderOutcomeAllCases, rawValue);
+    return displayFlightRecorderOutcomeRawValues.fromRawValue(rawValue);
 }
 
 template <>
 std::optional<DisplayFlightRecorderDDCKind> fromRawValue<DisplayFlightRecorderDDCKind>(std::string_view rawValue) {
-    return caseWithRawValue(displayFlightRecorderDDCKindAllCases, rawValue);
+    return displayFlightRecorderDDCKindRawValues.fromRawValue(rawValue);
 }
 
 template <>
 std::optional<DisplayFlightRecorderDDCOutcome> fromRawValue<DisplayFlightRecorderDDCOutcome>(std::string_view rawValue) {
-    return caseWithRawValue(displayFlightRecorderDDCOutcomeAllCases, rawValue);
+    return displayFlightRecorderDDCOutcomeRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DisplayFlightRecorderRefreshPhase phase) {

@@ -10,12 +10,8 @@ namespace ulvo {
 void to_json(nlohmann::json& json, const SDRHDRColorProfileAssignment& assignment) {
     json = nlohmann::json::object();
     json["displayIdentityRawValue"] = assignment.displayIdentityRawValue;
-    if (assignment.sdrProfileID) {
-        json["sdrProfileID"] = *assignment.sdrProfileID;
-    }
-    if (assignment.hdrProfileID) {
-        json["hdrProfileID"] = *assignment.hdrProfileID;
-    }
+    setIfPresent(json, "sdrProfileID", assignment.sdrProfileID);
+    setIfPresent(json, "hdrProfileID", assignment.hdrProfileID);
     json["isEnabled"] = assignment.isEnabled;
 }
 

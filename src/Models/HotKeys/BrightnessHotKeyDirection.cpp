@@ -2,28 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto brightnessHotKeyDirectionRawValues = rawValueTable<BrightnessHotKeyDirection>({
+    {BrightnessHotKeyDirection::down, "down"},
+    {BrightnessHotKeyDirection::up, "up"},
+});
+static_assert(brightnessHotKeyDirectionRawValues.listsExactly(brightnessHotKeyDirectionAllCases));
+
 std::string rawValue(BrightnessHotKeyDirection value) {
-    switch (value) {
-    case BrightnessHotKeyDirection::down:
-        return "down";
-    case BrightnessHotKeyDirection::up:
-        return "up";
-    }
-    return "down";
+    return std::string(brightnessHotKeyDirectionRawValues.rawValue(value));
 }
 
 template <>
 std::optional<BrightnessHotKeyDirection> fromRawValue<BrightnessHotKeyDirection>(std::string_view rawValue) {
-    for (const auto value : brightnessHotKeyDirectionAllCases) {
-        if (ulvo::rawValue(value) == rawValue) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return brightnessHotKeyDirectionRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, BrightnessHotKeyDirection value) {

@@ -2,28 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto brightnessHotKeyScopeRawValues = rawValueTable<BrightnessHotKeyScope>({
+    {BrightnessHotKeyScope::cursorDisplay, "cursorDisplay"},
+    {BrightnessHotKeyScope::allVisibleDisplays, "allVisibleDisplays"},
+});
+static_assert(brightnessHotKeyScopeRawValues.listsExactly(brightnessHotKeyScopeAllCases));
+
 std::string rawValue(BrightnessHotKeyScope value) {
-    switch (value) {
-    case BrightnessHotKeyScope::cursorDisplay:
-        return "cursorDisplay";
-    case BrightnessHotKeyScope::allVisibleDisplays:
-        return "allVisibleDisplays";
-    }
-    return "cursorDisplay";
+    return std::string(brightnessHotKeyScopeRawValues.rawValue(value));
 }
 
 template <>
 std::optional<BrightnessHotKeyScope> fromRawValue<BrightnessHotKeyScope>(std::string_view rawValue) {
-    for (const auto value : brightnessHotKeyScopeAllCases) {
-        if (ulvo::rawValue(value) == rawValue) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return brightnessHotKeyScopeRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, BrightnessHotKeyScope value) {

@@ -2,32 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto hotKeyModifierRawValues = rawValueTable<HotKeyModifier>(
+    {
+        {HotKeyModifier::control, "control"},
+        {HotKeyModifier::option, "option"},
+        {HotKeyModifier::command, "command"},
+        {HotKeyModifier::shift, "shift"},
+    },
+    HotKeyModifier::command);
+static_assert(hotKeyModifierRawValues.listsExactly(hotKeyModifierAllCases));
+
 std::string rawValue(HotKeyModifier modifier) {
-    switch (modifier) {
-    case HotKeyModifier::control:
-        return "control";
-    case HotKeyModifier::option:
-        return "option";
-    case HotKeyModifier::command:
-        return "command";
-    case HotKeyModifier::shift:
-        return "shift";
-    }
-    return "command";
+    return std::string(hotKeyModifierRawValues.rawValue(modifier));
 }
 
 template <>
 std::optional<HotKeyModifier> fromRawValue<HotKeyModifier>(std::string_view rawValue) {
-    for (const auto modifier : hotKeyModifierAllCases) {
-        if (ulvo::rawValue(modifier) == rawValue) {
-            return modifier;
-        }
-    }
-    return std::nullopt;
+    return hotKeyModifierRawValues.fromRawValue(rawValue);
 }
 
 std::string_view glyph(HotKeyModifier modifier) {

@@ -2,30 +2,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto quillaneAppearanceRawValues = rawValueTable<QuillaneAppearance>({
+    {QuillaneAppearance::system, "system"},
+    {QuillaneAppearance::light, "light"},
+    {QuillaneAppearance::dark, "dark"},
+});
+static_assert(quillaneAppearanceRawValues.listsExactly(quillaneAppearanceAllCases));
+
 std::string rawValue(QuillaneAppearance appearance) {
-    switch (appearance) {
-    case QuillaneAppearance::system:
-        return "system";
-    case QuillaneAppearance::light:
-        return "light";
-    case QuillaneAppearance::dark:
-        return "dark";
-    }
-    return "system";
+    return std::string(quillaneAppearanceRawValues.rawValue(appearance));
 }
 
 template <>
 std::optional<QuillaneAppearance> fromRawValue<QuillaneAppearance>(std::string_view rawValue) {
-    for (const auto appearance : quillaneAppearanceAllCases) {
-        if (ulvo::rawValue(appearance) == rawValue) {
-            return appearance;
-        }
-    }
-    return std::nullopt;
+    return quillaneAppearanceRawValues.fromRawValue(rawValue);
 }
 
 std::string_view labelText(QuillaneAppearance appearance, QuillaneLanguage language) {

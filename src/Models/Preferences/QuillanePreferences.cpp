@@ -379,9 +379,7 @@ void to_json(nlohmann::json& json, const QuillanePreferences& preferences) {
     json["displayAdjustments"] = preferences.displayAdjustments;
     json["advancedColorAdjustmentsByDisplayIdentity"] = preferences.advancedColorAdjustmentsByDisplayIdentity;
     json["displayAliasesByKey"] = preferences.displayAliasesByKey;
-    if (preferences.lastSelectedDisplayIdentity) {
-        json["lastSelectedDisplayIdentity"] = *preferences.lastSelectedDisplayIdentity;
-    }
+    setIfPresent(json, "lastSelectedDisplayIdentity", preferences.lastSelectedDisplayIdentity);
     json["customPresets"] = preferences.customPresets;
     json["customScenes"] = preferences.customScenes;
     json["customDisplayGroups"] = preferences.customDisplayGroups;
@@ -392,17 +390,13 @@ void to_json(nlohmann::json& json, const QuillanePreferences& preferences) {
         lastFired[id] = savedDateJSON(date);
     }
     json["profileScheduleLastFiredAtByID"] = std::move(lastFired);
-    if (preferences.protectedDisplayLayout) {
-        json["protectedDisplayLayout"] = *preferences.protectedDisplayLayout;
-    }
+    setIfPresent(json, "protectedDisplayLayout", preferences.protectedDisplayLayout);
     json["sdrHDRColorProfileAssignments"] = preferences.sdrHDRColorProfileAssignments;
     json["customDDCInputSourcesByDisplayIdentity"] = preferences.customDDCInputSourcesByDisplayIdentity;
     json["brightnessSyncEnabled"] = preferences.brightnessSyncEnabled;
     json["adaptiveBrightnessEnabled"] = preferences.adaptiveBrightnessEnabled;
     json["softwareDimmingFallbackEnabled"] = preferences.softwareDimmingFallbackEnabled;
-    if (preferences.brightnessSyncGroupID) {
-        json["brightnessSyncGroupID"] = *preferences.brightnessSyncGroupID;
-    }
+    setIfPresent(json, "brightnessSyncGroupID", preferences.brightnessSyncGroupID);
     json["brightnessSyncCalibrationOffsetsByDisplayIdentity"] =
         preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity;
     json["sceneHotKeysEnabled"] = preferences.sceneHotKeysEnabled;

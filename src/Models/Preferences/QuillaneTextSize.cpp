@@ -2,32 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto quillaneTextSizeRawValues = rawValueTable<QuillaneTextSize>({
+    {QuillaneTextSize::standard, "standard"},
+    {QuillaneTextSize::large, "large"},
+    {QuillaneTextSize::extraLarge, "extraLarge"},
+    {QuillaneTextSize::veryLarge, "veryLarge"},
+});
+static_assert(quillaneTextSizeRawValues.listsExactly(quillaneTextSizeAllCases));
+
 std::string rawValue(QuillaneTextSize size) {
-    switch (size) {
-    case QuillaneTextSize::standard:
-        return "standard";
-    case QuillaneTextSize::large:
-        return "large";
-    case QuillaneTextSize::extraLarge:
-        return "extraLarge";
-    case QuillaneTextSize::veryLarge:
-        return "veryLarge";
-    }
-    return "standard";
+    return std::string(quillaneTextSizeRawValues.rawValue(size));
 }
 
 template <>
 std::optional<QuillaneTextSize> fromRawValue<QuillaneTextSize>(std::string_view rawValue) {
-    for (const auto size : quillaneTextSizeAllCases) {
-        if (ulvo::rawValue(size) == rawValue) {
-            return size;
-        }
-    }
-    return std::nullopt;
+    return quillaneTextSizeRawValues.fromRawValue(rawValue);
 }
 
 std::string_view labelText(QuillaneTextSize size, QuillaneLanguage language) {

@@ -51,23 +51,4 @@ Date savedDate(const nlohmann::json& value, const char* key) {
     throw JSONDecodingError(std::string("value for key \"") + key + "\" is not a representable date");
 }
 
-namespace json_decoding {
-
-const nlohmann::json& requiredMember(const nlohmann::json& object, const char* key) {
-    const auto* value = optionalMember(object, key);
-    if (value == nullptr) {
-        throw JSONDecodingError(std::string("missing value for key \"") + key + "\"");
-    }
-    return *value;
-}
-
-const nlohmann::json* optionalMember(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
-}
-
-} // namespace json_decoding
 } // namespace ulvo

@@ -55,12 +55,6 @@ Date savedDate(const nlohmann::json& value, const char* key);
 
 namespace json_decoding {
 
-// The value under `key`; a missing key or null throws JSONDecodingError.
-const nlohmann::json& requiredMember(const nlohmann::json& object, const char* key);
-
-// The value under `key`, or nullptr when the key is missing or null.
-const nlohmann::json* optionalMember(const nlohmann::json& object, const char* key);
-
 // `value` decoded by its own strict reader. Text is read only from JSON text. Every failure is
 // a JSONDecodingError, so callers need to catch only that.
 template <typename Value>

@@ -2,22 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto savedRecordKindRawValues = rawValueTable<SavedRecordKind>(
+    {
+        {SavedRecordKind::builtIn, "builtIn"},
+        {SavedRecordKind::custom, "custom"},
+    },
+    SavedRecordKind::custom);
+static_assert(savedRecordKindRawValues.listsExactly(savedRecordKindAllCases));
+
 std::string rawValue(SavedRecordKind kind)
 {
-    return kind == SavedRecordKind::builtIn ? "builtIn" : "custom";
+    return std::string(savedRecordKindRawValues.rawValue(kind));
 }
 
 template <>
 std::optional<SavedRecordKind> fromRawValue<SavedRecordKind>(std::string_view rawValue)
 {
-    for (const auto kind : savedRecordKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) return kind;
-    }
-    return std::nullopt;
+    return savedRecordKindRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, SavedRecordKind kind)

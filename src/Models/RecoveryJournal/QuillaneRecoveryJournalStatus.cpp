@@ -2,34 +2,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto quillaneRecoveryJournalStatusRawValues = rawValueTable<QuillaneRecoveryJournalStatus>({
+    {QuillaneRecoveryJournalStatus::applied, "applied"},
+    {QuillaneRecoveryJournalStatus::partial, "partial"},
+    {QuillaneRecoveryJournalStatus::skipped, "skipped"},
+    {QuillaneRecoveryJournalStatus::blocked, "blocked"},
+    {QuillaneRecoveryJournalStatus::undone, "undone"},
+});
+static_assert(quillaneRecoveryJournalStatusRawValues.listsExactly(quillaneRecoveryJournalStatusAllCases));
+
 std::string rawValue(QuillaneRecoveryJournalStatus status) {
-    switch (status) {
-    case QuillaneRecoveryJournalStatus::applied:
-        return "applied";
-    case QuillaneRecoveryJournalStatus::partial:
-        return "partial";
-    case QuillaneRecoveryJournalStatus::skipped:
-        return "skipped";
-    case QuillaneRecoveryJournalStatus::blocked:
-        return "blocked";
-    case QuillaneRecoveryJournalStatus::undone:
-        return "undone";
-    }
-    return "applied";
+    return std::string(quillaneRecoveryJournalStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<QuillaneRecoveryJournalStatus> fromRawValue<QuillaneRecoveryJournalStatus>(std::string_view rawValue) {
-    for (const auto status : quillaneRecoveryJournalStatusAllCases) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return quillaneRecoveryJournalStatusRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, QuillaneRecoveryJournalStatus status) {

@@ -53,9 +53,7 @@ void to_json(nlohmann::json& json, const DisplayScene& scene) {
     json["id"] = scene.id;
     json["name"] = scene.name;
     json["kind"] = scene.kind;
-    if (scene.fallbackAdjustment) {
-        json["fallbackAdjustment"] = *scene.fallbackAdjustment;
-    }
+    setIfPresent(json, "fallbackAdjustment", scene.fallbackAdjustment);
     auto adjustments = nlohmann::json::object();
     for (const auto& [identity, adjustment] : scene.softwareAdjustmentsByDisplayIdentity) {
         adjustments[identity] = adjustment;

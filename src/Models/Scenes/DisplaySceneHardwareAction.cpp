@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/DDC/JSONIntegerDecoding.h"
 #include "Models/HashCombine.h"
 #include "Models/JSONDecoding.h"
@@ -11,28 +12,21 @@
 
 namespace ulvo {
 
+constexpr auto displaySceneHardwareActionKindRawValues = rawValueTable<DisplaySceneHardwareAction::Kind>({
+    {DisplaySceneHardwareAction::Kind::brightness, "brightness"},
+    {DisplaySceneHardwareAction::Kind::ddcControl, "ddcControl"},
+    {DisplaySceneHardwareAction::Kind::inputSource, "inputSource"},
+    {DisplaySceneHardwareAction::Kind::displayMode, "displayMode"},
+});
+static_assert(displaySceneHardwareActionKindRawValues.listsExactly(displaySceneHardwareActionKindAllCases));
+
 std::string rawValue(DisplaySceneHardwareAction::Kind kind) {
-    switch (kind) {
-    case DisplaySceneHardwareAction::Kind::brightness:
-        return "brightness";
-    case DisplaySceneHardwareAction::Kind::ddcControl:
-        return "ddcControl";
-    case DisplaySceneHardwareAction::Kind::inputSource:
-        return "inputSource";
-    case DisplaySceneHardwareAction::Kind::displayMode:
-        return "displayMode";
-    }
-    return "brightness";
+    return std::string(displaySceneHardwareActionKindRawValues.rawValue(kind));
 }
 
 template <>
 std::optional<DisplaySceneHardwareAction::Kind> fromRawValue<DisplaySceneHardwareAction::Kind>(std::string_view rawValue) {
-    for (const auto kind : displaySceneHardwareActionKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return displaySceneHardwareActionKindRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DisplaySceneHardwareAction::Kind kind) {
@@ -46,27 +40,17 @@ void from_json(const nlohmann::json& json, DisplaySceneHardwareAction::Kind& kin
 void to_json(nlohmann::json& json, const DisplaySceneHardwareAction& action) {
     json = nlohmann::json::object();
     json["id"] = action.id;
-    if (action.targetDisplayIdentityRawValue) {
-        json["targetDisplayIdentityRawValue"] = *action.targetDisplayIdentityRawValue;
-    }
+    setIfPresent(json, "targetDisplayIdentityRawValue", action.targetDisplayIdentityRawValue);
     json["kind"] = action.kind;
     // JSON has no text for NaN or an infinity; writing one would make the whole enclosing
     // document unwritable, so such a value is stored as no value.
     if (action.normalizedValue && std::isfinite(*action.normalizedValue)) {
         json["normalizedValue"] = *action.normalizedValue;
     }
-    if (action.vcpCodeRawValue) {
-        json["vcpCodeRawValue"] = *action.vcpCodeRawValue;
-    }
-    if (action.rawValue) {
-        json["rawValue"] = *action.rawValue;
-    }
-    if (action.modeID) {
-        json["modeID"] = *action.modeID;
-    }
-    if (action.note) {
-        json["note"] = *action.note;
-    }
+    setIfPresent(json, "vcpCodeRawValue", action.vcpCodeRawValue);
+    setIfPresent(json, "rawValue", action.rawValue);
+    setIfPresent(json, "modeID", action.modeID);
+    setIfPresent(json, "note", action.note);
 }
 
 void from_json(const nlohmann::json& json, DisplaySceneHardwareAction& action) {

@@ -1,25 +1,22 @@
 #include "Models/SettingsImport/QuillaneSettingsImportMode.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneSettingsImportModeRawValues = rawValueTable<QuillaneSettingsImportMode>({
+    {QuillaneSettingsImportMode::fullWithDisplayMapping, "fullWithDisplayMapping"},
+    {QuillaneSettingsImportMode::globalOnly, "globalOnly"},
+});
+static_assert(quillaneSettingsImportModeRawValues.listsExactly(quillaneSettingsImportModeAllCases));
+
 std::string rawValue(QuillaneSettingsImportMode mode) {
-    switch (mode) {
-    case QuillaneSettingsImportMode::fullWithDisplayMapping:
-        return "fullWithDisplayMapping";
-    case QuillaneSettingsImportMode::globalOnly:
-        return "globalOnly";
-    }
-    return "fullWithDisplayMapping";
+    return std::string(quillaneSettingsImportModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<QuillaneSettingsImportMode> fromRawValue<QuillaneSettingsImportMode>(std::string_view rawValue) {
-    for (const auto mode : quillaneSettingsImportModeAllCases) {
-        if (ulvo::rawValue(mode) == rawValue) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return quillaneSettingsImportModeRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -1,41 +1,32 @@
 #include "Models/Support/MainWindowTarget.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto mainWindowTargetRawValues = rawValueTable<MainWindowTarget>(
+    {
+        {MainWindowTarget::adjustEssentials, "adjustEssentials"},
+        {MainWindowTarget::adjustColorFineTuning, "adjustColorFineTuning"},
+        {MainWindowTarget::modesPresets, "modesPresets"},
+        {MainWindowTarget::modesWorkModes, "modesWorkModes"},
+        {MainWindowTarget::modesDisplayGroups, "modesDisplayGroups"},
+        {MainWindowTarget::displayMonitorControls, "displayMonitorControls"},
+        {MainWindowTarget::displayColorProfile, "displayColorProfile"},
+        {MainWindowTarget::displayResolution, "displayResolution"},
+        {MainWindowTarget::supportLiveHealth, "supportLiveHealth"},
+        {MainWindowTarget::supportRecovery, "supportRecovery"},
+    },
+    MainWindowTarget::supportLiveHealth);
+static_assert(mainWindowTargetRawValues.listsExactly(mainWindowTargetAllCases));
+
 std::string rawValue(MainWindowTarget target) {
-    switch (target) {
-    case MainWindowTarget::adjustEssentials:
-        return "adjustEssentials";
-    case MainWindowTarget::adjustColorFineTuning:
-        return "adjustColorFineTuning";
-    case MainWindowTarget::modesPresets:
-        return "modesPresets";
-    case MainWindowTarget::modesWorkModes:
-        return "modesWorkModes";
-    case MainWindowTarget::modesDisplayGroups:
-        return "modesDisplayGroups";
-    case MainWindowTarget::displayMonitorControls:
-        return "displayMonitorControls";
-    case MainWindowTarget::displayColorProfile:
-        return "displayColorProfile";
-    case MainWindowTarget::displayResolution:
-        return "displayResolution";
-    case MainWindowTarget::supportLiveHealth:
-        return "supportLiveHealth";
-    case MainWindowTarget::supportRecovery:
-        return "supportRecovery";
-    }
-    return "supportLiveHealth";
+    return std::string(mainWindowTargetRawValues.rawValue(target));
 }
 
 template <>
 std::optional<MainWindowTarget> fromRawValue<MainWindowTarget>(std::string_view rawValue) {
-    for (const auto target : mainWindowTargetAllCases) {
-        if (ulvo::rawValue(target) == rawValue) {
-            return target;
-        }
-    }
-    return std::nullopt;
+    return mainWindowTargetRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

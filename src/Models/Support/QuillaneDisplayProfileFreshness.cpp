@@ -1,29 +1,26 @@
 #include "Models/Support/QuillaneDisplayProfileFreshness.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneDisplayProfileFreshnessRawValues = rawValueTable<QuillaneDisplayProfileFreshness>(
+    {
+        {QuillaneDisplayProfileFreshness::read, "read"},
+        {QuillaneDisplayProfileFreshness::mayNeedRecheck, "mayNeedRecheck"},
+        {QuillaneDisplayProfileFreshness::readFailed, "readFailed"},
+        {QuillaneDisplayProfileFreshness::notRead, "notRead"},
+    },
+    QuillaneDisplayProfileFreshness::notRead);
+static_assert(quillaneDisplayProfileFreshnessRawValues.listsExactly(quillaneDisplayProfileFreshnessAllCases));
+
 std::string rawValue(QuillaneDisplayProfileFreshness freshness) {
-    switch (freshness) {
-    case QuillaneDisplayProfileFreshness::read:
-        return "read";
-    case QuillaneDisplayProfileFreshness::mayNeedRecheck:
-        return "mayNeedRecheck";
-    case QuillaneDisplayProfileFreshness::readFailed:
-        return "readFailed";
-    case QuillaneDisplayProfileFreshness::notRead:
-        return "notRead";
-    }
-    return "notRead";
+    return std::string(quillaneDisplayProfileFreshnessRawValues.rawValue(freshness));
 }
 
 template <>
 std::optional<QuillaneDisplayProfileFreshness> fromRawValue<QuillaneDisplayProfileFreshness>(std::string_view rawValue) {
-    for (const auto freshness : quillaneDisplayProfileFreshnessAllCases) {
-        if (ulvo::rawValue(freshness) == rawValue) {
-            return freshness;
-        }
-    }
-    return std::nullopt;
+    return quillaneDisplayProfileFreshnessRawValues.fromRawValue(rawValue);
 }
 
 std::string displayLabel(QuillaneDisplayProfileFreshness freshness, QuillaneLanguage language) {

@@ -1,31 +1,27 @@
 #include "Models/Support/QuillaneStatusMarker.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneStatusMarkerRawValues = rawValueTable<QuillaneStatusMarker>(
+    {
+        {QuillaneStatusMarker::confirmed, "confirmed"},
+        {QuillaneStatusMarker::unchecked, "unchecked"},
+        {QuillaneStatusMarker::unsupported, "unsupported"},
+        {QuillaneStatusMarker::needsAttention, "needsAttention"},
+        {QuillaneStatusMarker::irreversible, "irreversible"},
+    },
+    QuillaneStatusMarker::unchecked);
+static_assert(quillaneStatusMarkerRawValues.listsExactly(quillaneStatusMarkerAllCases));
+
 std::string rawValue(QuillaneStatusMarker marker) {
-    switch (marker) {
-    case QuillaneStatusMarker::confirmed:
-        return "confirmed";
-    case QuillaneStatusMarker::unchecked:
-        return "unchecked";
-    case QuillaneStatusMarker::unsupported:
-        return "unsupported";
-    case QuillaneStatusMarker::needsAttention:
-        return "needsAttention";
-    case QuillaneStatusMarker::irreversible:
-        return "irreversible";
-    }
-    return "unchecked";
+    return std::string(quillaneStatusMarkerRawValues.rawValue(marker));
 }
 
 template <>
 std::optional<QuillaneStatusMarker> fromRawValue<QuillaneStatusMarker>(std::string_view rawValue) {
-    for (const auto marker : quillaneStatusMarkerAllCases) {
-        if (ulvo::rawValue(marker) == rawValue) {
-            return marker;
-        }
-    }
-    return std::nullopt;
+    return quillaneStatusMarkerRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -1,29 +1,26 @@
 #include "Models/Support/QuillaneSupportActionKind.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneSupportActionKindRawValues = rawValueTable<QuillaneSupportActionKind>(
+    {
+        {QuillaneSupportActionKind::probeDDC, "probeDDC"},
+        {QuillaneSupportActionKind::openHardwareSection, "openHardwareSection"},
+        {QuillaneSupportActionKind::openSettingsDiagnostics, "openSettingsDiagnostics"},
+        {QuillaneSupportActionKind::readOnlyChecklist, "readOnlyChecklist"},
+    },
+    QuillaneSupportActionKind::readOnlyChecklist);
+static_assert(quillaneSupportActionKindRawValues.listsExactly(quillaneSupportActionKindAllCases));
+
 std::string rawValue(QuillaneSupportActionKind kind) {
-    switch (kind) {
-    case QuillaneSupportActionKind::probeDDC:
-        return "probeDDC";
-    case QuillaneSupportActionKind::openHardwareSection:
-        return "openHardwareSection";
-    case QuillaneSupportActionKind::openSettingsDiagnostics:
-        return "openSettingsDiagnostics";
-    case QuillaneSupportActionKind::readOnlyChecklist:
-        return "readOnlyChecklist";
-    }
-    return "readOnlyChecklist";
+    return std::string(quillaneSupportActionKindRawValues.rawValue(kind));
 }
 
 template <>
 std::optional<QuillaneSupportActionKind> fromRawValue<QuillaneSupportActionKind>(std::string_view rawValue) {
-    for (const auto kind : quillaneSupportActionKindAllCases) {
-        if (ulvo::rawValue(kind) == rawValue) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return quillaneSupportActionKindRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -1,35 +1,29 @@
 #include "Models/Support/QuillaneSupportStatus.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneSupportStatusRawValues = rawValueTable<QuillaneSupportStatus>(
+    {
+        {QuillaneSupportStatus::available, "available"},
+        {QuillaneSupportStatus::needsCheck, "needsCheck"},
+        {QuillaneSupportStatus::checking, "checking"},
+        {QuillaneSupportStatus::limited, "limited"},
+        {QuillaneSupportStatus::unavailable, "unavailable"},
+        {QuillaneSupportStatus::explicitAdvanced, "explicitAdvanced"},
+        {QuillaneSupportStatus::informational, "informational"},
+    },
+    QuillaneSupportStatus::informational);
+static_assert(quillaneSupportStatusRawValues.listsExactly(quillaneSupportStatusAllCases));
+
 std::string rawValue(QuillaneSupportStatus status) {
-    switch (status) {
-    case QuillaneSupportStatus::available:
-        return "available";
-    case QuillaneSupportStatus::needsCheck:
-        return "needsCheck";
-    case QuillaneSupportStatus::checking:
-        return "checking";
-    case QuillaneSupportStatus::limited:
-        return "limited";
-    case QuillaneSupportStatus::unavailable:
-        return "unavailable";
-    case QuillaneSupportStatus::explicitAdvanced:
-        return "explicitAdvanced";
-    case QuillaneSupportStatus::informational:
-        return "informational";
-    }
-    return "informational";
+    return std::string(quillaneSupportStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<QuillaneSupportStatus> fromRawValue<QuillaneSupportStatus>(std::string_view rawValue) {
-    for (const auto status : quillaneSupportStatusAllCases) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return quillaneSupportStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

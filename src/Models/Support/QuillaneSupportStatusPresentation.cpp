@@ -1,27 +1,23 @@
 #include "Models/Support/QuillaneSupportStatusPresentation.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
+constexpr auto quillaneSupportStatusTintRawValues = rawValueTable<QuillaneSupportStatusTint>({
+    {QuillaneSupportStatusTint::secondary, "secondary"},
+    {QuillaneSupportStatusTint::positiveToken, "positiveToken"},
+    {QuillaneSupportStatusTint::cautionToken, "cautionToken"},
+});
+static_assert(quillaneSupportStatusTintRawValues.listsExactly(quillaneSupportStatusTintAllCases));
+
 std::string rawValue(QuillaneSupportStatusTint tint) {
-    switch (tint) {
-    case QuillaneSupportStatusTint::secondary:
-        return "secondary";
-    case QuillaneSupportStatusTint::positiveToken:
-        return "positiveToken";
-    case QuillaneSupportStatusTint::cautionToken:
-        return "cautionToken";
-    }
-    return "secondary";
+    return std::string(quillaneSupportStatusTintRawValues.rawValue(tint));
 }
 
 template <>
 std::optional<QuillaneSupportStatusTint> fromRawValue<QuillaneSupportStatusTint>(std::string_view rawValue) {
-    for (const auto tint : quillaneSupportStatusTintAllCases) {
-        if (ulvo::rawValue(tint) == rawValue) {
-            return tint;
-        }
-    }
-    return std::nullopt;
+    return quillaneSupportStatusTintRawValues.fromRawValue(rawValue);
 }
 
 QuillaneSupportStatusPresentation QuillaneSupportStatusPresentation::of(QuillaneSupportStatus status,

@@ -2,28 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto quillaneThemeVariantRawValues = rawValueTable<QuillaneThemeVariant>(
+    {
+        {QuillaneThemeVariant::warm, "warm"},
+        {QuillaneThemeVariant::precision, "precision"},
+    },
+    QuillaneThemeVariant::precision);
+static_assert(quillaneThemeVariantRawValues.listsExactly(quillaneThemeVariantAllCases));
+
 std::string rawValue(QuillaneThemeVariant variant) {
-    switch (variant) {
-    case QuillaneThemeVariant::warm:
-        return "warm";
-    case QuillaneThemeVariant::precision:
-        return "precision";
-    }
-    return "precision";
+    return std::string(quillaneThemeVariantRawValues.rawValue(variant));
 }
 
 template <>
 std::optional<QuillaneThemeVariant> fromRawValue<QuillaneThemeVariant>(std::string_view rawValue) {
-    for (const auto variant : quillaneThemeVariantAllCases) {
-        if (ulvo::rawValue(variant) == rawValue) {
-            return variant;
-        }
-    }
-    return std::nullopt;
+    return quillaneThemeVariantRawValues.fromRawValue(rawValue);
 }
 
 std::string_view displayName(QuillaneThemeVariant variant, QuillaneLanguage language) {

@@ -1,13 +1,12 @@
 #include "Services/CLI/QuillaneCLIExitCode.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
 
 std::optional<QuillaneCLIExitCode> quillaneCLIExitCodeFromRawValue(std::int32_t rawValue)
 {
-    for (const auto code : quillaneCLIExitCodeAllCases) {
-        if (ulvo::rawValue(code) == rawValue) return code;
-    }
-    return std::nullopt;
+    return caseWithUnderlyingValue(quillaneCLIExitCodeAllCases, rawValue);
 }
 
 } // namespace ulvo

@@ -12,15 +12,9 @@ void to_json(nlohmann::json& json, const DDCCapabilityControlRecord& record) {
     json = nlohmann::json::object();
     json["codeRawValue"] = record.codeRawValue;
     json["state"] = record.state;
-    if (record.currentValue) {
-        json["currentValue"] = *record.currentValue;
-    }
-    if (record.maximumValue) {
-        json["maximumValue"] = *record.maximumValue;
-    }
-    if (record.failureReason) {
-        json["failureReason"] = *record.failureReason;
-    }
+    setIfPresent(json, "currentValue", record.currentValue);
+    setIfPresent(json, "maximumValue", record.maximumValue);
+    setIfPresent(json, "failureReason", record.failureReason);
     if (record.lastSucceededAt) {
         json["lastSucceededAt"] = capabilityDateJSON(*record.lastSucceededAt);
     }

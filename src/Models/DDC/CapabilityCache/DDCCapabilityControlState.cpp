@@ -2,30 +2,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto ddcCapabilityControlStateRawValues = rawValueTable<DDCCapabilityControlState>(
+    {
+        {DDCCapabilityControlState::supported, "supported"},
+        {DDCCapabilityControlState::unsupported, "unsupported"},
+        {DDCCapabilityControlState::unstable, "unstable"},
+    },
+    DDCCapabilityControlState::unsupported);
+static_assert(ddcCapabilityControlStateRawValues.listsExactly(ddcCapabilityControlStateAllCases));
+
 std::string rawValue(DDCCapabilityControlState state) {
-    switch (state) {
-    case DDCCapabilityControlState::supported:
-        return "supported";
-    case DDCCapabilityControlState::unsupported:
-        return "unsupported";
-    case DDCCapabilityControlState::unstable:
-        return "unstable";
-    }
-    return "unsupported";
+    return std::string(ddcCapabilityControlStateRawValues.rawValue(state));
 }
 
 template <>
 std::optional<DDCCapabilityControlState> fromRawValue<DDCCapabilityControlState>(std::string_view rawValue) {
-    for (const auto state : ddcCapabilityControlStateAllCases) {
-        if (ulvo::rawValue(state) == rawValue) {
-            return state;
-        }
-    }
-    return std::nullopt;
+    return ddcCapabilityControlStateRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DDCCapabilityControlState state) {

@@ -65,9 +65,7 @@ void to_json(nlohmann::json& json, const DDCCapabilityEntry& entry) {
     json["hasReliableSerial"] = entry.hasReliableSerial;
     json["lastCheckedAt"] = capabilityDateJSON(entry.lastCheckedAt);
     json["busCount"] = entry.busCount;
-    if (entry.displayFailureReason) {
-        json["displayFailureReason"] = *entry.displayFailureReason;
-    }
+    setIfPresent(json, "displayFailureReason", entry.displayFailureReason);
     auto controls = nlohmann::json::object();
     for (const auto& [key, record] : entry.controls) {
         controls[key] = record;

@@ -24,12 +24,8 @@ void to_json(nlohmann::json& json, const UlvoVCPDumpDisplay& display)
 {
     json = nlohmann::json::object();
     json["selectedExternalDisplay"] = display.selectedExternalDisplay;
-    if (display.displayName) {
-        json["displayName"] = *display.displayName;
-    }
-    if (display.displayID) {
-        json["displayID"] = *display.displayID;
-    }
+    setIfPresent(json, "displayName", display.displayName);
+    setIfPresent(json, "displayID", display.displayID);
 }
 
 void from_json(const nlohmann::json& json, UlvoVCPDumpDisplay& display)

@@ -39,18 +39,10 @@ void to_json(nlohmann::json& json, const UlvoVCPDumpEntry& entry)
     json["code"] = entry.code;
     json["label"] = entry.label;
     json["status"] = rawValue(entry.status);
-    if (entry.value) {
-        json["value"] = *entry.value;
-    }
-    if (entry.rawCurrent) {
-        json["rawCurrent"] = *entry.rawCurrent;
-    }
-    if (entry.rawMaximum) {
-        json["rawMaximum"] = *entry.rawMaximum;
-    }
-    if (entry.message) {
-        json["message"] = *entry.message;
-    }
+    setIfPresent(json, "value", entry.value);
+    setIfPresent(json, "rawCurrent", entry.rawCurrent);
+    setIfPresent(json, "rawMaximum", entry.rawMaximum);
+    setIfPresent(json, "message", entry.message);
 }
 
 void from_json(const nlohmann::json& json, UlvoVCPDumpEntry& entry)

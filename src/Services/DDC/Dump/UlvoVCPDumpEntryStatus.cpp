@@ -1,30 +1,27 @@
 #include "Services/DDC/Dump/UlvoVCPDumpEntryStatus.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
+
+constexpr auto ulvoVCPDumpEntryStatusRawValues = rawValueTable<UlvoVCPDumpEntryStatus>(
+    {
+        {UlvoVCPDumpEntryStatus::supported, "supported"},
+        {UlvoVCPDumpEntryStatus::unsupported, "unsupported"},
+        {UlvoVCPDumpEntryStatus::failed, "failed"},
+    },
+    UlvoVCPDumpEntryStatus::failed);
+static_assert(ulvoVCPDumpEntryStatusRawValues.hasDistinctRawValues());
 
 std::string rawValue(UlvoVCPDumpEntryStatus status)
 {
-    switch (status) {
-    case UlvoVCPDumpEntryStatus::supported:
-        return "supported";
-    case UlvoVCPDumpEntryStatus::unsupported:
-        return "unsupported";
-    case UlvoVCPDumpEntryStatus::failed:
-        return "failed";
-    }
-    return "failed";
+    return std::string(ulvoVCPDumpEntryStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<UlvoVCPDumpEntryStatus> fromRawValue<UlvoVCPDumpEntryStatus>(std::string_view rawValue)
 {
-    for (const auto status :
-         {UlvoVCPDumpEntryStatus::supported, UlvoVCPDumpEntryStatus::unsupported, UlvoVCPDumpEntryStatus::failed}) {
-        if (ulvo::rawValue(status) == rawValue) {
-            return status;
-        }
-    }
-    return std::nullopt;
+    return ulvoVCPDumpEntryStatusRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

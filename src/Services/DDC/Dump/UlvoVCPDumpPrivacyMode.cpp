@@ -1,27 +1,24 @@
 #include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 
+#include "Foundation/RawValueTable.h"
+
 namespace ulvo {
+
+constexpr auto ulvoVCPDumpPrivacyModeRawValues = rawValueTable<UlvoVCPDumpPrivacyMode>({
+    {UlvoVCPDumpPrivacyMode::privacyRedacted, "privacyRedacted"},
+    {UlvoVCPDumpPrivacyMode::hardwareDetails, "hardwareDetails"},
+});
+static_assert(ulvoVCPDumpPrivacyModeRawValues.hasDistinctRawValues());
 
 std::string rawValue(UlvoVCPDumpPrivacyMode mode)
 {
-    switch (mode) {
-    case UlvoVCPDumpPrivacyMode::privacyRedacted:
-        return "privacyRedacted";
-    case UlvoVCPDumpPrivacyMode::hardwareDetails:
-        return "hardwareDetails";
-    }
-    return "privacyRedacted";
+    return std::string(ulvoVCPDumpPrivacyModeRawValues.rawValue(mode));
 }
 
 template <>
 std::optional<UlvoVCPDumpPrivacyMode> fromRawValue<UlvoVCPDumpPrivacyMode>(std::string_view rawValue)
 {
-    for (const auto mode : {UlvoVCPDumpPrivacyMode::privacyRedacted, UlvoVCPDumpPrivacyMode::hardwareDetails}) {
-        if (ulvo::rawValue(mode) == rawValue) {
-            return mode;
-        }
-    }
-    return std::nullopt;
+    return ulvoVCPDumpPrivacyModeRawValues.fromRawValue(rawValue);
 }
 
 } // namespace ulvo

@@ -2,27 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/RawValueTable.h"
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
+constexpr auto ddcTransportHelperOperationRawValues = rawValueTable<DDCTransportHelperOperation>({
+    {DDCTransportHelperOperation::resolve, "resolve"},
+    {DDCTransportHelperOperation::availability, "availability"},
+    {DDCTransportHelperOperation::read, "read"},
+    {DDCTransportHelperOperation::write, "write"},
+});
+static_assert(ddcTransportHelperOperationRawValues.listsExactly(ddcTransportHelperOperationAllCases));
+
 std::string rawValue(DDCTransportHelperOperation operation)
 {
-    switch (operation) {
-    case DDCTransportHelperOperation::resolve: return "resolve";
-    case DDCTransportHelperOperation::availability: return "availability";
-    case DDCTransportHelperOperation::read: return "read";
-    case DDCTransportHelperOperation::write: return "write";
-    }
-    return "resolve";
+    return std::string(ddcTransportHelperOperationRawValues.rawValue(operation));
 }
 
 template <>
 std::optional<DDCTransportHelperOperation> fromRawValue<DDCTransportHelperOperation>(std::string_view rawValue)
 {
-    for (const auto operation : ddcTransportHelperOperationAllCases)
-        if (ulvo::rawValue(operation) == rawValue) return operation;
-    return std::nullopt;
+    return ddcTransportHelperOperationRawValues.fromRawValue(rawValue);
 }
 
 void to_json(nlohmann::json& json, DDCTransportHelperOperation operation)

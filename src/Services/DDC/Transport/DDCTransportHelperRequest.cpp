@@ -12,9 +12,9 @@ void to_json(nlohmann::json& json, const DDCTransportHelperRequest& request)
     json = nlohmann::json::object();
     json["operation"] = request.operation;
     json["displayID"] = request.displayID;
-    if (request.framebufferRegistryID) json["framebufferRegistryID"] = *request.framebufferRegistryID;
-    if (request.code) json["code"] = *request.code;
-    if (request.value) json["value"] = *request.value;
+    setIfPresent(json, "framebufferRegistryID", request.framebufferRegistryID);
+    setIfPresent(json, "code", request.code);
+    setIfPresent(json, "value", request.value);
 }
 
 void from_json(const nlohmann::json& json, DDCTransportHelperRequest& request)

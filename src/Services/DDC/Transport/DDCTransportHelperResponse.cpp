@@ -14,7 +14,7 @@ void to_json(nlohmann::json& json, const DDCTransportHelperResponse& response)
     json["busCount"] = response.busCount;
     json["current"] = response.current;
     json["maximum"] = response.maximum;
-    if (response.framebufferRegistryID) json["framebufferRegistryID"] = *response.framebufferRegistryID;
+    setIfPresent(json, "framebufferRegistryID", response.framebufferRegistryID);
 }
 
 void from_json(const nlohmann::json& json, DDCTransportHelperResponse& response)

@@ -25,6 +25,8 @@ public:
     QuillanePreferences stored = QuillanePreferences::defaults();
     std::optional<QuillanePreferences> latestOverride;
     bool failMutations = false;
+    // What every load says about stored state it could not read.
+    std::optional<std::string> damageNotice;
     int mutationCount = 0;
     int loadCount = 0;
 
@@ -33,6 +35,7 @@ public:
         ++loadCount;
         PreferencesLoadResult result;
         result.preferences = stored;
+        result.damageNotice = damageNotice;
         return result;
     }
 

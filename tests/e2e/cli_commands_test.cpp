@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -210,6 +211,49 @@ TEST_F(CLICommandsEndToEnd, EveryReadOnlyCommandAnswersInTextAndJSONAndWritesNot
 
     EXPECT_FALSE(preferencesFileExists());
     EXPECT_EQ(world()["displays"], worldBefore["displays"]);
+}
+
+TEST_F(CLICommandsEndToEnd, ADamagedDefaultsFileIsReportedKeptAsideAndReadAsTheDefaults)
+{
+    const std::string valid = R"({"version" : 1, "values" : {}})";
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"a number beyond a double", R"({"version" : 1, "values" : {}, "x" : 1e400})"},
+        {"text that is not UTF-8", "{\"version\" : 1, \"values\" : {\"\xC3\x28\" : 1}}"},
+        {"truncated", valid.substr(0, valid.size() - 3)},
+        {"100000 nested arrays", std::string(100000, '[') + std::string(100000, ']')},
+    };
+    const auto suiteFile = defaultsDirectory / "com.pelloran.ulvo.json";
+    const auto defaultSettings = cli({"read", "settings"});
+    ASSERT_EQ(defaultSettings.exitStatus, 0);
+    for (const auto& [name, contents] : damages) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"read", "settings"}, {"list", "presets", "--json"}}) {
+            SCOPED_TRACE(name + ": " + arguments[0] + " " + arguments[1]);
+            std::filesystem::remove_all(defaultsDirectory);
+            std::filesystem::create_directories(defaultsDirectory);
+            std::ofstream(suiteFile, std::ios::binary) << contents;
+
+            const auto result = cli(arguments);
+            EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+            if (arguments[0] == "read") {
+                EXPECT_EQ(result.standardOutput, defaultSettings.standardOutput);
+            }
+            // One line on standard error names the damaged file and where its copy is.
+            EXPECT_NE(result.standardError.find(suiteFile.string() + " was damaged"), std::string::npos)
+                << result.standardError;
+            const auto copyAt = result.standardError.find(suiteFile.string() + ".damaged-");
+            ASSERT_NE(copyAt, std::string::npos) << result.standardError;
+            const auto copy = result.standardError.substr(copyAt, result.standardError.find(' ', copyAt) - copyAt);
+            std::ifstream kept(copy, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), contents);
+            EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1);
+
+            // Told once: the next command reads the defaults quietly.
+            const auto again = cli(arguments);
+            EXPECT_EQ(again.exitStatus, 0);
+            EXPECT_EQ(again.standardError, "");
+        }
+    }
 }
 
 TEST_F(CLICommandsEndToEnd, ExitCodesOfRefusedCommands)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -434,6 +435,25 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
     EXPECT_EQ(fileBytes(worldPath), worldBefore);
     EXPECT_TRUE(storedJSON(preferencesKey).is_null());
     EXPECT_TRUE(storedJSON(rollbackKey).is_null());
+}
+
+TEST_F(DisplayConfigCLI, AnApplyOverADamagedDefaultsFileKeepsItAsideFirstAndSaysWhere) {
+    std::filesystem::create_directories(defaultsFolder);
+    const auto suiteFile = std::filesystem::path(defaultsFolder) / "com.pelloran.ulvo.json";
+    const std::string damaged = R"({"version" : 1, "values" : {"x" : {"type" : "real", "value" : 1e400}}})";
+    std::ofstream(suiteFile, std::ios::binary) << damaged;
+    const auto file = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\n");
+
+    const auto result = cli({"apply", "--file", file});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardOutput,
+              "display-config apply: applied 1 safe software change(s). Local-only; no telemetry.\n");
+    const auto copyAt = result.standardError.find(suiteFile.string() + ".damaged-");
+    ASSERT_NE(copyAt, std::string::npos) << result.standardError;
+    const auto copy = result.standardError.substr(copyAt, result.standardError.find(' ', copyAt) - copyAt);
+    std::ifstream kept(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+    EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"], 0.3);
 }
 
 TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {

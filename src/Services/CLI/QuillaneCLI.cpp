@@ -83,6 +83,13 @@ void QuillaneCLI::writeOutput(std::string_view text) const
     if (environment_.standardOutput && !environment_.standardOutput(text)) outputLost_ = true;
 }
 
+QuillanePreferences QuillaneCLI::loadPreferences() const
+{
+    auto loaded = environment_.preferencesStore->loadResult();
+    if (loaded.damageNotice) writeError(*loaded.damageNotice + "\n");
+    return std::move(loaded.preferences);
+}
+
 void QuillaneCLI::writeError(std::string_view text) const
 {
     if (environment_.standardError) environment_.standardError(text);

@@ -86,6 +86,12 @@ public:
     void writeOutput(std::string_view text) const;
     void writeError(std::string_view text) const;
 
+    // The stored preferences as the environment's store loads them. When the load says stored
+    // state could not be read (a damaged defaults file moved aside, an unreadable record), that
+    // notice goes to standard error as one line, in text and JSON mode alike; standard output and
+    // the status are the command's own.
+    QuillanePreferences loadPreferences() const;
+
     // The command handlers; each gets the arguments after its command word and returns the
     // status. Defined beside their commands in Services/CLI/Commands/.
     std::int32_t handleList(const std::vector<std::string>& arguments) const;

@@ -154,6 +154,14 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         return result;
     }
 
+    // The preferences lock too, before anything is written: a refusal now leaves every display,
+    // the rollback record and the defaults as they were.
+    const auto preferencesReservation = preferencesStore_->reserveWrite();
+    if (!preferencesReservation) {
+        result.blocked = {std::string(applyPreferencesLockUnavailableText)};
+        return result;
+    }
+
     // The saved state.
     const auto preferences = preferencesStore_->loadResult().preferences;
     const auto previousRollback = rollbackStore_->loadLastRollback();
@@ -203,7 +211,7 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
     bool rollbackNeedsUpdate = false;
     if (!result.applied.empty()) {
         std::map<std::string, ColorAdjustment> replaced;
-        const auto saved = preferencesStore_->mutateLatest([&](QuillanePreferences& latest) {
+        const auto saved = preferencesReservation->mutateLatest([&](QuillanePreferences& latest) {
             replaced.clear();
             for (const auto& change : result.applied) {
                 const auto found = latest.displayAdjustments.find(change.adjustmentStorageKey);

@@ -30,8 +30,13 @@ namespace ulvo {
 // entry, whatever the outcome, and reports every problem in the returned result; nothing is
 // thrown.
 //
+// Every lock an apply or a rollback needs is taken before its first write: a call refused for
+// the apply lock or the preferences lock has changed nothing (a refusal for the preferences lock
+// does not even add its journal entry, since the journal lives in the same defaults).
+//
 // An apply and a rollback hold the store's apply lock (shared by every process of the user)
-// from reading the rollback record to their last write, so two of them never interleave: no
+// from reading the rollback record to their last write, and the preferences lock from before
+// their first write to the save of the preferences, so two of them never interleave: no
 // apply restores its "previous" record over another's verified one, and no two capture the same
 // previous values. Preferences change only through mutateLatest, which merges the named entries
 // into the latest stored record, so other fields and displays keep what another process saved.
@@ -49,6 +54,8 @@ public:
     static constexpr std::string_view previousRollbackLostText = "Unable to preserve the previous successful rollback.";
     static constexpr std::string_view applyLockUnavailableText =
         "Unable to acquire the display-config lock; apply failed closed before display writes.";
+    static constexpr std::string_view applyPreferencesLockUnavailableText =
+        "Unable to acquire the preferences lock; apply failed closed before display writes.";
     static constexpr std::string_view applyNotPersistedText =
         "Unable to acquire the preferences lock; applied display values were not persisted.";
     static constexpr std::string_view appliedRollbackLostText =
@@ -58,6 +65,8 @@ public:
     static constexpr std::string_view noRollbackText = "No rollback data available.";
     static constexpr std::string_view rollbackLockUnavailableText =
         "Unable to acquire the display-config lock; rollback made no changes.";
+    static constexpr std::string_view rollbackPreferencesLockUnavailableText =
+        "Unable to acquire the preferences lock; rollback made no changes.";
     static constexpr std::string_view rollbackNotPersistedText =
         "Unable to acquire the preferences lock; rolled-back display values were not persisted.";
     static constexpr std::string_view unresolvedRollbackLostText =

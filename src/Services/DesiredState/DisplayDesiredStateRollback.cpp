@@ -32,6 +32,13 @@ DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeD
         return result;
     }
 
+    // The preferences lock too, before the first display is written.
+    const auto preferencesReservation = preferencesStore_->reserveWrite();
+    if (!preferencesReservation) {
+        result.blocked = {std::string(rollbackPreferencesLockUnavailableText)};
+        return result;
+    }
+
     // Whether the screens show the restored values or the neutral adjustment.
     const bool showRestoredValues = preferencesStore_->loadResult().preferences.softwareColorCorrectionEnabled;
 
@@ -78,7 +85,7 @@ DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeD
 
     // The restored values, merged into the latest stored preferences.
     if (!result.rolledBack.empty()) {
-        const auto saved = preferencesStore_->mutateLatest([&](QuillanePreferences& latest) {
+        const auto saved = preferencesReservation->mutateLatest([&](QuillanePreferences& latest) {
             for (const auto& item : result.rolledBack) {
                 std::string key = item.identityRawValue;
                 if (stored->adjustmentStorageKeysByIdentity) {

@@ -17,6 +17,10 @@ struct PreferencesLoadResult {
     std::optional<std::string> message;
     // The caller is to save `preferences` back through mutateLatest.
     bool shouldPersistRecoveredPreferences = false;
+    // What the user must hear about stored state that could not be read, naming the damaged
+    // file or record and where its copy is kept (English); the command line prints it on
+    // standard error, the application adds it to its status message. Nothing when all was read.
+    std::optional<std::string> damageNotice = std::nullopt;
 
     bool operator==(const PreferencesLoadResult&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Services/Preferences/PreferencesLoadResult.h"
@@ -10,6 +11,27 @@ namespace ulvo {
 
 // A change made to the latest stored preferences in place.
 using PreferencesMutation = std::function<void(QuillanePreferences&)>;
+
+// The right to change the preferences, taken before a caller does anything it could not take
+// back: while it lives, the preferences lock is held for its owner, so a mutateLatest through it
+// never fails for want of the lock. Move-only; the lock goes with the object.
+class PreferencesWriteReservation {
+public:
+    using Mutate = std::function<std::optional<QuillanePreferences>(const PreferencesMutation&)>;
+
+    // `mutate` runs a mutateLatest while the reservation holds what it needs (it may keep a
+    // lock alive through its captures).
+    explicit PreferencesWriteReservation(Mutate mutate) : mutate_(std::move(mutate)) {}
+
+    // As PreferencesStoring::mutateLatest, under the reserved lock.
+    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) const
+    {
+        return mutate_(mutation);
+    }
+
+private:
+    Mutate mutate_;
+};
 
 // Where the interface, the display store and the command line read and write the one
 // preferences record. Both operations are synchronous and run on the caller's thread.
@@ -26,6 +48,15 @@ public:
     // (the lock cannot be had, the defaults cannot be read or written, the record cannot be
     // encoded); the caller then reports that its change was not saved.
     virtual std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) = 0;
+
+    // Takes the preferences lock now and keeps it for the returned reservation; nothing when it
+    // cannot be had (or the stored preferences cannot be written now), before the caller has
+    // changed anything. The reservation must not outlive the store. A store without a lock of
+    // its own reserves nothing: its reservation simply forwards to mutateLatest.
+    virtual std::optional<PreferencesWriteReservation> reserveWrite()
+    {
+        return PreferencesWriteReservation([this](const PreferencesMutation& mutation) { return mutateLatest(mutation); });
+    }
 };
 
 } // namespace ulvo

@@ -8,6 +8,8 @@
 #include "Models/Presets/SavedRecordCoding.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Platform/Shared/UserDirectories.h"
 #include "Services/Locks/BoundedLockFile.h"
 
@@ -22,6 +24,8 @@ using platform::UserDefaultsValue;
 struct StoredData {
     // The suite could not be read at all.
     bool unreadable = false;
+    // Why not, as the defaults describe it.
+    std::optional<std::string> problem;
     // The bytes of a data value under the key; nothing when the key is absent or holds
     // another kind of value.
     std::optional<std::string> bytes;
@@ -30,13 +34,13 @@ struct StoredData {
 StoredData storedData(const UserDefaults& defaults, const std::string& key) {
     const auto read = defaults.value(key);
     if (read.error) {
-        return {true, std::nullopt};
+        return {true, read.error->message, std::nullopt};
     }
     if (!read.value) {
         return {};
     }
     if (const auto* data = read.value->getIf<UserDefaultsData>()) {
-        return {false, data->bytes};
+        return {false, std::nullopt, data->bytes};
     }
     return {};
 }
@@ -45,7 +49,10 @@ StoredData storedData(const UserDefaults& defaults, const std::string& key) {
 std::optional<QuillanePreferences> decodedRecord(const std::string& bytes) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
-        const auto json = nlohmann::json::parse(bytes);
+        nlohmann::json json;
+        if (!platform::parseStoredJSON(bytes, json)) {
+            return std::nullopt;
+        }
         return json.get<QuillanePreferences>();
     } catch (const std::exception&) {
         return std::nullopt;
@@ -64,9 +71,16 @@ std::optional<std::string> encodedRecord(const QuillanePreferences& preferences)
     }
 }
 
-PreferencesLoadResult unreadableResult() {
-    return {QuillanePreferences::defaults(), true, std::string(UserDefaultsPreferencesStore::unreadableMessage),
-            false};
+PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice) {
+    return {QuillanePreferences::defaults(), true, std::string(UserDefaultsPreferencesStore::unreadableMessage), false,
+            std::move(damageNotice)};
+}
+
+// Whether what is stored under the key is something a save would replace without it having been
+// read: data that is no record, or a value of another kind.
+bool holdsUnreadableRecord(const UserDefaultsValue& value) {
+    const auto* data = value.getIf<UserDefaultsData>();
+    return data == nullptr || !decodedRecord(data->bytes);
 }
 
 // The record after the colour-safety pass, reported when the pass changed it.
@@ -135,12 +149,13 @@ PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
     if (primary.unreadable) {
         // Whatever the suite holds is out of reach; a legacy record must not be offered for
         // saving over it, so start from the defaults and say so.
-        return unreadableResult();
+        return unreadableResult(primary.problem);
     }
     if (primary.bytes) {
         return decodePrimaryData(*primary.bytes);
     }
-    const auto candidates = legacyDataCandidates();
+    std::optional<std::string> legacyProblem;
+    const auto candidates = legacyDataCandidates(legacyProblem);
     for (const auto& candidate : candidates) {
         if (!candidate) {
             continue;
@@ -150,20 +165,29 @@ PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
         }
     }
     if (!candidates.empty()) {
-        return unreadableResult();
+        return unreadableResult(std::move(legacyProblem));
     }
     return {QuillanePreferences::defaults(), false, std::nullopt, false};
+}
+
+std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
+    return "The preferences record \"" + configuration_.storageKey + "\" in the settings suite " +
+           configuration_.defaults->suiteName() +
+           " cannot be read; the defaults are used. It stays as it is, and before anything replaces it a copy is "
+           "kept beside it as \"" +
+           configuration_.storageKey + ".damaged-<UTC date>\".";
 }
 
 PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(const std::string& bytes) const {
     const auto decoded = decodedRecord(bytes);
     if (!decoded) {
-        return unreadableResult();
+        return unreadableResult(damagedRecordNotice());
     }
     return safeResult(*decoded, false);
 }
 
-std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyDataCandidates() const {
+std::vector<std::optional<std::string>>
+UserDefaultsPreferencesStore::legacyDataCandidates(std::optional<std::string>& problem) const {
     std::vector<std::optional<std::string>> candidates;
     const auto collect = [&](const UserDefaults& defaults) {
         for (const auto& key : configuration_.legacyStorageKeys) {
@@ -172,6 +196,9 @@ std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyData
                 // An older suite that cannot be read may hold the user's settings: count it, so
                 // the user hears that they could not be read rather than silently losing them.
                 candidates.emplace_back(std::nullopt);
+                if (!problem) {
+                    problem = std::move(found.problem);
+                }
             } else if (found.bytes) {
                 candidates.emplace_back(std::move(found.bytes));
             }
@@ -184,16 +211,71 @@ std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyData
     return candidates;
 }
 
+std::optional<BoundedLockFile> UserDefaultsPreferencesStore::acquireLock() const {
+    return BoundedLockFile::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
+                                    configuration_.lockWaitSeconds, lockPollIntervalSeconds);
+}
+
 std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
-    const auto lock = BoundedLockFile::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
-                                                   configuration_.lockWaitSeconds, lockPollIntervalSeconds);
+    const auto lock = acquireLock();
     if (!lock) {
         return std::nullopt;
     }
+    return mutateHoldingLock(mutation);
+}
+
+std::optional<PreferencesWriteReservation> UserDefaultsPreferencesStore::reserveWrite() {
+    auto lock = acquireLock();
+    if (!lock || !configuration_.synchronizeDefaults()) {
+        return std::nullopt;
+    }
+    auto held = std::make_shared<BoundedLockFile>(std::move(*lock));
+    return PreferencesWriteReservation(
+        [this, held](const PreferencesMutation& mutation) { return mutateHoldingLock(mutation); });
+}
+
+bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
+    auto& defaults = *configuration_.defaults;
+    const auto stored = defaults.value(configuration_.storageKey);
+    if (stored.error) {
+        return false;
+    }
+    if (!stored.value || !holdsUnreadableRecord(*stored.value)) {
+        return true;
+    }
+    const auto base =
+        configuration_.storageKey + ".damaged-" + platform::damagedCopyStamp(configuration_.clock->now());
+    // Another copy of the same second (a save that failed after copying) is never replaced.
+    for (int number = 1; number <= maximumRecordCopiesPerSecond; ++number) {
+        const auto key = number == 1 ? base : base + "-" + std::to_string(number);
+        const auto kept = defaults.updateValue(key, [&](std::optional<UserDefaultsValue>& value) {
+            if (value) {
+                return false;
+            }
+            value = *stored.value;
+            return true;
+        });
+        if (kept.error) {
+            return false;
+        }
+        if (kept.written) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QuillanePreferences>
+UserDefaultsPreferencesStore::mutateHoldingLock(const PreferencesMutation& mutation) {
     if (!configuration_.synchronizeDefaults()) {
         return std::nullopt;
     }
+    // The load gives the defaults for a record it cannot read; that record is kept beside it
+    // before the save replaces it, and without a copy nothing is saved.
     auto preferences = loadResult().preferences;
+    if (!keepUnreadableRecord()) {
+        return std::nullopt;
+    }
     if (mutation) {
         mutation(preferences);
     }

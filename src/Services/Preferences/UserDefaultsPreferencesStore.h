@@ -11,6 +11,7 @@
 #include "Platform/UserDefaults.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
+#include "Services/Locks/BoundedLockFile.h"
 #include "Services/Preferences/PreferencesStoring.h"
 
 namespace ulvo {
@@ -19,7 +20,10 @@ namespace ulvo {
 // `storageKey` in the user defaults. Dates in it are seconds since 2001-01-01.
 //
 // Loading never throws and never writes: data under the storage key decides alone (unreadable
-// data gives the defaults and a message, and stays in place until the next successful save);
+// data gives the defaults, a message and a damage notice, and stays in place until the next
+// successful save, which first keeps it beside itself under "<storageKey>.damaged-<UTC date>"
+// in the same suite, and saves nothing where that copy cannot be made); a suite that cannot be
+// read gives the defaults, the message and the defaults' own description as the notice;
 // without it the legacy keys are read, first in `defaults`, then in `legacyDefaults`, and the
 // first readable record is returned for the caller to save under the storage key. Legacy keys
 // are never removed. Colour values outside their ranges are clamped on load and reported.
@@ -42,6 +46,8 @@ public:
     // often it tries again meanwhile.
     static constexpr double defaultLockWaitSeconds = 5;
     static constexpr double lockPollIntervalSeconds = 0.01;
+    // Copies of an unreadable record kept within one second before saving gives up.
+    static constexpr int maximumRecordCopiesPerSecond = 100;
 
     // Flushes and reloads the defaults; false means the defaults cannot be trusted now.
     using SynchronizeDefaults = std::function<bool()>;
@@ -85,12 +91,21 @@ public:
 
     PreferencesLoadResult loadResult() override;
     std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override;
+    // Holds the lock file for the reservation's life, once the defaults are readable.
+    std::optional<PreferencesWriteReservation> reserveWrite() override;
 
 private:
     PreferencesLoadResult decodePrimaryData(const std::string& bytes) const;
+    std::string damagedRecordNotice() const;
     // The data values under the legacy keys, in the order they are tried; nothing for a suite
-    // that could not be read.
-    std::vector<std::optional<std::string>> legacyDataCandidates() const;
+    // that could not be read, whose description (the first one) goes to `problem`.
+    std::vector<std::optional<std::string>> legacyDataCandidates(std::optional<std::string>& problem) const;
+    std::optional<BoundedLockFile> acquireLock() const;
+    // mutateLatest once the lock is held.
+    std::optional<QuillanePreferences> mutateHoldingLock(const PreferencesMutation& mutation);
+    // Copies what is stored under the storage key to a ".damaged-<UTC date>" key beside it when
+    // it is no readable record; false when that copy cannot be made (nothing may be saved then).
+    bool keepUnreadableRecord() const;
 
     Configuration configuration_;
 };

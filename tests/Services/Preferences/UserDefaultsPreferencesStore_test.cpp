@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,12 +85,76 @@ TEST_F(PreferencesStoreTest, AnEmptyDatabaseGivesTheDefaultsSilently) {
     EXPECT_EQ(store().loadResult(), firstStart);
 }
 
+// The result without its damage notice, and the notice.
+std::pair<PreferencesLoadResult, std::string> splitNotice(PreferencesLoadResult result) {
+    auto notice = std::exchange(result.damageNotice, std::nullopt);
+    return {std::move(result), notice.value_or("<none>")};
+}
+
 TEST_F(PreferencesStoreTest, UnreadableCurrentDataGivesDefaultsAndIgnoresLegacyData) {
     put(standard(), currentKey, UserDefaultsValue::data("{not json"));
     put(standard(), legacyKey, storedData(withAlias("legacy")));
-    EXPECT_EQ(store().loadResult(), unreadable);
+    const auto [loaded, notice] = splitNotice(store().loadResult());
+    EXPECT_EQ(loaded, unreadable);
+    EXPECT_NE(notice.find("\"" + currentKey + "\""), std::string::npos) << notice;
+    EXPECT_NE(notice.find(currentKey + ".damaged-"), std::string::npos) << notice;
     // The unreadable record stays until a save replaces it.
     EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data("{not json"));
+}
+
+TEST_F(PreferencesStoreTest, ADamagedRecordIsKeptBesideItselfBeforeASaveReplacesIt) {
+    const std::string valid = storedBytes(withAlias("kept"));
+    const std::vector<std::pair<std::string, UserDefaultsValue>> cases = {
+        {"a number beyond a double", UserDefaultsValue::data(R"({"autoApplyEnabled":1e400})")},
+        {"truncated", UserDefaultsValue::data(valid.substr(0, valid.size() / 2))},
+        {"not UTF-8", UserDefaultsValue::data("{\"displayAliasesByKey\":{\"D1\":\"\xC3\x28\"}}")},
+        {"100000 nested arrays", UserDefaultsValue::data(std::string(100000, '[') + std::string(100000, ']'))},
+        {"a value of another kind", UserDefaultsValue(valid)},
+    };
+    for (const auto& [name, damaged] : cases) {
+        SCOPED_TRACE(name);
+        test::TempDir caseFolder;
+        std::filesystem::create_directories(caseFolder / "tmp");
+        const auto defaults = test::standardSuiteIn(caseFolder / "defaults");
+        auto configuration = Store::production(defaults, nullptr).configuration();
+        configuration.temporaryDirectory = caseFolder / "tmp";
+        // 2026-12-12T11:55:00Z
+        configuration.clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+        Store preferences(configuration);
+        put(defaults, currentKey, damaged);
+
+        if (damaged.getIf<platform::UserDefaultsData>() != nullptr) {
+            const auto [loaded, notice] = splitNotice(preferences.loadResult());
+            EXPECT_EQ(loaded, unreadable);
+            EXPECT_NE(notice, "<none>");
+        }
+        ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+        ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.textSize = QuillaneTextSize::large; }));
+
+        EXPECT_EQ(read(defaults, currentKey + ".damaged-20261212T115500Z"), damaged);
+        // Only the unreadable record was copied; the saved one replaced it.
+        EXPECT_EQ(read(defaults, currentKey + ".damaged-20261212T115500Z-2"), std::nullopt);
+        const auto loaded = preferences.loadResult();
+        EXPECT_FALSE(loaded.preferences.autoApplyEnabled);
+        EXPECT_EQ(loaded.damageNotice, std::nullopt);
+    }
+}
+
+TEST_F(PreferencesStoreTest, ARecordThatCannotBeKeptIsNotReplaced) {
+    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    // Something that is no copy already sits under every name a copy could take.
+    const auto now = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    const std::string base = currentKey + ".damaged-20261212T115500Z";
+    put(standard(), base, UserDefaultsValue(std::int64_t{0}));
+    for (int number = 2; number <= Store::maximumRecordCopiesPerSecond; ++number)
+        put(standard(), base + "-" + std::to_string(number), UserDefaultsValue(std::int64_t{0}));
+    auto configuration = store().configuration();
+    configuration.clock = now;
+    Store preferences(configuration);
+
+    EXPECT_EQ(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }), std::nullopt);
+    EXPECT_EQ(read(standard(), currentKey), UserDefaultsValue::data("{not json"));
+    EXPECT_EQ(read(standard(), base), UserDefaultsValue(std::int64_t{0}));
 }
 
 TEST_F(PreferencesStoreTest, AValueOfAnotherKindUnderTheKeyCountsAsAbsent) {
@@ -115,16 +181,26 @@ TEST_F(PreferencesStoreTest, OnlyUnreadableLegacyRecordsGiveDefaultsAndTheMessag
     EXPECT_EQ(store().loadResult(), unreadable);
 }
 
-TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndNeverOverwritten) {
+TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndKeptAside) {
     std::filesystem::create_directories(folder / "defaults");
     const auto suiteFile = std::dynamic_pointer_cast<platform::JSONFileUserDefaults>(standard())->filePath();
     { std::ofstream(suiteFile) << "{ damaged"; }
     put(legacySuite(), legacyKey, storedData(withAlias("suite")));
 
     auto preferences = store();
-    EXPECT_EQ(preferences.loadResult(), unreadable);
-    EXPECT_EQ(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }), std::nullopt);
-    EXPECT_EQ(platform::readWholeFile(suiteFile), "{ damaged");
+    const auto [loaded, notice] = splitNotice(preferences.loadResult());
+    EXPECT_EQ(loaded, unreadable);
+    // The notice names the damaged file and its copy, which holds what the file held.
+    EXPECT_NE(notice.find(suiteFile.string() + " was damaged"), std::string::npos) << notice;
+    const auto copyAt = notice.find(suiteFile.string() + ".damaged-");
+    ASSERT_NE(copyAt, std::string::npos) << notice;
+    const auto copy = notice.substr(copyAt, notice.find(' ', copyAt) - copyAt);
+    EXPECT_EQ(platform::readWholeFile(copy), "{ damaged");
+
+    // Saving works again, and the copy stays as it was.
+    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
+    EXPECT_EQ(platform::readWholeFile(copy), "{ damaged");
 }
 
 TEST_F(PreferencesStoreTest, OutOfRangeColoursAreClampedReportedAndAskedToBeSaved) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,15 +147,22 @@ TEST_F(RecoveryJournalStoreTest, UnreadableCurrentDataStartsAnEmptyJournalAndIsK
     }
 }
 
-TEST_F(RecoveryJournalStoreTest, UnreadableSuiteStartsAnEmptyJournalAndIsLeftAlone) {
+TEST_F(RecoveryJournalStoreTest, UnreadableSuiteStartsAnEmptyJournalAndIsKeptAside) {
     put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
     const auto suiteFile = folder / "com.pelloran.ulvo.json";
     { std::ofstream(suiteFile) << "{ not a suite"; }
 
     EXPECT_EQ(store().loadResult(), resetResult);
-    EXPECT_EQ(store().save(journalOfEntries(1, noon)), std::nullopt);
-    std::ifstream file(suiteFile);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "{ not a suite");
+    // The damaged file is kept beside, unchanged, before anything is saved in its place.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with("com.pelloran.ulvo.json.damaged-")) {
+            std::ifstream file(entry.path());
+            copies.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    EXPECT_EQ(copies, std::vector<std::string>{"{ not a suite"});
+    EXPECT_TRUE(store().save(journalOfEntries(1, noon)).has_value());
 }
 
 TEST_F(RecoveryJournalStoreTest, LegacyJournalIsCopiedByteForByteWhenItsTextsAreCurrent) {

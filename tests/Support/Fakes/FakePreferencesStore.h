@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "Models/Preferences/QuillanePreferences.h"
@@ -22,6 +23,8 @@ public:
     // Runs once on the stored record just before the next mutateLatest reloads it: another
     // process saving between this caller's load and its save.
     std::function<void(QuillanePreferences&)> beforeNextMutation;
+    // What every load says about stored state it could not read.
+    std::optional<std::string> damageNotice;
     int loadCount = 0;
     int mutationCount = 0;
 
@@ -31,6 +34,7 @@ public:
         logEvent(log_, "preferences.load");
         PreferencesLoadResult result;
         result.preferences = stored;
+        result.damageNotice = damageNotice;
         return result;
     }
 

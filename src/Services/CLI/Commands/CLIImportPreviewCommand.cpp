@@ -78,7 +78,7 @@ std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& fi
     const auto& environment = cli.environment();
     const auto displays = environment.displayProvider->activeCLIDisplays(*environment.brightnessController, true);
     // Only read: a repair the store makes while loading is not saved from here.
-    const QuillanePreferences current = environment.preferencesStore->loadResult().preferences;
+    const QuillanePreferences current = cli.loadPreferences();
     const auto plan = CLIResponse::ChangePlan::from(importPlan(imported, displays, current));
 
     if (json) return cli.emitJSON({.command = "preview import-plan", .result = CLIResponse::ChangePlanResult{plan}});

@@ -17,7 +17,7 @@ using ExitCode = QuillaneCLI::ExitCode;
 QuillanePreferences loadPreferences(const QuillaneCLI& cli)
 {
     // Only the record is used; a repair made while loading is not saved from here.
-    return cli.environment().preferencesStore->loadResult().preferences;
+    return cli.loadPreferences();
 }
 
 std::vector<DisplaySnapshot> activeDisplays(const QuillaneCLI& cli, bool includeHardwareBrightness)

@@ -91,7 +91,7 @@ std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::stri
     const auto& target = std::get<QuillaneAutomationTarget>(targetChoice.value);
 
     const auto& environment = cli.environment();
-    const QuillanePreferences preferences = environment.preferencesStore->loadResult().preferences;
+    const QuillanePreferences preferences = cli.loadPreferences();
     if (!preferences.urlPresetAutomationEnabled) return cli.fail(ExitCode::usageError, automationOffMessage, json);
 
     const Resolution resolution = Command::resolve(query, Command::searchList(preferences));

@@ -135,7 +135,7 @@ makePlan(const QuillaneCLI& cli, const std::optional<std::string>& filePath, Dis
         return Failure{error->description()};
     }
     const auto displays = visibleDisplays(cli);
-    const auto preferences = cli.environment().preferencesStore->loadResult().preferences;
+    const auto preferences = cli.loadPreferences();
     auto planned =
         DisplayDesiredStatePlanner::plan(std::get<DisplayDesiredStateConfig>(parsed), displays, preferences, mode);
     if (const auto* error = std::get_if<DisplayDesiredStatePlanningError>(&planned)) {
@@ -165,6 +165,9 @@ std::int32_t handleRollback(const QuillaneCLI& cli, bool json) {
     if (!applier) {
         return cli.fail(ExitCode::failure, missingCollaboratorText, json);
     }
+    // Read through the command line first: a damaged defaults file is reported here and kept
+    // aside, where the rollback store would only find "no record".
+    (void)cli.loadPreferences();
     auto result = applier->rollback(displays);
     const auto successText = "display-config rollback: restored " + std::to_string(result.rolledBack.size()) +
                              " saved software value(s). Local-only; no telemetry.\n";

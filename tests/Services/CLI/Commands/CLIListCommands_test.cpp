@@ -240,5 +240,34 @@ TEST_F(CLIListCommandsTest, DiagnosticsNeverNameTheDisplays)
     EXPECT_EQ(displayProvider->brightnessRequests, (std::vector<bool>{false, false}));
 }
 
+TEST_F(CLIListCommandsTest, DamagedStoredStateIsReportedOnStandardErrorWithoutChangingTheAnswer)
+{
+    const std::vector<std::vector<std::string>> commands{
+        {"read", "settings"}, {"read", "settings", "--json"}, {"list", "presets"}, {"list", "scenes", "--json"},
+        {"read", "diagnostics"}};
+    const std::string notice = "The settings file /d/com.pelloran.ulvo.json was damaged (it is not JSON); it was "
+                               "moved to /d/com.pelloran.ulvo.json.damaged-20261212T115500Z and the settings start "
+                               "again from their defaults.";
+    for (const auto& command : commands) {
+        std::string trace;
+        for (const auto& word : command) trace += word + " ";
+        SCOPED_TRACE(trace);
+        const std::vector<std::string> arguments(command.begin() + 1, command.end());
+        const auto run = [&] { return command.front() == "list" ? list(arguments) : read(arguments); };
+
+        clearOutput();
+        preferences->damageNotice.reset();
+        ASSERT_EQ(run(), 0);
+        const std::string quietOutput = standardOutput;
+        EXPECT_EQ(standardError, "");
+
+        clearOutput();
+        preferences->damageNotice = notice;
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(standardOutput, quietOutput);
+        EXPECT_EQ(standardError, notice + "\n");
+    }
+}
+
 } // namespace
 } // namespace ulvo

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ std::string fileContents(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(CapabilityCacheStoreTest, DamagedSuiteIsReportedAndNeverOverwritten) {
+TEST_F(CapabilityCacheStoreTest, DamagedSuiteIsReportedAndKeptAsideBeforeASave) {
     put(*legacySuite, legacyKey, data(documentB));
     const auto suiteFile = dynamic_cast<const JSONFileUserDefaults&>(*standard).filePath();
     {
@@ -263,8 +264,13 @@ TEST_F(CapabilityCacheStoreTest, DamagedSuiteIsReportedAndNeverOverwritten) {
 
     Store store(standard, primaryKey);
     EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, unreadableMessage}));
-    EXPECT_FALSE(store.save(probedCache(std::chrono::milliseconds(0))).succeeded());
-    EXPECT_EQ(fileContents(suiteFile), damaged);
+    // The damaged file is kept beside, byte for byte, and the next save starts a new suite.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(suiteFile.parent_path()))
+        if (entry.path().filename().string().starts_with(suiteFile.filename().string() + ".damaged-"))
+            copies.push_back(fileContents(entry.path()));
+    EXPECT_EQ(copies, std::vector<std::string>{damaged});
+    EXPECT_TRUE(store.save(probedCache(std::chrono::milliseconds(0))).succeeded());
     EXPECT_EQ(stored(*legacySuite, legacyKey), data(documentB));
 }
 

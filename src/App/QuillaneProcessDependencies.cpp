@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "App/InterfaceLoader.h"
 #include "Services/CLI/QuillaneCLI.h"
 #include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"

@@ -1,5 +1,7 @@
 #include "Models/JSONDecoding.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ulvo::json_decoding {
 namespace {
 
@@ -38,6 +40,13 @@ std::string stringValue(const nlohmann::json& value, const char* key) {
 }
 
 } // namespace
+
+const std::string& enumerationText(const nlohmann::json& value, const char* what) {
+    if (!value.is_string()) {
+        throw JSONDecodingError(std::string(what) + " is not text");
+    }
+    return value.get_ref<const std::string&>();
+}
 
 const nlohmann::json& requireObject(const nlohmann::json& value, const char* recordName) {
     if (!value.is_object()) {

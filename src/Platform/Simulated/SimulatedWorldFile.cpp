@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Shared/FileLock.h"
 
 namespace ulvo::platform::sim {

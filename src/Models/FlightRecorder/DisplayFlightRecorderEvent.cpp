@@ -14,13 +14,13 @@ namespace ulvo {
 namespace {
 
 template <class... Handlers>
-struct Overloaded : Handlers... {
+struct OverloadedEventHandlers : Handlers... {
     using Handlers::operator()...;
 };
 template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
+OverloadedEventHandlers(Handlers...) -> OverloadedEventHandlers<Handlers...>;
 
-const nlohmann::json& requiredMember(const nlohmann::json& object, const char* key) {
+const nlohmann::json& requiredEventMember(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) {
         throw JSONDecodingError(std::string("missing key \"") + key + "\"");
@@ -43,7 +43,7 @@ std::int64_t decodedCoalescedCount(const nlohmann::json& object) {
 
 template <typename Enumeration>
 Enumeration decodedCase(const nlohmann::json& object, const char* key) {
-    return json_decoding::enumerationCase<Enumeration>(requiredMember(object, key), key);
+    return json_decoding::enumerationCase<Enumeration>(requiredEventMember(object, key), key);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ std::int64_t DisplayFlightRecorderEvent::coalescedCount() const {
 
 bool DisplayFlightRecorderEvent::canCoalesce(const DisplayFlightRecorderEvent& newer) const {
     return std::visit(
-        Overloaded{
+        OverloadedEventHandlers{
             [](const Refresh& last, const Refresh& next) {
                 return last.phase == next.phase && last.outcome == next.outcome && last.count == next.count &&
                        last.durationBucket == next.durationBucket;
@@ -96,7 +96,7 @@ void to_json(nlohmann::json& json, const DisplayFlightRecorderEvent& event) {
     using Event = DisplayFlightRecorderEvent;
     json = nlohmann::json::object();
     std::visit(
-        Overloaded{
+        OverloadedEventHandlers{
             [&json](const Event::Refresh& refresh) {
                 json["type"] = "refresh";
                 json["phase"] = refresh.phase;

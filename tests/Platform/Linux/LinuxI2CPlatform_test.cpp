@@ -13,7 +13,7 @@ namespace ulvo::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using test::EdidBuilder;
+using ulvo::platform::test::EdidBuilder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -126,7 +126,7 @@ protected:
         tree.connector(name, connected, edid, ddcBus, "sys/class/drm");
     }
 
-    test::SysfsTree tree;
+    ulvo::platform::test::SysfsTree tree;
     std::shared_ptr<FakeBuses> buses;
     std::map<std::uint32_t, LinuxDisplayConnection> displays;
     std::vector<double> sleeps;

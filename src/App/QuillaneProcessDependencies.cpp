@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "App/InterfaceLoader.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/CLI/QuillaneCLI.h"

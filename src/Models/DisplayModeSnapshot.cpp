@@ -11,7 +11,7 @@ namespace {
 
 // Fixed-point text that does not depend on the process locale (a decimal comma must never
 // reach a mode id).
-std::string fixedText(double value, int decimals) {
+std::string fixedDecimalText(double value, int decimals) {
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) {
@@ -38,7 +38,7 @@ DisplayModeSnapshot DisplayModeSnapshot::make(std::int32_t ioDisplayModeID, std:
     mode.refreshRate = std::isfinite(refreshRate) ? refreshRate : 0;
     mode.isCurrent = isCurrent;
     mode.id = std::to_string(ioDisplayModeID) + "-" + sizeText(width, height, "x") + "-" +
-              sizeText(pixelWidth, pixelHeight, "x") + "-" + fixedText(mode.refreshRate, 2);
+              sizeText(pixelWidth, pixelHeight, "x") + "-" + fixedDecimalText(mode.refreshRate, 2);
     return mode;
 }
 
@@ -50,7 +50,7 @@ std::string DisplayModeSnapshot::label() const {
     }
     if (std::isfinite(refreshRate) && refreshRate > 0) {
         // std::round rounds halves away from zero, as the label promises (59.5 Hz reads 60 Hz).
-        label += " \u00B7 " + fixedText(std::round(refreshRate), 0) + " Hz";
+        label += " \u00B7 " + fixedDecimalText(std::round(refreshRate), 0) + " Hz";
     }
     return label;
 }

@@ -1,5 +1,7 @@
 #include "Models/JSONDecoding.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ulvo::json_decoding {
 namespace {
 
@@ -22,6 +24,13 @@ std::string stringValue(const nlohmann::json& value, const char* key) {
 }
 
 } // namespace
+
+const std::string& enumerationText(const nlohmann::json& value, const char* what) {
+    if (!value.is_string()) {
+        throw JSONDecodingError(std::string(what) + " is not text");
+    }
+    return value.get_ref<const std::string&>();
+}
 
 const nlohmann::json* optionalMember(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "Models/RawValue.h"
 
@@ -35,13 +35,13 @@ std::string requiredString(const nlohmann::json& object, const char* key);
 std::optional<std::string> optionalString(const nlohmann::json& object, const char* key);
 bool requiredBool(const nlohmann::json& object, const char* key);
 
+// The JSON text `value`; any other kind of value throws, saying `what` is not text.
+const std::string& enumerationText(const nlohmann::json& value, const char* what);
+
 // The enumeration case whose raw value is the JSON text `value`; `what` names it in the error.
 template <typename Enumeration>
 Enumeration enumerationCase(const nlohmann::json& value, const char* what) {
-    if (!value.is_string()) {
-        throw JSONDecodingError(std::string(what) + " is not text");
-    }
-    const auto& text = value.get_ref<const std::string&>();
+    const auto& text = enumerationText(value, what);
     const auto decoded = fromRawValue<Enumeration>(text);
     if (!decoded) {
         throw JSONDecodingError(std::string("unknown ") + what + " \"" + text + "\"");
@@ -53,8 +53,10 @@ Enumeration enumerationCase(const nlohmann::json& value, const char* what) {
 
 // Writes `value` under `key` only when it is present. Records leave an absent optional member
 // out rather than writing null; the optional readers above read a missing member and null alike.
-template <typename Value>
-void setIfPresent(nlohmann::json& object, const char* key, const std::optional<Value>& value) {
+// A template over the JSON type so that this header needs only the forward declarations: it is
+// instantiated where the full library is included.
+template <typename Json, typename Value>
+void setIfPresent(Json& object, const char* key, const std::optional<Value>& value) {
     if (value) {
         object[key] = *value;
     }

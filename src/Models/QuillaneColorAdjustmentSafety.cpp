@@ -7,7 +7,7 @@
 namespace ulvo::QuillaneColorAdjustmentSafety {
 namespace {
 
-double limited(double value, double lowest, double highest, double neutral) {
+double limitedOrNeutral(double value, double lowest, double highest, double neutral) {
     if (!std::isfinite(value)) {
         return neutral;
     }
@@ -24,16 +24,16 @@ double limited(double value, double lowest, double highest, double neutral) {
 
 ColorAdjustment sanitized(const ColorAdjustment& adjustment) {
     ColorAdjustment result = adjustment;
-    result.softwareBrightness = limited(adjustment.softwareBrightness, 0.1, 1.5, 1);
-    result.contrast = limited(adjustment.contrast, 0.2, 2.0, 1);
-    result.gamma = limited(adjustment.gamma, 0.2, 3.0, 1);
-    result.redGamma = limited(adjustment.redGamma, 0.4, 2.5, 1);
-    result.greenGamma = limited(adjustment.greenGamma, 0.4, 2.5, 1);
-    result.blueGamma = limited(adjustment.blueGamma, 0.4, 2.5, 1);
-    result.redGain = limited(adjustment.redGain, 0, 2.0, 1);
-    result.greenGain = limited(adjustment.greenGain, 0, 2.0, 1);
-    result.blueGain = limited(adjustment.blueGain, 0, 2.0, 1);
-    result.warmth = limited(adjustment.warmth, -1, 1, 0);
+    result.softwareBrightness = limitedOrNeutral(adjustment.softwareBrightness, 0.1, 1.5, 1);
+    result.contrast = limitedOrNeutral(adjustment.contrast, 0.2, 2.0, 1);
+    result.gamma = limitedOrNeutral(adjustment.gamma, 0.2, 3.0, 1);
+    result.redGamma = limitedOrNeutral(adjustment.redGamma, 0.4, 2.5, 1);
+    result.greenGamma = limitedOrNeutral(adjustment.greenGamma, 0.4, 2.5, 1);
+    result.blueGamma = limitedOrNeutral(adjustment.blueGamma, 0.4, 2.5, 1);
+    result.redGain = limitedOrNeutral(adjustment.redGain, 0, 2.0, 1);
+    result.greenGain = limitedOrNeutral(adjustment.greenGain, 0, 2.0, 1);
+    result.blueGain = limitedOrNeutral(adjustment.blueGain, 0, 2.0, 1);
+    result.warmth = limitedOrNeutral(adjustment.warmth, -1, 1, 0);
     return result;
 }
 

@@ -13,7 +13,7 @@
 namespace ulvo {
 namespace {
 
-constexpr auto safety = std::chrono::seconds(10);
+constexpr auto executorSafety = std::chrono::seconds(10);
 
 TEST(SerialExecutorTest, RunsTasksOneAtATimeInOrderOnItsOwnThread)
 {
@@ -77,7 +77,7 @@ TEST(SerialExecutorTest, CanBeShutDownAndDestroyedFromItsOwnTask)
     const PendingResult<bool> queuedRan;
     const PendingResult<bool> refused;
     lane->execute([&] {
-        go.waitFor(safety);
+        go.waitFor(executorSafety);
         lane->shutdown(); // must not wait for itself
         const bool wasRefused = !lane->execute([] {});
         lane.reset();
@@ -86,8 +86,8 @@ TEST(SerialExecutorTest, CanBeShutDownAndDestroyedFromItsOwnTask)
     // Queued before the shutdown began, so it still runs.
     lane->execute([&] { queuedRan.resolve(true); });
     go.resolve(true);
-    EXPECT_EQ(refused.waitFor(safety), true);
-    EXPECT_EQ(queuedRan.waitFor(safety), true);
+    EXPECT_EQ(refused.waitFor(executorSafety), true);
+    EXPECT_EQ(queuedRan.waitFor(executorSafety), true);
 }
 
 TEST(BackgroundExecutorTest, RunsBlockingTasksSideBySide)
@@ -100,14 +100,14 @@ TEST(BackgroundExecutorTest, RunsBlockingTasksSideBySide)
     const PendingResult<bool> secondDone;
     pool.execute([&] {
         firstArrived.resolve(true);
-        firstDone.resolve(secondArrived.waitFor(safety).has_value());
+        firstDone.resolve(secondArrived.waitFor(executorSafety).has_value());
     });
     pool.execute([&] {
         secondArrived.resolve(true);
-        secondDone.resolve(firstArrived.waitFor(safety).has_value());
+        secondDone.resolve(firstArrived.waitFor(executorSafety).has_value());
     });
-    EXPECT_EQ(firstDone.waitFor(safety), true);
-    EXPECT_EQ(secondDone.waitFor(safety), true);
+    EXPECT_EQ(firstDone.waitFor(executorSafety), true);
+    EXPECT_EQ(secondDone.waitFor(executorSafety), true);
 }
 
 TEST(BackgroundExecutorTest, KeepsToItsThreadLimitAndRunsTheRestLater)
@@ -120,7 +120,7 @@ TEST(BackgroundExecutorTest, KeepsToItsThreadLimitAndRunsTheRestLater)
     for (int index = 0; index < 5; ++index) {
         pool.execute([&, index] {
             ++blockedRuns;
-            release.waitFor(safety);
+            release.waitFor(executorSafety);
             std::lock_guard lock(mutex);
             finished.push_back(index);
         });
@@ -141,7 +141,7 @@ TEST(BackgroundExecutorTest, CanBeShutDownFromOneOfItsThreads)
     const PendingResult<bool> queuedRan;
     const PendingResult<bool> refused;
     pool->execute([&] {
-        go.waitFor(safety);
+        go.waitFor(executorSafety);
         pool->shutdown(); // must not wait for its own thread
         const bool wasRefused = !pool->execute([] {});
         pool.reset();
@@ -149,8 +149,8 @@ TEST(BackgroundExecutorTest, CanBeShutDownFromOneOfItsThreads)
     });
     pool->execute([&] { queuedRan.resolve(true); });
     go.resolve(true);
-    EXPECT_EQ(refused.waitFor(safety), true);
-    EXPECT_EQ(queuedRan.waitFor(safety), true);
+    EXPECT_EQ(refused.waitFor(executorSafety), true);
+    EXPECT_EQ(queuedRan.waitFor(executorSafety), true);
 }
 
 } // namespace

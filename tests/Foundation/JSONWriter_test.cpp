@@ -7,6 +7,8 @@
 #include <limits>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 namespace ulvo {
 namespace {
 

@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr auto safety = seconds(10);
+constexpr auto sleeperSafety = seconds(10);
 
 // Sleeps on a thread of its own; the result arrives when the sleep ends.
 class SleepingThread {
@@ -61,19 +61,19 @@ TEST(VirtualSleeperTest, ReleasesEachSleepWhenTimeReachesItsDeadline)
     SleepingThread one(sleeper, 1);
     SleepingThread three(sleeper, 3);
     SleepingThread two(sleeper, 2);
-    ASSERT_TRUE(sleeper.waitForBlockedCount(3, safety));
+    ASSERT_TRUE(sleeper.waitForBlockedCount(3, sleeperSafety));
 
     clock.advance(0.999);
     EXPECT_EQ(sleeper.blockedCount(), 3U);
     clock.advance(0.001);
     EXPECT_EQ(sleeper.blockedCount(), 2U) << "released on the advance itself, before the thread wakes";
-    EXPECT_EQ(one.result().waitFor(safety), SleepResult::elapsed);
+    EXPECT_EQ(one.result().waitFor(sleeperSafety), SleepResult::elapsed);
     EXPECT_FALSE(two.result().isResolved());
 
     clock.advance(5);
     EXPECT_EQ(sleeper.blockedCount(), 0U);
-    EXPECT_EQ(two.result().waitFor(safety), SleepResult::elapsed);
-    EXPECT_EQ(three.result().waitFor(safety), SleepResult::elapsed);
+    EXPECT_EQ(two.result().waitFor(sleeperSafety), SleepResult::elapsed);
+    EXPECT_EQ(three.result().waitFor(sleeperSafety), SleepResult::elapsed);
 }
 
 TEST(VirtualSleeperTest, CancellationEndsASleepEarly)
@@ -84,15 +84,15 @@ TEST(VirtualSleeperTest, CancellationEndsASleepEarly)
     CancellationToken token;
     SleepingThread cancelled(sleeper, std::numeric_limits<double>::infinity(), token);
     SleepingThread untouched(otherSleeper, 1);
-    ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
-    ASSERT_TRUE(otherSleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(sleeper.waitForBlockedCount(1, sleeperSafety));
+    ASSERT_TRUE(otherSleeper.waitForBlockedCount(1, sleeperSafety));
 
     token.cancel();
-    EXPECT_EQ(cancelled.result().waitFor(safety), SleepResult::cancelled);
+    EXPECT_EQ(cancelled.result().waitFor(sleeperSafety), SleepResult::cancelled);
     EXPECT_EQ(sleeper.blockedCount(), 0U);
     EXPECT_EQ(otherSleeper.blockedCount(), 1U) << "each sleeper counts only its own waits";
     clock.advance(1);
-    EXPECT_EQ(untouched.result().waitFor(safety), SleepResult::elapsed);
+    EXPECT_EQ(untouched.result().waitFor(sleeperSafety), SleepResult::elapsed);
 }
 
 TEST(SleepersTest, ReturnAtOnceWhenThereIsNothingToWaitFor)
@@ -131,9 +131,9 @@ TEST(SystemSleeperTest, CancellationEndsALongSleep)
         SCOPED_TRACE(seconds);
         CancellationToken token;
         SleepingThread thread(sleeper, seconds, token);
-        ASSERT_TRUE(thread.started().waitFor(safety));
+        ASSERT_TRUE(thread.started().waitFor(sleeperSafety));
         token.cancel();
-        EXPECT_EQ(thread.result().waitFor(safety), SleepResult::cancelled);
+        EXPECT_EQ(thread.result().waitFor(sleeperSafety), SleepResult::cancelled);
     }
 }
 

@@ -12,7 +12,7 @@
 namespace ulvo {
 namespace {
 
-constexpr auto safety = std::chrono::seconds(10);
+constexpr auto raceSafety = std::chrono::seconds(10);
 
 // A transaction that takes `seconds` of virtual time and then returns `value`.
 std::function<int()> transaction(Sleeper& sleeper, double seconds, int value, std::atomic<int>* starts = nullptr)
@@ -44,16 +44,16 @@ protected:
 TEST_F(TimeoutRaceTest, WorkThatEndsInTimeWinsAndStopsTheTimer)
 {
     const auto answer = raceWithTimeout<int>(pool, timerSleeper, 4, transaction(workSleeper, 1, 42));
-    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, safety));
-    ASSERT_TRUE(timerSleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, raceSafety));
+    ASSERT_TRUE(timerSleeper.waitForBlockedCount(1, raceSafety));
 
     clock.advance(1);
-    const auto outcome = answer.waitFor(safety);
+    const auto outcome = answer.waitFor(raceSafety);
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->ending, TimeoutRaceEnding::finished);
     EXPECT_EQ(outcome->value, 42);
     EXPECT_FALSE(outcome->abandonedWork.has_value());
-    EXPECT_TRUE(timerSleeper.waitForBlockedCount(0, safety)) << "the time-out's sleep is cancelled, not waited out";
+    EXPECT_TRUE(timerSleeper.waitForBlockedCount(0, raceSafety)) << "the time-out's sleep is cancelled, not waited out";
 }
 
 TEST_F(TimeoutRaceTest, TimeOutWinsAndTheAbandonedWorkReportsItsEndOnce)
@@ -72,13 +72,13 @@ TEST_F(TimeoutRaceTest, TimeOutWinsAndTheAbandonedWorkReportsItsEndOnce)
             }
         });
     });
-    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, safety));
-    ASSERT_TRUE(timerSleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, raceSafety));
+    ASSERT_TRUE(timerSleeper.waitForBlockedCount(1, raceSafety));
 
     mainQueue.advance(3.9);
     EXPECT_TRUE(answers.empty());
     mainQueue.advance(0.1);
-    ASSERT_TRUE(mainQueue.runUntil([&] { return !answers.empty(); }, safety));
+    ASSERT_TRUE(mainQueue.runUntil([&] { return !answers.empty(); }, raceSafety));
     EXPECT_EQ(answers.front().ending, TimeoutRaceEnding::timedOut);
     EXPECT_FALSE(answers.front().value.has_value());
     ASSERT_TRUE(answers.front().abandonedWork.has_value());
@@ -86,7 +86,7 @@ TEST_F(TimeoutRaceTest, TimeOutWinsAndTheAbandonedWorkReportsItsEndOnce)
     EXPECT_EQ(workSleeper.blockedCount(), 1U) << "the work is abandoned, not cancelled";
 
     mainQueue.advance(6);
-    ASSERT_TRUE(mainQueue.runUntil([&] { return !abandonedEnds.empty(); }, safety));
+    ASSERT_TRUE(mainQueue.runUntil([&] { return !abandonedEnds.empty(); }, raceSafety));
     EXPECT_EQ(abandonedEnds, (std::vector<int>{7}));
     EXPECT_EQ(answers.size(), 1U) << "the caller is answered exactly once";
     EXPECT_EQ(answer.result()->ending, TimeoutRaceEnding::timedOut) << "the late result does not replace the answer";
@@ -101,17 +101,17 @@ TEST_F(TimeoutRaceTest, TheCallersCancellationAnswersAtOnceAndAbandonsTheWork)
 {
     CancellationToken cancellation;
     const auto answer = raceWithTimeout<int>(pool, timerSleeper, 4, transaction(workSleeper, 10, 9), cancellation);
-    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, safety));
-    ASSERT_TRUE(timerSleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, raceSafety));
+    ASSERT_TRUE(timerSleeper.waitForBlockedCount(1, raceSafety));
 
     cancellation.cancel();
     ASSERT_TRUE(answer.isResolved()) << "answered on the cancelling thread";
     EXPECT_EQ(answer.result()->ending, TimeoutRaceEnding::cancelled);
-    EXPECT_TRUE(timerSleeper.waitForBlockedCount(0, safety));
+    EXPECT_TRUE(timerSleeper.waitForBlockedCount(0, raceSafety));
     EXPECT_EQ(workSleeper.blockedCount(), 1U);
 
     clock.advance(10);
-    EXPECT_EQ(answer.result()->abandonedWork->waitFor(safety), 9);
+    EXPECT_EQ(answer.result()->abandonedWork->waitFor(raceSafety), 9);
     EXPECT_EQ(answer.result()->ending, TimeoutRaceEnding::cancelled);
 }
 
@@ -142,12 +142,12 @@ TEST_F(TimeoutRaceTest, AZeroTimeOutStillGivesOneAnswer)
     std::atomic<int> answers{0};
     const auto answer = raceWithTimeout<int>(pool, timerSleeper, 0, transaction(workSleeper, 1, 5));
     answer.onResolved([&](const TimeoutRaceOutcome<int>&) { ++answers; });
-    const auto outcome = answer.waitFor(safety);
+    const auto outcome = answer.waitFor(raceSafety);
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->ending, TimeoutRaceEnding::timedOut);
-    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, safety));
+    ASSERT_TRUE(workSleeper.waitForBlockedCount(1, raceSafety));
     clock.advance(1);
-    EXPECT_EQ(outcome->abandonedWork->waitFor(safety), 5);
+    EXPECT_EQ(outcome->abandonedWork->waitFor(raceSafety), 5);
     pool.shutdown();
     EXPECT_EQ(answers.load(), 1);
 }

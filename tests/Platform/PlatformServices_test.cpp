@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
@@ -79,7 +81,7 @@ protected:
         };
     }
 
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     std::map<std::string, std::string> environment{
         {"ULVO_SIMULATION", (dir / "world.json").string()},
         {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},

@@ -23,19 +23,19 @@ namespace ulvo::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using test::SimulatedI2CWorld;
+using ulvo::test::SimulatedI2CWorld;
 using ::testing::Each;
 using ::testing::ElementsAre;
 
 // Sets an environment variable for the life of the object.
-class ScopedEnvironment {
+class ScopedHelperEnvironment {
 public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    ScopedHelperEnvironment(const char* name, const std::string& value) : name_(name)
     {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
     }
-    ~ScopedEnvironment()
+    ~ScopedHelperEnvironment()
     {
         if (old_)
             ::setenv(name_, old_->c_str(), 1);
@@ -70,7 +70,7 @@ protected:
         sim::SimulatedWorldFile(worldPath).modify(change);
     }
 
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     std::filesystem::path worldPath = dir / "world.json";
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };
@@ -281,13 +281,13 @@ class UlvoI2CDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override { installI2CPlatform(nullptr); }
     void TearDown() override { installI2CPlatform(nullptr); }
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
 };
 
 TEST_F(UlvoI2CDefaultTest, UsesTheWorldNamedByTheEnvironment)
 {
     SimulatedI2CWorld::write(dir / "chosen.json", SimulatedI2CWorld::make());
-    ScopedEnvironment simulation("ULVO_SIMULATION", (dir / "chosen.json").string());
+    ScopedHelperEnvironment simulation("ULVO_SIMULATION", (dir / "chosen.json").string());
     std::uint8_t reply[11] = {};
     ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x12, reply), ULVO_I2C_SUCCESS);
     EXPECT_EQ(currentAndMaximum(reply), std::make_pair(75, 100));
@@ -298,7 +298,7 @@ TEST_F(UlvoI2CDefaultTest, UsesTheWorldNamedByTheEnvironment)
 // serial number of 0 finds.
 TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors)
 {
-    ScopedEnvironment simulation("ULVO_SIMULATION", (dir / "fresh" / "world.json").string());
+    ScopedHelperEnvironment simulation("ULVO_SIMULATION", (dir / "fresh" / "world.json").string());
 
     ulvo_i2c_display_identity builtIn;
     ASSERT_EQ(ulvo_i2c_copy_display_identity(1, &builtIn), ULVO_I2C_SUCCESS);

@@ -22,7 +22,7 @@ double clampedValue(double value, double lower, double upper, double neutral) {
     return std::clamp(value, lower, upper);
 }
 
-double storable(double value, double neutral) {
+double storableAdvancedValue(double value, double neutral) {
     return std::isfinite(value) ? value : neutral;
 }
 
@@ -52,10 +52,10 @@ bool QuillaneAdvancedColorAdjustment::isNeutral() const {
 void to_json(nlohmann::json& json, const QuillaneAdvancedColorAdjustment& adjustment) {
     const Adjustment neutralValues;
     json = nlohmann::json::object();
-    json["saturation"] = storable(adjustment.saturation, neutralValues.saturation);
-    json["vibranceAmount"] = storable(adjustment.vibranceAmount, neutralValues.vibranceAmount);
-    json["hueRotationDegrees"] = storable(adjustment.hueRotationDegrees, neutralValues.hueRotationDegrees);
-    json["grayscaleAmount"] = storable(adjustment.grayscaleAmount, neutralValues.grayscaleAmount);
+    json["saturation"] = storableAdvancedValue(adjustment.saturation, neutralValues.saturation);
+    json["vibranceAmount"] = storableAdvancedValue(adjustment.vibranceAmount, neutralValues.vibranceAmount);
+    json["hueRotationDegrees"] = storableAdvancedValue(adjustment.hueRotationDegrees, neutralValues.hueRotationDegrees);
+    json["grayscaleAmount"] = storableAdvancedValue(adjustment.grayscaleAmount, neutralValues.grayscaleAmount);
 }
 
 void from_json(const nlohmann::json& json, QuillaneAdvancedColorAdjustment& adjustment) {

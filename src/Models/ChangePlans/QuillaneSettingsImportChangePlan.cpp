@@ -22,7 +22,7 @@ Entry importEntry() {
     return entry;
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& glue) {
+std::string joinedParts(const std::vector<std::string>& parts, const std::string& glue) {
     std::string text;
     for (std::size_t index = 0; index < parts.size(); ++index) {
         if (index > 0) {
@@ -156,7 +156,7 @@ std::vector<QuillaneChangePlanEntry> displayMappingEntries(const QuillaneSetting
         entry.targetLabel = target ? label(*target) : "건너뛰기";
         entry.targetIdentityRawValue = target;
         entry.beforeValue =
-            label(state.identityRawValue) + separator + (kinds.empty() ? std::string("화면별 설정") : joined(kinds, " + "));
+            label(state.identityRawValue) + separator + (kinds.empty() ? std::string("화면별 설정") : joinedParts(kinds, " + "));
         entry.afterValue = target ? label(*target) : "현재 Mac에 저장하지 않음";
         entry.recoveryNote = "가져오기 전까지 기존 저장값을 바꾸지 않습니다.";
         entry.sideEffectNote = "연결 결과만 설정 파일에 저장하고 화면에는 즉시 적용하지 않습니다.";
@@ -232,7 +232,7 @@ std::string importedSettingsSummary(const QuillaneSettingsImportDraft& draft,
                     " · 가져오지 않음 · 로컬 설정 유지");
     parts.push_back("DDC 실패 시 소프트웨어 디밍 " + fileOnOff(summary.softwareDimmingFallbackEnabled) +
                     " · 가져오지 않음 · 로컬 설정 유지");
-    return joined(parts, separator);
+    return joinedParts(parts, separator);
 }
 
 std::string sceneHotKeyImportSummary(const QuillaneSettingsImportSummary& summary,
@@ -334,7 +334,7 @@ std::string globalOnlyDisplayStateSummary(const QuillaneSettingsImportDraft& dra
     if (parts.empty()) {
         return "가져온 화면별 저장값은 적용하지 않음";
     }
-    return "가져온 " + joined(parts, separator) + "는 적용하지 않음";
+    return "가져온 " + joinedParts(parts, separator) + "는 적용하지 않음";
 }
 
 } // namespace ulvo::QuillaneChangePlanBuilder

@@ -13,7 +13,7 @@ using Control = ColorAdjustmentSyncControl;
 constexpr double minimumCopiedBrightness = 0.1;
 constexpr double maximumCopiedBrightness = 1.5;
 
-double finiteOr(double value, double neutral) {
+double finiteOrNeutral(double value, double neutral) {
     return std::isfinite(value) ? value : neutral;
 }
 
@@ -66,25 +66,25 @@ ColorAdjustment ColorAdjustmentSyncSelection::copying(const ColorAdjustment& sou
         switch (control) {
         case Control::softwareBrightness:
             result.softwareBrightness =
-                std::clamp(finiteOr(source.softwareBrightness, neutral.softwareBrightness), minimumCopiedBrightness,
+                std::clamp(finiteOrNeutral(source.softwareBrightness, neutral.softwareBrightness), minimumCopiedBrightness,
                            maximumCopiedBrightness);
             break;
         case Control::contrast:
-            result.contrast = finiteOr(source.contrast, neutral.contrast);
+            result.contrast = finiteOrNeutral(source.contrast, neutral.contrast);
             break;
         case Control::gammaCurve:
-            result.gamma = finiteOr(source.gamma, neutral.gamma);
-            result.redGamma = finiteOr(source.redGamma, neutral.redGamma);
-            result.greenGamma = finiteOr(source.greenGamma, neutral.greenGamma);
-            result.blueGamma = finiteOr(source.blueGamma, neutral.blueGamma);
+            result.gamma = finiteOrNeutral(source.gamma, neutral.gamma);
+            result.redGamma = finiteOrNeutral(source.redGamma, neutral.redGamma);
+            result.greenGamma = finiteOrNeutral(source.greenGamma, neutral.greenGamma);
+            result.blueGamma = finiteOrNeutral(source.blueGamma, neutral.blueGamma);
             break;
         case Control::rgbGain:
-            result.redGain = finiteOr(source.redGain, neutral.redGain);
-            result.greenGain = finiteOr(source.greenGain, neutral.greenGain);
-            result.blueGain = finiteOr(source.blueGain, neutral.blueGain);
+            result.redGain = finiteOrNeutral(source.redGain, neutral.redGain);
+            result.greenGain = finiteOrNeutral(source.greenGain, neutral.greenGain);
+            result.blueGain = finiteOrNeutral(source.blueGain, neutral.blueGain);
             break;
         case Control::warmth:
-            result.warmth = finiteOr(source.warmth, neutral.warmth);
+            result.warmth = finiteOrNeutral(source.warmth, neutral.warmth);
             break;
         case Control::outputFilter:
             result.outputFilter = source.outputFilter;

@@ -14,11 +14,11 @@ namespace ulvo {
 namespace {
 
 template <class... Handlers>
-struct Overloaded : Handlers... {
+struct OverloadedEventHandlers : Handlers... {
     using Handlers::operator()...;
 };
 template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
+OverloadedEventHandlers(Handlers...) -> OverloadedEventHandlers<Handlers...>;
 
 const nlohmann::json& requiredEventMember(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
@@ -58,7 +58,7 @@ std::int64_t DisplayFlightRecorderEvent::coalescedCount() const {
 
 bool DisplayFlightRecorderEvent::canCoalesce(const DisplayFlightRecorderEvent& newer) const {
     return std::visit(
-        Overloaded{
+        OverloadedEventHandlers{
             [](const Refresh& last, const Refresh& next) {
                 return last.phase == next.phase && last.outcome == next.outcome && last.count == next.count &&
                        last.durationBucket == next.durationBucket;
@@ -96,7 +96,7 @@ void to_json(nlohmann::json& json, const DisplayFlightRecorderEvent& event) {
     using Event = DisplayFlightRecorderEvent;
     json = nlohmann::json::object();
     std::visit(
-        Overloaded{
+        OverloadedEventHandlers{
             [&json](const Event::Refresh& refresh) {
                 json["type"] = "refresh";
                 json["phase"] = refresh.phase;

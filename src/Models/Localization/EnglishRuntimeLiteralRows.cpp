@@ -8,7 +8,7 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 266> rows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 266> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
     {"현재 사용 중", "Currently in use"},
     {"공장 제공", "Factory-provided"},
@@ -280,7 +280,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 266> rows{{
 } // namespace
 
 std::span<const EnglishRuntimeTranslationRow> englishRuntimeLiteralRows() {
-    return rows;
+    return literalRows;
 }
 
 } // namespace ulvo

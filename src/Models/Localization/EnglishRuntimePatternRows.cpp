@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 169> rows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 169> patternRows{{
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
@@ -353,7 +353,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 169> rows{{
 } // namespace
 
 std::span<const EnglishRuntimeTranslationRow> englishRuntimePatternRows() {
-    return rows;
+    return patternRows;
 }
 
 } // namespace ulvo

@@ -10,7 +10,7 @@
 namespace ulvo {
 namespace {
 
-constexpr std::array<BuiltInColorRecordRow, 6> builtInRows{{
+constexpr std::array<BuiltInColorRecordRow, 6> builtInPresetRows{{
     {"neutral", "Neutral", "기본", 1, 1, 1, 1, 1, 0},
     {"coding", "Coding", "코딩", 0.92, 1, 1, 1, 0.96, 0.12},
     {"night", "Night", "야간", 0.72, 0.95, 1.04, 0.98, 0.82, 0.55},
@@ -24,7 +24,7 @@ constexpr std::array<BuiltInColorRecordRow, 6> builtInRows{{
 const std::vector<DisplayPreset>& DisplayPreset::builtIns() {
     static const std::vector<DisplayPreset> presets = [] {
         std::vector<DisplayPreset> built;
-        for (const auto& row : builtInRows) {
+        for (const auto& row : builtInPresetRows) {
             built.push_back(DisplayPreset{row.id, row.name, row.adjustment(), Kind::builtIn});
         }
         return built;
@@ -33,7 +33,7 @@ const std::vector<DisplayPreset>& DisplayPreset::builtIns() {
 }
 
 std::string DisplayPreset::displayName(QuillaneLanguage language) const {
-    return builtInAwareDisplayName(builtInRows, kind, language, id, name);
+    return builtInAwareDisplayName(builtInPresetRows, kind, language, id, name);
 }
 
 void to_json(nlohmann::json& json, const DisplayPreset& preset) {

@@ -1,23 +1,12 @@
 #pragma once
 
-#include <string>
-
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "Models/JSONDecoding.h"
 
 namespace ulvo {
 
 // The array under `key`; a missing key, null or any other kind of value fails the decoding.
-inline const nlohmann::json& requiredJSONArray(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        throw JSONDecodingError(std::string("missing value for key \"") + key + "\"");
-    }
-    if (!found->is_array()) {
-        throw JSONDecodingError(std::string("value for key \"") + key + "\" is not an array");
-    }
-    return *found;
-}
+const nlohmann::json& requiredJSONArray(const nlohmann::json& object, const char* key);
 
 } // namespace ulvo

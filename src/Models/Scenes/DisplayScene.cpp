@@ -10,7 +10,7 @@
 namespace ulvo {
 namespace {
 
-constexpr std::array<BuiltInColorRecordRow, 5> builtInRows{{
+constexpr std::array<BuiltInColorRecordRow, 5> builtInSceneRows{{
     {"work", "Work", "업무", 0.94, 1.02, 1, 1, 0.97, 0.1},
     {"night", "Night", "야간", 0.7, 0.94, 1.04, 0.98, 0.82, 0.58},
     {"design", "Design", "디자인", 1, 1, 1, 1, 1, 0},
@@ -23,7 +23,7 @@ constexpr std::array<BuiltInColorRecordRow, 5> builtInRows{{
 const std::vector<DisplayScene>& DisplayScene::builtIns() {
     static const std::vector<DisplayScene> scenes = [] {
         std::vector<DisplayScene> built;
-        for (const auto& row : builtInRows) {
+        for (const auto& row : builtInSceneRows) {
             DisplayScene scene;
             scene.id = row.id;
             scene.name = row.name;
@@ -45,7 +45,7 @@ std::optional<ColorAdjustment> DisplayScene::adjustment(const std::string& displ
 }
 
 std::string DisplayScene::displayName(QuillaneLanguage language) const {
-    return builtInAwareDisplayName(builtInRows, kind, language, id, name);
+    return builtInAwareDisplayName(builtInSceneRows, kind, language, id, name);
 }
 
 void to_json(nlohmann::json& json, const DisplayScene& scene) {

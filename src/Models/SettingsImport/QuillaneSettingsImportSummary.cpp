@@ -11,7 +11,7 @@ std::int64_t countOf(const Collection& collection) {
 }
 
 template <typename Binding>
-std::int64_t enabledCount(const std::vector<Binding>& bindings) {
+std::int64_t enabledBindingCount(const std::vector<Binding>& bindings) {
     return static_cast<std::int64_t>(
         std::count_if(bindings.begin(), bindings.end(), [](const Binding& binding) { return binding.enabled; }));
 }
@@ -38,7 +38,7 @@ QuillaneSettingsImportSummary QuillaneSettingsImportSummary::of(const QuillanePr
     summary.sdrHDRColorProfileAssignmentCount = countOf(preferences.sdrHDRColorProfileAssignments);
     summary.adaptiveBrightnessEnabled = preferences.adaptiveBrightnessEnabled;
     summary.softwareDimmingFallbackEnabled = preferences.softwareDimmingFallbackEnabled;
-    summary.sceneHotKeyCount = enabledCount(preferences.sceneHotKeyBindings);
+    summary.sceneHotKeyCount = enabledBindingCount(preferences.sceneHotKeyBindings);
     summary.sceneHotKeysEnabled = preferences.sceneHotKeysEnabled;
     summary.sceneHotKeyBindingCount = countOf(preferences.sceneHotKeyBindings);
     summary.sceneHotKeyEnabledBindingCount = summary.sceneHotKeyCount;
@@ -51,7 +51,7 @@ QuillaneSettingsImportSummary QuillaneSettingsImportSummary::of(const QuillanePr
     summary.brightnessHotKeysEnabled = preferences.brightnessHotKeysEnabled;
     summary.brightnessHotKeyScopeLabel = brightnessHotKeyScopeLabelOf(preferences.brightnessHotKeyScope);
     summary.brightnessHotKeyBindingCount = countOf(preferences.brightnessHotKeyBindings);
-    summary.brightnessHotKeyEnabledBindingCount = enabledCount(preferences.brightnessHotKeyBindings);
+    summary.brightnessHotKeyEnabledBindingCount = enabledBindingCount(preferences.brightnessHotKeyBindings);
     return summary;
 }
 

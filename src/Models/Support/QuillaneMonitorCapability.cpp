@@ -13,16 +13,16 @@ constexpr std::array<DDCVCPCode, 4> everydayCodes{
     DDCVCPCode::audioVolume,
 };
 
-std::string text(QuillaneLanguage language, std::string_view korean, std::string_view english) {
+std::string capabilityText(QuillaneLanguage language, std::string_view korean, std::string_view english) {
     return std::string(choosing(language, korean, english));
 }
 
 std::string title(DDCVCPCode code, QuillaneLanguage language) {
     switch (code) {
     case DDCVCPCode::inputSource:
-        return text(language, "입력 소스 전환", "Input source switching");
+        return capabilityText(language, "입력 소스 전환", "Input source switching");
     case DDCVCPCode::audioVolume:
-        return text(language, "스피커 볼륨", "Speaker volume");
+        return capabilityText(language, "스피커 볼륨", "Speaker volume");
     default:
         // The code label is the one text here that has no English of its own.
         return localizedString(language, label(code));
@@ -45,11 +45,11 @@ QuillaneStatusMarker marker(DDCVCPCode code, const std::optional<DDCSnapshot>& s
 std::string phrase(QuillaneStatusMarker marker, QuillaneLanguage language) {
     switch (marker) {
     case QuillaneStatusMarker::confirmed:
-        return text(language, "직접 제어 가능", "Direct control available");
+        return capabilityText(language, "직접 제어 가능", "Direct control available");
     case QuillaneStatusMarker::unsupported:
-        return text(language, "기능 미확인", "Capability unverified");
+        return capabilityText(language, "기능 미확인", "Capability unverified");
     default:
-        return text(language, "확인 필요", "Needs a check");
+        return capabilityText(language, "확인 필요", "Needs a check");
     }
 }
 
@@ -70,7 +70,7 @@ std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnaps
 
 std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin, QuillaneLanguage language) {
     if (isBuiltin) {
-        return text(language, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
+        return capabilityText(language, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
                     "Built-in display · uses Apple's own brightness path");
     }
     std::string confirmedTitles;
@@ -84,10 +84,10 @@ std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuilt
         confirmedTitles += capability.title;
     }
     if (confirmedTitles.empty()) {
-        return text(language, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+        return capabilityText(language, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
                     "Capability unverified · screen colors and presets stay usable");
     }
-    return text(language, "직접 제어 가능", "Direct control available") + " · " + confirmedTitles;
+    return capabilityText(language, "직접 제어 가능", "Direct control available") + " · " + confirmedTitles;
 }
 
 QuillaneStatusMarker summaryMarker(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin) {

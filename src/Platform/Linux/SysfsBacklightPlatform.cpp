@@ -9,6 +9,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Edid.h"
 

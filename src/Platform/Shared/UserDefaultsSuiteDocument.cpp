@@ -204,7 +204,7 @@ private:
     }
 };
 
-void setError(std::string* error, std::string text)
+void setDocumentError(std::string* error, std::string text)
 {
     if (error) *error = std::move(text);
 }
@@ -242,7 +242,7 @@ bool nestsDeeperThan(std::string_view text, int limit)
 bool parseStoredJSON(std::string_view text, json& document, std::string* problem, int maximumDepth)
 {
     if (nestsDeeperThan(text, maximumDepth)) {
-        setError(problem, "it is nested too deeply (more than " + std::to_string(maximumDepth) + " levels)");
+        setDocumentError(problem, "it is nested too deeply (more than " + std::to_string(maximumDepth) + " levels)");
         return false;
     }
     try {
@@ -254,9 +254,9 @@ bool parseStoredJSON(std::string_view text, json& document, std::string* problem
         std::string detail = parseError.what();
         if (const auto end = detail.find("] "); detail.starts_with("[json.exception") && end != std::string::npos)
             detail.erase(0, end + 2);
-        setError(problem, "it is not JSON (" + detail + ")");
+        setDocumentError(problem, "it is not JSON (" + detail + ")");
     } catch (const std::bad_alloc&) {
-        setError(problem, "it is too large to read");
+        setDocumentError(problem, "it is too large to read");
     }
     return false;
 }
@@ -268,21 +268,21 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
     // deepest value, plus the document and its "values".
     if (!parseStoredJSON(text, document, error, 2 * maximumNestingDepth + 4)) return std::nullopt;
     if (!document.is_object()) {
-        setError(error, "it is not a JSON object");
+        setDocumentError(error, "it is not a JSON object");
         return std::nullopt;
     }
     const auto version = document.find("version");
     if (version == document.end() || !version->is_number_integer()) {
-        setError(error, "it has no \"version\" number");
+        setDocumentError(error, "it has no \"version\" number");
         return std::nullopt;
     }
     if (*version != userDefaultsSuiteDocumentVersion) {
-        setError(error, "it has version " + version->dump() + ", which this version of Ulvo cannot read");
+        setDocumentError(error, "it has version " + version->dump() + ", which this version of Ulvo cannot read");
         return std::nullopt;
     }
     const auto values = document.find("values");
     if (values == document.end() || !values->is_object()) {
-        setError(error, "it has no \"values\" object");
+        setDocumentError(error, "it has no \"values\" object");
         return std::nullopt;
     }
     UserDefaultsValue::Dictionary result;
@@ -290,7 +290,7 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
     for (const auto& [key, tagged] : values->items()) {
         auto value = decoder.decode(tagged, "the value of " + describeKey(key), 1);
         if (!value) {
-            setError(error, decoder.error);
+            setDocumentError(error, decoder.error);
             return std::nullopt;
         }
         result.insert_or_assign(key, std::move(*value));
@@ -306,7 +306,7 @@ std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsVal
     try {
         return document.dump(2) + "\n";
     } catch (const json::type_error&) {
-        setError(error, "text that is not valid UTF-8 cannot be stored");
+        setDocumentError(error, "text that is not valid UTF-8 cannot be stored");
         return std::nullopt;
     }
 }

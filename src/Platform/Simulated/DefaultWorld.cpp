@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedMonitors.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"

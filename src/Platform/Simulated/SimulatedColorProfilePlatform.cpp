@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Shared/IccProfileDescription.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/ColorSyncValue.h"
 
 #include "Platform/Simulated/SimulatedWorldFields.h"

@@ -4,6 +4,8 @@
 #include <exception>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedMonitor.h"
 #include "Platform/Simulated/SimulatedMonitors.h"
 
@@ -20,7 +22,7 @@ const nlohmann::json& arrayAt(const nlohmann::json& world, const char* key)
     return *found;
 }
 
-bool isOnline(const nlohmann::json& display)
+bool onlineUnlessMarkedOffline(const nlohmann::json& display)
 {
     return display.value("online", true);
 }
@@ -28,14 +30,14 @@ bool isOnline(const nlohmann::json& display)
 const nlohmann::json* onlineDisplayWithNumber(const nlohmann::json& world, std::uint32_t number)
 {
     for (const auto& display : arrayAt(world, "displays"))
-        if (display.at("number").get<std::uint32_t>() == number) return isOnline(display) ? &display : nullptr;
+        if (display.at("number").get<std::uint32_t>() == number) return onlineUnlessMarkedOffline(display) ? &display : nullptr;
     return nullptr;
 }
 
 bool displayIsOnline(const nlohmann::json& world, const std::string& uuid)
 {
     for (const auto& display : arrayAt(world, "displays"))
-        if (display.at("uuid").get<std::string>() == uuid) return isOnline(display);
+        if (display.at("uuid").get<std::string>() == uuid) return onlineUnlessMarkedOffline(display);
     return false;
 }
 

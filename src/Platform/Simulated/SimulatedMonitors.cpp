@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace ulvo::platform::sim {
 
 namespace {
@@ -36,7 +38,7 @@ int hexValue(char digit)
     throw std::invalid_argument("monitor entry: \"" + key + "\" " + problem);
 }
 
-const nlohmann::json& member(const nlohmann::json& json, const std::string& key)
+const nlohmann::json& requiredEntryMember(const nlohmann::json& json, const std::string& key)
 {
     if (!json.is_object()) fail(key, "is in something that is not an object");
     auto found = json.find(key);
@@ -111,8 +113,8 @@ void to_json(nlohmann::json& json, const SimulatedVCPFeature& feature)
 
 void from_json(const nlohmann::json& json, SimulatedVCPFeature& feature)
 {
-    feature.current = integerValue<std::uint16_t>(member(json, "current"), "current");
-    feature.maximum = integerValue<std::uint16_t>(member(json, "maximum"), "maximum");
+    feature.current = integerValue<std::uint16_t>(requiredEntryMember(json, "current"), "current");
+    feature.maximum = integerValue<std::uint16_t>(requiredEntryMember(json, "maximum"), "maximum");
 }
 
 void to_json(nlohmann::json& json, const SimulatedMonitorFaults& faults)
@@ -157,15 +159,15 @@ void to_json(nlohmann::json& json, const SimulatedMonitorEntry& entry)
 void from_json(const nlohmann::json& json, SimulatedMonitorEntry& entry)
 {
     SimulatedMonitorEntry decoded;
-    const auto& uuid = member(json, "displayUUID");
+    const auto& uuid = requiredEntryMember(json, "displayUUID");
     if (!uuid.is_string()) fail("displayUUID", "must be a string");
     decoded.displayUUID = uuid.get<std::string>();
-    decoded.registryID = integerValue<std::uint64_t>(member(json, "registryID"), "registryID");
-    decoded.edid = bytesFromHex(member(json, "edid"), "edid");
+    decoded.registryID = integerValue<std::uint64_t>(requiredEntryMember(json, "registryID"), "registryID");
+    decoded.edid = bytesFromHex(requiredEntryMember(json, "edid"), "edid");
     decoded.framebufferBusCount =
-        integerValue<std::uint32_t>(member(json, "framebufferBusCount"), "framebufferBusCount");
+        integerValue<std::uint32_t>(requiredEntryMember(json, "framebufferBusCount"), "framebufferBusCount");
 
-    const auto& vcp = member(json, "vcp");
+    const auto& vcp = requiredEntryMember(json, "vcp");
     if (!vcp.is_object()) fail("vcp", "must be an object");
     for (const auto& [key, value] : vcp.items()) decoded.state.vcp[vcpCodeFromKey(key)] = value.get<SimulatedVCPFeature>();
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/PlatformErrors.h"
 #include "Platform/Simulated/SimulatedMonitors.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"

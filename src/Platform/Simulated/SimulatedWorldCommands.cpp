@@ -12,6 +12,8 @@
 #include <sstream>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Shared/FileLock.h"
 
 namespace ulvo::platform::sim {

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "Services/CLI/QuillaneCLI.h"
 
 namespace ulvo {

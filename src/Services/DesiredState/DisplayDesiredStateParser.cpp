@@ -15,7 +15,7 @@
 namespace ulvo {
 namespace {
 
-using Error = DisplayDesiredStateParserError;
+using ParserError = DisplayDesiredStateParserError;
 
 struct NumericRange {
     double minimum;
@@ -189,20 +189,20 @@ DisplayDesiredStateParser DisplayDesiredStateParser::production() {
 
 DisplayDesiredStateParseResult DisplayDesiredStateParser::parseData(std::string_view data) const {
     if (data.size() > displayDesiredStateMaximumFileBytes) {
-        return Error::oversizedFile(data.size());
+        return ParserError::oversizedFile(data.size());
     }
     if (!isValidUTF8(data)) {
-        return Error::invalidUTF8();
+        return ParserError::invalidUTF8();
     }
     return parseText(data);
 }
 
 DisplayDesiredStateParseResult DisplayDesiredStateParser::parseText(std::string_view text) const {
     if (!isValidUTF8(text)) {
-        return Error::invalidUTF8();
+        return ParserError::invalidUTF8();
     }
     if (isBlank(text)) {
-        return Error::emptyFile();
+        return ParserError::emptyFile();
     }
 
     bool seenDisplayHeader = false;
@@ -226,12 +226,12 @@ DisplayDesiredStateParseResult DisplayDesiredStateParser::parseText(std::string_
         }
         const auto equals = line.find('=');
         if (equals == std::string::npos) {
-            return Error::malformedLine(lineNumber, std::string(rawLine));
+            return ParserError::malformedLine(lineNumber, std::string(rawLine));
         }
         const std::string key = unicode::trimmingWhitespaceAndNewlines(std::string_view(line).substr(0, equals));
         const std::string value = unicode::trimmingWhitespaceAndNewlines(std::string_view(line).substr(equals + 1));
         if (key.empty() || value.empty()) {
-            return Error::malformedLine(lineNumber, std::string(rawLine));
+            return ParserError::malformedLine(lineNumber, std::string(rawLine));
         }
 
         if (seenDisplayHeader) {
@@ -243,16 +243,16 @@ DisplayDesiredStateParseResult DisplayDesiredStateParser::parseText(std::string_
 
         if (!supportedTopLevelKeys_.contains(key)) {
             if (selectorKeys_.contains(key) || softwareKeys_.contains(key) || unsupportedActionKeys_.contains(key)) {
-                return Error::keyOutsideDisplay(lineNumber, key);
+                return ParserError::keyOutsideDisplay(lineNumber, key);
             }
-            return Error::unknownTopLevelKey(lineNumber, key);
+            return ParserError::unknownTopLevelKey(lineNumber, key);
         }
         if (!topLevelKeys.insert(key).second) {
-            return Error::duplicateKey(lineNumber, key);
+            return ParserError::duplicateKey(lineNumber, key);
         }
         if (key == "schemaVersion") {
             auto parsed = parseInt(value, lineNumber, key);
-            if (auto* error = std::get_if<Error>(&parsed)) {
+            if (auto* error = std::get_if<ParserError>(&parsed)) {
                 return std::move(*error);
             }
             schemaVersion = std::get<std::int64_t>(parsed);
@@ -262,32 +262,32 @@ DisplayDesiredStateParseResult DisplayDesiredStateParser::parseText(std::string_
             } else if (value == "false") {
                 localOnly = false;
             } else {
-                return Error::invalidBool(lineNumber, key);
+                return ParserError::invalidBool(lineNumber, key);
             }
         } else {
             // A supported key this reader has no meaning for.
-            return Error::unknownTopLevelKey(lineNumber, key);
+            return ParserError::unknownTopLevelKey(lineNumber, key);
         }
     }
 
     if (schemaVersion != 1) {
-        return Error::invalidSchemaVersion(schemaVersion);
+        return ParserError::invalidSchemaVersion(schemaVersion);
     }
     if (!localOnly) {
-        return Error::localOnlyRequired();
+        return ParserError::localOnlyRequired();
     }
     DisplayDesiredStateConfig config;
     config.schemaVersion = 1;
     config.localOnly = true;
     for (std::size_t index = 0; index < drafts.size(); ++index) {
         auto display = finalize(drafts[index], index + 1);
-        if (auto* error = std::get_if<Error>(&display)) {
+        if (auto* error = std::get_if<ParserError>(&display)) {
             return std::move(*error);
         }
         config.displays.push_back(std::get<DisplayDesiredStateDisplay>(std::move(display)));
     }
     if (config.displays.empty()) {
-        return Error::missingSelector(1);
+        return ParserError::missingSelector(1);
     }
     return config;
 }
@@ -310,17 +310,17 @@ std::string_view DisplayDesiredStateParser::stripComment(std::string_view line) 
 std::variant<DisplayID, DisplayDesiredStateParserError>
 DisplayDesiredStateParser::parseDisplayID(std::string_view value, std::size_t line, const std::string& key) {
     if (!looksLikeInteger(value)) {
-        return Error::invalidNumber(line, key);
+        return ParserError::invalidNumber(line, key);
     }
     if (value.front() == '-') {
-        return Error::invalidRange(line, key);
+        return ParserError::invalidRange(line, key);
     }
     const auto number = asciiInteger<std::uint64_t>(value);
     if (!number) {
-        return Error::invalidNumber(line, key);
+        return ParserError::invalidNumber(line, key);
     }
     if (*number > std::numeric_limits<DisplayID>::max()) {
-        return Error::invalidRange(line, key);
+        return ParserError::invalidRange(line, key);
     }
     return static_cast<DisplayID>(*number);
 }
@@ -328,11 +328,11 @@ DisplayDesiredStateParser::parseDisplayID(std::string_view value, std::size_t li
 std::variant<std::string, DisplayDesiredStateParserError>
 DisplayDesiredStateParser::parseString(std::string_view value, std::size_t line, const std::string& key) {
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
-        return Error::invalidString(line, key);
+        return ParserError::invalidString(line, key);
     }
     const std::string_view inner = value.substr(1, value.size() - 2);
     if (inner.find('"') != std::string_view::npos || isBlank(inner)) {
-        return Error::invalidString(line, key);
+        return ParserError::invalidString(line, key);
     }
     // "\n" is the one escape understood: it stands for a line feed.
     std::string result;
@@ -351,11 +351,11 @@ DisplayDesiredStateParser::parseString(std::string_view value, std::size_t line,
 std::variant<std::int64_t, DisplayDesiredStateParserError>
 DisplayDesiredStateParser::parseInt(std::string_view value, std::size_t line, const std::string& key) {
     if (!looksLikeInteger(value)) {
-        return Error::invalidNumber(line, key);
+        return ParserError::invalidNumber(line, key);
     }
     const auto number = asciiInteger<std::int64_t>(value);
     if (!number) {
-        return Error::invalidNumber(line, key);
+        return ParserError::invalidNumber(line, key);
     }
     return *number;
 }
@@ -363,11 +363,11 @@ DisplayDesiredStateParser::parseInt(std::string_view value, std::size_t line, co
 std::variant<double, DisplayDesiredStateParserError>
 DisplayDesiredStateParser::parseNumber(std::string_view value, std::size_t line, const std::string& key) {
     if (!looksLikeDecimal(value)) {
-        return Error::invalidNumber(line, key);
+        return ParserError::invalidNumber(line, key);
     }
     const auto number = asciiDouble(value);
     if (!number || !std::isfinite(*number)) {
-        return Error::invalidNumber(line, key);
+        return ParserError::invalidNumber(line, key);
     }
     return *number;
 }
@@ -377,19 +377,19 @@ std::optional<DisplayDesiredStateParserError> DisplayDesiredStateParser::assignD
                                                                                           std::size_t line,
                                                                                           DraftDisplay& draft) const {
     if (unsupportedActionKeys_.contains(key)) {
-        return Error::unsupportedAction(line, key);
+        return ParserError::unsupportedAction(line, key);
     }
     if (!selectorKeys_.contains(key) && !softwareKeys_.contains(key)) {
-        return Error::unknownDisplayKey(line, key);
+        return ParserError::unknownDisplayKey(line, key);
     }
     // Recorded before the value is read: a repeated key is refused whatever its value.
     if (!draft.keys.insert(key).second) {
-        return Error::duplicateKey(line, key);
+        return ParserError::duplicateKey(line, key);
     }
 
     if (key == "displayID") {
         auto parsed = parseDisplayID(value, line, key);
-        if (auto* error = std::get_if<Error>(&parsed)) {
+        if (auto* error = std::get_if<ParserError>(&parsed)) {
             return std::move(*error);
         }
         draft.displayID = std::get<DisplayID>(parsed);
@@ -397,7 +397,7 @@ std::optional<DisplayDesiredStateParserError> DisplayDesiredStateParser::assignD
     }
     if (key == "identity" || key == "name" || key == "outputFilter") {
         auto parsed = parseString(value, line, key);
-        if (auto* error = std::get_if<Error>(&parsed)) {
+        if (auto* error = std::get_if<ParserError>(&parsed)) {
             return std::move(*error);
         }
         auto& text = std::get<std::string>(parsed);
@@ -408,7 +408,7 @@ std::optional<DisplayDesiredStateParserError> DisplayDesiredStateParser::assignD
         } else {
             const auto filter = fromRawValue<QuillaneOutputFilter>(text);
             if (!filter) {
-                return Error::invalidString(line, key);
+                return ParserError::invalidString(line, key);
             }
             draft.software.outputFilter = *filter;
         }
@@ -418,15 +418,15 @@ std::optional<DisplayDesiredStateParserError> DisplayDesiredStateParser::assignD
     const auto range = safeRange(key);
     if (field == nullptr || !range) {
         // A key named in the sets that this reader has no meaning for.
-        return Error::unknownDisplayKey(line, key);
+        return ParserError::unknownDisplayKey(line, key);
     }
     auto parsed = parseNumber(value, line, key);
-    if (auto* error = std::get_if<Error>(&parsed)) {
+    if (auto* error = std::get_if<ParserError>(&parsed)) {
         return std::move(*error);
     }
     const double number = std::get<double>(parsed);
     if (number < range->minimum || number > range->maximum) {
-        return Error::invalidRange(line, key);
+        return ParserError::invalidRange(line, key);
     }
     draft.software.*field = number;
     return std::nullopt;
@@ -436,13 +436,13 @@ std::variant<DisplayDesiredStateDisplay, DisplayDesiredStateParserError>
 DisplayDesiredStateParser::finalize(const DraftDisplay& draft, std::size_t index) {
     const int selectorCount = (draft.displayID ? 1 : 0) + (draft.identity ? 1 : 0) + (draft.name ? 1 : 0);
     if (selectorCount == 0) {
-        return Error::missingSelector(index);
+        return ParserError::missingSelector(index);
     }
     if (selectorCount > 1) {
-        return Error::ambiguousSelector(index);
+        return ParserError::ambiguousSelector(index);
     }
     if (!draft.software.setsAnyValue()) {
-        return Error::missingAction(index);
+        return ParserError::missingAction(index);
     }
     DisplayDesiredStateDisplay display;
     if (draft.displayID) {

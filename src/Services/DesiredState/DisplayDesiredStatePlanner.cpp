@@ -12,7 +12,7 @@
 namespace ulvo::DisplayDesiredStatePlanner {
 namespace {
 
-bool isValidUTF8(const std::string& text) {
+bool isValidUTF8Text(const std::string& text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t offset = 0;
@@ -32,7 +32,7 @@ bool sameName(const std::string& left, const std::string& right) {
     if (left == right) {
         return true;
     }
-    if (!isValidUTF8(left) || !isValidUTF8(right)) {
+    if (!isValidUTF8Text(left) || !isValidUTF8Text(right)) {
         return false;
     }
     UErrorCode status = U_ZERO_ERROR;

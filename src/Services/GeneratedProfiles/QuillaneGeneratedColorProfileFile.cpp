@@ -17,7 +17,7 @@
 namespace ulvo {
 namespace {
 
-constexpr const char* separator = " · ";
+constexpr const char* labelSeparator = " · ";
 
 // One formatter for the whole run, made on first use with the time zone of that moment. A
 // formatter keeps a calendar that formatting changes, so its use is serialised.
@@ -70,10 +70,10 @@ std::optional<std::string> QuillaneGeneratedColorProfileFile::adjustmentLabel() 
 std::string QuillaneGeneratedColorProfileFile::detailLabel() const {
     std::string label = sizeLabel(byteCount);
     if (auto adjustment = adjustmentLabel()) {
-        label += separator + *adjustment;
+        label += labelSeparator + *adjustment;
     }
     if (modifiedAt) {
-        label += separator + timestampText(*modifiedAt);
+        label += labelSeparator + timestampText(*modifiedAt);
     }
     return label;
 }

@@ -5,7 +5,7 @@
 namespace ulvo {
 namespace {
 
-DisplayRect displayRect(const platform::PlatformRect& rect) {
+DisplayRect hudDisplayRect(const platform::PlatformRect& rect) {
     return {rect.x, rect.y, rect.width, rect.height};
 }
 
@@ -21,7 +21,7 @@ BrightnessHUDScreenEnvironment brightnessHUDPlatformScreens(std::shared_ptr<plat
         for (const auto& description : displays->screens()) {
             BrightnessHUDScreen screen;
             screen.screenNumber = description.screenNumber;
-            screen.frame = displayRect(description.frame);
+            screen.frame = hudDisplayRect(description.frame);
             screen.visibleFrame = screen.frame;
             screen.isMain = description.screenNumber && displays->isMain(*description.screenNumber);
             screens.push_back(screen);

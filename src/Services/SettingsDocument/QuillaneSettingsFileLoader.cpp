@@ -11,7 +11,7 @@
 namespace ulvo::QuillaneSettingsFileLoader {
 namespace {
 
-QuillaneSettingsFileReadError readError(const std::filesystem::path& path, int error) {
+QuillaneSettingsFileReadError settingsReadError(const std::filesystem::path& path, int error) {
     return {path.string(), std::generic_category().message(error)};
 }
 
@@ -32,7 +32,7 @@ std::variant<std::string, QuillaneSettingsFileReadError> readBounded(const std::
                                                                      std::size_t maximumBytes) {
     auto read = platform::readFileBounded(path, maximumBytes);
     if (const int* error = std::get_if<int>(&read)) {
-        return readError(path, *error);
+        return settingsReadError(path, *error);
     }
     return std::get<std::string>(std::move(read));
 }

@@ -11,7 +11,7 @@
 namespace ulvo::platform {
 namespace {
 
-using test::EdidBuilder;
+using ulvo::platform::test::EdidBuilder;
 
 struct IdentityCase {
     const char* label;

@@ -107,7 +107,7 @@ protected:
         return {{colorSyncConstantValue(ColorSyncConstant::deviceDefaultProfileID), std::move(value)}};
     }
 
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     std::filesystem::path root = dir / "profiles";
 };
 

@@ -15,7 +15,7 @@ namespace ulvo::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using test::EdidBuilder;
+using ulvo::platform::test::EdidBuilder;
 using ulvo::test::FakeI2CBus;
 using ulvo::test::FakeI2CBusAccess;
 using ::testing::ElementsAre;
@@ -66,7 +66,7 @@ protected:
         tree.connector(name, connected, edid, ddcBus, "sys/class/drm");
     }
 
-    test::SysfsTree tree;
+    ulvo::platform::test::SysfsTree tree;
     std::shared_ptr<FakeI2CBusAccess> buses;
     std::map<std::uint32_t, LinuxDisplayConnection> displays;
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();

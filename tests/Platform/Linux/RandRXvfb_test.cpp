@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "Platform/Linux/RandRDisplayPlatform.h"
 
 #include <gmock/gmock.h>
@@ -498,7 +500,7 @@ TEST_F(RandRXvfbTest, TellsTheI2CStandInWhereTheDisplayIsPlugged)
     ASSERT_TRUE(plugged);
     EXPECT_EQ(plugged->outputName, "screen");
     EXPECT_TRUE(plugged->edid.empty());
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     LinuxI2CPlatform i2c([this](std::uint32_t id) { return displays->connection(id); },
                          std::make_shared<DevI2CBusAccess>(), nullptr, {dir / "sys", dir / "dev"});
     EXPECT_EQ(i2c.displayIdentity(screen), (I2CDisplayIdentityResult{0, {screen, false, 0, 0, 0}}));
@@ -507,7 +509,7 @@ TEST_F(RandRXvfbTest, TellsTheI2CStandInWhereTheDisplayIsPlugged)
 
 TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable)
 {
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     std::map<std::string, std::string> environment{{"DISPLAY", server->display()},
                                                    {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
                                                    {"XDG_DATA_HOME", (dir / "data").string()},

@@ -7,13 +7,15 @@
 #include <cmath>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/SysfsTree.h"
 
 namespace ulvo::platform {
 namespace {
 
-using test::EdidBuilder;
+using ulvo::platform::test::EdidBuilder;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
@@ -31,7 +33,7 @@ protected:
 
     SysfsBacklightPlatform::Folders folders() const { return {tree / "class/backlight", tree / "class/drm"}; }
 
-    test::SysfsTree tree;
+    ulvo::platform::test::SysfsTree tree;
     const std::vector<std::uint8_t> panelEdid =
         EdidBuilder{.manufacturer = "BOE", .product = 0x0A1B, .serial = 0}.bytes();
 };

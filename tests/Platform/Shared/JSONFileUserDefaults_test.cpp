@@ -49,7 +49,7 @@ protected:
         return bytes.value_or("<missing>");
     }
 
-    test::TempDir folder;
+    ulvo::test::TempDir folder;
 };
 
 std::string allByteValues()

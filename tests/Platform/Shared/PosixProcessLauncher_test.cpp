@@ -172,7 +172,7 @@ TEST(PosixProcessLauncher, AHangingChildIsTerminatedAtItsTimeOut)
 
 TEST(PosixProcessLauncher, AChildThatIgnoresTerminationIsKilled)
 {
-    test::TempDir folder;
+    ulvo::test::TempDir folder;
     const auto marker = folder / "ignoring";
     SignalLog log;
     PosixProcessLauncher launcher({.now = clockExpiringOnceExists(marker),
@@ -189,7 +189,7 @@ TEST(PosixProcessLauncher, AChildThatIgnoresTerminationIsKilled)
 
 TEST(PosixProcessLauncher, AChildEndingWithinTheGracePeriodIsNotKilledAndItsLastWordsAreKept)
 {
-    test::TempDir folder;
+    ulvo::test::TempDir folder;
     const auto marker = folder / "ready";
     SignalLog log;
     PosixProcessLauncher launcher(
@@ -258,7 +258,7 @@ TEST(PosixProcessLauncher, AGrandchildHoldingTheOutputOpenDoesNotHoldUpTheResult
 
 TEST(PosixProcessLauncher, ReportsAnExecutableThatCannotBeStarted)
 {
-    test::TempDir folder;
+    ulvo::test::TempDir folder;
     const auto notExecutable = folder / "plain-file";
     std::ofstream(notExecutable) << "#!/bin/sh\necho never\n";
     std::filesystem::permissions(notExecutable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"

@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldTestSupport.h"

@@ -19,7 +19,7 @@ namespace ulvo::platform::sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using test::SimulatedI2CWorld;
+using ulvo::test::SimulatedI2CWorld;
 using ::testing::ElementsAre;
 
 constexpr std::int32_t ok = rawValue(I2CResultCode::success);
@@ -57,7 +57,7 @@ protected:
         SimulatedWorldFile(worldPath).modify(change);
     }
 
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     std::filesystem::path worldPath = dir / "world.json";
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };

@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr std::int32_t ok = rawValue(I2CResultCode::success);
+constexpr std::int32_t monitorOk = rawValue(I2CResultCode::success);
 
 // The bytes of a message from the host after the destination address 0x6E,
 // the first of them (0x51) travelling as the data address.
@@ -27,7 +27,7 @@ I2CWriteRequest fromHost(const Bytes& frame)
     return {0x37, frame.at(0), Bytes(frame.begin() + 1, frame.end())};
 }
 
-const I2CReadRequest replyRead{0x37, 0x51, 11};
+const I2CReadRequest monitorReplyRead{0x37, 0x51, 11};
 
 // The null message as read into an 11-byte buffer.
 const Bytes nullReply = {0x6E, 0x80, 0xBE, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -53,9 +53,9 @@ protected:
 TEST_F(SimulatedMonitorTest, GetBrightnessIsAnsweredWithTheExactReplyFrame)
 {
     auto monitor = makeMonitor();
-    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), ok);
-    auto reply = monitor.read(replyRead);
-    EXPECT_EQ(reply.code, ok);
+    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), monitorOk);
+    auto reply = monitor.read(monitorReplyRead);
+    EXPECT_EQ(reply.code, monitorOk);
     EXPECT_THAT(reply.bytes, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0xF2));
 }
 
@@ -71,9 +71,9 @@ class SimulatedMonitorReplyTest : public SimulatedMonitorTest, public ::testing:
 TEST_P(SimulatedMonitorReplyTest, AnswersGetVCPFeature)
 {
     auto monitor = makeMonitor();
-    ASSERT_EQ(monitor.write(fromHost(GetParam().request)), ok);
-    auto reply = monitor.read(replyRead);
-    EXPECT_EQ(reply.code, ok);
+    ASSERT_EQ(monitor.write(fromHost(GetParam().request)), monitorOk);
+    auto reply = monitor.read(monitorReplyRead);
+    EXPECT_EQ(reply.code, monitorOk);
     EXPECT_THAT(reply.bytes, ElementsAreArray(GetParam().reply));
 }
 
@@ -93,36 +93,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SimulatedMonitorTest, SetVCPFeatureIsReadBackAndLeavesNoReply)
 {
     auto monitor = makeMonitor();
-    ASSERT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x10, 0x00, 0x4B, 0xE3})), ok);
+    ASSERT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x10, 0x00, 0x4B, 0xE3})), monitorOk);
     EXPECT_EQ(monitor.state().vcp.at(0x10), (SimulatedVCPFeature{75, 100}));
-    EXPECT_THAT(monitor.read(replyRead).bytes, ElementsAreArray(nullReply));
+    EXPECT_THAT(monitor.read(monitorReplyRead).bytes, ElementsAreArray(nullReply));
 
-    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), ok);
-    EXPECT_THAT(monitor.read(replyRead).bytes,
+    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), monitorOk);
+    EXPECT_THAT(monitor.read(monitorReplyRead).bytes,
                 ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x4B, 0x8B));
 }
 
 TEST_F(SimulatedMonitorTest, SetVCPFeatureKeepsWithinTheMaximumAndIgnoresRefusedCodes)
 {
     auto monitor = makeMonitor();
-    ASSERT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x10, 0x01, 0xF4, 0x5D})), ok);  // 500
+    ASSERT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x10, 0x01, 0xF4, 0x5D})), monitorOk);  // 500
     EXPECT_EQ(monitor.state().vcp.at(0x10).current, 100);
 
     const auto before = monitor.state();
-    EXPECT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x11, 0x00, 0x05, 0xAC})), ok);  // not present
-    EXPECT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x62, 0x12, 0x34, 0xFC})), ok);  // listed as unsupported
+    EXPECT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x11, 0x00, 0x05, 0xAC})), monitorOk);  // not present
+    EXPECT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x62, 0x12, 0x34, 0xFC})), monitorOk);  // listed as unsupported
     EXPECT_EQ(monitor.state(), before);
 }
 
 TEST_F(SimulatedMonitorTest, ReadWithoutRequestGivesTheNullMessageAndEachReplyIsReadOnce)
 {
     auto monitor = makeMonitor();
-    EXPECT_THAT(monitor.read(replyRead).bytes, ElementsAreArray(nullReply));
+    EXPECT_THAT(monitor.read(monitorReplyRead).bytes, ElementsAreArray(nullReply));
 
-    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), ok);
+    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), monitorOk);
     EXPECT_EQ(monitor.read({0x37, 0x51, 13}).bytes,
               (Bytes{0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0xF2, 0x00, 0x00}));
-    EXPECT_THAT(monitor.read(replyRead).bytes, ElementsAreArray(nullReply));
+    EXPECT_THAT(monitor.read(monitorReplyRead).bytes, ElementsAreArray(nullReply));
 }
 
 struct IgnoredCase {
@@ -139,13 +139,13 @@ class SimulatedMonitorIgnoredMessageTest : public SimulatedMonitorTest,
 TEST_P(SimulatedMonitorIgnoredMessageTest, ChangesNothingAndAnswersNothing)
 {
     auto monitor = makeMonitor();
-    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), ok);
+    ASSERT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), monitorOk);
     auto before = monitor.state();
     before.pendingReply.clear();
 
-    EXPECT_EQ(monitor.write(fromHost(GetParam().frame)), ok);
+    EXPECT_EQ(monitor.write(fromHost(GetParam().frame)), monitorOk);
     EXPECT_EQ(monitor.state(), before);
-    EXPECT_THAT(monitor.read(replyRead).bytes, ElementsAreArray(nullReply));
+    EXPECT_THAT(monitor.read(monitorReplyRead).bytes, ElementsAreArray(nullReply));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,16 +184,16 @@ protected:
 
     I2CReadResult getBrightness(SimulatedMonitor& monitor)
     {
-        EXPECT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), ok);
-        return monitor.read(replyRead);
+        EXPECT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), monitorOk);
+        return monitor.read(monitorReplyRead);
     }
 };
 
 TEST_F(SimulatedMonitorFaultTest, ReplyDelayIsTakenOnEveryReplyThroughTheSleeper)
 {
     auto monitor = makeFaulty({.replyDelayMs = 250});
-    EXPECT_EQ(getBrightness(monitor).code, ok);
-    EXPECT_EQ(getBrightness(monitor).code, ok);
+    EXPECT_EQ(getBrightness(monitor).code, monitorOk);
+    EXPECT_EQ(getBrightness(monitor).code, monitorOk);
     EXPECT_THAT(recorder.sleeps(), ElementsAre(0.25, 0.25));
     EXPECT_EQ(monitor.state().faults.replyDelayMs, 250u);
 }
@@ -202,7 +202,7 @@ TEST_F(SimulatedMonitorFaultTest, HangDelaysTheNextTransactionOnceThenClears)
 {
     auto monitor = makeFaulty({.hangMs = 1500});
     auto reply = getBrightness(monitor);
-    EXPECT_EQ(reply.code, ok);
+    EXPECT_EQ(reply.code, monitorOk);
     EXPECT_EQ(reply.bytes.at(9), 0x32);
     EXPECT_THAT(recorder.sleeps(), ElementsAre(1.5));
     EXPECT_EQ(monitor.state().faults.hangMs, 0u);
@@ -215,7 +215,7 @@ TEST_F(SimulatedMonitorFaultTest, NoReplyFailsReadsWhileWritesStillLand)
     EXPECT_EQ(reply.code, rawValue(I2CResultCode::noReply));
     EXPECT_THAT(reply.bytes, IsEmpty());
 
-    ASSERT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x10, 0x00, 0x4B, 0xE3})), ok);
+    ASSERT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x10, 0x00, 0x4B, 0xE3})), monitorOk);
     EXPECT_EQ(monitor.state().vcp.at(0x10).current, 75);
 }
 
@@ -223,11 +223,11 @@ TEST_F(SimulatedMonitorFaultTest, CorruptChecksumSpoilsTheNextRepliesOnly)
 {
     auto monitor = makeFaulty({.corruptChecksumCount = 2});
     // A null message is not a reply to anything and does not use up the count.
-    EXPECT_THAT(monitor.read(replyRead).bytes, ElementsAreArray(nullReply));
+    EXPECT_THAT(monitor.read(monitorReplyRead).bytes, ElementsAreArray(nullReply));
 
     for (int spoiled = 0; spoiled < 2; ++spoiled) {
         auto reply = getBrightness(monitor);
-        EXPECT_EQ(reply.code, ok);
+        EXPECT_EQ(reply.code, monitorOk);
         EXPECT_EQ(reply.bytes.at(10), 0xF3) << "reply " << spoiled;
         EXPECT_EQ(ddcChecksum(SimulatedMonitor::virtualHostAddress, reply.bytes), 0x01);
     }
@@ -242,7 +242,7 @@ TEST_F(SimulatedMonitorFaultTest, WriteFailureFailsWritesWithTheScriptedCode)
     EXPECT_EQ(monitor.write(fromHost({0x51, 0x84, 0x03, 0x10, 0x00, 0x4B, 0xE3})), -536870212);
     EXPECT_EQ(monitor.write(fromHost({0x51, 0x82, 0x01, 0x10, 0xAC})), -536870212);
     EXPECT_EQ(monitor.state(), before);
-    EXPECT_THAT(monitor.read(replyRead).bytes, ElementsAreArray(nullReply));
+    EXPECT_THAT(monitor.read(monitorReplyRead).bytes, ElementsAreArray(nullReply));
 }
 
 struct OffsetCase {
@@ -259,7 +259,7 @@ class SimulatedMonitorReadBackTest : public SimulatedMonitorFaultTest,
 TEST_P(SimulatedMonitorReadBackTest, StoresTheValueMovedByTheOffset)
 {
     auto monitor = makeFaulty({.readBackOffset = GetParam().offset});
-    ASSERT_EQ(monitor.write(fromHost(GetParam().setFrame)), ok);
+    ASSERT_EQ(monitor.write(fromHost(GetParam().setFrame)), monitorOk);
     auto reply = getBrightness(monitor);
     EXPECT_EQ((reply.bytes.at(8) << 8) | reply.bytes.at(9), GetParam().stored);
     EXPECT_EQ(ddcChecksum(SimulatedMonitor::virtualHostAddress, reply.bytes), 0);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Models/CLI/CLIResponse.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Gamma/GammaIOExecutor.h"

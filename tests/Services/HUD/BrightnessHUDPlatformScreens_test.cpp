@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Foundation/ManualMainQueue.h"

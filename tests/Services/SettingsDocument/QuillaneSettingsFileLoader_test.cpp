@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentLimits.h"
 #include "Foundation/DateCoding.h"

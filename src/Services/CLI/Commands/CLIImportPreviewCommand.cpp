@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Models/ChangePlans/QuillaneChangePlanBuilder.h"
 #include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Models/DisplayIdentity.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLITextReports.h"

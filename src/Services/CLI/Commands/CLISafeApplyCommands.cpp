@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"

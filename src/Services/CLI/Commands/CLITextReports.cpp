@@ -3,9 +3,9 @@
 namespace ulvo::CLITextReports {
 namespace {
 
-constexpr const char* separator = " · ";
+constexpr const char* reportSeparator = " · ";
 
-const char* onOff(bool value)
+const char* onOffText(bool value)
 {
     return value ? "on" : "off";
 }
@@ -32,7 +32,7 @@ std::string presetList(const std::vector<CLIResponse::Preset>& presets)
 {
     std::vector<std::string> lines{"Presets:"};
     for (const auto& preset : presets)
-        lines.push_back("- " + preset.id + separator + preset.name + separator + preset.kind);
+        lines.push_back("- " + preset.id + reportSeparator + preset.name + reportSeparator + preset.kind);
     return joinedLines(lines);
 }
 
@@ -40,7 +40,7 @@ std::string sceneList(const std::vector<CLIResponse::Scene>& scenes)
 {
     std::vector<std::string> lines{"Scenes:"};
     for (const auto& scene : scenes) {
-        lines.push_back("- " + scene.id + separator + scene.name + separator + scene.kind + separator +
+        lines.push_back("- " + scene.id + reportSeparator + scene.name + reportSeparator + scene.kind + reportSeparator +
                         (scene.softwareOnly ? "software-only" : "saved hardware actions present (not executed)"));
     }
     return joinedLines(lines);
@@ -50,7 +50,7 @@ std::string displayList(const std::vector<CLIResponse::Display>& displays)
 {
     std::vector<std::string> lines{"Displays:"};
     for (const auto& display : displays) {
-        lines.push_back("- " + std::to_string(display.id) + separator + display.title +
+        lines.push_back("- " + std::to_string(display.id) + reportSeparator + display.title +
                         " · selector: " + display.identityRawValue);
     }
     return joinedLines(lines);
@@ -63,11 +63,11 @@ std::string settingsSummary(const CLIResponse::Settings& settings)
         "- schema: " + std::to_string(settings.schemaVersion),
         "- text size: " + settings.textSize,
         "- appearance: " + settings.appearance,
-        std::string("- auto apply: ") + onOff(settings.autoApplyEnabled),
-        std::string("- software color correction: ") + onOff(settings.softwareColorCorrectionEnabled),
-        std::string("- brightness sync: ") + onOff(settings.brightnessSyncEnabled),
+        std::string("- auto apply: ") + onOffText(settings.autoApplyEnabled),
+        std::string("- software color correction: ") + onOffText(settings.softwareColorCorrectionEnabled),
+        std::string("- brightness sync: ") + onOffText(settings.brightnessSyncEnabled),
         "- brightness sync calibration offsets: " + std::to_string(settings.brightnessSyncCalibrationCount),
-        std::string("- scene hotkeys: ") + onOff(settings.sceneHotKeysEnabled),
+        std::string("- scene hotkeys: ") + onOffText(settings.sceneHotKeysEnabled),
         "- saved display adjustments: " + std::to_string(settings.savedAdjustmentCount),
         "- custom presets/scenes/groups/setup: " + customCounts(settings.customPresetCount, settings.customSceneCount,
                                                                 settings.customDisplayGroupCount,
@@ -85,11 +85,11 @@ std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics)
         "- custom presets/scenes/groups/setup: " +
             customCounts(diagnostics.customPresetCount, diagnostics.customSceneCount,
                          diagnostics.customDisplayGroupCount, diagnostics.customSetupPresetCount),
-        std::string("- auto apply: ") + onOff(diagnostics.autoApplyEnabled),
-        std::string("- software color correction: ") + onOff(diagnostics.softwareColorCorrectionEnabled),
-        std::string("- brightness sync: ") + onOff(diagnostics.brightnessSyncEnabled),
+        std::string("- auto apply: ") + onOffText(diagnostics.autoApplyEnabled),
+        std::string("- software color correction: ") + onOffText(diagnostics.softwareColorCorrectionEnabled),
+        std::string("- brightness sync: ") + onOffText(diagnostics.brightnessSyncEnabled),
         "- brightness sync calibration offsets: " + std::to_string(diagnostics.brightnessSyncCalibrationCount),
-        std::string("- scene hotkeys: ") + onOff(diagnostics.sceneHotKeysEnabled),
+        std::string("- scene hotkeys: ") + onOffText(diagnostics.sceneHotKeysEnabled),
     });
 }
 

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Models/UnicodeText.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
@@ -27,7 +29,7 @@ constexpr std::string_view missingCollaboratorText =
     "display-config is not available: the command line has no rollback store, preferences store, journal or "
     "gamma controller.";
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+std::string joinedTexts(const std::vector<std::string>& texts, std::string_view separator) {
     std::string result;
     for (const auto& text : texts) {
         if (!result.empty()) {
@@ -72,7 +74,7 @@ std::int32_t finishChange(const QuillaneCLI& cli, const std::string& action, Dis
         return rawValue(blocked ? ExitCode::failure : ExitCode::success);
     }
     if (!result.blocked.empty()) {
-        cli.writeError("display-config " + action + " blocked: " + joined(result.blocked, "; ") + "\n");
+        cli.writeError("display-config " + action + " blocked: " + joinedTexts(result.blocked, "; ") + "\n");
         return rawValue(ExitCode::failure);
     }
     cli.writeOutput(successText);
@@ -193,10 +195,10 @@ std::int32_t QuillaneCLI::handleDisplayConfig(const std::vector<std::string>& ar
     if (parsed.positionals.size() > 1) {
         const std::vector<std::string> extra(parsed.positionals.begin() + 1, parsed.positionals.end());
         return fail(ExitCode::usageError,
-                    "display-config has too many arguments: " + DisplayConfigCommand::joined(extra, " "), json);
+                    "display-config has too many arguments: " + DisplayConfigCommand::joinedTexts(extra, " "), json);
     }
     if (!parsed.unknown.empty()) {
-        return fail(ExitCode::usageError, "알 수 없는 옵션: " + DisplayConfigCommand::joined(parsed.unknown, " "),
+        return fail(ExitCode::usageError, "알 수 없는 옵션: " + DisplayConfigCommand::joinedTexts(parsed.unknown, " "),
                     json);
     }
     if (options.displaySelector || options.allVisible) {

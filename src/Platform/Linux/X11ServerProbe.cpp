@@ -15,7 +15,7 @@
 namespace ulvo::platform {
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using ProbeClock = std::chrono::steady_clock;
 
 class Socket {
 public:
@@ -32,15 +32,15 @@ private:
     int fd_;
 };
 
-int millisecondsLeft(Clock::time_point deadline)
+int millisecondsLeft(ProbeClock::time_point deadline)
 {
     // Rounded up: a wait never ends before the deadline.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ProbeClock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
 // Waits for `events` until the deadline; false when it passed first.
-bool waitFor(int fd, short events, Clock::time_point deadline)
+bool waitFor(int fd, short events, ProbeClock::time_point deadline)
 {
     for (;;) {
         pollfd entry{fd, events, 0};
@@ -53,7 +53,7 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
 
 enum class Step { connected, refused, timedOut };
 
-Step connectWithin(int fd, const sockaddr* address, socklen_t length, Clock::time_point deadline)
+Step connectWithin(int fd, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline)
 {
     if (::connect(fd, address, length) == 0) return Step::connected;
     if (errno != EINPROGRESS && errno != EINTR) return Step::refused;
@@ -67,7 +67,7 @@ Step connectWithin(int fd, const sockaddr* address, socklen_t length, Clock::tim
 // The opening of a connection setup: little-endian, protocol 11.0, no
 // authorisation. The server answers with at least an 8-byte header whose
 // first byte is 0 (failed), 1 (success) or 2 (authenticate).
-bool serverAnswers(int fd, Clock::time_point deadline, bool& timedOut)
+bool serverAnswers(int fd, ProbeClock::time_point deadline, bool& timedOut)
 {
     constexpr std::array<unsigned char, 12> setup{'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (::send(fd, setup.data(), setup.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(setup.size())) return false;
@@ -94,7 +94,7 @@ struct Attempt {
     bool timedOut = false;
 };
 
-Attempt attempt(int domain, const sockaddr* address, socklen_t length, Clock::time_point deadline)
+Attempt attempt(int domain, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline)
 {
     Socket socket(::socket(domain, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0) return {};
@@ -104,7 +104,7 @@ Attempt attempt(int domain, const sockaddr* address, socklen_t length, Clock::ti
     return result;
 }
 
-Attempt attemptLocal(const X11SocketAddress& candidate, Clock::time_point deadline)
+Attempt attemptLocal(const X11SocketAddress& candidate, ProbeClock::time_point deadline)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -117,7 +117,7 @@ Attempt attemptLocal(const X11SocketAddress& candidate, Clock::time_point deadli
     return attempt(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, deadline);
 }
 
-Attempt attemptTcp(const X11SocketAddress& candidate, Clock::time_point deadline)
+Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point deadline)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -146,7 +146,7 @@ X11ProbeResult probeX11Server(std::string_view displayName, std::chrono::millise
     const std::string quoted = "\"" + std::string(displayName) + "\"";
     const auto address = parseX11DisplayName(displayName);
     if (!address) return {X11ProbeResult::Outcome::unreadableName, "DISPLAY " + quoted + " is not an X11 display name"};
-    const auto deadline = Clock::now() + bound;
+    const auto deadline = ProbeClock::now() + bound;
     for (const auto& candidate : address->candidates) {
         const auto result = candidate.kind == X11SocketAddress::Kind::tcp ? attemptTcp(candidate, deadline)
                                                                           : attemptLocal(candidate, deadline);

@@ -26,7 +26,7 @@ namespace ulvo::platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using LaunchClock = std::chrono::steady_clock;
 
 class UniqueFd {
 public:
@@ -228,12 +228,12 @@ enum class WaitOutcome { childEnded, deadlinePassed };
 
 // Feeds the input and collects the output until the child ends or the
 // deadline passes, whichever comes first.
-WaitOutcome pumpUntil(ChildPipes& pipes, int pidfd, Clock::time_point deadline,
+WaitOutcome pumpUntil(ChildPipes& pipes, int pidfd, LaunchClock::time_point deadline,
                       const PosixProcessLauncher::MonotonicClock& now)
 {
     for (;;) {
         const auto remaining = deadline - now();
-        if (remaining <= Clock::duration::zero()) return WaitOutcome::deadlinePassed;
+        if (remaining <= LaunchClock::duration::zero()) return WaitOutcome::deadlinePassed;
         const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
         const int timeout = static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, INT_MAX));
 

@@ -42,7 +42,7 @@ bool isLive(const nlohmann::json& world, const nlohmann::json& service)
     return boolField(service, "present").value_or(true) && displayOnlineFor(world, service);
 }
 
-std::int32_t faultCode(const nlohmann::json& service, const char* name)
+std::int32_t backlightFaultCode(const nlohmann::json& service, const char* name)
 {
     auto faults = service.find("faults");
     if (faults == service.end()) return 0;
@@ -139,7 +139,7 @@ FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHand
     auto entry = liveService(service);
     if (!entry) return {IOReturnCode::noDevice, 0};
     if (name != backlightBrightnessParameter) return {IOReturnCode::unsupported, 0};
-    if (auto code = faultCode(*entry, "readFailureCode")) return {code, 0};
+    if (auto code = backlightFaultCode(*entry, "readFailureCode")) return {code, 0};
     auto level = numberField(*entry, "brightness");
     if (!level) return {IOReturnCode::error, 0};
     return {IOReturnCode::success, static_cast<float>(std::clamp(*level, 0.0, 1.0))};
@@ -158,7 +158,7 @@ std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle servi
             if (services)
                 for (auto& entry : *services) {
                     if (uint32Field(entry, "service") != service || !isLive(world, entry)) continue;
-                    if (auto code = faultCode(entry, "writeFailureCode"))
+                    if (auto code = backlightFaultCode(entry, "writeFailureCode"))
                         throw SimulatedWorldChangeError(code, "scripted backlight failure");
                     entry["brightness"] = level;
                     return;

@@ -26,7 +26,7 @@ std::int32_t changeWorld(const SimulatedWorldFile& world, const std::function<vo
     }
 }
 
-std::int32_t faultCode(const nlohmann::json& display, std::string_view name)
+std::int32_t displayFaultCode(const nlohmann::json& display, std::string_view name)
 {
     const auto code = displayFault(display, name);
     return code >= INT32_MIN && code <= INT32_MAX ? static_cast<std::int32_t>(code) : DisplayErrorCode::failure;
@@ -149,7 +149,7 @@ std::int32_t SimulatedDisplayPlatform::setMode(DisplayID display, const DisplayM
     const auto result = changeWorld(world_, [&](nlohmann::json& world) {
         const auto* entry = findOnlineDisplay(world, display);
         if (!entry) throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, "no such display");
-        if (const auto code = faultCode(*entry, "setModeError"))
+        if (const auto code = displayFaultCode(*entry, "setModeError"))
             throw SimulatedWorldChangeError(code, "scripted mode switch failure");
         changed = switchMode(world, display, mode);
     });
@@ -168,7 +168,7 @@ std::int32_t SimulatedDisplayPlatform::configureOrigin(DisplayConfigurationRef c
     if (!configurations_.contains(configuration)) return DisplayErrorCode::illegalArgument;
     auto entry = onlineDisplay(display);
     if (!entry) return DisplayErrorCode::illegalArgument;
-    if (const auto code = faultCode(*entry, "configureOriginError")) return code;
+    if (const auto code = displayFaultCode(*entry, "configureOriginError")) return code;
     return configurations_.configureOrigin(configuration, {display, x, y});
 }
 
@@ -187,7 +187,7 @@ std::int32_t SimulatedDisplayPlatform::completeConfiguration(DisplayConfiguratio
         for (const auto& move : moves) {
             const auto* entry = findOnlineDisplay(world, move.display);
             if (!entry) throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, "no such display");
-            if (const auto code = faultCode(*entry, "completeConfigurationError"))
+            if (const auto code = displayFaultCode(*entry, "completeConfigurationError"))
                 throw SimulatedWorldChangeError(code, "scripted configuration failure");
         }
         changed = moveDisplays(world, moves);

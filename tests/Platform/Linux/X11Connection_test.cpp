@@ -32,7 +32,7 @@ TEST(X11ConnectionTest, TheSharedTableResolvesEveryFunction)
 
 TEST(X11ConnectionTest, AServerThatNeverAnswersIsUnreachableWithinTheBound)
 {
-    auto silent = test::SilentX11Server::onLoopback();
+    auto silent = ulvo::test::SilentX11Server::onLoopback();
     X11ConnectionLimits limits;
     limits.connect = 100ms;
     std::string error;
@@ -49,7 +49,7 @@ class AnswersOnlyTheProbe {
 public:
     AnswersOnlyTheProbe()
     {
-        fd_ = test::listenOnLoopbackForX11(name_, 4);
+        fd_ = ulvo::test::listenOnLoopbackForX11(name_, 4);
         thread_ = std::thread([this] {
             const int client = ::accept(fd_, nullptr, nullptr);
             if (client < 0) return;

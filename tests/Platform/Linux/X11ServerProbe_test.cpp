@@ -31,9 +31,9 @@ X11ProbeResult timedProbe(const std::string& name, std::chrono::steady_clock::du
 
 TEST(X11ServerProbeTest, AServerThatAcceptsAndNeverAnswersEndsWithinTheBound)
 {
-    test::TempDir dir;
-    auto onLoopback = test::SilentX11Server::onLoopback();
-    auto atPath = test::SilentX11Server::atPath(dir / "X0");
+    ulvo::test::TempDir dir;
+    auto onLoopback = ulvo::test::SilentX11Server::onLoopback();
+    auto atPath = ulvo::test::SilentX11Server::atPath(dir / "X0");
     for (const auto* server : {&onLoopback, &atPath}) {
         const auto& name = server->displayName();
         SCOPED_TRACE(name);
@@ -50,7 +50,7 @@ TEST(X11ServerProbeTest, AServerThatAcceptsAndNeverAnswersEndsWithinTheBound)
 
 TEST(X11ServerProbeTest, NothingListeningAndUnreadableNamesAreToldApart)
 {
-    test::TempDir dir;
+    ulvo::test::TempDir dir;
     struct Case {
         std::string name;
         Outcome outcome;
@@ -76,7 +76,7 @@ class OneShotServer {
 public:
     explicit OneShotServer(std::vector<unsigned char> reply)
     {
-        fd_ = test::listenOnLoopbackForX11(name_, 1);
+        fd_ = ulvo::test::listenOnLoopbackForX11(name_, 1);
         thread_ = std::thread([this, reply = std::move(reply)] {
             const int client = ::accept(fd_, nullptr, nullptr);
             if (client < 0) return;

@@ -9,9 +9,9 @@
 namespace ulvo::platform {
 namespace {
 
-using test::iccProfileWithDescriptionTag;
-using test::multiLocalizedTag;
-using test::textDescriptionTag;
+using ulvo::platform::test::iccProfileWithDescriptionTag;
+using ulvo::platform::test::multiLocalizedTag;
+using ulvo::platform::test::textDescriptionTag;
 
 TEST(IccProfileDescription, ReadsVersionTwoAndFourDescriptions)
 {

@@ -258,7 +258,7 @@ TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchang
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        test::TempDir caseFolder;
+        ulvo::test::TempDir caseFolder;
         // 2026-12-12T11:55:00Z
         const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
         auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", caseFolder.path(), clock).defaults);

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "Support/NonFiniteNumbers.h"
 
 namespace ulvo {
 namespace {
@@ -30,8 +31,8 @@ TEST_P(DisplayModeSnapshotText, FormsIdAndLabel) {
     EXPECT_EQ(mode.pixelWidth, c.pixelWidth);
 }
 
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+using test::infinity;
+using test::notANumber;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DisplayModeSnapshotText,

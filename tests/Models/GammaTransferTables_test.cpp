@@ -8,12 +8,13 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include "Support/NonFiniteNumbers.h"
 
 namespace ulvo {
 namespace {
 
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+using test::infinity;
+using test::notANumber;
 
 float single(double value) { return static_cast<float>(value); }
 

@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "Models/Preferences/QuillanePreferences.h"
+#include "Support/NonFiniteNumbers.h"
 
 namespace ulvo {
 namespace {
 
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+using test::infinity;
+using test::notANumber;
 
 struct FieldCase {
     const char* name;

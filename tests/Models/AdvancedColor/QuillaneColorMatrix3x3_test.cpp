@@ -16,7 +16,7 @@ using Adjustment = QuillaneAdvancedColorAdjustment;
 constexpr double tolerance = 1e-12;
 constexpr std::array<double, 3> luma{0.2126, 0.7152, 0.0722};
 
-Adjustment make(double saturation, double vibrance, double hue, double grayscale) {
+Adjustment matrixInput(double saturation, double vibrance, double hue, double grayscale) {
     return Adjustment{saturation, vibrance, hue, grayscale};
 }
 
@@ -78,7 +78,7 @@ TEST(QuillaneColorMatrix3x3Test, AdvancedColorOfTheNeutralAdjustmentIsTheIdentit
 }
 
 TEST(QuillaneColorMatrix3x3Test, AdvancedColorAppliesGrayscaleFirstAndHueLast) {
-    const auto adjustment = make(1.3, 0.4, 35, 0.2);
+    const auto adjustment = matrixInput(1.3, 0.4, 35, 0.2);
     const Matrix hue = Matrix::hueRotation(35);
     const Matrix saturation = saturationFactor(1.3, 1.3, 1.3);
     const Matrix vibrance = saturationFactor(1 + 0.25 * 0.4, 1 + 0.45 * 0.4, 1 + 0.75 * 0.4);
@@ -94,20 +94,20 @@ TEST(QuillaneColorMatrix3x3Test, AdvancedColorAppliesGrayscaleFirstAndHueLast) {
 }
 
 TEST(QuillaneColorMatrix3x3Test, AdvancedColorUsesClampedValues) {
-    expectNear(Matrix::advancedColor(make(5, -1, 400, 2)), Matrix::advancedColor(make(2, 0, 180, 1)), "out of range");
-    expectNear(Matrix::advancedColor(make(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0)), Matrix::identity(),
+    expectNear(Matrix::advancedColor(matrixInput(5, -1, 400, 2)), Matrix::advancedColor(matrixInput(2, 0, 180, 1)), "out of range");
+    expectNear(Matrix::advancedColor(matrixInput(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0)), Matrix::identity(),
                "NaN saturation is neutral");
 }
 
 TEST(QuillaneColorMatrix3x3Test, VibranceAloneSaturatesBlueMostAndRedLeast) {
-    expectNear(Matrix::advancedColor(make(1, 1, 0, 0)), saturationFactor(1.25, 1.45, 1.75), "vibrance 1");
-    const Matrix matrix = Matrix::advancedColor(make(1, 1, 0, 0));
+    expectNear(Matrix::advancedColor(matrixInput(1, 1, 0, 0)), saturationFactor(1.25, 1.45, 1.75), "vibrance 1");
+    const Matrix matrix = Matrix::advancedColor(matrixInput(1, 1, 0, 0));
     EXPECT_NEAR(matrix.rows[0][0], 1.25 + 0.2126 * -0.25, tolerance);
     EXPECT_NEAR(matrix.rows[2][2], 1.75 + 0.0722 * -0.75, tolerance);
 }
 
 TEST(QuillaneColorMatrix3x3Test, FullGrayscaleGivesTheLumaRowsWhateverElseIsSet) {
-    const Adjustment cases[] = {make(1, 0, 0, 1), make(2, 1, 180, 1), make(0, 0.5, -90, 1), make(1.4, 0.2, 33, 1)};
+    const Adjustment cases[] = {matrixInput(1, 0, 0, 1), matrixInput(2, 1, 180, 1), matrixInput(0, 0.5, -90, 1), matrixInput(1.4, 0.2, 33, 1)};
     for (const auto& adjustment : cases) {
         const Matrix matrix = Matrix::advancedColor(adjustment);
         for (const auto& row : matrix.rows) {
@@ -124,7 +124,7 @@ TEST(QuillaneColorMatrix3x3Test, EveryRowSumsToOneSoGreysPassUnchanged) {
         for (double vibrance : {0.0, 0.6, 1.0}) {
             for (double hue : {-180.0, -45.0, 0.0, 120.0, 500.0}) {
                 for (double grayscale : {0.0, 0.3, 1.0}) {
-                    const Matrix matrix = Matrix::advancedColor(make(saturation, vibrance, hue, grayscale));
+                    const Matrix matrix = Matrix::advancedColor(matrixInput(saturation, vibrance, hue, grayscale));
                     for (const auto& row : matrix.rows) {
                         EXPECT_NEAR(row[0] + row[1] + row[2], 1.0, 1e-9)
                             << saturation << " " << vibrance << " " << hue << " " << grayscale;

@@ -38,7 +38,7 @@ std::string escapedSlashes(std::string text)
     return text;
 }
 
-Date date(const char* iso)
+Date matrixDate(const char* iso)
 {
     return *parseISO8601(iso);
 }
@@ -46,7 +46,7 @@ Date date(const char* iso)
 QuillaneDDCCompatibilityMatrix emptyMatrix()
 {
     QuillaneDDCCompatibilityMatrix matrix;
-    matrix.generatedAt = date("2026-03-08T12:00:00Z");
+    matrix.generatedAt = matrixDate("2026-03-08T12:00:00Z");
     matrix.evidenceNotice = QuillaneDDCCompatibilityMatrix::evidenceNoticeText(QuillaneLanguage::english);
     matrix.evidenceScopeNotice = QuillaneDDCCompatibilityMatrix::evidenceScopeNoticeText(QuillaneLanguage::english);
     matrix.limitationNotice = QuillaneDDCCompatibilityMatrix::limitationNoticeText(QuillaneLanguage::english);

@@ -180,17 +180,17 @@ TEST(DisplaySceneJSON, NullFallbackReadsAsNoneAndIsWrittenBackWithoutTheKey) {
     EXPECT_FALSE(json(decoded).contains("fallbackAdjustment"));
 }
 
-struct DecodeCase {
+struct SceneDecodeCase {
     const char* name;
     void (*edit)(json&);
     bool decodes;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const SceneDecodeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DisplaySceneDecoding : public ::testing::TestWithParam<DecodeCase> {};
+class DisplaySceneDecoding : public ::testing::TestWithParam<SceneDecodeCase> {};
 
 TEST_P(DisplaySceneDecoding, IsStrict) {
     json stored = importedScene();
@@ -205,20 +205,20 @@ TEST_P(DisplaySceneDecoding, IsStrict) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplaySceneDecoding,
     ::testing::Values(
-        DecodeCase{"EmptyActionList", [](json& j) { j["hardwareActions"] = json::array(); }, true},
-        DecodeCase{"ExtraKey", [](json& j) { j["version"] = 2; }, true},
-        DecodeCase{"MissingActionList", [](json& j) { j.erase("hardwareActions"); }, false},
-        DecodeCase{"NullActionList", [](json& j) { j["hardwareActions"] = nullptr; }, false},
-        DecodeCase{"MissingAdjustmentMap", [](json& j) { j.erase("softwareAdjustmentsByDisplayIdentity"); }, false},
-        DecodeCase{"AdjustmentMapIsList",
+        SceneDecodeCase{"EmptyActionList", [](json& j) { j["hardwareActions"] = json::array(); }, true},
+        SceneDecodeCase{"ExtraKey", [](json& j) { j["version"] = 2; }, true},
+        SceneDecodeCase{"MissingActionList", [](json& j) { j.erase("hardwareActions"); }, false},
+        SceneDecodeCase{"NullActionList", [](json& j) { j["hardwareActions"] = nullptr; }, false},
+        SceneDecodeCase{"MissingAdjustmentMap", [](json& j) { j.erase("softwareAdjustmentsByDisplayIdentity"); }, false},
+        SceneDecodeCase{"AdjustmentMapIsList",
                    [](json& j) { j["softwareAdjustmentsByDisplayIdentity"] = json::array(); }, false},
-        DecodeCase{"MissingKind", [](json& j) { j.erase("kind"); }, false},
-        DecodeCase{"UnknownKind", [](json& j) { j["kind"] = "shared"; }, false},
-        DecodeCase{"MissingName", [](json& j) { j.erase("name"); }, false},
-        DecodeCase{"BadNestedAdjustment",
+        SceneDecodeCase{"MissingKind", [](json& j) { j.erase("kind"); }, false},
+        SceneDecodeCase{"UnknownKind", [](json& j) { j["kind"] = "shared"; }, false},
+        SceneDecodeCase{"MissingName", [](json& j) { j.erase("name"); }, false},
+        SceneDecodeCase{"BadNestedAdjustment",
                    [](json& j) { j["softwareAdjustmentsByDisplayIdentity"].begin()->erase("warmth"); }, false},
-        DecodeCase{"BadFallback", [](json& j) { j["fallbackAdjustment"] = json{{"warmth", 0}}; }, false},
-        DecodeCase{"BadNestedAction", [](json& j) { j["hardwareActions"][0]["kind"] = "volume"; }, false}),
+        SceneDecodeCase{"BadFallback", [](json& j) { j["fallbackAdjustment"] = json{{"warmth", 0}}; }, false},
+        SceneDecodeCase{"BadNestedAction", [](json& j) { j["hardwareActions"][0]["kind"] = "volume"; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

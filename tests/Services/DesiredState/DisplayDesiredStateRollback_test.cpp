@@ -17,7 +17,7 @@ using JournalStatus = QuillaneRecoveryJournalStatus;
 using test::builtInDisplay;
 using test::EventLog;
 
-ColorAdjustment warm(double warmth) {
+ColorAdjustment warmAdjustment(double warmth) {
     ColorAdjustment adjustment;
     adjustment.warmth = warmth;
     return adjustment;
@@ -34,7 +34,7 @@ DisplaySnapshot monitor(DisplayID id, std::uint32_t model, std::uint32_t serial,
     return display;
 }
 
-std::string identityOf(const DisplaySnapshot& display) {
+std::string identityOfDisplay(const DisplaySnapshot& display) {
     return DisplayIdentity::of(display).rawValue;
 }
 
@@ -49,14 +49,14 @@ struct RollbackWorld : test::desired_state::ApplierCollaborators {
         DisplayDesiredStateRollbackRecord record;
         record.id = UUID::random();
         record.createdAt = DisplayDesiredStateRollbackRecord::storableDate(clock->now() - std::chrono::minutes(5));
-        record.previousAdjustmentsByDisplayIdentity = {{identityOf(modelTwo), warm(0.1)},
-                                                       {identityOf(modelTen), warm(0.2)}};
-        record.appliedAdjustmentsByDisplayIdentity = {{identityOf(modelTwo), warm(0.7)},
-                                                      {identityOf(modelTen), warm(0.8)}};
-        record.displayNamesByIdentity = {{identityOf(modelTwo), "Two"}, {identityOf(modelTen), "Ten"}};
-        record.displayIDsByIdentity = {{identityOf(modelTwo), 2}, {identityOf(modelTen), 3}};
+        record.previousAdjustmentsByDisplayIdentity = {{identityOfDisplay(modelTwo), warmAdjustment(0.1)},
+                                                       {identityOfDisplay(modelTen), warmAdjustment(0.2)}};
+        record.appliedAdjustmentsByDisplayIdentity = {{identityOfDisplay(modelTwo), warmAdjustment(0.7)},
+                                                      {identityOfDisplay(modelTen), warmAdjustment(0.8)}};
+        record.displayNamesByIdentity = {{identityOfDisplay(modelTwo), "Two"}, {identityOfDisplay(modelTen), "Ten"}};
+        record.displayIDsByIdentity = {{identityOfDisplay(modelTwo), 2}, {identityOfDisplay(modelTen), 3}};
         record.adjustmentStorageKeysByIdentity = std::map<std::string, std::string>{
-            {identityOf(modelTwo), identityOf(modelTwo)}, {identityOf(modelTen), "ten-key"}};
+            {identityOfDisplay(modelTwo), identityOfDisplay(modelTwo)}, {identityOfDisplay(modelTen), "ten-key"}};
         return record;
     }
 
@@ -77,7 +77,7 @@ class RollbackTest : public ::testing::Test, public RollbackWorld {};
 
 TEST_F(RollbackTest, RestoresEveryDisplayByIdentityInTextOrderAndRemovesTheRecord) {
     rollbackStore->stored = record();
-    preferences->stored.displayAdjustments["unrelated"] = warm(0.9);
+    preferences->stored.displayAdjustments["unrelated"] = warmAdjustment(0.9);
     // Both reconnected under other numbers since the apply.
     auto twoNow = modelTwo;
     twoNow.id = 12;
@@ -91,14 +91,14 @@ TEST_F(RollbackTest, RestoresEveryDisplayByIdentityInTextOrderAndRemovesTheRecor
     EXPECT_TRUE(result.applied.empty());
     EXPECT_TRUE(result.blocked.empty());
     EXPECT_EQ(result.rolledBack,
-              (std::vector<DisplayDesiredStateRollbackItem>{{identityOf(modelTen), "Ten", warm(0.2)},
-                                                            {identityOf(modelTwo), "Two", warm(0.1)}}));
-    expectTablesOf(12, warm(0.1));
-    expectTablesOf(13, warm(0.2));
+              (std::vector<DisplayDesiredStateRollbackItem>{{identityOfDisplay(modelTen), "Ten", warmAdjustment(0.2)},
+                                                            {identityOfDisplay(modelTwo), "Two", warmAdjustment(0.1)}}));
+    expectTablesOf(12, warmAdjustment(0.1));
+    expectTablesOf(13, warmAdjustment(0.2));
     EXPECT_FALSE(gamma->loaded().contains(2)) << "the saved number is never used";
-    EXPECT_EQ(preferences->stored.displayAdjustments.at(identityOf(modelTwo)), warm(0.1));
-    EXPECT_EQ(preferences->stored.displayAdjustments.at("ten-key"), warm(0.2));
-    EXPECT_EQ(preferences->stored.displayAdjustments.at("unrelated"), warm(0.9));
+    EXPECT_EQ(preferences->stored.displayAdjustments.at(identityOfDisplay(modelTwo)), warmAdjustment(0.1));
+    EXPECT_EQ(preferences->stored.displayAdjustments.at("ten-key"), warmAdjustment(0.2));
+    EXPECT_EQ(preferences->stored.displayAdjustments.at("unrelated"), warmAdjustment(0.9));
     EXPECT_FALSE(rollbackStore->stored.has_value());
     EXPECT_FALSE(*everWroteWithoutLock);
 
@@ -133,30 +133,30 @@ TEST_F(RollbackTest, DisplaysThatCannotBeRestoredStayInTheRecordForALaterRollbac
         {"Ten is not attached",
          {modelTwo},
          {},
-         {identityOf(modelTwo)},
-         {identityOf(modelTen)},
+         {identityOfDisplay(modelTwo)},
+         {identityOfDisplay(modelTen)},
          {"Ten: no matching active display; rollback skipped to avoid using a stale display ID."},
          JournalStatus::partial},
         {"Ten has a look-alike",
          {modelTen, modelTwo, twin},
          {},
-         {identityOf(modelTwo)},
-         {identityOf(modelTen)},
+         {identityOfDisplay(modelTwo)},
+         {identityOfDisplay(modelTen)},
          {"Ten: multiple active displays share the saved identity; rollback skipped to avoid using a stale display "
           "ID."},
          JournalStatus::partial},
         {"Two refuses its tables",
          {modelTwo, modelTen},
          {{2, 1001}},
-         {identityOf(modelTen)},
-         {identityOf(modelTwo)},
+         {identityOfDisplay(modelTen)},
+         {identityOfDisplay(modelTwo)},
          {"Two: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"},
          JournalStatus::partial},
         {"nothing attached",
          {},
          {},
          {},
-         {identityOf(modelTen), identityOf(modelTwo)},
+         {identityOfDisplay(modelTen), identityOfDisplay(modelTwo)},
          {"Ten: no matching active display; rollback skipped to avoid using a stale display ID.",
           "Two: no matching active display; rollback skipped to avoid using a stale display ID."},
          JournalStatus::blocked},
@@ -206,9 +206,9 @@ TEST_F(RollbackTest, WithSoftwareColourOffTheScreensShowNeutralWhileThePreviousV
     EXPECT_TRUE(result.blocked.empty());
     expectTablesOf(2, ColorAdjustment{});
     expectTablesOf(3, ColorAdjustment{});
-    EXPECT_EQ(result.rolledBack.back().restored, warm(0.1));
-    EXPECT_EQ(preferences->stored.displayAdjustments.at(identityOf(modelTwo)), warm(0.1));
-    EXPECT_EQ(preferences->stored.displayAdjustments.at("ten-key"), warm(0.2));
+    EXPECT_EQ(result.rolledBack.back().restored, warmAdjustment(0.1));
+    EXPECT_EQ(preferences->stored.displayAdjustments.at(identityOfDisplay(modelTwo)), warmAdjustment(0.1));
+    EXPECT_EQ(preferences->stored.displayAdjustments.at("ten-key"), warmAdjustment(0.2));
 }
 
 TEST_F(RollbackTest, ARecordOfAnEarlierVersionRestoresUnderTheIdentityItself) {
@@ -217,7 +217,7 @@ TEST_F(RollbackTest, ARecordOfAnEarlierVersionRestoresUnderTheIdentityItself) {
     rollbackStore->stored = old;
     const auto result = applier.rollback({modelTwo, modelTen});
     EXPECT_TRUE(result.blocked.empty());
-    EXPECT_EQ(preferences->stored.displayAdjustments.at(identityOf(modelTen)), warm(0.2));
+    EXPECT_EQ(preferences->stored.displayAdjustments.at(identityOfDisplay(modelTen)), warmAdjustment(0.2));
     EXPECT_FALSE(preferences->stored.displayAdjustments.contains("ten-key"));
 }
 
@@ -231,7 +231,7 @@ TEST_F(RollbackTest, WhenThePreferencesCannotBeSavedEveryEntryStays) {
     EXPECT_EQ(result.blocked,
               std::vector<std::string>{
                   "Unable to acquire the preferences lock; rolled-back display values were not persisted."});
-    expectTablesOf(2, warm(0.1));
+    expectTablesOf(2, warmAdjustment(0.1));
     EXPECT_EQ(rollbackStore->stored, stored);
     EXPECT_EQ(onlyJournalEntry().status, JournalStatus::partial);
 }

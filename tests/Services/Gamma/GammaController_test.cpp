@@ -9,14 +9,15 @@
 #include <string>
 
 #include "Support/Fakes/FakeGammaPlatform.h"
+#include "Support/NonFiniteNumbers.h"
 
 namespace ulvo {
 namespace {
 
 using Status = GammaTransferTableEvidence::ReadBackStatus;
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using test::infinity;
+using test::notANumber;
 
 class GammaControllerTest : public ::testing::Test {
 protected:

@@ -57,8 +57,8 @@ TEST_P(GammaChannelComparison, JudgesTheReadBackAgainstTheWrittenCurve)
 
 const auto curve = steepCurve();
 const auto curveAt1024 = test::FakeGammaPlatform::resample(curve, 1024);
-const float notANumber = std::numeric_limits<float>::quiet_NaN();
-const float infinity = std::numeric_limits<float>::infinity();
+const float floatNotANumber = std::numeric_limits<float>::quiet_NaN();
+const float floatInfinity = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GammaChannelComparison,
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{"eightSamplesSuffice", {0.0F, 1.0F}, evenSamples(8), gammaReadBackTolerance, true},
         ChannelCase{"sevenSamplesTooFew", {0.0F, 1.0F}, evenSamples(7), gammaReadBackTolerance, false},
         ChannelCase{"oneWrittenEntry", {0.5F}, std::vector<float>(8, 0.5F), gammaReadBackTolerance, false},
-        ChannelCase{"notANumberRead", curve, moved(curve, 3, notANumber), gammaReadBackTolerance, false},
-        ChannelCase{"infinityRead", curve, moved(curve, 3, infinity), gammaReadBackTolerance, false}),
+        ChannelCase{"notANumberRead", curve, moved(curve, 3, floatNotANumber), gammaReadBackTolerance, false},
+        ChannelCase{"infinityRead", curve, moved(curve, 3, floatInfinity), gammaReadBackTolerance, false}),
     [](const auto& info) { return info.param.name; });
 
 struct StatusCase {

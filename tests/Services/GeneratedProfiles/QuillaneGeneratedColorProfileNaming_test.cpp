@@ -14,7 +14,7 @@ using Adjustment = QuillaneAdvancedColorAdjustment;
 using Values = Naming::AdjustmentValues;
 
 // A display whose identity is "vendor-610-model-417-serial-88-external".
-DisplaySnapshot officeMonitor() {
+DisplaySnapshot namingOfficeMonitor() {
     DisplaySnapshot display;
     display.id = 5;
     display.name = "Office Monitor 27";
@@ -42,7 +42,7 @@ TEST(QuillaneGeneratedColorProfileNamingTest, FileNamesCarryTheIdentityAndTheRou
         {"values that are not finite are neutral", {nan, 0.25, nan, 0.5}, prefix + "-s100-v25-h0-g50.icc"},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(Naming::fileName(testCase.adjustment, officeMonitor()), testCase.expected) << testCase.name;
+        EXPECT_EQ(Naming::fileName(testCase.adjustment, namingOfficeMonitor()), testCase.expected) << testCase.name;
     }
 }
 
@@ -81,11 +81,11 @@ TEST(QuillaneGeneratedColorProfileNamingTest, RecognisesOnlyGeneratedNames) {
 }
 
 TEST(QuillaneGeneratedColorProfileNamingTest, SplitsTheBodyWhereTheValuesBegin) {
-    const std::string name = Naming::fileName(Adjustment{1.2, 0.3, -20, 0}, officeMonitor());
+    const std::string name = Naming::fileName(Adjustment{1.2, 0.3, -20, 0}, namingOfficeMonitor());
     const auto body = Naming::valueSuffixedBody(name);
     ASSERT_TRUE(body.has_value());
     EXPECT_EQ(body->text, "vendor-610-model-417-serial-88-external-s120-v30-h-20-g0");
-    EXPECT_EQ(body->text.substr(0, body->valuesStart), Naming::identityComponent(officeMonitor()));
+    EXPECT_EQ(body->text.substr(0, body->valuesStart), Naming::identityComponent(namingOfficeMonitor()));
 
     EXPECT_EQ(Naming::valueSuffixedBody("ulvo-advanced-abc.icc"), std::nullopt) << "no values";
     EXPECT_EQ(Naming::valueSuffixedBody("ulvo-advanced-abc-s1-v2-h3-g4.ICC"), std::nullopt) << "not a generated name";
@@ -122,7 +122,7 @@ TEST(QuillaneGeneratedColorProfileNamingTest, NamesRoundTripToTheirRoundedValues
         {{0.555, 0.125, 12.5, 0.65}, {56, 13, 13, 65}},
     };
     for (const auto& [adjustment, values] : cases) {
-        const auto name = Naming::fileName(adjustment, officeMonitor());
+        const auto name = Naming::fileName(adjustment, namingOfficeMonitor());
         EXPECT_TRUE(Naming::isGeneratedProfileFileName(name)) << name;
         EXPECT_EQ(Naming::adjustmentValues(name), values) << name;
     }

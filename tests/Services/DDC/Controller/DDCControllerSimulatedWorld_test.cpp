@@ -7,13 +7,14 @@
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/QuillaneDDCTransport.h"
 #include "Services/DDC/Transport/SimulatedDDCWorldFixture.h"
+#include "Support/ThreadSafetyLimit.h"
 
 namespace ulvo {
 namespace {
 
 using test::SimulatedI2CWorld;
 
-constexpr auto safety = std::chrono::seconds(10);
+using test::safety;
 
 // The controller over the in-process transport and the simulated monitors of the test world.
 class DDCControllerSimulatedWorldTest : public test::SimulatedDDCWorldFixture {

@@ -9,13 +9,14 @@
 #include "Models/DDC/DDCResultCodeMessage.h"
 #include "Support/Fakes/FakeDDCTransport.h"
 #include "Support/Fakes/FakeExecutor.h"
+#include "Support/ThreadSafetyLimit.h"
 
 namespace ulvo {
 namespace {
 
 using test::FakeDDCTransport;
 
-constexpr auto safety = std::chrono::seconds(10);
+using test::safety;
 const std::string noAnswerText = "모니터 설정 연결은 있지만 응답한 항목이 없습니다.";
 const std::string connectionChangedText = "모니터 연결이 바뀌어 이전 요청을 안전하게 중단했습니다.";
 

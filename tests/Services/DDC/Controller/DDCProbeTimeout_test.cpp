@@ -9,11 +9,12 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
 #include "Support/Fakes/FakeDDCTransport.h"
+#include "Support/ThreadSafetyLimit.h"
 
 namespace ulvo {
 namespace {
 
-constexpr auto safety = std::chrono::seconds(10);
+using test::safety;
 
 class DDCProbeTimeoutTest : public ::testing::Test {
 protected:

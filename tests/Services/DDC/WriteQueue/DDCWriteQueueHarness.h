@@ -18,6 +18,11 @@
 
 namespace ulvo::test::writequeue {
 
+// The controls the write-queue tests write to.
+inline constexpr auto brightness = DDCVCPCode::brightness;
+inline constexpr auto contrast = DDCVCPCode::contrast;
+inline constexpr auto volume = DDCVCPCode::audioVolume;
+
 using test::FakeConnectionAwareDDCWriter;
 using test::FakeDDCWriter;
 using test::RecordedDDCWrite;

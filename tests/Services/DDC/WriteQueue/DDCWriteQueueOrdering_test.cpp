@@ -7,9 +7,6 @@
 namespace ulvo::test::writequeue {
 namespace {
 
-constexpr auto brightness = DDCVCPCode::brightness;
-constexpr auto contrast = DDCVCPCode::contrast;
-constexpr auto volume = DDCVCPCode::audioVolume;
 
 TEST_F(DDCWriteQueueTest, ABurstOnOneControlWritesOnlyTheLatestValueAfterTheOneOnTheWire)
 {

@@ -9,9 +9,6 @@
 namespace ulvo::test::writequeue {
 namespace {
 
-constexpr auto brightness = DDCVCPCode::brightness;
-constexpr auto contrast = DDCVCPCode::contrast;
-constexpr auto volume = DDCVCPCode::audioVolume;
 
 const std::string connectionChangedText =
     "failed(transportFailure): 모니터 연결이 바뀌어 이전 요청을 안전하게 중단했습니다.";

@@ -5,9 +5,6 @@
 namespace ulvo::test::writequeue {
 namespace {
 
-constexpr auto brightness = DDCVCPCode::brightness;
-constexpr auto contrast = DDCVCPCode::contrast;
-constexpr auto volume = DDCVCPCode::audioVolume;
 
 class DDCWriteQueueSettlingTest : public DDCWriteQueueTest {
 protected:

@@ -18,8 +18,7 @@ namespace ulvo::bench {
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-inline double median(std::vector<double> values)
-{
+inline double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const auto middle = values.size() / 2;
@@ -29,13 +28,11 @@ inline double median(std::vector<double> values)
 // A temporary folder that is removed with everything in it.
 struct TemporaryFolder {
     std::filesystem::path path;
-    explicit TemporaryFolder(const std::string& prefix)
-    {
+    explicit TemporaryFolder(const std::string& prefix) {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data())) path = pattern;
     }
-    ~TemporaryFolder()
-    {
+    ~TemporaryFolder() {
         std::error_code ignored;
         if (!path.empty()) std::filesystem::remove_all(path, ignored);
     }
@@ -44,8 +41,7 @@ struct TemporaryFolder {
 };
 
 // The folder of the running benchmark, where the other built programs live.
-inline std::filesystem::path ownFolder()
-{
+inline std::filesystem::path ownFolder() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : self.parent_path();
@@ -58,8 +54,8 @@ struct RunOptions {
     std::filesystem::path executable;
 };
 
-inline std::optional<RunOptions> parseRunOptions(int argc, char** argv, const std::string& countFlag, int defaultCount)
-{
+inline std::optional<RunOptions> parseRunOptions(int argc, char** argv, const std::string& countFlag,
+                                                 int defaultCount) {
     RunOptions options{defaultCount, {}};
     const auto folder = ownFolder();
     if (!folder.empty()) options.executable = folder / "ulvo";
@@ -90,8 +86,7 @@ struct ProcessTimings {
 // Starts the program `runs` times, one after the other, and times each run
 // from the start to the end of the reaped child.
 inline ProcessTimings timeProcessRuns(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                      int runs, std::chrono::nanoseconds timeout = std::chrono::seconds(10))
-{
+                                      int runs, std::chrono::nanoseconds timeout = std::chrono::seconds(10)) {
     ulvo::platform::PosixProcessLauncher launcher;
     ProcessTimings timings;
     for (int index = 0; index < runs; ++index) {

@@ -22,12 +22,10 @@ namespace {
 
 constexpr std::size_t maximumDisplayConfigBytes = 65536;
 
-
 // A display.toml of exactly the largest accepted size: one block per visible
 // display, then comment lines filling the rest, so the parser reads every
 // byte and the planner sees a realistic file.
-std::string largestDisplayConfig()
-{
+std::string largestDisplayConfig() {
     std::string text = "schemaVersion = 1\nlocalOnly = true\n\n"
                        "[[display]]\nname = \"Ulvo Reference 27\"\ngamma = 1.1\nwarmth = 0.2\n\n"
                        "[[display]]\nname = \"Ulvo Office 24\"\ncontrast = 0.9\nredGain = 0.95\n\n";
@@ -38,16 +36,14 @@ std::string largestDisplayConfig()
     return text;
 }
 
-void report(const char* label, const ulvo::bench::ProcessTimings& timings)
-{
+void report(const char* label, const ulvo::bench::ProcessTimings& timings) {
     std::printf("%-44s median %7.2f ms  (exit status %d)\n", label, ulvo::bench::median(timings.milliseconds),
                 timings.lastStatus);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const auto options = ulvo::bench::parseRunOptions(argc, argv, "--runs", 30);
     if (!options) {
         std::fprintf(stderr, "usage: ulvo-cli-benchmark [--runs N] [--executable PATH]\n");
@@ -90,8 +86,8 @@ int main(int argc, char** argv)
     ulvo::bench::timeProcessRuns(options->executable, {"cli", "list", "displays", "--json"}, 3); // warm up
 
     const auto floor = ulvo::bench::timeProcessRuns(minimal, {}, options->count);
-    const auto list = ulvo::bench::timeProcessRuns(options->executable, {"cli", "list", "displays", "--json"},
-                                                   options->count);
+    const auto list =
+        ulvo::bench::timeProcessRuns(options->executable, {"cli", "list", "displays", "--json"}, options->count);
     const auto plan = ulvo::bench::timeProcessRuns(
         options->executable, {"cli", "display-config", "plan", "--file", configPath.string(), "--json"},
         options->count);

@@ -40,11 +40,9 @@ using ulvo::bench::Milliseconds;
 constexpr double setVCPWaitMs = 40.0;
 constexpr double getVCPReplyWaitMs = 40.0;
 
-
 // The built-in default world with every monitor's scripted faults cleared;
 // returns the first external display that has a monitor, or 0.
-std::uint32_t prepareWorld(const std::filesystem::path& worldPath)
-{
+std::uint32_t prepareWorld(const std::filesystem::path& worldPath) {
     const ulvo::platform::sim::SimulatedWorldFile world(worldPath);
     world.reset();
     world.modify([](nlohmann::json& document) {
@@ -69,8 +67,7 @@ struct Sample {
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const auto options = ulvo::bench::parseRunOptions(argc, argv, "--writes", 30);
     if (!options) {
         std::fprintf(stderr, "usage: ulvo-ddc-benchmark [--writes N] [--executable PATH]\n");
@@ -141,9 +138,10 @@ int main(int argc, char** argv)
     // What a process costs before it does anything of ours: any program at
     // all, and the helper refusing an empty request (loading and exiting).
     const auto timeRuns = [&](const std::filesystem::path& program, std::vector<std::string> arguments) {
-        return median(ulvo::bench::timeProcessRuns(program, arguments, options->count,
-                                                   ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout)
-                          .milliseconds);
+        return median(
+            ulvo::bench::timeProcessRuns(program, arguments, options->count,
+                                         ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout)
+                .milliseconds);
     };
     const double bareProcess = std::filesystem::exists("/bin/true") ? timeRuns("/bin/true", {}) : 0.0;
     const double helperStart =

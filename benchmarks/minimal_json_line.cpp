@@ -2,8 +2,7 @@
 // but print one JSON line, so the difference is what our own start-up costs.
 #include <iostream>
 
-int main()
-{
+int main() {
     std::cout << "{\"ok\":true}\n";
     return 0;
 }

@@ -6,16 +6,14 @@
 
 namespace ulvo::InterfaceLoader {
 
-std::filesystem::path executableFolder()
-{
+std::filesystem::path executableFolder() {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     return self.parent_path();
 }
 
-int run(int argc, char** argv, const std::filesystem::path& libraryPath)
-{
+int run(int argc, char** argv, const std::filesystem::path& libraryPath) {
     const auto path = libraryPath.empty() ? executableFolder() / libraryName : libraryPath;
     // The handle is kept for the life of the process: Qt cannot be unloaded safely.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -3,8 +3,7 @@
 namespace ulvo::QuillaneBootstrap {
 
 int dispatch(std::vector<std::string> arguments, const CLIRunner& cliRunner, const ModeRunner& ddcHelperRunner,
-             const ModeRunner& appRunner)
-{
+             const ModeRunner& appRunner) {
     if (!arguments.empty()) arguments.erase(arguments.begin());
     // One leading "--" is what launchers put before the program's own arguments.
     if (!arguments.empty() && arguments.front() == "--") arguments.erase(arguments.begin());

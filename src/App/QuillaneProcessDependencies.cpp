@@ -18,8 +18,7 @@ namespace {
 // Why the simulated world cannot be used, when it cannot: a damaged world file must end a command
 // with its own message, not read as a world without displays. Reading it here costs nothing
 // later, since the process keeps the world it parsed until the file changes.
-std::optional<std::string> simulatedWorldProblem(const platform::PlatformServices& services)
-{
+std::optional<std::string> simulatedWorldProblem(const platform::PlatformServices& services) {
     const auto* simulated = dynamic_cast<const platform::sim::SimulatedDisplayPlatform*>(services.displays.get());
     if (!simulated) return std::nullopt;
     try {
@@ -30,8 +29,7 @@ std::optional<std::string> simulatedWorldProblem(const platform::PlatformService
     return std::nullopt;
 }
 
-QuillaneCLIEnvironmentResult commandLineEnvironment()
-{
+QuillaneCLIEnvironmentResult commandLineEnvironment() {
     auto platform = platform::PlatformServices::production();
     if (!platform.services)
         return {.environment = std::nullopt,
@@ -44,8 +42,7 @@ QuillaneCLIEnvironmentResult commandLineEnvironment()
             .fallbackNotice = std::move(platform.fallbackNotice)};
 }
 
-int runCommandLine(const std::vector<std::string>& arguments)
-{
+int runCommandLine(const std::vector<std::string>& arguments) {
     // A reader that went away (`ulvo cli ... | head -1`) must not end the process by a signal:
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);
@@ -73,8 +70,7 @@ int runCommandLine(const std::vector<std::string>& arguments)
 
 } // namespace
 
-QuillaneProcessDependencies QuillaneProcessDependencies::production(int argc, char** argv)
-{
+QuillaneProcessDependencies QuillaneProcessDependencies::production(int argc, char** argv) {
     return QuillaneProcessDependencies{
         .cliRunner = runCommandLine,
         .ddcHelperRunner = [] { return QuillaneDDCTransportHelper::run(); },

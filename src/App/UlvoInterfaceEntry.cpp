@@ -12,15 +12,13 @@
 
 namespace {
 
-std::string environment(const char* name)
-{
+std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
 // Qt aborts the process when it cannot reach a display; say why instead.
-bool displayIsReachable()
-{
+bool displayIsReachable() {
     const auto platform = environment("QT_QPA_PLATFORM");
     if (!platform.empty() && platform != "xcb") return true;
     if (platform.empty() && !environment("WAYLAND_DISPLAY").empty()) return true;
@@ -31,8 +29,9 @@ bool displayIsReachable()
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        std::fprintf(stderr, "ulvo: cannot connect to the X display %s.\n"
-                             "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
+        std::fprintf(stderr,
+                     "ulvo: cannot connect to the X display %s.\n"
+                     "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
                      environment("DISPLAY").c_str());
         return false;
     }
@@ -42,8 +41,7 @@ bool displayIsReachable()
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv)
-{
+extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
     if (!displayIsReachable()) return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));

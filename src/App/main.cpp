@@ -5,8 +5,7 @@
 #include "App/QuillaneBootstrap.h"
 #include "App/QuillaneProcessDependencies.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     const auto runners = ulvo::QuillaneProcessDependencies::production(argc, argv);
     const int status = ulvo::QuillaneBootstrap::dispatch(std::move(arguments), runners.cliRunner,

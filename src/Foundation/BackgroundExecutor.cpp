@@ -23,17 +23,13 @@ struct BackgroundExecutor::State {
 
 BackgroundExecutor::BackgroundExecutor(std::string label, std::size_t maximumThreadCount)
     : label_(std::move(label)), maximumThreadCount_(std::max<std::size_t>(maximumThreadCount, 1)),
-      state_(std::make_shared<State>())
-{
-}
+      state_(std::make_shared<State>()) {}
 
-BackgroundExecutor::~BackgroundExecutor()
-{
+BackgroundExecutor::~BackgroundExecutor() {
     shutdown();
 }
 
-bool BackgroundExecutor::execute(std::function<void()> task)
-{
+bool BackgroundExecutor::execute(std::function<void()> task) {
     // Everything under the lock: a task may destroy this executor as soon as
     // it is queued, so nothing of it may be touched afterwards.
     std::lock_guard lock(state_->mutex);
@@ -55,8 +51,7 @@ bool BackgroundExecutor::execute(std::function<void()> task)
     return true;
 }
 
-void BackgroundExecutor::serve(const std::shared_ptr<State>& state)
-{
+void BackgroundExecutor::serve(const std::shared_ptr<State>& state) {
     for (;;) {
         std::function<void()> task;
         {
@@ -74,8 +69,7 @@ void BackgroundExecutor::serve(const std::shared_ptr<State>& state)
     }
 }
 
-void BackgroundExecutor::shutdown()
-{
+void BackgroundExecutor::shutdown() {
     std::vector<std::thread> threads;
     {
         std::lock_guard lock(state_->mutex);
@@ -94,8 +88,7 @@ void BackgroundExecutor::shutdown()
     }
 }
 
-std::size_t BackgroundExecutor::threadCount() const
-{
+std::size_t BackgroundExecutor::threadCount() const {
     std::lock_guard lock(state_->mutex);
     return state_->startedThreadCount;
 }

@@ -23,13 +23,11 @@ struct CancellationState {
 } // namespace detail
 
 CancellationRegistration::CancellationRegistration(CancellationRegistration&& other) noexcept
-    : state_(std::move(other.state_)), identifier_(other.identifier_)
-{
+    : state_(std::move(other.state_)), identifier_(other.identifier_) {
     other.identifier_ = 0;
 }
 
-CancellationRegistration& CancellationRegistration::operator=(CancellationRegistration&& other) noexcept
-{
+CancellationRegistration& CancellationRegistration::operator=(CancellationRegistration&& other) noexcept {
     if (this != &other) {
         remove();
         state_ = std::move(other.state_);
@@ -39,13 +37,11 @@ CancellationRegistration& CancellationRegistration::operator=(CancellationRegist
     return *this;
 }
 
-CancellationRegistration::~CancellationRegistration()
-{
+CancellationRegistration::~CancellationRegistration() {
     remove();
 }
 
-void CancellationRegistration::remove()
-{
+void CancellationRegistration::remove() {
     const auto state = state_.lock();
     state_.reset();
     const auto identifier = identifier_;
@@ -70,8 +66,7 @@ void CancellationRegistration::remove()
 
 CancellationToken::CancellationToken() : state_(std::make_shared<detail::CancellationState>()) {}
 
-void CancellationToken::cancel() const
-{
+void CancellationToken::cancel() const {
     // A handler may destroy the object that holds this token; the state lives
     // on through this copy.
     const auto state = state_;
@@ -96,14 +91,12 @@ void CancellationToken::cancel() const
     state->runningThread = std::thread::id();
 }
 
-bool CancellationToken::isCancelled() const
-{
+bool CancellationToken::isCancelled() const {
     std::lock_guard lock(state_->mutex);
     return state_->cancelled;
 }
 
-CancellationRegistration CancellationToken::onCancel(std::function<void()> handler) const
-{
+CancellationRegistration CancellationToken::onCancel(std::function<void()> handler) const {
     {
         std::lock_guard lock(state_->mutex);
         if (!state_->cancelled) {

@@ -28,9 +28,7 @@ public:
 private:
     friend class CancellationToken;
     CancellationRegistration(std::weak_ptr<detail::CancellationState> state, std::uint64_t identifier)
-        : state_(std::move(state)), identifier_(identifier)
-    {
-    }
+        : state_(std::move(state)), identifier_(identifier) {}
 
     std::weak_ptr<detail::CancellationState> state_;
     std::uint64_t identifier_ = 0;

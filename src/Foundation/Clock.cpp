@@ -2,13 +2,11 @@
 
 namespace ulvo {
 
-Date SystemClock::now() const
-{
+Date SystemClock::now() const {
     return std::chrono::system_clock::now();
 }
 
-MonotonicInstant SystemClock::monotonicNow() const
-{
+MonotonicInstant SystemClock::monotonicNow() const {
     return std::chrono::steady_clock::now();
 }
 

@@ -17,8 +17,7 @@ constexpr std::int64_t referenceUnixSeconds = 978307200;
 constexpr std::int64_t latestUnixSeconds = duration_cast<seconds>(Date::duration::max()).count() - 1;
 constexpr std::int64_t earliestUnixSeconds = duration_cast<seconds>(Date::duration::min()).count() + 1;
 
-std::optional<Date> dateFromUnixSeconds(std::int64_t unixSeconds, std::int64_t nanoseconds)
-{
+std::optional<Date> dateFromUnixSeconds(std::int64_t unixSeconds, std::int64_t nanoseconds) {
     if (unixSeconds < earliestUnixSeconds || unixSeconds > latestUnixSeconds) {
         return std::nullopt;
     }
@@ -27,8 +26,7 @@ std::optional<Date> dateFromUnixSeconds(std::int64_t unixSeconds, std::int64_t n
 }
 
 // Reads exactly `count` ASCII digits at `position`.
-bool readDigits(std::string_view text, std::size_t position, std::size_t count, int& value)
-{
+bool readDigits(std::string_view text, std::size_t position, std::size_t count, int& value) {
     value = 0;
     for (std::size_t index = position; index < position + count; ++index) {
         const char character = text[index];
@@ -42,8 +40,7 @@ bool readDigits(std::string_view text, std::size_t position, std::size_t count, 
 
 } // namespace
 
-std::string formatISO8601(Date date)
-{
+std::string formatISO8601(Date date) {
     const auto wholeSeconds = floor<seconds>(date);
     const auto day = floor<days>(wholeSeconds);
     const year_month_day calendarDate{day};
@@ -56,8 +53,7 @@ std::string formatISO8601(Date date)
     return buffer;
 }
 
-std::optional<Date> parseISO8601(std::string_view text)
-{
+std::optional<Date> parseISO8601(std::string_view text) {
     // 2026-12-12T05:00:00Z or 2026-12-12T05:00:00+09:00
     if (text.size() != 20 && text.size() != 25) {
         return std::nullopt;
@@ -91,12 +87,11 @@ std::optional<Date> parseISO8601(std::string_view text)
         return std::nullopt;
     }
     const std::int64_t unixSeconds = sys_days(calendarDate).time_since_epoch().count() * std::int64_t{86400} +
-                                      hour * 3600 + minute * 60 + second - offsetSeconds;
+                                     hour * 3600 + minute * 60 + second - offsetSeconds;
     return dateFromUnixSeconds(unixSeconds, 0);
 }
 
-double secondsSinceReferenceDate(Date date)
-{
+double secondsSinceReferenceDate(Date date) {
     // Whole seconds and the fraction apart, so that neither the subtraction
     // of the reference nor the conversion loses more than the double must.
     const auto sinceEpoch = date.time_since_epoch();
@@ -105,8 +100,7 @@ double secondsSinceReferenceDate(Date date)
     return static_cast<double>(wholeSeconds.count() - referenceUnixSeconds) + fraction;
 }
 
-std::optional<Date> dateFromSecondsSinceReferenceDate(double seconds)
-{
+std::optional<Date> dateFromSecondsSinceReferenceDate(double seconds) {
     if (!std::isfinite(seconds)) {
         return std::nullopt;
     }

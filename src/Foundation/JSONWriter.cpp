@@ -16,8 +16,7 @@ namespace {
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 // Appends `text` as a JSON string literal.
-void appendString(std::string& out, std::string_view text)
-{
+void appendString(std::string& out, std::string_view text) {
     static constexpr char hexDigits[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t index = 0;
@@ -96,16 +95,14 @@ void appendString(std::string& out, std::string_view text)
 }
 
 template <typename Integer>
-void appendInteger(std::string& out, Integer value)
-{
+void appendInteger(std::string& out, Integer value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     out.append(buffer, end);
 }
 
 // Appends a finite double in its shortest exact form.
-void appendDouble(std::string& out, double value)
-{
+void appendDouble(std::string& out, double value) {
     if (value == 0) {
         out += std::signbit(value) ? "-0" : "0";
         return;
@@ -130,8 +127,7 @@ class Printer {
 public:
     explicit Printer(JSONLayout layout) : pretty_(layout == JSONLayout::pretty) {}
 
-    JSONWriteResult print(const Json& value)
-    {
+    JSONWriteResult print(const Json& value) {
         JSONWriteResult result;
         if (!write(value, 0)) {
             result.error = error_;
@@ -142,8 +138,7 @@ public:
     }
 
 private:
-    bool write(const Json& value, int depth)
-    {
+    bool write(const Json& value, int depth) {
         switch (value.type()) {
         case nlohmann::json::value_t::null: out_ += "null"; return true;
         case nlohmann::json::value_t::boolean: out_ += value.template get<bool>() ? "true" : "false"; return true;
@@ -173,8 +168,7 @@ private:
         return fail("Cannot write an unknown kind of value as JSON");
     }
 
-    bool writeArray(const Json& array, int depth)
-    {
+    bool writeArray(const Json& array, int depth) {
         if (array.empty()) {
             out_ += "[]";
             return true;
@@ -198,8 +192,7 @@ private:
         return true;
     }
 
-    bool writeObject(const Json& object, int depth)
-    {
+    bool writeObject(const Json& object, int depth) {
         if (object.empty()) {
             out_ += "{}";
             return true;
@@ -234,16 +227,14 @@ private:
         return true;
     }
 
-    void breakLine(int depth)
-    {
+    void breakLine(int depth) {
         if (pretty_) {
             out_.push_back('\n');
             out_.append(static_cast<std::size_t>(depth) * 2, ' ');
         }
     }
 
-    bool fail(std::string message)
-    {
+    bool fail(std::string message) {
         std::string pointer;
         for (const auto& segment : path_) {
             pointer.push_back('/');
@@ -270,13 +261,11 @@ private:
 
 } // namespace
 
-JSONWriteResult JSONWriter::write(const nlohmann::json& value) const
-{
+JSONWriteResult JSONWriter::write(const nlohmann::json& value) const {
     return Printer<nlohmann::json>(layout_).print(value);
 }
 
-JSONWriteResult JSONWriter::write(const nlohmann::ordered_json& value) const
-{
+JSONWriteResult JSONWriter::write(const nlohmann::ordered_json& value) const {
     return Printer<nlohmann::ordered_json>(layout_).print(value);
 }
 

@@ -2,8 +2,7 @@
 
 namespace ulvo::detail {
 
-std::function<void()> ScheduledTaskState::take()
-{
+std::function<void()> ScheduledTaskState::take() {
     std::lock_guard lock(mutex_);
     if (phase_ != Phase::pending) {
         return nullptr;
@@ -12,8 +11,7 @@ std::function<void()> ScheduledTaskState::take()
     return std::move(work_);
 }
 
-bool ScheduledTaskState::cancel()
-{
+bool ScheduledTaskState::cancel() {
     std::function<void()> released;
     {
         std::lock_guard lock(mutex_);
@@ -27,14 +25,12 @@ bool ScheduledTaskState::cancel()
     return true;
 }
 
-bool ScheduledTaskState::isCancelled() const
-{
+bool ScheduledTaskState::isCancelled() const {
     std::lock_guard lock(mutex_);
     return phase_ == Phase::cancelled;
 }
 
-bool ScheduledTaskState::isPending() const
-{
+bool ScheduledTaskState::isPending() const {
     std::lock_guard lock(mutex_);
     return phase_ == Phase::pending;
 }

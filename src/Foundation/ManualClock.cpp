@@ -6,28 +6,24 @@ namespace ulvo {
 
 ManualClock::ManualClock(Date start) : now_(start) {}
 
-Date ManualClock::now() const
-{
+Date ManualClock::now() const {
     std::lock_guard lock(mutex_);
     return now_;
 }
 
-MonotonicInstant ManualClock::monotonicNow() const
-{
+MonotonicInstant ManualClock::monotonicNow() const {
     std::lock_guard lock(mutex_);
     return monotonicNow_;
 }
 
-void ManualClock::advance(double seconds)
-{
+void ManualClock::advance(double seconds) {
     std::unique_lock lock(mutex_);
     const auto target = deadlineAfter(monotonicNow_, seconds);
     lock.unlock();
     advanceTo(target);
 }
 
-void ManualClock::advanceTo(MonotonicInstant instant)
-{
+void ManualClock::advanceTo(MonotonicInstant instant) {
     {
         std::lock_guard lock(mutex_);
         if (instant <= monotonicNow_) {

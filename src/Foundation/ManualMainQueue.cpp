@@ -5,15 +5,12 @@
 namespace ulvo {
 
 ManualMainQueue::ManualMainQueue()
-    : ownedClock_(std::make_unique<ManualClock>()), clock_(*ownedClock_), mainThread_(std::this_thread::get_id())
-{
-}
+    : ownedClock_(std::make_unique<ManualClock>()), clock_(*ownedClock_), mainThread_(std::this_thread::get_id()) {}
 
 ManualMainQueue::ManualMainQueue(ManualClock& clock) : clock_(clock), mainThread_(std::this_thread::get_id()) {}
 
 std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::schedule(MonotonicInstant due,
-                                                                        std::function<void()> task)
-{
+                                                                      std::function<void()> task) {
     auto state = std::make_shared<detail::ScheduledTaskState>(std::move(task));
     {
         std::lock_guard lock(mutex_);
@@ -23,23 +20,19 @@ std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::schedule(MonotonicI
     return state;
 }
 
-void ManualMainQueue::post(std::function<void()> task)
-{
+void ManualMainQueue::post(std::function<void()> task) {
     schedule(clock_.monotonicNow(), std::move(task));
 }
 
-ScheduledTask ManualMainQueue::postAfter(double seconds, std::function<void()> task)
-{
+ScheduledTask ManualMainQueue::postAfter(double seconds, std::function<void()> task) {
     return ScheduledTask(schedule(deadlineAfter(clock_.monotonicNow(), seconds), std::move(task)));
 }
 
-bool ManualMainQueue::isCurrent() const
-{
+bool ManualMainQueue::isCurrent() const {
     return std::this_thread::get_id() == mainThread_;
 }
 
-std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::takeDueTask(MonotonicInstant limit)
-{
+std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::takeDueTask(MonotonicInstant limit) {
     std::lock_guard lock(mutex_);
     const auto first = tasks_.begin();
     if (first == tasks_.end() || first->first.first > limit) {
@@ -50,8 +43,7 @@ std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::takeDueTask(Monoton
     return state;
 }
 
-std::size_t ManualMainQueue::runUntilIdle()
-{
+std::size_t ManualMainQueue::runUntilIdle() {
     std::size_t ran = 0;
     while (const auto state = takeDueTask(clock_.monotonicNow())) {
         if (auto work = state->take()) {
@@ -62,8 +54,7 @@ std::size_t ManualMainQueue::runUntilIdle()
     return ran;
 }
 
-std::size_t ManualMainQueue::advance(double seconds)
-{
+std::size_t ManualMainQueue::advance(double seconds) {
     const auto target = deadlineAfter(clock_.monotonicNow(), seconds);
     std::size_t ran = runUntilIdle();
     for (;;) {
@@ -82,8 +73,7 @@ std::size_t ManualMainQueue::advance(double seconds)
     return ran + runUntilIdle();
 }
 
-bool ManualMainQueue::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds safetyLimit)
-{
+bool ManualMainQueue::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds safetyLimit) {
     const auto giveUp = std::chrono::steady_clock::now() + safetyLimit;
     for (;;) {
         runUntilIdle();
@@ -91,9 +81,8 @@ bool ManualMainQueue::runUntil(const std::function<bool()>& condition, std::chro
             return true;
         }
         std::unique_lock lock(mutex_);
-        const bool somethingDue = posted_.wait_until(lock, giveUp, [&] {
-            return !tasks_.empty() && tasks_.begin()->first.first <= clock_.monotonicNow();
-        });
+        const bool somethingDue = posted_.wait_until(
+            lock, giveUp, [&] { return !tasks_.empty() && tasks_.begin()->first.first <= clock_.monotonicNow(); });
         if (!somethingDue) {
             lock.unlock();
             return condition();
@@ -101,8 +90,7 @@ bool ManualMainQueue::runUntil(const std::function<bool()>& condition, std::chro
     }
 }
 
-std::size_t ManualMainQueue::pendingTaskCount() const
-{
+std::size_t ManualMainQueue::pendingTaskCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<std::size_t>(
         std::count_if(tasks_.begin(), tasks_.end(), [](const auto& entry) { return entry.second->isPending(); }));

@@ -11,8 +11,7 @@ constexpr double ticksPerSecond =
     static_cast<double>(MonotonicDuration::period::den) / static_cast<double>(MonotonicDuration::period::num);
 
 // The number of ticks in `seconds`, or nothing when it is not below `limit`.
-bool ticksBelow(double seconds, MonotonicDuration::rep limit, MonotonicDuration::rep& ticks)
-{
+bool ticksBelow(double seconds, MonotonicDuration::rep limit, MonotonicDuration::rep& ticks) {
     const double wanted = seconds * ticksPerSecond;
     // `limit` as a double may round up; the comparison keeps `wanted` below
     // 2^63 so that the conversion below is defined, and the second check
@@ -26,8 +25,7 @@ bool ticksBelow(double seconds, MonotonicDuration::rep limit, MonotonicDuration:
 
 } // namespace
 
-MonotonicDuration durationFromSeconds(double seconds)
-{
+MonotonicDuration durationFromSeconds(double seconds) {
     if (!(seconds > 0)) {
         return MonotonicDuration::zero();
     }
@@ -38,14 +36,13 @@ MonotonicDuration durationFromSeconds(double seconds)
     return MonotonicDuration(ticks);
 }
 
-MonotonicInstant deadlineAfter(MonotonicInstant start, double seconds)
-{
+MonotonicInstant deadlineAfter(MonotonicInstant start, double seconds) {
     if (!(seconds > 0)) {
         return start;
     }
     // From an instant before the clock's epoch any duration fits.
     const auto room = start.time_since_epoch().count() < 0 ? MonotonicDuration::max().count()
-                                                            : (MonotonicInstant::max() - start).count();
+                                                           : (MonotonicInstant::max() - start).count();
     MonotonicDuration::rep ticks = 0;
     if (!ticksBelow(seconds, room, ticks)) {
         return MonotonicInstant::max();

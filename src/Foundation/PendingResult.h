@@ -24,8 +24,7 @@ public:
     // Sets the result and runs the waiting handlers, in the order they were
     // added, on the calling thread. Returns false, changing nothing, when a
     // result was already set.
-    bool resolve(T value) const
-    {
+    bool resolve(T value) const {
         // A waiter woken below may destroy this handle at once; the state
         // lives on through this copy.
         const auto state = state_;
@@ -46,22 +45,19 @@ public:
         return true;
     }
 
-    bool isResolved() const
-    {
+    bool isResolved() const {
         std::lock_guard lock(state_->mutex);
         return state_->value.has_value();
     }
 
-    std::optional<T> result() const
-    {
+    std::optional<T> result() const {
         std::lock_guard lock(state_->mutex);
         return state_->value;
     }
 
     // Runs `handler` once with the result: at once on the calling thread when
     // it is already there, otherwise on the thread that resolves it.
-    void onResolved(Handler handler) const
-    {
+    void onResolved(Handler handler) const {
         const auto state = state_;
         {
             std::lock_guard lock(state->mutex);
@@ -75,8 +71,7 @@ public:
 
     // Blocks the calling thread until the result is there. Never call it on
     // the thread that is to resolve it.
-    T wait() const
-    {
+    T wait() const {
         std::unique_lock lock(state_->mutex);
         state_->resolved.wait(lock, [&] { return state_->value.has_value(); });
         return *state_->value;
@@ -86,8 +81,7 @@ public:
     // nothing: a safety net for code that must not hang when a result never
     // comes.
     template <typename Rep, typename Period>
-    std::optional<T> waitFor(std::chrono::duration<Rep, Period> limit) const
-    {
+    std::optional<T> waitFor(std::chrono::duration<Rep, Period> limit) const {
         std::unique_lock lock(state_->mutex);
         state_->resolved.wait_for(lock, limit, [&] { return state_->value.has_value(); });
         return state_->value;

@@ -27,15 +27,10 @@ class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
     Subscription(std::weak_ptr<detail::SubscriptionSource> source, std::uint64_t identifier)
-        : source_(std::move(source)), identifier_(identifier)
-    {
-    }
+        : source_(std::move(source)), identifier_(identifier) {}
     Subscription(Subscription&& other) noexcept
-        : source_(std::move(other.source_)), identifier_(std::exchange(other.identifier_, 0))
-    {
-    }
-    Subscription& operator=(Subscription&& other) noexcept
-    {
+        : source_(std::move(other.source_)), identifier_(std::exchange(other.identifier_, 0)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             cancel();
             source_ = std::move(other.source_);
@@ -47,8 +42,7 @@ public:
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { cancel(); }
 
-    void cancel()
-    {
+    void cancel() {
         if (const auto source = source_.lock(); source && identifier_ != 0) {
             source->unsubscribe(identifier_);
         }
@@ -79,8 +73,7 @@ public:
 
     const T& value() const { return core_->value; }
 
-    void set(T newValue)
-    {
+    void set(T newValue) {
         core_->value = std::move(newValue);
         // Only subscribers that exist now receive it; later ones get it (or a
         // newer value) when they subscribe.
@@ -88,14 +81,12 @@ public:
         deliver();
     }
 
-    Published& operator=(T newValue)
-    {
+    Published& operator=(T newValue) {
         set(std::move(newValue));
         return *this;
     }
 
-    Subscription subscribe(Subscriber subscriber)
-    {
+    Subscription subscribe(Subscriber subscriber) {
         const auto identifier = core_->nextIdentifier++;
         auto shared = std::make_shared<Subscriber>(std::move(subscriber));
         core_->subscribers.emplace(identifier, shared);
@@ -137,8 +128,7 @@ private:
         Core& core;
     };
 
-    void deliver()
-    {
+    void deliver() {
         if (core_->delivering) {
             return;
         }
@@ -148,8 +138,7 @@ private:
         drain();
     }
 
-    void drain()
-    {
+    void drain() {
         const auto core = core_;
         while (!core->undelivered.empty()) {
             const auto [value, limit] = std::move(core->undelivered.front());

@@ -5,8 +5,7 @@ namespace ulvo {
 RunLoopMainQueue::RunLoopMainQueue() : mainThread_(std::this_thread::get_id()) {}
 
 std::shared_ptr<detail::ScheduledTaskState> RunLoopMainQueue::schedule(MonotonicInstant due,
-                                                                         std::function<void()> task)
-{
+                                                                       std::function<void()> task) {
     auto state = std::make_shared<detail::ScheduledTaskState>(std::move(task));
     {
         std::lock_guard lock(mutex_);
@@ -16,23 +15,19 @@ std::shared_ptr<detail::ScheduledTaskState> RunLoopMainQueue::schedule(Monotonic
     return state;
 }
 
-void RunLoopMainQueue::post(std::function<void()> task)
-{
+void RunLoopMainQueue::post(std::function<void()> task) {
     schedule(std::chrono::steady_clock::now(), std::move(task));
 }
 
-ScheduledTask RunLoopMainQueue::postAfter(double seconds, std::function<void()> task)
-{
+ScheduledTask RunLoopMainQueue::postAfter(double seconds, std::function<void()> task) {
     return ScheduledTask(schedule(deadlineAfter(std::chrono::steady_clock::now(), seconds), std::move(task)));
 }
 
-bool RunLoopMainQueue::isCurrent() const
-{
+bool RunLoopMainQueue::isCurrent() const {
     return std::this_thread::get_id() == mainThread_.load();
 }
 
-void RunLoopMainQueue::run()
-{
+void RunLoopMainQueue::run() {
     mainThread_.store(std::this_thread::get_id());
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -65,8 +60,7 @@ void RunLoopMainQueue::run()
     }
 }
 
-void RunLoopMainQueue::stop()
-{
+void RunLoopMainQueue::stop() {
     {
         std::lock_guard lock(mutex_);
         stopRequested_ = true;

@@ -15,8 +15,7 @@ struct SerialExecutor::State {
     bool stopping = false;
 };
 
-SerialExecutor::SerialExecutor(std::string label) : label_(std::move(label)), state_(std::make_shared<State>())
-{
+SerialExecutor::SerialExecutor(std::string label) : label_(std::move(label)), state_(std::make_shared<State>()) {
     thread_ = std::thread([state = state_, label = label_] {
         nameCurrentThread(label);
         for (;;) {
@@ -36,13 +35,11 @@ SerialExecutor::SerialExecutor(std::string label) : label_(std::move(label)), st
     threadID_ = thread_.get_id();
 }
 
-SerialExecutor::~SerialExecutor()
-{
+SerialExecutor::~SerialExecutor() {
     shutdown();
 }
 
-bool SerialExecutor::execute(std::function<void()> task)
-{
+bool SerialExecutor::execute(std::function<void()> task) {
     // Everything under the lock: a task may destroy this lane as soon as it
     // is queued, so nothing of it may be touched afterwards.
     std::lock_guard lock(state_->mutex);
@@ -54,8 +51,7 @@ bool SerialExecutor::execute(std::function<void()> task)
     return true;
 }
 
-void SerialExecutor::shutdown()
-{
+void SerialExecutor::shutdown() {
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;

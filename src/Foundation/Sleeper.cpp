@@ -8,8 +8,7 @@
 
 namespace ulvo {
 
-SleepResult SystemSleeper::sleepFor(double seconds, const CancellationToken& cancellation)
-{
+SleepResult SystemSleeper::sleepFor(double seconds, const CancellationToken& cancellation) {
     if (cancellation.isCancelled()) {
         return SleepResult::cancelled;
     }

@@ -20,8 +20,7 @@ public:
 
     // Waits `seconds` (NaN, zero and negative: not at all; infinity: until
     // cancelled). A cancelled token ends the wait early; that is not an error.
-    SleepResult sleep(double seconds, const CancellationToken& cancellation = CancellationToken())
-    {
+    SleepResult sleep(double seconds, const CancellationToken& cancellation = CancellationToken()) {
         return sleepFor(seconds, cancellation);
     }
 

@@ -6,8 +6,7 @@
 
 namespace ulvo {
 
-void nameCurrentThread(std::string_view label)
-{
+void nameCurrentThread(std::string_view label) {
     constexpr std::size_t limit = 15;
     const std::string name(label.size() > limit ? label.substr(label.size() - limit) : label);
     if (!name.empty()) {

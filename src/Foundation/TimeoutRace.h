@@ -48,8 +48,7 @@ struct TimeoutRaceOutcome {
 template <typename T>
 PendingResult<TimeoutRaceOutcome<T>> raceWithTimeout(BackgroundExecutor& executor, Sleeper& sleeper, double seconds,
                                                      std::function<T()> work,
-                                                     const CancellationToken& cancellation = CancellationToken())
-{
+                                                     const CancellationToken& cancellation = CancellationToken()) {
     using Outcome = TimeoutRaceOutcome<T>;
     const PendingResult<Outcome> answer;
     if (cancellation.isCancelled()) {
@@ -72,8 +71,9 @@ PendingResult<TimeoutRaceOutcome<T>> raceWithTimeout(BackgroundExecutor& executo
         return answer;
     }
 
-    workResult.onResolved(
-        [answer](const T& value) { answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt}); });
+    workResult.onResolved([answer](const T& value) {
+        answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
+    });
     const bool workStarted = executor.execute([work = std::move(work), workResult] { workResult.resolve(work()); });
     if (!workStarted) {
         answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, std::nullopt});
@@ -83,8 +83,9 @@ PendingResult<TimeoutRaceOutcome<T>> raceWithTimeout(BackgroundExecutor& executo
     // The caller's cancellation answers at once; the registration is dropped
     // as soon as the race is decided either way.
     auto registration = std::make_shared<CancellationRegistration>();
-    *registration = cancellation.onCancel(
-        [answer, workResult] { answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, workResult}); });
+    *registration = cancellation.onCancel([answer, workResult] {
+        answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, workResult});
+    });
     answer.onResolved([registration](const Outcome&) { registration->remove(); });
     return answer;
 }

@@ -4,26 +4,22 @@
 
 namespace ulvo {
 
-std::size_t VirtualSleeper::countLocked() const
-{
+std::size_t VirtualSleeper::countLocked() const {
     return static_cast<std::size_t>(std::count_if(clock_.waits_.begin(), clock_.waits_.end(),
                                                   [this](const auto& wait) { return wait->sleeper == this; }));
 }
 
-std::size_t VirtualSleeper::blockedCount() const
-{
+std::size_t VirtualSleeper::blockedCount() const {
     std::lock_guard lock(clock_.mutex_);
     return countLocked();
 }
 
-bool VirtualSleeper::waitForBlockedCount(std::size_t count, std::chrono::milliseconds safetyLimit) const
-{
+bool VirtualSleeper::waitForBlockedCount(std::size_t count, std::chrono::milliseconds safetyLimit) const {
     std::unique_lock lock(clock_.mutex_);
     return clock_.changed_.wait_for(lock, safetyLimit, [&] { return countLocked() == count; });
 }
 
-SleepResult VirtualSleeper::sleepFor(double seconds, const CancellationToken& cancellation)
-{
+SleepResult VirtualSleeper::sleepFor(double seconds, const CancellationToken& cancellation) {
     if (cancellation.isCancelled()) {
         return SleepResult::cancelled;
     }

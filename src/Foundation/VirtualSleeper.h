@@ -26,8 +26,7 @@ public:
     // Blocks until exactly `count` waits of this sleeper are blocked. Returns
     // false when that has not happened within `safetyLimit` of real time (a
     // failing test, not a time-out anything relies on).
-    bool waitForBlockedCount(std::size_t count,
-                             std::chrono::milliseconds safetyLimit = std::chrono::seconds(10)) const;
+    bool waitForBlockedCount(std::size_t count, std::chrono::milliseconds safetyLimit = std::chrono::seconds(10)) const;
 
 protected:
     SleepResult sleepFor(double seconds, const CancellationToken& cancellation) override;

@@ -80,9 +80,8 @@ DisplayColorProfileState DisplayColorProfileState::available(DisplayID displayID
                                                              std::optional<std::string> displayUUID,
                                                              std::vector<DisplayColorProfile> profiles) {
     const auto collator = caseInsensitiveCollator();
-    std::stable_sort(profiles.begin(), profiles.end(), [&](const auto& a, const auto& b) {
-        return listedBefore(collator.get(), a, b);
-    });
+    std::stable_sort(profiles.begin(), profiles.end(),
+                     [&](const auto& a, const auto& b) { return listedBefore(collator.get(), a, b); });
 
     DisplayColorProfileState state;
     state.displayID = displayID;

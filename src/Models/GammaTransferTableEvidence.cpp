@@ -13,15 +13,13 @@ constexpr auto gammaReadBackStatusRawValues = rawValueTable<GammaTransferTableEv
     GammaTransferTableEvidence::ReadBackStatus::unavailable);
 static_assert(gammaReadBackStatusRawValues.hasDistinctRawValues());
 
-std::string rawValue(GammaTransferTableEvidence::ReadBackStatus status)
-{
+std::string rawValue(GammaTransferTableEvidence::ReadBackStatus status) {
     return std::string(gammaReadBackStatusRawValues.rawValue(status));
 }
 
 template <>
 std::optional<GammaTransferTableEvidence::ReadBackStatus> fromRawValue<GammaTransferTableEvidence::ReadBackStatus>(
-    std::string_view rawValue)
-{
+    std::string_view rawValue) {
     return gammaReadBackStatusRawValues.fromRawValue(rawValue);
 }
 

@@ -45,10 +45,8 @@ QuillaneEffectRecoverySnapshot QuillaneEffectRecoveryState::snapshot(const Displ
 }
 
 void QuillaneEffectRecoveryState::reconcileVisibleIdentities(const std::set<std::string>& visibleRawValues) {
-    std::erase_if(modesByDisplayIdentity,
-                  [&](const auto& entry) { return visibleRawValues.count(entry.first) == 0; });
-    std::erase_if(undoByDisplayIdentity,
-                  [&](const auto& entry) { return visibleRawValues.count(entry.first) == 0; });
+    std::erase_if(modesByDisplayIdentity, [&](const auto& entry) { return visibleRawValues.count(entry.first) == 0; });
+    std::erase_if(undoByDisplayIdentity, [&](const auto& entry) { return visibleRawValues.count(entry.first) == 0; });
 }
 
 } // namespace ulvo

@@ -108,7 +108,7 @@ std::vector<std::string> userPreferredLanguages() {
 
 QuillaneLanguage systemLanguage(const std::vector<std::string>& preferredLanguages) {
     return systemEffectiveLanguageCode(preferredLanguages) == "ko" ? QuillaneLanguage::korean
-                                                                    : QuillaneLanguage::english;
+                                                                   : QuillaneLanguage::english;
 }
 
 QuillaneLanguage defaultSystemLanguage() {

@@ -4,13 +4,11 @@
 
 namespace ulvo::platform {
 
-ColorSyncUUID::ColorSyncUUID(std::string uuid) : text(std::move(uuid))
-{
+ColorSyncUUID::ColorSyncUUID(std::string uuid) : text(std::move(uuid)) {
     for (auto& character : text) character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
 }
 
-const char* colorSyncConstantName(ColorSyncConstant constant)
-{
+const char* colorSyncConstantName(ColorSyncConstant constant) {
     switch (constant) {
     case ColorSyncConstant::deviceID: return "kColorSyncDeviceID";
     case ColorSyncConstant::deviceClass: return "kColorSyncDeviceClass";
@@ -26,8 +24,7 @@ const char* colorSyncConstantName(ColorSyncConstant constant)
     return "";
 }
 
-const char* colorSyncConstantValue(ColorSyncConstant constant)
-{
+const char* colorSyncConstantValue(ColorSyncConstant constant) {
     switch (constant) {
     case ColorSyncConstant::deviceID: return "DeviceID";
     case ColorSyncConstant::deviceClass: return "DeviceClass";

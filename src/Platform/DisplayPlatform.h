@@ -46,7 +46,7 @@ public:
     // duplicates of HiDPI modes are listed only when asked for. Nothing when
     // the list cannot be read.
     virtual std::optional<std::vector<DisplayMode>> allModes(DisplayID display,
-                                                            bool includeDuplicateLowResolutionModes) = 0;
+                                                             bool includeDuplicateLowResolutionModes) = 0;
     // Switches to a mode previously returned by allModes for this display;
     // the mode must equal one of them in every field.
     virtual std::int32_t setMode(DisplayID display, const DisplayMode& mode) = 0;

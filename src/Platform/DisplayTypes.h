@@ -30,10 +30,8 @@ struct PlatformRect {
 
     // True when the point lies inside: the left and top edges belong to the
     // rectangle, the right and bottom edges do not.
-    bool contains(const PlatformPoint& point) const
-    {
-        return width > 0 && height > 0 && point.x >= x && point.x < x + width && point.y >= y &&
-               point.y < y + height;
+    bool contains(const PlatformPoint& point) const {
+        return width > 0 && height > 0 && point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
     }
 };
 

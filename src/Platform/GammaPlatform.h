@@ -38,8 +38,8 @@ public:
 
     // Loads three tables of equal length (at least 2 entries, every value
     // finite) into the display. Nothing changes when the call fails.
-    virtual std::int32_t setTransferTables(DisplayID display, std::span<const float> red,
-                                           std::span<const float> green, std::span<const float> blue) = 0;
+    virtual std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,
+                                           std::span<const float> blue) = 0;
 
     // Reads the tables in use back, resampled to at most `capacity` entries.
     // Without loaded tables the display uses the identity ramp of its profile.

@@ -25,8 +25,7 @@ enum class I2CResultCode : std::int32_t {
     platformFailure = -5,
 };
 
-constexpr std::int32_t rawValue(I2CResultCode code)
-{
+constexpr std::int32_t rawValue(I2CResultCode code) {
     return static_cast<std::int32_t>(code);
 }
 

@@ -22,8 +22,7 @@
 
 namespace ulvo::platform {
 
-const char* platformBackendName(PlatformBackend backend)
-{
+const char* platformBackendName(PlatformBackend backend) {
     switch (backend) {
     case PlatformBackend::simulated: return "simulated";
     case PlatformBackend::linuxDesktop: return "linux";
@@ -32,8 +31,7 @@ const char* platformBackendName(PlatformBackend backend)
 }
 
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
-                                            const std::function<bool()>& linuxAvailable)
-{
+                                            const std::function<bool()>& linuxAvailable) {
     const auto available = [&] { return linuxAvailable && linuxAvailable(); };
     if (!requested || requested->empty())
         return {available() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
@@ -51,8 +49,7 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
 }
 
 namespace {
-std::optional<std::filesystem::path> absolutePath(const std::optional<std::string>& value)
-{
+std::optional<std::filesystem::path> absolutePath(const std::optional<std::string>& value) {
     if (!value || value->empty()) return std::nullopt;
     std::filesystem::path path(*value);
     if (!path.is_absolute()) return std::nullopt;
@@ -61,8 +58,7 @@ std::optional<std::filesystem::path> absolutePath(const std::optional<std::strin
 
 // The connect bound from ULVO_X11_TIMEOUT_MS (1 to 60000 milliseconds);
 // anything else keeps the default.
-X11ConnectionLimits x11Limits(const PlatformServices::EnvironmentLookup& environment)
-{
+X11ConnectionLimits x11Limits(const PlatformServices::EnvironmentLookup& environment) {
     X11ConnectionLimits limits;
     const auto text = environment("ULVO_X11_TIMEOUT_MS");
     int milliseconds = 0;
@@ -74,16 +70,14 @@ X11ConnectionLimits x11Limits(const PlatformServices::EnvironmentLookup& environ
     return limits;
 }
 
-std::optional<std::filesystem::path> profilesRoot(const PlatformServices::EnvironmentLookup& environment)
-{
+std::optional<std::filesystem::path> profilesRoot(const PlatformServices::EnvironmentLookup& environment) {
     if (auto data = absolutePath(environment("XDG_DATA_HOME"))) return *data / "ulvo" / "profiles";
     if (auto home = absolutePath(environment("HOME"))) return *home / ".local" / "share" / "ulvo" / "profiles";
     return std::nullopt;
 }
 } // namespace
 
-PlatformServicesResult PlatformServices::production()
-{
+PlatformServicesResult PlatformServices::production() {
     return production([](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         if (!value) return std::nullopt;
@@ -91,8 +85,7 @@ PlatformServicesResult PlatformServices::production()
     });
 }
 
-PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment)
-{
+PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
     std::shared_ptr<X11Connection> x11;
     std::string x11Error;
     const auto displayName = environment("DISPLAY");

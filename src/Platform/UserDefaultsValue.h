@@ -38,16 +38,12 @@ struct UserDefaultsValue {
     // Integers that fit a signed 64-bit integer; wider unsigned types must be
     // converted by the caller, who knows what an out-of-range value means.
     template <std::integral Integer>
-        requires(!std::same_as<Integer, bool> &&
-                 (std::signed_integral<Integer> || sizeof(Integer) < sizeof(std::int64_t)))
-    UserDefaultsValue(Integer integer) : storage(static_cast<std::int64_t>(integer))
-    {
-    }
+    requires(!std::same_as<Integer, bool> && (std::signed_integral<Integer> || sizeof(Integer) < sizeof(std::int64_t)))
+        UserDefaultsValue(Integer integer)
+        : storage(static_cast<std::int64_t>(integer)) {}
     UserDefaultsValue(double number) : storage(number) {}
     template <std::same_as<bool> Boolean>
-    UserDefaultsValue(Boolean flag) : storage(static_cast<bool>(flag))
-    {
-    }
+    UserDefaultsValue(Boolean flag) : storage(static_cast<bool>(flag)) {}
     UserDefaultsValue(Array array) : storage(std::move(array)) {}
     UserDefaultsValue(Dictionary dictionary) : storage(std::move(dictionary)) {}
 
@@ -55,8 +51,7 @@ struct UserDefaultsValue {
 
     // The payload when the value is of kind `T`, else null.
     template <typename T>
-    const T* getIf() const
-    {
+    const T* getIf() const {
         return std::get_if<T>(&storage);
     }
 

@@ -25,8 +25,7 @@ namespace {
 
 // Nothing may unwind into C callers.
 template <typename Body>
-std::int32_t guarded(Body&& body)
-{
+std::int32_t guarded(Body&& body) {
     try {
         return body();
     } catch (...) {
@@ -39,14 +38,12 @@ struct ReconfigurationRegistration {
     void* userInfo;
 };
 
-std::mutex& registrationMutex()
-{
+std::mutex& registrationMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::vector<ReconfigurationRegistration>& registrations()
-{
+std::vector<ReconfigurationRegistration>& registrations() {
     static std::vector<ReconfigurationRegistration> list;
     return list;
 }
@@ -55,8 +52,7 @@ std::vector<ReconfigurationRegistration>& registrations()
 
 extern "C" {
 
-int32_t ulvo_i2c_copy_display_identity(uint32_t display_id, ulvo_i2c_display_identity* identity)
-{
+int32_t ulvo_i2c_copy_display_identity(uint32_t display_id, ulvo_i2c_display_identity* identity) {
     if (!identity) return ULVO_I2C_INVALID_ARGUMENT;
     *identity = {};
     return guarded([&] {
@@ -71,8 +67,7 @@ int32_t ulvo_i2c_copy_display_identity(uint32_t display_id, ulvo_i2c_display_ide
     });
 }
 
-int32_t ulvo_i2c_display_framebuffer(uint32_t display_id, ulvo_i2c_framebuffer* framebuffer)
-{
+int32_t ulvo_i2c_display_framebuffer(uint32_t display_id, ulvo_i2c_framebuffer* framebuffer) {
     if (!framebuffer) return ULVO_I2C_INVALID_ARGUMENT;
     *framebuffer = {};
     return guarded([&] {
@@ -84,8 +79,7 @@ int32_t ulvo_i2c_display_framebuffer(uint32_t display_id, ulvo_i2c_framebuffer* 
     });
 }
 
-int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, uint32_t* count)
-{
+int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, uint32_t* count) {
     if (!count || (capacity > 0 && !services)) return ULVO_I2C_INVALID_ARGUMENT;
     *count = 0;
     return guarded([&] {
@@ -98,15 +92,15 @@ int32_t ulvo_i2c_copy_services(ulvo_i2c_service* services, uint32_t capacity, ui
             const auto& service = result.services[i];
             std::memset(&out, 0, sizeof out);
             out.registry_id = service.registryID;
-            out.edid_length = static_cast<uint32_t>(std::min<std::size_t>(service.edid.size(), ULVO_I2C_MAX_EDID_LENGTH));
+            out.edid_length =
+                static_cast<uint32_t>(std::min<std::size_t>(service.edid.size(), ULVO_I2C_MAX_EDID_LENGTH));
             std::copy_n(service.edid.begin(), out.edid_length, out.edid);
         }
         return std::int32_t{ULVO_I2C_SUCCESS};
     });
 }
 
-int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ulvo_i2c_request* request)
-{
+int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ulvo_i2c_request* request) {
     if (!request) return ULVO_I2C_INVALID_ARGUMENT;
     request->result = ULVO_I2C_INVALID_ARGUMENT;
 
@@ -133,8 +127,7 @@ int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ul
     ulvo::platform::I2CTransfer transfer;
     if (sends) {
         transfer.write = ulvo::platform::I2CWriteRequest{
-            static_cast<std::uint8_t>(request->send_address >> 1),
-            request->send_buffer[0],
+            static_cast<std::uint8_t>(request->send_address >> 1), request->send_buffer[0],
             std::vector<std::uint8_t>(request->send_buffer + 1, request->send_buffer + request->send_bytes)};
     }
     if (replies) {
@@ -159,8 +152,7 @@ int32_t ulvo_i2c_send_request(uint64_t framebuffer_registry_id, uint32_t bus, ul
 }
 
 int32_t ulvo_i2c_service_write(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address,
-                               const uint8_t* bytes, uint32_t length)
-{
+                               const uint8_t* bytes, uint32_t length) {
     if ((length > 0 && !bytes) || length > ULVO_I2C_MAX_TRANSFER_LENGTH || chip_address > 0x7F)
         return ULVO_I2C_INVALID_ARGUMENT;
     return guarded([&] {
@@ -170,9 +162,8 @@ int32_t ulvo_i2c_service_write(uint64_t service_registry_id, uint8_t chip_addres
     });
 }
 
-int32_t ulvo_i2c_service_read(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address,
-                              uint8_t* buffer, uint32_t length)
-{
+int32_t ulvo_i2c_service_read(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
+                              uint32_t length) {
     if (!buffer || length == 0 || length > ULVO_I2C_MAX_TRANSFER_LENGTH || chip_address > 0x7F)
         return ULVO_I2C_INVALID_ARGUMENT;
     std::memset(buffer, 0, length);
@@ -185,8 +176,7 @@ int32_t ulvo_i2c_service_read(uint64_t service_registry_id, uint8_t chip_address
     });
 }
 
-int32_t ulvo_i2c_register_reconfiguration_callback(ulvo_i2c_reconfiguration_callback callback, void* user_info)
-{
+int32_t ulvo_i2c_register_reconfiguration_callback(ulvo_i2c_reconfiguration_callback callback, void* user_info) {
     if (!callback) return ULVO_I2C_INVALID_ARGUMENT;
     return guarded([&] {
         std::lock_guard lock(registrationMutex());
@@ -195,8 +185,7 @@ int32_t ulvo_i2c_register_reconfiguration_callback(ulvo_i2c_reconfiguration_call
     });
 }
 
-void ulvo_i2c_post_reconfiguration(uint32_t display_id, uint32_t flags)
-{
+void ulvo_i2c_post_reconfiguration(uint32_t display_id, uint32_t flags) {
     std::vector<ReconfigurationRegistration> current;
     try {
         std::lock_guard lock(registrationMutex());

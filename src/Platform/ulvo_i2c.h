@@ -129,8 +129,8 @@ int32_t ulvo_i2c_service_write(uint64_t service_registry_id, uint8_t chip_addres
 
 /* Reads `length` bytes from the device at the 7-bit `chip_address` of a
  * service into `buffer`, which is zeroed first. */
-int32_t ulvo_i2c_service_read(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address,
-                              uint8_t* buffer, uint32_t length);
+int32_t ulvo_i2c_service_read(uint64_t service_registry_id, uint8_t chip_address, uint8_t data_address, uint8_t* buffer,
+                              uint32_t length);
 
 /* Asks for every display reconfiguration notice of this process, delivered on
  * the thread that posts it. Registration lasts for the process. */

@@ -6,8 +6,7 @@
 #include "QuillaneDDC/QuillaneDDCServices.h"
 
 bool QuillaneDDCEDIDMatchesDisplay(const uint8_t* edid, uint32_t edidLength, uint32_t vendorNumber,
-                                   uint32_t modelNumber, uint32_t serialNumber)
-{
+                                   uint32_t modelNumber, uint32_t serialNumber) {
     static const uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
     if (edidLength < 16 || memcmp(edid, header, sizeof header) != 0) return false;
     if (vendorNumber == 0 || modelNumber == 0) return false;
@@ -23,8 +22,7 @@ bool QuillaneDDCEDIDMatchesDisplay(const uint8_t* edid, uint32_t edidLength, uin
 /* Every service listed now; the list may grow between asking how long it is
  * and copying it, so it is asked for again until it fits. Null on failure;
  * the caller frees the list. */
-static ulvo_i2c_service* QuillaneDDCCopyServiceList(uint32_t* count)
-{
+static ulvo_i2c_service* QuillaneDDCCopyServiceList(uint32_t* count) {
     *count = 0;
     uint32_t capacity = 0;
     if (ulvo_i2c_copy_services(NULL, 0, &capacity) != ULVO_I2C_SUCCESS) return NULL;
@@ -48,8 +46,7 @@ static ulvo_i2c_service* QuillaneDDCCopyServiceList(uint32_t* count)
 }
 
 int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
-                                 uint64_t* serviceRegistryID)
-{
+                                 uint64_t* serviceRegistryID) {
     *serviceRegistryID = 0;
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
 
@@ -83,8 +80,7 @@ int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID
     }
     free(services);
 
-    if (matched == 0)
-        return expectedRegistryID != 0 ? QuillaneDDCResultConnectionChanged : QuillaneDDCResultNoService;
+    if (matched == 0) return expectedRegistryID != 0 ? QuillaneDDCResultConnectionChanged : QuillaneDDCResultNoService;
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
     *serviceRegistryID = matched;
     return QuillaneDDCResultSuccess;

@@ -9,8 +9,7 @@
 enum { QuillaneDDCResolveAttempts = 3 };
 
 /* One attempt at epoch `epoch`. -10 means the attempt must be repeated. */
-static int32_t QuillaneDDCResolveAtEpoch(uint32_t displayID, uint64_t epoch, QuillaneDDCConnection* connection)
-{
+static int32_t QuillaneDDCResolveAtEpoch(uint32_t displayID, uint64_t epoch, QuillaneDDCConnection* connection) {
     uint64_t registryID = 0;
     ulvo_i2c_framebuffer framebuffer;
     int32_t found = QuillaneDDCCopyFramebuffer(displayID, 0, epoch, &framebuffer);
@@ -38,8 +37,7 @@ static int32_t QuillaneDDCResolveAtEpoch(uint32_t displayID, uint64_t epoch, Qui
     return QuillaneDDCResultSuccess;
 }
 
-int32_t QuillaneDDCResolveConnection(uint32_t displayID, QuillaneDDCConnection* connection)
-{
+int32_t QuillaneDDCResolveConnection(uint32_t displayID, QuillaneDDCConnection* connection) {
     QuillaneDDCEnsureDisplayCallback();
     if (!connection) return QuillaneDDCResultMissingOutput;
     memset(connection, 0, sizeof *connection);
@@ -54,8 +52,7 @@ int32_t QuillaneDDCResolveConnection(uint32_t displayID, QuillaneDDCConnection* 
 }
 
 int32_t QuillaneDDCAvailabilityForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
-                                             uint32_t* busCount)
-{
+                                             uint32_t* busCount) {
     QuillaneDDCEnsureDisplayCallback();
     uint32_t count = 0;
     if (busCount) *busCount = 0;
@@ -74,8 +71,7 @@ int32_t QuillaneDDCAvailabilityForConnection(uint32_t displayID, uint64_t frameb
     return result;
 }
 
-int32_t QuillaneDDCAvailability(uint32_t displayID, uint32_t* busCount)
-{
+int32_t QuillaneDDCAvailability(uint32_t displayID, uint32_t* busCount) {
     QuillaneDDCEnsureDisplayCallback();
     if (busCount) *busCount = 0;
     QuillaneDDCConnection connection;

@@ -5,8 +5,7 @@
 #include "QuillaneDDC/QuillaneDDCServices.h"
 
 int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedRegistryID, uint64_t epoch,
-                                   ulvo_i2c_framebuffer* framebuffer)
-{
+                                   ulvo_i2c_framebuffer* framebuffer) {
     memset(framebuffer, 0, sizeof *framebuffer);
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
 
@@ -29,8 +28,7 @@ int32_t QuillaneDDCCopyFramebuffer(uint32_t displayID, uint64_t expectedRegistry
 }
 
 int32_t QuillaneDDCAvailabilityForFramebuffer(const ulvo_i2c_framebuffer* framebuffer, uint64_t epoch,
-                                              uint32_t* busCount)
-{
+                                              uint32_t* busCount) {
     *busCount = 0;
     if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;
     const uint32_t count = framebuffer->bus_count;
@@ -42,8 +40,7 @@ int32_t QuillaneDDCAvailabilityForFramebuffer(const ulvo_i2c_framebuffer* frameb
 
 /* What one bus's attempt amounts to. Reaching the bus, opening it and the
  * write are one call of the I2C interface; its code tells them apart. */
-static int32_t QuillaneDDCBusResult(int32_t sendCode, int32_t requestResult)
-{
+static int32_t QuillaneDDCBusResult(int32_t sendCode, int32_t requestResult) {
     switch (sendCode) {
     case ULVO_I2C_SUCCESS:
         return requestResult == ULVO_I2C_SUCCESS ? QuillaneDDCResultSuccess : QuillaneDDCResultReplyFailed;
@@ -54,8 +51,7 @@ static int32_t QuillaneDDCBusResult(int32_t sendCode, int32_t requestResult)
 }
 
 int32_t QuillaneDDCSendRequest(uint64_t framebufferRegistryID, uint32_t busCount, uint64_t epoch,
-                               ulvo_i2c_request* request)
-{
+                               ulvo_i2c_request* request) {
     int32_t result = QuillaneDDCResultNoBus;
     for (uint32_t bus = 0; bus < busCount; ++bus) {
         if (!QuillaneDDCHotplugEpochIsValid(epoch)) return QuillaneDDCResultConnectionChanged;

@@ -10,8 +10,7 @@ atomic_bool QuillaneDDCDisplayCallbackRegistered = false;
 
 static pthread_once_t QuillaneDDCDisplayCallbackOnce = PTHREAD_ONCE_INIT;
 
-uint64_t QuillaneDDCNextHotplugEpoch(uint64_t epoch)
-{
+uint64_t QuillaneDDCNextHotplugEpoch(uint64_t epoch) {
     epoch &= QuillaneDDCEpochMask;
     return epoch == QuillaneDDCEpochMask ? 1 : epoch + 1;
 }
@@ -22,8 +21,7 @@ uint64_t QuillaneDDCNextHotplugEpoch(uint64_t epoch)
  * closing notice count, so one reconfiguration advances the epoch exactly
  * twice however many displays it touches.
  */
-static void QuillaneDDCDisplayReconfigurationCallback(uint32_t displayID, uint32_t flags, void* userInfo)
-{
+static void QuillaneDDCDisplayReconfigurationCallback(uint32_t displayID, uint32_t flags, void* userInfo) {
     (void)displayID;
     (void)userInfo;
     const bool opening = (flags & ULVO_I2C_BEGIN_CONFIGURATION_FLAG) != 0;
@@ -37,26 +35,22 @@ static void QuillaneDDCDisplayReconfigurationCallback(uint32_t displayID, uint32
     }
 }
 
-static void QuillaneDDCRegisterDisplayCallback(void)
-{
+static void QuillaneDDCRegisterDisplayCallback(void) {
     const int32_t result = ulvo_i2c_register_reconfiguration_callback(QuillaneDDCDisplayReconfigurationCallback, NULL);
     atomic_store(&QuillaneDDCDisplayCallbackRegistered, result == ULVO_I2C_SUCCESS);
 }
 
-void QuillaneDDCEnsureDisplayCallback(void)
-{
+void QuillaneDDCEnsureDisplayCallback(void) {
     (void)pthread_once(&QuillaneDDCDisplayCallbackOnce, QuillaneDDCRegisterDisplayCallback);
 }
 
-bool QuillaneDDCHotplugEpochIsValid(uint64_t epoch)
-{
+bool QuillaneDDCHotplugEpochIsValid(uint64_t epoch) {
     if (!atomic_load(&QuillaneDDCDisplayCallbackRegistered) || epoch == 0) return false;
     const uint64_t state = atomic_load(&QuillaneDDCHotplugState);
     return (state & QuillaneDDCReconfigurationInProgress) == 0 && state == epoch;
 }
 
-bool QuillaneDDCSettledHotplugEpoch(uint64_t* epoch)
-{
+bool QuillaneDDCSettledHotplugEpoch(uint64_t* epoch) {
     const uint64_t first = atomic_load(&QuillaneDDCHotplugState) & QuillaneDDCEpochMask;
     if (!atomic_load(&QuillaneDDCDisplayCallbackRegistered) || first == 0) return false;
     const uint64_t second = atomic_load(&QuillaneDDCHotplugState);
@@ -65,15 +59,13 @@ bool QuillaneDDCSettledHotplugEpoch(uint64_t* epoch)
     return true;
 }
 
-uint64_t QuillaneDDCCurrentHotplugEpoch(void)
-{
+uint64_t QuillaneDDCCurrentHotplugEpoch(void) {
     QuillaneDDCEnsureDisplayCallback();
     if (!atomic_load(&QuillaneDDCDisplayCallbackRegistered)) return 0;
     return atomic_load(&QuillaneDDCHotplugState) & QuillaneDDCEpochMask;
 }
 
-uint64_t QuillaneDDCAdvanceHotplugEpoch(void)
-{
+uint64_t QuillaneDDCAdvanceHotplugEpoch(void) {
     QuillaneDDCEnsureDisplayCallback();
     if (!atomic_load(&QuillaneDDCDisplayCallbackRegistered)) return 0;
     uint64_t state = atomic_load(&QuillaneDDCHotplugState);

@@ -10,15 +10,13 @@ enum {
     QuillaneDDCLengthMarker = 0x80
 };
 
-static uint8_t QuillaneDDCChecksum(uint8_t seed, const uint8_t* bytes, size_t count)
-{
+static uint8_t QuillaneDDCChecksum(uint8_t seed, const uint8_t* bytes, size_t count) {
     uint8_t sum = seed;
     for (size_t index = 0; index < count; ++index) sum ^= bytes[index];
     return sum;
 }
 
-void QuillaneDDCBuildGetVCPRequest(uint8_t code, uint8_t request[QuillaneDDCGetVCPRequestLength])
-{
+void QuillaneDDCBuildGetVCPRequest(uint8_t code, uint8_t request[QuillaneDDCGetVCPRequestLength]) {
     request[0] = QuillaneDDCHostAddress;
     request[1] = QuillaneDDCLengthMarker | 2;
     request[2] = QuillaneDDCGetVCPFeatureOpcode;
@@ -26,8 +24,7 @@ void QuillaneDDCBuildGetVCPRequest(uint8_t code, uint8_t request[QuillaneDDCGetV
     request[4] = QuillaneDDCChecksum(QuillaneDDCMonitorWriteAddress, request, 4);
 }
 
-void QuillaneDDCBuildSetVCPRequest(uint8_t code, uint16_t value, uint8_t request[QuillaneDDCSetVCPRequestLength])
-{
+void QuillaneDDCBuildSetVCPRequest(uint8_t code, uint16_t value, uint8_t request[QuillaneDDCSetVCPRequestLength]) {
     request[0] = QuillaneDDCHostAddress;
     request[1] = QuillaneDDCLengthMarker | 4;
     request[2] = QuillaneDDCSetVCPFeatureOpcode;
@@ -37,21 +34,19 @@ void QuillaneDDCBuildSetVCPRequest(uint8_t code, uint16_t value, uint8_t request
     request[6] = QuillaneDDCChecksum(QuillaneDDCMonitorWriteAddress, request, 6);
 }
 
-bool QuillaneDDCReplyIsValid(const uint8_t reply[QuillaneDDCVCPReplyLength], uint8_t code)
-{
+bool QuillaneDDCReplyIsValid(const uint8_t reply[QuillaneDDCVCPReplyLength], uint8_t code) {
     /* Byte 1, the length, is not checked: monitors disagree about it. */
     return reply[0] == QuillaneDDCMonitorWriteAddress && reply[2] == QuillaneDDCVCPFeatureReplyOpcode &&
-           reply[4] == code && QuillaneDDCChecksum(QuillaneDDCVirtualHostAddress, reply, QuillaneDDCVCPReplyLength) == 0;
+           reply[4] == code &&
+           QuillaneDDCChecksum(QuillaneDDCVirtualHostAddress, reply, QuillaneDDCVCPReplyLength) == 0;
 }
 
-uint8_t QuillaneDDCReplyResultCode(const uint8_t reply[QuillaneDDCVCPReplyLength])
-{
+uint8_t QuillaneDDCReplyResultCode(const uint8_t reply[QuillaneDDCVCPReplyLength]) {
     return reply[3];
 }
 
 void QuillaneDDCDecodeReply(const uint8_t reply[QuillaneDDCVCPReplyLength], uint16_t* currentValue,
-                            uint16_t* maximumValue)
-{
+                            uint16_t* maximumValue) {
     *maximumValue = (uint16_t)((reply[6] << 8) | reply[7]);
     *currentValue = (uint16_t)((reply[8] << 8) | reply[9]);
 }

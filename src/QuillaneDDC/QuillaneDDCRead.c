@@ -10,8 +10,7 @@
 enum { QuillaneDDCReadAttempts = 4 };
 
 static int32_t QuillaneDDCReadOverService(uint64_t serviceRegistryID, uint64_t epoch, uint8_t code,
-                                          uint16_t* currentValue, uint16_t* maximumValue)
-{
+                                          uint16_t* currentValue, uint16_t* maximumValue) {
     uint8_t request[QuillaneDDCGetVCPRequestLength];
     QuillaneDDCBuildGetVCPRequest(code, request);
 
@@ -48,8 +47,7 @@ static int32_t QuillaneDDCReadOverService(uint64_t serviceRegistryID, uint64_t e
 }
 
 static int32_t QuillaneDDCReadOverFramebuffer(const ulvo_i2c_framebuffer* framebuffer, uint64_t epoch, uint8_t code,
-                                              uint16_t* currentValue, uint16_t* maximumValue)
-{
+                                              uint16_t* currentValue, uint16_t* maximumValue) {
     uint32_t busCount = 0;
     const int32_t available = QuillaneDDCAvailabilityForFramebuffer(framebuffer, epoch, &busCount);
     if (available != QuillaneDDCResultSuccess) return available;
@@ -98,8 +96,7 @@ static int32_t QuillaneDDCReadOverFramebuffer(const ulvo_i2c_framebuffer* frameb
 }
 
 int32_t QuillaneDDCReadVCPForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
-                                        uint8_t code, uint16_t* currentValue, uint16_t* maximumValue)
-{
+                                        uint8_t code, uint16_t* currentValue, uint16_t* maximumValue) {
     QuillaneDDCEnsureDisplayCallback();
     if (!currentValue || !maximumValue) return QuillaneDDCResultMissingOutput;
     *currentValue = 0;
@@ -112,13 +109,13 @@ int32_t QuillaneDDCReadVCPForConnection(uint32_t displayID, uint64_t framebuffer
         return QuillaneDDCReadOverFramebuffer(&framebuffer, hotplugEpoch, code, currentValue, maximumValue);
 
     uint64_t serviceRegistryID = 0;
-    const int32_t matched = QuillaneDDCCopyAVService(displayID, framebufferRegistryID, hotplugEpoch, &serviceRegistryID);
+    const int32_t matched =
+        QuillaneDDCCopyAVService(displayID, framebufferRegistryID, hotplugEpoch, &serviceRegistryID);
     if (matched != QuillaneDDCResultSuccess) return matched;
     return QuillaneDDCReadOverService(serviceRegistryID, hotplugEpoch, code, currentValue, maximumValue);
 }
 
-int32_t QuillaneDDCReadVCP(uint32_t displayID, uint8_t code, uint16_t* currentValue, uint16_t* maximumValue)
-{
+int32_t QuillaneDDCReadVCP(uint32_t displayID, uint8_t code, uint16_t* currentValue, uint16_t* maximumValue) {
     QuillaneDDCEnsureDisplayCallback();
     if (!currentValue || !maximumValue) return QuillaneDDCResultMissingOutput;
     *currentValue = 0;

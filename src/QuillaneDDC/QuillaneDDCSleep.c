@@ -12,8 +12,7 @@
 static _Atomic(QuillaneDDCSleepFunction) QuillaneDDCInstalledSleepFunction;
 
 /* Blocks for the whole time, also when a signal interrupts the wait. */
-static void QuillaneDDCBlockingSleep(uint32_t microseconds)
-{
+static void QuillaneDDCBlockingSleep(uint32_t microseconds) {
     struct timespec remaining = {
         .tv_sec = (time_t)(microseconds / 1000000u),
         .tv_nsec = (long)(microseconds % 1000000u) * 1000L,
@@ -22,13 +21,11 @@ static void QuillaneDDCBlockingSleep(uint32_t microseconds)
     }
 }
 
-void QuillaneDDCSetSleepFunction(QuillaneDDCSleepFunction sleepFunction)
-{
+void QuillaneDDCSetSleepFunction(QuillaneDDCSleepFunction sleepFunction) {
     atomic_store(&QuillaneDDCInstalledSleepFunction, sleepFunction);
 }
 
-void QuillaneDDCSleepMicroseconds(uint32_t microseconds)
-{
+void QuillaneDDCSleepMicroseconds(uint32_t microseconds) {
     const QuillaneDDCSleepFunction installed = atomic_load(&QuillaneDDCInstalledSleepFunction);
     (installed ? installed : QuillaneDDCBlockingSleep)(microseconds);
 }

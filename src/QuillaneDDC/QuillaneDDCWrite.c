@@ -9,15 +9,13 @@
 /* After a message that landed the monitor needs its pause before the next
  * one; a reconfiguration during that pause may have taken the message to a
  * monitor that is no longer the one meant. */
-static int32_t QuillaneDDCSettleAfterWrite(uint64_t epoch)
-{
+static int32_t QuillaneDDCSettleAfterWrite(uint64_t epoch) {
     QuillaneDDCSleepMicroseconds(QuillaneDDCMessageDelayMicroseconds);
     return QuillaneDDCHotplugEpochIsValid(epoch) ? QuillaneDDCResultSuccess : QuillaneDDCResultConnectionChanged;
 }
 
 static int32_t QuillaneDDCWriteOverFramebuffer(const ulvo_i2c_framebuffer* framebuffer, uint64_t epoch, uint8_t code,
-                                               uint16_t value)
-{
+                                               uint16_t value) {
     uint32_t busCount = 0;
     const int32_t available = QuillaneDDCAvailabilityForFramebuffer(framebuffer, epoch, &busCount);
     if (available != QuillaneDDCResultSuccess) return available;
@@ -37,8 +35,7 @@ static int32_t QuillaneDDCWriteOverFramebuffer(const ulvo_i2c_framebuffer* frame
     return QuillaneDDCSettleAfterWrite(epoch);
 }
 
-static int32_t QuillaneDDCWriteOverService(uint64_t serviceRegistryID, uint64_t epoch, uint8_t code, uint16_t value)
-{
+static int32_t QuillaneDDCWriteOverService(uint64_t serviceRegistryID, uint64_t epoch, uint8_t code, uint16_t value) {
     uint8_t request[QuillaneDDCSetVCPRequestLength];
     QuillaneDDCBuildSetVCPRequest(code, value, request);
 
@@ -52,8 +49,7 @@ static int32_t QuillaneDDCWriteOverService(uint64_t serviceRegistryID, uint64_t 
 }
 
 int32_t QuillaneDDCWriteVCPForConnection(uint32_t displayID, uint64_t framebufferRegistryID, uint64_t hotplugEpoch,
-                                         uint8_t code, uint16_t value)
-{
+                                         uint8_t code, uint16_t value) {
     QuillaneDDCEnsureDisplayCallback();
     ulvo_i2c_framebuffer framebuffer;
     const int32_t found = QuillaneDDCCopyFramebuffer(displayID, framebufferRegistryID, hotplugEpoch, &framebuffer);
@@ -62,13 +58,13 @@ int32_t QuillaneDDCWriteVCPForConnection(uint32_t displayID, uint64_t framebuffe
         return QuillaneDDCWriteOverFramebuffer(&framebuffer, hotplugEpoch, code, value);
 
     uint64_t serviceRegistryID = 0;
-    const int32_t matched = QuillaneDDCCopyAVService(displayID, framebufferRegistryID, hotplugEpoch, &serviceRegistryID);
+    const int32_t matched =
+        QuillaneDDCCopyAVService(displayID, framebufferRegistryID, hotplugEpoch, &serviceRegistryID);
     if (matched != QuillaneDDCResultSuccess) return matched;
     return QuillaneDDCWriteOverService(serviceRegistryID, hotplugEpoch, code, value);
 }
 
-int32_t QuillaneDDCWriteVCP(uint32_t displayID, uint8_t code, uint16_t value)
-{
+int32_t QuillaneDDCWriteVCP(uint32_t displayID, uint8_t code, uint16_t value) {
     QuillaneDDCEnsureDisplayCallback();
     QuillaneDDCConnection connection;
     const int32_t resolved = QuillaneDDCResolveConnection(displayID, &connection);

@@ -2,8 +2,7 @@
 
 namespace ulvo {
 
-MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent)
-{
+MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Ulvo"));
     resize(840, 620);

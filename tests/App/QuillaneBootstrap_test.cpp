@@ -18,8 +18,7 @@ struct DispatchCase {
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
 
-TEST_P(DispatchTest, ChoosesExactlyOneRunnerOnce)
-{
+TEST_P(DispatchTest, ChoosesExactlyOneRunnerOnce) {
     const auto& c = GetParam();
     int appCalls = 0, cliCalls = 0, helperCalls = 0;
     std::optional<std::vector<std::string>> cliArguments;
@@ -74,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"BareHelpStartsInterface", {"ulvo", "help"}, "app", {}},
         DispatchCase{"LaunchArgumentsStartInterface", {"ulvo", "-psn_0_12345", "cli"}, "app", {}},
         DispatchCase{"CLILaterHasNoMeaning", {"ulvo", "list", "cli"}, "app", {}},
-        DispatchCase{"CLIArgumentsKeepOrderAndSeparators", {"ulvo", "cli", "--", "read", "--json"}, "cli",
+        DispatchCase{"CLIArgumentsKeepOrderAndSeparators",
+                     {"ulvo", "cli", "--", "read", "--json"},
+                     "cli",
                      {"--", "read", "--json"}}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
 

@@ -28,8 +28,7 @@ protected:
     test::TempDir dir;
     int processes = 0;
 
-    platform::PlatformServices freshProcess(const nlohmann::json& world)
-    {
+    platform::PlatformServices freshProcess(const nlohmann::json& world) {
         const auto path = dir / ("world-" + std::to_string(++processes) + ".json");
         test::SimulatedI2CWorld::write(path, world);
         const std::map<std::string, std::string> variables{
@@ -48,10 +47,9 @@ protected:
     }
 };
 
-TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce)
-{
-    for (const auto& arguments : std::vector<std::vector<std::string>>{{"list", "displays", "--json"},
-                                                                       {"list", "displays"}}) {
+TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"list", "displays", "--json"}, {"list", "displays"}}) {
         SCOPED_TRACE(arguments.back());
         auto environment = QuillaneCLIEnvironment::production(freshProcess(platform::sim::makeDefaultWorld()));
         std::string output;
@@ -67,8 +65,7 @@ TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce)
     }
 }
 
-TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce)
-{
+TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce) {
     const std::string monitor = std::to_string(test::SimulatedI2CWorld::framebufferMonitor);
     const std::string pinned = R"(,"framebufferRegistryID":)";
     struct Case {

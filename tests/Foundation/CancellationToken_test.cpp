@@ -11,8 +11,7 @@
 namespace ulvo {
 namespace {
 
-TEST(CancellationTokenTest, RunsHandlersOnceInRegistrationOrder)
-{
+TEST(CancellationTokenTest, RunsHandlersOnceInRegistrationOrder) {
     CancellationToken token;
     const CancellationToken copy = token;
     std::vector<std::string> log;
@@ -28,8 +27,7 @@ TEST(CancellationTokenTest, RunsHandlersOnceInRegistrationOrder)
     EXPECT_EQ(log.size(), 2U);
 }
 
-TEST(CancellationTokenTest, AHandlerRegisteredLateRunsAtOnce)
-{
+TEST(CancellationTokenTest, AHandlerRegisteredLateRunsAtOnce) {
     CancellationToken token;
     token.cancel();
     bool ran = false;
@@ -37,8 +35,7 @@ TEST(CancellationTokenTest, AHandlerRegisteredLateRunsAtOnce)
     EXPECT_TRUE(ran);
 }
 
-TEST(CancellationTokenTest, RemovedHandlersDoNotRun)
-{
+TEST(CancellationTokenTest, RemovedHandlersDoNotRun) {
     CancellationToken token;
     bool removedRan = false;
     bool droppedRan = false;
@@ -46,7 +43,9 @@ TEST(CancellationTokenTest, RemovedHandlersDoNotRun)
     bool keptRan = false;
     auto removed = token.onCancel([&] { removedRan = true; });
     removed.remove();
-    { auto dropped = token.onCancel([&] { droppedRan = true; }); }
+    {
+        auto dropped = token.onCancel([&] { droppedRan = true; });
+    }
     auto replaced = token.onCancel([&] { replacedRan = true; });
     replaced = token.onCancel([&] { keptRan = true; });
     token.cancel();
@@ -56,8 +55,7 @@ TEST(CancellationTokenTest, RemovedHandlersDoNotRun)
     EXPECT_TRUE(keptRan);
 }
 
-TEST(CancellationTokenTest, HandlersMayUseTheTokenThemselves)
-{
+TEST(CancellationTokenTest, HandlersMayUseTheTokenThemselves) {
     CancellationToken token;
     std::vector<std::string> log;
     std::optional<CancellationRegistration> self;
@@ -72,8 +70,7 @@ TEST(CancellationTokenTest, HandlersMayUseTheTokenThemselves)
     EXPECT_EQ(log, (std::vector<std::string>{"nested", "outer"}));
 }
 
-TEST(CancellationTokenTest, ConcurrentCancelsRunEachHandlerOnce)
-{
+TEST(CancellationTokenTest, ConcurrentCancelsRunEachHandlerOnce) {
     for (int round = 0; round < 50; ++round) {
         CancellationToken token;
         std::atomic<int> runs{0};

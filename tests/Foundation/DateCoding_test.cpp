@@ -11,13 +11,11 @@ namespace {
 
 using namespace std::chrono;
 
-Date unixDate(std::int64_t wholeSeconds, std::int64_t extraNanoseconds = 0)
-{
+Date unixDate(std::int64_t wholeSeconds, std::int64_t extraNanoseconds = 0) {
     return Date(duration_cast<Date::duration>(seconds(wholeSeconds) + nanoseconds(extraNanoseconds)));
 }
 
-TEST(DateCodingTest, FormatsWholeSecondsInUTC)
-{
+TEST(DateCodingTest, FormatsWholeSecondsInUTC) {
     const struct {
         Date date;
         const char* text;
@@ -36,8 +34,7 @@ TEST(DateCodingTest, FormatsWholeSecondsInUTC)
     }
 }
 
-TEST(DateCodingTest, ParsesUTCAndNumericOffsets)
-{
+TEST(DateCodingTest, ParsesUTCAndNumericOffsets) {
     const struct {
         const char* text;
         Date expected;
@@ -58,8 +55,7 @@ TEST(DateCodingTest, ParsesUTCAndNumericOffsets)
     }
 }
 
-TEST(DateCodingTest, RefusesEverythingElse)
-{
+TEST(DateCodingTest, RefusesEverythingElse) {
     const char* const cases[] = {
         "",
         "2026-12-12T05:00:00.5Z",
@@ -96,8 +92,7 @@ TEST(DateCodingTest, RefusesEverythingElse)
     }
 }
 
-TEST(DateCodingTest, TextRoundTrips)
-{
+TEST(DateCodingTest, TextRoundTrips) {
     for (const char* text : {"2001-01-01T00:00:00Z", "2026-12-12T05:00:00Z", "2000-02-29T12:34:56Z",
                              "1999-12-31T23:59:59Z", "2262-04-11T00:00:00Z", "1678-01-01T00:00:00Z"}) {
         const auto parsed = parseISO8601(text);
@@ -106,17 +101,13 @@ TEST(DateCodingTest, TextRoundTrips)
     }
 }
 
-TEST(DateCodingTest, CountsSecondsFromTwoThousandOne)
-{
+TEST(DateCodingTest, CountsSecondsFromTwoThousandOne) {
     const struct {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "2001-01-01T00:00:00Z"},
-        {-978307200, "1970-01-01T00:00:00Z"},
-        {86400, "2001-01-02T00:00:00Z"},
-        {818744400, "2026-12-12T05:00:00Z"},
-        {-1, "2000-12-31T23:59:59Z"},
+        {0, "2001-01-01T00:00:00Z"},         {-978307200, "1970-01-01T00:00:00Z"}, {86400, "2001-01-02T00:00:00Z"},
+        {818744400, "2026-12-12T05:00:00Z"}, {-1, "2000-12-31T23:59:59Z"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.text);
@@ -130,8 +121,7 @@ TEST(DateCodingTest, CountsSecondsFromTwoThousandOne)
     EXPECT_EQ(secondsSinceReferenceDate(unixDate(978307199, 750'000'000)), -0.25);
 }
 
-TEST(DateCodingTest, StoredNumbersRoundTripBitForBit)
-{
+TEST(DateCodingTest, StoredNumbersRoundTripBitForBit) {
     // What the preferences record holds comes back unchanged when it is read
     // into a Date and written again.
     for (const double stored : {788918400.123, 819936000.5, 1e9 + 1.0 / 3.0, -31536000.25, 818744400.0, 0.5, -0.75}) {
@@ -142,8 +132,7 @@ TEST(DateCodingTest, StoredNumbersRoundTripBitForBit)
     }
 }
 
-TEST(DateCodingTest, RefusesNumbersADateCannotHold)
-{
+TEST(DateCodingTest, RefusesNumbersADateCannotHold) {
     for (const double seconds : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity(), 1e300, -1e300, 9e9, -1.1e10}) {
         EXPECT_FALSE(dateFromSecondsSinceReferenceDate(seconds).has_value()) << seconds;

@@ -15,8 +15,7 @@ namespace {
 
 constexpr auto executorSafety = std::chrono::seconds(10);
 
-TEST(SerialExecutorTest, RunsTasksOneAtATimeInOrderOnItsOwnThread)
-{
+TEST(SerialExecutorTest, RunsTasksOneAtATimeInOrderOnItsOwnThread) {
     SerialExecutor lane("ulvo.brightness-io.3");
     EXPECT_EQ(lane.label(), "ulvo.brightness-io.3");
     EXPECT_FALSE(lane.isCurrent());
@@ -53,15 +52,15 @@ TEST(SerialExecutorTest, RunsTasksOneAtATimeInOrderOnItsOwnThread)
     EXPECT_FALSE(overlapped);
     EXPECT_FALSE(offLane);
     for (const auto& sequence : order) {
-        ASSERT_EQ(sequence.size(), static_cast<std::size_t>(tasksPerProducer)) << "every queued task ran before shutdown returned";
+        ASSERT_EQ(sequence.size(), static_cast<std::size_t>(tasksPerProducer))
+            << "every queued task ran before shutdown returned";
         for (int index = 0; index < tasksPerProducer; ++index) {
             EXPECT_EQ(sequence[static_cast<std::size_t>(index)], index);
         }
     }
 }
 
-TEST(SerialExecutorTest, RefusesTasksAfterShutdown)
-{
+TEST(SerialExecutorTest, RefusesTasksAfterShutdown) {
     SerialExecutor lane("lane");
     lane.shutdown();
     bool ran = false;
@@ -70,8 +69,7 @@ TEST(SerialExecutorTest, RefusesTasksAfterShutdown)
     EXPECT_FALSE(ran);
 }
 
-TEST(SerialExecutorTest, CanBeShutDownAndDestroyedFromItsOwnTask)
-{
+TEST(SerialExecutorTest, CanBeShutDownAndDestroyedFromItsOwnTask) {
     auto lane = std::make_unique<SerialExecutor>("lane");
     const PendingResult<bool> go;
     const PendingResult<bool> queuedRan;
@@ -90,8 +88,7 @@ TEST(SerialExecutorTest, CanBeShutDownAndDestroyedFromItsOwnTask)
     EXPECT_EQ(queuedRan.waitFor(executorSafety), true);
 }
 
-TEST(BackgroundExecutorTest, RunsBlockingTasksSideBySide)
-{
+TEST(BackgroundExecutorTest, RunsBlockingTasksSideBySide) {
     BackgroundExecutor pool("pool", 4);
     // Each task waits for the other: only finishes when both run at once.
     const PendingResult<bool> firstArrived;
@@ -110,8 +107,7 @@ TEST(BackgroundExecutorTest, RunsBlockingTasksSideBySide)
     EXPECT_EQ(secondDone.waitFor(executorSafety), true);
 }
 
-TEST(BackgroundExecutorTest, KeepsToItsThreadLimitAndRunsTheRestLater)
-{
+TEST(BackgroundExecutorTest, KeepsToItsThreadLimitAndRunsTheRestLater) {
     BackgroundExecutor pool("pool", 2);
     const PendingResult<bool> release;
     std::atomic<int> blockedRuns{0};
@@ -134,8 +130,7 @@ TEST(BackgroundExecutorTest, KeepsToItsThreadLimitAndRunsTheRestLater)
     EXPECT_EQ(pool.threadCount(), 2U);
 }
 
-TEST(BackgroundExecutorTest, CanBeShutDownFromOneOfItsThreads)
-{
+TEST(BackgroundExecutorTest, CanBeShutDownFromOneOfItsThreads) {
     auto pool = std::make_unique<BackgroundExecutor>("pool", 2);
     const PendingResult<bool> go;
     const PendingResult<bool> queuedRan;

@@ -22,29 +22,35 @@ struct FormatCase {
     std::string expected;
 };
 
-TEST(JSONWriterTest, WritesTheDocumentFormat)
-{
+TEST(JSONWriterTest, WritesTheDocumentFormat) {
     const std::vector<FormatCase> cases = {
         // Code point order; UTF-16 order would put the emoji (a surrogate
         // pair, D83D) before the full-width z (FF5A).
         {"keys by code point",
-         json{{"b", 1}, {"a", 2}, {"Z", 3}, {"\xC3\xA9", 4}, {"\xED\x95\x9C", 5}, {"\xEF\xBD\x9A", 6},
-              {"\xF0\x9F\x98\x80", 7}, {"", 8}},
+         json{{"b", 1},
+              {"a", 2},
+              {"Z", 3},
+              {"\xC3\xA9", 4},
+              {"\xED\x95\x9C", 5},
+              {"\xEF\xBD\x9A", 6},
+              {"\xF0\x9F\x98\x80", 7},
+              {"", 8}},
          JSONLayout::compact,
-         "{\"\":8,\"Z\":3,\"a\":2,\"b\":1,\"\xC3\xA9\":4,\"\xED\x95\x9C\":5,\"\xEF\xBD\x9A\":6,\"\xF0\x9F\x98\x80\":7}"},
+         "{\"\":8,\"Z\":3,\"a\":2,\"b\":1,\"\xC3\xA9\":4,\"\xED\x95\x9C\":5,\"\xEF\xBD\x9A\":6,\"\xF0\x9F\x98\x80\":"
+         "7}"},
         {"slashes escaped in keys and values", json{{"a/b", "OSD / Button Control"}}, JSONLayout::compact,
          R"({"a\/b":"OSD \/ Button Control"})"},
         {"quote, backslash and control characters", json(std::string("\"\\\b\f\n\r\t\x01\x1f\x7f")),
          JSONLayout::compact, std::string(R"("\"\\\b\f\n\r\t\u0001\u001f)") + "\x7f\""},
-        {"non-ASCII as raw UTF-8", json("\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80"),
-         JSONLayout::compact, "\"\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80\""},
+        {"non-ASCII as raw UTF-8", json("\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80"), JSONLayout::compact,
+         "\"\xEB\xB0\x9D\xEA\xB8\xB0 \xE2\x98\x80 \xF0\x9F\x98\x80\""},
         {"64-bit extremes exact",
          json::array({std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
                       std::numeric_limits<std::uint64_t>::max(), 0, -1}),
          JSONLayout::compact, "[-9223372036854775808,9223372036854775807,18446744073709551615,0,-1]"},
         {"doubles shortest, integral without fraction",
-         json::array({1.0, -2.0, 0.5, 0.1, 0.1 + 0.2, 1e-4, 1e-5, 1e15, 1e16, 123456.789, 4503599627370497.0,
-                      5e-324, 1.7976931348623157e308, -0.0}),
+         json::array({1.0, -2.0, 0.5, 0.1, 0.1 + 0.2, 1e-4, 1e-5, 1e15, 1e16, 123456.789, 4503599627370497.0, 5e-324,
+                      1.7976931348623157e308, -0.0}),
          JSONLayout::compact,
          "[1,-2,0.5,0.1,0.30000000000000004,0.0001,1e-05,1000000000000000,1e+16,123456.789,4503599627370497,"
          "5e-324,1.7976931348623157e+308,-0]"},
@@ -65,14 +71,19 @@ TEST(JSONWriterTest, WritesTheDocumentFormat)
         {"compact nesting with empty containers",
          json{{"e", true}, {"d", json::array()}, {"c", json::object()}, {"a", json::array({1, json{{"b", nullptr}}})}},
          JSONLayout::compact, R"({"a":[1,{"b":null}],"c":{},"d":[],"e":true})"},
-        {"nested empties in an array", json::array({json::array(), json::array({json::object()})}),
-         JSONLayout::pretty, "[\n  [],\n  [\n    {}\n  ]\n]"},
+        {"nested empties in an array", json::array({json::array(), json::array({json::object()})}), JSONLayout::pretty,
+         "[\n  [],\n  [\n    {}\n  ]\n]"},
         {"empty array at the top", json::array(), JSONLayout::pretty, "[]"},
         {"empty object at the top", json::object(), JSONLayout::pretty, "{}"},
         {"a scalar at the top", json("x/y"), JSONLayout::pretty, R"("x\/y")"},
         {"false and null", json::array({false, nullptr}), JSONLayout::pretty, "[\n  false,\n  null\n]"},
         // Broken UTF-8 becomes U+FFFD, one per longest valid prefix.
-        {"invalid byte", json(std::string("a\xFF" "b")), JSONLayout::compact, "\"a\xEF\xBF\xBD" "b\""},
+        {"invalid byte",
+         json(std::string("a\xFF"
+                          "b")),
+         JSONLayout::compact,
+         "\"a\xEF\xBF\xBD"
+         "b\""},
         {"truncated sequence", json(std::string("\xE2\x82")), JSONLayout::compact, "\"\xEF\xBF\xBD\""},
         {"encoded surrogate", json(std::string("\xED\xA0\x80")), JSONLayout::compact,
          "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
@@ -89,8 +100,7 @@ TEST(JSONWriterTest, WritesTheDocumentFormat)
     }
 }
 
-TEST(JSONWriterTest, SortsKeysOfOrderedValuesAtEveryLevel)
-{
+TEST(JSONWriterTest, SortsKeysOfOrderedValuesAtEveryLevel) {
     ordered_json inner;
     inner["\xF0\x9F\x98\x80"] = 1;
     inner["\xEF\xBD\x9A"] = 2;
@@ -107,8 +117,7 @@ TEST(JSONWriterTest, SortsKeysOfOrderedValuesAtEveryLevel)
               JSONWriter(JSONLayout::pretty).write(json::parse(outer.dump())).text);
 }
 
-TEST(JSONWriterTest, RefusesValuesWithoutAJSONForm)
-{
+TEST(JSONWriterTest, RefusesValuesWithoutAJSONForm) {
     const struct {
         const char* name;
         json value;
@@ -134,8 +143,7 @@ TEST(JSONWriterTest, RefusesValuesWithoutAJSONForm)
     }
 }
 
-TEST(JSONWriterTest, DoublesReadBackBitForBit)
-{
+TEST(JSONWriterTest, DoublesReadBackBitForBit) {
     std::vector<double> values = {0.1,
                                   2.0 / 3.0,
                                   1e-300,

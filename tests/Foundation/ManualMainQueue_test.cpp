@@ -12,8 +12,7 @@ namespace {
 
 using namespace std::chrono;
 
-TEST(ManualMainQueueTest, RunsByDueTimeThenByPostingOrder)
-{
+TEST(ManualMainQueueTest, RunsByDueTimeThenByPostingOrder) {
     ManualMainQueue queue;
     std::vector<std::string> log;
     const auto record = [&](std::string name) { return [&log, name] { log.push_back(name); }; };
@@ -34,8 +33,7 @@ TEST(ManualMainQueueTest, RunsByDueTimeThenByPostingOrder)
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "a3", "b1", "b2", "c1", "c2"}));
 }
 
-TEST(ManualMainQueueTest, AdvanceRunsEachTaskAtItsOwnTime)
-{
+TEST(ManualMainQueueTest, AdvanceRunsEachTaskAtItsOwnTime) {
     ManualMainQueue queue;
     const Date start = queue.now();
     std::vector<std::pair<std::string, duration<double>>> seen;
@@ -59,8 +57,7 @@ TEST(ManualMainQueueTest, AdvanceRunsEachTaskAtItsOwnTime)
     EXPECT_EQ(queue.now() - start, seconds(3));
 }
 
-TEST(ManualMainQueueTest, CancelledTasksNeverRunAndReleaseTheirWorkAtOnce)
-{
+TEST(ManualMainQueueTest, CancelledTasksNeverRunAndReleaseTheirWorkAtOnce) {
     ManualMainQueue queue;
     auto resource = std::make_shared<int>(7);
     bool cancelledRan = false;
@@ -84,8 +81,7 @@ TEST(ManualMainQueueTest, CancelledTasksNeverRunAndReleaseTheirWorkAtOnce)
     EXPECT_FALSE(ScheduledTask().cancel());
 }
 
-TEST(ManualMainQueueTest, ATaskCanCancelALaterOneDueAtTheSameTime)
-{
+TEST(ManualMainQueueTest, ATaskCanCancelALaterOneDueAtTheSameTime) {
     ManualMainQueue queue;
     bool secondRan = false;
     ScheduledTask second;
@@ -95,8 +91,7 @@ TEST(ManualMainQueueTest, ATaskCanCancelALaterOneDueAtTheSameTime)
     EXPECT_FALSE(secondRan);
 }
 
-TEST(ManualMainQueueTest, TakesPostsFromOtherThreadsInTheirOrder)
-{
+TEST(ManualMainQueueTest, TakesPostsFromOtherThreadsInTheirOrder) {
     ManualMainQueue queue;
     constexpr int threadCount = 4;
     constexpr int postsPerThread = 200;
@@ -126,8 +121,7 @@ TEST(ManualMainQueueTest, TakesPostsFromOtherThreadsInTheirOrder)
     }
 }
 
-TEST(ManualMainQueueTest, OnlyTheCreatingThreadIsCurrent)
-{
+TEST(ManualMainQueueTest, OnlyTheCreatingThreadIsCurrent) {
     ManualMainQueue queue;
     EXPECT_TRUE(queue.isCurrent());
     bool elsewhere = true;
@@ -135,8 +129,7 @@ TEST(ManualMainQueueTest, OnlyTheCreatingThreadIsCurrent)
     EXPECT_FALSE(elsewhere);
 }
 
-TEST(ManualMainQueueTest, SharesItsTimeWithTheClockItIsGiven)
-{
+TEST(ManualMainQueueTest, SharesItsTimeWithTheClockItIsGiven) {
     const Date start(seconds(1797051600));
     ManualClock clock(start);
     ManualMainQueue queue(clock);

@@ -9,8 +9,7 @@ namespace {
 
 using namespace std::chrono;
 
-TEST(MonotonicTimeTest, TurnsSecondsIntoDeadlinesWithoutOverflow)
-{
+TEST(MonotonicTimeTest, TurnsSecondsIntoDeadlinesWithoutOverflow) {
     const MonotonicInstant start(hours(1000));
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
@@ -35,8 +34,7 @@ TEST(MonotonicTimeTest, TurnsSecondsIntoDeadlinesWithoutOverflow)
     EXPECT_EQ(deadlineAfter(MonotonicInstant(-hours(1)), 7200), MonotonicInstant(hours(1)));
 }
 
-TEST(MonotonicTimeTest, ClampsDurations)
-{
+TEST(MonotonicTimeTest, ClampsDurations) {
     EXPECT_EQ(durationFromSeconds(0.08), milliseconds(80));
     EXPECT_EQ(durationFromSeconds(-0.5), MonotonicDuration::zero());
     EXPECT_EQ(durationFromSeconds(std::numeric_limits<double>::quiet_NaN()), MonotonicDuration::zero());

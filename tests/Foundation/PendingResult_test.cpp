@@ -10,8 +10,7 @@
 namespace ulvo {
 namespace {
 
-TEST(PendingResultTest, TheFirstResultWinsAndEveryHandlerGetsItOnce)
-{
+TEST(PendingResultTest, TheFirstResultWinsAndEveryHandlerGetsItOnce) {
     const PendingResult<std::string> result;
     std::vector<std::string> early;
     result.onResolved([&](const std::string& value) { early.push_back(value); });
@@ -30,8 +29,7 @@ TEST(PendingResultTest, TheFirstResultWinsAndEveryHandlerGetsItOnce)
     EXPECT_EQ(result.wait(), "timedOut");
 }
 
-TEST(PendingResultTest, ConcurrentResolvesHaveOneWinner)
-{
+TEST(PendingResultTest, ConcurrentResolvesHaveOneWinner) {
     for (int round = 0; round < 50; ++round) {
         const PendingResult<int> result;
         std::atomic<int> handlerRuns{0};

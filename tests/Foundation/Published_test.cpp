@@ -11,8 +11,7 @@
 namespace ulvo {
 namespace {
 
-TEST(PublishedTest, GivesTheCurrentValueThenEveryAssignment)
-{
+TEST(PublishedTest, GivesTheCurrentValueThenEveryAssignment) {
     Published<int> level(5);
     std::vector<int> seen;
     const auto subscription = level.subscribe([&](const int& value) { seen.push_back(value); });
@@ -29,8 +28,7 @@ TEST(PublishedTest, GivesTheCurrentValueThenEveryAssignment)
     EXPECT_EQ(seen, (std::vector<int>{5, 6, 6, 2, 3}));
 }
 
-TEST(PublishedTest, EndsASubscriptionWhenItsTokenGoes)
-{
+TEST(PublishedTest, EndsASubscriptionWhenItsTokenGoes) {
     const std::vector<std::pair<const char*, std::function<void(Subscription&)>>> endings = {
         {"cancel", [](Subscription& subscription) { subscription.cancel(); }},
         {"assign an empty token", [](Subscription& subscription) { subscription = Subscription(); }},
@@ -48,8 +46,7 @@ TEST(PublishedTest, EndsASubscriptionWhenItsTokenGoes)
     }
 }
 
-TEST(PublishedTest, AnAssignmentBySubscriberIsDeliveredAfterTheOneUnderWay)
-{
+TEST(PublishedTest, AnAssignmentBySubscriberIsDeliveredAfterTheOneUnderWay) {
     // Without this, the second subscriber would see 10 before 1 and be left
     // believing the value is 1.
     Published<int> level(0);
@@ -68,8 +65,7 @@ TEST(PublishedTest, AnAssignmentBySubscriberIsDeliveredAfterTheOneUnderWay)
     EXPECT_EQ(level.value(), 10);
 }
 
-TEST(PublishedTest, SubscriptionsMadeOrEndedDuringDeliveryTakeEffectAtOnce)
-{
+TEST(PublishedTest, SubscriptionsMadeOrEndedDuringDeliveryTakeEffectAtOnce) {
     Published<int> level(0);
     std::vector<int> ended;
     std::vector<int> added;
@@ -88,8 +84,7 @@ TEST(PublishedTest, SubscriptionsMadeOrEndedDuringDeliveryTakeEffectAtOnce)
     EXPECT_EQ(added, (std::vector<int>{1, 2})) << "the current value once, then what follows";
 }
 
-TEST(PublishedTest, SurvivesItsOwnerGoingAwayDuringDelivery)
-{
+TEST(PublishedTest, SurvivesItsOwnerGoingAwayDuringDelivery) {
     auto owner = std::make_unique<Published<int>>(0);
     std::vector<int> seen;
     const auto destroying = owner->subscribe([&](const int& value) {

@@ -27,8 +27,7 @@ constexpr auto tintRawValues = rawValueTable<Tint>(
     },
     Tint::unknown);
 
-TEST(RawValueTableTest, EveryCaseRoundTripsThroughItsRawText)
-{
+TEST(RawValueTableTest, EveryCaseRoundTripsThroughItsRawText) {
     const struct {
         Tint value;
         std::string_view rawValue;
@@ -44,8 +43,7 @@ TEST(RawValueTableTest, EveryCaseRoundTripsThroughItsRawText)
     }
 }
 
-TEST(RawValueTableTest, UnknownRawTextGivesNoCase)
-{
+TEST(RawValueTableTest, UnknownRawTextGivesNoCase) {
     // Matching is exact: no case folding, no trimming, no prefix match, and the case's own name
     // is no alias for its raw text.
     for (const std::string_view text : {"", "Plain", "PLAIN", " plain", "plain ", "pla", "plainer", "warm"}) {
@@ -53,8 +51,7 @@ TEST(RawValueTableTest, UnknownRawTextGivesNoCase)
     }
 }
 
-TEST(RawValueTableTest, AValueOutsideTheCasesIsWrittenAsTheFallback)
-{
+TEST(RawValueTableTest, AValueOutsideTheCasesIsWrittenAsTheFallback) {
     EXPECT_EQ(tintRawValues.rawValue(static_cast<Tint>(17)), "unknown");
 
     // Without a named fallback the first row stands in.
@@ -62,8 +59,7 @@ TEST(RawValueTableTest, AValueOutsideTheCasesIsWrittenAsTheFallback)
     EXPECT_EQ(withoutFallback.rawValue(static_cast<Tint>(17)), "warmTone");
 }
 
-TEST(RawValueTableTest, ChecksThatTheTableListsEveryCaseOnceInOrder)
-{
+TEST(RawValueTableTest, ChecksThatTheTableListsEveryCaseOnceInOrder) {
     static_assert(tintRawValues.listsExactly(tintAllCases));
 
     constexpr auto missingCase =
@@ -87,8 +83,7 @@ enum class Code : std::uint8_t {
 
 constexpr std::array<Code, 3> codeAllCases{Code::brightness, Code::contrast, Code::volume};
 
-TEST(RawValueTableTest, FindsCasesByTheirUnderlyingNumber)
-{
+TEST(RawValueTableTest, FindsCasesByTheirUnderlyingNumber) {
     EXPECT_EQ(caseWithUnderlyingValue(codeAllCases, std::uint8_t{0x12}), Code::contrast);
     EXPECT_EQ(caseWithUnderlyingValue(codeAllCases, std::uint8_t{0x62}), Code::volume);
     for (const std::uint8_t number : {0x00, 0x11, 0x13, 0xFF}) {

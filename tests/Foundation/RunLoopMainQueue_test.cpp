@@ -19,15 +19,13 @@ using namespace std::chrono;
 // fault fails the test instead of blocking the whole run.
 class RunningLoop {
 public:
-    explicit RunningLoop(RunLoopMainQueue& queue) : queue_(queue)
-    {
+    explicit RunningLoop(RunLoopMainQueue& queue) : queue_(queue) {
         thread_ = std::thread([this] {
             queue_.run();
             returned_.resolve(true);
         });
     }
-    ~RunningLoop()
-    {
+    ~RunningLoop() {
         if (!returned_.waitFor(seconds(10))) {
             ADD_FAILURE() << "the run loop did not return";
             queue_.stop();
@@ -41,8 +39,7 @@ private:
     std::thread thread_;
 };
 
-TEST(RunLoopMainQueueTest, RunsTasksInOrderUntilStopped)
-{
+TEST(RunLoopMainQueueTest, RunsTasksInOrderUntilStopped) {
     RunLoopMainQueue queue;
     std::vector<std::string> log;
     queue.post([&] { log.push_back("a"); });
@@ -62,8 +59,7 @@ TEST(RunLoopMainQueueTest, RunsTasksInOrderUntilStopped)
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "posted by a task", "after stop"}));
 }
 
-TEST(RunLoopMainQueueTest, AStopBeforeRunIsNotLost)
-{
+TEST(RunLoopMainQueueTest, AStopBeforeRunIsNotLost) {
     RunLoopMainQueue queue;
     bool ran = false;
     queue.stop();
@@ -75,8 +71,7 @@ TEST(RunLoopMainQueueTest, AStopBeforeRunIsNotLost)
     EXPECT_TRUE(ran);
 }
 
-TEST(RunLoopMainQueueTest, WakesForPostsFromOtherThreadsAndRunsThemOnItsThread)
-{
+TEST(RunLoopMainQueueTest, WakesForPostsFromOtherThreadsAndRunsThemOnItsThread) {
     RunLoopMainQueue queue;
     std::atomic<bool> ranOnLoopThread{false};
     std::atomic<bool> testThreadIsCurrent{true};
@@ -97,17 +92,14 @@ TEST(RunLoopMainQueueTest, WakesForPostsFromOtherThreadsAndRunsThemOnItsThread)
     EXPECT_FALSE(testThreadIsCurrent) << "the thread running the loop is the main thread";
 }
 
-TEST(RunLoopMainQueueTest, CancelledDelayedTasksNeitherRunNorHoldTheLoop)
-{
+TEST(RunLoopMainQueueTest, CancelledDelayedTasksNeitherRunNorHoldTheLoop) {
     RunLoopMainQueue queue;
     bool ran = false;
     auto far = queue.postAfter(3600, [&] { ran = true; });
     auto never = queue.postAfter(std::numeric_limits<double>::infinity(), [&] { ran = true; });
     EXPECT_TRUE(far.cancel());
     queue.post([&] { queue.stop(); });
-    {
-        RunningLoop loop(queue);
-    }
+    { RunningLoop loop(queue); }
     EXPECT_FALSE(ran);
     EXPECT_TRUE(never.cancel());
 }

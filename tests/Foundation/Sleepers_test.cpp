@@ -18,8 +18,7 @@ constexpr auto sleeperSafety = seconds(10);
 // Sleeps on a thread of its own; the result arrives when the sleep ends.
 class SleepingThread {
 public:
-    SleepingThread(Sleeper& sleeper, double seconds, CancellationToken token = CancellationToken())
-    {
+    SleepingThread(Sleeper& sleeper, double seconds, CancellationToken token = CancellationToken()) {
         thread_ = std::thread([this, &sleeper, seconds, token] {
             started_.resolve(true);
             result_.resolve(sleeper.sleep(seconds, token));
@@ -37,8 +36,7 @@ private:
     std::thread thread_;
 };
 
-TEST(ManualClockTest, MovesBothReadingsOnlyForward)
-{
+TEST(ManualClockTest, MovesBothReadingsOnlyForward) {
     const Date start(seconds(1797051600));
     ManualClock clock(start);
     EXPECT_EQ(clock.now(), start);
@@ -54,8 +52,7 @@ TEST(ManualClockTest, MovesBothReadingsOnlyForward)
     EXPECT_EQ(ManualClock().now(), Date(seconds(1767225600)));
 }
 
-TEST(VirtualSleeperTest, ReleasesEachSleepWhenTimeReachesItsDeadline)
-{
+TEST(VirtualSleeperTest, ReleasesEachSleepWhenTimeReachesItsDeadline) {
     ManualClock clock;
     VirtualSleeper sleeper(clock);
     SleepingThread one(sleeper, 1);
@@ -76,8 +73,7 @@ TEST(VirtualSleeperTest, ReleasesEachSleepWhenTimeReachesItsDeadline)
     EXPECT_EQ(three.result().waitFor(sleeperSafety), SleepResult::elapsed);
 }
 
-TEST(VirtualSleeperTest, CancellationEndsASleepEarly)
-{
+TEST(VirtualSleeperTest, CancellationEndsASleepEarly) {
     ManualClock clock;
     VirtualSleeper sleeper(clock);
     VirtualSleeper otherSleeper(clock);
@@ -95,8 +91,7 @@ TEST(VirtualSleeperTest, CancellationEndsASleepEarly)
     EXPECT_EQ(untouched.result().waitFor(sleeperSafety), SleepResult::elapsed);
 }
 
-TEST(SleepersTest, ReturnAtOnceWhenThereIsNothingToWaitFor)
-{
+TEST(SleepersTest, ReturnAtOnceWhenThereIsNothingToWaitFor) {
     ManualClock clock;
     VirtualSleeper virtualSleeper(clock);
     SystemSleeper systemSleeper;
@@ -124,8 +119,7 @@ TEST(SleepersTest, ReturnAtOnceWhenThereIsNothingToWaitFor)
     EXPECT_EQ(virtualSleeper.blockedCount(), 0U);
 }
 
-TEST(SystemSleeperTest, CancellationEndsALongSleep)
-{
+TEST(SystemSleeperTest, CancellationEndsALongSleep) {
     SystemSleeper sleeper;
     for (const double seconds : {3600.0, std::numeric_limits<double>::infinity(), 1e300}) {
         SCOPED_TRACE(seconds);

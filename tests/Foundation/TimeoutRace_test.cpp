@@ -15,8 +15,7 @@ namespace {
 constexpr auto raceSafety = std::chrono::seconds(10);
 
 // A transaction that takes `seconds` of virtual time and then returns `value`.
-std::function<int()> transaction(Sleeper& sleeper, double seconds, int value, std::atomic<int>* starts = nullptr)
-{
+std::function<int()> transaction(Sleeper& sleeper, double seconds, int value, std::atomic<int>* starts = nullptr) {
     return [&sleeper, seconds, value, starts] {
         if (starts) {
             ++*starts;
@@ -41,8 +40,7 @@ protected:
     BackgroundExecutor pool{"race"};
 };
 
-TEST_F(TimeoutRaceTest, WorkThatEndsInTimeWinsAndStopsTheTimer)
-{
+TEST_F(TimeoutRaceTest, WorkThatEndsInTimeWinsAndStopsTheTimer) {
     const auto answer = raceWithTimeout<int>(pool, timerSleeper, 4, transaction(workSleeper, 1, 42));
     ASSERT_TRUE(workSleeper.waitForBlockedCount(1, raceSafety));
     ASSERT_TRUE(timerSleeper.waitForBlockedCount(1, raceSafety));
@@ -56,8 +54,7 @@ TEST_F(TimeoutRaceTest, WorkThatEndsInTimeWinsAndStopsTheTimer)
     EXPECT_TRUE(timerSleeper.waitForBlockedCount(0, raceSafety)) << "the time-out's sleep is cancelled, not waited out";
 }
 
-TEST_F(TimeoutRaceTest, TimeOutWinsAndTheAbandonedWorkReportsItsEndOnce)
-{
+TEST_F(TimeoutRaceTest, TimeOutWinsAndTheAbandonedWorkReportsItsEndOnce) {
     // As a service uses it: answers and the later end both go to the main
     // thread.
     std::vector<TimeoutRaceOutcome<int>> answers;
@@ -97,8 +94,7 @@ TEST_F(TimeoutRaceTest, TimeOutWinsAndTheAbandonedWorkReportsItsEndOnce)
     EXPECT_EQ(abandonedEnds.size(), 1U);
 }
 
-TEST_F(TimeoutRaceTest, TheCallersCancellationAnswersAtOnceAndAbandonsTheWork)
-{
+TEST_F(TimeoutRaceTest, TheCallersCancellationAnswersAtOnceAndAbandonsTheWork) {
     CancellationToken cancellation;
     const auto answer = raceWithTimeout<int>(pool, timerSleeper, 4, transaction(workSleeper, 10, 9), cancellation);
     ASSERT_TRUE(workSleeper.waitForBlockedCount(1, raceSafety));
@@ -115,8 +111,7 @@ TEST_F(TimeoutRaceTest, TheCallersCancellationAnswersAtOnceAndAbandonsTheWork)
     EXPECT_EQ(answer.result()->ending, TimeoutRaceEnding::cancelled);
 }
 
-TEST_F(TimeoutRaceTest, StartsNothingWhenItCannotRunToItsEnd)
-{
+TEST_F(TimeoutRaceTest, StartsNothingWhenItCannotRunToItsEnd) {
     std::atomic<int> starts{0};
     CancellationToken cancelled;
     cancelled.cancel();
@@ -137,8 +132,7 @@ TEST_F(TimeoutRaceTest, StartsNothingWhenItCannotRunToItsEnd)
     EXPECT_EQ(starts.load(), 0);
 }
 
-TEST_F(TimeoutRaceTest, AZeroTimeOutStillGivesOneAnswer)
-{
+TEST_F(TimeoutRaceTest, AZeroTimeOutStillGivesOneAnswer) {
     std::atomic<int> answers{0};
     const auto answer = raceWithTimeout<int>(pool, timerSleeper, 0, transaction(workSleeper, 1, 5));
     answer.onResolved([&](const TimeoutRaceOutcome<int>&) { ++answers; });

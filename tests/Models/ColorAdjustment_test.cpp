@@ -16,9 +16,10 @@ using nlohmann::json;
 
 // A stored adjustment with every key present and no value neutral.
 json fullStoredAdjustment() {
-    return json{{"softwareBrightness", 0.8}, {"contrast", 1.1}, {"gamma", 0.9},  {"redGamma", 1.2},
-                {"greenGamma", 1.3},         {"blueGamma", 1.4}, {"redGain", 0.5}, {"greenGain", 0.6},
-                {"blueGain", 0.7},           {"warmth", -0.25},  {"outputFilter", "invert"}};
+    return json{
+        {"softwareBrightness", 0.8}, {"contrast", 1.1}, {"gamma", 0.9},     {"redGamma", 1.2}, {"greenGamma", 1.3},
+        {"blueGamma", 1.4},          {"redGain", 0.5},  {"greenGain", 0.6}, {"blueGain", 0.7}, {"warmth", -0.25},
+        {"outputFilter", "invert"}};
 }
 
 ColorAdjustment fullAdjustment() {
@@ -85,43 +86,47 @@ TEST_P(ColorAdjustmentDecoding, DecodesOrFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, ColorAdjustmentDecoding,
-    ::testing::Values(
-        DecodeCase{"AllKeys", [](json&) {}, fullAdjustment()},
-        DecodeCase{"OptionalKeysMissing",
-                   [](json& j) {
-                       j.erase("redGamma");
-                       j.erase("greenGamma");
-                       j.erase("blueGamma");
-                       j.erase("outputFilter");
-                   },
-                   withChannelDefaults()},
-        DecodeCase{"OptionalKeysNull",
-                   [](json& j) {
-                       j["redGamma"] = nullptr;
-                       j["greenGamma"] = nullptr;
-                       j["blueGamma"] = nullptr;
-                       j["outputFilter"] = nullptr;
-                   },
-                   withChannelDefaults()},
-        DecodeCase{"OneChannelGammaMissing", [](json& j) { j.erase("redGamma"); }, withRedGammaDefault()},
-        DecodeCase{"UnknownKeyIgnored", [](json& j) { j["sharpness"] = 3; }, fullAdjustment()},
-        DecodeCase{"IntegerNumber", [](json& j) { j["softwareBrightness"] = 1; }, withIntegerBrightness()},
-        DecodeCase{"OutOfRangeTakenAsIs", [](json& j) { j["gamma"] = 9; }, withOutOfRangeGamma()},
-        DecodeCase{"WarmthMissing", [](json& j) { j.erase("warmth"); }, std::nullopt},
-        DecodeCase{"BrightnessMissing", [](json& j) { j.erase("softwareBrightness"); }, std::nullopt},
-        DecodeCase{"ContrastMissing", [](json& j) { j.erase("contrast"); }, std::nullopt},
-        DecodeCase{"GammaMissing", [](json& j) { j.erase("gamma"); }, std::nullopt},
-        DecodeCase{"RedGainMissing", [](json& j) { j.erase("redGain"); }, std::nullopt},
-        DecodeCase{"GreenGainMissing", [](json& j) { j.erase("greenGain"); }, std::nullopt},
-        DecodeCase{"BlueGainMissing", [](json& j) { j.erase("blueGain"); }, std::nullopt},
-        DecodeCase{"RequiredNull", [](json& j) { j["contrast"] = nullptr; }, std::nullopt},
-        DecodeCase{"NumberAsText", [](json& j) { j["gamma"] = "1"; }, std::nullopt},
-        DecodeCase{"NumberAsBoolean", [](json& j) { j["redGain"] = true; }, std::nullopt},
-        DecodeCase{"OptionalNumberAsText", [](json& j) { j["blueGamma"] = "1"; }, std::nullopt},
-        DecodeCase{"UnknownFilter", [](json& j) { j["outputFilter"] = "sepia"; }, std::nullopt},
-        DecodeCase{"FilterInOtherCase", [](json& j) { j["outputFilter"] = "Invert"; }, std::nullopt},
-        DecodeCase{"FilterAsNumber", [](json& j) { j["outputFilter"] = 1; }, std::nullopt},
-        DecodeCase{"NotAnObject", [](json& j) { j = json::array({1, 2}); }, std::nullopt}),
+    ::testing::Values(DecodeCase{"AllKeys", [](json&) {}, fullAdjustment()},
+                      DecodeCase{"OptionalKeysMissing",
+                                 [](json& j) {
+                                     j.erase("redGamma");
+                                     j.erase("greenGamma");
+                                     j.erase("blueGamma");
+                                     j.erase("outputFilter");
+                                 },
+                                 withChannelDefaults()},
+                      DecodeCase{"OptionalKeysNull",
+                                 [](json& j) {
+                                     j["redGamma"] = nullptr;
+                                     j["greenGamma"] = nullptr;
+                                     j["blueGamma"] = nullptr;
+                                     j["outputFilter"] = nullptr;
+                                 },
+                                 withChannelDefaults()},
+                      DecodeCase{"OneChannelGammaMissing", [](json& j) { j.erase("redGamma"); }, withRedGammaDefault()},
+                      DecodeCase{"UnknownKeyIgnored", [](json& j) { j["sharpness"] = 3; }, fullAdjustment()},
+                      DecodeCase{"IntegerNumber", [](json& j) { j["softwareBrightness"] = 1; },
+                                 withIntegerBrightness()},
+                      DecodeCase{"OutOfRangeTakenAsIs", [](json& j) { j["gamma"] = 9; }, withOutOfRangeGamma()},
+                      DecodeCase{"WarmthMissing", [](json& j) { j.erase("warmth"); }, std::nullopt},
+                      DecodeCase{"BrightnessMissing", [](json& j) { j.erase("softwareBrightness"); }, std::nullopt},
+                      DecodeCase{"ContrastMissing", [](json& j) { j.erase("contrast"); }, std::nullopt},
+                      DecodeCase{"GammaMissing", [](json& j) { j.erase("gamma"); }, std::nullopt},
+                      DecodeCase{"RedGainMissing", [](json& j) { j.erase("redGain"); }, std::nullopt},
+                      DecodeCase{"GreenGainMissing", [](json& j) { j.erase("greenGain"); }, std::nullopt},
+                      DecodeCase{"BlueGainMissing", [](json& j) { j.erase("blueGain"); }, std::nullopt},
+                      DecodeCase{"RequiredNull", [](json& j) { j["contrast"] = nullptr; }, std::nullopt},
+                      DecodeCase{"NumberAsText", [](json& j) { j["gamma"] = "1"; }, std::nullopt},
+                      DecodeCase{"NumberAsBoolean", [](json& j) { j["redGain"] = true; }, std::nullopt},
+                      DecodeCase{"OptionalNumberAsText", [](json& j) { j["blueGamma"] = "1"; }, std::nullopt},
+                      DecodeCase{"UnknownFilter", [](json& j) { j["outputFilter"] = "sepia"; }, std::nullopt},
+                      DecodeCase{"FilterInOtherCase", [](json& j) { j["outputFilter"] = "Invert"; }, std::nullopt},
+                      DecodeCase{"FilterAsNumber", [](json& j) { j["outputFilter"] = 1; }, std::nullopt},
+                      DecodeCase{"NotAnObject",
+                                 [](json& j) {
+                                     j = json::array({1, 2});
+                                 },
+                                 std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColorAdjustmentEncoding, WritesAllElevenKeys) {

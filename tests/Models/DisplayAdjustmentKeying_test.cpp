@@ -20,11 +20,19 @@ const std::string leftManual = raw + "#local-bounds--2560x0x2560x1440#secondary-
 const std::string rightManual = raw + "#local-bounds-1512x0x2560x1440#secondary-external#manual-color-adjustment";
 const std::string serialRaw = "vendor-1234-model-5678-serial-901-external";
 
-DisplaySnapshot left() { return externalDisplay(2, "Studio Panel", 0, {-2560, 0, 2560, 1440}); }
-DisplaySnapshot right() { return externalDisplay(3, "Studio Panel", 0, {1512, 0, 2560, 1440}); }
+DisplaySnapshot left() {
+    return externalDisplay(2, "Studio Panel", 0, {-2560, 0, 2560, 1440});
+}
+DisplaySnapshot right() {
+    return externalDisplay(3, "Studio Panel", 0, {1512, 0, 2560, 1440});
+}
 // Mirrored: same bounds and role as `left`, another display number.
-DisplaySnapshot mirror() { return externalDisplay(7, "Studio Panel", 0, {-2560, 0, 2560, 1440}); }
-DisplaySnapshot withSerial() { return externalDisplay(5, "Office", 901, {0, 1440, 1920, 1080}); }
+DisplaySnapshot mirror() {
+    return externalDisplay(7, "Studio Panel", 0, {-2560, 0, 2560, 1440});
+}
+DisplaySnapshot withSerial() {
+    return externalDisplay(5, "Office", 901, {0, 1440, 1920, 1080});
+}
 
 struct KeyingCase {
     const char* name;
@@ -62,10 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyingCase{"MirroredOtherUsesItsNumber", mirror(), {left(), mirror()}, {leftManual}, leftManual + "#display-7"},
         KeyingCase{"AfterDisconnectManualValueKept", left(), {left()}, {leftManual, raw}, leftManual},
         KeyingCase{"AfterDisconnectNoManualValueFallsBack", left(), {left()}, {rightManual}, raw},
-        KeyingCase{"DisplayKeyValueWinsWhenNotShared", left(), {left()}, {raw, leftManual, leftManual + "#display-2"},
+        KeyingCase{"DisplayKeyValueWinsWhenNotShared",
+                   left(),
+                   {left()},
+                   {raw, leftManual, leftManual + "#display-2"},
                    leftManual + "#display-2"},
         KeyingCase{"DisplayKeyOfAnotherNumberIgnored", left(), {left()}, {leftManual + "#display-7"}, raw},
-        KeyingCase{"SerialDisplayManualValueKept", withSerial(), {withSerial()}, {serialRaw + "#manual-color-adjustment"},
+        KeyingCase{"SerialDisplayManualValueKept",
+                   withSerial(),
+                   {withSerial()},
+                   {serialRaw + "#manual-color-adjustment"},
                    serialRaw + "#manual-color-adjustment"},
         KeyingCase{"TargetNotAmongVisible", left(), {right()}, {}, raw}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -83,11 +83,12 @@ TEST(DisplayColorProfileState, OfTwoCurrentProfilesTheHigherRankedIsCurrent) {
         1, std::nullopt, {profile("plain", "A", true), profile("default", "B", true, true)});
     EXPECT_EQ(byDefault.currentProfileID, std::optional<std::string>("default"));
 
-    const auto byName =
-        DisplayColorProfileState::available(1, std::nullopt, {profile("second", "b", true), profile("first", "A", true)});
+    const auto byName = DisplayColorProfileState::available(
+        1, std::nullopt, {profile("second", "b", true), profile("first", "A", true)});
     EXPECT_EQ(byName.currentProfileID, std::optional<std::string>("first"));
 
-    const auto none = DisplayColorProfileState::available(1, std::nullopt, {profile("x", "X"), profile("y", "Y", false, true)});
+    const auto none =
+        DisplayColorProfileState::available(1, std::nullopt, {profile("x", "X"), profile("y", "Y", false, true)});
     EXPECT_EQ(none.currentProfileID, std::nullopt);
     EXPECT_EQ(none.currentProfile(), std::nullopt);
 }

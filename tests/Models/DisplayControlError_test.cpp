@@ -31,10 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 -2147483648)"},
         DescriptionCase{"IOKitNegative", DisplayControlError::ioKit(-536870201),
                         "화면 밝기를 조절하지 못했습니다. (코드 -536870201)"},
-        DescriptionCase{"NoActiveDisplays", DisplayControlError::noActiveDisplays(), "활성 디스플레이를 찾지 못했습니다."},
-        DescriptionCase{"ModeNotFound", DisplayControlError::modeNotFound(), "요청한 해상도/주사율 모드를 찾지 못했습니다."},
-        DescriptionCase{"BrightnessUnsupported", DisplayControlError::brightnessUnsupported(),
-                        "이 디스플레이는 macOS 밝기 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 실행해보세요."},
+        DescriptionCase{"NoActiveDisplays", DisplayControlError::noActiveDisplays(),
+                        "활성 디스플레이를 찾지 못했습니다."},
+        DescriptionCase{"ModeNotFound", DisplayControlError::modeNotFound(),
+                        "요청한 해상도/주사율 모드를 찾지 못했습니다."},
+        DescriptionCase{
+            "BrightnessUnsupported", DisplayControlError::brightnessUnsupported(),
+            "이 디스플레이는 macOS 밝기 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 실행해보세요."},
         DescriptionCase{"LayoutUnsupported", DisplayControlError::layoutUnsupported(),
                         "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다."}),
     [](const auto& info) { return std::string(info.param.name); });

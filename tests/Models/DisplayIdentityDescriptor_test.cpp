@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                      externalDisplay(2, "Studio Panel", 0, {1511.5, 0, 2560.2, 1440}),
                      "vendor-1234-model-5678-serial-missing-name-Studio-Panel-external"
                      "#local-bounds-1511x0x2561x1440#secondary-external"},
-        AliasKeyCase{"FractionalEdgesBothGoOutward",
-                     externalDisplay(2, "Studio Panel", 0, {1511.9, 0.4, 2560.2, 1440}),
+        AliasKeyCase{"FractionalEdgesBothGoOutward", externalDisplay(2, "Studio Panel", 0, {1511.9, 0.4, 2560.2, 1440}),
                      "vendor-1234-model-5678-serial-missing-name-Studio-Panel-external"
                      "#local-bounds-1511x0x2562x1441#secondary-external"},
         AliasKeyCase{"NegativeZeroWrittenAsZero", externalDisplay(2, "Studio Panel", 0, {-0.0, -0.0, 1920, 1080}),
@@ -171,7 +170,8 @@ TEST_P(DisplayGroupWarning, WarnsOnlyForVisibleLookAlikeMembers) {
     }
     const auto warning = Builder::groupWarning(c.members, visible);
     if (c.warns) {
-        EXPECT_EQ(warning, std::optional<std::string>("동일하게 보이는 모니터가 이 묶음에 있어 자동 적용은 건너뜁니다."));
+        EXPECT_EQ(warning,
+                  std::optional<std::string>("동일하게 보이는 모니터가 이 묶음에 있어 자동 적용은 건너뜁니다."));
     } else {
         EXPECT_EQ(warning, std::nullopt);
     }
@@ -181,10 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, DisplayGroupWarning,
     ::testing::Values(
         GroupWarningCase{"ReliableMembersOnly", {"vendor-1234-model-5678-serial-901-external"}, true, false},
-        GroupWarningCase{"LookAlikeMemberVisible",
-                         {"vendor-1234-model-5678-serial-901-external", lookAlikeRaw},
-                         true,
-                         true},
+        GroupWarningCase{
+            "LookAlikeMemberVisible", {"vendor-1234-model-5678-serial-901-external", lookAlikeRaw}, true, true},
         GroupWarningCase{"LookAlikeMemberNotVisibleTwice", {lookAlikeRaw}, false, false},
         GroupWarningCase{"NoMembers", {}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });

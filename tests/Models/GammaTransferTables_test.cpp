@@ -16,9 +16,13 @@ namespace {
 using test::infinity;
 using test::notANumber;
 
-float single(double value) { return static_cast<float>(value); }
+float single(double value) {
+    return static_cast<float>(value);
+}
 
-double t(int index) { return index / 255.0; }
+double t(int index) {
+    return index / 255.0;
+}
 
 TEST(GammaTransferTables, NeutralIsTheExactIdentityRamp) {
     const auto tables = makeTransferTables(ColorAdjustment{}, 256);
@@ -88,68 +92,90 @@ TEST_P(GammaTransferTableShape, FollowsTheCurve) {
     }
 }
 
-std::array<double, 3> grey(double value) { return {value, value, value}; }
-double limit(double value) { return std::clamp(value, 0.0, 1.0); }
+std::array<double, 3> grey(double value) {
+    return {value, value, value};
+}
+double limit(double value) {
+    return std::clamp(value, 0.0, 1.0);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GammaTransferTableShape,
-    ::testing::Values(
-        ShapeCase{"HalfBrightness", [](auto& a) { a.softwareBrightness = 0.5; }, [](double x) { return grey(0.5 * x); }},
-        ShapeCase{"BrightnessAboveRangeActsAsHighest", [](auto& a) { a.softwareBrightness = 2; },
-                  [](double x) { return grey(limit(1.5 * x)); }},
-        ShapeCase{"BrightnessBelowRangeActsAsLowest", [](auto& a) { a.softwareBrightness = 0.05; },
-                  [](double x) { return grey(0.1 * x); }},
-        ShapeCase{"LowestContrastLiftsBlackLowersWhite", [](auto& a) { a.contrast = 0.2; },
-                  [](double x) { return grey(0.2 * (x - 0.5) + 0.5); }},
-        ShapeCase{"HighestContrastClipsQuarters", [](auto& a) { a.contrast = 2; },
-                  [](double x) { return grey(limit(2 * (x - 0.5) + 0.5)); }},
-        // Below black the input is held at 0 before any power is taken, so no entry goes wrong.
-        ShapeCase{"HighContrastThenGamma",
-                  [](auto& a) {
-                      a.contrast = 2;
-                      a.gamma = 2.2;
-                  },
-                  [](double x) { return grey(std::pow(limit(2 * (x - 0.5) + 0.5), 1 / 2.2)); }},
-        ShapeCase{"GammaBelowRangeActsAsLowest", [](auto& a) { a.gamma = 0.1; },
-                  [](double x) { return grey(std::pow(x, 1 / 0.2)); }},
-        ShapeCase{"GammaAboveRangeActsAsHighest", [](auto& a) { a.gamma = 4; },
-                  [](double x) { return grey(std::pow(x, 1 / 3.0)); }},
-        ShapeCase{"RedGammaBelowRange", [](auto& a) { a.redGamma = 0.3; },
-                  [](double x) { return std::array<double, 3>{std::pow(x, 1 / 0.4), x, x}; }},
-        ShapeCase{"RedGammaAboveRange", [](auto& a) { a.redGamma = 3; },
-                  [](double x) { return std::array<double, 3>{std::pow(x, 1 / 2.5), x, x}; }},
-        // The channel gamma applies to the result of the common gamma, not to the input.
-        ShapeCase{"ChannelGammaAfterCommonGamma",
-                  [](auto& a) {
-                      a.gamma = 2;
-                      a.blueGamma = 0.5;
-                  },
-                  [](double x) {
-                      const double common = std::pow(x, 0.5);
-                      return std::array<double, 3>{common, common, std::pow(common, 2)};
-                  }},
-        // Contrast acts before the gammas.
-        ShapeCase{"ContrastBeforeGamma",
-                  [](auto& a) {
-                      a.contrast = 0.5;
-                      a.gamma = 2;
-                  },
-                  [](double x) { return grey(std::pow(0.5 * (x - 0.5) + 0.5, 0.5)); }},
-        ShapeCase{"FullWarmth", [](auto& a) { a.warmth = 1; },
-                  [](double x) { return std::array<double, 3>{limit(1.12 * x), 0.96 * x, 0.68 * x}; }},
-        ShapeCase{"FullCoolness", [](auto& a) { a.warmth = -1; },
-                  [](double x) { return std::array<double, 3>{0.8 * x, x, limit(1.12 * x)}; }},
-        ShapeCase{"WarmthAboveRangeActsAsHighest", [](auto& a) { a.warmth = 2; },
-                  [](double x) { return std::array<double, 3>{limit(1.12 * x), 0.96 * x, 0.68 * x}; }},
-        ShapeCase{"DoubleRedGain", [](auto& a) { a.redGain = 2; },
-                  [](double x) { return std::array<double, 3>{limit(2 * x), x, x}; }},
-        ShapeCase{"ZeroRedGain", [](auto& a) { a.redGain = 0; },
-                  [](double x) { return std::array<double, 3>{0, x, x}; }},
-        ShapeCase{"NegativeGreenGain", [](auto& a) { a.greenGain = -0.5; },
-                  [](double x) { return std::array<double, 3>{x, 0, x}; }},
-        // Gains carry no range of their own; only the product is limited.
-        ShapeCase{"HugeBlueGainSaturatesAboveBlack", [](auto& a) { a.blueGain = 1e6; },
-                  [](double x) { return std::array<double, 3>{x, x, limit(1e6 * x)}; }}),
+    ::testing::Values(ShapeCase{"HalfBrightness", [](auto& a) { a.softwareBrightness = 0.5; },
+                                [](double x) { return grey(0.5 * x); }},
+                      ShapeCase{"BrightnessAboveRangeActsAsHighest", [](auto& a) { a.softwareBrightness = 2; },
+                                [](double x) { return grey(limit(1.5 * x)); }},
+                      ShapeCase{"BrightnessBelowRangeActsAsLowest", [](auto& a) { a.softwareBrightness = 0.05; },
+                                [](double x) { return grey(0.1 * x); }},
+                      ShapeCase{"LowestContrastLiftsBlackLowersWhite", [](auto& a) { a.contrast = 0.2; },
+                                [](double x) { return grey(0.2 * (x - 0.5) + 0.5); }},
+                      ShapeCase{"HighestContrastClipsQuarters", [](auto& a) { a.contrast = 2; },
+                                [](double x) { return grey(limit(2 * (x - 0.5) + 0.5)); }},
+                      // Below black the input is held at 0 before any power is taken, so no entry goes wrong.
+                      ShapeCase{"HighContrastThenGamma",
+                                [](auto& a) {
+                                    a.contrast = 2;
+                                    a.gamma = 2.2;
+                                },
+                                [](double x) { return grey(std::pow(limit(2 * (x - 0.5) + 0.5), 1 / 2.2)); }},
+                      ShapeCase{"GammaBelowRangeActsAsLowest", [](auto& a) { a.gamma = 0.1; },
+                                [](double x) { return grey(std::pow(x, 1 / 0.2)); }},
+                      ShapeCase{"GammaAboveRangeActsAsHighest", [](auto& a) { a.gamma = 4; },
+                                [](double x) { return grey(std::pow(x, 1 / 3.0)); }},
+                      ShapeCase{"RedGammaBelowRange", [](auto& a) { a.redGamma = 0.3; },
+                                [](double x) {
+                                    return std::array<double, 3>{std::pow(x, 1 / 0.4), x, x};
+                                }},
+                      ShapeCase{"RedGammaAboveRange", [](auto& a) { a.redGamma = 3; },
+                                [](double x) {
+                                    return std::array<double, 3>{std::pow(x, 1 / 2.5), x, x};
+                                }},
+                      // The channel gamma applies to the result of the common gamma, not to the input.
+                      ShapeCase{"ChannelGammaAfterCommonGamma",
+                                [](auto& a) {
+                                    a.gamma = 2;
+                                    a.blueGamma = 0.5;
+                                },
+                                [](double x) {
+                                    const double common = std::pow(x, 0.5);
+                                    return std::array<double, 3>{common, common, std::pow(common, 2)};
+                                }},
+                      // Contrast acts before the gammas.
+                      ShapeCase{"ContrastBeforeGamma",
+                                [](auto& a) {
+                                    a.contrast = 0.5;
+                                    a.gamma = 2;
+                                },
+                                [](double x) { return grey(std::pow(0.5 * (x - 0.5) + 0.5, 0.5)); }},
+                      ShapeCase{"FullWarmth", [](auto& a) { a.warmth = 1; },
+                                [](double x) {
+                                    return std::array<double, 3>{limit(1.12 * x), 0.96 * x, 0.68 * x};
+                                }},
+                      ShapeCase{"FullCoolness", [](auto& a) { a.warmth = -1; },
+                                [](double x) {
+                                    return std::array<double, 3>{0.8 * x, x, limit(1.12 * x)};
+                                }},
+                      ShapeCase{"WarmthAboveRangeActsAsHighest", [](auto& a) { a.warmth = 2; },
+                                [](double x) {
+                                    return std::array<double, 3>{limit(1.12 * x), 0.96 * x, 0.68 * x};
+                                }},
+                      ShapeCase{"DoubleRedGain", [](auto& a) { a.redGain = 2; },
+                                [](double x) {
+                                    return std::array<double, 3>{limit(2 * x), x, x};
+                                }},
+                      ShapeCase{"ZeroRedGain", [](auto& a) { a.redGain = 0; },
+                                [](double x) {
+                                    return std::array<double, 3>{0, x, x};
+                                }},
+                      ShapeCase{"NegativeGreenGain", [](auto& a) { a.greenGain = -0.5; },
+                                [](double x) {
+                                    return std::array<double, 3>{x, 0, x};
+                                }},
+                      // Gains carry no range of their own; only the product is limited.
+                      ShapeCase{"HugeBlueGainSaturatesAboveBlack", [](auto& a) { a.blueGain = 1e6; },
+                                [](double x) {
+                                    return std::array<double, 3>{x, x, limit(1e6 * x)};
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Not-finite values never reach the tables: each becomes the neutral value of its field, not
@@ -225,41 +251,40 @@ TEST_P(GammaTransferTablesPreset, MatchesWorkedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     BuiltIn, GammaTransferTablesPreset,
-    ::testing::Values(
-        PresetCase{"Neutral",
-                   preset(1, 1, 1, 1, 1, 0),
-                   {{0, 0, 0, 0}, {128, 0.501960814, 0.501960814, 0.501960814}, {255, 1, 1, 1}}},
-        PresetCase{"Coding",
-                   preset(0.92, 1, 1, 1, 0.96, 0.12),
-                   {{0, 0, 0, 0},
-                    {64, 0.234226942, 0.229793638, 0.213153914},
-                    {128, 0.468453884, 0.459587276, 0.426307827},
-                    {255, 0.933247983, 0.915584028, 0.849285126}}},
-        // Contrast below 1 lifts black.
-        PresetCase{"Night",
-                   preset(0.72, 0.95, 1.04, 0.98, 0.82, 0.55),
-                   {{0, 0.0199555196, 0.01725192, 0.0121622402},
-                    {64, 0.210276395, 0.181787878, 0.128156617},
-                    {128, 0.400597274, 0.346323848, 0.244151011},
-                    {255, 0.778265297, 0.67282486, 0.474327356}}},
-        PresetCase{"Movie",
-                   preset(1, 1.14, 1.03, 1, 0.94, 0.2),
-                   {{0, 0, 0, 0},
-                    {64, 0.227943599, 0.214388713, 0.19014895},
-                    {128, 0.529717624, 0.498217404, 0.441886693},
-                    {255, 1, 0.991999984, 0.879840016}}},
-        PresetCase{"BrightRoom",
-                   preset(1.18, 1.04, 1, 1, 1, 0),
-                   {{0, 0, 0, 0},
-                    {64, 0.284403145, 0.284403145, 0.284403145},
-                    {128, 0.592406273, 0.592406273, 0.592406273},
-                    {255, 1, 1, 1}}},
-        PresetCase{"BlueOverlayRelief",
-                   preset(1.03, 1, 1, 1, 0.92, 0.18),
-                   {{0, 0, 0, 0},
-                    {64, 0.264093608, 0.25664854, 0.224130064},
-                    {128, 0.528187215, 0.513297081, 0.448260128},
-                    {255, 1, 1, 0.893018246}}}),
+    ::testing::Values(PresetCase{"Neutral",
+                                 preset(1, 1, 1, 1, 1, 0),
+                                 {{0, 0, 0, 0}, {128, 0.501960814, 0.501960814, 0.501960814}, {255, 1, 1, 1}}},
+                      PresetCase{"Coding",
+                                 preset(0.92, 1, 1, 1, 0.96, 0.12),
+                                 {{0, 0, 0, 0},
+                                  {64, 0.234226942, 0.229793638, 0.213153914},
+                                  {128, 0.468453884, 0.459587276, 0.426307827},
+                                  {255, 0.933247983, 0.915584028, 0.849285126}}},
+                      // Contrast below 1 lifts black.
+                      PresetCase{"Night",
+                                 preset(0.72, 0.95, 1.04, 0.98, 0.82, 0.55),
+                                 {{0, 0.0199555196, 0.01725192, 0.0121622402},
+                                  {64, 0.210276395, 0.181787878, 0.128156617},
+                                  {128, 0.400597274, 0.346323848, 0.244151011},
+                                  {255, 0.778265297, 0.67282486, 0.474327356}}},
+                      PresetCase{"Movie",
+                                 preset(1, 1.14, 1.03, 1, 0.94, 0.2),
+                                 {{0, 0, 0, 0},
+                                  {64, 0.227943599, 0.214388713, 0.19014895},
+                                  {128, 0.529717624, 0.498217404, 0.441886693},
+                                  {255, 1, 0.991999984, 0.879840016}}},
+                      PresetCase{"BrightRoom",
+                                 preset(1.18, 1.04, 1, 1, 1, 0),
+                                 {{0, 0, 0, 0},
+                                  {64, 0.284403145, 0.284403145, 0.284403145},
+                                  {128, 0.592406273, 0.592406273, 0.592406273},
+                                  {255, 1, 1, 1}}},
+                      PresetCase{"BlueOverlayRelief",
+                                 preset(1.03, 1, 1, 1, 0.92, 0.18),
+                                 {{0, 0, 0, 0},
+                                  {64, 0.264093608, 0.25664854, 0.224130064},
+                                  {128, 0.528187215, 0.513297081, 0.448260128},
+                                  {255, 1, 1, 0.893018246}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GammaTransferTables, SameInputGivesBitIdenticalTables) {

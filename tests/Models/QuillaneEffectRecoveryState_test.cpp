@@ -21,7 +21,8 @@ DisplayIdentity identityNamed(std::string rawValue) {
 
 TEST(QuillaneEffectRecoveryState, DisplayWithoutEntriesIsActiveWithoutUndo) {
     const QuillaneEffectRecoveryState state;
-    EXPECT_EQ(state.snapshot(identityNamed("a")), (QuillaneEffectRecoverySnapshot{"a", QuillaneEffectRecoveryMode::active, false}));
+    EXPECT_EQ(state.snapshot(identityNamed("a")),
+              (QuillaneEffectRecoverySnapshot{"a", QuillaneEffectRecoveryMode::active, false}));
 }
 
 TEST(QuillaneEffectRecoveryState, ActiveRemovesTheEntry) {

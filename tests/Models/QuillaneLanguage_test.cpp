@@ -45,18 +45,10 @@ TEST(QuillaneLanguage, SystemLanguageIsTheFirstEnglishOrKoreanEntry) {
         const char* code;
     };
     const std::vector<Case> cases{
-        {{"zh-Hans", "ko_KR"}, "ko"},
-        {{"EN-us"}, "en"},
-        {{}, "en"},
-        {{"fr-FR", "en-GB"}, "en"},
-        {{"fr-FR"}, "en"},
-        {{"ko-KR", "en-US"}, "ko"},
-        {{"en", "ko"}, "en"},
-        {{"-ko-KR"}, "ko"},
-        {{"ko_KR.UTF-8"}, "ko"},
-        {{"C", "POSIX", "KO"}, "ko"},
-        {{"korean"}, "en"},
-        {{"", "-", "ko"}, "ko"},
+        {{"zh-Hans", "ko_KR"}, "ko"}, {{"EN-us"}, "en"},  {{}, "en"},
+        {{"fr-FR", "en-GB"}, "en"},   {{"fr-FR"}, "en"},  {{"ko-KR", "en-US"}, "ko"},
+        {{"en", "ko"}, "en"},         {{"-ko-KR"}, "ko"}, {{"ko_KR.UTF-8"}, "ko"},
+        {{"C", "POSIX", "KO"}, "ko"}, {{"korean"}, "en"}, {{"", "-", "ko"}, "ko"},
     };
     for (const auto& c : cases) {
         const auto shown = c.preferredLanguages.empty() ? std::string("(empty)") : c.preferredLanguages.front();
@@ -97,8 +89,8 @@ private:
 
 TEST(QuillaneLanguage, PreferredLanguagesComeFromTheLocaleEnvironment) {
     {
-        const ScopedLocaleEnvironment environment({{"LANGUAGE", "fr::ko_KR"}, {"LC_MESSAGES", "de_DE.UTF-8"},
-                                                   {"LANG", "en_US.UTF-8"}});
+        const ScopedLocaleEnvironment environment(
+            {{"LANGUAGE", "fr::ko_KR"}, {"LC_MESSAGES", "de_DE.UTF-8"}, {"LANG", "en_US.UTF-8"}});
         EXPECT_EQ(userPreferredLanguages(), (std::vector<std::string>{"fr", "ko_KR", "de_DE.UTF-8"}));
         EXPECT_EQ(systemLanguage(userPreferredLanguages()), QuillaneLanguage::korean);
     }

@@ -12,8 +12,7 @@ namespace ulvo {
 namespace {
 
 // Every stored enumeration is written as its raw text and read back only from that exact text.
-TEST(StoredEnumerationJSONTest, WritesAndReadsTheRawText)
-{
+TEST(StoredEnumerationJSONTest, WritesAndReadsTheRawText) {
     for (const auto filter : quillaneOutputFilterAllCases) {
         const nlohmann::json json = filter;
         ASSERT_TRUE(json.is_string());
@@ -23,8 +22,7 @@ TEST(StoredEnumerationJSONTest, WritesAndReadsTheRawText)
     EXPECT_EQ(nlohmann::json(QuillaneOutputFilter::invert).dump(), "\"invert\"");
 }
 
-TEST(StoredEnumerationJSONTest, RefusesAValueThatIsNotText)
-{
+TEST(StoredEnumerationJSONTest, RefusesAValueThatIsNotText) {
     const nlohmann::json notText[] = {
         nullptr, true, 0, 1, 1.5, nlohmann::json::array({"invert"}), nlohmann::json::object({{"invert", true}}),
     };
@@ -38,8 +36,7 @@ TEST(StoredEnumerationJSONTest, RefusesAValueThatIsNotText)
     }
 }
 
-TEST(StoredEnumerationJSONTest, RefusesUnknownTextNamingIt)
-{
+TEST(StoredEnumerationJSONTest, RefusesUnknownTextNamingIt) {
     const struct {
         nlohmann::json json;
         const char* message;

@@ -22,8 +22,7 @@ TEST_P(TrimmingWhitespace, RemovesSpacesAndLineBreaksAtBothEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TrimmingWhitespace,
     ::testing::Values(TrimCase{"Nothing", "abc", "abc"}, TrimCase{"Empty", "", ""},
-                      TrimCase{"OnlySpaces", " \t\r\n ", ""},
-                      TrimCase{"InnerSpaceKept", "  a b  ", "a b"},
+                      TrimCase{"OnlySpaces", " \t\r\n ", ""}, TrimCase{"InnerSpaceKept", "  a b  ", "a b"},
                       TrimCase{"NoBreakAndIdeographicSpace", "\u00A0\u3000책상\u3000\u00A0", "책상"},
                       TrimCase{"LineAndParagraphSeparators", "\u2028x\u2029", "x"},
                       TrimCase{"NextLine", "\u0085x\u0085", "x"},

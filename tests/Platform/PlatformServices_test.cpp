@@ -21,8 +21,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-TEST(PlatformBackendChoiceTest, ChoosesByTheEnvironmentValue)
-{
+TEST(PlatformBackendChoiceTest, ChoosesByTheEnvironmentValue) {
     const struct {
         std::optional<std::string> requested;
         bool linuxAvailable;
@@ -54,8 +53,7 @@ TEST(PlatformBackendChoiceTest, ChoosesByTheEnvironmentValue)
     }
 }
 
-TEST(PlatformBackendChoiceTest, ExplainsWhatWentWrong)
-{
+TEST(PlatformBackendChoiceTest, ExplainsWhatWentWrong) {
     const auto unknown = choosePlatformBackend("wayland", [] { return true; });
     ASSERT_TRUE(unknown.error);
     EXPECT_THAT(*unknown.error, HasSubstr("\"wayland\""));
@@ -72,8 +70,7 @@ class PlatformServicesTest : public ::testing::Test {
 protected:
     void TearDown() override { installI2CPlatform(nullptr); }
 
-    PlatformServices::EnvironmentLookup lookup() const
-    {
+    PlatformServices::EnvironmentLookup lookup() const {
         return [this](const char* name) -> std::optional<std::string> {
             auto found = environment.find(name);
             if (found == environment.end()) return std::nullopt;
@@ -90,8 +87,7 @@ protected:
     };
 };
 
-TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C)
-{
+TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     environment["ULVO_PLATFORM"] = "simulated";
     const auto result = PlatformServices::production(lookup());
     ASSERT_TRUE(result.services) << result.error.value_or("");
@@ -119,8 +115,7 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C)
     EXPECT_TRUE(std::filesystem::exists(dir / "defaults" / "com.pelloran.ulvo.json"));
 }
 
-TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAskedFor)
-{
+TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAskedFor) {
     // No DISPLAY: no X11 display can be reached.
     const auto unset = PlatformServices::production(lookup());
     ASSERT_TRUE(unset.services) << unset.error.value_or("");
@@ -135,8 +130,7 @@ TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAsked
     EXPECT_THAT(*explicitLinux.error, HasSubstr("linux"));
 }
 
-TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing)
-{
+TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing) {
     const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
     installI2CPlatform(sentinel);
     environment["ULVO_PLATFORM"] = "macos";

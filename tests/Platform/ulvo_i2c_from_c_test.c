@@ -7,8 +7,7 @@
 int32_t ulvo_i2c_test_get_vcp_from_c(uint32_t display_id, uint8_t code, uint8_t reply[11]);
 
 /* One Get VCP Feature over bus 0 of the display's framebuffer. */
-int32_t ulvo_i2c_test_get_vcp_from_c(uint32_t display_id, uint8_t code, uint8_t reply[11])
-{
+int32_t ulvo_i2c_test_get_vcp_from_c(uint32_t display_id, uint8_t code, uint8_t reply[11]) {
     ulvo_i2c_framebuffer framebuffer;
     int32_t status = ulvo_i2c_display_framebuffer(display_id, &framebuffer);
     if (status != ULVO_I2C_SUCCESS) return status;

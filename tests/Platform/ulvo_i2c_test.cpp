@@ -23,20 +23,18 @@ namespace ulvo::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using ulvo::test::SimulatedI2CWorld;
 using ::testing::Each;
 using ::testing::ElementsAre;
+using ulvo::test::SimulatedI2CWorld;
 
 // Sets an environment variable for the life of the object.
 class ScopedHelperEnvironment {
 public:
-    ScopedHelperEnvironment(const char* name, const std::string& value) : name_(name)
-    {
+    ScopedHelperEnvironment(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
     }
-    ~ScopedHelperEnvironment()
-    {
+    ~ScopedHelperEnvironment() {
         if (old_)
             ::setenv(name_, old_->c_str(), 1);
         else
@@ -49,24 +47,20 @@ private:
 };
 
 // Reads the current and maximum value out of a VCP Feature reply.
-std::pair<int, int> currentAndMaximum(const std::uint8_t* reply)
-{
+std::pair<int, int> currentAndMaximum(const std::uint8_t* reply) {
     return {(reply[8] << 8) | reply[9], (reply[6] << 8) | reply[7]};
 }
 
 class UlvoI2CTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SimulatedI2CWorld::write(worldPath, SimulatedI2CWorld::make());
-        installI2CPlatform(std::make_shared<sim::SimulatedI2CPlatform>(
-            sim::SimulatedWorldFile(worldPath), sleeper));
+        installI2CPlatform(std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(worldPath), sleeper));
     }
 
     void TearDown() override { installI2CPlatform(nullptr); }
 
-    void changeWorld(const std::function<void(nlohmann::json&)>& change)
-    {
+    void changeWorld(const std::function<void(nlohmann::json&)>& change) {
         sim::SimulatedWorldFile(worldPath).modify(change);
     }
 
@@ -75,16 +69,14 @@ protected:
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };
 
-TEST_F(UlvoI2CTest, GetVCPOverAFramebufferBusFromC)
-{
+TEST_F(UlvoI2CTest, GetVCPOverAFramebufferBusFromC) {
     std::uint8_t reply[11] = {};
     ASSERT_EQ(ulvo_i2c_test_get_vcp_from_c(2, 0x10, reply), ULVO_I2C_SUCCESS);
     EXPECT_THAT(reply, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0xF2));
     EXPECT_THAT(sleeper->sleeps(), ElementsAre(0.04));
 }
 
-TEST_F(UlvoI2CTest, SetVCPRequestRecordIsReadBackByTheNextGet)
-{
+TEST_F(UlvoI2CTest, SetVCPRequestRecordIsReadBackByTheNextGet) {
     const std::uint8_t frame[] = {0x51, 0x84, 0x03, 0x12, 0x00, 0x21, 0xB8 ^ 0x12 ^ 0x21};
     ulvo_i2c_request request{};
     request.send_transaction_type = ULVO_I2C_SIMPLE_TRANSACTION;
@@ -100,8 +92,7 @@ TEST_F(UlvoI2CTest, SetVCPRequestRecordIsReadBackByTheNextGet)
     EXPECT_EQ(currentAndMaximum(reply), std::make_pair(0x21, 100));
 }
 
-TEST_F(UlvoI2CTest, ServiceMatchedByEDIDAnswersWriteThenRead)
-{
+TEST_F(UlvoI2CTest, ServiceMatchedByEDIDAnswersWriteThenRead) {
     std::uint32_t count = 7;
     ASSERT_EQ(ulvo_i2c_copy_services(nullptr, 0, &count), ULVO_I2C_SUCCESS);
     ASSERT_EQ(count, 1u);
@@ -126,8 +117,7 @@ TEST_F(UlvoI2CTest, ServiceMatchedByEDIDAnswersWriteThenRead)
     EXPECT_THAT(reply, ElementsAre(0x6E, 0x88, 0x02, 0x00, 0x12, 0x00, 0x00, 0x64, 0x00, 0x4B, 0x89));
 }
 
-TEST_F(UlvoI2CTest, FailuresArriveAsCodes)
-{
+TEST_F(UlvoI2CTest, FailuresArriveAsCodes) {
     changeWorld([](nlohmann::json& world) {
         world["monitors"][0]["faults"]["writeFailureCode"] = -536870185;
         world["monitors"][1]["faults"]["noReply"] = true;
@@ -157,7 +147,8 @@ TEST_F(UlvoI2CTest, FailuresArriveAsCodes)
     EXPECT_EQ(framebuffer.registry_id, 0u);
     ulvo_i2c_display_identity identity;
     EXPECT_EQ(ulvo_i2c_copy_display_identity(2, &identity), ULVO_I2C_NO_DEVICE);
-    EXPECT_EQ(ulvo_i2c_service_write(SimulatedI2CWorld::framebufferMonitor, 0x37, 0x51, request, 4), ULVO_I2C_NO_DEVICE);
+    EXPECT_EQ(ulvo_i2c_service_write(SimulatedI2CWorld::framebufferMonitor, 0x37, 0x51, request, 4),
+              ULVO_I2C_NO_DEVICE);
 }
 
 struct ArgumentCase {
@@ -168,8 +159,7 @@ struct ArgumentCase {
 
 class UlvoI2CArgumentTest : public UlvoI2CTest, public ::testing::WithParamInterface<ArgumentCase> {};
 
-TEST_P(UlvoI2CArgumentTest, IsRefusedWithoutTouchingTheMonitor)
-{
+TEST_P(UlvoI2CArgumentTest, IsRefusedWithoutTouchingTheMonitor) {
     const auto before = sim::SimulatedWorldFile(worldPath).read();
     EXPECT_EQ(GetParam().call(), ULVO_I2C_INVALID_ARGUMENT);
     EXPECT_EQ(sim::SimulatedWorldFile(worldPath).read(), before);
@@ -179,8 +169,7 @@ std::uint8_t frame[] = {0x51, 0x84, 0x03, 0x10, 0x00, 0x01, 0xB8 ^ 0x10 ^ 0x01};
 std::uint8_t buffer[ULVO_I2C_MAX_TRANSFER_LENGTH + 2];
 
 // A valid Set VCP request record, changed by `edit`.
-std::function<int32_t()> sendWith(std::function<void(ulvo_i2c_request&)> edit)
-{
+std::function<int32_t()> sendWith(std::function<void(ulvo_i2c_request&)> edit) {
     return [edit] {
         ulvo_i2c_request request{};
         request.send_transaction_type = ULVO_I2C_SIMPLE_TRANSACTION;
@@ -192,8 +181,7 @@ std::function<int32_t()> sendWith(std::function<void(ulvo_i2c_request&)> edit)
     };
 }
 
-void readReply(ulvo_i2c_request& request)
-{
+void readReply(ulvo_i2c_request& request) {
     request.reply_transaction_type = ULVO_I2C_DDC_CI_REPLY_TRANSACTION;
     request.reply_address = 0x6F;
     request.reply_sub_address = 0x51;
@@ -214,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                          std::uint32_t count = 0;
                          return ulvo_i2c_copy_services(nullptr, 2, &count);
                      }},
-        ArgumentCase{"requestMissing", [] { return ulvo_i2c_send_request(SimulatedI2CWorld::framebufferMonitor, 0, nullptr); }},
+        ArgumentCase{"requestMissing",
+                     [] { return ulvo_i2c_send_request(SimulatedI2CWorld::framebufferMonitor, 0, nullptr); }},
         ArgumentCase{"requestDoingNothing",
                      sendWith([](auto& r) { r.send_transaction_type = ULVO_I2C_NO_TRANSACTION; })},
         ArgumentCase{"sendTypeUnknown", sendWith([](auto& r) { r.send_transaction_type = 3; })},
@@ -244,18 +233,20 @@ INSTANTIATE_TEST_SUITE_P(
                          readReply(r);
                          r.reply_bytes = ULVO_I2C_MAX_TRANSFER_LENGTH + 1;
                      })},
-        ArgumentCase{"serviceWriteWithoutBytes", [] { return ulvo_i2c_service_write(service, 0x37, 0x51, nullptr, 4); }},
-        ArgumentCase{"serviceWriteTooLong",
-                     [] { return ulvo_i2c_service_write(service, 0x37, 0x51, buffer, ULVO_I2C_MAX_TRANSFER_LENGTH + 1); }},
+        ArgumentCase{"serviceWriteWithoutBytes",
+                     [] { return ulvo_i2c_service_write(service, 0x37, 0x51, nullptr, 4); }},
+        ArgumentCase{
+            "serviceWriteTooLong",
+            [] { return ulvo_i2c_service_write(service, 0x37, 0x51, buffer, ULVO_I2C_MAX_TRANSFER_LENGTH + 1); }},
         ArgumentCase{"serviceWriteToAddressWiderThanSevenBits",
                      [] { return ulvo_i2c_service_write(service, 0xA0, 0x51, frame + 1, sizeof frame - 1); }},
-        ArgumentCase{"serviceReadWithoutBuffer", [] { return ulvo_i2c_service_read(service, 0x37, 0x51, nullptr, 11); }},
+        ArgumentCase{"serviceReadWithoutBuffer",
+                     [] { return ulvo_i2c_service_read(service, 0x37, 0x51, nullptr, 11); }},
         ArgumentCase{"serviceReadOfNoBytes", [] { return ulvo_i2c_service_read(service, 0x37, 0x51, buffer, 0); }},
         ArgumentCase{"callbackMissing", [] { return ulvo_i2c_register_reconfiguration_callback(nullptr, nullptr); }}),
     [](const auto& info) { return info.param.name; });
 
-TEST(UlvoI2CReconfigurationTest, NoticesReachEveryRegisteredCallback)
-{
+TEST(UlvoI2CReconfigurationTest, NoticesReachEveryRegisteredCallback) {
     struct Notice {
         int who;
         std::uint32_t display;
@@ -284,8 +275,7 @@ protected:
     ulvo::test::TempDir dir;
 };
 
-TEST_F(UlvoI2CDefaultTest, UsesTheWorldNamedByTheEnvironment)
-{
+TEST_F(UlvoI2CDefaultTest, UsesTheWorldNamedByTheEnvironment) {
     SimulatedI2CWorld::write(dir / "chosen.json", SimulatedI2CWorld::make());
     ScopedHelperEnvironment simulation("ULVO_SIMULATION", (dir / "chosen.json").string());
     std::uint8_t reply[11] = {};
@@ -296,8 +286,7 @@ TEST_F(UlvoI2CDefaultTest, UsesTheWorldNamedByTheEnvironment)
 // The built-in world as a whole: the reference monitor through its display's
 // framebuffer, the office monitor as a service that only an EDID match with a
 // serial number of 0 finds.
-TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors)
-{
+TEST_F(UlvoI2CDefaultTest, DefaultWorldReachesBothMonitors) {
     ScopedHelperEnvironment simulation("ULVO_SIMULATION", (dir / "fresh" / "world.json").string());
 
     ulvo_i2c_display_identity builtIn;

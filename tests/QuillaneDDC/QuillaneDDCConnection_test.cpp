@@ -23,8 +23,8 @@ struct ExpectedConnection {
     bool complete;
 };
 
-void expectConnection(const QuillaneDDCConnection& connection, std::uint32_t display, const ExpectedConnection& expected)
-{
+void expectConnection(const QuillaneDDCConnection& connection, std::uint32_t display,
+                      const ExpectedConnection& expected) {
     EXPECT_EQ(connection.displayID, display);
     EXPECT_EQ(connection.framebufferRegistryID, expected.registryID);
     EXPECT_EQ(connection.hotplugEpoch, QuillaneDDCCurrentHotplugEpoch());
@@ -36,8 +36,7 @@ void expectConnection(const QuillaneDDCConnection& connection, std::uint32_t dis
 
 // The built-in world: the reference monitor behind display 2's framebuffer,
 // the office monitor (serial number 0) as a service only its EDID finds.
-TEST_F(QuillaneDDCTest, DefaultWorldReachesEachMonitorItsOwnWay)
-{
+TEST_F(QuillaneDDCTest, DefaultWorldReachesEachMonitorItsOwnWay) {
     useWorld(platform::sim::makeDefaultWorld());
     struct Path {
         std::uint32_t display;
@@ -74,8 +73,7 @@ TEST_F(QuillaneDDCTest, DefaultWorldReachesEachMonitorItsOwnWay)
     }
 }
 
-TEST_F(QuillaneDDCTest, BuiltInDisplayIsNeverTalkedTo)
-{
+TEST_F(QuillaneDDCTest, BuiltInDisplayIsNeverTalkedTo) {
     useWorld(platform::sim::makeDefaultWorld());
     const auto epoch = QuillaneDDCCurrentHotplugEpoch();
     QuillaneDDCConnection connection;
@@ -96,22 +94,19 @@ TEST_F(QuillaneDDCTest, BuiltInDisplayIsNeverTalkedTo)
 
 using World = nlohmann::json;
 
-void replaceServiceMonitor(World& world, std::uint32_t serial)
-{
+void replaceServiceMonitor(World& world, std::uint32_t serial) {
     world["monitors"][1] = SimulatedI2CWorld::monitor("U3", SimulatedI2CWorld::serviceMonitor, 0, 7789, 23305, serial);
 }
 
 constexpr std::uint64_t twinMonitor = 0x1000002C5ULL;
 
 // Display 5 and its monitor: the same make and model as display 3's.
-void addTwin(World& world, std::uint32_t displaySerial, std::uint32_t edidSerial)
-{
+void addTwin(World& world, std::uint32_t displaySerial, std::uint32_t edidSerial) {
     world["displays"].push_back(SimulatedI2CWorld::display(5, "U5", false, 7789, 23305, displaySerial, true));
     world["monitors"].push_back(SimulatedI2CWorld::monitor("U5", twinMonitor, 0, 7789, 23305, edidSerial));
 }
 
-void editServiceEDID(World& world, const std::function<void(std::string& hex)>& edit)
-{
+void editServiceEDID(World& world, const std::function<void(std::string& hex)>& edit) {
     auto hex = world["monitors"][1]["edid"].get<std::string>();
     edit(hex);
     world["monitors"][1]["edid"] = hex;
@@ -129,8 +124,7 @@ struct MatchCase {
 
 class QuillaneDDCMatchTest : public QuillaneDDCTest, public ::testing::WithParamInterface<MatchCase> {};
 
-TEST_P(QuillaneDDCMatchTest, FindsTheOneServiceOrNone)
-{
+TEST_P(QuillaneDDCMatchTest, FindsTheOneServiceOrNone) {
     const auto& param = GetParam();
     auto world = SimulatedI2CWorld::make();
     if (param.edit) param.edit(world);
@@ -193,10 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"EDIDShorterThanSixteenBytes",
                   [](World& w) { editServiceEDID(w, [](std::string& hex) { hex.resize(30); }); }, 3, -2, 0},
         MatchCase{"EDIDWithoutHeader",
-                  [](World& w) { editServiceEDID(w, [](std::string& hex) { hex.replace(0, 2, "01"); }); }, 3, -2,
-                  0},
-        MatchCase{"OfflineDisplay", nullptr, 4, -2, 0},
-        MatchCase{"UnknownDisplay", nullptr, 99, -2, 0}),
+                  [](World& w) { editServiceEDID(w, [](std::string& hex) { hex.replace(0, 2, "01"); }); }, 3, -2, 0},
+        MatchCase{"OfflineDisplay", nullptr, 4, -2, 0}, MatchCase{"UnknownDisplay", nullptr, 99, -2, 0}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

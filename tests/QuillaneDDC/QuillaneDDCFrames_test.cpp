@@ -26,8 +26,7 @@ struct FrameCase {
 
 class QuillaneDDCFrameTest : public QuillaneDDCTest, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(QuillaneDDCFrameTest, GoesOverTheWireByteForByte)
-{
+TEST_P(QuillaneDDCFrameTest, GoesOverTheWireByteForByte) {
     const auto& param = GetParam();
     QuillaneDDCConnection connection;
     ASSERT_EQ(QuillaneDDCResolveConnection(param.display, &connection), QuillaneDDCResultSuccess);
@@ -55,12 +54,20 @@ TEST_P(QuillaneDDCFrameTest, GoesOverTheWireByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Paths, QuillaneDDCFrameTest,
     ::testing::Values(
-        FrameCase{"GetOverFramebuffer", 2, false, 0x10, 0,
+        FrameCase{"GetOverFramebuffer",
+                  2,
+                  false,
+                  0x10,
+                  0,
                   {"bus 0: 6E 51 82 01 10 AC | 40 ms | 6F 51 x11 -> 6E 88 02 00 10 00 00 64 00 32 F2"},
                   {},
                   {0.04}},
         FrameCase{"SetOverFramebuffer", 2, true, 0x10, 50, {"bus 0: 6E 51 84 03 10 00 32 9A"}, {40000}, {}},
-        FrameCase{"GetOverService", 3, false, 0x10, 0,
+        FrameCase{"GetOverService",
+                  3,
+                  false,
+                  0x10,
+                  0,
                   {"service: 6E 51 82 01 10 AC", "service: 6F 51 x11 -> 6E 88 02 00 10 00 00 64 00 32 F2"},
                   {40000},
                   {}},
@@ -68,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"SetOfAWideValue", 2, true, 0x12, 0x1234, {"bus 0: 6E 51 84 03 12 12 34 8C"}, {40000}, {}}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(QuillaneDDCTest, SetLandsOnTheMonitorAndIsReadBack)
-{
+TEST_F(QuillaneDDCTest, SetLandsOnTheMonitorAndIsReadBack) {
     changeWorld([](nlohmann::json& world) {
         world["monitors"][0]["vcp"]["16"] = {{"current", 10}, {"maximum", 100}};
         world["monitors"][1]["vcp"]["16"] = {{"current", 10}, {"maximum", 100}};
@@ -85,8 +91,7 @@ TEST_F(QuillaneDDCTest, SetLandsOnTheMonitorAndIsReadBack)
     }
 }
 
-TEST_F(QuillaneDDCTest, RepliesAreDecodedHighByteFirst)
-{
+TEST_F(QuillaneDDCTest, RepliesAreDecodedHighByteFirst) {
     changeWorld([](nlohmann::json& world) {
         world["monitors"][0]["vcp"]["16"] = {{"current", 0x0123}, {"maximum", 0x0190}};
     });
@@ -95,7 +100,8 @@ TEST_F(QuillaneDDCTest, RepliesAreDecodedHighByteFirst)
     ASSERT_EQ(QuillaneDDCReadVCP(2, 0x10, &current, &maximum), QuillaneDDCResultSuccess);
     EXPECT_EQ(current, 0x0123);
     EXPECT_EQ(maximum, 0x0190);
-    EXPECT_THAT(wire(), ElementsAre("bus 0: 6E 51 82 01 10 AC | 40 ms | 6F 51 x11 -> 6E 88 02 00 10 00 01 90 01 23 17"));
+    EXPECT_THAT(wire(),
+                ElementsAre("bus 0: 6E 51 82 01 10 AC | 40 ms | 6F 51 x11 -> 6E 88 02 00 10 00 01 90 01 23 17"));
 }
 
 } // namespace

@@ -17,21 +17,18 @@ constexpr std::uint64_t lastEpoch = inProgress - 1;
 
 class QuillaneDDCEpochTest : public QuillaneDDCTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         quillane_ddc_test_set_callback_registered(true);
         QuillaneDDCTest::TearDown();
     }
 
-    QuillaneDDCConnection resolve(std::uint32_t display)
-    {
+    QuillaneDDCConnection resolve(std::uint32_t display) {
         QuillaneDDCConnection connection;
         EXPECT_EQ(QuillaneDDCResolveConnection(display, &connection), QuillaneDDCResultSuccess);
         return connection;
     }
 
-    std::int32_t read(const QuillaneDDCConnection& connection)
-    {
+    std::int32_t read(const QuillaneDDCConnection& connection) {
         std::uint16_t current = 0;
         std::uint16_t maximum = 0;
         return QuillaneDDCReadVCPForConnection(connection.displayID, connection.framebufferRegistryID,
@@ -39,8 +36,7 @@ protected:
     }
 };
 
-TEST_F(QuillaneDDCEpochTest, OneReconfigurationAdvancesTheEpochTwiceWhateverItTouches)
-{
+TEST_F(QuillaneDDCEpochTest, OneReconfigurationAdvancesTheEpochTwiceWhateverItTouches) {
     const auto start = QuillaneDDCCurrentHotplugEpoch();
     ASSERT_NE(start, 0u);
 
@@ -48,15 +44,15 @@ TEST_F(QuillaneDDCEpochTest, OneReconfigurationAdvancesTheEpochTwiceWhateverItTo
     ulvo_i2c_post_reconfiguration(2, 0);
     EXPECT_EQ(QuillaneDDCCurrentHotplugEpoch(), start);
 
-    for (std::uint32_t display : {1u, 2u, 3u}) ulvo_i2c_post_reconfiguration(display, ULVO_I2C_BEGIN_CONFIGURATION_FLAG);
+    for (std::uint32_t display : {1u, 2u, 3u})
+        ulvo_i2c_post_reconfiguration(display, ULVO_I2C_BEGIN_CONFIGURATION_FLAG);
     EXPECT_EQ(QuillaneDDCCurrentHotplugEpoch(), start + 1);
     EXPECT_EQ(quillane_ddc_test_hotplug_state(), (start + 1) | inProgress);
     for (std::uint32_t display : {1u, 2u, 3u}) ulvo_i2c_post_reconfiguration(display, 0x10);
     EXPECT_EQ(quillane_ddc_test_hotplug_state(), start + 2);
 }
 
-TEST_F(QuillaneDDCEpochTest, AdvanceKeepsAReconfigurationInProgress)
-{
+TEST_F(QuillaneDDCEpochTest, AdvanceKeepsAReconfigurationInProgress) {
     const auto start = QuillaneDDCCurrentHotplugEpoch();
     beginReconfiguration();
     EXPECT_EQ(QuillaneDDCAdvanceHotplugEpoch(), start + 2);
@@ -67,8 +63,7 @@ TEST_F(QuillaneDDCEpochTest, AdvanceKeepsAReconfigurationInProgress)
     EXPECT_EQ(QuillaneDDCCurrentHotplugEpoch(), start + 3);
 }
 
-TEST_F(QuillaneDDCEpochTest, WrapsToOneNeverToZero)
-{
+TEST_F(QuillaneDDCEpochTest, WrapsToOneNeverToZero) {
     quillane_ddc_test_replace_hotplug_state(lastEpoch);
     EXPECT_EQ(QuillaneDDCAdvanceHotplugEpoch(), 1u);
 
@@ -90,8 +85,7 @@ TEST_F(QuillaneDDCEpochTest, WrapsToOneNeverToZero)
     EXPECT_EQ(read(after), 0);
 }
 
-TEST_F(QuillaneDDCEpochTest, StaleEpochNeverReachesTheBus)
-{
+TEST_F(QuillaneDDCEpochTest, StaleEpochNeverReachesTheBus) {
     const auto connection = resolve(2);
     const auto service = resolve(3);
     QuillaneDDCAdvanceHotplugEpoch();
@@ -102,11 +96,11 @@ TEST_F(QuillaneDDCEpochTest, StaleEpochNeverReachesTheBus)
     for (const auto& stale : {connection, service}) {
         SCOPED_TRACE(stale.displayID);
         EXPECT_EQ(read(stale), -10);
-        EXPECT_EQ(QuillaneDDCWriteVCPForConnection(stale.displayID, stale.framebufferRegistryID, stale.hotplugEpoch,
-                                                   0x10, 1),
-                  -10);
-        EXPECT_EQ(QuillaneDDCAvailabilityForConnection(stale.displayID, stale.framebufferRegistryID,
-                                                       stale.hotplugEpoch, &buses),
+        EXPECT_EQ(
+            QuillaneDDCWriteVCPForConnection(stale.displayID, stale.framebufferRegistryID, stale.hotplugEpoch, 0x10, 1),
+            -10);
+        EXPECT_EQ(QuillaneDDCAvailabilityForConnection(stale.displayID, stale.framebufferRegistryID, stale.hotplugEpoch,
+                                                       &buses),
                   -10);
         EXPECT_EQ(buses, 0u);
     }
@@ -114,8 +108,7 @@ TEST_F(QuillaneDDCEpochTest, StaleEpochNeverReachesTheBus)
     EXPECT_THAT(recorder->transfers, IsEmpty());
 }
 
-TEST_F(QuillaneDDCEpochTest, ConnectionToAnotherRegistryEntryHasChanged)
-{
+TEST_F(QuillaneDDCEpochTest, ConnectionToAnotherRegistryEntryHasChanged) {
     const auto epoch = QuillaneDDCCurrentHotplugEpoch();
     std::uint16_t current = 0;
     std::uint16_t maximum = 0;
@@ -149,8 +142,7 @@ struct MidTransactionCase {
 class QuillaneDDCMidTransactionTest : public QuillaneDDCEpochTest,
                                       public ::testing::WithParamInterface<MidTransactionCase> {};
 
-TEST_P(QuillaneDDCMidTransactionTest, ReportsTheConnectionChanged)
-{
+TEST_P(QuillaneDDCMidTransactionTest, ReportsTheConnectionChanged) {
     const auto& param = GetParam();
     const auto connection = resolve(param.display);
     if (param.inLibraryWait)
@@ -160,10 +152,11 @@ TEST_P(QuillaneDDCMidTransactionTest, ReportsTheConnectionChanged)
 
     std::uint16_t current = 0xAAAA;
     std::uint16_t maximum = 0xAAAA;
-    const auto result = param.write ? QuillaneDDCWriteVCPForConnection(param.display, connection.framebufferRegistryID,
-                                                                       connection.hotplugEpoch, 0x10, 50)
-                                    : QuillaneDDCReadVCPForConnection(param.display, connection.framebufferRegistryID,
-                                                                      connection.hotplugEpoch, 0x10, &current, &maximum);
+    const auto result = param.write
+                            ? QuillaneDDCWriteVCPForConnection(param.display, connection.framebufferRegistryID,
+                                                               connection.hotplugEpoch, 0x10, 50)
+                            : QuillaneDDCReadVCPForConnection(param.display, connection.framebufferRegistryID,
+                                                              connection.hotplugEpoch, 0x10, &current, &maximum);
     EXPECT_EQ(result, -10);
     EXPECT_EQ(current, param.write ? 0xAAAA : 0);
     EXPECT_EQ(maximum, param.write ? 0xAAAA : 0);
@@ -174,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
     Transactions, QuillaneDDCMidTransactionTest,
     ::testing::Values(
         MidTransactionCase{"ReadOverServiceBetweenRequestAndReply", 3, false, true, {"service: 6E 51 82 01 10 AC"}},
-        MidTransactionCase{"ReadOverFramebufferBeforeTheReply", 2, false, false,
+        MidTransactionCase{"ReadOverFramebufferBeforeTheReply",
+                           2,
+                           false,
+                           false,
                            {"bus 0: 6E 51 82 01 10 AC | 40 ms | 6F 51 x11 -> 6E 88 02 00 10 00 00 64 00 32 F2"}},
         MidTransactionCase{"WriteOverFramebufferWhileSettling", 2, true, true, {"bus 0: 6E 51 84 03 10 00 32 9A"}},
         MidTransactionCase{"WriteOverServiceWhileSettling", 3, true, true, {"service: 6E 51 84 03 10 00 32 9A"}}),
@@ -183,8 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A bus that fails while a reconfiguration begins: the next bus may already
 // lead to another monitor, and the failure itself is not what the caller
 // should act on.
-TEST_F(QuillaneDDCEpochTest, ReconfigurationDuringAFailingBusIsReportedAsSuch)
-{
+TEST_F(QuillaneDDCEpochTest, ReconfigurationDuringAFailingBusIsReportedAsSuch) {
     recorder->alterTransfer = [](const platform::I2CTarget&, platform::I2CTransferResult& result) {
         beginReconfiguration();
         result = {ULVO_I2C_NOT_ACKNOWLEDGED, 0, {}};
@@ -206,8 +201,7 @@ TEST_F(QuillaneDDCEpochTest, ReconfigurationDuringAFailingBusIsReportedAsSuch)
     EXPECT_THAT(librarySleeps(), IsEmpty());
 }
 
-TEST_F(QuillaneDDCEpochTest, ResolvingStartsAgainAfterAReconfiguration)
-{
+TEST_F(QuillaneDDCEpochTest, ResolvingStartsAgainAfterAReconfiguration) {
     const auto start = QuillaneDDCCurrentHotplugEpoch();
     int reconfigurations = 1;
     recorder->beforeIdentity = [&] {
@@ -221,8 +215,7 @@ TEST_F(QuillaneDDCEpochTest, ResolvingStartsAgainAfterAReconfiguration)
     EXPECT_EQ(connection.framebufferRegistryID, SimulatedI2CWorld::serviceMonitor);
 }
 
-TEST_F(QuillaneDDCEpochTest, ResolvingGivesUpAfterThreeAttempts)
-{
+TEST_F(QuillaneDDCEpochTest, ResolvingGivesUpAfterThreeAttempts) {
     recorder->beforeIdentity = [] {
         beginReconfiguration();
         endReconfiguration();
@@ -252,8 +245,7 @@ TEST_F(QuillaneDDCEpochTest, ResolvingGivesUpAfterThreeAttempts)
     EXPECT_THAT(librarySleeps(), IsEmpty());
 }
 
-TEST_F(QuillaneDDCEpochTest, WithoutReconfigurationNoticesNothingIsTrusted)
-{
+TEST_F(QuillaneDDCEpochTest, WithoutReconfigurationNoticesNothingIsTrusted) {
     const auto state = quillane_ddc_test_hotplug_state();
     const auto connection = resolve(2);
     quillane_ddc_test_set_callback_registered(false);

@@ -25,8 +25,7 @@
 
 namespace ulvo::test {
 
-inline std::string hexBytes(const std::vector<std::uint8_t>& bytes)
-{
+inline std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     for (auto byte : bytes) {
         char digits[4];
@@ -41,8 +40,7 @@ inline std::string hexBytes(const std::vector<std::uint8_t>& bytes)
 // | 6F 51 x11 -> 6E 88 ...": the 8-bit write address, the data address and
 // the bytes; the reply delay; the 8-bit read address, the data address and
 // the length, with what came back.
-inline std::string describe(const FakeI2CPlatform::Transfer& recorded)
-{
+inline std::string describe(const FakeI2CPlatform::Transfer& recorded) {
     std::string text;
     if (const auto* bus = std::get_if<platform::I2CBusAddress>(&recorded.target))
         text = "bus " + std::to_string(bus->bus) + ":";
@@ -50,13 +48,17 @@ inline std::string describe(const FakeI2CPlatform::Transfer& recorded)
         text = "service:";
     const auto& transfer = recorded.transfer;
     if (transfer.write) {
-        text += " " + hexBytes({static_cast<std::uint8_t>(transfer.write->chipAddress << 1), transfer.write->dataAddress});
+        text +=
+            " " + hexBytes({static_cast<std::uint8_t>(transfer.write->chipAddress << 1), transfer.write->dataAddress});
         if (!transfer.write->bytes.empty()) text += " " + hexBytes(transfer.write->bytes);
     }
     if (transfer.read) {
-        if (transfer.write) text += " | " + std::to_string(static_cast<int>(transfer.replyDelaySeconds * 1000 + 0.5)) + " ms |";
-        text += " " + hexBytes({static_cast<std::uint8_t>((transfer.read->chipAddress << 1) | 1), transfer.read->dataAddress}) +
-                " x" + std::to_string(transfer.read->length);
+        if (transfer.write)
+            text += " | " + std::to_string(static_cast<int>(transfer.replyDelaySeconds * 1000 + 0.5)) + " ms |";
+        text +=
+            " " +
+            hexBytes({static_cast<std::uint8_t>((transfer.read->chipAddress << 1) | 1), transfer.read->dataAddress}) +
+            " x" + std::to_string(transfer.read->length);
         if (recorded.result.writeCode == 0 && recorded.result.readCode == 0)
             text += " -> " + hexBytes(recorded.result.bytes);
     }
@@ -68,8 +70,7 @@ inline std::string describe(const FakeI2CPlatform::Transfer& recorded)
 // instead of taken.
 class QuillaneDDCTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         librarySleeps().clear();
         duringLibrarySleep() = nullptr;
         QuillaneDDCSetSleepFunction([](std::uint32_t microseconds) {
@@ -80,8 +81,7 @@ protected:
         endReconfiguration();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         QuillaneDDCSetSleepFunction(nullptr);
         duringLibrarySleep() = nullptr;
         platform::installI2CPlatform(nullptr);
@@ -89,8 +89,7 @@ protected:
     }
 
     // Replaces the world and starts a fresh recording over it.
-    void useWorld(const nlohmann::json& world)
-    {
+    void useWorld(const nlohmann::json& world) {
         SimulatedI2CWorld::write(worldPath, world);
         duringPlatformSleep = nullptr;
         platformSleeper = std::make_shared<FakeSleeper>();
@@ -102,18 +101,15 @@ protected:
         platform::installI2CPlatform(recorder);
     }
 
-    void changeWorld(const std::function<void(nlohmann::json&)>& change)
-    {
+    void changeWorld(const std::function<void(nlohmann::json&)>& change) {
         platform::sim::SimulatedWorldFile(worldPath).modify(change);
     }
 
-    nlohmann::json monitorEntry(std::size_t index) const
-    {
+    nlohmann::json monitorEntry(std::size_t index) const {
         return platform::sim::SimulatedWorldFile(worldPath).read()["monitors"][index];
     }
 
-    std::vector<std::string> wire() const
-    {
+    std::vector<std::string> wire() const {
         std::vector<std::string> lines;
         for (const auto& transfer : recorder->transfers) lines.push_back(describe(transfer));
         return lines;
@@ -122,21 +118,18 @@ protected:
     static void beginReconfiguration() { ulvo_i2c_post_reconfiguration(2, ULVO_I2C_BEGIN_CONFIGURATION_FLAG); }
 
     // Closes a reconfiguration left open; does nothing when none is.
-    static void endReconfiguration()
-    {
+    static void endReconfiguration() {
         (void)QuillaneDDCCurrentHotplugEpoch();
         ulvo_i2c_post_reconfiguration(2, 0);
     }
 
-    static std::vector<std::uint32_t>& librarySleeps()
-    {
+    static std::vector<std::uint32_t>& librarySleeps() {
         static std::vector<std::uint32_t> sleeps;
         return sleeps;
     }
 
     // Runs inside each of the library's waits.
-    static std::function<void()>& duringLibrarySleep()
-    {
+    static std::function<void()>& duringLibrarySleep() {
         static std::function<void()> action;
         return action;
     }

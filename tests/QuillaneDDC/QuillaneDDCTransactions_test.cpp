@@ -16,21 +16,18 @@ constexpr std::uint32_t framebufferDisplay = 2;
 constexpr std::uint32_t serviceDisplay = 3;
 
 // Index of each display's monitor in SimulatedI2CWorld's "monitors".
-std::size_t monitorIndex(std::uint32_t display)
-{
+std::size_t monitorIndex(std::uint32_t display) {
     return display == framebufferDisplay ? 0 : 1;
 }
 
-std::vector<std::uint8_t> withReplyChecksum(std::vector<std::uint8_t> reply)
-{
+std::vector<std::uint8_t> withReplyChecksum(std::vector<std::uint8_t> reply) {
     std::uint8_t sum = 0x50;
     for (std::size_t i = 0; i + 1 < reply.size(); ++i) sum ^= reply[i];
     reply.back() = sum;
     return reply;
 }
 
-std::size_t readsIn(const std::vector<FakeI2CPlatform::Transfer>& transfers)
-{
+std::size_t readsIn(const std::vector<FakeI2CPlatform::Transfer>& transfers) {
     std::size_t reads = 0;
     for (const auto& transfer : transfers) reads += transfer.transfer.read ? 1 : 0;
     return reads;
@@ -54,8 +51,7 @@ struct ReplyCase {
 
 class QuillaneDDCReplyTest : public QuillaneDDCTest, public ::testing::WithParamInterface<ReplyCase> {};
 
-TEST_P(QuillaneDDCReplyTest, EndsTheReadAsExpected)
-{
+TEST_P(QuillaneDDCReplyTest, EndsTheReadAsExpected) {
     const auto& param = GetParam();
     if (param.script)
         changeWorld([&](nlohmann::json& world) { param.script(world["monitors"][monitorIndex(param.display)]); });
@@ -72,13 +68,11 @@ TEST_P(QuillaneDDCReplyTest, EndsTheReadAsExpected)
     EXPECT_EQ(maximum, param.maximum);
 }
 
-auto corrupt(int count)
-{
+auto corrupt(int count) {
     return [count](nlohmann::json& monitor) { monitor["faults"]["corruptChecksumCount"] = count; };
 }
 
-auto refuse(nlohmann::json& monitor)
-{
+auto refuse(nlohmann::json& monitor) {
     monitor["unsupportedCodes"] = {16};
 }
 
@@ -93,24 +87,41 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"BadChecksumsThroughBothRoundsOverFramebuffer", framebufferDisplay, corrupt(8), {}, -7, 8, 0, 0},
         ReplyCase{"BadChecksumsUntilTheLastAttemptOverService", serviceDisplay, corrupt(3), {}, 0, 4, 50, 100},
         ReplyCase{"BadChecksumsThroughEveryAttemptOverService", serviceDisplay, corrupt(4), {}, -7, 4, 0, 0},
-        ReplyCase{"NoReplyOverFramebuffer", framebufferDisplay,
-                  [](nlohmann::json& monitor) { monitor["faults"]["noReply"] = true; }, {}, -6, 16, 0, 0},
-        ReplyCase{"NoReplyOverService", serviceDisplay,
-                  [](nlohmann::json& monitor) { monitor["faults"]["noReply"] = true; }, {}, -6, 4, 0, 0},
+        ReplyCase{"NoReplyOverFramebuffer",
+                  framebufferDisplay,
+                  [](nlohmann::json& monitor) { monitor["faults"]["noReply"] = true; },
+                  {},
+                  -6,
+                  16,
+                  0,
+                  0},
+        ReplyCase{"NoReplyOverService",
+                  serviceDisplay,
+                  [](nlohmann::json& monitor) { monitor["faults"]["noReply"] = true; },
+                  {},
+                  -6,
+                  4,
+                  0,
+                  0},
         ReplyCase{"WrongSourceAddress", framebufferDisplay, nullptr,
                   withReplyChecksum({0x6F, 0x88, 0x02, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0x00}), -7, 8, 0, 0},
         ReplyCase{"WrongOpcode", serviceDisplay, nullptr,
                   withReplyChecksum({0x6E, 0x88, 0x03, 0x00, 0x10, 0x00, 0x00, 0x64, 0x00, 0x32, 0x00}), -7, 4, 0, 0},
         ReplyCase{"ReplyAboutAnotherCode", framebufferDisplay, nullptr,
                   withReplyChecksum({0x6E, 0x88, 0x02, 0x00, 0x12, 0x00, 0x00, 0x64, 0x00, 0x32, 0x00}), -7, 8, 0, 0},
-        ReplyCase{"NullMessage", serviceDisplay, nullptr,
-                  {0x6E, 0x80, 0xBE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, -7, 4, 0, 0},
+        ReplyCase{"NullMessage",
+                  serviceDisplay,
+                  nullptr,
+                  {0x6E, 0x80, 0xBE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+                  -7,
+                  4,
+                  0,
+                  0},
         ReplyCase{"LengthByteIsNotChecked", serviceDisplay, nullptr,
                   withReplyChecksum({0x6E, 0x80, 0x02, 0x00, 0x10, 0x01, 0x00, 0x64, 0x00, 0x07, 0x00}), 0, 1, 7, 100}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(QuillaneDDCTest, FramebufferReadWaitsAfterEveryFailedAttempt)
-{
+TEST_F(QuillaneDDCTest, FramebufferReadWaitsAfterEveryFailedAttempt) {
     changeWorld([](nlohmann::json& world) { world["monitors"][0]["faults"]["corruptChecksumCount"] = 8; });
     std::uint16_t current = 0;
     std::uint16_t maximum = 0;
@@ -120,17 +131,15 @@ TEST_F(QuillaneDDCTest, FramebufferReadWaitsAfterEveryFailedAttempt)
     EXPECT_EQ(platformSleeper->sleeps(), std::vector<double>(8, 0.04));
 }
 
-TEST_F(QuillaneDDCTest, ServiceReadWaitsAfterTheRequestAndBetweenAttempts)
-{
+TEST_F(QuillaneDDCTest, ServiceReadWaitsAfterTheRequestAndBetweenAttempts) {
     changeWorld([](nlohmann::json& world) { world["monitors"][1]["faults"]["corruptChecksumCount"] = 1; });
     std::uint16_t current = 0;
     std::uint16_t maximum = 0;
     ASSERT_EQ(QuillaneDDCReadVCP(serviceDisplay, 0x10, &current, &maximum), 0);
     EXPECT_THAT(librarySleeps(), ElementsAre(40000, 40000, 40000));
-    EXPECT_THAT(wire(), ElementsAre("service: 6E 51 82 01 10 AC",
-                                    "service: 6F 51 x11 -> 6E 88 02 00 10 00 00 64 00 32 F3",
-                                    "service: 6E 51 82 01 10 AC",
-                                    "service: 6F 51 x11 -> 6E 88 02 00 10 00 00 64 00 32 F2"));
+    EXPECT_THAT(wire(),
+                ElementsAre("service: 6E 51 82 01 10 AC", "service: 6F 51 x11 -> 6E 88 02 00 10 00 00 64 00 32 F3",
+                            "service: 6E 51 82 01 10 AC", "service: 6F 51 x11 -> 6E 88 02 00 10 00 00 64 00 32 F2"));
 }
 
 // How a code of the I2C interface turns into a result, for a read (which
@@ -147,8 +156,7 @@ struct BusFailureCase {
 
 class QuillaneDDCBusFailureTest : public QuillaneDDCTest, public ::testing::WithParamInterface<BusFailureCase> {
 protected:
-    void failEveryBus()
-    {
+    void failEveryBus() {
         recorder->alterTransfer = [](const platform::I2CTarget&, platform::I2CTransferResult& result) {
             if (GetParam().replyFails) {
                 result.readCode = GetParam().i2cCode;
@@ -160,8 +168,7 @@ protected:
     }
 };
 
-TEST_P(QuillaneDDCBusFailureTest, ReadTriesEveryBusOfEveryAttempt)
-{
+TEST_P(QuillaneDDCBusFailureTest, ReadTriesEveryBusOfEveryAttempt) {
     failEveryBus();
     std::uint16_t current = 0;
     std::uint16_t maximum = 0;
@@ -180,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BusFailureCase{"ReplyFailed", true, ULVO_I2C_NO_REPLY, -6, 16}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(QuillaneDDCTest, WriteTriesEachBusOnceAndNeverAgain)
-{
+TEST_F(QuillaneDDCTest, WriteTriesEachBusOnceAndNeverAgain) {
     struct Case {
         std::int32_t i2cCode;
         std::int32_t expected;
@@ -199,8 +205,7 @@ TEST_F(QuillaneDDCTest, WriteTriesEachBusOnceAndNeverAgain)
     }
 }
 
-TEST_F(QuillaneDDCTest, ABusThatFailsIsPassedOverForTheNext)
-{
+TEST_F(QuillaneDDCTest, ABusThatFailsIsPassedOverForTheNext) {
     recorder->alterTransfer = [](const platform::I2CTarget& target, platform::I2CTransferResult& result) {
         if (std::get<platform::I2CBusAddress>(target).bus == 0) result = {ULVO_I2C_NOT_ACKNOWLEDGED, 0, {}};
     };
@@ -213,8 +218,7 @@ TEST_F(QuillaneDDCTest, ABusThatFailsIsPassedOverForTheNext)
     EXPECT_EQ(recorder->transfers.size(), 4u);
 }
 
-TEST_F(QuillaneDDCTest, FramebufferWithoutBusesIsUnavailable)
-{
+TEST_F(QuillaneDDCTest, FramebufferWithoutBusesIsUnavailable) {
     recorder->alterFramebuffer = [](platform::I2CFramebufferResult& result) { result.framebuffer.busCount = 0; };
     std::uint32_t buses = 9;
     EXPECT_EQ(QuillaneDDCAvailability(framebufferDisplay, &buses), -3);
@@ -226,8 +230,7 @@ TEST_F(QuillaneDDCTest, FramebufferWithoutBusesIsUnavailable)
     EXPECT_THAT(recorder->transfers, IsEmpty());
 }
 
-TEST_F(QuillaneDDCTest, FailedServiceWriteIsNotRetried)
-{
+TEST_F(QuillaneDDCTest, FailedServiceWriteIsNotRetried) {
     changeWorld([](nlohmann::json& world) { world["monitors"][1]["faults"]["writeFailureCode"] = -536870185; });
     EXPECT_EQ(QuillaneDDCWriteVCP(serviceDisplay, 0x10, 80), -5);
     EXPECT_EQ(recorder->transfers.size(), 1u);
@@ -242,8 +245,7 @@ TEST_F(QuillaneDDCTest, FailedServiceWriteIsNotRetried)
     EXPECT_EQ(librarySleeps(), std::vector<std::uint32_t>(4, 40000));
 }
 
-TEST_F(QuillaneDDCTest, MissingOutputsAreRefusedWithoutTouchingTheBus)
-{
+TEST_F(QuillaneDDCTest, MissingOutputsAreRefusedWithoutTouchingTheBus) {
     std::uint16_t value = 0xAAAA;
     QuillaneDDCConnection connection;
     ASSERT_EQ(QuillaneDDCResolveConnection(framebufferDisplay, &connection), 0);
@@ -261,8 +263,7 @@ TEST_F(QuillaneDDCTest, MissingOutputsAreRefusedWithoutTouchingTheBus)
     EXPECT_EQ(recorder->identityCalls, identityCalls);
 }
 
-TEST_F(QuillaneDDCTest, FailedReadLeavesBothValuesAtZero)
-{
+TEST_F(QuillaneDDCTest, FailedReadLeavesBothValuesAtZero) {
     changeWorld([](nlohmann::json& world) { world["displays"][1]["online"] = false; });
     std::uint16_t values[2] = {0xAAAA, 0xAAAA};
     EXPECT_EQ(QuillaneDDCReadVCP(framebufferDisplay, 0x10, &values[0], &values[1]), -2);

@@ -15,8 +15,7 @@
 namespace ulvo::test {
 
 namespace {
-std::string slurp(const std::filesystem::path& path)
-{
+std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
@@ -25,13 +24,10 @@ std::string slurp(const std::filesystem::path& path)
 } // namespace
 
 CommandResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
-                         const std::string& input)
-{
+                         const std::string& input) {
     TempDir dir;
     const auto inPath = dir / "stdin", outPath = dir / "stdout", errPath = dir / "stderr";
-    {
-        std::ofstream(inPath, std::ios::binary) << input;
-    }
+    { std::ofstream(inPath, std::ios::binary) << input; }
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {

@@ -14,7 +14,7 @@ struct CommandResult {
 
 // Runs a program to completion with extra (or, with an empty value, removed)
 // environment variables, feeding `input` to its standard input.
-CommandResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {},
-                         const std::string& input = {});
+CommandResult runCommand(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& environment = {}, const std::string& input = {});
 
 } // namespace ulvo::test

@@ -8,8 +8,7 @@
 
 namespace ulvo::test {
 
-int listenOnLoopbackForX11(std::string& displayName, int backlog)
-{
+int listenOnLoopbackForX11(std::string& displayName, int backlog) {
     displayName.clear();
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -25,15 +24,13 @@ int listenOnLoopbackForX11(std::string& displayName, int backlog)
     return fd;
 }
 
-SilentX11Server SilentX11Server::onLoopback()
-{
+SilentX11Server SilentX11Server::onLoopback() {
     std::string name;
     const int fd = listenOnLoopbackForX11(name, 16);
     return {fd, name};
 }
 
-SilentX11Server SilentX11Server::atPath(const std::filesystem::path& path)
-{
+SilentX11Server SilentX11Server::atPath(const std::filesystem::path& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -46,13 +43,11 @@ SilentX11Server SilentX11Server::atPath(const std::filesystem::path& path)
 }
 
 SilentX11Server::SilentX11Server(SilentX11Server&& other) noexcept
-    : fd_(other.fd_), displayName_(std::move(other.displayName_))
-{
+    : fd_(other.fd_), displayName_(std::move(other.displayName_)) {
     other.fd_ = -1;
 }
 
-SilentX11Server::~SilentX11Server()
-{
+SilentX11Server::~SilentX11Server() {
     if (fd_ >= 0) ::close(fd_);
 }
 

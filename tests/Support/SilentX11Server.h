@@ -29,7 +29,7 @@ public:
     const std::string& displayName() const { return displayName_; }
 
 private:
-    SilentX11Server(int fd, std::string displayName) : fd_(fd), displayName_(std::move(displayName)) { }
+    SilentX11Server(int fd, std::string displayName) : fd_(fd), displayName_(std::move(displayName)) {}
     int fd_;
     std::string displayName_;
 };

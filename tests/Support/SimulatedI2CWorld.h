@@ -25,16 +25,14 @@ struct SimulatedI2CWorld {
     static constexpr std::uint64_t orphanMonitor = 0x1000002C4ULL;
 
     static nlohmann::json display(std::uint32_t number, const std::string& uuid, bool builtin, std::uint32_t vendor,
-                                  std::uint32_t model, std::uint32_t serial, bool online)
-    {
-        return {{"number", number}, {"uuid", uuid},   {"builtin", builtin}, {"vendor", vendor},
+                                  std::uint32_t model, std::uint32_t serial, bool online) {
+        return {{"number", number}, {"uuid", uuid},     {"builtin", builtin}, {"vendor", vendor},
                 {"model", model},   {"serial", serial}, {"online", online},   {"main", number == 1}};
     }
 
     static platform::sim::SimulatedMonitorEntry monitor(const std::string& uuid, std::uint64_t registryID,
-                                                         std::uint32_t busCount, std::uint16_t vendor,
-                                                         std::uint16_t model, std::uint32_t serial)
-    {
+                                                        std::uint32_t busCount, std::uint16_t vendor,
+                                                        std::uint16_t model, std::uint32_t serial) {
         platform::sim::SimulatedMonitorEntry entry;
         entry.displayUUID = uuid;
         entry.registryID = registryID;
@@ -45,8 +43,7 @@ struct SimulatedI2CWorld {
         return entry;
     }
 
-    static nlohmann::json make()
-    {
+    static nlohmann::json make() {
         return {{"version", 1},
                 {"displays",
                  {display(1, "U1", true, 1552, 41234, 0, true), display(2, "U2", false, 4268, 41200, 808464432, true),
@@ -57,8 +54,7 @@ struct SimulatedI2CWorld {
                   monitor("GONE", orphanMonitor, 0, 7789, 23307, 0)}}};
     }
 
-    static void write(const std::filesystem::path& path, const nlohmann::json& world)
-    {
+    static void write(const std::filesystem::path& path, const nlohmann::json& world) {
         std::string error;
         if (!platform::writeFileAtomically(path, world.dump(2), &error)) throw std::runtime_error(error);
     }

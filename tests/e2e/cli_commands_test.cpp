@@ -35,15 +35,13 @@ namespace {
 using test::CommandResult;
 using test::runCommand;
 
-const DisplayPreset& builtInPreset(const std::string& id)
-{
+const DisplayPreset& builtInPreset(const std::string& id) {
     for (const auto& preset : DisplayPreset::builtIns())
         if (preset.id == id) return preset;
     throw std::logic_error("no built-in preset " + id);
 }
 
-const DisplayScene& builtInScene(const std::string& id)
-{
+const DisplayScene& builtInScene(const std::string& id) {
     for (const auto& scene : DisplayScene::builtIns())
         if (scene.id == id) return scene;
     throw std::logic_error("no built-in scene " + id);
@@ -57,8 +55,7 @@ protected:
     std::string worldPath = (dir / "world.json").string();
     std::filesystem::path defaultsDirectory = dir / "defaults";
 
-    std::map<std::string, std::string> environment() const
-    {
+    std::map<std::string, std::string> environment() const {
         return {{"ULVO_PLATFORM", "simulated"},
                 {"ULVO_SIMULATION", worldPath},
                 {"ULVO_DEFAULTS_DIR", defaultsDirectory.string()},
@@ -68,36 +65,31 @@ protected:
                 {"DISPLAY", ""}};
     }
 
-    CommandResult cli(std::vector<std::string> arguments) const
-    {
+    CommandResult cli(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {ULVO_EXECUTABLE, "cli"});
         return runCommand(arguments, environment());
     }
 
-    CommandResult sim(std::vector<std::string> arguments) const
-    {
+    CommandResult sim(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), ULVO_SIM_EXECUTABLE);
         return runCommand(arguments, environment());
     }
 
-    nlohmann::json world() const
-    {
+    nlohmann::json world() const {
         const auto shown = sim({"show", "--json"});
         EXPECT_EQ(shown.exitStatus, 0) << shown.standardError;
         return nlohmann::json::parse(shown.standardOutput);
     }
 
     // Changes the world file directly, for what ulvo-sim has no command for.
-    void editWorld(const std::function<void(nlohmann::json&)>& change) const
-    {
+    void editWorld(const std::function<void(nlohmann::json&)>& change) const {
         auto value = world();
         change(value);
         std::ofstream(worldPath, std::ios::trunc) << value.dump(2);
     }
 
     // The preferences exactly as the application's store reads and writes them.
-    UserDefaultsPreferencesStore preferencesStore() const
-    {
+    UserDefaultsPreferencesStore preferencesStore() const {
         auto opened = platform::JSONFileUserDefaults::open(
             std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsDirectory);
         EXPECT_TRUE(opened.defaults);
@@ -108,28 +100,24 @@ protected:
         return UserDefaultsPreferencesStore(configuration);
     }
 
-    void enableAutomation() const
-    {
+    void enableAutomation() const {
         ASSERT_TRUE(preferencesStore().mutateLatest(
             [](QuillanePreferences& preferences) { preferences.urlPresetAutomationEnabled = true; }));
     }
 
-    std::map<std::string, ColorAdjustment> savedAdjustments() const
-    {
+    std::map<std::string, ColorAdjustment> savedAdjustments() const {
         return preferencesStore().loadResult().preferences.displayAdjustments;
     }
 
     // The active displays as the command line sees them.
-    std::vector<DisplaySnapshot> displays() const
-    {
+    std::vector<DisplaySnapshot> displays() const {
         CLIDisplaySnapshotProvider provider(
             std::make_shared<platform::sim::SimulatedDisplayPlatform>(platform::sim::SimulatedWorldFile(worldPath)));
         test::FakeBrightnessController brightness;
         return provider.activeCLIDisplays(brightness, false);
     }
 
-    std::string identityOf(DisplayID id) const
-    {
+    std::string identityOf(DisplayID id) const {
         for (const auto& display : displays())
             if (display.id == id) return DisplayIdentity::of(display).rawValue;
         ADD_FAILURE() << "no display " << id;
@@ -138,16 +126,14 @@ protected:
 
     // The tables loaded into display `number` (index number - 1 in the default world); null
     // while the display shows its profile's own tables.
-    static nlohmann::json loadedTables(const nlohmann::json& world, DisplayID number)
-    {
+    static nlohmann::json loadedTables(const nlohmann::json& world, DisplayID number) {
         for (const auto& display : world["displays"])
             if (display["number"] == number) return display["gamma"]["tables"];
         ADD_FAILURE() << "no display " << number;
         return nullptr;
     }
 
-    static void expectTables(const nlohmann::json& tables, const ColorAdjustment& adjustment)
-    {
+    static void expectTables(const nlohmann::json& tables, const ColorAdjustment& adjustment) {
         ASSERT_TRUE(tables.is_object()) << tables.dump();
         const auto expected = makeTransferTables(adjustment, 256);
         const std::map<std::string, const std::vector<float>*> channels{
@@ -163,8 +149,7 @@ protected:
     bool preferencesFileExists() const { return std::filesystem::exists(defaultsDirectory / "com.pelloran.ulvo.json"); }
 };
 
-TEST_F(CLICommandsEndToEnd, EveryReadOnlyCommandAnswersInTextAndJSONAndWritesNothing)
-{
+TEST_F(CLICommandsEndToEnd, EveryReadOnlyCommandAnswersInTextAndJSONAndWritesNothing) {
     struct Case {
         std::vector<std::string> arguments;
         std::string textStart;
@@ -213,8 +198,7 @@ TEST_F(CLICommandsEndToEnd, EveryReadOnlyCommandAnswersInTextAndJSONAndWritesNot
     EXPECT_EQ(world()["displays"], worldBefore["displays"]);
 }
 
-TEST_F(CLICommandsEndToEnd, ADamagedDefaultsFileIsReportedKeptAsideAndReadAsTheDefaults)
-{
+TEST_F(CLICommandsEndToEnd, ADamagedDefaultsFileIsReportedKeptAsideAndReadAsTheDefaults) {
     const std::string valid = R"({"version" : 1, "values" : {}})";
     const std::vector<std::pair<std::string, std::string>> damages = {
         {"a number beyond a double", R"({"version" : 1, "values" : {}, "x" : 1e400})"},
@@ -256,8 +240,7 @@ TEST_F(CLICommandsEndToEnd, ADamagedDefaultsFileIsReportedKeptAsideAndReadAsTheD
     }
 }
 
-TEST_F(CLICommandsEndToEnd, ExitCodesOfRefusedCommands)
-{
+TEST_F(CLICommandsEndToEnd, ExitCodesOfRefusedCommands) {
     enableAutomation();
     struct Case {
         std::vector<std::string> arguments;
@@ -303,8 +286,7 @@ TEST_F(CLICommandsEndToEnd, ExitCodesOfRefusedCommands)
     for (const auto& display : world()["displays"]) EXPECT_TRUE(display["gamma"]["tables"].is_null());
 }
 
-TEST_F(CLICommandsEndToEnd, ADamagedWorldEndsACommandWithStatusThreeNamingTheFile)
-{
+TEST_F(CLICommandsEndToEnd, ADamagedWorldEndsACommandWithStatusThreeNamingTheFile) {
     ASSERT_EQ(sim({"show"}).exitStatus, 0);
     for (const std::string& damaged : {std::string("{\"displays\": [{\"number\": 1"), std::string("1e400")}) {
         SCOPED_TRACE(damaged);
@@ -328,8 +310,7 @@ TEST_F(CLICommandsEndToEnd, ADamagedWorldEndsACommandWithStatusThreeNamingTheFil
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "1e400");
 }
 
-TEST_F(CLICommandsEndToEnd, SafePresetByNumberLoadsTheTablesAndSavesTheValues)
-{
+TEST_F(CLICommandsEndToEnd, SafePresetByNumberLoadsTheTablesAndSavesTheValues) {
     enableAutomation();
     const auto result = cli({"apply-safe-preset", "night", "--display", "2"});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
@@ -345,8 +326,7 @@ TEST_F(CLICommandsEndToEnd, SafePresetByNumberLoadsTheTablesAndSavesTheValues)
         << "the rest of the record is kept";
 }
 
-TEST_F(CLICommandsEndToEnd, SafeSceneByIdentityAnswersInJSON)
-{
+TEST_F(CLICommandsEndToEnd, SafeSceneByIdentityAnswersInJSON) {
     enableAutomation();
     const std::string office = identityOf(3);
     const auto result = cli({"apply-safe-scene", "Work", "--display", " " + office + " ", "--json"});
@@ -363,8 +343,7 @@ TEST_F(CLICommandsEndToEnd, SafeSceneByIdentityAnswersInJSON)
     EXPECT_EQ(savedAdjustments(), (std::map<std::string, ColorAdjustment>{{office, work}}));
 }
 
-TEST_F(CLICommandsEndToEnd, LookAlikeDisplaysAreSavedUnderTheKeysTheApplicationReads)
-{
+TEST_F(CLICommandsEndToEnd, LookAlikeDisplaysAreSavedUnderTheKeysTheApplicationReads) {
     enableAutomation();
     // Display 2 becomes a second "Ulvo Office 24" without a serial number: both externals now
     // share one identity raw value.
@@ -401,8 +380,7 @@ TEST_F(CLICommandsEndToEnd, LookAlikeDisplaysAreSavedUnderTheKeysTheApplicationR
     EXPECT_EQ(saved.count(shared), 0u) << "not under the identity both twins share";
 }
 
-TEST_F(CLICommandsEndToEnd, ADisplayThatRefusesTheTablesFailsAloneWithStatusThree)
-{
+TEST_F(CLICommandsEndToEnd, ADisplayThatRefusesTheTablesFailsAloneWithStatusThree) {
     enableAutomation();
     editWorld([](nlohmann::json& value) { value["displays"][2]["faults"]["gammaSetError"] = 1001; });
 
@@ -427,8 +405,7 @@ TEST_F(CLICommandsEndToEnd, ADisplayThatRefusesTheTablesFailsAloneWithStatusThre
     EXPECT_EQ(failed[0]["message"], "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
 }
 
-TEST_F(CLICommandsEndToEnd, ImportPreviewReadsTheDocumentAndSavesNothing)
-{
+TEST_F(CLICommandsEndToEnd, ImportPreviewReadsTheDocumentAndSavesNothing) {
     QuillanePreferences exported = QuillanePreferences::defaults();
     exported.displayAdjustments = {{identityOf(2), ColorAdjustment{.softwareBrightness = 0.9}}};
     exported.urlPresetAutomationEnabled = true;

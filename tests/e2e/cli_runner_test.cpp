@@ -20,8 +20,7 @@ namespace ulvo {
 namespace {
 
 // The usage text, line by line, as users and scripts see it.
-std::string expectedUsage()
-{
+std::string expectedUsage() {
     const std::vector<std::string> lines{
         "Ulvo CLI",
         "Usage:",
@@ -32,7 +31,8 @@ std::string expectedUsage()
         "  Ulvo cli read displays [--json]",
         "  Ulvo cli read diagnostics [--json]",
         "  Ulvo cli preview import-plan --file <settings-json> [--json]",
-        "  Ulvo cli apply-safe-preset <preset-id-or-name> (--display <display-id-or-identity> | --all-visible) [--json]",
+        "  Ulvo cli apply-safe-preset <preset-id-or-name> (--display <display-id-or-identity> | --all-visible) "
+        "[--json]",
         "  Ulvo cli apply-safe-scene <scene-id-or-name> (--display <display-id-or-identity> | --all-visible) [--json]",
         "  Ulvo cli display-config plan --file <display.toml> [--json]",
         "  Ulvo cli display-config drift --file <display.toml> [--json]",
@@ -72,23 +72,20 @@ protected:
         {"WAYLAND_DISPLAY", ""},
     };
 
-    test::CommandResult cli(const std::vector<std::string>& arguments)
-    {
+    test::CommandResult cli(const std::vector<std::string>& arguments) {
         std::vector<std::string> argv{ULVO_EXECUTABLE, "cli"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return test::runCommand(argv, environment);
     }
 
-    static std::string described(const std::vector<std::string>& arguments)
-    {
+    static std::string described(const std::vector<std::string>& arguments) {
         std::string text = "ulvo cli";
         for (const auto& argument : arguments) text += " '" + argument + "'";
         return text;
     }
 };
 
-TEST_F(CLIRunner, UsageIsTheExactTextOnTheRightStream)
-{
+TEST_F(CLIRunner, UsageIsTheExactTextOnTheRightStream) {
     const std::string usage = expectedUsage();
     ASSERT_EQ(usage.size(), 1458u);
 
@@ -105,8 +102,7 @@ TEST_F(CLIRunner, UsageIsTheExactTextOnTheRightStream)
     EXPECT_EQ(bare.standardError, usage + "\n");
 }
 
-TEST_F(CLIRunner, FailuresEndWithOneOfTheFourCodesAndWriteOnlyToStandardError)
-{
+TEST_F(CLIRunner, FailuresEndWithOneOfTheFourCodesAndWriteOnlyToStandardError) {
     const std::string unknownCommand = "알 수 없는 CLI 명령입니다: ";
     struct Case {
         std::vector<std::string> arguments;
@@ -123,7 +119,9 @@ TEST_F(CLIRunner, FailuresEndWithOneOfTheFourCodesAndWriteOnlyToStandardError)
         {{"Read", "settings", "--json"}, 1, unknownCommand + "Read\n\n" + expectedUsage(), true},
         {{"list", "presets", "--bogus"}, 1, "알 수 없는 옵션: --bogus", false},
         {{"list", "presets", "--display"}, 1, "알 수 없는 옵션: --display requires a value", false},
-        {{"list", "presets", "--json", "--bogus", "--file"}, 1, "알 수 없는 옵션: --bogus --file requires a value",
+        {{"list", "presets", "--json", "--bogus", "--file"},
+         1,
+         "알 수 없는 옵션: --bogus --file requires a value",
          true},
         // "--display" swallows "--json", so the error stays plain text.
         {{"list", "presets", "--display", "--json", "--bogus"}, 1, "알 수 없는 옵션: --bogus", false},
@@ -140,14 +138,13 @@ TEST_F(CLIRunner, FailuresEndWithOneOfTheFourCodesAndWriteOnlyToStandardError)
         ASSERT_TRUE(result.standardError.ends_with("}\n")) << name << result.standardError;
         const auto record = nlohmann::json::parse(result.standardError, nullptr, false);
         ASSERT_FALSE(record.is_discarded()) << name << result.standardError;
-        const nlohmann::json expected{{"schemaVersion", 1}, {"error", true}, {"exitCode", c.status},
-                                      {"message", c.message}};
+        const nlohmann::json expected{
+            {"schemaVersion", 1}, {"error", true}, {"exitCode", c.status}, {"message", c.message}};
         EXPECT_EQ(record, expected) << name;
     }
 }
 
-TEST_F(CLIRunner, EveryCommandWordReachesItsCommand)
-{
+TEST_F(CLIRunner, EveryCommandWordReachesItsCommand) {
     for (const char* word : {"list", "read", "preview", "apply-safe-preset", "apply-safe-scene", "display-config"}) {
         for (const bool json : {false, true}) {
             std::vector<std::string> arguments{word};
@@ -169,8 +166,7 @@ TEST_F(CLIRunner, EveryCommandWordReachesItsCommand)
     }
 }
 
-TEST_F(CLIRunner, ListsTheSimulatedDisplaysAsOneJSONDocument)
-{
+TEST_F(CLIRunner, ListsTheSimulatedDisplaysAsOneJSONDocument) {
     const auto listed = cli({"list", "displays", "--json"});
     ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
     EXPECT_EQ(listed.standardError, "");
@@ -196,8 +192,7 @@ TEST_F(CLIRunner, ListsTheSimulatedDisplaysAsOneJSONDocument)
     EXPECT_EQ(read.standardOutput, listed.standardOutput);
 }
 
-TEST_F(CLIRunner, WithoutAReachableX11DisplayItSaysSoOnceAndUsesTheSimulatedDisplays)
-{
+TEST_F(CLIRunner, WithoutAReachableX11DisplayItSaysSoOnceAndUsesTheSimulatedDisplays) {
     const auto expectedText = cli({"list", "displays"});
     const auto expectedJSON = cli({"list", "displays", "--json"});
     ASSERT_EQ(expectedText.exitStatus, 0);
@@ -229,8 +224,7 @@ TEST_F(CLIRunner, WithoutAReachableX11DisplayItSaysSoOnceAndUsesTheSimulatedDisp
     }
 }
 
-TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy)
-{
+TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy) {
     environment["ULVO_PLATFORM"] = "bogus";
 
     const auto help = cli({"--help"});
@@ -257,8 +251,7 @@ extern "C" char** environ;
 
 // Runs `ulvo cli list displays --json` with standard output on `outputDescriptor` and returns
 // the wait status.
-int statusWithStandardOutputOn(int outputDescriptor, const std::map<std::string, std::string>& environment)
-{
+int statusWithStandardOutputOn(int outputDescriptor, const std::map<std::string, std::string>& environment) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable(*entry);
@@ -291,8 +284,7 @@ int statusWithStandardOutputOn(int outputDescriptor, const std::map<std::string,
     return status;
 }
 
-TEST_F(CLIRunner, AResultThatCannotBeWrittenEndsWithFailureNotBySignal)
-{
+TEST_F(CLIRunner, AResultThatCannotBeWrittenEndsWithFailureNotBySignal) {
     // A pipe whose reader has gone away, and a full disk: the result is lost either way, so the
     // run must neither be ended by a signal nor claim success.
     int pipeEnds[2];

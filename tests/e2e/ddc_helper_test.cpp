@@ -46,8 +46,7 @@ protected:
 
     std::filesystem::path worldPath() const { return dir_ / "world.json"; }
 
-    std::map<std::string, std::string> environment(std::map<std::string, std::string> extra = {}) const
-    {
+    std::map<std::string, std::string> environment(std::map<std::string, std::string> extra = {}) const {
         std::map<std::string, std::string> environment{
             {"ULVO_PLATFORM", "simulated"},
             {"ULVO_SIMULATION", worldPath().string()},
@@ -58,21 +57,18 @@ protected:
         return environment;
     }
 
-    test::CommandResult runHelper(const std::string& request, std::map<std::string, std::string> extra = {}) const
-    {
+    test::CommandResult runHelper(const std::string& request, std::map<std::string, std::string> extra = {}) const {
         return test::runCommand({ULVO_EXECUTABLE, "ddc-transport-helper"}, environment(std::move(extra)), request);
     }
 
-    void modifyMonitor(std::uint64_t registryID, const std::function<void(nlohmann::json&)>& change) const
-    {
+    void modifyMonitor(std::uint64_t registryID, const std::function<void(nlohmann::json&)>& change) const {
         platform::sim::SimulatedWorldFile(worldPath()).modify([&](nlohmann::json& world) {
             for (auto& monitor : world.at("monitors"))
                 if (monitor.at("registryID").get<std::uint64_t>() == registryID) change(monitor);
         });
     }
 
-    std::uint16_t storedValue(std::uint64_t registryID, std::uint8_t code) const
-    {
+    std::uint16_t storedValue(std::uint64_t registryID, std::uint8_t code) const {
         const auto document = platform::sim::SimulatedWorldFile(worldPath()).read();
         for (const auto& monitor : document.at("monitors"))
             if (monitor.at("registryID").get<std::uint64_t>() == registryID)
@@ -84,8 +80,7 @@ protected:
     test::TempDir dir_;
 };
 
-TEST_F(DDCHelperProcessTest, AnswersOneRequestWithOneCompactReply)
-{
+TEST_F(DDCHelperProcessTest, AnswersOneRequestWithOneCompactReply) {
     const std::string framebuffer = std::to_string(SimulatedI2CWorld::framebufferMonitor);
     const std::string service = std::to_string(SimulatedI2CWorld::serviceMonitor);
     struct Case {
@@ -113,8 +108,7 @@ TEST_F(DDCHelperProcessTest, AnswersOneRequestWithOneCompactReply)
     EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x10), 50);
 }
 
-TEST_F(DDCHelperProcessTest, WriteReachesTheMonitorForTheNextProcessToRead)
-{
+TEST_F(DDCHelperProcessTest, WriteReachesTheMonitorForTheNextProcessToRead) {
     const std::string framebuffer = std::to_string(SimulatedI2CWorld::framebufferMonitor);
     const auto write = runHelper(R"({"operation":"write","displayID":2,"code":16,"value":70,"framebufferRegistryID":)" +
                                  framebuffer + "}");
@@ -126,8 +120,7 @@ TEST_F(DDCHelperProcessTest, WriteReachesTheMonitorForTheNextProcessToRead)
     EXPECT_EQ(read.standardOutput, R"({"busCount":0,"current":70,"maximum":100,"status":0})");
 }
 
-TEST_F(DDCHelperProcessTest, RefusesAMalformedRequestWithoutAnswering)
-{
+TEST_F(DDCHelperProcessTest, RefusesAMalformedRequestWithoutAnswering) {
     const char* requests[] = {
         "",
         "not json",
@@ -145,8 +138,7 @@ TEST_F(DDCHelperProcessTest, RefusesAMalformedRequestWithoutAnswering)
     }
 }
 
-TEST_F(DDCHelperProcessTest, AnX11ServerThatNeverAnswersCannotHoldIt)
-{
+TEST_F(DDCHelperProcessTest, AnX11ServerThatNeverAnswersCannotHoldIt) {
     // The helper chooses its platform by the rule the application uses, within the same bound
     // (shortened here), and leaves telling the user to the application.
     auto silent = test::SilentX11Server::onLoopback();
@@ -161,8 +153,7 @@ TEST_F(DDCHelperProcessTest, AnX11ServerThatNeverAnswersCannotHoldIt)
     EXPECT_EQ(result.standardError, "");
 }
 
-TEST_F(DDCHelperProcessTest, WithoutAPlatformItSaysWhyAndAnswersNothing)
-{
+TEST_F(DDCHelperProcessTest, WithoutAPlatformItSaysWhyAndAnswersNothing) {
     const auto result = runHelper(R"({"operation":"resolve","displayID":2})", {{"ULVO_PLATFORM", "imaginary"}});
     EXPECT_EQ(result.exitStatus, 69);
     EXPECT_EQ(result.standardOutput, "");
@@ -172,8 +163,7 @@ TEST_F(DDCHelperProcessTest, WithoutAPlatformItSaysWhyAndAnswersNothing)
 // Runs the helper with its standard output unusable: closed, or a pipe that
 // nobody reads any more.
 int runHelperWithBrokenOutput(bool closeOutput, const std::filesystem::path& input,
-                              const std::map<std::string, std::string>& environment)
-{
+                              const std::map<std::string, std::string>& environment) {
     int pipeEnds[2] = {-1, -1};
     if (!closeOutput) {
         if (::pipe(pipeEnds) != 0) return -2;
@@ -205,8 +195,7 @@ int runHelperWithBrokenOutput(bool closeOutput, const std::filesystem::path& inp
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(DDCHelperProcessTest, ReportsAReplyItCouldNotWrite)
-{
+TEST_F(DDCHelperProcessTest, ReportsAReplyItCouldNotWrite) {
     const auto input = dir_ / "request.json";
     std::ofstream(input) << R"({"operation":"read","displayID":2,"code":16})";
     for (const bool closeOutput : {true, false})
@@ -225,8 +214,7 @@ struct StreamedRequest {
 // chunk at a time, so that neither side needs to hold them, until all are written or the helper
 // stops reading.
 StreamedRequest streamRequestToHelper(const std::string& start, std::uint64_t total,
-                                      const std::map<std::string, std::string>& environment)
-{
+                                      const std::map<std::string, std::string>& environment) {
     StreamedRequest result;
     int pipeEnds[2] = {-1, -1};
     if (::pipe(pipeEnds) != 0) return result;
@@ -270,8 +258,7 @@ StreamedRequest streamRequestToHelper(const std::string& start, std::uint64_t to
     return result;
 }
 
-TEST_F(DDCHelperProcessTest, RefusesARequestLongerThanItsBoundInBoundedMemory)
-{
+TEST_F(DDCHelperProcessTest, RefusesARequestLongerThanItsBoundInBoundedMemory) {
     const std::string request = R"({"operation":"read","displayID":2,"code":16})";
     constexpr std::uint64_t bound = 64 * 1024;
 
@@ -294,8 +281,7 @@ TEST_F(DDCHelperProcessTest, RefusesARequestLongerThanItsBoundInBoundedMemory)
 // executable, with this process's environment pointed at the test world.
 class ProcessIsolatedTransportTest : public DDCHelperProcessTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DDCHelperProcessTest::SetUp();
         for (const auto& [name, value] : environment({{"ULVO_DDC_IN_PROCESS", ""}})) {
             const char* previous = std::getenv(name.c_str());
@@ -307,8 +293,7 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (const auto& [name, value] : saved_) {
             if (value)
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -318,8 +303,7 @@ protected:
     }
 
     // Every process whose parent is this one, zombies included.
-    static std::vector<int> childrenOfThisProcess()
-    {
+    static std::vector<int> childrenOfThisProcess() {
         std::vector<int> children;
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
             std::ifstream stat(entry.path() / "stat");
@@ -344,8 +328,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(ProcessIsolatedTransportTest, VerifiedWriteRunsAsThreeHelperProcesses)
-{
+TEST_F(ProcessIsolatedTransportTest, VerifiedWriteRunsAsThreeHelperProcesses) {
     for (const std::uint32_t display : {2u, 3u}) {
         const auto connection = transport.connectionContext(display);
         ASSERT_TRUE(connection) << display;
@@ -362,8 +345,7 @@ TEST_F(ProcessIsolatedTransportTest, VerifiedWriteRunsAsThreeHelperProcesses)
     EXPECT_TRUE(childrenOfThisProcess().empty());
 }
 
-TEST_F(ProcessIsolatedTransportTest, HungMonitorCostsTheTimeOutAndTheHelperIsGone)
-{
+TEST_F(ProcessIsolatedTransportTest, HungMonitorCostsTheTimeOutAndTheHelperIsGone) {
     const auto connection = transport.connectionContext(2);
     ASSERT_TRUE(connection);
     modifyMonitor(SimulatedI2CWorld::framebufferMonitor,
@@ -384,11 +366,9 @@ TEST_F(ProcessIsolatedTransportTest, HungMonitorCostsTheTimeOutAndTheHelperIsGon
     EXPECT_EQ(transport.read(*connection, DDCVCPCode::brightness), (DDCTransportReadResult{0, 50, 100}));
 }
 
-
 // The whole monitor write path: the write queue hands the request to the controller, whose
 // transport runs the resolve, the Set VCP and the Get VCP read-back in three helper processes.
-TEST_F(ProcessIsolatedTransportTest, QueuedWriteReachesTheMonitorAndIsReadBack)
-{
+TEST_F(ProcessIsolatedTransportTest, QueuedWriteReachesTheMonitorAndIsReadBack) {
     auto isolated = std::make_shared<ProcessIsolatedQuillaneDDCTransport>(
         ULVO_EXECUTABLE, ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
         HardTimeoutProcessRunner(std::make_shared<platform::PosixProcessLauncher>()));

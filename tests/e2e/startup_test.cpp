@@ -14,8 +14,7 @@ using test::runCommand;
 
 // Every run gets its own world and defaults, and no display unless it asks for one.
 std::map<std::string, std::string> isolatedEnvironment(const test::TempDir& dir,
-                                                       std::map<std::string, std::string> extra = {})
-{
+                                                       std::map<std::string, std::string> extra = {}) {
     std::map<std::string, std::string> environment{
         {"ULVO_PLATFORM", "simulated"},
         {"ULVO_SIMULATION", (dir / "world.json").string()},
@@ -29,8 +28,7 @@ std::map<std::string, std::string> isolatedEnvironment(const test::TempDir& dir,
     return environment;
 }
 
-TEST(StartUp, ExecutableLinksNoQtNorLittleCMS)
-{
+TEST(StartUp, ExecutableLinksNoQtNorLittleCMS) {
     const auto result = runCommand({"/usr/bin/ldd", ULVO_EXECUTABLE});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_NE(result.standardOutput.find("libc.so"), std::string::npos) << result.standardOutput;
@@ -39,8 +37,7 @@ TEST(StartUp, ExecutableLinksNoQtNorLittleCMS)
     EXPECT_EQ(result.standardOutput.find("liblcms2"), std::string::npos) << result.standardOutput;
 }
 
-TEST(StartUp, TheSimulatedWorldNeverMapsTheX11Libraries)
-{
+TEST(StartUp, TheSimulatedWorldNeverMapsTheX11Libraries) {
     const auto linked = runCommand({"/usr/bin/ldd", ULVO_EXECUTABLE});
     ASSERT_EQ(linked.exitStatus, 0) << linked.standardError;
     for (const char* library : {"libX11", "libXrandr", "libxcb"})
@@ -63,8 +60,7 @@ TEST(StartUp, TheSimulatedWorldNeverMapsTheX11Libraries)
     }
 }
 
-TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)
-{
+TEST(StartUp, DispatchesEachModeThroughTheRealExecutable) {
     struct Case {
         std::vector<std::string> arguments;
         std::map<std::string, std::string> environment;
@@ -72,7 +68,7 @@ TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)
         std::string errorContains;
     };
     const std::map<std::string, std::string> offscreen{{"QT_QPA_PLATFORM", "offscreen"},
-                                                      {"ULVO_INTERFACE_SMOKE_TEST", "1"}};
+                                                       {"ULVO_INTERFACE_SMOKE_TEST", "1"}};
     const Case cases[] = {
         // The command line answers on its own streams, without the interface.
         {{"cli", "list", "displays"}, {}, 0, ""},
@@ -94,22 +90,21 @@ TEST(StartUp, DispatchesEachModeThroughTheRealExecutable)
         for (const auto& a : c.arguments) described += "'" + a + "' ";
         EXPECT_EQ(result.exitStatus, c.status) << described << result.standardError;
         if (!c.errorContains.empty())
-            EXPECT_NE(result.standardError.find(c.errorContains), std::string::npos) << described << result.standardError;
+            EXPECT_NE(result.standardError.find(c.errorContains), std::string::npos)
+                << described << result.standardError;
         else
             EXPECT_EQ(result.standardError.find("ulvo:"), std::string::npos) << described << result.standardError;
     }
 }
 
-TEST(StartUp, InterfaceWithoutDisplaySaysSoInsteadOfAborting)
-{
+TEST(StartUp, InterfaceWithoutDisplaySaysSoInsteadOfAborting) {
     test::TempDir dir;
     const auto result = runCommand({ULVO_EXECUTABLE}, isolatedEnvironment(dir));
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.standardError.find("no graphical display"), std::string::npos) << result.standardError;
 }
 
-TEST(StartUp, InterfaceWithUnreachableX11DisplaySaysSo)
-{
+TEST(StartUp, InterfaceWithUnreachableX11DisplaySaysSo) {
     test::TempDir dir;
     const auto result = runCommand({ULVO_EXECUTABLE}, isolatedEnvironment(dir, {{"DISPLAY", ":987"}}));
     EXPECT_EQ(result.exitStatus, 1);
@@ -117,13 +112,11 @@ TEST(StartUp, InterfaceWithUnreachableX11DisplaySaysSo)
         << result.standardError;
 }
 
-TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal)
-{
+TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal) {
     test::TempDir dir;
     const auto lonely = dir / "ulvo";
     std::filesystem::copy_file(ULVO_EXECUTABLE, lonely);
-    const auto result =
-        runCommand({lonely.string()}, isolatedEnvironment(dir, {{"QT_QPA_PLATFORM", "offscreen"}}));
+    const auto result = runCommand({lonely.string()}, isolatedEnvironment(dir, {{"QT_QPA_PLATFORM", "offscreen"}}));
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_NE(result.standardError.find("the interface could not be loaded"), std::string::npos)
         << result.standardError;
@@ -134,13 +127,12 @@ TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal)
     EXPECT_EQ(cli.standardError.find("interface"), std::string::npos) << cli.standardError;
 }
 
-TEST(StartUp, InterfaceOpensItsWindowUnderXvfb)
-{
+TEST(StartUp, InterfaceOpensItsWindowUnderXvfb) {
     if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     test::TempDir dir;
-    const auto result = runCommand(
-        {"/usr/bin/xvfb-run", "-a", ULVO_EXECUTABLE},
-        isolatedEnvironment(dir, {{"QT_QPA_PLATFORM", "xcb"}, {"ULVO_INTERFACE_SMOKE_TEST", "1"}}));
+    const auto result =
+        runCommand({"/usr/bin/xvfb-run", "-a", ULVO_EXECUTABLE},
+                   isolatedEnvironment(dir, {{"QT_QPA_PLATFORM", "xcb"}, {"ULVO_INTERFACE_SMOKE_TEST", "1"}}));
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
 }
 

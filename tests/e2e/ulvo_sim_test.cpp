@@ -20,21 +20,18 @@ protected:
     test::TempDir dir;
     std::string worldPath = (dir / "world.json").string();
 
-    test::CommandResult sim(std::vector<std::string> arguments)
-    {
+    test::CommandResult sim(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), ULVO_SIM_EXECUTABLE);
         return runCommand(arguments, {{"ULVO_SIMULATION", worldPath}, {"XDG_STATE_HOME", (dir / "state").string()}});
     }
 
-    nlohmann::json worldJSON()
-    {
+    nlohmann::json worldJSON() {
         const auto result = sim({"show", "--json"});
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
         return nlohmann::json::parse(result.standardOutput);
     }
 
-    std::string fileBytes(const std::string& path)
-    {
+    std::string fileBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream buffer;
         buffer << in.rdbuf();
@@ -42,8 +39,7 @@ protected:
     }
 };
 
-TEST_F(UlvoSimTest, CreatesTheDefaultWorldAndChangesIt)
-{
+TEST_F(UlvoSimTest, CreatesTheDefaultWorldAndChangesIt) {
     auto world = worldJSON();
     ASSERT_EQ(world["displays"].size(), 3u);
     EXPECT_EQ(world["displays"][0]["name"], "Built-in Retina Display");
@@ -61,8 +57,7 @@ TEST_F(UlvoSimTest, CreatesTheDefaultWorldAndChangesIt)
     EXPECT_NE(sim({"show"}).standardOutput.find("display 2: Ulvo Reference 27 (disconnected)"), std::string::npos);
 }
 
-TEST_F(UlvoSimTest, BadInputFailsWithUsageAndLeavesTheFileAlone)
-{
+TEST_F(UlvoSimTest, BadInputFailsWithUsageAndLeavesTheFileAlone) {
     ASSERT_EQ(sim({"show"}).exitStatus, 0);
     const auto before = fileBytes(worldPath);
     for (const auto& arguments : std::vector<std::vector<std::string>>{
@@ -76,8 +71,7 @@ TEST_F(UlvoSimTest, BadInputFailsWithUsageAndLeavesTheFileAlone)
     EXPECT_EQ(fileBytes(worldPath), before);
 }
 
-TEST_F(UlvoSimTest, PlantedNamesAndSerialsAreWhatTheCommandLineSees)
-{
+TEST_F(UlvoSimTest, PlantedNamesAndSerialsAreWhatTheCommandLineSees) {
     EXPECT_NE(sim({"help"}).standardOutput.find("rename N NAME"), std::string::npos);
     EXPECT_NE(sim({"help"}).standardOutput.find("serial N SERIAL"), std::string::npos);
     ASSERT_EQ(sim({"rename", "3", "Desk Left"}).exitStatus, 0);
@@ -94,8 +88,7 @@ TEST_F(UlvoSimTest, PlantedNamesAndSerialsAreWhatTheCommandLineSees)
     EXPECT_NE(listed.standardOutput.find("-serial-77-"), std::string::npos) << listed.standardOutput;
 }
 
-TEST_F(UlvoSimTest, TheWorldOptionOverridesTheEnvironment)
-{
+TEST_F(UlvoSimTest, TheWorldOptionOverridesTheEnvironment) {
     const std::string other = (dir / "other.json").string();
     ASSERT_EQ(sim({"--world", other, "hdr", "2", "on"}).exitStatus, 0);
     std::ifstream in(other);

@@ -31,12 +31,11 @@ double storableAdvancedValue(double value, double neutral) {
 QuillaneAdvancedColorAdjustment QuillaneAdvancedColorAdjustment::clamped() const {
     const Adjustment neutralValues;
     Adjustment result;
-    result.saturation =
-        clampedValue(saturation, minimumSaturation, maximumSaturation, neutralValues.saturation);
+    result.saturation = clampedValue(saturation, minimumSaturation, maximumSaturation, neutralValues.saturation);
     result.vibranceAmount =
         clampedValue(vibranceAmount, minimumVibranceAmount, maximumVibranceAmount, neutralValues.vibranceAmount);
-    result.hueRotationDegrees = clampedValue(hueRotationDegrees, minimumHueRotationDegrees,
-                                             maximumHueRotationDegrees, neutralValues.hueRotationDegrees);
+    result.hueRotationDegrees = clampedValue(hueRotationDegrees, minimumHueRotationDegrees, maximumHueRotationDegrees,
+                                             neutralValues.hueRotationDegrees);
     result.grayscaleAmount =
         clampedValue(grayscaleAmount, minimumGrayscaleAmount, maximumGrayscaleAmount, neutralValues.grayscaleAmount);
     return result;

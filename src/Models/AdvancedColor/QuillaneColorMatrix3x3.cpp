@@ -44,9 +44,10 @@ QuillaneColorMatrix3x3 QuillaneColorMatrix3x3::lumaPreservingSaturationMatrix(do
 }
 
 QuillaneColorMatrix3x3 QuillaneColorMatrix3x3::hueRotation(double degrees) {
-    const double d = std::isfinite(degrees) ? std::clamp(degrees, QuillaneAdvancedColorAdjustment::minimumHueRotationDegrees,
-                                                         QuillaneAdvancedColorAdjustment::maximumHueRotationDegrees)
-                                            : 0.0;
+    const double d = std::isfinite(degrees)
+                         ? std::clamp(degrees, QuillaneAdvancedColorAdjustment::minimumHueRotationDegrees,
+                                      QuillaneAdvancedColorAdjustment::maximumHueRotationDegrees)
+                         : 0.0;
     const double theta = d * std::numbers::pi / 180;
     const double c = std::cos(theta);
     const double s = std::sin(theta);

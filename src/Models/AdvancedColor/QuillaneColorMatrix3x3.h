@@ -31,7 +31,7 @@ private:
     // Row i is (1 - amount_i) times the BT.709 luma weights plus amount_i at column i: an amount
     // of 1 keeps the channel, 0 gives its luma, more than 1 pushes it away from grey.
     static QuillaneColorMatrix3x3 lumaPreservingSaturationMatrix(double redAmount, double greenAmount,
-                                                                double blueAmount);
+                                                                 double blueAmount);
 };
 
 } // namespace ulvo

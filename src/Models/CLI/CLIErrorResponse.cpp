@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-void to_json(nlohmann::json& json, const CLIErrorResponse& response)
-{
+void to_json(nlohmann::json& json, const CLIErrorResponse& response) {
     json = nlohmann::json::object();
     json["schemaVersion"] = response.schemaVersion;
     json["error"] = response.error;

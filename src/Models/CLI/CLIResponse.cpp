@@ -10,13 +10,11 @@
 
 namespace ulvo {
 
-CLIResponse::Preset CLIResponse::Preset::from(const DisplayPreset& preset)
-{
+CLIResponse::Preset CLIResponse::Preset::from(const DisplayPreset& preset) {
     return Preset{.id = preset.id, .name = preset.name, .kind = rawValue(preset.kind), .adjustment = preset.adjustment};
 }
 
-CLIResponse::Scene CLIResponse::Scene::from(const DisplayScene& scene)
-{
+CLIResponse::Scene CLIResponse::Scene::from(const DisplayScene& scene) {
     return Scene{
         .id = scene.id,
         .name = scene.name,
@@ -27,8 +25,7 @@ CLIResponse::Scene CLIResponse::Scene::from(const DisplayScene& scene)
     };
 }
 
-CLIResponse::Display CLIResponse::Display::from(const DisplaySnapshot& snapshot)
-{
+CLIResponse::Display CLIResponse::Display::from(const DisplaySnapshot& snapshot) {
     const auto identity = DisplayIdentity::of(snapshot);
     return Display{
         .id = snapshot.id,
@@ -42,26 +39,28 @@ CLIResponse::Display CLIResponse::Display::from(const DisplaySnapshot& snapshot)
     };
 }
 
-CLIResponse::ApplyResult CLIResponse::ApplyResult::from(const DisplayPreset& preset, std::vector<AppliedDisplay> applied,
-                                                        std::vector<FailedDisplay> failed)
-{
-    return ApplyResult{
-        .preset = Preset::from(preset), .scene = std::nullopt, .applied = std::move(applied), .failed = std::move(failed)};
+CLIResponse::ApplyResult CLIResponse::ApplyResult::from(const DisplayPreset& preset,
+                                                        std::vector<AppliedDisplay> applied,
+                                                        std::vector<FailedDisplay> failed) {
+    return ApplyResult{.preset = Preset::from(preset),
+                       .scene = std::nullopt,
+                       .applied = std::move(applied),
+                       .failed = std::move(failed)};
 }
 
 CLIResponse::ApplyResult CLIResponse::ApplyResult::from(const DisplayScene& scene, std::vector<AppliedDisplay> applied,
-                                                        std::vector<FailedDisplay> failed)
-{
-    return ApplyResult{
-        .preset = std::nullopt, .scene = Scene::from(scene), .applied = std::move(applied), .failed = std::move(failed)};
+                                                        std::vector<FailedDisplay> failed) {
+    return ApplyResult{.preset = std::nullopt,
+                       .scene = Scene::from(scene),
+                       .applied = std::move(applied),
+                       .failed = std::move(failed)};
 }
 
 namespace {
 
 // Arrays are written as arrays even when empty.
 template <typename Element>
-nlohmann::json array(const std::vector<Element>& elements)
-{
+nlohmann::json array(const std::vector<Element>& elements) {
     auto json = nlohmann::json::array();
     for (const auto& element : elements) json.push_back(element);
     return json;
@@ -69,8 +68,7 @@ nlohmann::json array(const std::vector<Element>& elements)
 
 } // namespace
 
-void to_json(nlohmann::json& json, const CLIResponse::Preset& preset)
-{
+void to_json(nlohmann::json& json, const CLIResponse::Preset& preset) {
     json = nlohmann::json::object();
     json["id"] = preset.id;
     json["name"] = preset.name;
@@ -78,8 +76,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Preset& preset)
     json["adjustment"] = preset.adjustment;
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::Scene& scene)
-{
+void to_json(nlohmann::json& json, const CLIResponse::Scene& scene) {
     json = nlohmann::json::object();
     json["id"] = scene.id;
     json["name"] = scene.name;
@@ -89,8 +86,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Scene& scene)
     json["hasFallbackAdjustment"] = scene.hasFallbackAdjustment;
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::Display& display)
-{
+void to_json(nlohmann::json& json, const CLIResponse::Display& display) {
     json = nlohmann::json::object();
     json["id"] = display.id;
     json["title"] = display.title;
@@ -102,8 +98,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Display& display)
     setIfPresent(json, "hardwareBrightness", display.hardwareBrightness);
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::Settings& settings)
-{
+void to_json(nlohmann::json& json, const CLIResponse::Settings& settings) {
     json = nlohmann::json::object();
     json["schemaVersion"] = settings.schemaVersion;
     json["textSize"] = settings.textSize;
@@ -122,8 +117,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Settings& settings)
     json["savedAdjustmentCount"] = settings.savedAdjustmentCount;
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::DiagnosticDisplay& display)
-{
+void to_json(nlohmann::json& json, const CLIResponse::DiagnosticDisplay& display) {
     json = nlohmann::json::object();
     json["title"] = display.title;
     json["name"] = display.name;
@@ -133,8 +127,7 @@ void to_json(nlohmann::json& json, const CLIResponse::DiagnosticDisplay& display
     setIfPresent(json, "hardwareBrightness", display.hardwareBrightness);
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics)
-{
+void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics) {
     json = nlohmann::json::object();
     json["source"] = diagnostics.source;
     json["displayCount"] = diagnostics.displayCount;
@@ -151,8 +144,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics)
     json["displays"] = array(diagnostics.displays);
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::ChangePlanEntry& entry)
-{
+void to_json(nlohmann::json& json, const CLIResponse::ChangePlanEntry& entry) {
     json = nlohmann::json::object();
     json["id"] = entry.id;
     json["title"] = entry.title;
@@ -166,8 +158,7 @@ void to_json(nlohmann::json& json, const CLIResponse::ChangePlanEntry& entry)
     json["sideEffectNote"] = entry.sideEffectNote;
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::ChangePlan& plan)
-{
+void to_json(nlohmann::json& json, const CLIResponse::ChangePlan& plan) {
     json = nlohmann::json::object();
     json["id"] = plan.id;
     json["title"] = plan.title;
@@ -176,16 +167,14 @@ void to_json(nlohmann::json& json, const CLIResponse::ChangePlan& plan)
     json["entries"] = array(plan.entries);
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::AppliedDisplay& display)
-{
+void to_json(nlohmann::json& json, const CLIResponse::AppliedDisplay& display) {
     json = nlohmann::json::object();
     json["id"] = display.id;
     json["name"] = display.name;
     json["identityRawValue"] = display.identityRawValue;
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::FailedDisplay& display)
-{
+void to_json(nlohmann::json& json, const CLIResponse::FailedDisplay& display) {
     json = nlohmann::json::object();
     json["id"] = display.id;
     json["name"] = display.name;
@@ -193,8 +182,7 @@ void to_json(nlohmann::json& json, const CLIResponse::FailedDisplay& display)
     json["message"] = display.message;
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::ApplyResult& result)
-{
+void to_json(nlohmann::json& json, const CLIResponse::ApplyResult& result) {
     json = nlohmann::json::object();
     setIfPresent(json, "preset", result.preset);
     setIfPresent(json, "scene", result.scene);
@@ -202,8 +190,7 @@ void to_json(nlohmann::json& json, const CLIResponse::ApplyResult& result)
     json["failed"] = array(result.failed);
 }
 
-void to_json(nlohmann::json& json, const CLIResponse::Result& result)
-{
+void to_json(nlohmann::json& json, const CLIResponse::Result& result) {
     json = nlohmann::json::object();
     std::visit(
         [&json](const auto& payload) {
@@ -241,8 +228,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Result& result)
         result);
 }
 
-void to_json(nlohmann::json& json, const CLIResponse& response)
-{
+void to_json(nlohmann::json& json, const CLIResponse& response) {
     json = nlohmann::json::object();
     json["schemaVersion"] = response.schemaVersion;
     json["command"] = response.command;

@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-CLIResponse::ChangePlan CLIResponse::ChangePlan::from(const QuillaneChangePlan& plan)
-{
+CLIResponse::ChangePlan CLIResponse::ChangePlan::from(const QuillaneChangePlan& plan) {
     ChangePlan converted{
         .id = plan.id,
         .title = plan.title,

@@ -7,14 +7,12 @@
 namespace ulvo {
 
 namespace {
-std::int64_t count(const auto& collection)
-{
+std::int64_t count(const auto& collection) {
     return static_cast<std::int64_t>(collection.size());
 }
 } // namespace
 
-CLIResponse::Settings CLIResponse::Settings::from(const QuillanePreferences& preferences)
-{
+CLIResponse::Settings CLIResponse::Settings::from(const QuillanePreferences& preferences) {
     return Settings{
         .schemaVersion = preferences.schemaVersion,
         .textSize = rawValue(preferences.textSize),
@@ -35,8 +33,7 @@ CLIResponse::Settings CLIResponse::Settings::from(const QuillanePreferences& pre
 }
 
 CLIResponse::Diagnostics CLIResponse::Diagnostics::from(const QuillanePreferences& preferences,
-                                                        std::vector<DiagnosticDisplay> displays)
-{
+                                                        std::vector<DiagnosticDisplay> displays) {
     Diagnostics diagnostics{
         .source = "cli-read-only",
         .displayCount = count(displays),

@@ -23,12 +23,9 @@ enum class QuillaneChangePlanControlPath {
 };
 
 inline constexpr std::array<QuillaneChangePlanControlPath, 6> quillaneChangePlanControlPathAllCases{
-    QuillaneChangePlanControlPath::settings,
-    QuillaneChangePlanControlPath::software,
-    QuillaneChangePlanControlPath::nativeBrightness,
-    QuillaneChangePlanControlPath::ddc,
-    QuillaneChangePlanControlPath::colorProfile,
-    QuillaneChangePlanControlPath::displayMode,
+    QuillaneChangePlanControlPath::settings,         QuillaneChangePlanControlPath::software,
+    QuillaneChangePlanControlPath::nativeBrightness, QuillaneChangePlanControlPath::ddc,
+    QuillaneChangePlanControlPath::colorProfile,     QuillaneChangePlanControlPath::displayMode,
 };
 
 std::string rawValue(QuillaneChangePlanControlPath value);

@@ -16,7 +16,8 @@ std::string rawValue(QuillaneChangePlanSideEffectPolicy value) {
 }
 
 template <>
-std::optional<QuillaneChangePlanSideEffectPolicy> fromRawValue<QuillaneChangePlanSideEffectPolicy>(std::string_view rawValue) {
+std::optional<QuillaneChangePlanSideEffectPolicy> fromRawValue<QuillaneChangePlanSideEffectPolicy>(
+    std::string_view rawValue) {
     return quillaneChangePlanSideEffectPolicyRawValues.fromRawValue(rawValue);
 }
 

@@ -26,6 +26,7 @@ inline constexpr std::array<QuillaneChangePlanSideEffectPolicy, 3> quillaneChang
 
 std::string rawValue(QuillaneChangePlanSideEffectPolicy value);
 template <>
-std::optional<QuillaneChangePlanSideEffectPolicy> fromRawValue<QuillaneChangePlanSideEffectPolicy>(std::string_view rawValue);
+std::optional<QuillaneChangePlanSideEffectPolicy> fromRawValue<QuillaneChangePlanSideEffectPolicy>(
+    std::string_view rawValue);
 
 } // namespace ulvo

@@ -279,7 +279,8 @@ Entry emptySetupEntry(const DisplaySetupPreset& preset) {
 
 } // namespace
 
-QuillaneChangePlan setupPresetPlan(const DisplaySetupPreset& preset, const std::vector<DisplaySnapshot>& visibleDisplays) {
+QuillaneChangePlan setupPresetPlan(const DisplaySetupPreset& preset,
+                                   const std::vector<DisplaySnapshot>& visibleDisplays) {
     const auto groups = groupedByIdentity(visibleDisplays);
     std::vector<Entry> entries;
     if (preset.targets.empty()) {

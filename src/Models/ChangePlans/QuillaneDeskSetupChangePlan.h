@@ -20,7 +20,8 @@ namespace ulvo::QuillaneChangePlanBuilder {
 // frame line and one line per recorded hardware action. The summary counts the mode switches
 // that need confirmation, the preview-only lines and the skipped lines
 // ("바뀔 해상도/주사율 1개 · 비교만 4개 · 건너뜀 0개").
-QuillaneChangePlan setupPresetPlan(const DisplaySetupPreset& preset, const std::vector<DisplaySnapshot>& visibleDisplays);
+QuillaneChangePlan setupPresetPlan(const DisplaySetupPreset& preset,
+                                   const std::vector<DisplaySnapshot>& visibleDisplays);
 
 // The mode switches that applying `preset` performs, in target order, each with the mode to
 // return to when a later switch fails. There is exactly one per mode line of the plan that asks

@@ -155,8 +155,8 @@ std::vector<QuillaneChangePlanEntry> displayMappingEntries(const QuillaneSetting
         entry.title = target ? state.importTitleConnected() : state.importTitleSkipped();
         entry.targetLabel = target ? label(*target) : "건너뛰기";
         entry.targetIdentityRawValue = target;
-        entry.beforeValue =
-            label(state.identityRawValue) + separator + (kinds.empty() ? std::string("화면별 설정") : joinedParts(kinds, " + "));
+        entry.beforeValue = label(state.identityRawValue) + separator +
+                            (kinds.empty() ? std::string("화면별 설정") : joinedParts(kinds, " + "));
         entry.afterValue = target ? label(*target) : "현재 Mac에 저장하지 않음";
         entry.recoveryNote = "가져오기 전까지 기존 저장값을 바꾸지 않습니다.";
         entry.sideEffectNote = "연결 결과만 설정 파일에 저장하고 화면에는 즉시 적용하지 않습니다.";
@@ -203,8 +203,9 @@ std::string importedSettingsSummary(const QuillaneSettingsImportDraft& draft,
     parts.push_back(brightnessHotKeyImportSummary(summary, localHotKeyState, brightnessCount));
     parts.push_back(emergencyHotKeyImportSummary(summary, localHotKeyState));
     parts.push_back("자동 적용 " + onOff(summary.autoApplyEnabled));
-    parts.push_back(std::string("URL 프리셋 자동화 ") +
-                    (summary.urlPresetAutomationEnabled ? "파일 값 켜짐 · 가져오지 않음" : "파일 값 꺼짐 · 로컬 설정 유지"));
+    parts.push_back(std::string("URL 프리셋 자동화 ") + (summary.urlPresetAutomationEnabled
+                                                             ? "파일 값 켜짐 · 가져오지 않음"
+                                                             : "파일 값 꺼짐 · 로컬 설정 유지"));
     parts.push_back("조정한 색감 적용 " + onOff(summary.softwareColorCorrectionEnabled));
     parts.push_back("밝기 동기화 " + onOff(summary.brightnessSyncEnabled));
     if (summary.brightnessSyncCalibrationCount > 0) {
@@ -286,14 +287,15 @@ std::string emergencyHotKeyImportSummary(const QuillaneSettingsImportSummary& su
            summary.emergencyRecoveryHotKeyLabel + separator + local;
 }
 
-std::pair<std::int64_t, std::int64_t> effectiveImportedHotKeyCounts(const QuillaneSettingsImportDraft& draft,
-                                                                    const QuillaneLocalHotKeyImportState& localHotKeyState) {
+std::pair<std::int64_t, std::int64_t> effectiveImportedHotKeyCounts(
+    const QuillaneSettingsImportDraft& draft, const QuillaneLocalHotKeyImportState& localHotKeyState) {
     const auto& imported = draft.preferences;
     if (!localHotKeyState.emergencyRecoveryHotKeyCombination) {
         return {enabledCount(imported.sceneHotKeyBindings), enabledCount(imported.brightnessHotKeyBindings)};
     }
-    const auto resolved = HotKeyBindingConflictResolver::resolve(
-        imported.sceneHotKeyBindings, imported.brightnessHotKeyBindings, *localHotKeyState.emergencyRecoveryHotKeyCombination);
+    const auto resolved =
+        HotKeyBindingConflictResolver::resolve(imported.sceneHotKeyBindings, imported.brightnessHotKeyBindings,
+                                               *localHotKeyState.emergencyRecoveryHotKeyCombination);
     return {enabledCount(resolved.sceneBindings), enabledCount(resolved.brightnessBindings)};
 }
 

@@ -70,8 +70,8 @@ std::string emergencyHotKeyImportSummary(const QuillaneSettingsImportSummary& su
 // How many imported scene and brightness bindings stay usable: with this machine's
 // emergency-recovery combination known, the bindings resolved against it exactly as the import
 // does; without it, the file's enabled counts.
-std::pair<std::int64_t, std::int64_t> effectiveImportedHotKeyCounts(const QuillaneSettingsImportDraft& draft,
-                                                                    const QuillaneLocalHotKeyImportState& localHotKeyState);
+std::pair<std::int64_t, std::int64_t> effectiveImportedHotKeyCounts(
+    const QuillaneSettingsImportDraft& draft, const QuillaneLocalHotKeyImportState& localHotKeyState);
 
 // The targets of the mappings that have one, in order.
 std::vector<std::string> mappedTargets(const std::vector<QuillaneSettingsImportDisplayMapping>& mappings);

@@ -17,7 +17,8 @@ double limitedOffset(double offset) {
 
 } // namespace
 
-std::map<std::string, double> BrightnessSyncCalibration::sanitizedOffsets(const std::map<std::string, double>& offsets) {
+std::map<std::string, double> BrightnessSyncCalibration::sanitizedOffsets(
+    const std::map<std::string, double>& offsets) {
     std::map<std::string, double> cleaned;
     for (const auto& [key, offset] : offsets) {
         if (key.empty() || !std::isfinite(offset)) {

@@ -21,8 +21,8 @@ std::string fourDecimals(double value) {
 
 std::string stableApplySignature(const ColorAdjustment& adjustment) {
     const std::array<double, 10> values{
-        adjustment.softwareBrightness, adjustment.contrast,   adjustment.gamma,   adjustment.redGamma,
-        adjustment.greenGamma,         adjustment.blueGamma,  adjustment.redGain, adjustment.greenGain,
+        adjustment.softwareBrightness, adjustment.contrast,  adjustment.gamma,   adjustment.redGamma,
+        adjustment.greenGamma,         adjustment.blueGamma, adjustment.redGain, adjustment.greenGain,
         adjustment.blueGain,           adjustment.warmth,
     };
     std::string signature;

@@ -26,9 +26,12 @@ enum class ColorAdjustmentSyncControl {
 };
 
 inline constexpr std::array<ColorAdjustmentSyncControl, 6> colorAdjustmentSyncControlAllCases{
-    ColorAdjustmentSyncControl::softwareBrightness, ColorAdjustmentSyncControl::contrast,
-    ColorAdjustmentSyncControl::gammaCurve,         ColorAdjustmentSyncControl::rgbGain,
-    ColorAdjustmentSyncControl::warmth,             ColorAdjustmentSyncControl::outputFilter,
+    ColorAdjustmentSyncControl::softwareBrightness,
+    ColorAdjustmentSyncControl::contrast,
+    ColorAdjustmentSyncControl::gammaCurve,
+    ColorAdjustmentSyncControl::rgbGain,
+    ColorAdjustmentSyncControl::warmth,
+    ColorAdjustmentSyncControl::outputFilter,
 };
 
 std::string rawValue(ColorAdjustmentSyncControl control);

@@ -20,9 +20,10 @@ double finiteOrNeutral(double value, double neutral) {
 } // namespace
 
 const ColorAdjustmentSyncSelection& ColorAdjustmentSyncSelection::brightnessTone() {
-    static const ColorAdjustmentSyncSelection selection{
-        "brightness-tone", "밝기·대비", "소프트웨어 밝기와 대비만 복사합니다.",
-        {Control::softwareBrightness, Control::contrast}};
+    static const ColorAdjustmentSyncSelection selection{"brightness-tone",
+                                                        "밝기·대비",
+                                                        "소프트웨어 밝기와 대비만 복사합니다.",
+                                                        {Control::softwareBrightness, Control::contrast}};
     return selection;
 }
 
@@ -46,7 +47,9 @@ const ColorAdjustmentSyncSelection& ColorAdjustmentSyncSelection::warmthFilter()
 
 const ColorAdjustmentSyncSelection& ColorAdjustmentSyncSelection::allSoftware() {
     static const ColorAdjustmentSyncSelection selection{
-        "all-software", "모든 소프트웨어 색감", "화면 밝기 없이 Ulvo 소프트웨어 색감 값만 복사합니다.",
+        "all-software",
+        "모든 소프트웨어 색감",
+        "화면 밝기 없이 Ulvo 소프트웨어 색감 값만 복사합니다.",
         {colorAdjustmentSyncControlAllCases.begin(), colorAdjustmentSyncControlAllCases.end()}};
     return selection;
 }
@@ -66,12 +69,10 @@ ColorAdjustment ColorAdjustmentSyncSelection::copying(const ColorAdjustment& sou
         switch (control) {
         case Control::softwareBrightness:
             result.softwareBrightness =
-                std::clamp(finiteOrNeutral(source.softwareBrightness, neutral.softwareBrightness), minimumCopiedBrightness,
-                           maximumCopiedBrightness);
+                std::clamp(finiteOrNeutral(source.softwareBrightness, neutral.softwareBrightness),
+                           minimumCopiedBrightness, maximumCopiedBrightness);
             break;
-        case Control::contrast:
-            result.contrast = finiteOrNeutral(source.contrast, neutral.contrast);
-            break;
+        case Control::contrast: result.contrast = finiteOrNeutral(source.contrast, neutral.contrast); break;
         case Control::gammaCurve:
             result.gamma = finiteOrNeutral(source.gamma, neutral.gamma);
             result.redGamma = finiteOrNeutral(source.redGamma, neutral.redGamma);
@@ -83,12 +84,8 @@ ColorAdjustment ColorAdjustmentSyncSelection::copying(const ColorAdjustment& sou
             result.greenGain = finiteOrNeutral(source.greenGain, neutral.greenGain);
             result.blueGain = finiteOrNeutral(source.blueGain, neutral.blueGain);
             break;
-        case Control::warmth:
-            result.warmth = finiteOrNeutral(source.warmth, neutral.warmth);
-            break;
-        case Control::outputFilter:
-            result.outputFilter = source.outputFilter;
-            break;
+        case Control::warmth: result.warmth = finiteOrNeutral(source.warmth, neutral.warmth); break;
+        case Control::outputFilter: result.outputFilter = source.outputFilter; break;
         }
     }
     return result;

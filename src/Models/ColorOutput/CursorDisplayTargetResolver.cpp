@@ -17,8 +17,9 @@ CursorDisplayTargetResolution CursorDisplayTargetResolver::resolve(const std::op
         }
     }
     if (selectedDisplayID) {
-        const auto selected = std::find_if(displays.begin(), displays.end(),
-                                           [&](const DisplaySnapshot& display) { return display.id == *selectedDisplayID; });
+        const auto selected = std::find_if(displays.begin(), displays.end(), [&](const DisplaySnapshot& display) {
+            return display.id == *selectedDisplayID;
+        });
         if (selected != displays.end()) {
             return {*selected, Reason::selectedFallback};
         }

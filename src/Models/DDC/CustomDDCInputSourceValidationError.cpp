@@ -19,7 +19,8 @@ std::string CustomDDCInputSourceValidationError::errorDescription() const {
     return std::visit(
         Overloaded{
             [](const BuiltInRawValue& error) {
-                return "기본 입력 소스와 같은 값은 추가할 수 없습니다: " + CustomDDCInputSource::rawValueLabel(error.rawValue);
+                return "기본 입력 소스와 같은 값은 추가할 수 없습니다: " +
+                       CustomDDCInputSource::rawValueLabel(error.rawValue);
             },
             [](const DuplicateRawValue& error) {
                 return "이미 저장된 사용자 지정 입력 값입니다: " + CustomDDCInputSource::rawValueLabel(error.rawValue);

@@ -20,9 +20,8 @@ enum class DDCCapabilityBadgeKind {
 };
 
 inline constexpr std::array<DDCCapabilityBadgeKind, 6> ddcCapabilityBadgeKindAllCases{
-    DDCCapabilityBadgeKind::unchecked,   DDCCapabilityBadgeKind::checking,
-    DDCCapabilityBadgeKind::confirmed,   DDCCapabilityBadgeKind::unstable,
-    DDCCapabilityBadgeKind::unsupported, DDCCapabilityBadgeKind::recheckNeeded,
+    DDCCapabilityBadgeKind::unchecked, DDCCapabilityBadgeKind::checking,    DDCCapabilityBadgeKind::confirmed,
+    DDCCapabilityBadgeKind::unstable,  DDCCapabilityBadgeKind::unsupported, DDCCapabilityBadgeKind::recheckNeeded,
 };
 
 std::string rawValue(DDCCapabilityBadgeKind kind);

@@ -44,8 +44,8 @@ std::string formattedLastCheckDate(Date date, QuillaneLanguage language) {
         UErrorCode status = U_ZERO_ERROR;
         // A new formatter per call picks up the current default time zone and calendar and
         // shares no state between threads.
-        const icu::SimpleDateFormat formatter(pattern, icu::Locale(language == QuillaneLanguage::english ? "en_US" : "ko_KR"),
-                                              status);
+        const icu::SimpleDateFormat formatter(
+            pattern, icu::Locale(language == QuillaneLanguage::english ? "en_US" : "ko_KR"), status);
         if (U_SUCCESS(status)) {
             const auto milliseconds = std::chrono::duration<double, std::milli>(date.time_since_epoch()).count();
             icu::UnicodeString text;
@@ -82,14 +82,18 @@ DDCCapabilityBadge DDCCapabilityBadgeResolver::badge(const DisplaySnapshot& disp
                 "questionmark.circle", DDCCapabilityBadgeTone::secondary};
     }
     if (DDCCapabilityCacheKey::connectionFingerprintFor(display) != entry->key.connectionFingerprint) {
-        return recheckBadge(*entry, text(language, "연결 상태가 달라졌습니다. 다시 확인하세요.", "The connection changed. Check again."),
-                            language);
+        return recheckBadge(
+            *entry,
+            text(language, "연결 상태가 달라졌습니다. 다시 확인하세요.", "The connection changed. Check again."),
+            language);
     }
     // A check dated in the future is fresh: the difference is negative.
     const auto age = std::chrono::duration<double>(now - entry->lastCheckedAt).count();
     if (age > staleInterval) {
-        return recheckBadge(*entry, text(language, "마지막 확인이 오래되었습니다. 다시 확인하세요.", "The last check is old. Check again."),
-                            language);
+        return recheckBadge(
+            *entry,
+            text(language, "마지막 확인이 오래되었습니다. 다시 확인하세요.", "The last check is old. Check again."),
+            language);
     }
 
     const auto saved = savedResultText(*entry, probedInCurrentSession, language);

@@ -10,20 +10,13 @@ std::optional<DDCInputSource> ddcInputSourceFromRawValue(std::uint16_t rawValue)
 
 std::string label(DDCInputSource source) {
     switch (source) {
-    case DDCInputSource::vga1:
-        return "VGA-1";
-    case DDCInputSource::dvi1:
-        return "DVI-1";
-    case DDCInputSource::displayPort1:
-        return "DisplayPort-1";
-    case DDCInputSource::displayPort2:
-        return "DisplayPort-2";
-    case DDCInputSource::hdmi1:
-        return "HDMI-1";
-    case DDCInputSource::hdmi2:
-        return "HDMI-2";
-    case DDCInputSource::usbC:
-        return "USB-C";
+    case DDCInputSource::vga1: return "VGA-1";
+    case DDCInputSource::dvi1: return "DVI-1";
+    case DDCInputSource::displayPort1: return "DisplayPort-1";
+    case DDCInputSource::displayPort2: return "DisplayPort-2";
+    case DDCInputSource::hdmi1: return "HDMI-1";
+    case DDCInputSource::hdmi2: return "HDMI-2";
+    case DDCInputSource::usbC: return "USB-C";
     }
     return "";
 }

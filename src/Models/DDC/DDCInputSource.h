@@ -19,13 +19,8 @@ enum class DDCInputSource : std::uint16_t {
 };
 
 inline constexpr std::array<DDCInputSource, 7> ddcInputSourceAllCases{
-    DDCInputSource::vga1,
-    DDCInputSource::dvi1,
-    DDCInputSource::displayPort1,
-    DDCInputSource::displayPort2,
-    DDCInputSource::hdmi1,
-    DDCInputSource::hdmi2,
-    DDCInputSource::usbC,
+    DDCInputSource::vga1,  DDCInputSource::dvi1,  DDCInputSource::displayPort1, DDCInputSource::displayPort2,
+    DDCInputSource::hdmi1, DDCInputSource::hdmi2, DDCInputSource::usbC,
 };
 
 constexpr std::uint16_t rawValue(DDCInputSource source) {

@@ -47,10 +47,8 @@ std::string displayLabel(DDCReliabilityDurationBucket bucket, QuillaneLanguage l
         return std::string(choosing(language, "0.1\u20130.5초", "0.1\u20130.5 sec"));
     case DDCReliabilityDurationBucket::fiveHundredTo999ms:
         return std::string(choosing(language, "0.5\u20131초", "0.5\u20131 sec"));
-    case DDCReliabilityDurationBucket::oneTo2s:
-        return std::string(choosing(language, "1\u20132초", "1\u20132 s"));
-    case DDCReliabilityDurationBucket::over2s:
-        return std::string(choosing(language, "2초 초과", "over 2 s"));
+    case DDCReliabilityDurationBucket::oneTo2s: return std::string(choosing(language, "1\u20132초", "1\u20132 s"));
+    case DDCReliabilityDurationBucket::over2s: return std::string(choosing(language, "2초 초과", "over 2 s"));
     }
     return "";
 }

@@ -30,14 +30,12 @@ std::string displayLabel(DDCReliabilityProbeStatus status, QuillaneLanguage lang
     switch (status) {
     case DDCReliabilityProbeStatus::notRun:
         return std::string(choosing(language, "아직 확인 기록 없음", "Not checked yet"));
-    case DDCReliabilityProbeStatus::pending:
-        return std::string(choosing(language, "확인 중", "Checking"));
+    case DDCReliabilityProbeStatus::pending: return std::string(choosing(language, "확인 중", "Checking"));
     case DDCReliabilityProbeStatus::succeeded:
         return std::string(choosing(language, "응답 확인됨", "Response confirmed"));
     case DDCReliabilityProbeStatus::failed:
         return std::string(choosing(language, "응답 항목 없음", "No responding controls"));
-    case DDCReliabilityProbeStatus::timedOut:
-        return std::string(choosing(language, "시간 초과", "Timed out"));
+    case DDCReliabilityProbeStatus::timedOut: return std::string(choosing(language, "시간 초과", "Timed out"));
     case DDCReliabilityProbeStatus::superseded:
         return std::string(choosing(language, "새 확인으로 대체됨", "Replaced by a newer check"));
     case DDCReliabilityProbeStatus::unknown:

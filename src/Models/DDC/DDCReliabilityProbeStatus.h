@@ -22,9 +22,8 @@ enum class DDCReliabilityProbeStatus {
 };
 
 inline constexpr std::array<DDCReliabilityProbeStatus, 7> ddcReliabilityProbeStatusAllCases{
-    DDCReliabilityProbeStatus::notRun,   DDCReliabilityProbeStatus::pending,
-    DDCReliabilityProbeStatus::succeeded, DDCReliabilityProbeStatus::failed,
-    DDCReliabilityProbeStatus::timedOut, DDCReliabilityProbeStatus::superseded,
+    DDCReliabilityProbeStatus::notRun,  DDCReliabilityProbeStatus::pending,  DDCReliabilityProbeStatus::succeeded,
+    DDCReliabilityProbeStatus::failed,  DDCReliabilityProbeStatus::timedOut, DDCReliabilityProbeStatus::superseded,
     DDCReliabilityProbeStatus::unknown,
 };
 

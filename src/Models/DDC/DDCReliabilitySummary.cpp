@@ -30,8 +30,8 @@ void DDCReliabilitySummary::beginProbe() {
     probeDurationMilliseconds = std::nullopt;
 }
 
-void DDCReliabilitySummary::completeProbe(const DDCSnapshot& snapshot,
-                                          std::optional<std::int64_t> durationMilliseconds, bool timedOut) {
+void DDCReliabilitySummary::completeProbe(const DDCSnapshot& snapshot, std::optional<std::int64_t> durationMilliseconds,
+                                          bool timedOut) {
     if (timedOut) {
         probeStatus = DDCReliabilityProbeStatus::timedOut;
     } else if (!snapshot.values.empty()) {

@@ -73,14 +73,8 @@ inline constexpr std::array<DDCVCPCode, 28> ddcVCPCodeAllCases{
 
 // The codes a capability probe asks, in the order it asks them.
 inline constexpr std::array<DDCVCPCode, 8> ddcVCPCodeProbeOrder{
-    DDCVCPCode::brightness,
-    DDCVCPCode::contrast,
-    DDCVCPCode::redGain,
-    DDCVCPCode::greenGain,
-    DDCVCPCode::blueGain,
-    DDCVCPCode::audioVolume,
-    DDCVCPCode::audioMute,
-    DDCVCPCode::inputSource,
+    DDCVCPCode::brightness, DDCVCPCode::contrast,    DDCVCPCode::redGain,   DDCVCPCode::greenGain,
+    DDCVCPCode::blueGain,   DDCVCPCode::audioVolume, DDCVCPCode::audioMute, DDCVCPCode::inputSource,
 };
 
 constexpr std::uint8_t rawValue(DDCVCPCode code) {

@@ -22,12 +22,9 @@ enum class DDCWriteFailureCategory {
 };
 
 inline constexpr std::array<DDCWriteFailureCategory, 6> ddcWriteFailureCategoryAllCases{
-    DDCWriteFailureCategory::timeout,
-    DDCWriteFailureCategory::readBackMismatch,
-    DDCWriteFailureCategory::transportFailure,
-    DDCWriteFailureCategory::settling,
-    DDCWriteFailureCategory::cancelled,
-    DDCWriteFailureCategory::unknown,
+    DDCWriteFailureCategory::timeout,          DDCWriteFailureCategory::readBackMismatch,
+    DDCWriteFailureCategory::transportFailure, DDCWriteFailureCategory::settling,
+    DDCWriteFailureCategory::cancelled,        DDCWriteFailureCategory::unknown,
 };
 
 std::string rawValue(DDCWriteFailureCategory category);

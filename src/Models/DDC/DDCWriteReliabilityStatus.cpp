@@ -71,18 +71,12 @@ DDCWriteReliabilityStatus ddcWriteReliabilityStatus(const DDCWriteResult& result
         return DDCWriteReliabilityStatus::failed;
     }
     switch (*result.failureCategory) {
-    case DDCWriteFailureCategory::timeout:
-        return DDCWriteReliabilityStatus::timedOut;
-    case DDCWriteFailureCategory::readBackMismatch:
-        return DDCWriteReliabilityStatus::readBackMismatch;
-    case DDCWriteFailureCategory::transportFailure:
-        return DDCWriteReliabilityStatus::transportFailure;
-    case DDCWriteFailureCategory::settling:
-        return DDCWriteReliabilityStatus::settling;
-    case DDCWriteFailureCategory::cancelled:
-        return DDCWriteReliabilityStatus::cancelled;
-    case DDCWriteFailureCategory::unknown:
-        return DDCWriteReliabilityStatus::unknown;
+    case DDCWriteFailureCategory::timeout: return DDCWriteReliabilityStatus::timedOut;
+    case DDCWriteFailureCategory::readBackMismatch: return DDCWriteReliabilityStatus::readBackMismatch;
+    case DDCWriteFailureCategory::transportFailure: return DDCWriteReliabilityStatus::transportFailure;
+    case DDCWriteFailureCategory::settling: return DDCWriteReliabilityStatus::settling;
+    case DDCWriteFailureCategory::cancelled: return DDCWriteReliabilityStatus::cancelled;
+    case DDCWriteFailureCategory::unknown: return DDCWriteReliabilityStatus::unknown;
     }
     return DDCWriteReliabilityStatus::unknown;
 }
@@ -94,14 +88,12 @@ bool isFailure(DDCWriteReliabilityStatus status) {
     case DDCWriteReliabilityStatus::readBackMismatch:
     case DDCWriteReliabilityStatus::transportFailure:
     case DDCWriteReliabilityStatus::settling:
-    case DDCWriteReliabilityStatus::unknown:
-        return true;
+    case DDCWriteReliabilityStatus::unknown: return true;
     case DDCWriteReliabilityStatus::noRecord:
     case DDCWriteReliabilityStatus::pending:
     case DDCWriteReliabilityStatus::succeeded:
     case DDCWriteReliabilityStatus::superseded:
-    case DDCWriteReliabilityStatus::cancelled:
-        return false;
+    case DDCWriteReliabilityStatus::cancelled: return false;
     }
     return false;
 }

@@ -19,10 +19,8 @@ enum class DDCWriteRequestKind {
 };
 
 inline constexpr std::array<DDCWriteRequestKind, 5> ddcWriteRequestKindAllCases{
-    DDCWriteRequestKind::sliderFinalValue,
-    DDCWriteRequestKind::discreteAction,
-    DDCWriteRequestKind::brightnessHotKey,
-    DDCWriteRequestKind::brightnessSync,
+    DDCWriteRequestKind::sliderFinalValue,  DDCWriteRequestKind::discreteAction,
+    DDCWriteRequestKind::brightnessHotKey,  DDCWriteRequestKind::brightnessSync,
     DDCWriteRequestKind::emergencyRecovery,
 };
 

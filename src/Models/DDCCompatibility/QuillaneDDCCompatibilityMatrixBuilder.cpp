@@ -117,8 +117,8 @@ QuillaneDDCCompatibilityRow makeRow(const QuillaneDDCCompatibilityMatrixInput& i
 
     QuillaneDDCCompatibilityRow row;
     row.sharedIdentityEvidence =
-        !display.isBuiltin && (!identity.hasReliableSerial ||
-                               input.ambiguousDisplayIdentityRawValues.count(identity.rawValue) != 0);
+        !display.isBuiltin &&
+        (!identity.hasReliableSerial || input.ambiguousDisplayIdentityRawValues.count(identity.rawValue) != 0);
 
     std::optional<Evidence> evidence;
     if (row.sharedIdentityEvidence) {
@@ -191,7 +191,8 @@ QuillaneDDCCompatibilityMatrix make(const QuillaneDDCCompatibilityMatrixInput& i
     return matrix;
 }
 
-std::vector<std::string> codeLabels(const DDCCapabilityEntry& entry, const std::set<DDCCapabilityControlState>& states) {
+std::vector<std::string> codeLabels(const DDCCapabilityEntry& entry,
+                                    const std::set<DDCCapabilityControlState>& states) {
     std::vector<DDCVCPCode> codes;
     for (const auto& [key, record] : entry.controls) {
         if (states.count(record.state) == 0) {
@@ -229,8 +230,7 @@ std::string dayString(Date date) {
     // never follows the user's locale, calendar or time zone. A formatter per call: ICU
     // formatters must not be shared between threads.
     UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(icu::UnicodeString("yyyy-MM-dd", -1, US_INV), icu::Locale("en_US_POSIX"),
-                                    status);
+    icu::SimpleDateFormat formatter(icu::UnicodeString("yyyy-MM-dd", -1, US_INV), icu::Locale("en_US_POSIX"), status);
     if (U_FAILURE(status)) {
         // The same day as the formatter would give for any date of the Gregorian era.
         return formatISO8601(date).substr(0, 10);

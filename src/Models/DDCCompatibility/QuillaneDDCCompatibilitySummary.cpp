@@ -8,8 +8,8 @@
 
 namespace ulvo {
 
-QuillaneDDCCompatibilitySummary
-QuillaneDDCCompatibilitySummary::fromRows(const std::vector<QuillaneDDCCompatibilityRow>& rows) {
+QuillaneDDCCompatibilitySummary QuillaneDDCCompatibilitySummary::fromRows(
+    const std::vector<QuillaneDDCCompatibilityRow>& rows) {
     QuillaneDDCCompatibilitySummary summary;
     summary.displayCount = static_cast<std::int64_t>(rows.size());
     for (const auto& row : rows) {
@@ -33,8 +33,7 @@ void from_json(const nlohmann::json& json, QuillaneDDCCompatibilitySummary& summ
     const auto& object = requireObject(json, "compatibility summary");
     QuillaneDDCCompatibilitySummary decoded;
     decoded.displayCount = requiredInteger<std::int64_t>(object, "displayCount");
-    const auto& counts =
-        requireObject(requiredMember(object, "countsByDeliveryClass"), "countsByDeliveryClass");
+    const auto& counts = requireObject(requiredMember(object, "countsByDeliveryClass"), "countsByDeliveryClass");
     for (const auto& [name, count] : counts.items()) {
         const auto deliveryClass = fromRawValue<QuillaneDDCDeliveryClass>(name);
         if (!deliveryClass) {

@@ -38,8 +38,8 @@ struct DisplayDesiredSoftwareState {
 
 // The eleven value names in their fixed order (the order in which changed values are listed).
 inline constexpr std::array<std::string_view, 11> displayDesiredSoftwareValueNames{
-    "softwareBrightness", "contrast", "gamma",     "redGamma", "greenGamma",   "blueGamma",
-    "redGain",            "greenGain", "blueGain", "warmth",   "outputFilter",
+    "softwareBrightness", "contrast", "gamma",  "redGamma",     "greenGamma", "blueGamma", "redGain",
+    "greenGain",          "blueGain", "warmth", "outputFilter",
 };
 
 // The ten numeric values by name, in the order above, for code that walks them.

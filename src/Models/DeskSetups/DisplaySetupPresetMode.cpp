@@ -64,7 +64,8 @@ void from_json(const nlohmann::json& json, DisplaySetupPresetMode& mode) {
 
 } // namespace ulvo
 
-std::size_t std::hash<ulvo::DisplaySetupPresetMode>::operator()(const ulvo::DisplaySetupPresetMode& mode) const noexcept {
+std::size_t std::hash<ulvo::DisplaySetupPresetMode>::operator()(
+    const ulvo::DisplaySetupPresetMode& mode) const noexcept {
     std::size_t seed = 0;
     ulvo::hashCombine(seed, mode.id);
     ulvo::hashCombine(seed, mode.ioDisplayModeID);

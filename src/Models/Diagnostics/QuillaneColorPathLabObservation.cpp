@@ -17,8 +17,8 @@ std::string rawValue(QuillaneColorPathLabObservation::VisualStatus status) {
 }
 
 template <>
-std::optional<QuillaneColorPathLabObservation::VisualStatus>
-fromRawValue<QuillaneColorPathLabObservation::VisualStatus>(std::string_view rawValue) {
+std::optional<QuillaneColorPathLabObservation::VisualStatus> fromRawValue<
+    QuillaneColorPathLabObservation::VisualStatus>(std::string_view rawValue) {
     return quillaneColorPathLabVisualStatusRawValues.fromRawValue(rawValue);
 }
 

@@ -38,7 +38,7 @@ inline constexpr std::array<QuillaneColorPathLabObservation::VisualStatus, 3> qu
 // The case name; any other text reads as no status.
 std::string rawValue(QuillaneColorPathLabObservation::VisualStatus status);
 template <>
-std::optional<QuillaneColorPathLabObservation::VisualStatus>
-fromRawValue<QuillaneColorPathLabObservation::VisualStatus>(std::string_view rawValue);
+std::optional<QuillaneColorPathLabObservation::VisualStatus> fromRawValue<
+    QuillaneColorPathLabObservation::VisualStatus>(std::string_view rawValue);
 
 } // namespace ulvo

@@ -18,8 +18,7 @@ std::string rawValue(QuillaneDiagnosticPrivacyMode mode) {
 }
 
 template <>
-std::optional<QuillaneDiagnosticPrivacyMode> fromRawValue<QuillaneDiagnosticPrivacyMode>(
-    std::string_view rawValue) {
+std::optional<QuillaneDiagnosticPrivacyMode> fromRawValue<QuillaneDiagnosticPrivacyMode>(std::string_view rawValue) {
     return quillaneDiagnosticPrivacyModeRawValues.fromRawValue(rawValue);
 }
 

@@ -29,8 +29,7 @@ inline constexpr std::array<QuillaneDiagnosticPrivacyMode, 2> quillaneDiagnostic
 std::string rawValue(QuillaneDiagnosticPrivacyMode mode);
 // Exactly the two raw values, case-sensitive; anything else yields no value.
 template <>
-std::optional<QuillaneDiagnosticPrivacyMode> fromRawValue<QuillaneDiagnosticPrivacyMode>(
-    std::string_view rawValue);
+std::optional<QuillaneDiagnosticPrivacyMode> fromRawValue<QuillaneDiagnosticPrivacyMode>(std::string_view rawValue);
 
 void to_json(nlohmann::json& json, QuillaneDiagnosticPrivacyMode mode);
 // Throws JSONDecodingError for anything but one of the two raw values.

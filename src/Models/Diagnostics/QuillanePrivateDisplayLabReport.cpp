@@ -18,8 +18,8 @@ std::string rawValue(QuillanePrivateDisplayLabReport::FrameworkProbe::Status sta
 }
 
 template <>
-std::optional<QuillanePrivateDisplayLabReport::FrameworkProbe::Status>
-fromRawValue<QuillanePrivateDisplayLabReport::FrameworkProbe::Status>(std::string_view rawValue) {
+std::optional<QuillanePrivateDisplayLabReport::FrameworkProbe::Status> fromRawValue<
+    QuillanePrivateDisplayLabReport::FrameworkProbe::Status>(std::string_view rawValue) {
     return quillanePrivateDisplayLabFrameworkProbeStatusRawValues.fromRawValue(rawValue);
 }
 

@@ -59,7 +59,7 @@ struct QuillanePrivateDisplayLabReport {
 // "available" or "unavailable".
 std::string rawValue(QuillanePrivateDisplayLabReport::FrameworkProbe::Status status);
 template <>
-std::optional<QuillanePrivateDisplayLabReport::FrameworkProbe::Status>
-fromRawValue<QuillanePrivateDisplayLabReport::FrameworkProbe::Status>(std::string_view rawValue);
+std::optional<QuillanePrivateDisplayLabReport::FrameworkProbe::Status> fromRawValue<
+    QuillanePrivateDisplayLabReport::FrameworkProbe::Status>(std::string_view rawValue);
 
 } // namespace ulvo

@@ -57,27 +57,27 @@ std::int64_t DisplayFlightRecorderEvent::coalescedCount() const {
 }
 
 bool DisplayFlightRecorderEvent::canCoalesce(const DisplayFlightRecorderEvent& newer) const {
-    return std::visit(
-        OverloadedEventHandlers{
-            [](const Refresh& last, const Refresh& next) {
-                return last.phase == next.phase && last.outcome == next.outcome && last.count == next.count &&
-                       last.durationBucket == next.durationBucket;
-            },
-            [](const DisplayMode& last, const DisplayMode& next) {
-                return last.outcome == next.outcome && last.count == next.count &&
-                       last.durationBucket == next.durationBucket;
-            },
-            [](const ColorProfile& last, const ColorProfile& next) {
-                return last.phase == next.phase && last.outcome == next.outcome && last.count == next.count &&
-                       last.durationBucket == next.durationBucket;
-            },
-            [](const DDC& last, const DDC& next) {
-                return last.kind == next.kind && last.outcome == next.outcome &&
-                       last.failureCategory == next.failureCategory && last.durationBucket == next.durationBucket;
-            },
-            [](const auto&, const auto&) { return false; },
-        },
-        value, newer.value);
+    return std::visit(OverloadedEventHandlers{
+                          [](const Refresh& last, const Refresh& next) {
+                              return last.phase == next.phase && last.outcome == next.outcome &&
+                                     last.count == next.count && last.durationBucket == next.durationBucket;
+                          },
+                          [](const DisplayMode& last, const DisplayMode& next) {
+                              return last.outcome == next.outcome && last.count == next.count &&
+                                     last.durationBucket == next.durationBucket;
+                          },
+                          [](const ColorProfile& last, const ColorProfile& next) {
+                              return last.phase == next.phase && last.outcome == next.outcome &&
+                                     last.count == next.count && last.durationBucket == next.durationBucket;
+                          },
+                          [](const DDC& last, const DDC& next) {
+                              return last.kind == next.kind && last.outcome == next.outcome &&
+                                     last.failureCategory == next.failureCategory &&
+                                     last.durationBucket == next.durationBucket;
+                          },
+                          [](const auto&, const auto&) { return false; },
+                      },
+                      value, newer.value);
 }
 
 DisplayFlightRecorderEvent DisplayFlightRecorderEvent::coalesced(const DisplayFlightRecorderEvent& newer) const {
@@ -95,33 +95,32 @@ DisplayFlightRecorderEvent DisplayFlightRecorderEvent::coalesced(const DisplayFl
 void to_json(nlohmann::json& json, const DisplayFlightRecorderEvent& event) {
     using Event = DisplayFlightRecorderEvent;
     json = nlohmann::json::object();
-    std::visit(
-        OverloadedEventHandlers{
-            [&json](const Event::Refresh& refresh) {
-                json["type"] = "refresh";
-                json["phase"] = refresh.phase;
-                json["outcome"] = refresh.outcome;
-                json["count"] = std::max<std::int64_t>(refresh.count, 0);
-            },
-            [&json](const Event::DisplayMode& mode) {
-                json["type"] = "displayMode";
-                json["outcome"] = mode.outcome;
-                json["count"] = std::max<std::int64_t>(mode.count, 0);
-            },
-            [&json](const Event::ColorProfile& profile) {
-                json["type"] = "colorProfile";
-                json["phase"] = profile.phase;
-                json["outcome"] = profile.outcome;
-                json["count"] = std::max<std::int64_t>(profile.count, 0);
-            },
-            [&json](const Event::DDC& ddc) {
-                json["type"] = "ddc";
-                json["kind"] = ddc.kind;
-                json["outcome"] = ddc.outcome;
-                setIfPresent(json, "failureCategory", ddc.failureCategory);
-            },
-        },
-        event.value);
+    std::visit(OverloadedEventHandlers{
+                   [&json](const Event::Refresh& refresh) {
+                       json["type"] = "refresh";
+                       json["phase"] = refresh.phase;
+                       json["outcome"] = refresh.outcome;
+                       json["count"] = std::max<std::int64_t>(refresh.count, 0);
+                   },
+                   [&json](const Event::DisplayMode& mode) {
+                       json["type"] = "displayMode";
+                       json["outcome"] = mode.outcome;
+                       json["count"] = std::max<std::int64_t>(mode.count, 0);
+                   },
+                   [&json](const Event::ColorProfile& profile) {
+                       json["type"] = "colorProfile";
+                       json["phase"] = profile.phase;
+                       json["outcome"] = profile.outcome;
+                       json["count"] = std::max<std::int64_t>(profile.count, 0);
+                   },
+                   [&json](const Event::DDC& ddc) {
+                       json["type"] = "ddc";
+                       json["kind"] = ddc.kind;
+                       json["outcome"] = ddc.outcome;
+                       setIfPresent(json, "failureCategory", ddc.failureCategory);
+                   },
+               },
+               event.value);
     std::visit(
         [&json](const auto& common) {
             json["timestamp"] = formatISO8601(common.timestamp);

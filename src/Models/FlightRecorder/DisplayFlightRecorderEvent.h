@@ -87,7 +87,8 @@ struct DisplayFlightRecorderEvent {
     static DisplayFlightRecorderEvent ddc(Date timestamp, DisplayFlightRecorderDDCKind kind,
                                           DisplayFlightRecorderDDCOutcome outcome,
                                           std::optional<DDCWriteFailureCategory> failureCategory,
-                                          DDCReliabilityDurationBucket durationBucket, std::int64_t coalescedCount = 1) {
+                                          DDCReliabilityDurationBucket durationBucket,
+                                          std::int64_t coalescedCount = 1) {
         return {DDC{timestamp, kind, outcome, failureCategory, durationBucket, coalescedCount}};
     }
 

@@ -80,12 +80,14 @@ std::string rawValue(DisplayFlightRecorderDDCOutcome outcome) {
 }
 
 template <>
-std::optional<DisplayFlightRecorderRefreshPhase> fromRawValue<DisplayFlightRecorderRefreshPhase>(std::string_view rawValue) {
+std::optional<DisplayFlightRecorderRefreshPhase> fromRawValue<DisplayFlightRecorderRefreshPhase>(
+    std::string_view rawValue) {
     return displayFlightRecorderRefreshPhaseRawValues.fromRawValue(rawValue);
 }
 
 template <>
-std::optional<DisplayFlightRecorderProfilePhase> fromRawValue<DisplayFlightRecorderProfilePhase>(std::string_view rawValue) {
+std::optional<DisplayFlightRecorderProfilePhase> fromRawValue<DisplayFlightRecorderProfilePhase>(
+    std::string_view rawValue) {
     return displayFlightRecorderProfilePhaseRawValues.fromRawValue(rawValue);
 }
 
@@ -100,7 +102,8 @@ std::optional<DisplayFlightRecorderDDCKind> fromRawValue<DisplayFlightRecorderDD
 }
 
 template <>
-std::optional<DisplayFlightRecorderDDCOutcome> fromRawValue<DisplayFlightRecorderDDCOutcome>(std::string_view rawValue) {
+std::optional<DisplayFlightRecorderDDCOutcome> fromRawValue<DisplayFlightRecorderDDCOutcome>(
+    std::string_view rawValue) {
     return displayFlightRecorderDDCOutcomeRawValues.fromRawValue(rawValue);
 }
 
@@ -146,63 +149,41 @@ void from_json(const nlohmann::json& json, DisplayFlightRecorderDDCOutcome& outc
 
 DisplayFlightRecorderDDCKind displayFlightRecorderDDCKind(DDCWriteRequestKind kind) {
     switch (kind) {
-    case DDCWriteRequestKind::sliderFinalValue:
-        return DisplayFlightRecorderDDCKind::writeSliderFinalValue;
-    case DDCWriteRequestKind::discreteAction:
-        return DisplayFlightRecorderDDCKind::writeDiscreteAction;
-    case DDCWriteRequestKind::brightnessHotKey:
-        return DisplayFlightRecorderDDCKind::writeBrightnessHotKey;
-    case DDCWriteRequestKind::brightnessSync:
-        return DisplayFlightRecorderDDCKind::writeBrightnessSync;
-    case DDCWriteRequestKind::emergencyRecovery:
-        return DisplayFlightRecorderDDCKind::writeEmergencyRecovery;
+    case DDCWriteRequestKind::sliderFinalValue: return DisplayFlightRecorderDDCKind::writeSliderFinalValue;
+    case DDCWriteRequestKind::discreteAction: return DisplayFlightRecorderDDCKind::writeDiscreteAction;
+    case DDCWriteRequestKind::brightnessHotKey: return DisplayFlightRecorderDDCKind::writeBrightnessHotKey;
+    case DDCWriteRequestKind::brightnessSync: return DisplayFlightRecorderDDCKind::writeBrightnessSync;
+    case DDCWriteRequestKind::emergencyRecovery: return DisplayFlightRecorderDDCKind::writeEmergencyRecovery;
     }
     return DisplayFlightRecorderDDCKind::writeSliderFinalValue;
 }
 
 DisplayFlightRecorderDDCOutcome displayFlightRecorderDDCOutcome(DDCWriteReliabilityStatus writeStatus) {
     switch (writeStatus) {
-    case DDCWriteReliabilityStatus::noRecord:
-        return DisplayFlightRecorderDDCOutcome::unknown;
-    case DDCWriteReliabilityStatus::pending:
-        return DisplayFlightRecorderDDCOutcome::pending;
-    case DDCWriteReliabilityStatus::succeeded:
-        return DisplayFlightRecorderDDCOutcome::succeeded;
-    case DDCWriteReliabilityStatus::failed:
-        return DisplayFlightRecorderDDCOutcome::failed;
-    case DDCWriteReliabilityStatus::timedOut:
-        return DisplayFlightRecorderDDCOutcome::timedOut;
-    case DDCWriteReliabilityStatus::readBackMismatch:
-        return DisplayFlightRecorderDDCOutcome::readBackMismatch;
-    case DDCWriteReliabilityStatus::transportFailure:
-        return DisplayFlightRecorderDDCOutcome::transportFailure;
-    case DDCWriteReliabilityStatus::settling:
-        return DisplayFlightRecorderDDCOutcome::settling;
-    case DDCWriteReliabilityStatus::superseded:
-        return DisplayFlightRecorderDDCOutcome::superseded;
-    case DDCWriteReliabilityStatus::cancelled:
-        return DisplayFlightRecorderDDCOutcome::cancelled;
-    case DDCWriteReliabilityStatus::unknown:
-        return DisplayFlightRecorderDDCOutcome::unknown;
+    case DDCWriteReliabilityStatus::noRecord: return DisplayFlightRecorderDDCOutcome::unknown;
+    case DDCWriteReliabilityStatus::pending: return DisplayFlightRecorderDDCOutcome::pending;
+    case DDCWriteReliabilityStatus::succeeded: return DisplayFlightRecorderDDCOutcome::succeeded;
+    case DDCWriteReliabilityStatus::failed: return DisplayFlightRecorderDDCOutcome::failed;
+    case DDCWriteReliabilityStatus::timedOut: return DisplayFlightRecorderDDCOutcome::timedOut;
+    case DDCWriteReliabilityStatus::readBackMismatch: return DisplayFlightRecorderDDCOutcome::readBackMismatch;
+    case DDCWriteReliabilityStatus::transportFailure: return DisplayFlightRecorderDDCOutcome::transportFailure;
+    case DDCWriteReliabilityStatus::settling: return DisplayFlightRecorderDDCOutcome::settling;
+    case DDCWriteReliabilityStatus::superseded: return DisplayFlightRecorderDDCOutcome::superseded;
+    case DDCWriteReliabilityStatus::cancelled: return DisplayFlightRecorderDDCOutcome::cancelled;
+    case DDCWriteReliabilityStatus::unknown: return DisplayFlightRecorderDDCOutcome::unknown;
     }
     return DisplayFlightRecorderDDCOutcome::unknown;
 }
 
 DisplayFlightRecorderDDCOutcome displayFlightRecorderDDCOutcome(DDCReliabilityProbeStatus probeStatus) {
     switch (probeStatus) {
-    case DDCReliabilityProbeStatus::pending:
-        return DisplayFlightRecorderDDCOutcome::pending;
-    case DDCReliabilityProbeStatus::succeeded:
-        return DisplayFlightRecorderDDCOutcome::succeeded;
-    case DDCReliabilityProbeStatus::failed:
-        return DisplayFlightRecorderDDCOutcome::failed;
-    case DDCReliabilityProbeStatus::timedOut:
-        return DisplayFlightRecorderDDCOutcome::timedOut;
-    case DDCReliabilityProbeStatus::superseded:
-        return DisplayFlightRecorderDDCOutcome::superseded;
+    case DDCReliabilityProbeStatus::pending: return DisplayFlightRecorderDDCOutcome::pending;
+    case DDCReliabilityProbeStatus::succeeded: return DisplayFlightRecorderDDCOutcome::succeeded;
+    case DDCReliabilityProbeStatus::failed: return DisplayFlightRecorderDDCOutcome::failed;
+    case DDCReliabilityProbeStatus::timedOut: return DisplayFlightRecorderDDCOutcome::timedOut;
+    case DDCReliabilityProbeStatus::superseded: return DisplayFlightRecorderDDCOutcome::superseded;
     case DDCReliabilityProbeStatus::notRun:
-    case DDCReliabilityProbeStatus::unknown:
-        return DisplayFlightRecorderDDCOutcome::unknown;
+    case DDCReliabilityProbeStatus::unknown: return DisplayFlightRecorderDDCOutcome::unknown;
     }
     return DisplayFlightRecorderDDCOutcome::unknown;
 }

@@ -53,8 +53,8 @@ enum class DisplayFlightRecorderOutcome {
 };
 
 inline constexpr std::array<DisplayFlightRecorderOutcome, 5> displayFlightRecorderOutcomeAllCases{
-    DisplayFlightRecorderOutcome::succeeded, DisplayFlightRecorderOutcome::failed,
-    DisplayFlightRecorderOutcome::partial,   DisplayFlightRecorderOutcome::cancelled,
+    DisplayFlightRecorderOutcome::succeeded,  DisplayFlightRecorderOutcome::failed,
+    DisplayFlightRecorderOutcome::partial,    DisplayFlightRecorderOutcome::cancelled,
     DisplayFlightRecorderOutcome::noDisplays,
 };
 
@@ -108,9 +108,11 @@ std::string rawValue(DisplayFlightRecorderDDCKind kind);
 std::string rawValue(DisplayFlightRecorderDDCOutcome outcome);
 
 template <>
-std::optional<DisplayFlightRecorderRefreshPhase> fromRawValue<DisplayFlightRecorderRefreshPhase>(std::string_view rawValue);
+std::optional<DisplayFlightRecorderRefreshPhase> fromRawValue<DisplayFlightRecorderRefreshPhase>(
+    std::string_view rawValue);
 template <>
-std::optional<DisplayFlightRecorderProfilePhase> fromRawValue<DisplayFlightRecorderProfilePhase>(std::string_view rawValue);
+std::optional<DisplayFlightRecorderProfilePhase> fromRawValue<DisplayFlightRecorderProfilePhase>(
+    std::string_view rawValue);
 template <>
 std::optional<DisplayFlightRecorderOutcome> fromRawValue<DisplayFlightRecorderOutcome>(std::string_view rawValue);
 template <>

@@ -40,7 +40,6 @@ struct DisplayGroup {
 
 inline constexpr const auto& displayGroupKindAllCases = savedRecordKindAllCases;
 
-
 // All four keys are written. Unlike the other saved records a group fills in defaults: "id" and
 // "name" are required, a missing or null "kind" is `custom` and a missing or null member list
 // is empty; the decoded member list is normalised. An unknown kind fails (JSONDecodingError).

@@ -12,8 +12,7 @@
 namespace ulvo {
 namespace {
 
-HotKeyCombination builtCombination(std::uint32_t keyCode, std::string keyLabel,
-                                   std::vector<HotKeyModifier> modifiers) {
+HotKeyCombination builtCombination(std::uint32_t keyCode, std::string keyLabel, std::vector<HotKeyModifier> modifiers) {
     std::sort(modifiers.begin(), modifiers.end());
     modifiers.erase(std::unique(modifiers.begin(), modifiers.end()), modifiers.end());
     return HotKeyCombination{keyCode, std::move(keyLabel), std::move(modifiers)};
@@ -36,14 +35,14 @@ const HotKeyCombination& HotKeyCombination::defaultEmergencyRecovery() {
 }
 
 const HotKeyCombination& HotKeyCombination::defaultBrightnessDown() {
-    static const HotKeyCombination combination = builtCombination(
-        33, "[", {HotKeyModifier::control, HotKeyModifier::option, HotKeyModifier::command});
+    static const HotKeyCombination combination =
+        builtCombination(33, "[", {HotKeyModifier::control, HotKeyModifier::option, HotKeyModifier::command});
     return combination;
 }
 
 const HotKeyCombination& HotKeyCombination::defaultBrightnessUp() {
-    static const HotKeyCombination combination = builtCombination(
-        30, "]", {HotKeyModifier::control, HotKeyModifier::option, HotKeyModifier::command});
+    static const HotKeyCombination combination =
+        builtCombination(30, "]", {HotKeyModifier::control, HotKeyModifier::option, HotKeyModifier::command});
     return combination;
 }
 

@@ -28,14 +28,10 @@ std::optional<HotKeyModifier> fromRawValue<HotKeyModifier>(std::string_view rawV
 
 std::string_view glyph(HotKeyModifier modifier) {
     switch (modifier) {
-    case HotKeyModifier::control:
-        return "\u2303";
-    case HotKeyModifier::option:
-        return "\u2325";
-    case HotKeyModifier::command:
-        return "\u2318";
-    case HotKeyModifier::shift:
-        return "\u21E7";
+    case HotKeyModifier::control: return "\u2303";
+    case HotKeyModifier::option: return "\u2325";
+    case HotKeyModifier::command: return "\u2318";
+    case HotKeyModifier::shift: return "\u21E7";
     }
     return "";
 }

@@ -91,7 +91,8 @@ std::optional<std::string> FileSystemLocalizationBundleAccess::pathForResource(c
     if (!bundle.resourcePath) {
         return std::nullopt;
     }
-    const fs::path candidate = fs::path(*bundle.resourcePath) / subdirectory / (std::string(name) + "." + std::string(type));
+    const fs::path candidate =
+        fs::path(*bundle.resourcePath) / subdirectory / (std::string(name) + "." + std::string(type));
     std::error_code error;
     if (!fs::is_regular_file(candidate, error)) {
         return std::nullopt;

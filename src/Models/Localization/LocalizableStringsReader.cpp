@@ -80,8 +80,8 @@ private:
     [[noreturn]] void fail(Kind kind, const std::string& what) const { failAt(kind, line_, column_, what); }
 
     [[noreturn]] static void failAt(Kind kind, std::size_t line, std::size_t column, const std::string& what) {
-        throw ReadFailure{{kind, line, column,
-                           "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what}};
+        throw ReadFailure{
+            {kind, line, column, "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what}};
     }
 
     // An invalid sequence anywhere makes the whole table unreadable; its position is reported.
@@ -181,7 +181,8 @@ private:
         const auto startColumn = column_;
         const auto first = readCodeUnitEscape();
         if (!first) {
-            failAt(Kind::invalidUnicodeEscape, startLine, startColumn, "\\U must be followed by four hexadecimal digits");
+            failAt(Kind::invalidUnicodeEscape, startLine, startColumn,
+                   "\\U must be followed by four hexadecimal digits");
         }
         if (U16_IS_SINGLE(*first)) {
             appendUTF8(out, *first);
@@ -216,20 +217,11 @@ private:
             }
             switch (peek(1)) {
             case '"':
-            case '\\':
-                out.push_back(peek(1));
-                break;
-            case 'n':
-                out.push_back('\n');
-                break;
-            case 't':
-                out.push_back('\t');
-                break;
-            case 'U':
-                readUnicodeEscape(out);
-                continue;
-            default:
-                fail(Kind::invalidEscape, "unknown escape after a backslash");
+            case '\\': out.push_back(peek(1)); break;
+            case 'n': out.push_back('\n'); break;
+            case 't': out.push_back('\t'); break;
+            case 'U': readUnicodeEscape(out); continue;
+            default: fail(Kind::invalidEscape, "unknown escape after a backslash");
             }
             advance();
             advance();

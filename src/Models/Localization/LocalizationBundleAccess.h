@@ -24,8 +24,7 @@ public:
 
     // Where `bundle` keeps the resource `name`.`type` in its folder `subdirectory`, when it has it.
     virtual std::optional<std::string> pathForResource(const LocalizationBundle& bundle, std::string_view name,
-                                                       std::string_view type,
-                                                       std::string_view subdirectory) const = 0;
+                                                       std::string_view type, std::string_view subdirectory) const = 0;
 
     // The bytes of the file at `path`; nothing when it cannot be read.
     virtual std::optional<std::string> contentsOfFile(std::string_view path) const = 0;

@@ -32,7 +32,8 @@ void QuillaneLocalizationCache::storeBundleList(const QuillaneLocalizationBundle
     bundleLists_.insert_or_assign(key, std::move(bundles));
 }
 
-std::optional<std::string> QuillaneLocalizationCache::lookupResult(const QuillaneLocalizationLookupCacheKey& key) const {
+std::optional<std::string> QuillaneLocalizationCache::lookupResult(
+    const QuillaneLocalizationLookupCacheKey& key) const {
     const std::lock_guard guard(lock_);
     return find(lookupResults_, key);
 }

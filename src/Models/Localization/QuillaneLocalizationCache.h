@@ -33,8 +33,8 @@ public:
     std::shared_ptr<const LocalizableStringsTable> manualTable(const QuillaneLocalizationTableCacheKey& key) const;
     // Keeps the first table stored under `key`: returns the table that is in the cache afterwards,
     // which is `table` only when no other thread stored one first.
-    std::shared_ptr<const LocalizableStringsTable> storeManualTable(const QuillaneLocalizationTableCacheKey& key,
-                                                                    std::shared_ptr<const LocalizableStringsTable> table);
+    std::shared_ptr<const LocalizableStringsTable> storeManualTable(
+        const QuillaneLocalizationTableCacheKey& key, std::shared_ptr<const LocalizableStringsTable> table);
 
     std::optional<std::string> effectiveResult(const QuillaneEffectiveLocalizationCacheKey& key) const;
     void storeEffectiveResult(const QuillaneEffectiveLocalizationCacheKey& key, std::string text);

@@ -25,12 +25,9 @@ std::optional<QuillaneAppearance> fromRawValue<QuillaneAppearance>(std::string_v
 
 std::string_view labelText(QuillaneAppearance appearance, QuillaneLanguage language) {
     switch (appearance) {
-    case QuillaneAppearance::system:
-        return choosing(language, "시스템", "System");
-    case QuillaneAppearance::light:
-        return choosing(language, "라이트", "Light");
-    case QuillaneAppearance::dark:
-        return choosing(language, "다크", "Dark");
+    case QuillaneAppearance::system: return choosing(language, "시스템", "System");
+    case QuillaneAppearance::light: return choosing(language, "라이트", "Light");
+    case QuillaneAppearance::dark: return choosing(language, "다크", "Dark");
     }
     return choosing(language, "시스템", "System");
 }

@@ -77,7 +77,8 @@ public:
 
     void readNumberMap(const char* key, std::map<std::string, double>& field) const {
         if (const auto* value = member(key)) {
-            field = objectMembers<double>(*value, key, [key](const json& number) { return decodedNumber(number, key); });
+            field =
+                objectMembers<double>(*value, key, [key](const json& number) { return decodedNumber(number, key); });
         }
     }
 
@@ -167,9 +168,8 @@ Preferences decodedPreferences(const json& value, const std::vector<std::string>
     reader.readCase("brightnessHotKeyScope", decoded.brightnessHotKeyScope);
     reader.readList("brightnessHotKeyBindings", decoded.brightnessHotKeyBindings);
 
-    decoded.advancedColorAdjustmentsByDisplayIdentity =
-        Preferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
-            decoded.advancedColorAdjustmentsByDisplayIdentity);
+    decoded.advancedColorAdjustmentsByDisplayIdentity = Preferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
+        decoded.advancedColorAdjustmentsByDisplayIdentity);
     decoded.customDDCInputSourcesByDisplayIdentity =
         Preferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(decoded.customDDCInputSourcesByDisplayIdentity);
     decoded.brightnessSyncCalibrationOffsetsByDisplayIdentity =
@@ -263,9 +263,9 @@ QuillanePreferences QuillanePreferences::decoded(const nlohmann::json& json,
     }
 }
 
-std::map<std::string, QuillaneAdvancedColorAdjustment>
-QuillanePreferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
-    const std::map<std::string, QuillaneAdvancedColorAdjustment>& adjustments) {
+std::map<std::string, QuillaneAdvancedColorAdjustment> QuillanePreferences::
+    sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
+        const std::map<std::string, QuillaneAdvancedColorAdjustment>& adjustments) {
     std::map<std::string, QuillaneAdvancedColorAdjustment> result;
     for (const auto& [key, adjustment] : adjustments) {
         auto trimmedKey = unicode::trimmingWhitespaceAndNewlines(key);
@@ -282,9 +282,9 @@ QuillanePreferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
     return result;
 }
 
-std::map<std::string, std::vector<CustomDDCInputSource>>
-QuillanePreferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(
-    const std::map<std::string, std::vector<CustomDDCInputSource>>& sources) {
+std::map<std::string, std::vector<CustomDDCInputSource>> QuillanePreferences::
+    sanitizedCustomDDCInputSourcesByDisplayIdentity(
+        const std::map<std::string, std::vector<CustomDDCInputSource>>& sources) {
     std::map<std::string, std::vector<CustomDDCInputSource>> result;
     for (const auto& [key, displaySources] : sources) {
         auto trimmedKey = unicode::trimmingWhitespaceAndNewlines(key);

@@ -26,14 +26,10 @@ std::optional<QuillaneTextSize> fromRawValue<QuillaneTextSize>(std::string_view 
 
 std::string_view labelText(QuillaneTextSize size, QuillaneLanguage language) {
     switch (size) {
-    case QuillaneTextSize::standard:
-        return choosing(language, "기본", "Standard");
-    case QuillaneTextSize::large:
-        return choosing(language, "크게", "Large");
-    case QuillaneTextSize::extraLarge:
-        return choosing(language, "더 크게", "Larger");
-    case QuillaneTextSize::veryLarge:
-        return choosing(language, "아주 크게", "Largest");
+    case QuillaneTextSize::standard: return choosing(language, "기본", "Standard");
+    case QuillaneTextSize::large: return choosing(language, "크게", "Large");
+    case QuillaneTextSize::extraLarge: return choosing(language, "더 크게", "Larger");
+    case QuillaneTextSize::veryLarge: return choosing(language, "아주 크게", "Largest");
     }
     return choosing(language, "기본", "Standard");
 }
@@ -43,7 +39,8 @@ std::string_view detailText(QuillaneTextSize size, QuillaneLanguage language) {
     case QuillaneTextSize::standard:
         return choosing(language, "macOS 기본 크기에 가깝게 표시합니다.", "Use text close to the macOS default size.");
     case QuillaneTextSize::large:
-        return choosing(language, "초보자에게 추천하는 조금 큰 글자입니다.", "A slightly larger beginner-friendly size.");
+        return choosing(language, "초보자에게 추천하는 조금 큰 글자입니다.",
+                        "A slightly larger beginner-friendly size.");
     case QuillaneTextSize::extraLarge:
         return choosing(language, "메뉴바와 설정 화면을 더 읽기 쉽게 키웁니다.",
                         "Make the menu bar and settings easier to read.");

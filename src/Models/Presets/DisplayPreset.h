@@ -42,7 +42,6 @@ struct DisplayPreset {
 
 inline constexpr const auto& displayPresetKindAllCases = savedRecordKindAllCases;
 
-
 // All four keys are written and required; no field has a default. A bad adjustment or an
 // unknown kind fails the decoding (JSONDecodingError). Unlisted keys are ignored.
 void to_json(nlohmann::json& json, const DisplayPreset& preset);

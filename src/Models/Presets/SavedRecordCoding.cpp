@@ -23,10 +23,8 @@ ScopedJSONDateForm::~ScopedJSONDateForm() {
 
 nlohmann::json savedDateJSON(Date date) {
     switch (threadDateForm) {
-    case JSONDateForm::iso8601:
-        return formatISO8601(date);
-    case JSONDateForm::secondsSinceReferenceDate:
-        break;
+    case JSONDateForm::iso8601: return formatISO8601(date);
+    case JSONDateForm::secondsSinceReferenceDate: break;
     }
     return secondsSinceReferenceDate(date);
 }

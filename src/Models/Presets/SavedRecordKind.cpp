@@ -15,24 +15,20 @@ constexpr auto savedRecordKindRawValues = rawValueTable<SavedRecordKind>(
     SavedRecordKind::custom);
 static_assert(savedRecordKindRawValues.listsExactly(savedRecordKindAllCases));
 
-std::string rawValue(SavedRecordKind kind)
-{
+std::string rawValue(SavedRecordKind kind) {
     return std::string(savedRecordKindRawValues.rawValue(kind));
 }
 
 template <>
-std::optional<SavedRecordKind> fromRawValue<SavedRecordKind>(std::string_view rawValue)
-{
+std::optional<SavedRecordKind> fromRawValue<SavedRecordKind>(std::string_view rawValue) {
     return savedRecordKindRawValues.fromRawValue(rawValue);
 }
 
-void to_json(nlohmann::json& json, SavedRecordKind kind)
-{
+void to_json(nlohmann::json& json, SavedRecordKind kind) {
     json = rawValue(kind);
 }
 
-void from_json(const nlohmann::json& json, SavedRecordKind& kind)
-{
+void from_json(const nlohmann::json& json, SavedRecordKind& kind) {
     kind = json_decoding::enumerationCase<SavedRecordKind>(json, "record kind");
 }
 

@@ -25,7 +25,8 @@ struct QuillaneRecentChangeRecoveryPrompt {
     std::string message;
     // When the change happened.
     Date createdAt;
-    QuillaneRecentChangeRecoveryPromptPresentation presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    QuillaneRecentChangeRecoveryPromptPresentation presentation =
+        QuillaneRecentChangeRecoveryPromptPresentation::expanded;
 
     // The display name of every target, in order.
     std::vector<std::string> displayNames() const;

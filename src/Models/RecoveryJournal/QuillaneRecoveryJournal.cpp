@@ -43,8 +43,8 @@ QuillaneRecoveryJournal QuillaneRecoveryJournal::merging(const QuillaneRecoveryJ
     auto nextMine = mine.begin();
     auto nextTheirs = theirs.begin();
     while (result.entries.size() < maximumEntryCount && (nextMine != mine.end() || nextTheirs != theirs.end())) {
-        const bool takeMine =
-            nextTheirs == theirs.end() || (nextMine != mine.end() && (*nextMine)->createdAt >= (*nextTheirs)->createdAt);
+        const bool takeMine = nextTheirs == theirs.end() ||
+                              (nextMine != mine.end() && (*nextMine)->createdAt >= (*nextTheirs)->createdAt);
         result.entries.push_back(takeMine ? **nextMine++ : **nextTheirs++);
     }
     return result;

@@ -12,15 +12,15 @@ QuillaneRecoveryJournalSummaryContent QuillaneRecoveryJournalSummaryContent::mak
         content.header = localizedString(language, "이 Mac에만 보관됩니다");
     }
     if (journal.entries.empty()) {
-        content.emptyText = localizedString(language, compact ? "최근 변경 기록 없음"
-                                                              : "아직 기록된 Ulvo 화면 색감 변경이 없습니다.");
+        content.emptyText =
+            localizedString(language, compact ? "최근 변경 기록 없음" : "아직 기록된 Ulvo 화면 색감 변경이 없습니다.");
         return content;
     }
     const auto shown = std::min(journal.entries.size(), static_cast<std::size_t>(std::max(limit, 0)));
     content.lines.reserve(shown);
     for (std::size_t index = 0; index < shown; ++index) {
-        content.lines.push_back(
-            QuillaneRecoveryJournalLine::make(journal.entries[index], language, connectedDisplayCount, timeZoneIdentifier));
+        content.lines.push_back(QuillaneRecoveryJournalLine::make(journal.entries[index], language,
+                                                                  connectedDisplayCount, timeZoneIdentifier));
     }
     return content;
 }

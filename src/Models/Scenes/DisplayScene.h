@@ -52,7 +52,6 @@ struct DisplayScene {
 
 inline constexpr const auto& displaySceneKindAllCases = savedRecordKindAllCases;
 
-
 // "fallbackAdjustment" is written only when present and read as absent when missing or null;
 // "id", "name", "kind", "softwareAdjustmentsByDisplayIdentity" ({} when empty) and
 // "hardwareActions" ([] when empty) are required. A failure in any nested adjustment or action

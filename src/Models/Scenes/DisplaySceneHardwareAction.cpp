@@ -25,7 +25,8 @@ std::string rawValue(DisplaySceneHardwareAction::Kind kind) {
 }
 
 template <>
-std::optional<DisplaySceneHardwareAction::Kind> fromRawValue<DisplaySceneHardwareAction::Kind>(std::string_view rawValue) {
+std::optional<DisplaySceneHardwareAction::Kind> fromRawValue<DisplaySceneHardwareAction::Kind>(
+    std::string_view rawValue) {
     return displaySceneHardwareActionKindRawValues.fromRawValue(rawValue);
 }
 

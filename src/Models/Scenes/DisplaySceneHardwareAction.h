@@ -53,7 +53,8 @@ inline constexpr std::array<DisplaySceneHardwareAction::Kind, 4> displaySceneHar
 
 std::string rawValue(DisplaySceneHardwareAction::Kind kind);
 template <>
-std::optional<DisplaySceneHardwareAction::Kind> fromRawValue<DisplaySceneHardwareAction::Kind>(std::string_view rawValue);
+std::optional<DisplaySceneHardwareAction::Kind> fromRawValue<DisplaySceneHardwareAction::Kind>(
+    std::string_view rawValue);
 
 void to_json(nlohmann::json& json, DisplaySceneHardwareAction::Kind kind);
 void from_json(const nlohmann::json& json, DisplaySceneHardwareAction::Kind& kind);

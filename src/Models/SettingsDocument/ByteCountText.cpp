@@ -54,7 +54,8 @@ std::string fileStyleByteCountText(std::int64_t byteCount) {
     const int digits = fractionDigits(unit);
     // Fixed-point text that does not depend on the process locale.
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, rounded(value, digits), std::chars_format::fixed, digits);
+    const auto written =
+        std::to_chars(text, text + sizeof text, rounded(value, digits), std::chars_format::fixed, digits);
     return (negative ? "-" : "") + withoutTrailingZeros(std::string(text, written.ptr)) + " " +
            std::string(unitNames[unit]);
 }

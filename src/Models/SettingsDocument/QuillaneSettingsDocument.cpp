@@ -20,10 +20,10 @@ QuillaneSettingsDocument QuillaneSettingsDocument::exporting(QuillanePreferences
     return document;
 }
 
-std::variant<QuillanePreferences, QuillaneSettingsDocumentError> QuillaneSettingsDocument::validatedPreferences() const {
-    const bool acceptedName =
-        appName == currentAppName ||
-        std::find(legacyAppNames.begin(), legacyAppNames.end(), appName) != legacyAppNames.end();
+std::variant<QuillanePreferences, QuillaneSettingsDocumentError> QuillaneSettingsDocument::validatedPreferences()
+    const {
+    const bool acceptedName = appName == currentAppName ||
+                              std::find(legacyAppNames.begin(), legacyAppNames.end(), appName) != legacyAppNames.end();
     if (!acceptedName) {
         return QuillaneSettingsDocumentError::unsupportedAppName(appName);
     }

@@ -33,8 +33,8 @@ struct QuillaneSettingsDocumentError {
         bool operator==(const InvalidData&) const = default;
     };
 
-    using Case = std::variant<UnsupportedAppName, UnsupportedDocumentVersion, FileTooLarge, UnsafeColorAdjustment,
-                              InvalidData>;
+    using Case =
+        std::variant<UnsupportedAppName, UnsupportedDocumentVersion, FileTooLarge, UnsafeColorAdjustment, InvalidData>;
     Case value;
 
     static QuillaneSettingsDocumentError unsupportedAppName(std::string name) {

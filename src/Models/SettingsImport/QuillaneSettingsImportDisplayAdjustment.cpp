@@ -40,7 +40,8 @@ std::optional<std::string_view> pieceAfter(const std::vector<std::string_view>& 
 std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text, std::size_t limit) {
     std::vector<int32_t> boundaries;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !characters) {
         // Without the break rules every code point counts as one character.
         for (int32_t offset = 0; offset < text.length() && boundaries.size() <= limit;) {

@@ -75,7 +75,8 @@ std::vector<QuillaneSettingsImportDisplayMapping> QuillaneSettingsImportDisplayM
     const auto aliasKeys = aliasKeysByIdentity(visibleDisplays);
     for (auto& mapping : mappings) {
         if (!mapping.importedDisplayAliasKey) {
-            mapping.importedDisplayAliasKey = importedAliasKey(mapping.importedDisplayIdentityRawValue, draft.preferences);
+            mapping.importedDisplayAliasKey =
+                importedAliasKey(mapping.importedDisplayIdentityRawValue, draft.preferences);
         }
         if (!mapping.targetDisplayAliasKey) {
             mapping.targetDisplayAliasKey = targetAliasKey(mapping.targetDisplayIdentityRawValue, aliasKeys);

@@ -88,9 +88,9 @@ QuillanePreferences applyingLocalAutomationSafety(QuillanePreferences imported,
     imported.mediaKeyVolumeEnabled = currentPreferences.mediaKeyVolumeEnabled;
     imported.brightnessHotKeyScope = currentPreferences.brightnessHotKeyScope;
 
-    auto resolved = HotKeyBindingConflictResolver::resolve(imported.sceneHotKeyBindings,
-                                                           imported.brightnessHotKeyBindings,
-                                                           currentPreferences.emergencyRecoveryHotKeyCombination);
+    auto resolved =
+        HotKeyBindingConflictResolver::resolve(imported.sceneHotKeyBindings, imported.brightnessHotKeyBindings,
+                                               currentPreferences.emergencyRecoveryHotKeyCombination);
     imported.sceneHotKeyBindings = std::move(resolved.sceneBindings);
     imported.brightnessHotKeyBindings = std::move(resolved.brightnessBindings);
     return imported;
@@ -214,22 +214,23 @@ std::variant<QuillanePreferences, QuillaneSettingsTransitionError> importedPrefe
     QuillanePreferences result = normalizedImportedPreferences(draft.preferences);
     switch (mode) {
     case QuillaneSettingsImportMode::fullWithDisplayMapping: {
-        const auto completed = QuillaneSettingsImportDisplayMapping::completingAliasKeys(mappings, draft, visibleDisplays);
+        const auto completed =
+            QuillaneSettingsImportDisplayMapping::completingAliasKeys(mappings, draft, visibleDisplays);
         if (auto error = validateImportTargets(
                 completed, DisplayIdentityDescriptorBuilder::sharedIdentityRawValues(visibleDisplays))) {
             return std::move(*error);
         }
         const QuillanePreferences& imported = draft.preferences;
         result.displayAdjustments = mappedDisplayAdjustments(draft.importedDisplayAdjustments, completed);
-        result.brightnessSyncCalibrationOffsetsByDisplayIdentity =
-            mappedBrightnessSyncCalibrationOffsets(imported.brightnessSyncCalibrationOffsetsByDisplayIdentity, completed);
+        result.brightnessSyncCalibrationOffsetsByDisplayIdentity = mappedBrightnessSyncCalibrationOffsets(
+            imported.brightnessSyncCalibrationOffsetsByDisplayIdentity, completed);
         result.customDDCInputSourcesByDisplayIdentity =
             mappedCustomDDCInputSources(imported.customDDCInputSourcesByDisplayIdentity, completed);
         result.displayAliasesByKey = mappedDisplayAliases(imported.displayAliasesByKey, completed);
         result.lastSelectedDisplayIdentity = currentPreferences.lastSelectedDisplayIdentity;
         if (switchSelectionToMappedDisplay && draft.importedSelectedDisplayIdentityRawValue) {
-            const auto selected =
-                std::find_if(completed.begin(), completed.end(), [&](const QuillaneSettingsImportDisplayMapping& mapping) {
+            const auto selected = std::find_if(
+                completed.begin(), completed.end(), [&](const QuillaneSettingsImportDisplayMapping& mapping) {
                     return mapping.importedDisplayIdentityRawValue == *draft.importedSelectedDisplayIdentityRawValue;
                 });
             if (selected != completed.end()) {

@@ -70,8 +70,9 @@ std::map<std::string, double> mappedBrightnessSyncCalibrationOffsets(
 std::map<std::string, std::vector<CustomDDCInputSource>> mappedCustomDDCInputSources(
     const std::map<std::string, std::vector<CustomDDCInputSource>>& sources,
     const std::vector<QuillaneSettingsImportDisplayMapping>& mappings);
-std::map<std::string, std::string> mappedDisplayAliases(const std::map<std::string, std::string>& aliases,
-                                                        const std::vector<QuillaneSettingsImportDisplayMapping>& mappings);
+std::map<std::string, std::string> mappedDisplayAliases(
+    const std::map<std::string, std::string>& aliases,
+    const std::vector<QuillaneSettingsImportDisplayMapping>& mappings);
 
 // The record a confirmed import stores, all steps in their order: normalisation; in the mode
 // fullWithDisplayMapping the alias keys completed, the targets validated against the identities

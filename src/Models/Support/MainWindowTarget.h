@@ -25,11 +25,11 @@ enum class MainWindowTarget {
 };
 
 inline constexpr std::array<MainWindowTarget, 10> mainWindowTargetAllCases{
-    MainWindowTarget::adjustEssentials,       MainWindowTarget::adjustColorFineTuning,
-    MainWindowTarget::modesPresets,           MainWindowTarget::modesWorkModes,
-    MainWindowTarget::modesDisplayGroups,     MainWindowTarget::displayMonitorControls,
-    MainWindowTarget::displayColorProfile,    MainWindowTarget::displayResolution,
-    MainWindowTarget::supportLiveHealth,      MainWindowTarget::supportRecovery,
+    MainWindowTarget::adjustEssentials,    MainWindowTarget::adjustColorFineTuning,
+    MainWindowTarget::modesPresets,        MainWindowTarget::modesWorkModes,
+    MainWindowTarget::modesDisplayGroups,  MainWindowTarget::displayMonitorControls,
+    MainWindowTarget::displayColorProfile, MainWindowTarget::displayResolution,
+    MainWindowTarget::supportLiveHealth,   MainWindowTarget::supportRecovery,
 };
 
 // The case name.

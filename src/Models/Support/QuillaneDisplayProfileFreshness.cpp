@@ -19,7 +19,8 @@ std::string rawValue(QuillaneDisplayProfileFreshness freshness) {
 }
 
 template <>
-std::optional<QuillaneDisplayProfileFreshness> fromRawValue<QuillaneDisplayProfileFreshness>(std::string_view rawValue) {
+std::optional<QuillaneDisplayProfileFreshness> fromRawValue<QuillaneDisplayProfileFreshness>(
+    std::string_view rawValue) {
     return quillaneDisplayProfileFreshnessRawValues.fromRawValue(rawValue);
 }
 

@@ -2,11 +2,9 @@
 
 namespace ulvo {
 
-QuillaneDisplayStateObservation
-QuillaneDisplayStateObservation::observe(const DisplaySnapshot& display,
-                                         const std::optional<std::string>& colorSpaceName,
-                                         const std::optional<DisplayColorProfileState>& profileState,
-                                         bool externalProfileChanged) {
+QuillaneDisplayStateObservation QuillaneDisplayStateObservation::observe(
+    const DisplaySnapshot& display, const std::optional<std::string>& colorSpaceName,
+    const std::optional<DisplayColorProfileState>& profileState, bool externalProfileChanged) {
     QuillaneDisplayStateObservation observation;
     observation.displayID = display.id;
     if (display.currentMode) {
@@ -18,8 +16,8 @@ QuillaneDisplayStateObservation::observe(const DisplaySnapshot& display,
     } else if (profileState->availability == DisplayColorProfileState::Availability::unavailable) {
         observation.profileFreshness = QuillaneDisplayProfileFreshness::readFailed;
     } else {
-        observation.profileFreshness =
-            externalProfileChanged ? QuillaneDisplayProfileFreshness::mayNeedRecheck : QuillaneDisplayProfileFreshness::read;
+        observation.profileFreshness = externalProfileChanged ? QuillaneDisplayProfileFreshness::mayNeedRecheck
+                                                              : QuillaneDisplayProfileFreshness::read;
     }
     if (profileState) {
         if (const auto profile = profileState->currentProfile()) {
@@ -38,8 +36,7 @@ std::string QuillaneDisplayStateObservation::colorSpaceText(QuillaneLanguage lan
 
 std::optional<std::string> QuillaneDisplayStateObservation::freshnessAdvice(QuillaneLanguage language) const {
     switch (profileFreshness) {
-    case QuillaneDisplayProfileFreshness::read:
-        return std::nullopt;
+    case QuillaneDisplayProfileFreshness::read: return std::nullopt;
     case QuillaneDisplayProfileFreshness::mayNeedRecheck:
         return std::string(choosing(
             language,

@@ -6,11 +6,10 @@
 
 namespace ulvo {
 
-QuillaneDisplaySupportSummary
-QuillaneDisplaySupportSummaryBuilder::summary(const QuillaneDisplaySupportSummaryInput& input) {
+QuillaneDisplaySupportSummary QuillaneDisplaySupportSummaryBuilder::summary(
+    const QuillaneDisplaySupportSummaryInput& input) {
     const auto& display = input.display;
-    auto ddcRow =
-        ddcCapabilityRow(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry, input.isDDCBusy);
+    auto ddcRow = ddcCapabilityRow(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry, input.isDDCBusy);
     auto profileRow = colorProfileCapabilityRow(input.colorProfileState);
     auto identityRow = identityCapabilityRow(display, input.identityDescriptor);
 
@@ -33,9 +32,8 @@ QuillaneDisplaySupportSummaryBuilder::summary(const QuillaneDisplaySupportSummar
     }
     summary.overallMessage = overallMessage(summary.overallStatus, display, ddcRow);
     summary.wizardSteps = wizardSteps(display, ddcRow, profileRow, identityRow);
-    summary.technicalDetails =
-        technicalDetails(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry, input.colorProfileState,
-                         input.ddcReliability, input.language);
+    summary.technicalDetails = technicalDetails(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry,
+                                                input.colorProfileState, input.ddcReliability, input.language);
     summary.capabilities = {
         softwareCapabilityRow(), hardwareBrightnessCapabilityRow(display), std::move(ddcRow), std::move(profileRow),
         std::move(identityRow),

@@ -40,7 +40,8 @@ struct QuillaneDisplaySupportSummaryBuilder {
 
     // "monitor-direct-control": chosen by the badge, except that a built-in display always gets
     // the built-in line.
-    static QuillaneSupportCapabilityRow ddcCapabilityRow(const DisplaySnapshot& display, const DDCCapabilityBadge& badge,
+    static QuillaneSupportCapabilityRow ddcCapabilityRow(const DisplaySnapshot& display,
+                                                         const DDCCapabilityBadge& badge,
                                                          const std::optional<DDCSnapshot>& snapshot,
                                                          const std::optional<DDCCapabilityEntry>& entry,
                                                          bool isDDCBusy);
@@ -58,8 +59,8 @@ struct QuillaneDisplaySupportSummaryBuilder {
 
     // "display-identity". Whether the serial is reliable comes from the snapshot, not from the
     // descriptor.
-    static QuillaneSupportCapabilityRow identityCapabilityRow(const DisplaySnapshot& display,
-                                                              const std::optional<DisplayIdentityDescriptor>& descriptor);
+    static QuillaneSupportCapabilityRow identityCapabilityRow(
+        const DisplaySnapshot& display, const std::optional<DisplayIdentityDescriptor>& descriptor);
 
     // "software-color": always available.
     static QuillaneSupportCapabilityRow softwareCapabilityRow();
@@ -87,11 +88,11 @@ struct QuillaneDisplaySupportSummaryBuilder {
                                                      const std::optional<DisplayColorProfileState>& colorProfileState,
                                                      const std::optional<DDCReliabilitySummary>& ddcReliability,
                                                      QuillaneLanguage language);
-    static std::vector<std::string>
-    englishTechnicalDetails(const DisplaySnapshot& display, const DDCCapabilityBadge& badge,
-                            const std::optional<DDCSnapshot>& snapshot, const std::optional<DDCCapabilityEntry>& entry,
-                            const std::optional<DisplayColorProfileState>& colorProfileState,
-                            const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language);
+    static std::vector<std::string> englishTechnicalDetails(
+        const DisplaySnapshot& display, const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
+        const std::optional<DDCCapabilityEntry>& entry,
+        const std::optional<DisplayColorProfileState>& colorProfileState,
+        const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language);
 
     // Whether the technical lines end their monitor part with the note about connection paths:
     // anything but a clean confirmation (a confirmed badge with no non-answering code in the

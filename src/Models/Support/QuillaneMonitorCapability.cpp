@@ -19,10 +19,8 @@ std::string capabilityText(QuillaneLanguage language, std::string_view korean, s
 
 std::string title(DDCVCPCode code, QuillaneLanguage language) {
     switch (code) {
-    case DDCVCPCode::inputSource:
-        return capabilityText(language, "입력 소스 전환", "Input source switching");
-    case DDCVCPCode::audioVolume:
-        return capabilityText(language, "스피커 볼륨", "Speaker volume");
+    case DDCVCPCode::inputSource: return capabilityText(language, "입력 소스 전환", "Input source switching");
+    case DDCVCPCode::audioVolume: return capabilityText(language, "스피커 볼륨", "Speaker volume");
     default:
         // The code label is the one text here that has no English of its own.
         return localizedString(language, label(code));
@@ -44,12 +42,9 @@ QuillaneStatusMarker marker(DDCVCPCode code, const std::optional<DDCSnapshot>& s
 
 std::string phrase(QuillaneStatusMarker marker, QuillaneLanguage language) {
     switch (marker) {
-    case QuillaneStatusMarker::confirmed:
-        return capabilityText(language, "직접 제어 가능", "Direct control available");
-    case QuillaneStatusMarker::unsupported:
-        return capabilityText(language, "기능 미확인", "Capability unverified");
-    default:
-        return capabilityText(language, "확인 필요", "Needs a check");
+    case QuillaneStatusMarker::confirmed: return capabilityText(language, "직접 제어 가능", "Direct control available");
+    case QuillaneStatusMarker::unsupported: return capabilityText(language, "기능 미확인", "Capability unverified");
+    default: return capabilityText(language, "확인 필요", "Needs a check");
     }
 }
 
@@ -71,7 +66,7 @@ std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnaps
 std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin, QuillaneLanguage language) {
     if (isBuiltin) {
         return capabilityText(language, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
-                    "Built-in display · uses Apple's own brightness path");
+                              "Built-in display · uses Apple's own brightness path");
     }
     std::string confirmedTitles;
     for (const auto& capability : capabilities(snapshot, language)) {
@@ -85,7 +80,7 @@ std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuilt
     }
     if (confirmedTitles.empty()) {
         return capabilityText(language, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
-                    "Capability unverified · screen colors and presets stay usable");
+                              "Capability unverified · screen colors and presets stay usable");
     }
     return capabilityText(language, "직접 제어 가능", "Direct control available") + " · " + confirmedTitles;
 }

@@ -47,9 +47,8 @@ QuillaneSupportAction QuillaneDisplaySupportSummaryBuilder::probeAction(bool isE
             std::move(disabledReason)};
 }
 
-std::vector<std::string>
-QuillaneDisplaySupportSummaryBuilder::supportedControlLabels(const std::optional<DDCSnapshot>& snapshot,
-                                                             const std::optional<DDCCapabilityEntry>& entry) {
+std::vector<std::string> QuillaneDisplaySupportSummaryBuilder::supportedControlLabels(
+    const std::optional<DDCSnapshot>& snapshot, const std::optional<DDCCapabilityEntry>& entry) {
     std::vector<std::uint8_t> codes;
     if (snapshot && !snapshot->values.empty()) {
         for (const auto& [code, value] : snapshot->values) {
@@ -83,7 +82,7 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::ddcCapability
     const auto row = [&badge](std::string detail, QuillaneSupportStatus status,
                               std::vector<QuillaneSupportAction> actions) {
         return QuillaneSupportCapabilityRow{monitorControlRowID, monitorControlRowTitle, std::move(detail), status,
-                                            badge.detail, std::move(actions)};
+                                            badge.detail,        std::move(actions)};
     };
     switch (badge.kind) {
     case DDCCapabilityBadgeKind::unchecked:
@@ -101,8 +100,7 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::ddcCapability
         return row("이 모니터가 응답한 항목만 보여줍니다. 모니터 밝기·대비는 버튼을 눌렀을 때만 바뀝니다.",
                    QuillaneSupportStatus::available, {openHardwareSectionAction("모니터 자체 설정 열기")});
     }
-    case DDCCapabilityBadgeKind::unstable:
-        return limitedDDCRow(badge, snapshot, entry);
+    case DDCCapabilityBadgeKind::unstable: return limitedDDCRow(badge, snapshot, entry);
     case DDCCapabilityBadgeKind::unsupported:
         return row("이 연결에서는 모니터 밝기·대비 같은 모니터 자체 값을 직접 바꿀 수 없습니다. 화면 색감과 프리셋은 "
                    "계속 사용할 수 있습니다.",
@@ -119,10 +117,9 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::ddcCapability
                QuillaneSupportStatus::needsCheck, {probeAction(canProbe, "모니터 자체 설정 확인")});
 }
 
-QuillaneSupportCapabilityRow
-QuillaneDisplaySupportSummaryBuilder::partialConfirmedDDCRow(const DDCCapabilityBadge& badge,
-                                                             const std::optional<DDCSnapshot>& snapshot,
-                                                             const std::optional<DDCCapabilityEntry>& entry) {
+QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::partialConfirmedDDCRow(
+    const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
+    const std::optional<DDCCapabilityEntry>& entry) {
     return {monitorControlRowID,
             monitorControlRowTitle,
             "모니터 밝기처럼 답한 항목만 보여줍니다. 빠진 항목은 경고가 아닙니다. " +
@@ -132,10 +129,9 @@ QuillaneDisplaySupportSummaryBuilder::partialConfirmedDDCRow(const DDCCapability
             {openHardwareSectionAction("확인된 항목 보기")}};
 }
 
-QuillaneSupportCapabilityRow
-QuillaneDisplaySupportSummaryBuilder::limitedDDCRow(const DDCCapabilityBadge& badge,
-                                                    const std::optional<DDCSnapshot>& snapshot,
-                                                    const std::optional<DDCCapabilityEntry>& entry) {
+QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::limitedDDCRow(
+    const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
+    const std::optional<DDCCapabilityEntry>& entry) {
     return {monitorControlRowID,
             monitorControlRowTitle,
             "일부 항목만 안정적으로 답했습니다. " +
@@ -145,10 +141,14 @@ QuillaneDisplaySupportSummaryBuilder::limitedDDCRow(const DDCCapabilityBadge& ba
             {openHardwareSectionAction("가능한 항목 보기")}};
 }
 
-QuillaneSupportCapabilityRow
-QuillaneDisplaySupportSummaryBuilder::colorProfileCapabilityRow(const std::optional<DisplayColorProfileState>& state) {
-    QuillaneSupportCapabilityRow row{"color-profile", "색상 기준", "", QuillaneSupportStatus::informational,
-                                     std::nullopt, {support_actions::reportPreviewInSettings()}};
+QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::colorProfileCapabilityRow(
+    const std::optional<DisplayColorProfileState>& state) {
+    QuillaneSupportCapabilityRow row{"color-profile",
+                                     "색상 기준",
+                                     "",
+                                     QuillaneSupportStatus::informational,
+                                     std::nullopt,
+                                     {support_actions::reportPreviewInSettings()}};
     if (!state) {
         row.detail = "아직 macOS 색상 기준을 읽지 못했습니다. 기본 색감 조정에는 없어도 됩니다.";
         return row;
@@ -170,7 +170,7 @@ QuillaneDisplaySupportSummaryBuilder::colorProfileCapabilityRow(const std::optio
 QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::identityCapabilityRow(
     const DisplaySnapshot& display, const std::optional<DisplayIdentityDescriptor>& descriptor) {
     QuillaneSupportCapabilityRow row{"display-identity", "화면 구분", "", QuillaneSupportStatus::informational,
-                                     std::nullopt, {}};
+                                     std::nullopt,       {}};
     const auto confidence = descriptor ? descriptor->confidence : DisplayIdentityConfidence::reliable;
     switch (confidence) {
     case DisplayIdentityConfidence::serialMissing:
@@ -186,8 +186,7 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::identityCapab
                      "자동 적용과 설정 가져오기 대상 지정은 계속 막아 둡니다.";
         row.technicalDetail = "화면 구분 불확실";
         return row;
-    case DisplayIdentityConfidence::reliable:
-        break;
+    case DisplayIdentityConfidence::reliable: break;
     }
     if (DisplayIdentity::of(display).hasReliableSerial) {
         row.detail = "macOS가 이 모니터를 비교적 안정적으로 구분할 수 있습니다.";
@@ -208,10 +207,10 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::softwareCapab
             {support_actions::startWithSoftwareColor()}};
 }
 
-QuillaneSupportCapabilityRow
-QuillaneDisplaySupportSummaryBuilder::hardwareBrightnessCapabilityRow(const DisplaySnapshot& display) {
-    QuillaneSupportCapabilityRow row{"native-brightness", "macOS 밝기", "", QuillaneSupportStatus::informational,
-                                     "macOS 밝기 조정 사용 불가", {}};
+QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::hardwareBrightnessCapabilityRow(
+    const DisplaySnapshot& display) {
+    QuillaneSupportCapabilityRow row{
+        "native-brightness", "macOS 밝기", "", QuillaneSupportStatus::informational, "macOS 밝기 조정 사용 불가", {}};
     if (display.hardwareBrightness) {
         row.status = QuillaneSupportStatus::available;
         row.detail = "키보드 밝기처럼 macOS가 이 화면 밝기를 직접 다룰 수 있습니다.";

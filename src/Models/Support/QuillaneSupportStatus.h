@@ -28,9 +28,8 @@ enum class QuillaneSupportStatus {
 };
 
 inline constexpr std::array<QuillaneSupportStatus, 7> quillaneSupportStatusAllCases{
-    QuillaneSupportStatus::available,        QuillaneSupportStatus::needsCheck,
-    QuillaneSupportStatus::checking,         QuillaneSupportStatus::limited,
-    QuillaneSupportStatus::unavailable,      QuillaneSupportStatus::explicitAdvanced,
+    QuillaneSupportStatus::available,     QuillaneSupportStatus::needsCheck,  QuillaneSupportStatus::checking,
+    QuillaneSupportStatus::limited,       QuillaneSupportStatus::unavailable, QuillaneSupportStatus::explicitAdvanced,
     QuillaneSupportStatus::informational,
 };
 

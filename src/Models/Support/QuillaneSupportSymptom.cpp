@@ -12,8 +12,7 @@ std::vector<QuillaneSupportSymptom> QuillaneSupportSymptom::symptoms(QuillaneLan
          QuillaneSupportSymptomNavigate{MainWindowTarget::supportLiveHealth}},
         {"screen-color-looks-wrong", text("화면 색이 이상하게 보입니다", "The screen color looks wrong"),
          QuillaneSupportSymptomNavigate{MainWindowTarget::supportRecovery}},
-        {"see-onboarding-again",
-         text("시작 안내를 다시 보고 싶습니다", "I want to see the onboarding guide again"),
+        {"see-onboarding-again", text("시작 안내를 다시 보고 싶습니다", "I want to see the onboarding guide again"),
          QuillaneSupportSymptomReopenOnboarding{}},
     };
 }

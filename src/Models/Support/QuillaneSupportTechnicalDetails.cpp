@@ -21,18 +21,12 @@ constexpr const char* englishConnectionNote =
 // The short Korean word for what the badge says; the English lines translate it.
 std::string badgeText(DDCCapabilityBadgeKind kind) {
     switch (kind) {
-    case DDCCapabilityBadgeKind::unchecked:
-        return "아직 확인하지 않음";
-    case DDCCapabilityBadgeKind::checking:
-        return "확인 중";
-    case DDCCapabilityBadgeKind::confirmed:
-        return "사용 가능";
-    case DDCCapabilityBadgeKind::unstable:
-        return "일부 항목 재확인 필요";
-    case DDCCapabilityBadgeKind::unsupported:
-        return "이 연결에서는 찾지 못함";
-    case DDCCapabilityBadgeKind::recheckNeeded:
-        return "다시 확인 필요";
+    case DDCCapabilityBadgeKind::unchecked: return "아직 확인하지 않음";
+    case DDCCapabilityBadgeKind::checking: return "확인 중";
+    case DDCCapabilityBadgeKind::confirmed: return "사용 가능";
+    case DDCCapabilityBadgeKind::unstable: return "일부 항목 재확인 필요";
+    case DDCCapabilityBadgeKind::unsupported: return "이 연결에서는 찾지 못함";
+    case DDCCapabilityBadgeKind::recheckNeeded: return "다시 확인 필요";
     }
     return "아직 확인하지 않음";
 }
@@ -134,10 +128,12 @@ std::vector<std::string> detailLines(const DetailWords& words, QuillaneLanguage 
     const auto translated = [&words](std::string_view text) { return localizedString(words.language, text); };
 
     std::vector<std::string> lines;
-    lines.push_back(words.currentDisplay + (english ? display.name : supportDisplayName(display, QuillaneLanguage::korean)));
-    lines.push_back(words.currentMode + (display.currentMode ? display.currentMode->label() : std::string(words.noCurrentMode)));
-    lines.push_back(words.identity +
-                    std::string(DisplayIdentity::of(display).hasReliableSerial ? words.reliableSerial : words.noSerial));
+    lines.push_back(words.currentDisplay +
+                    (english ? display.name : supportDisplayName(display, QuillaneLanguage::korean)));
+    lines.push_back(words.currentMode +
+                    (display.currentMode ? display.currentMode->label() : std::string(words.noCurrentMode)));
+    lines.push_back(words.identity + std::string(DisplayIdentity::of(display).hasReliableSerial ? words.reliableSerial
+                                                                                                : words.noSerial));
     lines.push_back(words.capabilityCheck + translated(badgeText(badge.kind)));
     if (badge.detail && !badge.detail->empty()) {
         lines.push_back(words.statusDetail + translated(*badge.detail));
@@ -159,10 +155,10 @@ std::vector<std::string> detailLines(const DetailWords& words, QuillaneLanguage 
     if (ddcReliability) {
         // Korean lines ask for Korean labels; English lines for the display language.
         const auto labelLanguage = english ? language : QuillaneLanguage::korean;
-        lines.push_back(words.recentConnectionCheck + displayLabel(ddcReliability->probeStatus, labelLanguage) +
-                        " · " + ddcReliability->probeDetailLabel(labelLanguage));
-        lines.push_back(words.recentDirectApply + displayLabel(ddcReliability->lastWriteStatus, labelLanguage) +
-                        " · " + ddcReliability->writeDetailLabel(labelLanguage));
+        lines.push_back(words.recentConnectionCheck + displayLabel(ddcReliability->probeStatus, labelLanguage) + " · " +
+                        ddcReliability->probeDetailLabel(labelLanguage));
+        lines.push_back(words.recentDirectApply + displayLabel(ddcReliability->lastWriteStatus, labelLanguage) + " · " +
+                        ddcReliability->writeDetailLabel(labelLanguage));
     }
     if (QuillaneDisplaySupportSummaryBuilder::shouldShowDDCConnectionPathNote(badge, snapshot, entry)) {
         lines.emplace_back(words.connectionNote);
@@ -195,9 +191,9 @@ std::vector<std::string> QuillaneDisplaySupportSummaryBuilder::englishTechnicalD
     return detailLines(englishWords, language, display, badge, snapshot, entry, colorProfileState, ddcReliability);
 }
 
-bool QuillaneDisplaySupportSummaryBuilder::shouldShowDDCConnectionPathNote(const DDCCapabilityBadge& badge,
-                                                                          const std::optional<DDCSnapshot>& snapshot,
-                                                                          const std::optional<DDCCapabilityEntry>& entry) {
+bool QuillaneDisplaySupportSummaryBuilder::shouldShowDDCConnectionPathNote(
+    const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
+    const std::optional<DDCCapabilityEntry>& entry) {
     if (badge.kind != DDCCapabilityBadgeKind::confirmed) {
         return true;
     }

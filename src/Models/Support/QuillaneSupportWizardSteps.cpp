@@ -43,16 +43,15 @@ QuillaneSupportWizardStep directControlStep(const DisplaySnapshot& display, cons
                 row.detail, QuillaneSupportStatus::unavailable,
                 firstAction(row, {QuillaneSupportActionKind::probeDDC, QuillaneSupportActionKind::readOnlyChecklist})};
     }
-    return {"direct-control-info", "2. 모니터 자체 설정 상태를 확인하세요", row.detail, row.status, firstAction(row, {})};
+    return {"direct-control-info", "2. 모니터 자체 설정 상태를 확인하세요", row.detail, row.status,
+            firstAction(row, {})};
 }
 
 } // namespace
 
-std::vector<QuillaneSupportWizardStep>
-QuillaneDisplaySupportSummaryBuilder::wizardSteps(const DisplaySnapshot& display,
-                                                  const QuillaneSupportCapabilityRow& ddcCapability,
-                                                  const QuillaneSupportCapabilityRow& profileCapability,
-                                                  const QuillaneSupportCapabilityRow& identityCapability) {
+std::vector<QuillaneSupportWizardStep> QuillaneDisplaySupportSummaryBuilder::wizardSteps(
+    const DisplaySnapshot& display, const QuillaneSupportCapabilityRow& ddcCapability,
+    const QuillaneSupportCapabilityRow& profileCapability, const QuillaneSupportCapabilityRow& identityCapability) {
     return {
         {"software-first", "1. 먼저 앱 색감부터 바꿔보세요", "모니터 안의 값을 바꾸지 않아 되돌리기 쉽습니다.",
          QuillaneSupportStatus::available, support_actions::startWithSoftwareColor()},
@@ -62,13 +61,13 @@ QuillaneDisplaySupportSummaryBuilder::wizardSteps(const DisplaySnapshot& display
          "공유하기 전에 내용을 확인할 수 있습니다. 고유번호와 내부 식별값은 기본으로 가립니다. 이 화면에서는 파일을 "
          "만들지 않습니다.",
          profileCapability.status == QuillaneSupportStatus::unavailable ? QuillaneSupportStatus::limited
-                                                                         : QuillaneSupportStatus::informational,
+                                                                        : QuillaneSupportStatus::informational,
          support_actions::reportPreviewInSettings()},
     };
 }
 
-QuillaneSupportWizardStep
-QuillaneDisplaySupportSummaryBuilder::identityWizardStep(const QuillaneSupportCapabilityRow& identityCapability) {
+QuillaneSupportWizardStep QuillaneDisplaySupportSummaryBuilder::identityWizardStep(
+    const QuillaneSupportCapabilityRow& identityCapability) {
     std::string title = "3. 이 화면을 안정적으로 구분하는지 확인하세요";
     if (identityCapability.technicalDetail == "화면 구분 불확실") {
         title = "3. 같은 모니터가 헷갈리면 자동 적용은 막아 둡니다";
@@ -87,8 +86,7 @@ std::string QuillaneDisplaySupportSummaryBuilder::overallMessage(QuillaneSupport
                                  : "앱 색감 조정과 확인된 모니터 자체 설정을 쓸 수 있습니다.";
     case QuillaneSupportStatus::needsCheck:
         return "앱 색감은 바로 쓸 수 있습니다. 모니터 자체 값을 바꾸는 기능은 확인 뒤에만 보여줍니다.";
-    case QuillaneSupportStatus::checking:
-        return "확인 중입니다. 끝날 때까지 모니터 자체 값을 바꾸는 버튼은 숨깁니다.";
+    case QuillaneSupportStatus::checking: return "확인 중입니다. 끝날 때까지 모니터 자체 값을 바꾸는 버튼은 숨깁니다.";
     case QuillaneSupportStatus::limited:
         if (ddcCapability.status == QuillaneSupportStatus::unavailable) {
             return "이 연결에서는 모니터 밝기·대비 같은 모니터 자체 값을 바꿀 수 없어, 화면 색감만 조절합니다.";
@@ -96,10 +94,8 @@ std::string QuillaneDisplaySupportSummaryBuilder::overallMessage(QuillaneSupport
         return "일부 모니터 설정만 확인되었습니다. 가능한 항목만 사용하세요.";
     case QuillaneSupportStatus::unavailable:
         return "이 연결에서는 Ulvo가 바꿀 수 있는 모니터 자체 설정을 찾지 못했습니다.";
-    case QuillaneSupportStatus::explicitAdvanced:
-        return "고급 조정은 사용자가 직접 열 때만 보입니다.";
-    case QuillaneSupportStatus::informational:
-        return "지금 연결 상태를 쉽게 확인할 수 있습니다.";
+    case QuillaneSupportStatus::explicitAdvanced: return "고급 조정은 사용자가 직접 열 때만 보입니다.";
+    case QuillaneSupportStatus::informational: return "지금 연결 상태를 쉽게 확인할 수 있습니다.";
     }
     return "지금 연결 상태를 쉽게 확인할 수 있습니다.";
 }

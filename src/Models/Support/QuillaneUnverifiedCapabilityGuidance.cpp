@@ -2,8 +2,8 @@
 
 namespace ulvo {
 
-std::optional<QuillaneUnverifiedCapabilityGuidance>
-QuillaneUnverifiedCapabilityGuidance::resolve(bool respondsToMonitorControls, QuillaneLanguage language) {
+std::optional<QuillaneUnverifiedCapabilityGuidance> QuillaneUnverifiedCapabilityGuidance::resolve(
+    bool respondsToMonitorControls, QuillaneLanguage language) {
     if (respondsToMonitorControls) {
         return std::nullopt;
     }
@@ -14,8 +14,7 @@ QuillaneUnverifiedCapabilityGuidance::resolve(bool respondsToMonitorControls, Qu
             "hub, and the monitor's own settings. Ulvo still adjusts this screen's color on the Adjust tab.",
             "Ulvo brightness stays usable",
             {"Turn on the DDC/CI item in the monitor's own settings.",
-             "Remove any hub or dock and connect straight to the Mac.",
-             "Swap in a different cable and check again."},
+             "Remove any hub or dock and connect straight to the Mac.", "Swap in a different cable and check again."},
             QuillaneStatusMarker::unsupported,
             "Check again",
             "Details",

@@ -26,10 +26,8 @@ std::optional<QuillaneThemeVariant> fromRawValue<QuillaneThemeVariant>(std::stri
 
 std::string_view displayName(QuillaneThemeVariant variant, QuillaneLanguage language) {
     switch (variant) {
-    case QuillaneThemeVariant::warm:
-        return choosing(language, "기본", "Default");
-    case QuillaneThemeVariant::precision:
-        return choosing(language, "무채색", "Monochrome");
+    case QuillaneThemeVariant::warm: return choosing(language, "기본", "Default");
+    case QuillaneThemeVariant::precision: return choosing(language, "무채색", "Monochrome");
     }
     return choosing(language, "무채색", "Monochrome");
 }

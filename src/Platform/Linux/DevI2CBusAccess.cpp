@@ -17,21 +17,18 @@ public:
     DevI2CBusConnection(const DevI2CBusConnection&) = delete;
     DevI2CBusConnection& operator=(const DevI2CBusConnection&) = delete;
 
-    bool supportsPlainI2C() override
-    {
+    bool supportsPlainI2C() override {
         unsigned long functions = 0;
         if (::ioctl(fd_, I2C_FUNCS, &functions) != 0) return false;
         return (functions & I2C_FUNC_I2C) != 0;
     }
 
-    int selectChip(std::uint8_t chipAddress) override
-    {
+    int selectChip(std::uint8_t chipAddress) override {
         if (::ioctl(fd_, I2C_SLAVE, static_cast<unsigned long>(chipAddress)) != 0) return errno;
         return 0;
     }
 
-    int write(std::span<const std::uint8_t> bytes) override
-    {
+    int write(std::span<const std::uint8_t> bytes) override {
         for (;;) {
             const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
             if (count < 0 && errno == EINTR) continue;
@@ -41,8 +38,7 @@ public:
         }
     }
 
-    int read(std::span<std::uint8_t> buffer) override
-    {
+    int read(std::span<std::uint8_t> buffer) override {
         for (;;) {
             const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
             if (count < 0 && errno == EINTR) continue;
@@ -56,8 +52,7 @@ private:
 };
 } // namespace
 
-I2CBusOpenResult DevI2CBusAccess::open(const std::filesystem::path& device)
-{
+I2CBusOpenResult DevI2CBusAccess::open(const std::filesystem::path& device) {
     int fd;
     do {
         fd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);

@@ -12,8 +12,7 @@ namespace ulvo::platform {
 
 namespace {
 // "card<digits>-<connector>" gives <connector>.
-std::optional<std::string> connectorPart(std::string_view folderName)
-{
+std::optional<std::string> connectorPart(std::string_view folderName) {
     if (folderName.substr(0, 4) != "card") return std::nullopt;
     std::size_t position = 4;
     while (position < folderName.size() && std::isdigit(static_cast<unsigned char>(folderName[position]))) ++position;
@@ -23,8 +22,7 @@ std::optional<std::string> connectorPart(std::string_view folderName)
     return std::string(rest);
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
@@ -33,8 +31,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
 }
 } // namespace
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t limit)
-{
+std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::size_t limit) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -60,14 +57,12 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
     return content;
 }
 
-std::string trimmedLine(std::string text)
-{
+std::string trimmedLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.pop_back();
     return text;
 }
 
-std::optional<std::uint32_t> i2cBusNumber(std::string_view name)
-{
+std::optional<std::uint32_t> i2cBusNumber(std::string_view name) {
     if (name.substr(0, 4) != "i2c-" || name.size() == 4) return std::nullopt;
     const auto digits = name.substr(4);
     std::uint32_t number = 0;
@@ -76,14 +71,12 @@ std::optional<std::uint32_t> i2cBusNumber(std::string_view name)
     return number;
 }
 
-bool isBuiltinConnectorName(std::string_view name)
-{
+bool isBuiltinConnectorName(std::string_view name) {
     return startsWithIgnoringCase(name, "eDP") || startsWithIgnoringCase(name, "LVDS") ||
            startsWithIgnoringCase(name, "DSI");
 }
 
-std::vector<DrmConnector> readDrmConnectors(const std::filesystem::path& drmClassFolder)
-{
+std::vector<DrmConnector> readDrmConnectors(const std::filesystem::path& drmClassFolder) {
     std::vector<DrmConnector> connectors;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(drmClassFolder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -9,8 +9,7 @@ constexpr std::uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x
 
 // The text of a display descriptor: up to 13 bytes ended by a line feed and
 // padded with spaces. Anything but printable ASCII becomes "?".
-std::optional<std::string> descriptorText(std::span<const std::uint8_t> descriptor)
-{
+std::optional<std::string> descriptorText(std::span<const std::uint8_t> descriptor) {
     std::string text;
     for (std::size_t i = 5; i < 18; ++i) {
         const auto byte = descriptor[i];
@@ -24,13 +23,11 @@ std::optional<std::string> descriptorText(std::span<const std::uint8_t> descript
 }
 } // namespace
 
-bool hasEdidHeader(std::span<const std::uint8_t> bytes)
-{
+bool hasEdidHeader(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= sizeof header && std::equal(std::begin(header), std::end(header), bytes.begin());
 }
 
-std::string edidManufacturerLetters(std::uint16_t vendorNumber)
-{
+std::string edidManufacturerLetters(std::uint16_t vendorNumber) {
     std::string letters;
     for (int shift : {10, 5, 0}) {
         const int value = (vendorNumber >> shift) & 0x1F;
@@ -39,8 +36,7 @@ std::string edidManufacturerLetters(std::uint16_t vendorNumber)
     return letters;
 }
 
-std::optional<EdidInfo> parseEdid(std::span<const std::uint8_t> bytes)
-{
+std::optional<EdidInfo> parseEdid(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < edidBlockLength || !hasEdidHeader(bytes)) return std::nullopt;
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < edidBlockLength; ++i) sum = static_cast<std::uint8_t>(sum + bytes[i]);

@@ -16,37 +16,31 @@
 namespace ulvo::platform {
 
 namespace {
-const char* key(ColorSyncConstant constant)
-{
+const char* key(ColorSyncConstant constant) {
     return colorSyncConstantValue(constant);
 }
 
-std::string lowerCase(std::string text)
-{
+std::string lowerCase(std::string text) {
     for (auto& character : text) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     return text;
 }
 
-bool isProfileFile(const std::filesystem::path& path)
-{
+bool isProfileFile(const std::filesystem::path& path) {
     const auto extension = lowerCase(path.extension().string());
     return extension == ".icc" || extension == ".icm";
 }
 
-bool isFactoryFile(const std::filesystem::path& path)
-{
+bool isFactoryFile(const std::filesystem::path& path) {
     return path.stem() == "factory" && isProfileFile(path);
 }
 
-std::string normalPath(const std::string& path)
-{
+std::string normalPath(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
 // The recorded custom default of a device; nothing without one or when the
 // record cannot be read.
-std::optional<std::string> customDefault(const std::filesystem::path& folder)
-{
+std::optional<std::string> customDefault(const std::filesystem::path& folder) {
     const auto text = readWholeFile(folder / FileColorProfilePlatform::defaultFileName);
     if (!text) return std::nullopt;
     const auto json = nlohmann::json::parse(*text, nullptr, false);
@@ -58,8 +52,7 @@ std::optional<std::string> customDefault(const std::filesystem::path& folder)
     return path;
 }
 
-std::vector<std::filesystem::path> deviceFolders(const std::filesystem::path& root)
-{
+std::vector<std::filesystem::path> deviceFolders(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> folders;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
@@ -68,8 +61,7 @@ std::vector<std::filesystem::path> deviceFolders(const std::filesystem::path& ro
     return folders;
 }
 
-std::vector<std::filesystem::path> profileFiles(const std::filesystem::path& folder)
-{
+std::vector<std::filesystem::path> profileFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -82,8 +74,7 @@ std::vector<std::filesystem::path> profileFiles(const std::filesystem::path& fol
 }
 
 ColorSyncDictionary entry(const ColorSyncUUID& device, const std::string& id, const std::string& path, bool isFactory,
-                          bool isDefault)
-{
+                          bool isDefault) {
     ColorSyncDictionary info;
     info[key(ColorSyncConstant::deviceClass)] = std::string(key(ColorSyncConstant::displayDeviceClass));
     info[key(ColorSyncConstant::deviceID)] = device;
@@ -95,8 +86,7 @@ ColorSyncDictionary entry(const ColorSyncUUID& device, const std::string& id, co
     return info;
 }
 
-std::vector<ColorSyncDictionary> deviceEntries(const std::filesystem::path& folder)
-{
+std::vector<ColorSyncDictionary> deviceEntries(const std::filesystem::path& folder) {
     const ColorSyncUUID device(folder.filename().string());
     const auto custom = customDefault(folder);
     std::vector<ColorSyncDictionary> entries;
@@ -114,8 +104,7 @@ std::vector<ColorSyncDictionary> deviceEntries(const std::filesystem::path& fold
 }
 } // namespace
 
-bool isCanonicalUUIDText(const std::string& text)
-{
+bool isCanonicalUUIDText(const std::string& text) {
     if (text.size() != 36) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char character = text[i];
@@ -129,29 +118,24 @@ bool isCanonicalUUIDText(const std::string& text)
 }
 
 FileColorProfilePlatform::FileColorProfilePlatform(std::filesystem::path root)
-    : root_(std::move(root)), watcher_(root_, [this] { checkForProfileChanges(); })
-{
-}
+    : root_(std::move(root)), watcher_(root_, [this] { checkForProfileChanges(); }) {}
 
-FileColorProfilePlatform::~FileColorProfilePlatform()
-{
+FileColorProfilePlatform::~FileColorProfilePlatform() {
     watcher_.stop();
 }
 
-std::optional<std::filesystem::path> FileColorProfilePlatform::defaultRoot()
-{
+std::optional<std::filesystem::path> FileColorProfilePlatform::defaultRoot() {
     const auto data = applicationSupportDirectory();
     if (!data) return std::nullopt;
     return *data / "ulvo" / "profiles";
 }
 
-std::optional<std::string> FileColorProfilePlatform::constant(ColorSyncConstant which)
-{
+std::optional<std::string> FileColorProfilePlatform::constant(ColorSyncConstant which) {
     return std::string(colorSyncConstantValue(which));
 }
 
-void FileColorProfilePlatform::iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit)
-{
+void FileColorProfilePlatform::iterateDeviceProfiles(
+    const std::function<bool(const ColorSyncDictionary& info)>& visit) {
     if (!visit) return;
     std::vector<ColorSyncDictionary> entries;
     for (const auto& folder : deviceFolders(root_))
@@ -161,8 +145,7 @@ void FileColorProfilePlatform::iterateDeviceProfiles(const std::function<bool(co
 }
 
 bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
-                                                 const ColorSyncDictionary& profiles)
-{
+                                                 const ColorSyncDictionary& profiles) {
     if (deviceClass != key(ColorSyncConstant::displayDeviceClass) || !isCanonicalUUIDText(deviceID.text)) return false;
     const auto found = profiles.find(key(ColorSyncConstant::deviceDefaultProfileID));
     if (found == profiles.end()) return false;
@@ -197,14 +180,12 @@ bool FileColorProfilePlatform::setCustomProfiles(const std::string& deviceClass,
     return true;
 }
 
-std::optional<std::string> FileColorProfilePlatform::profileDescription(const ColorSyncFileURL& url)
-{
+std::optional<std::string> FileColorProfilePlatform::profileDescription(const ColorSyncFileURL& url) {
     if (url.path.empty()) return std::nullopt;
     return lcmsProfileDescription(url.path);
 }
 
-std::string FileColorProfilePlatform::fingerprint() const
-{
+std::string FileColorProfilePlatform::fingerprint() const {
     std::string text;
     for (const auto& folder : deviceFolders(root_)) {
         text += folder.filename().string();
@@ -227,34 +208,29 @@ std::string FileColorProfilePlatform::fingerprint() const
     return text;
 }
 
-ProfileChangeObserverToken FileColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer)
-{
+ProfileChangeObserverToken FileColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer) {
     if (!observer) return 0;
     // Notices start with the folders as they are now.
     return observers_.add(std::move(observer), fingerprint());
 }
 
-void FileColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token)
-{
+void FileColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token) {
     observers_.remove(token);
 }
 
-void FileColorProfilePlatform::checkForProfileChanges()
-{
+void FileColorProfilePlatform::checkForProfileChanges() {
     const auto delivery = observers_.hold();
-    const auto tokens =
-        observers_.advance(fingerprint(), [](const std::string& before, const std::string& now) { return before != now; });
+    const auto tokens = observers_.advance(
+        fingerprint(), [](const std::string& before, const std::string& now) { return before != now; });
     if (tokens) observers_.deliver(*tokens);
 }
 
-bool FileColorProfilePlatform::startProfileChangeWatcher()
-{
+bool FileColorProfilePlatform::startProfileChangeWatcher() {
     observers_.startFrom(fingerprint());
     return watcher_.start();
 }
 
-void FileColorProfilePlatform::stopProfileChangeWatcher()
-{
+void FileColorProfilePlatform::stopProfileChangeWatcher() {
     watcher_.stop();
 }
 

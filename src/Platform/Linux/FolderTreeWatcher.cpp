@@ -13,8 +13,7 @@ namespace {
 constexpr std::uint32_t watchedEvents =
     IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB | IN_DELETE_SELF;
 
-void watchSubfolders(int inotifyFd, const std::filesystem::path& root)
-{
+void watchSubfolders(int inotifyFd, const std::filesystem::path& root) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec)) ::inotify_add_watch(inotifyFd, it->path().c_str(), watchedEvents);
@@ -22,12 +21,9 @@ void watchSubfolders(int inotifyFd, const std::filesystem::path& root)
 } // namespace
 
 FolderTreeWatcher::FolderTreeWatcher(std::filesystem::path root, std::function<void()> onChange)
-    : root_(std::move(root)), onChange_(std::move(onChange))
-{
-}
+    : root_(std::move(root)), onChange_(std::move(onChange)) {}
 
-bool FolderTreeWatcher::start()
-{
+bool FolderTreeWatcher::start() {
     return thread_.start([this]() -> std::optional<DescriptorWatchThread::Watch> {
         std::error_code ec;
         std::filesystem::create_directories(root_, ec);
@@ -36,23 +32,22 @@ bool FolderTreeWatcher::start()
         watchSubfolders(inotifyFd, root_);
         // The thread keeps copies: it may outlive this watcher when stopped
         // from inside onChange.
-        return DescriptorWatchThread::Watch{
-            inotifyFd,
-            [inotifyFd, root = root_, onChange = onChange_](short) {
-                if (!readInotifyEvents(inotifyFd, [](const inotify_event&) {})) return true;
-                // A folder that appeared is watched from now on; watching one
-                // twice is harmless.
-                watchSubfolders(inotifyFd, root);
-                onChange();
-                return true;
-            },
-            {},
-            [inotifyFd] { ::close(inotifyFd); }};
+        return DescriptorWatchThread::Watch{inotifyFd,
+                                            [inotifyFd, root = root_, onChange = onChange_](short) {
+                                                if (!readInotifyEvents(inotifyFd, [](const inotify_event&) {}))
+                                                    return true;
+                                                // A folder that appeared is watched from now on; watching one
+                                                // twice is harmless.
+                                                watchSubfolders(inotifyFd, root);
+                                                onChange();
+                                                return true;
+                                            },
+                                            {},
+                                            [inotifyFd] { ::close(inotifyFd); }};
     });
 }
 
-void FolderTreeWatcher::stop()
-{
+void FolderTreeWatcher::stop() {
     thread_.stop();
 }
 

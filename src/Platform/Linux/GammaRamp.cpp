@@ -5,8 +5,7 @@
 
 namespace ulvo::platform {
 
-std::vector<double> resampleTable(std::span<const double> table, std::size_t count)
-{
+std::vector<double> resampleTable(std::span<const double> table, std::size_t count) {
     std::vector<double> result(count, 0.0);
     if (table.empty()) return result;
     const double last = static_cast<double>(table.size() - 1);
@@ -20,8 +19,7 @@ std::vector<double> resampleTable(std::span<const double> table, std::size_t cou
     return result;
 }
 
-std::vector<std::uint16_t> hardwareRamp(std::span<const float> table, std::size_t size)
-{
+std::vector<std::uint16_t> hardwareRamp(std::span<const float> table, std::size_t size) {
     std::vector<double> values(table.begin(), table.end());
     const auto sampled = resampleTable(values, size);
     std::vector<std::uint16_t> ramp(size);
@@ -30,8 +28,7 @@ std::vector<std::uint16_t> hardwareRamp(std::span<const float> table, std::size_
     return ramp;
 }
 
-std::vector<float> tableFromHardwareRamp(std::span<const std::uint16_t> ramp, std::size_t count)
-{
+std::vector<float> tableFromHardwareRamp(std::span<const std::uint16_t> ramp, std::size_t count) {
     std::vector<double> values;
     values.reserve(ramp.size());
     for (auto entry : ramp) values.push_back(entry / 65535.0);
@@ -39,8 +36,7 @@ std::vector<float> tableFromHardwareRamp(std::span<const std::uint16_t> ramp, st
     return std::vector<float>(sampled.begin(), sampled.end());
 }
 
-std::vector<std::uint16_t> identityHardwareRamp(std::size_t size)
-{
+std::vector<std::uint16_t> identityHardwareRamp(std::size_t size) {
     std::vector<std::uint16_t> ramp(size, 0);
     for (std::size_t i = 0; i < size && size > 1; ++i)
         ramp[i] =

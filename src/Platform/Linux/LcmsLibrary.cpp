@@ -6,8 +6,7 @@
 namespace ulvo::platform {
 
 namespace {
-std::optional<LcmsLibrary> load()
-{
+std::optional<LcmsLibrary> load() {
     void* handle = ::dlopen("liblcms2.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!handle) return std::nullopt;
     LcmsLibrary library;
@@ -25,8 +24,7 @@ std::optional<LcmsLibrary> load()
 }
 } // namespace
 
-const LcmsLibrary* LcmsLibrary::get()
-{
+const LcmsLibrary* LcmsLibrary::get() {
     static const std::optional<LcmsLibrary> library = load();
     return library ? &*library : nullptr;
 }

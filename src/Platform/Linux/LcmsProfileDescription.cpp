@@ -12,8 +12,7 @@ namespace {
 struct ContextHolder {
     const LcmsLibrary& lcms;
     cmsContext context;
-    ~ContextHolder()
-    {
+    ~ContextHolder() {
         if (context) lcms.cmsDeleteContext(context);
     }
 };
@@ -21,15 +20,13 @@ struct ContextHolder {
 struct ProfileHolder {
     const LcmsLibrary& lcms;
     cmsHPROFILE profile;
-    ~ProfileHolder()
-    {
+    ~ProfileHolder() {
         if (profile) lcms.cmsCloseProfile(profile);
     }
 };
 } // namespace
 
-std::optional<std::string> lcmsProfileDescription(const std::filesystem::path& path)
-{
+std::optional<std::string> lcmsProfileDescription(const std::filesystem::path& path) {
     if (!isIccProfileFileWithinLimit(path)) return std::nullopt;
     const auto* lcms = LcmsLibrary::get();
     if (!lcms) return std::nullopt;

@@ -24,8 +24,7 @@ constexpr std::uint64_t framebufferKind = 0x4;
 constexpr std::uint64_t serviceKind = 0x5;
 constexpr std::uint32_t busMask = 0xFFFFF;
 
-std::uint64_t makeRegistryID(std::uint64_t kind, const std::string& name, std::uint32_t bus)
-{
+std::uint64_t makeRegistryID(std::uint64_t kind, const std::string& name, std::uint32_t bus) {
     return (kind << 60) | (static_cast<std::uint64_t>(fnv1a32(name)) << 20) | (bus & busMask);
 }
 
@@ -35,8 +34,7 @@ struct DecodedRegistryID {
     std::uint32_t bus;
 };
 
-std::optional<DecodedRegistryID> decodeRegistryID(std::uint64_t id)
-{
+std::optional<DecodedRegistryID> decodeRegistryID(std::uint64_t id) {
     if ((id >> 52) & 0xFF) return std::nullopt;
     return DecodedRegistryID{id >> 60, static_cast<std::uint32_t>((id >> 20) & 0xFFFFFFFFu),
                              static_cast<std::uint32_t>(id & busMask)};
@@ -44,8 +42,7 @@ std::optional<DecodedRegistryID> decodeRegistryID(std::uint64_t id)
 
 // Connector names as the kernel ("HDMI-A-1", "DVI-D-1") and as X drivers
 // ("HDMI-1", "HDMI1", "DVI-D-0") spell them, reduced to one spelling.
-std::string comparableConnectorName(std::string_view name)
-{
+std::string comparableConnectorName(std::string_view name) {
     std::string reduced;
     for (char character : name)
         if (std::isalnum(static_cast<unsigned char>(character)))
@@ -60,22 +57,19 @@ std::string comparableConnectorName(std::string_view name)
     return reduced;
 }
 
-std::int32_t openErrorCode(int error)
-{
+std::int32_t openErrorCode(int error) {
     if (error == ENOENT || error == ENODEV || error == ENXIO) return noDevice;
     return platformFailure;
 }
 
-std::int32_t writeErrorCode(int error)
-{
+std::int32_t writeErrorCode(int error) {
     if (error == ENXIO || error == EREMOTEIO || error == EIO || error == ETIMEDOUT || error == EAGAIN)
         return notAcknowledged;
     if (error == ENODEV || error == ENOENT) return noDevice;
     return platformFailure;
 }
 
-bool validTransfer(const I2CTransfer& transfer)
-{
+bool validTransfer(const I2CTransfer& transfer) {
     if (transfer.write &&
         (transfer.write->chipAddress > 0x7F || transfer.write->bytes.size() > maximumI2CTransferLength))
         return false;
@@ -89,34 +83,27 @@ bool validTransfer(const I2CTransfer& transfer)
 LinuxI2CPlatform::LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses,
                                    std::shared_ptr<Sleeper> sleeper, Folders folders)
     : displays_(std::move(displays)), buses_(std::move(buses)), sleeper_(std::move(sleeper)),
-      folders_(std::move(folders))
-{
-}
+      folders_(std::move(folders)) {}
 
-std::uint64_t LinuxI2CPlatform::framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus)
-{
+std::uint64_t LinuxI2CPlatform::framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus) {
     return makeRegistryID(framebufferKind, connectorFolderName, bus);
 }
 
-std::uint64_t LinuxI2CPlatform::serviceRegistryID(const std::string& adapterName, std::uint32_t bus)
-{
+std::uint64_t LinuxI2CPlatform::serviceRegistryID(const std::string& adapterName, std::uint32_t bus) {
     return makeRegistryID(serviceKind, adapterName, bus);
 }
 
-std::string LinuxI2CPlatform::adapterName(std::uint32_t bus) const
-{
+std::string LinuxI2CPlatform::adapterName(std::uint32_t bus) const {
     return trimmedLine(
         readSmallFile(folders_.sysfs / "class" / "i2c-dev" / ("i2c-" + std::to_string(bus)) / "name", 256)
             .value_or(""));
 }
 
-std::filesystem::path LinuxI2CPlatform::deviceFile(std::uint32_t bus) const
-{
+std::filesystem::path LinuxI2CPlatform::deviceFile(std::uint32_t bus) const {
     return folders_.dev / ("i2c-" + std::to_string(bus));
 }
 
-I2CDisplayIdentityResult LinuxI2CPlatform::displayIdentity(std::uint32_t displayID)
-{
+I2CDisplayIdentityResult LinuxI2CPlatform::displayIdentity(std::uint32_t displayID) {
     const auto display = displays_ ? displays_(displayID) : std::nullopt;
     if (!display) return {noDevice, {}};
     auto identity = display->identity;
@@ -124,8 +111,7 @@ I2CDisplayIdentityResult LinuxI2CPlatform::displayIdentity(std::uint32_t display
     return {success, identity};
 }
 
-I2CFramebufferResult LinuxI2CPlatform::framebuffer(std::uint32_t displayID)
-{
+I2CFramebufferResult LinuxI2CPlatform::framebuffer(std::uint32_t displayID) {
     const auto display = displays_ ? displays_(displayID) : std::nullopt;
     if (!display || display->identity.builtin || isBuiltinConnectorName(display->outputName) || display->edid.empty())
         return {noDevice, {}};
@@ -143,8 +129,7 @@ I2CFramebufferResult LinuxI2CPlatform::framebuffer(std::uint32_t displayID)
     return {success, {framebufferRegistryID(matches.front().name, *matches.front().ddcBus), 1}};
 }
 
-I2CServicesResult LinuxI2CPlatform::services()
-{
+I2CServicesResult LinuxI2CPlatform::services() {
     std::vector<std::uint32_t> buses;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folders_.dev, ec), end; !ec && it != end; it.increment(ec))
@@ -166,8 +151,7 @@ I2CServicesResult LinuxI2CPlatform::services()
     return result;
 }
 
-std::optional<std::uint32_t> LinuxI2CPlatform::busOf(const I2CTarget& target) const
-{
+std::optional<std::uint32_t> LinuxI2CPlatform::busOf(const I2CTarget& target) const {
     if (const auto* address = std::get_if<I2CBusAddress>(&target)) {
         const auto decoded = decodeRegistryID(address->framebufferRegistryID);
         if (!decoded || decoded->kind != framebufferKind || address->bus != 0) return std::nullopt;
@@ -184,8 +168,7 @@ std::optional<std::uint32_t> LinuxI2CPlatform::busOf(const I2CTarget& target) co
     return decoded->bus;
 }
 
-I2CTransferResult LinuxI2CPlatform::transfer(const I2CTarget& target, const I2CTransfer& transfer)
-{
+I2CTransferResult LinuxI2CPlatform::transfer(const I2CTarget& target, const I2CTransfer& transfer) {
     if (!validTransfer(transfer)) return {invalidArgument, 0, {}};
     const auto bus = busOf(target);
     if (!bus) return {noDevice, 0, {}};

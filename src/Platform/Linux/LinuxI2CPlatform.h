@@ -51,12 +51,10 @@ public:
     };
 
     // `sleeper` waits out a transfer's reply delay; without one nothing is waited.
-    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses,
-                     std::shared_ptr<Sleeper> sleeper, Folders folders);
+    LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses, std::shared_ptr<Sleeper> sleeper,
+                     Folders folders);
     LinuxI2CPlatform(LinuxDisplayLookup displays, std::shared_ptr<I2CBusAccess> buses)
-        : LinuxI2CPlatform(std::move(displays), std::move(buses), std::make_shared<SystemSleeper>(), Folders{})
-    {
-    }
+        : LinuxI2CPlatform(std::move(displays), std::move(buses), std::make_shared<SystemSleeper>(), Folders{}) {}
 
     I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override;
     I2CFramebufferResult framebuffer(std::uint32_t displayID) override;

@@ -16,12 +16,9 @@ namespace ulvo::platform {
 class RandRDisplayPlatform::Watcher {
 public:
     Watcher(std::shared_ptr<X11Connection> connection, std::function<void()> onChange)
-        : connection_(std::move(connection)), onChange_(std::move(onChange))
-    {
-    }
+        : connection_(std::move(connection)), onChange_(std::move(onChange)) {}
 
-    bool start()
-    {
+    bool start() {
         return thread_.start([this]() -> std::optional<DescriptorWatchThread::Watch> {
             auto separate = connection_->openSeparate();
             if (!separate) return std::nullopt;
@@ -52,8 +49,8 @@ public:
     void stop() { thread_.stop(); }
 
 private:
-    static bool readEvents(const X11Connection::Separate& separate, short events, const std::function<void()>& onChange)
-    {
+    static bool readEvents(const X11Connection::Separate& separate, short events,
+                           const std::function<void()>& onChange) {
         Display* display = reinterpret_cast<Display*>(separate.display);
         const X11Library& xlib = *separate.library;
         const int randrEvent = separate.randrEventBase;
@@ -81,17 +78,13 @@ private:
 
 RandRDisplayPlatform::RandRDisplayPlatform(std::shared_ptr<X11Connection> connection)
     : connection_(std::move(connection)),
-      watcher_(std::make_unique<Watcher>(connection_, [this] { checkForReconfiguration(); }))
-{
-}
+      watcher_(std::make_unique<Watcher>(connection_, [this] { checkForReconfiguration(); })) {}
 
-RandRDisplayPlatform::~RandRDisplayPlatform()
-{
+RandRDisplayPlatform::~RandRDisplayPlatform() {
     watcher_->stop();
 }
 
-std::optional<RandRScreenState> RandRDisplayPlatform::readState(bool withEdid)
-{
+std::optional<RandRScreenState> RandRDisplayPlatform::readState(bool withEdid) {
     std::optional<RandRScreenState> state;
     // A configuration that changes under the read makes the server report an
     // error; the next read sees the new one.
@@ -102,8 +95,7 @@ std::optional<RandRScreenState> RandRDisplayPlatform::readState(bool withEdid)
     return state;
 }
 
-std::optional<RandRDisplayPlatform::ActiveOutput> RandRDisplayPlatform::activeOutput(DisplayID display, bool withEdid)
-{
+std::optional<RandRDisplayPlatform::ActiveOutput> RandRDisplayPlatform::activeOutput(DisplayID display, bool withEdid) {
     auto state = readState(withEdid);
     if (!state || !crtcOfActiveOutput(*state, display)) return std::nullopt;
     ActiveOutput result{std::move(*state), nullptr};
@@ -111,88 +103,75 @@ std::optional<RandRDisplayPlatform::ActiveOutput> RandRDisplayPlatform::activeOu
     return result;
 }
 
-DisplayListResult RandRDisplayPlatform::activeDisplayList()
-{
+DisplayListResult RandRDisplayPlatform::activeDisplayList() {
     const auto state = readState(false);
     if (!state) return {DisplayErrorCode::invalidConnection, {}};
     return {DisplayErrorCode::success, activeOutputs(*state)};
 }
 
 namespace {
-std::optional<EdidInfo> edidOf(const RandROutput& output)
-{
+std::optional<EdidInfo> edidOf(const RandROutput& output) {
     return parseEdid(output.edid);
 }
 } // namespace
 
-std::uint32_t RandRDisplayPlatform::vendorNumber(DisplayID display)
-{
+std::uint32_t RandRDisplayPlatform::vendorNumber(DisplayID display) {
     const auto active = activeOutput(display, true);
     const auto edid = active ? edidOf(*active->output) : std::nullopt;
     return edid ? edid->vendorNumber : 0;
 }
 
-std::uint32_t RandRDisplayPlatform::modelNumber(DisplayID display)
-{
+std::uint32_t RandRDisplayPlatform::modelNumber(DisplayID display) {
     const auto active = activeOutput(display, true);
     const auto edid = active ? edidOf(*active->output) : std::nullopt;
     return edid ? edid->productCode : 0;
 }
 
-std::uint32_t RandRDisplayPlatform::serialNumber(DisplayID display)
-{
+std::uint32_t RandRDisplayPlatform::serialNumber(DisplayID display) {
     const auto active = activeOutput(display, true);
     const auto edid = active ? edidOf(*active->output) : std::nullopt;
     return edid ? edid->serialNumber : 0;
 }
 
-bool RandRDisplayPlatform::isMain(DisplayID display)
-{
+bool RandRDisplayPlatform::isMain(DisplayID display) {
     const auto state = readState(false);
     return state && mainOutput(*state) == display;
 }
 
-bool RandRDisplayPlatform::isBuiltin(DisplayID display)
-{
+bool RandRDisplayPlatform::isBuiltin(DisplayID display) {
     const auto active = activeOutput(display, false);
     return active && isBuiltinConnectorName(active->output->name);
 }
 
-PlatformRect RandRDisplayPlatform::bounds(DisplayID display)
-{
+PlatformRect RandRDisplayPlatform::bounds(DisplayID display) {
     const auto state = readState(false);
     return state ? globalBounds(*state, display) : PlatformRect{};
 }
 
-std::optional<std::string> RandRDisplayPlatform::displayUUID(DisplayID display)
-{
+std::optional<std::string> RandRDisplayPlatform::displayUUID(DisplayID display) {
     const auto active = activeOutput(display, true);
     if (!active) return std::nullopt;
     return stableDisplayUUID(active->output->edid, active->output->name);
 }
 
-std::optional<std::string> RandRDisplayPlatform::colorSpaceName(DisplayID display)
-{
+std::optional<std::string> RandRDisplayPlatform::colorSpaceName(DisplayID display) {
     const auto state = readState(false);
     if (!state || !crtcOfActiveOutput(*state, display)) return std::nullopt;
     return std::string("sRGB");
 }
 
-std::optional<DisplayMode> RandRDisplayPlatform::currentMode(DisplayID display)
-{
+std::optional<DisplayMode> RandRDisplayPlatform::currentMode(DisplayID display) {
     const auto state = readState(false);
     return state ? currentDisplayMode(*state, display) : std::nullopt;
 }
 
-std::optional<std::vector<DisplayMode>> RandRDisplayPlatform::allModes(DisplayID display, bool)
-{
+std::optional<std::vector<DisplayMode>> RandRDisplayPlatform::allModes(DisplayID display, bool) {
     // X has no low-resolution duplicates of HiDPI modes to leave out.
     const auto state = readState(false);
     return state ? displayModes(*state, display) : std::nullopt;
 }
 
-std::int32_t RandRDisplayPlatform::applyPlan(const std::function<RandRPlanResult(const RandRScreenState&)>& makePlan)
-{
+std::int32_t RandRDisplayPlatform::applyPlan(const std::function<RandRPlanResult(const RandRScreenState&)>& makePlan) {
     std::int32_t result = DisplayErrorCode::invalidConnection;
     bool changed = false;
     const bool connected = connection_->use([&](X11Connection::Session& session) {
@@ -215,8 +194,7 @@ std::int32_t RandRDisplayPlatform::applyPlan(const std::function<RandRPlanResult
     return result;
 }
 
-std::int32_t RandRDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode)
-{
+std::int32_t RandRDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode) {
     return applyPlan([&](const RandRScreenState& state) -> RandRPlanResult {
         const auto modes = displayModes(state, display);
         if (!modes) return DisplayErrorCode::illegalArgument;
@@ -225,14 +203,12 @@ std::int32_t RandRDisplayPlatform::setMode(DisplayID display, const DisplayMode&
     });
 }
 
-std::int32_t RandRDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration)
-{
+std::int32_t RandRDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration) {
     return configurations_.begin(configuration);
 }
 
 std::int32_t RandRDisplayPlatform::configureOrigin(DisplayConfigurationRef configuration, DisplayID display,
-                                                   std::int32_t x, std::int32_t y)
-{
+                                                   std::int32_t x, std::int32_t y) {
     if (!configurations_.contains(configuration)) return DisplayErrorCode::illegalArgument;
     const auto state = readState(false);
     if (!state) return DisplayErrorCode::invalidConnection;
@@ -241,8 +217,7 @@ std::int32_t RandRDisplayPlatform::configureOrigin(DisplayConfigurationRef confi
 }
 
 std::int32_t RandRDisplayPlatform::completeConfiguration(DisplayConfigurationRef configuration,
-                                                         DisplayConfigureOption option)
-{
+                                                         DisplayConfigureOption option) {
     const auto moves = configurations_.take(configuration);
     if (!moves) return DisplayErrorCode::illegalArgument;
     if (static_cast<std::uint32_t>(option) > static_cast<std::uint32_t>(DisplayConfigureOption::permanently))
@@ -251,13 +226,11 @@ std::int32_t RandRDisplayPlatform::completeConfiguration(DisplayConfigurationRef
     return applyPlan([&](const RandRScreenState& state) { return planOriginMoves(state, *moves); });
 }
 
-std::int32_t RandRDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration)
-{
+std::int32_t RandRDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration) {
     return configurations_.cancel(configuration);
 }
 
-std::vector<ScreenDescription> RandRDisplayPlatform::screens()
-{
+std::vector<ScreenDescription> RandRDisplayPlatform::screens() {
     std::vector<ScreenDescription> result;
     const auto state = readState(true);
     if (!state) return result;
@@ -277,8 +250,7 @@ std::vector<ScreenDescription> RandRDisplayPlatform::screens()
     return result;
 }
 
-std::optional<PlatformPoint> RandRDisplayPlatform::cursorLocation()
-{
+std::optional<PlatformPoint> RandRDisplayPlatform::cursorLocation() {
     std::optional<PlatformPoint> location;
     connection_->use([&](X11Connection::Session& session) {
         Display* display = reinterpret_cast<Display*>(session.display());
@@ -300,8 +272,7 @@ std::optional<PlatformPoint> RandRDisplayPlatform::cursorLocation()
     return location;
 }
 
-std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID display)
-{
+std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID display) {
     const auto active = activeOutput(display, true);
     if (!active) return std::nullopt;
     LinuxDisplayConnection result;
@@ -317,27 +288,23 @@ std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID
     return result;
 }
 
-std::optional<std::vector<RandRDisplayArrangement>> RandRDisplayPlatform::currentArrangement()
-{
+std::optional<std::vector<RandRDisplayArrangement>> RandRDisplayPlatform::currentArrangement() {
     const auto state = readState(false);
     if (!state) return std::nullopt;
     return displayArrangement(*state);
 }
 
-ReconfigurationRegistration RandRDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback)
-{
+ReconfigurationRegistration RandRDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback) {
     if (!callback) return {DisplayErrorCode::illegalArgument, 0};
     // Notices start with the arrangement as it is now.
     return {DisplayErrorCode::success, callbacks_.add(std::move(callback), currentArrangement())};
 }
 
-std::int32_t RandRDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token)
-{
+std::int32_t RandRDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token) {
     return callbacks_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
 }
 
-void RandRDisplayPlatform::checkForReconfiguration()
-{
+void RandRDisplayPlatform::checkForReconfiguration() {
     const auto delivery = callbacks_.hold();
     auto arrangement = currentArrangement();
     if (!arrangement) return;
@@ -347,18 +314,17 @@ void RandRDisplayPlatform::checkForReconfiguration()
         return !changes.empty();
     });
     if (!tokens) return;
-    for (const auto& [display, flags] : changes) callbacks_.deliver(*tokens, display, DisplayChange::beginConfiguration);
+    for (const auto& [display, flags] : changes)
+        callbacks_.deliver(*tokens, display, DisplayChange::beginConfiguration);
     for (const auto& [display, flags] : changes) callbacks_.deliver(*tokens, display, flags);
 }
 
-bool RandRDisplayPlatform::startReconfigurationWatcher()
-{
+bool RandRDisplayPlatform::startReconfigurationWatcher() {
     callbacks_.startFrom(currentArrangement());
     return watcher_->start();
 }
 
-void RandRDisplayPlatform::stopReconfigurationWatcher()
-{
+void RandRDisplayPlatform::stopReconfigurationWatcher() {
     watcher_->stop();
 }
 

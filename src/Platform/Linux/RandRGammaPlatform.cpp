@@ -9,12 +9,10 @@
 
 namespace ulvo::platform {
 
-RandRGammaPlatform::RandRGammaPlatform(std::shared_ptr<X11Connection> connection) : connection_(std::move(connection))
-{
-}
+RandRGammaPlatform::RandRGammaPlatform(std::shared_ptr<X11Connection> connection)
+    : connection_(std::move(connection)) {}
 
-std::uint32_t RandRGammaPlatform::gammaTableCapacity(DisplayID display)
-{
+std::uint32_t RandRGammaPlatform::gammaTableCapacity(DisplayID display) {
     std::uint32_t capacity = 0;
     connection_->use([&](X11Connection::Session& session) {
         if (const auto target = gammaTargetOfOutput(session, display))
@@ -24,8 +22,7 @@ std::uint32_t RandRGammaPlatform::gammaTableCapacity(DisplayID display)
 }
 
 std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<const float> red,
-                                                   std::span<const float> green, std::span<const float> blue)
-{
+                                                   std::span<const float> green, std::span<const float> blue) {
     if (const auto invalid = validateGammaTransferTables(red, green, blue)) return invalid;
 
     std::int32_t result = DisplayErrorCode::invalidConnection;
@@ -56,8 +53,7 @@ std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<
     return result;
 }
 
-GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::uint32_t capacity)
-{
+GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::uint32_t capacity) {
     GammaReadResult result;
     result.error = DisplayErrorCode::invalidConnection;
     if (capacity == 0) {
@@ -90,8 +86,7 @@ GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::ui
     return result;
 }
 
-void RandRGammaPlatform::restoreColorSyncSettings()
-{
+void RandRGammaPlatform::restoreColorSyncSettings() {
     connection_->use([&](X11Connection::Session& session) {
         const X11Library& xlib = session.library();
         Display* display = reinterpret_cast<Display*>(session.display());

@@ -8,22 +8,19 @@
 
 namespace ulvo::platform {
 
-const RandROutput* RandRScreenState::output(std::uint32_t id) const
-{
+const RandROutput* RandRScreenState::output(std::uint32_t id) const {
     for (const auto& entry : outputs)
         if (entry.id == id) return &entry;
     return nullptr;
 }
 
-const RandRCrtc* RandRScreenState::crtc(std::uint32_t id) const
-{
+const RandRCrtc* RandRScreenState::crtc(std::uint32_t id) const {
     for (const auto& entry : crtcs)
         if (entry.id == id) return &entry;
     return nullptr;
 }
 
-const RandRMode* RandRScreenState::mode(std::uint32_t id) const
-{
+const RandRMode* RandRScreenState::mode(std::uint32_t id) const {
     for (const auto& entry : modes)
         if (entry.id == id) return &entry;
     return nullptr;
@@ -34,16 +31,14 @@ constexpr int disconnected = 1;
 constexpr std::uint16_t rotate90 = 2;
 constexpr std::uint16_t rotate270 = 8;
 
-bool isActive(const RandRScreenState& state, const RandROutput& output)
-{
+bool isActive(const RandRScreenState& state, const RandROutput& output) {
     if (output.connection == disconnected || output.crtc == 0) return false;
     const auto* crtc = state.crtc(output.crtc);
     return crtc && crtc->mode != 0 && crtc->width > 0 && crtc->height > 0;
 }
 
 // Every CRTC that shows something, by id.
-std::map<std::uint32_t, RandRCrtc> activeCrtcs(const RandRScreenState& state)
-{
+std::map<std::uint32_t, RandRCrtc> activeCrtcs(const RandRScreenState& state) {
     std::map<std::uint32_t, RandRCrtc> result;
     for (const auto& crtc : state.crtcs)
         if (crtc.mode != 0 && crtc.width > 0 && crtc.height > 0) result[crtc.id] = crtc;
@@ -52,8 +47,7 @@ std::map<std::uint32_t, RandRCrtc> activeCrtcs(const RandRScreenState& state)
 
 // Places the CRTCs so the arrangement starts at 0, 0 and works out the screen
 // that holds it; the placements list only CRTCs that change.
-RandRPlanResult finishPlan(const RandRScreenState& state, std::map<std::uint32_t, RandRCrtc> planned)
-{
+RandRPlanResult finishPlan(const RandRScreenState& state, std::map<std::uint32_t, RandRCrtc> planned) {
     if (planned.empty()) return DisplayErrorCode::illegalArgument;
     std::int64_t minimumX = std::numeric_limits<std::int64_t>::max();
     std::int64_t minimumY = std::numeric_limits<std::int64_t>::max();
@@ -90,8 +84,7 @@ RandRPlanResult finishPlan(const RandRScreenState& state, std::map<std::uint32_t
 }
 } // namespace
 
-std::optional<std::uint32_t> mainOutput(const RandRScreenState& state)
-{
+std::optional<std::uint32_t> mainOutput(const RandRScreenState& state) {
     if (const auto* primary = state.output(state.primaryOutput); primary && isActive(state, *primary))
         return primary->id;
     std::optional<std::uint32_t> first;
@@ -104,8 +97,7 @@ std::optional<std::uint32_t> mainOutput(const RandRScreenState& state)
     return first;
 }
 
-std::vector<std::uint32_t> activeOutputs(const RandRScreenState& state)
-{
+std::vector<std::uint32_t> activeOutputs(const RandRScreenState& state) {
     std::vector<std::uint32_t> result;
     const auto main = mainOutput(state);
     if (main) result.push_back(*main);
@@ -114,15 +106,13 @@ std::vector<std::uint32_t> activeOutputs(const RandRScreenState& state)
     return result;
 }
 
-const RandRCrtc* crtcOfActiveOutput(const RandRScreenState& state, std::uint32_t output)
-{
+const RandRCrtc* crtcOfActiveOutput(const RandRScreenState& state, std::uint32_t output) {
     const auto* entry = state.output(output);
     if (!entry || !isActive(state, *entry)) return nullptr;
     return state.crtc(entry->crtc);
 }
 
-PlatformRect globalBounds(const RandRScreenState& state, std::uint32_t output)
-{
+PlatformRect globalBounds(const RandRScreenState& state, std::uint32_t output) {
     const auto* crtc = crtcOfActiveOutput(state, output);
     const auto main = mainOutput(state);
     const auto* mainCrtc = main ? crtcOfActiveOutput(state, *main) : nullptr;
@@ -131,8 +121,7 @@ PlatformRect globalBounds(const RandRScreenState& state, std::uint32_t output)
             static_cast<double>(crtc->width), static_cast<double>(crtc->height)};
 }
 
-double modeRefreshRate(const RandRMode& mode)
-{
+double modeRefreshRate(const RandRMode& mode) {
     double vTotal = mode.vTotal;
     if (mode.flags & randrDoubleScanFlag) vTotal *= 2;
     if (mode.flags & randrInterlaceFlag) vTotal /= 2;
@@ -140,8 +129,7 @@ double modeRefreshRate(const RandRMode& mode)
     return static_cast<double>(mode.dotClock) / (static_cast<double>(mode.hTotal) * vTotal);
 }
 
-DisplayMode displayModeOf(const RandRMode& mode, bool preferred)
-{
+DisplayMode displayModeOf(const RandRMode& mode, bool preferred) {
     DisplayMode result;
     result.ioDisplayModeID = static_cast<std::int32_t>(mode.id);
     result.width = result.pixelWidth = mode.width;
@@ -153,8 +141,7 @@ DisplayMode displayModeOf(const RandRMode& mode, bool preferred)
     return result;
 }
 
-std::optional<std::vector<DisplayMode>> displayModes(const RandRScreenState& state, std::uint32_t output)
-{
+std::optional<std::vector<DisplayMode>> displayModes(const RandRScreenState& state, std::uint32_t output) {
     if (!crtcOfActiveOutput(state, output)) return std::nullopt;
     const auto* entry = state.output(output);
     std::vector<DisplayMode> result;
@@ -164,8 +151,7 @@ std::optional<std::vector<DisplayMode>> displayModes(const RandRScreenState& sta
     return result;
 }
 
-std::optional<DisplayMode> currentDisplayMode(const RandRScreenState& state, std::uint32_t output)
-{
+std::optional<DisplayMode> currentDisplayMode(const RandRScreenState& state, std::uint32_t output) {
     const auto* crtc = crtcOfActiveOutput(state, output);
     if (!crtc) return std::nullopt;
     const auto* mode = state.mode(crtc->mode);
@@ -177,8 +163,7 @@ std::optional<DisplayMode> currentDisplayMode(const RandRScreenState& state, std
     return displayModeOf(*mode, preferred);
 }
 
-RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<ConfiguredOrigin>& moves)
-{
+RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<ConfiguredOrigin>& moves) {
     const auto main = mainOutput(state);
     const auto* mainCrtc = main ? crtcOfActiveOutput(state, *main) : nullptr;
     if (!mainCrtc) return DisplayErrorCode::illegalArgument;
@@ -197,8 +182,7 @@ RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector
     return finishPlan(state, std::move(planned));
 }
 
-RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t output, std::uint32_t mode)
-{
+RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t output, std::uint32_t mode) {
     const auto* crtc = crtcOfActiveOutput(state, output);
     const auto* entry = state.output(output);
     const auto* modeInfo = state.mode(mode);
@@ -213,8 +197,7 @@ RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t outp
     return finishPlan(state, std::move(planned));
 }
 
-std::vector<RandRDisplayArrangement> displayArrangement(const RandRScreenState& state)
-{
+std::vector<RandRDisplayArrangement> displayArrangement(const RandRScreenState& state) {
     std::vector<RandRDisplayArrangement> result;
     const auto main = mainOutput(state);
     for (const auto output : activeOutputs(state))
@@ -223,10 +206,8 @@ std::vector<RandRDisplayArrangement> displayArrangement(const RandRScreenState& 
     return result;
 }
 
-std::vector<std::pair<DisplayID, DisplayChangeFlags>>
-arrangementChanges(const std::vector<RandRDisplayArrangement>& before,
-                   const std::vector<RandRDisplayArrangement>& after)
-{
+std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(
+    const std::vector<RandRDisplayArrangement>& before, const std::vector<RandRDisplayArrangement>& after) {
     auto find = [](const std::vector<RandRDisplayArrangement>& list, std::uint32_t output) {
         const auto found =
             std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.output == output; });

@@ -95,8 +95,7 @@ std::vector<RandRDisplayArrangement> displayArrangement(const RandRScreenState& 
 // The notices of a change from `before` to `after`: for each display that was
 // added, removed, moved, switched mode or became (or stopped being) main,
 // its flags; empty when nothing a caller sees changed.
-std::vector<std::pair<DisplayID, DisplayChangeFlags>>
-arrangementChanges(const std::vector<RandRDisplayArrangement>& before,
-                   const std::vector<RandRDisplayArrangement>& after);
+std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(
+    const std::vector<RandRDisplayArrangement>& before, const std::vector<RandRDisplayArrangement>& after);
 
 } // namespace ulvo::platform

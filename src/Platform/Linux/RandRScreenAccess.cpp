@@ -11,13 +11,11 @@
 namespace ulvo::platform {
 
 namespace {
-Display* xDisplay(X11Connection::Session& session)
-{
+Display* xDisplay(X11Connection::Session& session) {
     return reinterpret_cast<Display*>(session.display());
 }
 
-XRRScreenResources* screenResources(X11Connection::Session& session)
-{
+XRRScreenResources* screenResources(X11Connection::Session& session) {
     // Reading the current configuration does not make the server probe the
     // hardware, which can take long and make screens flicker.
     const X11Library& xlib = session.library();
@@ -28,14 +26,12 @@ XRRScreenResources* screenResources(X11Connection::Session& session)
 struct ResourcesHolder {
     const X11Library& xlib;
     XRRScreenResources* resources;
-    ~ResourcesHolder()
-    {
+    ~ResourcesHolder() {
         if (resources) xlib.XRRFreeScreenResources(resources);
     }
 };
 
-std::vector<std::uint8_t> outputEdid(const X11Library& xlib, Display* display, RROutput output, Atom edidAtom)
-{
+std::vector<std::uint8_t> outputEdid(const X11Library& xlib, Display* display, RROutput output, Atom edidAtom) {
     std::vector<std::uint8_t> edid;
     if (edidAtom == None) return edid;
     Atom type = None;
@@ -52,8 +48,7 @@ std::vector<std::uint8_t> outputEdid(const X11Library& xlib, Display* display, R
 }
 } // namespace
 
-std::optional<RandRScreenState> readRandRScreenState(X11Connection::Session& session, bool withEdid)
-{
+std::optional<RandRScreenState> readRandRScreenState(X11Connection::Session& session, bool withEdid) {
     Display* display = xDisplay(session);
     const X11Library& xlib = session.library();
     session.clearErrors();
@@ -137,8 +132,7 @@ namespace {
 // Sets the screen size unless it is already `width` × `height`; `current`
 // follows what the server has.
 bool setScreenSize(X11Connection::Session& session, const RandRScreenState& state,
-                   std::pair<std::int32_t, std::int32_t>& current, std::int32_t width, std::int32_t height)
-{
+                   std::pair<std::int32_t, std::int32_t>& current, std::int32_t width, std::int32_t height) {
     if (current == std::pair{width, height}) return true;
     const X11Library& xlib = session.library();
     // Keep the screen's pixel density.
@@ -155,8 +149,7 @@ bool setScreenSize(X11Connection::Session& session, const RandRScreenState& stat
 }
 
 bool setCrtc(X11Connection::Session& session, XRRScreenResources* resources, const RandRCrtc& crtc, std::int32_t x,
-             std::int32_t y, std::uint32_t mode)
-{
+             std::int32_t y, std::uint32_t mode) {
     const X11Library& xlib = session.library();
     std::vector<RROutput> outputs(crtc.outputs.begin(), crtc.outputs.end());
     const Status status = xlib.XRRSetCrtcConfig(xDisplay(session), resources, crtc.id, CurrentTime, x, y, mode,
@@ -165,8 +158,8 @@ bool setCrtc(X11Connection::Session& session, XRRScreenResources* resources, con
 }
 } // namespace
 
-std::int32_t applyRandRPlan(X11Connection::Session& session, const RandRScreenState& state, const RandRLayoutPlan& plan)
-{
+std::int32_t applyRandRPlan(X11Connection::Session& session, const RandRScreenState& state,
+                            const RandRLayoutPlan& plan) {
     if (plan.placements.empty() && plan.screenWidth == state.screenWidth && plan.screenHeight == state.screenHeight)
         return DisplayErrorCode::success;
     Display* display = xDisplay(session);
@@ -208,8 +201,7 @@ std::int32_t applyRandRPlan(X11Connection::Session& session, const RandRScreenSt
     return result;
 }
 
-std::optional<RandRGammaTarget> gammaTargetOfOutput(X11Connection::Session& session, std::uint32_t output)
-{
+std::optional<RandRGammaTarget> gammaTargetOfOutput(X11Connection::Session& session, std::uint32_t output) {
     Display* display = xDisplay(session);
     const X11Library& xlib = session.library();
     session.clearErrors();

@@ -7,8 +7,7 @@
 
 namespace ulvo::platform {
 
-std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t seed)
-{
+std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t seed) {
     std::uint64_t hash = seed;
     for (unsigned char byte : bytes) {
         hash ^= byte;
@@ -17,8 +16,7 @@ std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t seed)
     return hash;
 }
 
-std::uint32_t fnv1a32(std::string_view bytes)
-{
+std::uint32_t fnv1a32(std::string_view bytes) {
     std::uint32_t hash = 0x811C9DC5u;
     for (unsigned char byte : bytes) {
         hash ^= byte;
@@ -27,8 +25,7 @@ std::uint32_t fnv1a32(std::string_view bytes)
     return hash;
 }
 
-std::string stableDisplayUUID(std::span<const std::uint8_t> edid, std::string_view connectorName)
-{
+std::string stableDisplayUUID(std::span<const std::uint8_t> edid, std::string_view connectorName) {
     std::string key;
     if (const auto info = parseEdid(edid)) {
         key = "edid:";

@@ -17,8 +17,7 @@
 namespace ulvo::platform {
 
 namespace {
-std::optional<std::int64_t> readInteger(const std::filesystem::path& path, int* error = nullptr)
-{
+std::optional<std::int64_t> readInteger(const std::filesystem::path& path, int* error = nullptr) {
     errno = 0;
     const auto text = readSmallFile(path, 64);
     if (!text) {
@@ -35,28 +34,24 @@ std::optional<std::int64_t> readInteger(const std::filesystem::path& path, int* 
     return value;
 }
 
-int typeRank(const std::string& type)
-{
+int typeRank(const std::string& type) {
     if (type == "firmware") return 0;
     if (type == "platform") return 1;
     if (type == "raw") return 2;
     return 3;
 }
 
-bool isPermissionError(int error)
-{
+bool isPermissionError(int error) {
     return error == EACCES || error == EPERM;
 }
 
-bool isGoneError(int error)
-{
+bool isGoneError(int error) {
     return error == ENOENT || error == ENODEV || error == ENXIO;
 }
 
 } // namespace
 
-int SysfsBacklightPlatform::writeExistingFile(const std::filesystem::path& path, const std::string& text)
-{
+int SysfsBacklightPlatform::writeExistingFile(const std::filesystem::path& path, const std::string& text) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -77,12 +72,9 @@ int SysfsBacklightPlatform::writeExistingFile(const std::filesystem::path& path,
 }
 
 SysfsBacklightPlatform::SysfsBacklightPlatform(Folders folders, FileWriter writer)
-    : folders_(std::move(folders)), writer_(std::move(writer))
-{
-}
+    : folders_(std::move(folders)), writer_(std::move(writer)) {}
 
-std::vector<SysfsBacklightPlatform::ListedDevice> SysfsBacklightPlatform::listDevices() const
-{
+std::vector<SysfsBacklightPlatform::ListedDevice> SysfsBacklightPlatform::listDevices() const {
     struct Candidate {
         std::string name;
         std::optional<std::string> connector;
@@ -136,15 +128,14 @@ std::vector<SysfsBacklightPlatform::ListedDevice> SysfsBacklightPlatform::listDe
     return listed;
 }
 
-std::optional<SysfsBacklightPlatform::ListedDevice> SysfsBacklightPlatform::listedDevice(const std::string& name) const
-{
+std::optional<SysfsBacklightPlatform::ListedDevice> SysfsBacklightPlatform::listedDevice(
+    const std::string& name) const {
     for (auto& device : listDevices())
         if (device.name == name) return device;
     return std::nullopt;
 }
 
-IOServiceHandle SysfsBacklightPlatform::handleFor(const std::string& name)
-{
+IOServiceHandle SysfsBacklightPlatform::handleFor(const std::string& name) {
     auto found = handlesByName_.find(name);
     if (found != handlesByName_.end()) return found->second;
     const auto handle = nextHandle_++;
@@ -153,30 +144,26 @@ IOServiceHandle SysfsBacklightPlatform::handleFor(const std::string& name)
     return handle;
 }
 
-std::optional<std::string> SysfsBacklightPlatform::deviceName(IOServiceHandle service) const
-{
+std::optional<std::string> SysfsBacklightPlatform::deviceName(IOServiceHandle service) const {
     std::lock_guard lock(mutex_);
     auto found = namesByHandle_.find(service);
     if (found == namesByHandle_.end()) return std::nullopt;
     return found->second;
 }
 
-bool SysfsBacklightPlatform::holdsReference(IOServiceHandle service) const
-{
+bool SysfsBacklightPlatform::holdsReference(IOServiceHandle service) const {
     std::lock_guard lock(mutex_);
     auto found = references_.find(service);
     return found != references_.end() && found->second > 0;
 }
 
-int SysfsBacklightPlatform::referenceCount(IOServiceHandle service) const
-{
+int SysfsBacklightPlatform::referenceCount(IOServiceHandle service) const {
     std::lock_guard lock(mutex_);
     auto found = references_.find(service);
     return found == references_.end() ? 0 : found->second;
 }
 
-ServiceListResult SysfsBacklightPlatform::matchingDisplayServices()
-{
+ServiceListResult SysfsBacklightPlatform::matchingDisplayServices() {
     ServiceListResult result;
     std::error_code ec;
     if (!std::filesystem::is_directory(folders_.backlightClass, ec)) return result;
@@ -190,8 +177,7 @@ ServiceListResult SysfsBacklightPlatform::matchingDisplayServices()
     return result;
 }
 
-std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t)
-{
+std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t) {
     if (!holdsReference(service)) return std::nullopt;
     const auto name = deviceName(service);
     if (!name) return std::nullopt;
@@ -209,8 +195,7 @@ std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandl
     return info;
 }
 
-std::int32_t SysfsBacklightPlatform::retain(IOServiceHandle service)
-{
+std::int32_t SysfsBacklightPlatform::retain(IOServiceHandle service) {
     if (!holdsReference(service)) return IOReturnCode::badArgument;
     const auto name = deviceName(service);
     if (!name || !listedDevice(*name)) return IOReturnCode::noDevice;
@@ -219,8 +204,7 @@ std::int32_t SysfsBacklightPlatform::retain(IOServiceHandle service)
     return IOReturnCode::success;
 }
 
-std::int32_t SysfsBacklightPlatform::release(IOServiceHandle service)
-{
+std::int32_t SysfsBacklightPlatform::release(IOServiceHandle service) {
     std::lock_guard lock(mutex_);
     auto found = references_.find(service);
     if (found == references_.end() || found->second <= 0) return IOReturnCode::badArgument;
@@ -229,8 +213,7 @@ std::int32_t SysfsBacklightPlatform::release(IOServiceHandle service)
 }
 
 FloatParameterResult SysfsBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
-                                                               std::string_view name)
-{
+                                                               std::string_view name) {
     if (!holdsReference(service)) return {IOReturnCode::badArgument, 0};
     const auto device = deviceName(service);
     if (!device) return {IOReturnCode::badArgument, 0};
@@ -252,8 +235,7 @@ FloatParameterResult SysfsBacklightPlatform::getFloatParameter(IOServiceHandle s
 }
 
 std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t, std::string_view name,
-                                                       float value)
-{
+                                                       float value) {
     if (!holdsReference(service)) return IOReturnCode::badArgument;
     const auto device = deviceName(service);
     if (!device) return IOReturnCode::badArgument;

@@ -11,14 +11,12 @@
 namespace ulvo::platform {
 
 namespace {
-double seconds(std::chrono::milliseconds bound)
-{
+double seconds(std::chrono::milliseconds bound) {
     return std::chrono::duration<double>(bound).count();
 }
 } // namespace
 
-bool runWithinBound(int fd, std::chrono::milliseconds bound, Sleeper& sleeper, const std::function<void()>& body)
-{
+bool runWithinBound(int fd, std::chrono::milliseconds bound, Sleeper& sleeper, const std::function<void()>& body) {
     const CancellationToken finished;
     std::atomic<bool> expired = false;
     std::thread watchdog([&] {
@@ -34,8 +32,7 @@ bool runWithinBound(int fd, std::chrono::milliseconds bound, Sleeper& sleeper, c
 }
 
 BoundedOpen openDisplayWithinBound(std::shared_ptr<const X11Library> library, const std::string& name,
-                                   std::chrono::milliseconds bound, Sleeper& sleeper)
-{
+                                   std::chrono::milliseconds bound, Sleeper& sleeper) {
     struct Shared {
         std::mutex mutex;
         bool done = false;

@@ -19,14 +19,12 @@ struct ErrorRecorder {
     XIOErrorHandler previousIO = nullptr;
 };
 
-ErrorRecorder& recorder()
-{
+ErrorRecorder& recorder() {
     static ErrorRecorder* instance = new ErrorRecorder;
     return *instance;
 }
 
-int recordError(Display* display, XErrorEvent* event)
-{
+int recordError(Display* display, XErrorEvent* event) {
     auto& shared = recorder();
     XErrorHandler previous;
     {
@@ -42,8 +40,7 @@ int recordError(Display* display, XErrorEvent* event)
 }
 
 // Marks one of this class's connections lost; false for any other connection.
-bool markLostIfOurs(Display* display)
-{
+bool markLostIfOurs(Display* display) {
     auto& shared = recorder();
     std::lock_guard lock(shared.mutex);
     auto found = shared.lostFlags.find(display);
@@ -52,15 +49,13 @@ bool markLostIfOurs(Display* display)
     return true;
 }
 
-void markLost(Display* display, void*)
-{
+void markLost(Display* display, void*) {
     markLostIfOurs(display);
 }
 
 // Xlib's default handler ends the process; for this class's connections the
 // loss is recorded and Xlib's call returns instead.
-int recordIOError(Display* display)
-{
+int recordIOError(Display* display) {
     if (markLostIfOurs(display)) return 0;
     XIOErrorHandler previous;
     {
@@ -71,8 +66,7 @@ int recordIOError(Display* display)
     return previous ? previous(display) : 0;
 }
 
-void installRecorderOnce(const X11Library& x)
-{
+void installRecorderOnce(const X11Library& x) {
     static std::once_flag once;
     std::call_once(once, [&x] {
         auto& shared = recorder();
@@ -91,23 +85,20 @@ struct Opened {
     std::shared_ptr<const X11Library> library;
 };
 
-void forget(Display* display)
-{
+void forget(Display* display) {
     auto& shared = recorder();
     std::lock_guard lock(shared.mutex);
     shared.firstErrors.erase(display);
     shared.lostFlags.erase(display);
 }
 
-void closeDisplay(const X11Library& x, Display* display)
-{
+void closeDisplay(const X11Library& x, Display* display) {
     if (!display) return;
     x.XCloseDisplay(display);
     forget(display);
 }
 
-std::shared_ptr<Sleeper> sleeperOf(const X11ConnectionLimits& limits)
-{
+std::shared_ptr<Sleeper> sleeperOf(const X11ConnectionLimits& limits) {
     static const auto system = std::make_shared<SystemSleeper>();
     return limits.sleeper ? limits.sleeper : system;
 }
@@ -115,8 +106,7 @@ std::shared_ptr<Sleeper> sleeperOf(const X11ConnectionLimits& limits)
 // Opens a connection and checks for RandR 1.2; registers it with the
 // recorder. Every wait is bounded by `limits`.
 std::optional<Opened> openDisplay(const std::optional<std::string>& displayName, const X11ConnectionLimits& limits,
-                                  std::shared_ptr<std::atomic<bool>> lost, std::string* error)
-{
+                                  std::shared_ptr<std::atomic<bool>> lost, std::string* error) {
     const auto fail = [error](std::string reason) -> std::optional<Opened> {
         if (error) *error = std::move(reason);
         return std::nullopt;
@@ -164,15 +154,13 @@ std::optional<Opened> openDisplay(const std::optional<std::string>& displayName,
 }
 } // namespace
 
-void X11Connection::Session::clearErrors()
-{
+void X11Connection::Session::clearErrors() {
     auto& shared = recorder();
     std::lock_guard lock(shared.mutex);
     shared.firstErrors[display_] = 0;
 }
 
-int X11Connection::Session::syncAndTakeError()
-{
+int X11Connection::Session::syncAndTakeError() {
     if (lost()) return BadImplementation;
     library_->XSync(display_, False);
     if (lost()) return BadImplementation;
@@ -183,41 +171,34 @@ int X11Connection::Session::syncAndTakeError()
     return error;
 }
 
-bool X11Connection::Session::lost() const
-{
+bool X11Connection::Session::lost() const {
     return lost_ && lost_->load();
 }
 
 X11Connection::X11Connection(std::optional<std::string> displayName, X11ConnectionLimits limits)
-    : displayName_(std::move(displayName)), limits_(std::move(limits))
-{
-}
+    : displayName_(std::move(displayName)), limits_(std::move(limits)) {}
 
-X11Connection::~X11Connection()
-{
+X11Connection::~X11Connection() {
     std::lock_guard lock(mutex_);
     disconnectLocked();
 }
 
 std::shared_ptr<X11Connection> X11Connection::open(const std::optional<std::string>& displayName, std::string* error,
-                                                   X11ConnectionLimits limits)
-{
+                                                   X11ConnectionLimits limits) {
     std::shared_ptr<X11Connection> connection(new X11Connection(displayName, std::move(limits)));
     std::lock_guard lock(connection->mutex_);
     if (!connection->connectLocked(error)) return nullptr;
     return connection;
 }
 
-bool X11Connection::randrReachable(const std::optional<std::string>& displayName, X11ConnectionLimits limits)
-{
+bool X11Connection::randrReachable(const std::optional<std::string>& displayName, X11ConnectionLimits limits) {
     auto opened = openDisplay(displayName, limits, std::make_shared<std::atomic<bool>>(false), nullptr);
     if (!opened) return false;
     closeDisplay(*opened->library, opened->display);
     return true;
 }
 
-bool X11Connection::connectLocked(std::string* error)
-{
+bool X11Connection::connectLocked(std::string* error) {
     lost_ = std::make_shared<std::atomic<bool>>(false);
     auto opened = openDisplay(displayName_, limits_, lost_, error);
     if (!opened) return false;
@@ -228,14 +209,12 @@ bool X11Connection::connectLocked(std::string* error)
     return true;
 }
 
-void X11Connection::disconnectLocked()
-{
+void X11Connection::disconnectLocked() {
     if (display_) closeDisplay(*library_, display_);
     display_ = nullptr;
 }
 
-bool X11Connection::use(const std::function<void(Session&)>& body)
-{
+bool X11Connection::use(const std::function<void(Session&)>& body) {
     std::lock_guard lock(mutex_);
     if (display_ && lost_->load()) disconnectLocked();
     if (!display_ && !connectLocked(nullptr)) return false;
@@ -251,8 +230,7 @@ bool X11Connection::use(const std::function<void(Session&)>& body)
     return true;
 }
 
-std::optional<X11Connection::Separate> X11Connection::openSeparate() const
-{
+std::optional<X11Connection::Separate> X11Connection::openSeparate() const {
     auto lost = std::make_shared<std::atomic<bool>>(false);
     auto opened = openDisplay(displayName_, limits_, lost, nullptr);
     if (!opened) return std::nullopt;
@@ -260,15 +238,13 @@ std::optional<X11Connection::Separate> X11Connection::openSeparate() const
                     std::move(opened->library)};
 }
 
-bool X11Connection::withinBound(const Separate& separate, const std::function<void()>& body) const
-{
+bool X11Connection::withinBound(const Separate& separate, const std::function<void()>& body) const {
     if (runWithinBound(ConnectionNumber(separate.display), limits_.roundTrips, *sleeperOf(limits_), body)) return true;
     *separate.lost = true;
     return false;
 }
 
-void X11Connection::closeSeparate(Separate& separate)
-{
+void X11Connection::closeSeparate(Separate& separate) {
     if (separate.display) closeDisplay(*separate.library, separate.display);
     separate.display = nullptr;
 }

@@ -9,8 +9,7 @@ constexpr int firstTcpPort = 6000;
 constexpr std::string_view localSocketFolder = "/tmp/.X11-unix/X";
 
 // A run of decimal digits, nothing else; small enough for a TCP port.
-std::optional<int> number(std::string_view text)
-{
+std::optional<int> number(std::string_view text) {
     int value = 0;
     if (text.empty() || text.size() > 5 || text.front() < '0' || text.front() > '9') return std::nullopt;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -19,8 +18,7 @@ std::optional<int> number(std::string_view text)
 }
 
 // "N" or "N.S" after the last colon.
-bool readDisplayAndScreen(std::string_view text, X11DisplayAddress& address)
-{
+bool readDisplayAndScreen(std::string_view text, X11DisplayAddress& address) {
     const auto dot = text.find('.');
     const auto display = number(text.substr(0, dot));
     if (!display || *display > 65535 - firstTcpPort) return false;
@@ -33,14 +31,12 @@ bool readDisplayAndScreen(std::string_view text, X11DisplayAddress& address)
     return true;
 }
 
-X11SocketAddress tcpAddress(std::string host, int display)
-{
+X11SocketAddress tcpAddress(std::string host, int display) {
     return {X11SocketAddress::Kind::tcp, {}, std::move(host), static_cast<std::uint16_t>(firstTcpPort + display)};
 }
 } // namespace
 
-std::optional<X11DisplayAddress> parseX11DisplayName(std::string_view name)
-{
+std::optional<X11DisplayAddress> parseX11DisplayName(std::string_view name) {
     X11DisplayAddress address;
     if (name.starts_with('/')) {
         // A socket path, possibly followed by ":N[.S]".

@@ -7,8 +7,7 @@ namespace ulvo::platform {
 
 namespace {
 // Opens one library; its handle is never closed (see X11Library::load).
-void* openLibrary(const std::string& name, std::string* error)
-{
+void* openLibrary(const std::string& name, std::string* error) {
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle && error) {
         const char* reason = ::dlerror();
@@ -19,8 +18,7 @@ void* openLibrary(const std::string& name, std::string* error)
 }
 
 template <typename Function>
-bool resolve(void* handle, const char* symbol, const std::string& library, Function& function, std::string* error)
-{
+bool resolve(void* handle, const char* symbol, const std::string& library, Function& function, std::string* error) {
     ::dlerror();
     function = reinterpret_cast<Function>(::dlsym(handle, symbol));
     if (function) return true;
@@ -29,8 +27,7 @@ bool resolve(void* handle, const char* symbol, const std::string& library, Funct
 }
 } // namespace
 
-std::shared_ptr<const X11Library> X11Library::load(const Names& names, std::string* error)
-{
+std::shared_ptr<const X11Library> X11Library::load(const Names& names, std::string* error) {
     void* x11 = openLibrary(names.x11, error);
     if (!x11) return nullptr;
     void* xrandr = openLibrary(names.xrandr, error);
@@ -46,8 +43,7 @@ std::shared_ptr<const X11Library> X11Library::load(const Names& names, std::stri
     return table;
 }
 
-std::shared_ptr<const X11Library> X11Library::shared(std::string* error)
-{
+std::shared_ptr<const X11Library> X11Library::shared(std::string* error) {
     static std::once_flag once;
     static std::shared_ptr<const X11Library>* table = nullptr;
     static std::string* failure = nullptr;

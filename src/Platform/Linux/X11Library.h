@@ -11,41 +11,41 @@
 
 // Every function the backends call, by library: X(name) for libX11, R(name)
 // for libXrandr.
-#define ULVO_X11_LIBRARY_FUNCTIONS(X, R) \
-    X(XOpenDisplay) \
-    X(XCloseDisplay) \
-    X(XSetErrorHandler) \
-    X(XSetIOErrorHandler) \
-    X(XSetIOErrorExitHandler) \
-    X(XSync) \
-    X(XPending) \
-    X(XNextEvent) \
-    X(XFree) \
-    X(XInternAtom) \
-    X(XGetGeometry) \
-    X(XQueryPointer) \
-    X(XGrabServer) \
-    X(XUngrabServer) \
-    R(XRRQueryExtension) \
-    R(XRRQueryVersion) \
-    R(XRRSelectInput) \
-    R(XRRUpdateConfiguration) \
-    R(XRRGetScreenResources) \
-    R(XRRGetScreenResourcesCurrent) \
-    R(XRRFreeScreenResources) \
-    R(XRRGetOutputInfo) \
-    R(XRRFreeOutputInfo) \
-    R(XRRGetCrtcInfo) \
-    R(XRRFreeCrtcInfo) \
-    R(XRRGetOutputPrimary) \
-    R(XRRGetOutputProperty) \
-    R(XRRGetScreenSizeRange) \
-    R(XRRSetScreenSize) \
-    R(XRRSetCrtcConfig) \
-    R(XRRGetCrtcGammaSize) \
-    R(XRRGetCrtcGamma) \
-    R(XRRAllocGamma) \
-    R(XRRSetCrtcGamma) \
+#define ULVO_X11_LIBRARY_FUNCTIONS(X, R)                                                                               \
+    X(XOpenDisplay)                                                                                                    \
+    X(XCloseDisplay)                                                                                                   \
+    X(XSetErrorHandler)                                                                                                \
+    X(XSetIOErrorHandler)                                                                                              \
+    X(XSetIOErrorExitHandler)                                                                                          \
+    X(XSync)                                                                                                           \
+    X(XPending)                                                                                                        \
+    X(XNextEvent)                                                                                                      \
+    X(XFree)                                                                                                           \
+    X(XInternAtom)                                                                                                     \
+    X(XGetGeometry)                                                                                                    \
+    X(XQueryPointer)                                                                                                   \
+    X(XGrabServer)                                                                                                     \
+    X(XUngrabServer)                                                                                                   \
+    R(XRRQueryExtension)                                                                                               \
+    R(XRRQueryVersion)                                                                                                 \
+    R(XRRSelectInput)                                                                                                  \
+    R(XRRUpdateConfiguration)                                                                                          \
+    R(XRRGetScreenResources)                                                                                           \
+    R(XRRGetScreenResourcesCurrent)                                                                                    \
+    R(XRRFreeScreenResources)                                                                                          \
+    R(XRRGetOutputInfo)                                                                                                \
+    R(XRRFreeOutputInfo)                                                                                               \
+    R(XRRGetCrtcInfo)                                                                                                  \
+    R(XRRFreeCrtcInfo)                                                                                                 \
+    R(XRRGetOutputPrimary)                                                                                             \
+    R(XRRGetOutputProperty)                                                                                            \
+    R(XRRGetScreenSizeRange)                                                                                           \
+    R(XRRSetScreenSize)                                                                                                \
+    R(XRRSetCrtcConfig)                                                                                                \
+    R(XRRGetCrtcGammaSize)                                                                                             \
+    R(XRRGetCrtcGamma)                                                                                                 \
+    R(XRRAllocGamma)                                                                                                   \
+    R(XRRSetCrtcGamma)                                                                                                 \
     R(XRRFreeGamma)
 
 namespace ulvo::platform {

@@ -19,9 +19,8 @@ using ProbeClock = std::chrono::steady_clock;
 
 class Socket {
 public:
-    explicit Socket(int fd) : fd_(fd) { }
-    ~Socket()
-    {
+    explicit Socket(int fd) : fd_(fd) {}
+    ~Socket() {
         if (fd_ >= 0) ::close(fd_);
     }
     Socket(const Socket&) = delete;
@@ -32,16 +31,14 @@ private:
     int fd_;
 };
 
-int millisecondsLeft(ProbeClock::time_point deadline)
-{
+int millisecondsLeft(ProbeClock::time_point deadline) {
     // Rounded up: a wait never ends before the deadline.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ProbeClock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
 // Waits for `events` until the deadline; false when it passed first.
-bool waitFor(int fd, short events, ProbeClock::time_point deadline)
-{
+bool waitFor(int fd, short events, ProbeClock::time_point deadline) {
     for (;;) {
         pollfd entry{fd, events, 0};
         const int ready = ::poll(&entry, 1, millisecondsLeft(deadline));
@@ -53,8 +50,7 @@ bool waitFor(int fd, short events, ProbeClock::time_point deadline)
 
 enum class Step { connected, refused, timedOut };
 
-Step connectWithin(int fd, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline)
-{
+Step connectWithin(int fd, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline) {
     if (::connect(fd, address, length) == 0) return Step::connected;
     if (errno != EINPROGRESS && errno != EINTR) return Step::refused;
     if (!waitFor(fd, POLLOUT, deadline)) return Step::timedOut;
@@ -67,8 +63,7 @@ Step connectWithin(int fd, const sockaddr* address, socklen_t length, ProbeClock
 // The opening of a connection setup: little-endian, protocol 11.0, no
 // authorisation. The server answers with at least an 8-byte header whose
 // first byte is 0 (failed), 1 (success) or 2 (authenticate).
-bool serverAnswers(int fd, ProbeClock::time_point deadline, bool& timedOut)
-{
+bool serverAnswers(int fd, ProbeClock::time_point deadline, bool& timedOut) {
     constexpr std::array<unsigned char, 12> setup{'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (::send(fd, setup.data(), setup.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(setup.size())) return false;
     std::array<unsigned char, 8> header{};
@@ -94,8 +89,7 @@ struct Attempt {
     bool timedOut = false;
 };
 
-Attempt attempt(int domain, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline)
-{
+Attempt attempt(int domain, const sockaddr* address, socklen_t length, ProbeClock::time_point deadline) {
     Socket socket(::socket(domain, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0) return {};
     Attempt result;
@@ -104,8 +98,7 @@ Attempt attempt(int domain, const sockaddr* address, socklen_t length, ProbeCloc
     return result;
 }
 
-Attempt attemptLocal(const X11SocketAddress& candidate, ProbeClock::time_point deadline)
-{
+Attempt attemptLocal(const X11SocketAddress& candidate, ProbeClock::time_point deadline) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const bool abstract = candidate.kind == X11SocketAddress::Kind::abstractSocket;
@@ -117,8 +110,7 @@ Attempt attemptLocal(const X11SocketAddress& candidate, ProbeClock::time_point d
     return attempt(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, deadline);
 }
 
-Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point deadline)
-{
+Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point deadline) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -134,15 +126,13 @@ Attempt attemptTcp(const X11SocketAddress& candidate, ProbeClock::time_point dea
 }
 } // namespace
 
-std::string x11BoundText(std::chrono::milliseconds bound)
-{
+std::string x11BoundText(std::chrono::milliseconds bound) {
     const auto count = bound.count();
     if (count % 1000 == 0) return std::to_string(count / 1000) + " s";
     return std::to_string(count) + " ms";
 }
 
-X11ProbeResult probeX11Server(std::string_view displayName, std::chrono::milliseconds bound)
-{
+X11ProbeResult probeX11Server(std::string_view displayName, std::chrono::milliseconds bound) {
     const std::string quoted = "\"" + std::string(displayName) + "\"";
     const auto address = parseX11DisplayName(displayName);
     if (!address) return {X11ProbeResult::Outcome::unreadableName, "DISPLAY " + quoted + " is not an X11 display name"};

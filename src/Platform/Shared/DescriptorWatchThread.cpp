@@ -8,24 +8,20 @@
 
 namespace ulvo::platform {
 
-DescriptorWatchThread::Run::~Run()
-{
+DescriptorWatchThread::Run::~Run() {
     if (stopFd >= 0) ::close(stopFd);
 }
 
-DescriptorWatchThread::~DescriptorWatchThread()
-{
+DescriptorWatchThread::~DescriptorWatchThread() {
     stop();
 }
 
-bool DescriptorWatchThread::isRunning() const
-{
+bool DescriptorWatchThread::isRunning() const {
     std::lock_guard lock(mutex_);
     return current_ && current_->running.load();
 }
 
-bool DescriptorWatchThread::start(const std::function<std::optional<Watch>()>& open)
-{
+bool DescriptorWatchThread::start(const std::function<std::optional<Watch>()>& open) {
     std::lock_guard lock(mutex_);
     if (thread_.joinable()) {
         if (current_->running.load()) return true;
@@ -48,8 +44,7 @@ bool DescriptorWatchThread::start(const std::function<std::optional<Watch>()>& o
     return true;
 }
 
-void DescriptorWatchThread::stop()
-{
+void DescriptorWatchThread::stop() {
     std::thread thread;
     std::shared_ptr<Run> shared;
     {
@@ -69,8 +64,7 @@ void DescriptorWatchThread::stop()
     thread.join();
 }
 
-void DescriptorWatchThread::run(Watch watch, std::shared_ptr<Run> shared)
-{
+void DescriptorWatchThread::run(Watch watch, std::shared_ptr<Run> shared) {
     for (;;) {
         pollfd fds[2] = {{watch.descriptor, POLLIN, 0}, {shared->stopFd, POLLIN, 0}};
         const bool pending = watch.hasPending && watch.hasPending();

@@ -6,8 +6,7 @@
 
 namespace ulvo::platform {
 
-std::int32_t DisplayConfigurationTable::begin(DisplayConfigurationRef* configuration)
-{
+std::int32_t DisplayConfigurationTable::begin(DisplayConfigurationRef* configuration) {
     if (!configuration) return DisplayErrorCode::illegalArgument;
     std::lock_guard lock(mutex_);
     const auto handle = next_++;
@@ -16,15 +15,13 @@ std::int32_t DisplayConfigurationTable::begin(DisplayConfigurationRef* configura
     return DisplayErrorCode::success;
 }
 
-bool DisplayConfigurationTable::contains(DisplayConfigurationRef configuration) const
-{
+bool DisplayConfigurationTable::contains(DisplayConfigurationRef configuration) const {
     std::lock_guard lock(mutex_);
     return pending_.count(configuration) != 0;
 }
 
 std::int32_t DisplayConfigurationTable::configureOrigin(DisplayConfigurationRef configuration,
-                                                        const ConfiguredOrigin& origin)
-{
+                                                        const ConfiguredOrigin& origin) {
     std::lock_guard lock(mutex_);
     auto found = pending_.find(configuration);
     if (found == pending_.end()) return DisplayErrorCode::illegalArgument;
@@ -38,8 +35,7 @@ std::int32_t DisplayConfigurationTable::configureOrigin(DisplayConfigurationRef 
     return DisplayErrorCode::success;
 }
 
-std::optional<std::vector<ConfiguredOrigin>> DisplayConfigurationTable::take(DisplayConfigurationRef configuration)
-{
+std::optional<std::vector<ConfiguredOrigin>> DisplayConfigurationTable::take(DisplayConfigurationRef configuration) {
     std::lock_guard lock(mutex_);
     auto found = pending_.find(configuration);
     if (found == pending_.end()) return std::nullopt;
@@ -48,8 +44,7 @@ std::optional<std::vector<ConfiguredOrigin>> DisplayConfigurationTable::take(Dis
     return origins;
 }
 
-std::int32_t DisplayConfigurationTable::cancel(DisplayConfigurationRef configuration)
-{
+std::int32_t DisplayConfigurationTable::cancel(DisplayConfigurationRef configuration) {
     std::lock_guard lock(mutex_);
     return pending_.erase(configuration) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
 }

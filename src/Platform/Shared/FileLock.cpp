@@ -13,19 +13,16 @@
 namespace ulvo::platform {
 
 namespace {
-void setError(std::string* error, const std::string& text)
-{
+void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
-std::string describeErrno(const std::string& what, const std::filesystem::path& path)
-{
+std::string describeErrno(const std::string& what, const std::filesystem::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 } // namespace
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath, std::string* error)
-{
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath, std::string* error) {
     int fd;
     do {
         fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -46,10 +43,11 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath,
     return FileLock(fd);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
-FileLock& FileLock::operator=(FileLock&& other) noexcept
-{
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = other.fd_;
@@ -58,14 +56,12 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
     return *this;
 }
 
-FileLock::~FileLock()
-{
+FileLock::~FileLock() {
     // Closing the descriptor releases the flock.
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error)
-{
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error) {
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -120,8 +116,7 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error)
-{
+std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         setError(error, "cannot read " + path.string());

@@ -7,8 +7,7 @@
 namespace ulvo::platform {
 
 std::int32_t validateGammaTransferTables(std::span<const float> red, std::span<const float> green,
-                                         std::span<const float> blue)
-{
+                                         std::span<const float> blue) {
     if (red.size() != green.size() || red.size() != blue.size() || red.size() < 2)
         return DisplayErrorCode::illegalArgument;
     if (red.size() > maximumGammaTableSize) return DisplayErrorCode::rangeCheck;

@@ -10,20 +10,17 @@
 namespace ulvo::platform {
 
 namespace {
-std::uint32_t bigEndian32(std::string_view bytes, std::size_t offset)
-{
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t offset) {
     return (std::uint32_t(std::uint8_t(bytes[offset])) << 24) | (std::uint32_t(std::uint8_t(bytes[offset + 1])) << 16) |
            (std::uint32_t(std::uint8_t(bytes[offset + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[offset + 3]));
 }
 
-std::uint16_t bigEndian16(std::string_view bytes, std::size_t offset)
-{
+std::uint16_t bigEndian16(std::string_view bytes, std::size_t offset) {
     return static_cast<std::uint16_t>((std::uint8_t(bytes[offset]) << 8) | std::uint8_t(bytes[offset + 1]));
 }
 
 // UTF-16 big-endian to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string utf16BigEndianToUtf8(std::string_view bytes)
-{
+std::string utf16BigEndianToUtf8(std::string_view bytes) {
     std::string out;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const std::uint32_t unit = bigEndian16(bytes, i);
@@ -40,8 +37,7 @@ std::string utf16BigEndianToUtf8(std::string_view bytes)
     return out;
 }
 
-std::optional<std::string> textDescription(std::string_view tag)
-{
+std::optional<std::string> textDescription(std::string_view tag) {
     // 'desc', reserved, ASCII length including its terminating zero, ASCII.
     if (tag.size() < 12) return std::nullopt;
     const std::uint32_t length = bigEndian32(tag, 8);
@@ -51,8 +47,7 @@ std::optional<std::string> textDescription(std::string_view tag)
     return text;
 }
 
-std::optional<std::string> multiLocalizedDescription(std::string_view tag)
-{
+std::optional<std::string> multiLocalizedDescription(std::string_view tag) {
     // 'mluc', reserved, record count, record size, records of language (2),
     // country (2), length (4) and offset from the tag start (4).
     if (tag.size() < 16) return std::nullopt;
@@ -75,8 +70,7 @@ std::optional<std::string> multiLocalizedDescription(std::string_view tag)
 }
 } // namespace
 
-std::optional<std::string> iccProfileDescription(std::string_view bytes)
-{
+std::optional<std::string> iccProfileDescription(std::string_view bytes) {
     if (bytes.size() < 132 || bytes.substr(36, 4) != "acsp") return std::nullopt;
     const std::uint32_t declaredSize = bigEndian32(bytes, 0);
     if (declaredSize < 132 || declaredSize > bytes.size()) return std::nullopt;
@@ -97,15 +91,13 @@ std::optional<std::string> iccProfileDescription(std::string_view bytes)
     return std::nullopt;
 }
 
-bool isIccProfileFileWithinLimit(const std::filesystem::path& path)
-{
+bool isIccProfileFileWithinLimit(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return !ec && size <= maximumIccProfileFileSize && std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> iccProfileFileDescription(const std::filesystem::path& path)
-{
+std::optional<std::string> iccProfileFileDescription(const std::filesystem::path& path) {
     if (!isIccProfileFileWithinLimit(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

@@ -5,8 +5,7 @@
 
 namespace ulvo::platform {
 
-int openInotifyWatch(const std::filesystem::path& folder, std::uint32_t events)
-{
+int openInotifyWatch(const std::filesystem::path& folder, std::uint32_t events) {
     const int inotifyFd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (inotifyFd < 0) return -1;
     if (::inotify_add_watch(inotifyFd, folder.c_str(), events) < 0) {
@@ -16,8 +15,7 @@ int openInotifyWatch(const std::filesystem::path& folder, std::uint32_t events)
     return inotifyFd;
 }
 
-bool readInotifyEvents(int inotifyFd, const std::function<void(const inotify_event& event)>& visit)
-{
+bool readInotifyEvents(int inotifyFd, const std::function<void(const inotify_event& event)>& visit) {
     alignas(inotify_event) char buffer[8192];
     bool anything = false;
     for (;;) {

@@ -25,13 +25,11 @@ constexpr size_t maximumFileStemLength = 200;
 // Far beyond any suite of settings; a larger file is damaged, and is never read into memory.
 constexpr off_t maximumSuiteFileBytes = 64 * 1024 * 1024;
 
-UserDefaultsError makeError(UserDefaultsErrorKind kind, std::string message)
-{
+UserDefaultsError makeError(UserDefaultsErrorKind kind, std::string message) {
     return UserDefaultsError{kind, std::move(message)};
 }
 
-std::string describeErrno(int error)
-{
+std::string describeErrno(int error) {
     return std::strerror(error);
 }
 
@@ -44,22 +42,23 @@ struct SuiteFileContents {
     bool tooLarge = false;
 };
 
-SuiteFileContents readSuiteFile(const std::filesystem::path& path)
-{
+SuiteFileContents readSuiteFile(const std::filesystem::path& path) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == ENOENT) return {};
-        return {std::nullopt, makeError(UserDefaultsErrorKind::unavailable,
-                                        "Cannot read the settings file " + path.string() + ": " + describeErrno(errno))};
+        return {std::nullopt,
+                makeError(UserDefaultsErrorKind::unavailable,
+                          "Cannot read the settings file " + path.string() + ": " + describeErrno(errno))};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return {std::nullopt, makeError(UserDefaultsErrorKind::unavailable,
-                                        "Cannot read the settings file " + path.string() + ": it is not a regular file")};
+        return {std::nullopt,
+                makeError(UserDefaultsErrorKind::unavailable,
+                          "Cannot read the settings file " + path.string() + ": it is not a regular file")};
     }
     if (info.st_size > maximumSuiteFileBytes) {
         ::close(fd);
@@ -73,8 +72,9 @@ SuiteFileContents readSuiteFile(const std::filesystem::path& path)
             if (errno == EINTR) continue;
             const int error = errno;
             ::close(fd);
-            return {std::nullopt, makeError(UserDefaultsErrorKind::unavailable,
-                                            "Cannot read the settings file " + path.string() + ": " + describeErrno(error))};
+            return {std::nullopt,
+                    makeError(UserDefaultsErrorKind::unavailable,
+                              "Cannot read the settings file " + path.string() + ": " + describeErrno(error))};
         }
         if (count == 0) break;
         text.append(buffer, static_cast<size_t>(count));
@@ -96,8 +96,7 @@ struct SuiteContents {
     std::optional<std::string> damage;
 };
 
-SuiteContents readSuite(const std::filesystem::path& path)
-{
+SuiteContents readSuite(const std::filesystem::path& path) {
     auto file = readSuiteFile(path);
     if (file.error) return {{}, std::move(file.error), std::nullopt};
     if (file.tooLarge) return {{}, std::nullopt, "it is larger than any settings file"};
@@ -109,8 +108,7 @@ SuiteContents readSuite(const std::filesystem::path& path)
 }
 
 // Creates the folder and any missing parents, readable by the owner only.
-std::optional<UserDefaultsError> ensureDirectory(const std::filesystem::path& directory)
-{
+std::optional<UserDefaultsError> ensureDirectory(const std::filesystem::path& directory) {
     std::filesystem::path partial;
     for (const auto& component : directory) {
         partial /= component;
@@ -135,20 +133,17 @@ thread_local std::vector<std::string> suitesLockedByThisThread;
 
 class ThreadLockRecord {
 public:
-    explicit ThreadLockRecord(std::string identity) : identity_(std::move(identity))
-    {
+    explicit ThreadLockRecord(std::string identity) : identity_(std::move(identity)) {
         suitesLockedByThisThread.push_back(identity_);
     }
-    ~ThreadLockRecord()
-    {
+    ~ThreadLockRecord() {
         auto& held = suitesLockedByThisThread;
         if (const auto found = std::find(held.begin(), held.end(), identity_); found != held.end()) held.erase(found);
     }
     ThreadLockRecord(const ThreadLockRecord&) = delete;
     ThreadLockRecord& operator=(const ThreadLockRecord&) = delete;
 
-    static bool isHeld(const std::string& identity)
-    {
+    static bool isHeld(const std::string& identity) {
         const auto& held = suitesLockedByThisThread;
         return std::find(held.begin(), held.end(), identity) != held.end();
     }
@@ -157,15 +152,13 @@ private:
     std::string identity_;
 };
 
-std::optional<std::string> processEnvironment(const char* name)
-{
+std::optional<std::string> processEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
     return std::string(value);
 }
 
-std::optional<std::string> homeFolder(const JSONFileUserDefaults::EnvironmentLookup& environment)
-{
+std::optional<std::string> homeFolder(const JSONFileUserDefaults::EnvironmentLookup& environment) {
     if (auto home = environment("HOME"); home && !home->empty()) return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -187,24 +180,18 @@ struct JSONFileUserDefaults::Contents {
 
 JSONFileUserDefaults::JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory,
                                            const std::string& fileStem, std::shared_ptr<const Clock> clock)
-    : directory_(std::move(directory)),
-      suiteName_(std::move(suiteName)),
-      filePath_(directory_ / (fileStem + ".json")),
-      lockPath_(directory_ / (fileStem + ".lock")),
-      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>())
-{
+    : directory_(std::move(directory)), suiteName_(std::move(suiteName)), filePath_(directory_ / (fileStem + ".json")),
+      lockPath_(directory_ / (fileStem + ".lock")), clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
 }
 
-std::string JSONFileUserDefaults::lockIdentity() const
-{
+std::string JSONFileUserDefaults::lockIdentity() const {
     // Resolved, so that two spellings of one folder are recognised as the same suite.
     std::error_code ignored;
     auto identity = std::filesystem::weakly_canonical(lockPath_, ignored).string();
     return identity.empty() ? lockPath_.string() : identity;
 }
 
-JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lockHeld) const
-{
+JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lockHeld) const {
     auto contents = readSuite(filePath_);
     if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
 
@@ -216,9 +203,10 @@ JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lock
         std::string lockError;
         lock = FileLock::acquire(lockPath_, &lockError);
         if (!lock) {
-            return {{}, makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
-                                                                      " is damaged and was left unchanged (" +
-                                                                      *contents.damage + "): " + lockError)};
+            return {{},
+                    makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
+                                                                  " is damaged and was left unchanged (" +
+                                                                  *contents.damage + "): " + lockError)};
         }
         contents = readSuite(filePath_);
         if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
@@ -226,10 +214,10 @@ JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lock
     std::string moveError;
     const auto copy = moveDamagedFileAside(filePath_, clock_->now(), &moveError);
     if (!copy) {
-        return {{}, makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
-                                                                  " is damaged and was left unchanged (" +
-                                                                  *contents.damage + "); it could not be moved aside: " +
-                                                                  moveError)};
+        return {{},
+                makeError(UserDefaultsErrorKind::corrupt,
+                          "The settings file " + filePath_.string() + " is damaged and was left unchanged (" +
+                              *contents.damage + "); it could not be moved aside: " + moveError)};
     }
     return {{},
             makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() + " was damaged (" +
@@ -238,15 +226,14 @@ JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lock
             true};
 }
 
-std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_view suiteName)
-{
+std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_view suiteName) {
     if (suiteName.empty()) return std::nullopt;
     static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string stem;
     for (size_t index = 0; index < suiteName.size(); ++index) {
         const auto byte = static_cast<unsigned char>(suiteName[index]);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                           byte == '-' || byte == '_' || (byte == '.' && index > 0);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || (byte == '.' && index > 0);
         if (plain) {
             stem += static_cast<char>(byte);
         } else {
@@ -261,8 +248,7 @@ std::optional<std::string> JSONFileUserDefaults::fileStemForSuite(std::string_vi
 
 JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName,
                                                           const std::filesystem::path& directory,
-                                                          std::shared_ptr<const Clock> clock)
-{
+                                                          std::shared_ptr<const Clock> clock) {
     const auto stem = fileStemForSuite(suiteName);
     if (!stem) {
         return {nullptr, makeError(UserDefaultsErrorKind::invalidSuiteName,
@@ -272,11 +258,12 @@ JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& sui
     if (directory.empty()) {
         return {nullptr, makeError(UserDefaultsErrorKind::unavailable, "No folder was given for the settings")};
     }
-    return {std::unique_ptr<JSONFileUserDefaults>(new JSONFileUserDefaults(suiteName, directory, *stem, std::move(clock))), std::nullopt};
+    return {
+        std::unique_ptr<JSONFileUserDefaults>(new JSONFileUserDefaults(suiteName, directory, *stem, std::move(clock))),
+        std::nullopt};
 }
 
-JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName)
-{
+JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& suiteName) {
     const auto directory = defaultDirectory();
     if (!directory) {
         return {nullptr, makeError(UserDefaultsErrorKind::unavailable,
@@ -285,24 +272,22 @@ JSONFileUserDefaultsOpenResult JSONFileUserDefaults::open(const std::string& sui
     return open(suiteName, *directory);
 }
 
-std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory(const EnvironmentLookup& environment)
-{
+std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory(const EnvironmentLookup& environment) {
     if (auto explicitFolder = environment("ULVO_DEFAULTS_DIR"); explicitFolder && !explicitFolder->empty())
         return std::filesystem::path(*explicitFolder);
     // XDG says a relative value is to be ignored.
-    if (auto configHome = environment("XDG_CONFIG_HOME"); configHome && !configHome->empty() && configHome->front() == '/')
+    if (auto configHome = environment("XDG_CONFIG_HOME");
+        configHome && !configHome->empty() && configHome->front() == '/')
         return std::filesystem::path(*configHome) / "ulvo" / "defaults";
     if (auto home = homeFolder(environment)) return std::filesystem::path(*home) / ".config" / "ulvo" / "defaults";
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory()
-{
+std::optional<std::filesystem::path> JSONFileUserDefaults::defaultDirectory() {
     return defaultDirectory(processEnvironment);
 }
 
-std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(UserDefaultsError* error) const
-{
+std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(UserDefaultsError* error) const {
     auto contents = readKeepingDamage(false);
     if (contents.error) {
         if (error) *error = std::move(*contents.error);
@@ -311,8 +296,7 @@ std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(Use
     return std::move(contents.values);
 }
 
-UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const
-{
+UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const {
     auto contents = readKeepingDamage(false);
     if (contents.error) return {std::nullopt, std::move(contents.error)};
     const auto found = contents.values.find(key);
@@ -320,8 +304,7 @@ UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const
     return {std::move(found->second), std::nullopt};
 }
 
-UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const UserDefaultsValue& value)
-{
+UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const UserDefaultsValue& value) {
     auto result = updateValue(key, [&](std::optional<UserDefaultsValue>& stored) {
         stored = value;
         return true;
@@ -329,8 +312,7 @@ UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const 
     return {std::move(result.error)};
 }
 
-UserDefaultsStatus JSONFileUserDefaults::removeValue(const std::string& key)
-{
+UserDefaultsStatus JSONFileUserDefaults::removeValue(const std::string& key) {
     auto result = updateValue(key, [](std::optional<UserDefaultsValue>& stored) {
         stored.reset();
         return true;
@@ -338,8 +320,7 @@ UserDefaultsStatus JSONFileUserDefaults::removeValue(const std::string& key)
     return {std::move(result.error)};
 }
 
-UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& key, const UserDefaultsUpdate& update)
-{
+UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& key, const UserDefaultsUpdate& update) {
     if (auto error = ensureDirectory(directory_)) return {std::nullopt, false, std::move(error)};
 
     // Resolved once the folder exists.
@@ -354,7 +335,8 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
     auto lock = FileLock::acquire(lockPath_, &lockError);
     if (!lock) {
         return {std::nullopt, false,
-                makeError(UserDefaultsErrorKind::unavailable, "Cannot lock the settings suite " + suiteName_ + ": " + lockError)};
+                makeError(UserDefaultsErrorKind::unavailable,
+                          "Cannot lock the settings suite " + suiteName_ + ": " + lockError)};
     }
     ThreadLockRecord record(identity);
     removeLeftoverTemporaryFiles(filePath_);
@@ -384,19 +366,18 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
     std::string writeError;
     if (!writeFileAtomically(filePath_, *text, &writeError)) {
         return {std::move(previous), false,
-                makeError(UserDefaultsErrorKind::unavailable, "Cannot save the settings suite " + suiteName_ + ": " + writeError)};
+                makeError(UserDefaultsErrorKind::unavailable,
+                          "Cannot save the settings suite " + suiteName_ + ": " + writeError)};
     }
     return {std::move(proposed), true, std::nullopt};
 }
 
-UserDefaultsStatus JSONFileUserDefaults::synchronize()
-{
+UserDefaultsStatus JSONFileUserDefaults::synchronize() {
     return {readKeepingDamage(false).error};
 }
 
 std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaults& defaults,
-                                                                 std::string_view suiteName)
-{
+                                                                std::string_view suiteName) {
     const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
     if (files == nullptr) return nullptr;
     auto opened = open(std::string(suiteName), files->filePath().parent_path(), files->clock_);

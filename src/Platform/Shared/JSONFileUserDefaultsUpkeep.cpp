@@ -18,8 +18,7 @@ namespace {
 constexpr int maximumCopiesPerSecond = 100;
 
 // The rename is only durable once the folder is flushed.
-void flushFolder(const std::filesystem::path& folder)
-{
+void flushFolder(const std::filesystem::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     (void)::fsync(descriptor);
@@ -27,8 +26,7 @@ void flushFolder(const std::filesystem::path& folder)
 }
 
 // Renames `from` to `to` unless `to` exists; errno tells why not.
-bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
-{
+bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without RENAME_NOREPLACE: a hard link cannot replace anything either.
@@ -37,8 +35,7 @@ bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesy
     return true;
 }
 
-bool isLeftoverName(const std::string& name, const std::string& prefix)
-{
+bool isLeftoverName(const std::string& name, const std::string& prefix) {
     constexpr std::size_t uniqueLength = 6; // the "XXXXXX" of mkostemp
     if (name.size() != prefix.size() + uniqueLength || !name.starts_with(prefix)) return false;
     for (std::size_t index = prefix.size(); index < name.size(); ++index) {
@@ -49,8 +46,7 @@ bool isLeftoverName(const std::string& name, const std::string& prefix)
 
 } // namespace
 
-std::string damagedCopyStamp(Date date)
-{
+std::string damagedCopyStamp(Date date) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
     std::tm parts{};
     ::gmtime_r(&seconds, &parts);
@@ -60,8 +56,7 @@ std::string damagedCopyStamp(Date date)
 }
 
 std::optional<std::filesystem::path> moveDamagedFileAside(const std::filesystem::path& file, Date now,
-                                                          std::string* error)
-{
+                                                          std::string* error) {
     const std::string base = file.filename().string() + ".damaged-" + damagedCopyStamp(now);
     for (int number = 1; number <= maximumCopiesPerSecond; ++number) {
         const auto copy = file.parent_path() / (number == 1 ? base : base + "-" + std::to_string(number));
@@ -78,8 +73,7 @@ std::optional<std::filesystem::path> moveDamagedFileAside(const std::filesystem:
     return std::nullopt;
 }
 
-void removeLeftoverTemporaryFiles(const std::filesystem::path& file)
-{
+void removeLeftoverTemporaryFiles(const std::filesystem::path& file) {
     const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     const std::string prefix = "." + file.filename().string() + ".";
     DIR* listing = ::opendir(folder.c_str());

@@ -29,8 +29,7 @@ public:
 
     // Registers a callback; its token is never 0. Notices start from
     // `current` unless a state was already seen.
-    Token add(Callback callback, std::optional<Seen> current)
-    {
+    Token add(Callback callback, std::optional<Seen> current) {
         std::lock_guard lock(mutex_);
         startFromLocked(std::move(current));
         const auto token = next_++;
@@ -39,15 +38,13 @@ public:
     }
 
     // False when no callback has the token.
-    bool remove(Token token)
-    {
+    bool remove(Token token) {
         std::lock_guard lock(mutex_);
         return callbacks_.erase(token) != 0;
     }
 
     // Notices start from `current` unless a state was already seen.
-    void startFrom(std::optional<Seen> current)
-    {
+    void startFrom(std::optional<Seen> current) {
         std::lock_guard lock(mutex_);
         startFromLocked(std::move(current));
     }
@@ -57,8 +54,7 @@ public:
     // there is anything to deliver; when there is, the result holds the
     // callbacks to deliver it to.
     template <typename Compare>
-    std::optional<std::vector<Token>> advance(Seen current, Compare&& compare)
-    {
+    std::optional<std::vector<Token>> advance(Seen current, Compare&& compare) {
         std::lock_guard lock(mutex_);
         if (!lastSeen_) {
             lastSeen_ = std::move(current);
@@ -73,8 +69,7 @@ public:
 
     // Calls each callback of `tokens` that is still registered.
     template <typename... Args>
-    void deliver(const std::vector<Token>& tokens, const Args&... args)
-    {
+    void deliver(const std::vector<Token>& tokens, const Args&... args) {
         for (auto token : tokens) {
             std::shared_ptr<Callback> callback;
             {
@@ -88,8 +83,7 @@ public:
     }
 
 private:
-    void startFromLocked(std::optional<Seen> current)
-    {
+    void startFromLocked(std::optional<Seen> current) {
         if (!lastSeen_ && current) lastSeen_ = std::move(current);
     }
 

@@ -33,8 +33,7 @@ public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
         if (this != &other) reset(std::exchange(other.fd_, -1));
         return *this;
     }
@@ -44,8 +43,7 @@ public:
 
     int get() const { return fd_; }
     bool isOpen() const { return fd_ >= 0; }
-    void reset(int fd = -1)
-    {
+    void reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = fd;
     }
@@ -54,16 +52,14 @@ private:
     int fd_ = -1;
 };
 
-std::string describeErrno(const std::string& what, int error)
-{
+std::string describeErrno(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
 
 // Both ends close-on-exec and numbered above the standard descriptors, so
 // that duplicating an end onto 0, 1 or 2 in the child always yields a fresh,
 // inheritable descriptor and nothing else leaks into any child.
-int moveAboveStandardDescriptors(int fd)
-{
+int moveAboveStandardDescriptors(int fd) {
     if (fd > STDERR_FILENO) return fd;
     const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     const int saved = errno;
@@ -72,8 +68,7 @@ int moveAboveStandardDescriptors(int fd)
     return moved;
 }
 
-bool makePipe(UniqueFd& readEnd, UniqueFd& writeEnd, std::string& error)
-{
+bool makePipe(UniqueFd& readEnd, UniqueFd& writeEnd, std::string& error) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         error = describeErrno("Cannot create a pipe", errno);
@@ -91,8 +86,7 @@ bool makePipe(UniqueFd& readEnd, UniqueFd& writeEnd, std::string& error)
     return true;
 }
 
-bool setNonBlocking(int fd)
-{
+bool setNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
@@ -100,8 +94,7 @@ bool setNonBlocking(int fd)
 // A write to a pipe whose reader has gone raises SIGPIPE, which would end this
 // process. The signal is blocked around the write and, if the write raised it,
 // taken off the pending set again.
-ssize_t writeWithoutSigpipe(int fd, const char* data, size_t size)
-{
+ssize_t writeWithoutSigpipe(int fd, const char* data, size_t size) {
     sigset_t pipeOnly, previous, pending;
     sigemptyset(&pipeOnly);
     sigaddset(&pipeOnly, SIGPIPE);
@@ -134,21 +127,18 @@ struct AbandonedChildren {
     int count = 0;
 };
 
-AbandonedChildren& abandonedChildren()
-{
+AbandonedChildren& abandonedChildren() {
     static AbandonedChildren children;
     return children;
 }
 
-void reapBlocking(pid_t pid, int* status)
-{
+void reapBlocking(pid_t pid, int* status) {
     int ignored = 0;
     while (::waitpid(pid, status ? status : &ignored, 0) < 0 && errno == EINTR) {
     }
 }
 
-void abandonToBackgroundReaper(pid_t pid)
-{
+void abandonToBackgroundReaper(pid_t pid) {
     auto& children = abandonedChildren();
     {
         std::lock_guard lock(children.mutex);
@@ -170,8 +160,7 @@ void abandonToBackgroundReaper(pid_t pid)
     }
 }
 
-std::chrono::nanoseconds nonNegative(std::chrono::nanoseconds duration)
-{
+std::chrono::nanoseconds nonNegative(std::chrono::nanoseconds duration) {
     return std::max(duration, std::chrono::nanoseconds::zero());
 }
 
@@ -186,8 +175,7 @@ struct ChildPipes {
     std::string outputBytes;
     std::string errorBytes;
 
-    void writeInput()
-    {
+    void writeInput() {
         while (input.isOpen() && inputOffset < inputBytes->size()) {
             const size_t chunk = std::min<size_t>(inputBytes->size() - inputOffset, 65536);
             const ssize_t written = writeWithoutSigpipe(input.get(), inputBytes->data() + inputOffset, chunk);
@@ -208,8 +196,7 @@ struct ChildPipes {
     // Reads what is there, but at most a bounded amount per call, so that a
     // child writing without pause cannot keep the caller from looking at the
     // clock.
-    static void readAvailable(UniqueFd& fd, std::string& bytes)
-    {
+    static void readAvailable(UniqueFd& fd, std::string& bytes) {
         char buffer[65536];
         for (int chunk = 0; chunk < 64 && fd.isOpen(); ++chunk) {
             const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
@@ -229,8 +216,7 @@ enum class WaitOutcome { childEnded, deadlinePassed };
 // Feeds the input and collects the output until the child ends or the
 // deadline passes, whichever comes first.
 WaitOutcome pumpUntil(ChildPipes& pipes, int pidfd, LaunchClock::time_point deadline,
-                      const PosixProcessLauncher::MonotonicClock& now)
-{
+                      const PosixProcessLauncher::MonotonicClock& now) {
     for (;;) {
         const auto remaining = deadline - now();
         if (remaining <= LaunchClock::duration::zero()) return WaitOutcome::deadlinePassed;
@@ -264,8 +250,7 @@ WaitOutcome pumpUntil(ChildPipes& pipes, int pidfd, LaunchClock::time_point dead
     }
 }
 
-ProcessTermination terminationFromStatus(int status)
-{
+ProcessTermination terminationFromStatus(int status) {
     if (WIFSIGNALED(status)) return ProcessSignaled{WTERMSIG(status)};
     return ProcessExited{WIFEXITED(status) ? WEXITSTATUS(status) : status};
 }
@@ -279,16 +264,14 @@ struct SpawnSetup {
     SpawnSetup() = default;
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup()
-    {
+    ~SpawnSetup() {
         if (actionsReady) posix_spawn_file_actions_destroy(&actions);
         if (attributesReady) posix_spawnattr_destroy(&attributes);
     }
 };
 
 // 0 on success, else an errno value.
-int prepareSpawn(SpawnSetup& setup, int inputRead, int outputWrite, int errorWrite)
-{
+int prepareSpawn(SpawnSetup& setup, int inputRead, int outputWrite, int errorWrite) {
     if (int rc = posix_spawn_file_actions_init(&setup.actions); rc != 0) return rc;
     setup.actionsReady = true;
     if (int rc = posix_spawn_file_actions_adddup2(&setup.actions, inputRead, STDIN_FILENO); rc != 0) return rc;
@@ -318,20 +301,17 @@ int prepareSpawn(SpawnSetup& setup, int inputRead, int outputWrite, int errorWri
 
 } // namespace
 
-bool PosixProcessLauncher::sendSignalThroughPidfd(int pidfd, int signal)
-{
+bool PosixProcessLauncher::sendSignalThroughPidfd(int pidfd, int signal) {
     return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
 }
 
-void PosixProcessLauncher::waitForAbandonedChildren()
-{
+void PosixProcessLauncher::waitForAbandonedChildren() {
     auto& children = abandonedChildren();
     std::unique_lock lock(children.mutex);
     children.allReaped.wait(lock, [&] { return children.count == 0; });
 }
 
-ProcessRunResult PosixProcessLauncher::run(const ProcessLaunchRequest& request)
-{
+ProcessRunResult PosixProcessLauncher::run(const ProcessLaunchRequest& request) {
     ProcessRunResult result;
     const std::filesystem::path executable = request.executable.value_or("/proc/self/exe");
 

@@ -21,8 +21,7 @@ constexpr int maximumNestingDepth = 200;
 
 constexpr std::string_view base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string encodeBase64(std::string_view bytes)
-{
+std::string encodeBase64(std::string_view bytes) {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     size_t index = 0;
@@ -49,12 +48,12 @@ std::string encodeBase64(std::string_view bytes)
 
 // Strict: the canonical padded form only, so that one byte string has exactly
 // one stored spelling.
-std::optional<std::string> decodeBase64(std::string_view text)
-{
+std::optional<std::string> decodeBase64(std::string_view text) {
     static const std::array<int, 256> table = [] {
         std::array<int, 256> values{};
         values.fill(-1);
-        for (size_t i = 0; i < base64Alphabet.size(); ++i) values[static_cast<unsigned char>(base64Alphabet[i])] = static_cast<int>(i);
+        for (size_t i = 0; i < base64Alphabet.size(); ++i)
+            values[static_cast<unsigned char>(base64Alphabet[i])] = static_cast<int>(i);
         return values;
     }();
     if (text.size() % 4 != 0) return std::nullopt;
@@ -75,9 +74,9 @@ std::optional<std::string> decodeBase64(std::string_view text)
             sextets[i] = table[static_cast<unsigned char>(c)];
             if (sextets[i] < 0) return std::nullopt;
         }
-        const std::uint32_t chunk = (static_cast<std::uint32_t>(sextets[0]) << 18) |
-                                    (static_cast<std::uint32_t>(sextets[1]) << 12) |
-                                    (static_cast<std::uint32_t>(sextets[2]) << 6) | static_cast<std::uint32_t>(sextets[3]);
+        const std::uint32_t chunk =
+            (static_cast<std::uint32_t>(sextets[0]) << 18) | (static_cast<std::uint32_t>(sextets[1]) << 12) |
+            (static_cast<std::uint32_t>(sextets[2]) << 6) | static_cast<std::uint32_t>(sextets[3]);
         // Bits beyond the last byte must be zero in the canonical form.
         if ((padding == 1 && (chunk & 0xFF) != 0) || (padding == 2 && (chunk & 0xFFFF) != 0)) return std::nullopt;
         bytes += static_cast<char>((chunk >> 16) & 0xFF);
@@ -87,31 +86,26 @@ std::optional<std::string> decodeBase64(std::string_view text)
     return bytes;
 }
 
-json encodeValue(const UserDefaultsValue& value)
-{
+json encodeValue(const UserDefaultsValue& value) {
     struct Encoder {
-        json operator()(const UserDefaultsData& data) const
-        {
+        json operator()(const UserDefaultsData& data) const {
             return json{{"type", "data"}, {"base64", encodeBase64(data.bytes)}};
         }
         json operator()(const std::string& text) const { return json{{"type", "string"}, {"value", text}}; }
         json operator()(std::int64_t integer) const { return json{{"type", "integer"}, {"value", integer}}; }
-        json operator()(double number) const
-        {
+        json operator()(double number) const {
             // JSON has no spelling for these; they are kept as text.
             if (std::isnan(number)) return json{{"type", "real"}, {"value", "nan"}};
             if (std::isinf(number)) return json{{"type", "real"}, {"value", number > 0 ? "inf" : "-inf"}};
             return json{{"type", "real"}, {"value", number}};
         }
         json operator()(bool flag) const { return json{{"type", "bool"}, {"value", flag}}; }
-        json operator()(const UserDefaultsValue::Array& array) const
-        {
+        json operator()(const UserDefaultsValue::Array& array) const {
             json items = json::array();
             for (const auto& item : array) items.push_back(encodeValue(item));
             return json{{"type", "array"}, {"value", std::move(items)}};
         }
-        json operator()(const UserDefaultsValue::Dictionary& dictionary) const
-        {
+        json operator()(const UserDefaultsValue::Dictionary& dictionary) const {
             json members = json::object();
             for (const auto& [key, item] : dictionary) members[key] = encodeValue(item);
             return json{{"type", "dictionary"}, {"value", std::move(members)}};
@@ -120,8 +114,7 @@ json encodeValue(const UserDefaultsValue& value)
     return std::visit(Encoder{}, value.storage);
 }
 
-std::string describeKey(const std::string& key)
-{
+std::string describeKey(const std::string& key) {
     return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -129,8 +122,7 @@ class Decoder {
 public:
     std::string error;
 
-    std::optional<UserDefaultsValue> decode(const json& tagged, const std::string& where, int depth)
-    {
+    std::optional<UserDefaultsValue> decode(const json& tagged, const std::string& where, int depth) {
         if (depth > maximumNestingDepth) return fail(where, "is nested too deeply");
         if (!tagged.is_object()) return fail(where, "is not a tagged value object");
         const auto type = tagged.find("type");
@@ -151,7 +143,8 @@ public:
         }
         if (kind == "integer") {
             if (payload->is_number_unsigned()) {
-                if (payload->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                if (payload->get<std::uint64_t>() >
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                     return fail(where, "is an integer beyond the 64-bit range");
                 return UserDefaultsValue(payload->get<std::int64_t>());
             }
@@ -197,22 +190,19 @@ public:
     }
 
 private:
-    std::optional<UserDefaultsValue> fail(const std::string& where, const std::string& problem)
-    {
+    std::optional<UserDefaultsValue> fail(const std::string& where, const std::string& problem) {
         error = where + " " + problem;
         return std::nullopt;
     }
 };
 
-void setDocumentError(std::string* error, std::string text)
-{
+void setDocumentError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
 // Whether the arrays and objects of `text` nest deeper than `limit`, counting brackets outside
 // strings. Malformed text is left for the parser to describe.
-bool nestsDeeperThan(std::string_view text, int limit)
-{
+bool nestsDeeperThan(std::string_view text, int limit) {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -239,8 +229,7 @@ bool nestsDeeperThan(std::string_view text, int limit)
 
 } // namespace
 
-bool parseStoredJSON(std::string_view text, json& document, std::string* problem, int maximumDepth)
-{
+bool parseStoredJSON(std::string_view text, json& document, std::string* problem, int maximumDepth) {
     if (nestsDeeperThan(text, maximumDepth)) {
         setDocumentError(problem, "it is nested too deeply (more than " + std::to_string(maximumDepth) + " levels)");
         return false;
@@ -261,8 +250,8 @@ bool parseStoredJSON(std::string_view text, json& document, std::string* problem
     return false;
 }
 
-std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text, std::string* error)
-{
+std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std::string_view text,
+                                                                             std::string* error) {
     json document;
     // Every tagged value is an object around its payload, so a suite nests twice as deep as its
     // deepest value, plus the document and its "values".
@@ -298,8 +287,8 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
     return result;
 }
 
-std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsValue::Dictionary& values, std::string* error)
-{
+std::optional<std::string> encodeUserDefaultsSuiteDocument(const UserDefaultsValue::Dictionary& values,
+                                                           std::string* error) {
     json members = json::object();
     for (const auto& [key, value] : values) members[key] = encodeValue(value);
     const json document{{"values", std::move(members)}, {"version", userDefaultsSuiteDocumentVersion}};

@@ -9,8 +9,7 @@
 namespace ulvo::platform {
 
 namespace {
-std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name)
-{
+std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value || !*value) return std::nullopt;
     std::filesystem::path path(value);
@@ -19,21 +18,18 @@ std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name)
 }
 } // namespace
 
-std::optional<std::filesystem::path> applicationSupportDirectory()
-{
+std::optional<std::filesystem::path> applicationSupportDirectory() {
     if (auto data = absoluteFromEnvironment("XDG_DATA_HOME")) return data;
     if (auto home = absoluteFromEnvironment("HOME")) return *home / ".local" / "share";
     return std::nullopt;
 }
 
-std::filesystem::path temporaryDirectory()
-{
+std::filesystem::path temporaryDirectory() {
     if (auto tmp = absoluteFromEnvironment("TMPDIR")) return *tmp;
     return "/tmp";
 }
 
-std::filesystem::path userTemporaryDirectory(const std::filesystem::path& sharedRoot)
-{
+std::filesystem::path userTemporaryDirectory(const std::filesystem::path& sharedRoot) {
     if (auto tmp = absoluteFromEnvironment("TMPDIR")) return *tmp;
     if (auto runtime = absoluteFromEnvironment("XDG_RUNTIME_DIR")) return *runtime;
     auto folder = sharedRoot / ("ulvo-" + std::to_string(::geteuid()));

@@ -2,8 +2,7 @@
 
 namespace ulvo::platform {
 
-void appendUtf8(std::string& out, std::uint32_t scalar)
-{
+void appendUtf8(std::string& out, std::uint32_t scalar) {
     if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar < 0xE000)) scalar = 0xFFFD;
     if (scalar < 0x80) {
         out += static_cast<char>(scalar);

@@ -14,22 +14,18 @@ constexpr std::uint32_t alternateModeFlags = 0x00200003;
 
 nlohmann::json mode(std::int32_t id, std::int64_t width, std::int64_t height, std::int64_t pixelWidth,
                     std::int64_t pixelHeight, double refreshRate, std::uint32_t flags = usableModeFlags,
-                    bool lowResolutionDuplicate = false)
-{
+                    bool lowResolutionDuplicate = false) {
     return modeToJson({id, width, height, pixelWidth, pixelHeight, refreshRate, flags}, lowResolutionDuplicate);
 }
 
-nlohmann::json noDisplayFaults()
-{
-    return {{"setModeError", 0},  {"configureOriginError", 0}, {"completeConfigurationError", 0},
-            {"gammaSetError", 0}, {"gammaReadError", 0},       {"gammaReadSampleLimit", 0},
-            {"gammaReadBackPerturbation", 0}};
+nlohmann::json noDisplayFaults() {
+    return {{"setModeError", 0},   {"configureOriginError", 0}, {"completeConfigurationError", 0}, {"gammaSetError", 0},
+            {"gammaReadError", 0}, {"gammaReadSampleLimit", 0}, {"gammaReadBackPerturbation", 0}};
 }
 
 nlohmann::json display(std::uint32_t number, const char* uuid, const char* name, std::uint32_t vendor,
                        std::uint32_t model, std::uint32_t serial, bool builtin, nlohmann::json bounds,
-                       nlohmann::json modes, std::int32_t currentModeID, const char* colorSpace, double edrHeadroom)
-{
+                       nlohmann::json modes, std::int32_t currentModeID, const char* colorSpace, double edrHeadroom) {
     return {{"number", number},
             {"uuid", uuid},
             {"name", name},
@@ -50,8 +46,7 @@ nlohmann::json display(std::uint32_t number, const char* uuid, const char* name,
 }
 
 nlohmann::json profile(const char* id, const std::string& url, const char* description,
-                       const char* modeDescription = nullptr)
-{
+                       const char* modeDescription = nullptr) {
     nlohmann::json entry{{"profileID", id}, {"url", url}, {"description", description}};
     entry["modeDescription"] = modeDescription ? nlohmann::json(modeDescription) : nlohmann::json(nullptr);
     return entry;
@@ -64,8 +59,7 @@ constexpr const char* referenceUUID = "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202";
 constexpr const char* officeUUID = "C7D3E5F1-2A4B-4C6D-8E0F-1A2B3C4D0303";
 } // namespace
 
-nlohmann::json makeDefaultWorld()
-{
+nlohmann::json makeDefaultWorld() {
     auto builtin = display(1, builtinUUID, "Built-in Retina Display", 1552, 41234, 0, true,
                            {{"x", 0}, {"y", 0}, {"width", 1512}, {"height", 982}},
                            nlohmann::json::array({
@@ -106,51 +100,49 @@ nlohmann::json makeDefaultWorld()
                           41, "sRGB IEC61966-2.1", 1.0);
 
     nlohmann::json backlight{
-        {"services", nlohmann::json::array({{{"service", 4101},
-                                             {"displayUUID", builtinUUID},
-                                             {"info",
-                                              {{"DisplayVendorID", 1552},
-                                               {"DisplayProductID", 41234},
-                                               {"DisplaySerialNumber", 0}}},
-                                             {"brightness", 0.75},
-                                             {"present", true},
-                                             {"faults", {{"readFailureCode", 0}, {"writeFailureCode", 0}}}}})},
+        {"services",
+         nlohmann::json::array(
+             {{{"service", 4101},
+               {"displayUUID", builtinUUID},
+               {"info", {{"DisplayVendorID", 1552}, {"DisplayProductID", 41234}, {"DisplaySerialNumber", 0}}},
+               {"brightness", 0.75},
+               {"present", true},
+               {"faults", {{"readFailureCode", 0}, {"writeFailureCode", 0}}}}})},
         {"faults", {{"matchingFailureCode", 0}}}};
 
     const std::string srgb = profileFolder + "sRGB Profile.icc";
     nlohmann::json colorProfiles{
         {"changeCount", 0},
         {"missingConstants", nlohmann::json::array()},
-        {"devices",
-         nlohmann::json::array({
-             {{"displayUUID", builtinUUID},
-              {"factoryProfileID", "1"},
-              {"customDefaultURL", nullptr},
-              {"failsWrites", false},
-              {"profiles", nlohmann::json::array({
-                               profile("1", profileFolder + "Color LCD.icc", "Color LCD", "Color LCD"),
-                               profile("2", profileFolder + "Display P3.icc", "Display P3"),
-                               profile("3", srgb, "sRGB IEC61966-2.1"),
-                           })}},
-             {{"displayUUID", referenceUUID},
-              {"factoryProfileID", "1"},
-              {"customDefaultURL", nullptr},
-              {"failsWrites", false},
-              {"profiles", nlohmann::json::array({
-                               profile("1", profileFolder + "Ulvo Reference 27.icc", "Ulvo Reference 27"),
-                               profile("2", profileFolder + "Ulvo Reference 27 HDR PQ.icc",
-                                       "Ulvo Reference 27 HDR PQ", "HDR"),
-                               profile("3", srgb, "sRGB IEC61966-2.1"),
-                           })}},
-             {{"displayUUID", officeUUID},
-              {"factoryProfileID", "1"},
-              {"customDefaultURL", nullptr},
-              {"failsWrites", false},
-              {"profiles", nlohmann::json::array({
-                               profile("1", profileFolder + "Ulvo Office 24.icc", "Ulvo Office 24"),
-                               profile("3", srgb, "sRGB IEC61966-2.1"),
-                           })}},
-         })}};
+        {"devices", nlohmann::json::array({
+                        {{"displayUUID", builtinUUID},
+                         {"factoryProfileID", "1"},
+                         {"customDefaultURL", nullptr},
+                         {"failsWrites", false},
+                         {"profiles", nlohmann::json::array({
+                                          profile("1", profileFolder + "Color LCD.icc", "Color LCD", "Color LCD"),
+                                          profile("2", profileFolder + "Display P3.icc", "Display P3"),
+                                          profile("3", srgb, "sRGB IEC61966-2.1"),
+                                      })}},
+                        {{"displayUUID", referenceUUID},
+                         {"factoryProfileID", "1"},
+                         {"customDefaultURL", nullptr},
+                         {"failsWrites", false},
+                         {"profiles", nlohmann::json::array({
+                                          profile("1", profileFolder + "Ulvo Reference 27.icc", "Ulvo Reference 27"),
+                                          profile("2", profileFolder + "Ulvo Reference 27 HDR PQ.icc",
+                                                  "Ulvo Reference 27 HDR PQ", "HDR"),
+                                          profile("3", srgb, "sRGB IEC61966-2.1"),
+                                      })}},
+                        {{"displayUUID", officeUUID},
+                         {"factoryProfileID", "1"},
+                         {"customDefaultURL", nullptr},
+                         {"failsWrites", false},
+                         {"profiles", nlohmann::json::array({
+                                          profile("1", profileFolder + "Ulvo Office 24.icc", "Ulvo Office 24"),
+                                          profile("3", srgb, "sRGB IEC61966-2.1"),
+                                      })}},
+                    })}};
 
     return {{"version", 1},
             {"reconfigurationCount", 0},

@@ -13,21 +13,18 @@
 namespace ulvo::platform::sim {
 
 namespace {
-nlohmann::json* servicesOf(nlohmann::json& world)
-{
+nlohmann::json* servicesOf(nlohmann::json& world) {
     auto backlight = world.find("backlight");
     if (backlight == world.end() || !backlight->is_object()) return nullptr;
     auto services = backlight->find("services");
     return services != backlight->end() && services->is_array() ? &*services : nullptr;
 }
 
-const nlohmann::json* servicesOf(const nlohmann::json& world)
-{
+const nlohmann::json* servicesOf(const nlohmann::json& world) {
     return servicesOf(const_cast<nlohmann::json&>(world));
 }
 
-bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& service)
-{
+bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& service) {
     auto uuid = stringField(service, "displayUUID");
     if (!uuid) return true;
     const ColorSyncUUID wanted(*uuid);
@@ -37,13 +34,11 @@ bool displayOnlineFor(const nlohmann::json& world, const nlohmann::json& service
     return false;
 }
 
-bool isLive(const nlohmann::json& world, const nlohmann::json& service)
-{
+bool isLive(const nlohmann::json& world, const nlohmann::json& service) {
     return boolField(service, "present").value_or(true) && displayOnlineFor(world, service);
 }
 
-std::int32_t backlightFaultCode(const nlohmann::json& service, const char* name)
-{
+std::int32_t backlightFaultCode(const nlohmann::json& service, const char* name) {
     auto faults = service.find("faults");
     if (faults == service.end()) return 0;
     return int32Field(*faults, name).value_or(0);
@@ -52,8 +47,7 @@ std::int32_t backlightFaultCode(const nlohmann::json& service, const char* name)
 
 SimulatedBacklightPlatform::SimulatedBacklightPlatform(SimulatedWorldFile world) : world_(std::move(world)) {}
 
-std::optional<nlohmann::json> SimulatedBacklightPlatform::liveService(IOServiceHandle service) const
-{
+std::optional<nlohmann::json> SimulatedBacklightPlatform::liveService(IOServiceHandle service) const {
     try {
         const auto snapshot = world_.snapshot();
         const auto& world = *snapshot;
@@ -65,22 +59,19 @@ std::optional<nlohmann::json> SimulatedBacklightPlatform::liveService(IOServiceH
     return std::nullopt;
 }
 
-bool SimulatedBacklightPlatform::holdsReference(IOServiceHandle service) const
-{
+bool SimulatedBacklightPlatform::holdsReference(IOServiceHandle service) const {
     std::lock_guard lock(referencesMutex_);
     auto found = references_.find(service);
     return found != references_.end() && found->second > 0;
 }
 
-int SimulatedBacklightPlatform::referenceCount(IOServiceHandle service) const
-{
+int SimulatedBacklightPlatform::referenceCount(IOServiceHandle service) const {
     std::lock_guard lock(referencesMutex_);
     auto found = references_.find(service);
     return found == references_.end() ? 0 : found->second;
 }
 
-ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices()
-{
+ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices() {
     ServiceListResult result;
     SimulatedWorldFile::Snapshot snapshot;
     try {
@@ -106,16 +97,14 @@ ServiceListResult SimulatedBacklightPlatform::matchingDisplayServices()
     return result;
 }
 
-std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t)
-{
+std::optional<nlohmann::json> SimulatedBacklightPlatform::displayInfo(IOServiceHandle service, std::uint32_t) {
     if (!holdsReference(service)) return std::nullopt;
     auto entry = liveService(service);
     if (!entry || !entry->contains("info") || (*entry)["info"].is_null()) return std::nullopt;
     return (*entry)["info"];
 }
 
-std::int32_t SimulatedBacklightPlatform::retain(IOServiceHandle service)
-{
+std::int32_t SimulatedBacklightPlatform::retain(IOServiceHandle service) {
     if (!holdsReference(service)) return IOReturnCode::badArgument;
     if (!liveService(service)) return IOReturnCode::noDevice;
     std::lock_guard lock(referencesMutex_);
@@ -123,8 +112,7 @@ std::int32_t SimulatedBacklightPlatform::retain(IOServiceHandle service)
     return IOReturnCode::success;
 }
 
-std::int32_t SimulatedBacklightPlatform::release(IOServiceHandle service)
-{
+std::int32_t SimulatedBacklightPlatform::release(IOServiceHandle service) {
     std::lock_guard lock(referencesMutex_);
     auto found = references_.find(service);
     if (found == references_.end() || found->second <= 0) return IOReturnCode::badArgument;
@@ -133,8 +121,7 @@ std::int32_t SimulatedBacklightPlatform::release(IOServiceHandle service)
 }
 
 FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHandle service, std::uint32_t,
-                                                                   std::string_view name)
-{
+                                                                   std::string_view name) {
     if (!holdsReference(service)) return {IOReturnCode::badArgument, 0};
     auto entry = liveService(service);
     if (!entry) return {IOReturnCode::noDevice, 0};
@@ -146,10 +133,10 @@ FloatParameterResult SimulatedBacklightPlatform::getFloatParameter(IOServiceHand
 }
 
 std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle service, std::uint32_t,
-                                                           std::string_view name, float value)
-{
+                                                           std::string_view name, float value) {
     if (!holdsReference(service)) return IOReturnCode::badArgument;
-    if (name != backlightBrightnessParameter) return liveService(service) ? IOReturnCode::unsupported : IOReturnCode::noDevice;
+    if (name != backlightBrightnessParameter)
+        return liveService(service) ? IOReturnCode::unsupported : IOReturnCode::noDevice;
     if (!std::isfinite(value)) return IOReturnCode::badArgument;
     const double level = std::clamp(static_cast<double>(value), 0.0, 1.0);
     try {
@@ -174,8 +161,7 @@ std::int32_t SimulatedBacklightPlatform::setFloatParameter(IOServiceHandle servi
 }
 
 bool SimulatedBacklightPlatform::changeService(IOServiceHandle service,
-                                               const std::function<void(nlohmann::json&)>& change)
-{
+                                               const std::function<void(nlohmann::json&)>& change) {
     try {
         world_.modify([&](nlohmann::json& world) {
             if (auto* services = servicesOf(world))
@@ -189,21 +175,18 @@ bool SimulatedBacklightPlatform::changeService(IOServiceHandle service,
     }
 }
 
-bool SimulatedBacklightPlatform::setServicePresent(IOServiceHandle service, bool present)
-{
+bool SimulatedBacklightPlatform::setServicePresent(IOServiceHandle service, bool present) {
     return changeService(service, [&](nlohmann::json& entry) { entry["present"] = present; });
 }
 
 bool SimulatedBacklightPlatform::setServiceFaults(IOServiceHandle service, std::int32_t readFailureCode,
-                                                  std::int32_t writeFailureCode)
-{
+                                                  std::int32_t writeFailureCode) {
     return changeService(service, [&](nlohmann::json& entry) {
         entry["faults"] = {{"readFailureCode", readFailureCode}, {"writeFailureCode", writeFailureCode}};
     });
 }
 
-bool SimulatedBacklightPlatform::setMatchingFailure(std::int32_t code)
-{
+bool SimulatedBacklightPlatform::setMatchingFailure(std::int32_t code) {
     try {
         world_.modify([&](nlohmann::json& world) {
             auto& backlight = world["backlight"];

@@ -12,24 +12,20 @@
 namespace ulvo::platform::sim {
 
 namespace {
-const char* key(ColorSyncConstant constant)
-{
+const char* key(ColorSyncConstant constant) {
     return colorSyncConstantValue(constant);
 }
 
-std::string normalPath(const std::string& path)
-{
+std::string normalPath(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
-const nlohmann::json* registryOf(const nlohmann::json& world)
-{
+const nlohmann::json* registryOf(const nlohmann::json& world) {
     auto found = world.find("colorProfiles");
     return found != world.end() && found->is_object() ? &*found : nullptr;
 }
 
-std::vector<const nlohmann::json*> devicesOf(const nlohmann::json& registry)
-{
+std::vector<const nlohmann::json*> devicesOf(const nlohmann::json& registry) {
     std::vector<const nlohmann::json*> result;
     auto devices = registry.find("devices");
     if (devices == registry.end() || !devices->is_array()) return result;
@@ -38,16 +34,14 @@ std::vector<const nlohmann::json*> devicesOf(const nlohmann::json& registry)
     return result;
 }
 
-std::uint64_t changeCount(const nlohmann::json& world)
-{
+std::uint64_t changeCount(const nlohmann::json& world) {
     const auto* registry = registryOf(world);
     if (!registry) return 0;
     auto count = integerField(*registry, "changeCount");
     return count && *count > 0 ? static_cast<std::uint64_t>(*count) : 0;
 }
 
-std::optional<ColorSyncValue> profileIDValue(const nlohmann::json& profile)
-{
+std::optional<ColorSyncValue> profileIDValue(const nlohmann::json& profile) {
     auto found = profile.find("profileID");
     if (found == profile.end()) return std::nullopt;
     if (found->is_string()) return ColorSyncValue(found->get<std::string>());
@@ -56,19 +50,18 @@ std::optional<ColorSyncValue> profileIDValue(const nlohmann::json& profile)
     return std::nullopt;
 }
 
-bool sameID(const std::optional<ColorSyncValue>& id, const nlohmann::json& device)
-{
+bool sameID(const std::optional<ColorSyncValue>& id, const nlohmann::json& device) {
     auto factory = device.find("factoryProfileID");
     if (!id || factory == device.end()) return false;
-    if (const auto* text = std::get_if<std::string>(&*id)) return factory->is_string() && factory->get<std::string>() == *text;
+    if (const auto* text = std::get_if<std::string>(&*id))
+        return factory->is_string() && factory->get<std::string>() == *text;
     if (const auto* number = std::get_if<std::int64_t>(&*id))
         return factory->is_number_integer() && factory->get<std::int64_t>() == *number;
     return false;
 }
 
 // The info dictionaries of one device, in registry order.
-std::vector<ColorSyncDictionary> deviceEntries(const nlohmann::json& device)
-{
+std::vector<ColorSyncDictionary> deviceEntries(const nlohmann::json& device) {
     const ColorSyncUUID uuid(*stringField(device, "displayUUID"));
     const auto customURL = stringField(device, "customDefaultURL");
     std::vector<ColorSyncDictionary> entries;
@@ -112,17 +105,13 @@ std::vector<ColorSyncDictionary> deviceEntries(const nlohmann::json& device)
 
 SimulatedColorProfilePlatform::SimulatedColorProfilePlatform(SimulatedWorldFile world)
     : world_(std::move(world)),
-      watcher_(std::make_unique<SimulatedWorldWatcher>(world_.path(), [this] { checkForProfileChanges(); }))
-{
-}
+      watcher_(std::make_unique<SimulatedWorldWatcher>(world_.path(), [this] { checkForProfileChanges(); })) {}
 
-SimulatedColorProfilePlatform::~SimulatedColorProfilePlatform()
-{
+SimulatedColorProfilePlatform::~SimulatedColorProfilePlatform() {
     watcher_->stop();
 }
 
-SimulatedWorldFile::Snapshot SimulatedColorProfilePlatform::readWorld() const
-{
+SimulatedWorldFile::Snapshot SimulatedColorProfilePlatform::readWorld() const {
     try {
         return world_.snapshot();
     } catch (const std::exception&) {
@@ -130,20 +119,19 @@ SimulatedWorldFile::Snapshot SimulatedColorProfilePlatform::readWorld() const
     }
 }
 
-std::optional<std::string> SimulatedColorProfilePlatform::constant(ColorSyncConstant which)
-{
+std::optional<std::string> SimulatedColorProfilePlatform::constant(ColorSyncConstant which) {
     auto world = readWorld();
     if (world)
         if (const auto* registry = registryOf(*world))
             if (auto missing = registry->find("missingConstants"); missing != registry->end() && missing->is_array())
                 for (const auto& name : *missing)
-                    if (name.is_string() && name.get<std::string>() == colorSyncConstantName(which)) return std::nullopt;
+                    if (name.is_string() && name.get<std::string>() == colorSyncConstantName(which))
+                        return std::nullopt;
     return std::string(colorSyncConstantValue(which));
 }
 
 void SimulatedColorProfilePlatform::iterateDeviceProfiles(
-    const std::function<bool(const ColorSyncDictionary& info)>& visit)
-{
+    const std::function<bool(const ColorSyncDictionary& info)>& visit) {
     if (!visit) return;
     auto world = readWorld();
     if (!world) return;
@@ -156,8 +144,7 @@ void SimulatedColorProfilePlatform::iterateDeviceProfiles(
 }
 
 bool SimulatedColorProfilePlatform::setCustomProfiles(const std::string& deviceClass, const ColorSyncUUID& deviceID,
-                                                      const ColorSyncDictionary& profiles)
-{
+                                                      const ColorSyncDictionary& profiles) {
     if (deviceClass != key(ColorSyncConstant::displayDeviceClass)) return false;
     auto entry = profiles.find(key(ColorSyncConstant::deviceDefaultProfileID));
     if (entry == profiles.end()) return false;
@@ -184,8 +171,7 @@ bool SimulatedColorProfilePlatform::setCustomProfiles(const std::string& deviceC
     return written;
 }
 
-std::optional<std::string> SimulatedColorProfilePlatform::profileDescription(const ColorSyncFileURL& url)
-{
+std::optional<std::string> SimulatedColorProfilePlatform::profileDescription(const ColorSyncFileURL& url) {
     if (url.path.empty()) return std::nullopt;
     if (auto world = readWorld())
         if (const auto* registry = registryOf(*world))
@@ -194,7 +180,8 @@ std::optional<std::string> SimulatedColorProfilePlatform::profileDescription(con
                 if (profiles == device->end() || !profiles->is_array()) continue;
                 for (const auto& profile : *profiles) {
                     auto path = stringField(profile, "url");
-                    if (!path || normalPath(*path) != normalPath(url.path) || !profile.contains("description")) continue;
+                    if (!path || normalPath(*path) != normalPath(url.path) || !profile.contains("description"))
+                        continue;
                     // The registry stands in for files that do not exist here.
                     return stringField(profile, "description");
                 }
@@ -202,8 +189,7 @@ std::optional<std::string> SimulatedColorProfilePlatform::profileDescription(con
     return iccProfileFileDescription(url.path);
 }
 
-bool SimulatedColorProfilePlatform::changeRegistry(const std::function<void(nlohmann::json& registry)>& change)
-{
+bool SimulatedColorProfilePlatform::changeRegistry(const std::function<void(nlohmann::json& registry)>& change) {
     try {
         world_.modify([&](nlohmann::json& world) {
             auto& registry = world["colorProfiles"];
@@ -217,8 +203,7 @@ bool SimulatedColorProfilePlatform::changeRegistry(const std::function<void(nloh
     }
 }
 
-bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ColorSyncUUID& deviceID, bool fails)
-{
+bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ColorSyncUUID& deviceID, bool fails) {
     // Scripting a fault is not a change of anyone's profiles, so it does not
     // count as one.
     try {
@@ -240,8 +225,7 @@ bool SimulatedColorProfilePlatform::setDeviceFailsWrites(const ColorSyncUUID& de
     }
 }
 
-bool SimulatedColorProfilePlatform::setConstantMissing(ColorSyncConstant which, bool missing)
-{
+bool SimulatedColorProfilePlatform::setConstantMissing(ColorSyncConstant which, bool missing) {
     try {
         world_.modify([&](nlohmann::json& world) {
             auto& registry = world["colorProfiles"];
@@ -258,26 +242,22 @@ bool SimulatedColorProfilePlatform::setConstantMissing(ColorSyncConstant which, 
     }
 }
 
-std::optional<std::uint64_t> SimulatedColorProfilePlatform::currentChangeCount() const
-{
+std::optional<std::uint64_t> SimulatedColorProfilePlatform::currentChangeCount() const {
     const auto world = readWorld();
     if (!world) return std::nullopt;
     return changeCount(*world);
 }
 
-ProfileChangeObserverToken SimulatedColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer)
-{
+ProfileChangeObserverToken SimulatedColorProfilePlatform::addProfileChangeObserver(std::function<void()> observer) {
     if (!observer) return 0;
     return observers_.add(std::move(observer), currentChangeCount());
 }
 
-void SimulatedColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token)
-{
+void SimulatedColorProfilePlatform::removeProfileChangeObserver(ProfileChangeObserverToken token) {
     observers_.remove(token);
 }
 
-void SimulatedColorProfilePlatform::checkForProfileChanges()
-{
+void SimulatedColorProfilePlatform::checkForProfileChanges() {
     const auto delivery = observers_.hold();
     const auto count = currentChangeCount();
     if (!count) return;
@@ -292,14 +272,12 @@ void SimulatedColorProfilePlatform::checkForProfileChanges()
     for (std::uint64_t i = 0; i < notices; ++i) observers_.deliver(*tokens);
 }
 
-bool SimulatedColorProfilePlatform::startProfileChangeWatcher()
-{
+bool SimulatedColorProfilePlatform::startProfileChangeWatcher() {
     observers_.startFrom(currentChangeCount());
     return watcher_->start();
 }
 
-void SimulatedColorProfilePlatform::stopProfileChangeWatcher()
-{
+void SimulatedColorProfilePlatform::stopProfileChangeWatcher() {
     watcher_->stop();
 }
 

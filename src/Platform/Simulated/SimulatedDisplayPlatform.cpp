@@ -14,8 +14,7 @@ namespace ulvo::platform::sim {
 
 namespace {
 // Runs a change of the world and turns its failure into an error code.
-std::int32_t changeWorld(const SimulatedWorldFile& world, const std::function<void(nlohmann::json&)>& change)
-{
+std::int32_t changeWorld(const SimulatedWorldFile& world, const std::function<void(nlohmann::json&)>& change) {
     try {
         world.modify(change);
         return DisplayErrorCode::success;
@@ -26,8 +25,7 @@ std::int32_t changeWorld(const SimulatedWorldFile& world, const std::function<vo
     }
 }
 
-std::int32_t displayFaultCode(const nlohmann::json& display, std::string_view name)
-{
+std::int32_t displayFaultCode(const nlohmann::json& display, std::string_view name) {
     const auto code = displayFault(display, name);
     return code >= INT32_MIN && code <= INT32_MAX ? static_cast<std::int32_t>(code) : DisplayErrorCode::failure;
 }
@@ -35,17 +33,13 @@ std::int32_t displayFaultCode(const nlohmann::json& display, std::string_view na
 
 SimulatedDisplayPlatform::SimulatedDisplayPlatform(SimulatedWorldFile world)
     : world_(std::move(world)),
-      watcher_(std::make_unique<SimulatedWorldWatcher>(world_.path(), [this] { checkForReconfiguration(); }))
-{
-}
+      watcher_(std::make_unique<SimulatedWorldWatcher>(world_.path(), [this] { checkForReconfiguration(); })) {}
 
-SimulatedDisplayPlatform::~SimulatedDisplayPlatform()
-{
+SimulatedDisplayPlatform::~SimulatedDisplayPlatform() {
     watcher_->stop();
 }
 
-SimulatedWorldFile::Snapshot SimulatedDisplayPlatform::readWorld() const
-{
+SimulatedWorldFile::Snapshot SimulatedDisplayPlatform::readWorld() const {
     try {
         return world_.snapshot();
     } catch (const std::exception&) {
@@ -53,8 +47,7 @@ SimulatedWorldFile::Snapshot SimulatedDisplayPlatform::readWorld() const
     }
 }
 
-SimulatedDisplayPlatform::DisplayEntry SimulatedDisplayPlatform::onlineDisplay(DisplayID display) const
-{
+SimulatedDisplayPlatform::DisplayEntry SimulatedDisplayPlatform::onlineDisplay(DisplayID display) const {
     auto world = readWorld();
     if (!world) return {};
     const auto* entry = findOnlineDisplay(*world, display);
@@ -62,8 +55,7 @@ SimulatedDisplayPlatform::DisplayEntry SimulatedDisplayPlatform::onlineDisplay(D
     return {std::move(world), entry};
 }
 
-DisplayListResult SimulatedDisplayPlatform::activeDisplayList()
-{
+DisplayListResult SimulatedDisplayPlatform::activeDisplayList() {
     DisplayListResult result;
     auto world = readWorld();
     if (!world) {
@@ -75,44 +67,37 @@ DisplayListResult SimulatedDisplayPlatform::activeDisplayList()
     return result;
 }
 
-std::uint32_t SimulatedDisplayPlatform::vendorNumber(DisplayID display)
-{
+std::uint32_t SimulatedDisplayPlatform::vendorNumber(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry ? uint32Field(*entry, "vendor").value_or(0) : 0;
 }
 
-std::uint32_t SimulatedDisplayPlatform::modelNumber(DisplayID display)
-{
+std::uint32_t SimulatedDisplayPlatform::modelNumber(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry ? uint32Field(*entry, "model").value_or(0) : 0;
 }
 
-std::uint32_t SimulatedDisplayPlatform::serialNumber(DisplayID display)
-{
+std::uint32_t SimulatedDisplayPlatform::serialNumber(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry ? uint32Field(*entry, "serial").value_or(0) : 0;
 }
 
-bool SimulatedDisplayPlatform::isMain(DisplayID display)
-{
+bool SimulatedDisplayPlatform::isMain(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry && boolField(*entry, "main").value_or(false);
 }
 
-bool SimulatedDisplayPlatform::isBuiltin(DisplayID display)
-{
+bool SimulatedDisplayPlatform::isBuiltin(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry && boolField(*entry, "builtin").value_or(false);
 }
 
-PlatformRect SimulatedDisplayPlatform::bounds(DisplayID display)
-{
+PlatformRect SimulatedDisplayPlatform::bounds(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry ? boundsOf(*entry) : PlatformRect{};
 }
 
-std::optional<std::string> SimulatedDisplayPlatform::displayUUID(DisplayID display)
-{
+std::optional<std::string> SimulatedDisplayPlatform::displayUUID(DisplayID display) {
     auto entry = onlineDisplay(display);
     if (!entry) return std::nullopt;
     auto uuid = stringField(*entry, "uuid");
@@ -120,21 +105,18 @@ std::optional<std::string> SimulatedDisplayPlatform::displayUUID(DisplayID displ
     return ColorSyncUUID(*uuid).text;
 }
 
-std::optional<std::string> SimulatedDisplayPlatform::colorSpaceName(DisplayID display)
-{
+std::optional<std::string> SimulatedDisplayPlatform::colorSpaceName(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry ? stringField(*entry, "colorSpace") : std::nullopt;
 }
 
-std::optional<DisplayMode> SimulatedDisplayPlatform::currentMode(DisplayID display)
-{
+std::optional<DisplayMode> SimulatedDisplayPlatform::currentMode(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry ? currentDisplayMode(*entry) : std::nullopt;
 }
 
 std::optional<std::vector<DisplayMode>> SimulatedDisplayPlatform::allModes(DisplayID display,
-                                                                          bool includeDuplicateLowResolutionModes)
-{
+                                                                           bool includeDuplicateLowResolutionModes) {
     auto entry = onlineDisplay(display);
     if (!entry) return std::nullopt;
     std::vector<DisplayMode> modes;
@@ -143,8 +125,7 @@ std::optional<std::vector<DisplayMode>> SimulatedDisplayPlatform::allModes(Displ
     return modes;
 }
 
-std::int32_t SimulatedDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode)
-{
+std::int32_t SimulatedDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode) {
     bool changed = false;
     const auto result = changeWorld(world_, [&](nlohmann::json& world) {
         const auto* entry = findOnlineDisplay(world, display);
@@ -157,14 +138,12 @@ std::int32_t SimulatedDisplayPlatform::setMode(DisplayID display, const DisplayM
     return result;
 }
 
-std::int32_t SimulatedDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration)
-{
+std::int32_t SimulatedDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration) {
     return configurations_.begin(configuration);
 }
 
 std::int32_t SimulatedDisplayPlatform::configureOrigin(DisplayConfigurationRef configuration, DisplayID display,
-                                                       std::int32_t x, std::int32_t y)
-{
+                                                       std::int32_t x, std::int32_t y) {
     if (!configurations_.contains(configuration)) return DisplayErrorCode::illegalArgument;
     auto entry = onlineDisplay(display);
     if (!entry) return DisplayErrorCode::illegalArgument;
@@ -173,8 +152,7 @@ std::int32_t SimulatedDisplayPlatform::configureOrigin(DisplayConfigurationRef c
 }
 
 std::int32_t SimulatedDisplayPlatform::completeConfiguration(DisplayConfigurationRef configuration,
-                                                             DisplayConfigureOption option)
-{
+                                                             DisplayConfigureOption option) {
     const auto taken = configurations_.take(configuration);
     if (!taken) return DisplayErrorCode::illegalArgument;
     const auto& moves = *taken;
@@ -196,13 +174,11 @@ std::int32_t SimulatedDisplayPlatform::completeConfiguration(DisplayConfiguratio
     return result;
 }
 
-std::int32_t SimulatedDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration)
-{
+std::int32_t SimulatedDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration) {
     return configurations_.cancel(configuration);
 }
 
-std::vector<ScreenDescription> SimulatedDisplayPlatform::screens()
-{
+std::vector<ScreenDescription> SimulatedDisplayPlatform::screens() {
     std::vector<ScreenDescription> result;
     auto world = readWorld();
     if (!world) return result;
@@ -220,8 +196,7 @@ std::vector<ScreenDescription> SimulatedDisplayPlatform::screens()
     return result;
 }
 
-std::optional<PlatformPoint> SimulatedDisplayPlatform::cursorLocation()
-{
+std::optional<PlatformPoint> SimulatedDisplayPlatform::cursorLocation() {
     auto world = readWorld();
     if (!world || !world->contains("cursor")) return std::nullopt;
     const auto& cursor = (*world)["cursor"];
@@ -231,14 +206,12 @@ std::optional<PlatformPoint> SimulatedDisplayPlatform::cursorLocation()
     return PlatformPoint{*x, *y};
 }
 
-bool SimulatedDisplayPlatform::moveCursor(PlatformPoint location)
-{
+bool SimulatedDisplayPlatform::moveCursor(PlatformPoint location) {
     return changeWorld(world_, [&](nlohmann::json& world) { setCursorLocation(world, location.x, location.y); }) ==
            DisplayErrorCode::success;
 }
 
-bool SimulatedDisplayPlatform::setDisplayFaults(DisplayID display, const DisplayFaults& faults)
-{
+bool SimulatedDisplayPlatform::setDisplayFaults(DisplayID display, const DisplayFaults& faults) {
     return changeWorld(world_, [&](nlohmann::json& world) {
                auto* entry = findDisplay(world, display);
                if (!entry) throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, "no such display");
@@ -250,27 +223,24 @@ bool SimulatedDisplayPlatform::setDisplayFaults(DisplayID display, const Display
            }) == DisplayErrorCode::success;
 }
 
-std::optional<std::uint64_t> SimulatedDisplayPlatform::currentReconfigurationCount() const
-{
+std::optional<std::uint64_t> SimulatedDisplayPlatform::currentReconfigurationCount() const {
     const auto world = readWorld();
     if (!world) return std::nullopt;
     return reconfigurationCount(*world);
 }
 
-ReconfigurationRegistration SimulatedDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback)
-{
+ReconfigurationRegistration SimulatedDisplayPlatform::registerReconfigurationCallback(
+    ReconfigurationCallback callback) {
     if (!callback) return {DisplayErrorCode::illegalArgument, 0};
     // Notices start with the world as it is now.
     return {DisplayErrorCode::success, callbacks_.add(std::move(callback), currentReconfigurationCount())};
 }
 
-std::int32_t SimulatedDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token)
-{
+std::int32_t SimulatedDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token) {
     return callbacks_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
 }
 
-void SimulatedDisplayPlatform::checkForReconfiguration()
-{
+void SimulatedDisplayPlatform::checkForReconfiguration() {
     const auto delivery = callbacks_.hold();
     auto world = readWorld();
     if (!world) return;
@@ -286,11 +256,9 @@ void SimulatedDisplayPlatform::checkForReconfiguration()
     if (count > previous) {
         for (auto& record : reconfigurationLog(*world))
             if (record.count > previous && record.count <= count) records.push_back(std::move(record));
-        std::sort(records.begin(), records.end(),
-                  [](const auto& a, const auto& b) { return a.count < b.count; });
+        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.count < b.count; });
         bool complete = records.size() == count - previous;
-        for (std::size_t i = 0; complete && i < records.size(); ++i)
-            complete = records[i].count == previous + 1 + i;
+        for (std::size_t i = 0; complete && i < records.size(); ++i) complete = records[i].count == previous + 1 + i;
         if (!complete) records.clear();
     }
     if (records.empty()) {
@@ -311,15 +279,13 @@ void SimulatedDisplayPlatform::checkForReconfiguration()
     }
 }
 
-bool SimulatedDisplayPlatform::startReconfigurationWatcher()
-{
+bool SimulatedDisplayPlatform::startReconfigurationWatcher() {
     // The watcher reports changes relative to the world as it is now.
     callbacks_.startFrom(currentReconfigurationCount());
     return watcher_->start();
 }
 
-void SimulatedDisplayPlatform::stopReconfigurationWatcher()
-{
+void SimulatedDisplayPlatform::stopReconfigurationWatcher() {
     watcher_->stop();
 }
 

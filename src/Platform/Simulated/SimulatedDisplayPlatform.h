@@ -48,7 +48,8 @@ public:
     std::optional<std::string> colorSpaceName(DisplayID display) override;
 
     std::optional<DisplayMode> currentMode(DisplayID display) override;
-    std::optional<std::vector<DisplayMode>> allModes(DisplayID display, bool includeDuplicateLowResolutionModes) override;
+    std::optional<std::vector<DisplayMode>> allModes(DisplayID display,
+                                                     bool includeDuplicateLowResolutionModes) override;
     std::int32_t setMode(DisplayID display, const DisplayMode& mode) override;
 
     std::int32_t beginConfiguration(DisplayConfigurationRef* configuration) override;

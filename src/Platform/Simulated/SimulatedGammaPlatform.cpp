@@ -13,21 +13,18 @@
 namespace ulvo::platform::sim {
 
 namespace {
-std::int32_t toCode(std::int64_t value)
-{
+std::int32_t toCode(std::int64_t value) {
     return value >= INT32_MIN && value <= INT32_MAX ? static_cast<std::int32_t>(value) : DisplayErrorCode::failure;
 }
 
-nlohmann::json tableToJson(std::span<const float> table)
-{
+nlohmann::json tableToJson(std::span<const float> table) {
     auto array = nlohmann::json::array();
     for (float value : table) array.push_back(static_cast<double>(value));
     return array;
 }
 
 // A stored table; nothing when it is missing or holds anything but numbers.
-std::optional<std::vector<double>> tableFromJson(const nlohmann::json& tables, const char* channel)
-{
+std::optional<std::vector<double>> tableFromJson(const nlohmann::json& tables, const char* channel) {
     if (!tables.is_object() || !tables.contains(channel) || !tables[channel].is_array()) return std::nullopt;
     std::vector<double> values;
     for (const auto& value : tables[channel]) {
@@ -39,8 +36,7 @@ std::optional<std::vector<double>> tableFromJson(const nlohmann::json& tables, c
 }
 
 // Samples a table at `count` evenly spaced input levels by linear interpolation.
-std::vector<double> resample(const std::vector<double>& table, std::uint32_t count)
-{
+std::vector<double> resample(const std::vector<double>& table, std::uint32_t count) {
     if (count == table.size()) return table;
     std::vector<double> result(count);
     const double last = static_cast<double>(table.size() - 1);
@@ -54,15 +50,13 @@ std::vector<double> resample(const std::vector<double>& table, std::uint32_t cou
     return result;
 }
 
-std::vector<double> identityRamp(std::uint32_t count)
-{
+std::vector<double> identityRamp(std::uint32_t count) {
     std::vector<double> result(count, 0.0);
     for (std::uint32_t i = 0; i < count && count > 1; ++i) result[i] = static_cast<double>(i) / (count - 1);
     return result;
 }
 
-const nlohmann::json* gammaOf(const nlohmann::json& display)
-{
+const nlohmann::json* gammaOf(const nlohmann::json& display) {
     auto found = display.find("gamma");
     return found != display.end() && found->is_object() ? &*found : nullptr;
 }
@@ -70,8 +64,7 @@ const nlohmann::json* gammaOf(const nlohmann::json& display)
 
 SimulatedGammaPlatform::SimulatedGammaPlatform(SimulatedWorldFile world) : world_(std::move(world)) {}
 
-std::uint32_t SimulatedGammaPlatform::gammaTableCapacity(DisplayID display)
-{
+std::uint32_t SimulatedGammaPlatform::gammaTableCapacity(DisplayID display) {
     try {
         const auto world = world_.snapshot();
         const auto* entry = findOnlineDisplay(*world, display);
@@ -83,8 +76,7 @@ std::uint32_t SimulatedGammaPlatform::gammaTableCapacity(DisplayID display)
 }
 
 std::int32_t SimulatedGammaPlatform::setTransferTables(DisplayID display, std::span<const float> red,
-                                                       std::span<const float> green, std::span<const float> blue)
-{
+                                                       std::span<const float> green, std::span<const float> blue) {
     if (const auto invalid = validateGammaTransferTables(red, green, blue)) return invalid;
     try {
         world_.modify([&](nlohmann::json& world) {
@@ -105,8 +97,7 @@ std::int32_t SimulatedGammaPlatform::setTransferTables(DisplayID display, std::s
     }
 }
 
-GammaReadResult SimulatedGammaPlatform::getTransferTables(DisplayID display, std::uint32_t capacity)
-{
+GammaReadResult SimulatedGammaPlatform::getTransferTables(DisplayID display, std::uint32_t capacity) {
     GammaReadResult result;
     SimulatedWorldFile::Snapshot snapshot;
     try {
@@ -151,8 +142,7 @@ GammaReadResult SimulatedGammaPlatform::getTransferTables(DisplayID display, std
     return result;
 }
 
-void SimulatedGammaPlatform::restoreColorSyncSettings()
-{
+void SimulatedGammaPlatform::restoreColorSyncSettings() {
     try {
         world_.modify([](nlohmann::json& world) {
             if (!world.contains("displays") || !world["displays"].is_array()) return;
@@ -166,8 +156,7 @@ void SimulatedGammaPlatform::restoreColorSyncSettings()
     }
 }
 
-bool SimulatedGammaPlatform::setGammaFaults(DisplayID display, const GammaFaults& faults)
-{
+bool SimulatedGammaPlatform::setGammaFaults(DisplayID display, const GammaFaults& faults) {
     if (!std::isfinite(faults.readBackPerturbation)) return false;
     try {
         world_.modify([&](nlohmann::json& world) {
@@ -186,8 +175,7 @@ bool SimulatedGammaPlatform::setGammaFaults(DisplayID display, const GammaFaults
     }
 }
 
-bool SimulatedGammaPlatform::setGammaTableCapacity(DisplayID display, std::uint32_t capacity)
-{
+bool SimulatedGammaPlatform::setGammaTableCapacity(DisplayID display, std::uint32_t capacity) {
     try {
         world_.modify([&](nlohmann::json& world) {
             auto* entry = findDisplay(world, display);

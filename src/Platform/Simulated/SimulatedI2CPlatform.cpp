@@ -13,8 +13,7 @@ namespace ulvo::platform::sim {
 
 namespace {
 
-const nlohmann::json& arrayAt(const nlohmann::json& world, const char* key)
-{
+const nlohmann::json& arrayAt(const nlohmann::json& world, const char* key) {
     static const nlohmann::json empty = nlohmann::json::array();
     auto found = world.find(key);
     if (found == world.end() || found->is_null()) return empty;
@@ -22,50 +21,44 @@ const nlohmann::json& arrayAt(const nlohmann::json& world, const char* key)
     return *found;
 }
 
-bool onlineUnlessMarkedOffline(const nlohmann::json& display)
-{
+bool onlineUnlessMarkedOffline(const nlohmann::json& display) {
     return display.value("online", true);
 }
 
-const nlohmann::json* onlineDisplayWithNumber(const nlohmann::json& world, std::uint32_t number)
-{
+const nlohmann::json* onlineDisplayWithNumber(const nlohmann::json& world, std::uint32_t number) {
     for (const auto& display : arrayAt(world, "displays"))
-        if (display.at("number").get<std::uint32_t>() == number) return onlineUnlessMarkedOffline(display) ? &display : nullptr;
+        if (display.at("number").get<std::uint32_t>() == number)
+            return onlineUnlessMarkedOffline(display) ? &display : nullptr;
     return nullptr;
 }
 
-bool displayIsOnline(const nlohmann::json& world, const std::string& uuid)
-{
+bool displayIsOnline(const nlohmann::json& world, const std::string& uuid) {
     for (const auto& display : arrayAt(world, "displays"))
         if (display.at("uuid").get<std::string>() == uuid) return onlineUnlessMarkedOffline(display);
     return false;
 }
 
-std::vector<SimulatedMonitorEntry> monitorsOf(const nlohmann::json& world)
-{
+std::vector<SimulatedMonitorEntry> monitorsOf(const nlohmann::json& world) {
     std::vector<SimulatedMonitorEntry> monitors;
     for (const auto& entry : arrayAt(world, "monitors")) monitors.push_back(entry.get<SimulatedMonitorEntry>());
     return monitors;
 }
 
-bool reachableAs(const SimulatedMonitorEntry& monitor, const I2CTarget& target)
-{
+bool reachableAs(const SimulatedMonitorEntry& monitor, const I2CTarget& target) {
     if (const auto* bus = std::get_if<I2CBusAddress>(&target))
         return monitor.registryID == bus->framebufferRegistryID && bus->bus < monitor.framebufferBusCount;
     const auto& service = std::get<I2CServiceAddress>(target);
     return monitor.registryID == service.registryID && monitor.framebufferBusCount == 0;
 }
 
-bool validTransfer(const I2CTransfer& transfer)
-{
+bool validTransfer(const I2CTransfer& transfer) {
     if (transfer.write && transfer.write->bytes.size() > maximumI2CTransferLength) return false;
     if (transfer.read && (transfer.read->length == 0 || transfer.read->length > maximumI2CTransferLength)) return false;
     return true;
 }
 
 // Keeps the keys of a stored entry that this side does not know about.
-void storeState(nlohmann::json& stored, const SimulatedMonitorEntry& entry)
-{
+void storeState(nlohmann::json& stored, const SimulatedMonitorEntry& entry) {
     nlohmann::json fresh = entry;
     for (const auto& key : {"vcp", "unsupportedCodes", "faults"}) stored[key] = fresh[key];
     if (entry.state.pendingReply.empty())
@@ -85,8 +78,7 @@ public:
     std::vector<double> seconds;
 
 protected:
-    SleepResult sleepFor(double duration, const CancellationToken&) override
-    {
+    SleepResult sleepFor(double duration, const CancellationToken&) override {
         seconds.push_back(duration);
         return SleepResult::elapsed;
     }
@@ -98,12 +90,9 @@ constexpr std::int32_t noDevice = rawValue(I2CResultCode::noDevice);
 } // namespace
 
 SimulatedI2CPlatform::SimulatedI2CPlatform(SimulatedWorldFile world, std::shared_ptr<Sleeper> sleeper)
-    : world_(std::move(world)), sleeper_(std::move(sleeper))
-{
-}
+    : world_(std::move(world)), sleeper_(std::move(sleeper)) {}
 
-I2CDisplayIdentityResult SimulatedI2CPlatform::displayIdentity(std::uint32_t displayID)
-{
+I2CDisplayIdentityResult SimulatedI2CPlatform::displayIdentity(std::uint32_t displayID) {
     try {
         const auto snapshot = world_.snapshot();
         const auto& world = *snapshot;
@@ -121,8 +110,7 @@ I2CDisplayIdentityResult SimulatedI2CPlatform::displayIdentity(std::uint32_t dis
     }
 }
 
-I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID)
-{
+I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID) {
     try {
         const auto snapshot = world_.snapshot();
         const auto& world = *snapshot;
@@ -138,8 +126,7 @@ I2CFramebufferResult SimulatedI2CPlatform::framebuffer(std::uint32_t displayID)
     }
 }
 
-I2CServicesResult SimulatedI2CPlatform::services()
-{
+I2CServicesResult SimulatedI2CPlatform::services() {
     try {
         const auto snapshot = world_.snapshot();
         const auto& world = *snapshot;
@@ -153,8 +140,7 @@ I2CServicesResult SimulatedI2CPlatform::services()
     }
 }
 
-I2CTransferResult SimulatedI2CPlatform::transfer(const I2CTarget& target, const I2CTransfer& transfer)
-{
+I2CTransferResult SimulatedI2CPlatform::transfer(const I2CTarget& target, const I2CTransfer& transfer) {
     if (!validTransfer(transfer)) return {rawValue(I2CResultCode::invalidArgument), 0, {}};
 
     // Waits are collected under the lock and taken after it is released.

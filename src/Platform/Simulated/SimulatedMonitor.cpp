@@ -5,27 +5,23 @@
 
 namespace ulvo::platform::sim {
 
-std::uint8_t ddcChecksum(std::uint8_t seed, const std::vector<std::uint8_t>& bytes)
-{
+std::uint8_t ddcChecksum(std::uint8_t seed, const std::vector<std::uint8_t>& bytes) {
     std::uint8_t sum = seed;
     for (auto byte : bytes) sum ^= byte;
     return sum;
 }
 
 SimulatedMonitor::SimulatedMonitor(SimulatedMonitorState state, Sleeper& sleeper)
-    : state_(std::move(state)), sleeper_(sleeper)
-{
-}
+    : state_(std::move(state)), sleeper_(sleeper) {}
 
-bool SimulatedMonitor::supports(std::uint8_t code) const
-{
-    if (std::find(state_.unsupportedCodes.begin(), state_.unsupportedCodes.end(), code) != state_.unsupportedCodes.end())
+bool SimulatedMonitor::supports(std::uint8_t code) const {
+    if (std::find(state_.unsupportedCodes.begin(), state_.unsupportedCodes.end(), code) !=
+        state_.unsupportedCodes.end())
         return false;
     return state_.vcp.count(code) != 0;
 }
 
-std::vector<std::uint8_t> SimulatedMonitor::replyFor(std::uint8_t code) const
-{
+std::vector<std::uint8_t> SimulatedMonitor::replyFor(std::uint8_t code) const {
     SimulatedVCPFeature feature;
     std::uint8_t result = 0x01;
     if (supports(code)) {
@@ -34,11 +30,11 @@ std::vector<std::uint8_t> SimulatedMonitor::replyFor(std::uint8_t code) const
     }
     std::vector<std::uint8_t> reply = {
         monitorAddress,
-        0x88,  // length: 0x80 + 8 payload bytes
+        0x88, // length: 0x80 + 8 payload bytes
         vcpFeatureReplyOpcode,
         result,
         code,
-        0x00,  // type: set parameter
+        0x00, // type: set parameter
         static_cast<std::uint8_t>(feature.maximum >> 8),
         static_cast<std::uint8_t>(feature.maximum & 0xFF),
         static_cast<std::uint8_t>(feature.current >> 8),
@@ -48,27 +44,23 @@ std::vector<std::uint8_t> SimulatedMonitor::replyFor(std::uint8_t code) const
     return reply;
 }
 
-std::vector<std::uint8_t> SimulatedMonitor::nullMessage()
-{
+std::vector<std::uint8_t> SimulatedMonitor::nullMessage() {
     std::vector<std::uint8_t> message = {monitorAddress, 0x80};
     message.push_back(ddcChecksum(virtualHostAddress, message));
     return message;
 }
 
-void SimulatedMonitor::sleepMilliseconds(std::uint32_t milliseconds) const
-{
+void SimulatedMonitor::sleepMilliseconds(std::uint32_t milliseconds) const {
     if (milliseconds > 0) sleeper_.sleep(milliseconds / 1000.0);
 }
 
-void SimulatedMonitor::takeHang()
-{
+void SimulatedMonitor::takeHang() {
     auto hang = state_.faults.hangMs;
     state_.faults.hangMs = 0;
     sleepMilliseconds(hang);
 }
 
-std::int32_t SimulatedMonitor::write(const I2CWriteRequest& request)
-{
+std::int32_t SimulatedMonitor::write(const I2CWriteRequest& request) {
     if (request.chipAddress != chipAddress || request.dataAddress != hostAddress)
         return rawValue(I2CResultCode::notAcknowledged);
     takeHang();
@@ -95,7 +87,8 @@ std::int32_t SimulatedMonitor::write(const I2CWriteRequest& request)
             const int asked = (bytes[3] << 8) | bytes[4];
             // A monitor keeps a setting within its range; the scripted offset
             // then stands for one that stores something else.
-            const std::int64_t stored = std::int64_t{std::min<int>(asked, feature.maximum)} + state_.faults.readBackOffset;
+            const std::int64_t stored =
+                std::int64_t{std::min<int>(asked, feature.maximum)} + state_.faults.readBackOffset;
             feature.current = static_cast<std::uint16_t>(
                 std::clamp<std::int64_t>(stored, 0, std::numeric_limits<std::uint16_t>::max()));
         }
@@ -103,8 +96,7 @@ std::int32_t SimulatedMonitor::write(const I2CWriteRequest& request)
     return rawValue(I2CResultCode::success);
 }
 
-I2CReadResult SimulatedMonitor::read(const I2CReadRequest& request)
-{
+I2CReadResult SimulatedMonitor::read(const I2CReadRequest& request) {
     if (request.chipAddress != chipAddress || request.dataAddress != hostAddress)
         return {rawValue(I2CResultCode::notAcknowledged), {}};
     if (request.length == 0 || request.length > maximumI2CTransferLength)

@@ -14,8 +14,7 @@ namespace {
 
 constexpr std::string_view hexDigits = "0123456789ABCDEF";
 
-std::string hexText(const std::vector<std::uint8_t>& bytes)
-{
+std::string hexText(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     text.reserve(bytes.size() * 2);
     for (auto byte : bytes) {
@@ -25,29 +24,25 @@ std::string hexText(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
-int hexValue(char digit)
-{
+int hexValue(char digit) {
     if (digit >= '0' && digit <= '9') return digit - '0';
     if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
     if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
     return -1;
 }
 
-[[noreturn]] void fail(const std::string& key, const std::string& problem)
-{
+[[noreturn]] void fail(const std::string& key, const std::string& problem) {
     throw std::invalid_argument("monitor entry: \"" + key + "\" " + problem);
 }
 
-const nlohmann::json& requiredEntryMember(const nlohmann::json& json, const std::string& key)
-{
+const nlohmann::json& requiredEntryMember(const nlohmann::json& json, const std::string& key) {
     if (!json.is_object()) fail(key, "is in something that is not an object");
     auto found = json.find(key);
     if (found == json.end()) fail(key, "is missing");
     return *found;
 }
 
-std::vector<std::uint8_t> bytesFromHex(const nlohmann::json& value, const std::string& key)
-{
+std::vector<std::uint8_t> bytesFromHex(const nlohmann::json& value, const std::string& key) {
     if (!value.is_string()) fail(key, "must be a string of hex digits");
     const auto& text = value.get_ref<const std::string&>();
     if (text.size() % 2 != 0) fail(key, "must have an even number of hex digits");
@@ -65,12 +60,10 @@ std::vector<std::uint8_t> bytesFromHex(const nlohmann::json& value, const std::s
 // nlohmann's own conversions wrap out-of-range numbers silently; a world file
 // edited by hand must not turn 65536 into 0.
 template <typename Integer>
-Integer integerValue(const nlohmann::json& value, const std::string& key)
-{
+Integer integerValue(const nlohmann::json& value, const std::string& key) {
     if (value.is_number_unsigned()) {
         auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<Integer>::max()))
-            fail(key, "is out of range");
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())) fail(key, "is out of range");
         return static_cast<Integer>(number);
     }
     if (value.is_number_integer()) {
@@ -90,14 +83,13 @@ Integer integerValue(const nlohmann::json& value, const std::string& key)
 }
 
 template <typename Integer>
-void readOptional(const nlohmann::json& json, const std::string& key, Integer& field)
-{
+void readOptional(const nlohmann::json& json, const std::string& key, Integer& field) {
     if (auto found = json.find(key); found != json.end()) field = integerValue<Integer>(*found, key);
 }
 
-std::uint8_t vcpCodeFromKey(const std::string& key)
-{
-    if (key.empty() || key.size() > 3 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+std::uint8_t vcpCodeFromKey(const std::string& key) {
+    if (key.empty() || key.size() > 3 ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
         fail("vcp", "has the key \"" + key + "\", which is not a VCP code in decimal");
     int code = std::stoi(key);
     if (code > 255) fail("vcp", "has the key \"" + key + "\", which is not a VCP code");
@@ -106,19 +98,16 @@ std::uint8_t vcpCodeFromKey(const std::string& key)
 
 } // namespace
 
-void to_json(nlohmann::json& json, const SimulatedVCPFeature& feature)
-{
+void to_json(nlohmann::json& json, const SimulatedVCPFeature& feature) {
     json = nlohmann::json{{"current", feature.current}, {"maximum", feature.maximum}};
 }
 
-void from_json(const nlohmann::json& json, SimulatedVCPFeature& feature)
-{
+void from_json(const nlohmann::json& json, SimulatedVCPFeature& feature) {
     feature.current = integerValue<std::uint16_t>(requiredEntryMember(json, "current"), "current");
     feature.maximum = integerValue<std::uint16_t>(requiredEntryMember(json, "maximum"), "maximum");
 }
 
-void to_json(nlohmann::json& json, const SimulatedMonitorFaults& faults)
-{
+void to_json(nlohmann::json& json, const SimulatedMonitorFaults& faults) {
     json = nlohmann::json{{"replyDelayMs", faults.replyDelayMs},
                           {"hangMs", faults.hangMs},
                           {"noReply", faults.noReply},
@@ -127,8 +116,7 @@ void to_json(nlohmann::json& json, const SimulatedMonitorFaults& faults)
                           {"readBackOffset", faults.readBackOffset}};
 }
 
-void from_json(const nlohmann::json& json, SimulatedMonitorFaults& faults)
-{
+void from_json(const nlohmann::json& json, SimulatedMonitorFaults& faults) {
     if (!json.is_object()) fail("faults", "must be an object");
     faults = {};
     readOptional(json, "replyDelayMs", faults.replyDelayMs);
@@ -142,8 +130,7 @@ void from_json(const nlohmann::json& json, SimulatedMonitorFaults& faults)
     readOptional(json, "readBackOffset", faults.readBackOffset);
 }
 
-void to_json(nlohmann::json& json, const SimulatedMonitorEntry& entry)
-{
+void to_json(nlohmann::json& json, const SimulatedMonitorEntry& entry) {
     nlohmann::json vcp = nlohmann::json::object();
     for (const auto& [code, feature] : entry.state.vcp) vcp[std::to_string(code)] = feature;
     json = nlohmann::json{{"displayUUID", entry.displayUUID},
@@ -156,8 +143,7 @@ void to_json(nlohmann::json& json, const SimulatedMonitorEntry& entry)
     if (!entry.state.pendingReply.empty()) json["pendingReply"] = hexText(entry.state.pendingReply);
 }
 
-void from_json(const nlohmann::json& json, SimulatedMonitorEntry& entry)
-{
+void from_json(const nlohmann::json& json, SimulatedMonitorEntry& entry) {
     SimulatedMonitorEntry decoded;
     const auto& uuid = requiredEntryMember(json, "displayUUID");
     if (!uuid.is_string()) fail("displayUUID", "must be a string");
@@ -169,20 +155,22 @@ void from_json(const nlohmann::json& json, SimulatedMonitorEntry& entry)
 
     const auto& vcp = requiredEntryMember(json, "vcp");
     if (!vcp.is_object()) fail("vcp", "must be an object");
-    for (const auto& [key, value] : vcp.items()) decoded.state.vcp[vcpCodeFromKey(key)] = value.get<SimulatedVCPFeature>();
+    for (const auto& [key, value] : vcp.items())
+        decoded.state.vcp[vcpCodeFromKey(key)] = value.get<SimulatedVCPFeature>();
 
     if (auto found = json.find("unsupportedCodes"); found != json.end()) {
         if (!found->is_array()) fail("unsupportedCodes", "must be an array");
-        for (const auto& code : *found) decoded.state.unsupportedCodes.push_back(integerValue<std::uint8_t>(code, "unsupportedCodes"));
+        for (const auto& code : *found)
+            decoded.state.unsupportedCodes.push_back(integerValue<std::uint8_t>(code, "unsupportedCodes"));
     }
-    if (auto found = json.find("faults"); found != json.end()) decoded.state.faults = found->get<SimulatedMonitorFaults>();
+    if (auto found = json.find("faults"); found != json.end())
+        decoded.state.faults = found->get<SimulatedMonitorFaults>();
     if (auto found = json.find("pendingReply"); found != json.end())
         decoded.state.pendingReply = bytesFromHex(*found, "pendingReply");
     entry = std::move(decoded);
 }
 
-std::vector<std::uint8_t> makeSimulatedEDID(const SimulatedEDIDDescription& d)
-{
+std::vector<std::uint8_t> makeSimulatedEDID(const SimulatedEDIDDescription& d) {
     std::vector<std::uint8_t> edid(128, 0);
     const std::uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
     std::copy(std::begin(header), std::end(header), edid.begin());
@@ -193,23 +181,25 @@ std::vector<std::uint8_t> makeSimulatedEDID(const SimulatedEDIDDescription& d)
     edid[10] = static_cast<std::uint8_t>(d.modelNumber & 0xFF);
     edid[11] = static_cast<std::uint8_t>(d.modelNumber >> 8);
     for (int i = 0; i < 4; ++i) edid[12 + i] = static_cast<std::uint8_t>((d.serialNumber >> (8 * i)) & 0xFF);
-    edid[16] = 12;        // week of manufacture
+    edid[16] = 12; // week of manufacture
     edid[17] = 2024 - 1990;
-    edid[18] = 1;         // version 1.3
+    edid[18] = 1; // version 1.3
     edid[19] = 3;
 
-    edid[20] = 0x80;      // digital input
+    edid[20] = 0x80; // digital input
     edid[21] = static_cast<std::uint8_t>(std::min<int>(255, (d.widthMillimetres + 5) / 10));
     edid[22] = static_cast<std::uint8_t>(std::min<int>(255, (d.heightMillimetres + 5) / 10));
-    edid[23] = 120;       // gamma 2.2
-    edid[24] = 0x0E;      // RGB colour, sRGB default colour space, preferred timing first
+    edid[23] = 120;  // gamma 2.2
+    edid[24] = 0x0E; // RGB colour, sRGB default colour space, preferred timing first
 
     // sRGB primaries and D65 white as 10-bit fractions.
     const double chromaticity[8] = {0.640, 0.330, 0.300, 0.600, 0.150, 0.060, 0.3127, 0.3290};
     int tenBit[8];
     for (int i = 0; i < 8; ++i) tenBit[i] = static_cast<int>(std::lround(chromaticity[i] * 1024));
-    edid[25] = static_cast<std::uint8_t>(((tenBit[0] & 3) << 6) | ((tenBit[1] & 3) << 4) | ((tenBit[2] & 3) << 2) | (tenBit[3] & 3));
-    edid[26] = static_cast<std::uint8_t>(((tenBit[4] & 3) << 6) | ((tenBit[5] & 3) << 4) | ((tenBit[6] & 3) << 2) | (tenBit[7] & 3));
+    edid[25] = static_cast<std::uint8_t>(((tenBit[0] & 3) << 6) | ((tenBit[1] & 3) << 4) | ((tenBit[2] & 3) << 2) |
+                                         (tenBit[3] & 3));
+    edid[26] = static_cast<std::uint8_t>(((tenBit[4] & 3) << 6) | ((tenBit[5] & 3) << 4) | ((tenBit[6] & 3) << 2) |
+                                         (tenBit[7] & 3));
     for (int i = 0; i < 8; ++i) edid[27 + i] = static_cast<std::uint8_t>(tenBit[i] >> 2);
 
     // No established timings; every standard timing slot unused.
@@ -229,12 +219,13 @@ std::vector<std::uint8_t> makeSimulatedEDID(const SimulatedEDIDDescription& d)
     t[8] = static_cast<std::uint8_t>(d.horizontalFrontPorch & 0xFF);
     t[9] = static_cast<std::uint8_t>(d.horizontalSyncWidth & 0xFF);
     t[10] = static_cast<std::uint8_t>((d.verticalFrontPorch & 0x0F) << 4 | (d.verticalSyncWidth & 0x0F));
-    t[11] = static_cast<std::uint8_t>(((d.horizontalFrontPorch >> 8) & 3) << 6 | ((d.horizontalSyncWidth >> 8) & 3) << 4 |
-                                      ((d.verticalFrontPorch >> 4) & 3) << 2 | ((d.verticalSyncWidth >> 4) & 3));
+    t[11] =
+        static_cast<std::uint8_t>(((d.horizontalFrontPorch >> 8) & 3) << 6 | ((d.horizontalSyncWidth >> 8) & 3) << 4 |
+                                  ((d.verticalFrontPorch >> 4) & 3) << 2 | ((d.verticalSyncWidth >> 4) & 3));
     t[12] = static_cast<std::uint8_t>(d.widthMillimetres & 0xFF);
     t[13] = static_cast<std::uint8_t>(d.heightMillimetres & 0xFF);
     t[14] = static_cast<std::uint8_t>(((d.widthMillimetres >> 8) & 0x0F) << 4 | ((d.heightMillimetres >> 8) & 0x0F));
-    t[17] = 0x1E;         // digital separate sync, both polarities positive
+    t[17] = 0x1E; // digital separate sync, both polarities positive
 
     auto textDescriptor = [&edid](int offset, std::uint8_t tag, const std::string& text) {
         edid[offset + 3] = tag;
@@ -273,17 +264,16 @@ std::vector<std::uint8_t> makeSimulatedEDID(const SimulatedEDIDDescription& d)
     if (d.serialNumber != 0)
         textDescriptor(108, 0xFF, std::to_string(d.serialNumber));
     else
-        edid[108 + 3] = 0x10;  // unused descriptor
+        edid[108 + 3] = 0x10; // unused descriptor
 
-    edid[126] = 0;        // no extension blocks
+    edid[126] = 0; // no extension blocks
     unsigned sum = 0;
     for (int i = 0; i < 127; ++i) sum += edid[i];
     edid[127] = static_cast<std::uint8_t>((256 - sum % 256) % 256);
     return edid;
 }
 
-nlohmann::json makeDefaultMonitors()
-{
+nlohmann::json makeDefaultMonitors() {
     // The 27-inch reference monitor: every control of a capability probe,
     // reached through its display's framebuffer.
     SimulatedMonitorEntry reference;
@@ -310,7 +300,7 @@ nlohmann::json makeDefaultMonitors()
         .maximumRefreshHz = 120,
     });
     reference.state.vcp = {
-        {0x10, {50, 100}}, {0x12, {50, 100}}, {0x16, {50, 100}}, {0x18, {50, 100}},
+        {0x10, {50, 100}}, {0x12, {50, 100}},    {0x16, {50, 100}}, {0x18, {50, 100}},
         {0x1A, {50, 100}}, {0x60, {0x0F, 0x12}}, {0x62, {30, 100}}, {0x8D, {2, 2}},
     };
 

@@ -13,34 +13,31 @@
 namespace ulvo::platform::sim {
 
 namespace {
-std::string displayName(DisplayID display)
-{
+std::string displayName(DisplayID display) {
     return "display " + std::to_string(display);
 }
 
-nlohmann::json& requireDisplay(nlohmann::json& world, DisplayID display)
-{
+nlohmann::json& requireDisplay(nlohmann::json& world, DisplayID display) {
     auto* entry = findDisplay(world, display);
-    if (!entry) throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, displayName(display) + " does not exist");
+    if (!entry)
+        throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, displayName(display) + " does not exist");
     return *entry;
 }
 
-nlohmann::json& requireOnlineDisplay(nlohmann::json& world, DisplayID display)
-{
+nlohmann::json& requireOnlineDisplay(nlohmann::json& world, DisplayID display) {
     auto& entry = requireDisplay(world, display);
-    if (!isOnline(entry)) throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, displayName(display) + " is disconnected");
+    if (!isOnline(entry))
+        throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, displayName(display) + " is disconnected");
     return entry;
 }
 
-bool hasOnlineMain(const nlohmann::json& world)
-{
+bool hasOnlineMain(const nlohmann::json& world) {
     for (const auto* entry : displayEntries(world))
         if (isOnline(*entry) && boolField(*entry, "main").value_or(false)) return true;
     return false;
 }
 
-void applyMode(nlohmann::json& world, nlohmann::json& entry, DisplayID display, const DisplayMode& mode)
-{
+void applyMode(nlohmann::json& world, nlohmann::json& entry, DisplayID display, const DisplayMode& mode) {
     if (currentDisplayMode(entry) == mode) return;
     entry["currentModeID"] = mode.ioDisplayModeID;
     auto& bounds = entry["bounds"];
@@ -53,8 +50,7 @@ void applyMode(nlohmann::json& world, nlohmann::json& entry, DisplayID display, 
     recordReconfiguration(world, {{display, DisplayChange::setMode}});
 }
 
-nlohmann::json* monitorOf(nlohmann::json& world, DisplayID display)
-{
+nlohmann::json* monitorOf(nlohmann::json& world, DisplayID display) {
     auto& entry = requireDisplay(world, display);
     auto uuid = stringField(entry, "uuid");
     auto monitors = world.find("monitors");
@@ -66,8 +62,7 @@ nlohmann::json* monitorOf(nlohmann::json& world, DisplayID display)
 }
 } // namespace
 
-bool connectDisplay(nlohmann::json& world, DisplayID display)
-{
+bool connectDisplay(nlohmann::json& world, DisplayID display) {
     auto& entry = requireDisplay(world, display);
     if (isOnline(entry)) return false;
     DisplayChangeFlags flags = DisplayChange::added | DisplayChange::enabled;
@@ -82,11 +77,11 @@ bool connectDisplay(nlohmann::json& world, DisplayID display)
     return true;
 }
 
-bool disconnectDisplay(nlohmann::json& world, DisplayID display)
-{
+bool disconnectDisplay(nlohmann::json& world, DisplayID display) {
     auto& entry = requireDisplay(world, display);
     if (!isOnline(entry)) return false;
-    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes{{display, DisplayChange::removed | DisplayChange::disabled}};
+    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes{
+        {display, DisplayChange::removed | DisplayChange::disabled}};
     entry["online"] = false;
     // A display that comes back starts from its profile's tables.
     if (entry.contains("gamma") && entry["gamma"].is_object()) entry["gamma"]["tables"] = nullptr;
@@ -103,8 +98,7 @@ bool disconnectDisplay(nlohmann::json& world, DisplayID display)
     return true;
 }
 
-bool moveDisplays(nlohmann::json& world, const std::vector<ConfiguredOrigin>& moves)
-{
+bool moveDisplays(nlohmann::json& world, const std::vector<ConfiguredOrigin>& moves) {
     // Validate everything first; the last move of a display wins.
     std::map<DisplayID, ConfiguredOrigin> finalMoves;
     std::vector<DisplayID> order;
@@ -132,8 +126,7 @@ bool moveDisplays(nlohmann::json& world, const std::vector<ConfiguredOrigin>& mo
     return true;
 }
 
-bool switchMode(nlohmann::json& world, DisplayID display, const DisplayMode& mode)
-{
+bool switchMode(nlohmann::json& world, DisplayID display, const DisplayMode& mode) {
     auto& entry = requireOnlineDisplay(world, display);
     for (const auto& [listed, lowResolution] : displayModes(entry)) {
         if (listed != mode) continue;
@@ -144,8 +137,7 @@ bool switchMode(nlohmann::json& world, DisplayID display, const DisplayMode& mod
     throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, displayName(display) + " has no such mode");
 }
 
-bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t ioDisplayModeID)
-{
+bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t ioDisplayModeID) {
     auto& entry = requireOnlineDisplay(world, display);
     for (const auto& [listed, lowResolution] : displayModes(entry)) {
         if (listed.ioDisplayModeID != ioDisplayModeID) continue;
@@ -157,8 +149,7 @@ bool switchModeByID(nlohmann::json& world, DisplayID display, std::int32_t ioDis
                                     displayName(display) + " has no mode " + std::to_string(ioDisplayModeID));
 }
 
-bool setHDR(nlohmann::json& world, DisplayID display, bool enabled)
-{
+bool setHDR(nlohmann::json& world, DisplayID display, bool enabled) {
     auto& entry = requireOnlineDisplay(world, display);
     if (boolField(entry, "hdr").value_or(false) == enabled) return false;
     if (enabled && numberField(entry, "edrHeadroom").value_or(1.0) <= 1.0)
@@ -168,24 +159,21 @@ bool setHDR(nlohmann::json& world, DisplayID display, bool enabled)
     return true;
 }
 
-bool renameDisplay(nlohmann::json& world, DisplayID display, const std::string& name)
-{
+bool renameDisplay(nlohmann::json& world, DisplayID display, const std::string& name) {
     auto& entry = requireDisplay(world, display);
     if (stringField(entry, "name") == name) return false;
     entry["name"] = name;
     return true;
 }
 
-bool setDisplaySerial(nlohmann::json& world, DisplayID display, std::uint32_t serial)
-{
+bool setDisplaySerial(nlohmann::json& world, DisplayID display, std::uint32_t serial) {
     auto& entry = requireDisplay(world, display);
     if (uint32Field(entry, "serial") == serial) return false;
     entry["serial"] = serial;
     return true;
 }
 
-void setBacklightLevel(nlohmann::json& world, double level)
-{
+void setBacklightLevel(nlohmann::json& world, double level) {
     if (!std::isfinite(level) || level < 0 || level > 1)
         throw SimulatedWorldChangeError(IOReturnCode::badArgument, "the backlight level must lie between 0 and 1");
     auto backlight = world.find("backlight");
@@ -199,13 +187,11 @@ void setBacklightLevel(nlohmann::json& world, double level)
     throw SimulatedWorldChangeError(IOReturnCode::notFound, "the world has no backlight");
 }
 
-nlohmann::json clearedMonitorFaults()
-{
+nlohmann::json clearedMonitorFaults() {
     return SimulatedMonitorFaults{};
 }
 
-void setMonitorFault(nlohmann::json& world, DisplayID display, std::string_view name, const nlohmann::json& value)
-{
+void setMonitorFault(nlohmann::json& world, DisplayID display, std::string_view name, const nlohmann::json& value) {
     const auto cleared = clearedMonitorFaults();
     auto known = cleared.find(name);
     if (known == cleared.end())
@@ -229,13 +215,11 @@ void setMonitorFault(nlohmann::json& world, DisplayID display, std::string_view 
     faults[std::string(name)] = value;
 }
 
-void clearMonitorFaults(nlohmann::json& world, DisplayID display)
-{
+void clearMonitorFaults(nlohmann::json& world, DisplayID display) {
     (*monitorOf(world, display))["faults"] = clearedMonitorFaults();
 }
 
-void setCursorLocation(nlohmann::json& world, double x, double y)
-{
+void setCursorLocation(nlohmann::json& world, double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y))
         throw SimulatedWorldChangeError(DisplayErrorCode::illegalArgument, "the cursor position must be finite");
     world["cursor"] = {{"x", x}, {"y", y}};

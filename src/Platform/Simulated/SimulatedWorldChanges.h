@@ -17,9 +17,7 @@ namespace ulvo::platform::sim {
 class SimulatedWorldChangeError : public std::runtime_error {
 public:
     SimulatedWorldChangeError(std::int32_t code, const std::string& message)
-        : std::runtime_error(message), code_(code)
-    {
-    }
+        : std::runtime_error(message), code_(code) {}
     // The platform error code the change failure stands for.
     std::int32_t code() const { return code_; }
 

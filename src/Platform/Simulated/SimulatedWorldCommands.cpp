@@ -26,8 +26,7 @@ struct UsageError {
     std::string message;
 };
 
-std::optional<std::int64_t> parseInteger(const std::string& text)
-{
+std::optional<std::int64_t> parseInteger(const std::string& text) {
     if (text.empty()) return std::nullopt;
     const bool negative = text[0] == '-';
     std::string digits = negative ? text.substr(1) : text;
@@ -43,22 +42,22 @@ std::optional<std::int64_t> parseInteger(const std::string& text)
     errno = 0;
     char* end = nullptr;
     const unsigned long long magnitude = std::strtoull(digits.c_str(), &end, base);
-    if (errno == ERANGE || *end != '\0' || magnitude > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
+    if (errno == ERANGE || *end != '\0' ||
+        magnitude > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
         return std::nullopt;
     const auto value = static_cast<std::int64_t>(magnitude);
     return negative ? -value : value;
 }
 
-DisplayID parseDisplay(const std::string& text)
-{
+DisplayID parseDisplay(const std::string& text) {
     auto value = parseInteger(text);
-    if (!value || *value < 0 || *value > std::int64_t(UINT32_MAX) || text.find_first_not_of("0123456789") != std::string::npos)
+    if (!value || *value < 0 || *value > std::int64_t(UINT32_MAX) ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError{"display number expected, got \"" + text + "\""};
     return static_cast<DisplayID>(*value);
 }
 
-std::int32_t parseInt32(const std::string& text, const std::string& what)
-{
+std::int32_t parseInt32(const std::string& text, const std::string& what) {
     auto value = parseInteger(text);
     if (!value || *value < INT32_MIN || *value > INT32_MAX || text.find("0x") != std::string::npos ||
         text.find("0X") != std::string::npos)
@@ -66,8 +65,7 @@ std::int32_t parseInt32(const std::string& text, const std::string& what)
     return static_cast<std::int32_t>(*value);
 }
 
-double parseLevel(const std::string& text)
-{
+double parseLevel(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -76,16 +74,14 @@ double parseLevel(const std::string& text)
     return value;
 }
 
-std::uint32_t parseSerial(const std::string& text)
-{
+std::uint32_t parseSerial(const std::string& text) {
     auto value = parseInteger(text);
     if (!value || *value < 0 || *value > std::int64_t(UINT32_MAX) || text[0] == '-')
         throw UsageError{"SERIAL must be a whole number from 0 to 4294967295, got \"" + text + "\""};
     return static_cast<std::uint32_t>(*value);
 }
 
-std::string parseName(const std::string& text)
-{
+std::string parseName(const std::string& text) {
     if (text.empty()) throw UsageError{"NAME must not be empty"};
     try {
         // The world is JSON, which holds only UTF-8 text.
@@ -96,15 +92,13 @@ std::string parseName(const std::string& text)
     return text;
 }
 
-bool parseSwitch(const std::string& text, const std::string& what)
-{
+bool parseSwitch(const std::string& text, const std::string& what) {
     if (text == "on" || text == "true" || text == "1") return true;
     if (text == "off" || text == "false" || text == "0") return false;
     throw UsageError{what + " must be on or off, got \"" + text + "\""};
 }
 
-nlohmann::json parseFaultValue(const std::string& name, const std::string& text)
-{
+nlohmann::json parseFaultValue(const std::string& name, const std::string& text) {
     const auto cleared = clearedMonitorFaults();
     auto known = cleared.find(name);
     if (known == cleared.end()) {
@@ -121,22 +115,19 @@ nlohmann::json parseFaultValue(const std::string& name, const std::string& text)
     return *value;
 }
 
-void expectArguments(const std::vector<std::string>& words, std::size_t count)
-{
+void expectArguments(const std::vector<std::string>& words, std::size_t count) {
     if (words.size() != count)
         throw UsageError{"\"" + words[0] + "\" takes " + std::to_string(count - 1) + " argument" +
                          (count == 2 ? "" : "s")};
 }
 
-std::string formatNumber(double value)
-{
+std::string formatNumber(double value) {
     std::ostringstream out;
     out << value;
     return out.str();
 }
 
-std::string describeMode(const DisplayMode& mode)
-{
+std::string describeMode(const DisplayMode& mode) {
     std::string text = std::to_string(mode.width) + "x" + std::to_string(mode.height);
     if (mode.pixelWidth != mode.width || mode.pixelHeight != mode.height)
         text += " (" + std::to_string(mode.pixelWidth) + "x" + std::to_string(mode.pixelHeight) + " px)";
@@ -146,8 +137,7 @@ std::string describeMode(const DisplayMode& mode)
 
 // Replaces the world with the default one, keeping the counters going so that
 // every process notices the change.
-void resetWorld(const SimulatedWorldFile& file)
-{
+void resetWorld(const SimulatedWorldFile& file) {
     try {
         file.modify([](nlohmann::json& world) {
             const auto count = reconfigurationCount(world);
@@ -159,7 +149,8 @@ void resetWorld(const SimulatedWorldFile& file)
             world["colorProfiles"]["changeCount"] = profileChanges + 1;
             std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
             for (const auto* entry : displayEntries(world))
-                if (isOnline(*entry)) changes.emplace_back(*uint32Field(*entry, "number"), DisplayChange::desktopShapeChanged);
+                if (isOnline(*entry))
+                    changes.emplace_back(*uint32Field(*entry, "number"), DisplayChange::desktopShapeChanged);
             recordReconfiguration(world, std::move(changes));
         });
     } catch (const SimulatedWorldError&) {
@@ -168,8 +159,7 @@ void resetWorld(const SimulatedWorldFile& file)
     }
 }
 
-SimulatedWorldCommandResult run(const std::vector<std::string>& arguments)
-{
+SimulatedWorldCommandResult run(const std::vector<std::string>& arguments) {
     std::optional<std::string> worldPath;
     std::vector<std::string> words;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -244,8 +234,8 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments)
         const auto name = parseName(words[2]);
         change = [=](nlohmann::json& world) {
             const bool changed = renameDisplay(world, display, name);
-            return "display " + std::to_string(display) + (changed ? " renamed to \"" : " is already named \"") +
-                   name + "\"";
+            return "display " + std::to_string(display) + (changed ? " renamed to \"" : " is already named \"") + name +
+                   "\"";
         };
     } else if (command == "serial") {
         expectArguments(words, 3);
@@ -291,8 +281,7 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments)
 }
 } // namespace
 
-std::string simulatedWorldUsage()
-{
+std::string simulatedWorldUsage() {
     return "usage: ulvo-sim [--world PATH] COMMAND\n"
            "\n"
            "Prints and changes the simulated display world ($ULVO_SIMULATION unless --world is given).\n"
@@ -314,8 +303,7 @@ std::string simulatedWorldUsage()
            "  reset                    return to the default world\n";
 }
 
-std::string describeWorld(const nlohmann::json& world)
-{
+std::string describeWorld(const nlohmann::json& world) {
     std::ostringstream out;
     out << "reconfigurations: " << reconfigurationCount(world) << "\n";
     if (world.contains("cursor")) {
@@ -393,7 +381,8 @@ std::string describeWorld(const nlohmann::json& world)
             if (monitor.contains("faults") && monitor["faults"].is_object()) {
                 std::string faults;
                 for (const auto& [name, value] : monitor["faults"].items())
-                    if (!(value == 0 || value == false)) faults += (faults.empty() ? "" : ", ") + name + "=" + value.dump();
+                    if (!(value == 0 || value == false))
+                        faults += (faults.empty() ? "" : ", ") + name + "=" + value.dump();
                 out << "  faults: " << (faults.empty() ? "none" : faults) << "\n";
             }
         }
@@ -401,8 +390,7 @@ std::string describeWorld(const nlohmann::json& world)
     return out.str();
 }
 
-SimulatedWorldCommandResult runSimulatedWorldCommand(const std::vector<std::string>& arguments)
-{
+SimulatedWorldCommandResult runSimulatedWorldCommand(const std::vector<std::string>& arguments) {
     try {
         return run(arguments);
     } catch (const UsageError& error) {

@@ -8,16 +8,14 @@
 namespace ulvo::platform::sim {
 
 namespace {
-const nlohmann::json* member(const nlohmann::json& object, std::string_view key)
-{
+const nlohmann::json* member(const nlohmann::json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
     auto found = object.find(key);
     return found == object.end() ? nullptr : &*found;
 }
 
 template <typename Integer>
-std::optional<Integer> boundedInteger(const nlohmann::json& object, std::string_view key)
-{
+std::optional<Integer> boundedInteger(const nlohmann::json& object, std::string_view key) {
     auto value = integerField(object, key);
     if (!value || *value < static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) ||
         *value > static_cast<std::int64_t>(std::numeric_limits<Integer>::max()))
@@ -26,8 +24,7 @@ std::optional<Integer> boundedInteger(const nlohmann::json& object, std::string_
 }
 } // namespace
 
-std::optional<double> numberField(const nlohmann::json& object, std::string_view key)
-{
+std::optional<double> numberField(const nlohmann::json& object, std::string_view key) {
     const auto* value = member(object, key);
     if (!value || !value->is_number()) return std::nullopt;
     const double number = value->get<double>();
@@ -35,8 +32,7 @@ std::optional<double> numberField(const nlohmann::json& object, std::string_view
     return number;
 }
 
-std::optional<std::int64_t> integerField(const nlohmann::json& object, std::string_view key)
-{
+std::optional<std::int64_t> integerField(const nlohmann::json& object, std::string_view key) {
     const auto* value = member(object, key);
     if (!value) return std::nullopt;
     if (value->is_number_unsigned()) {
@@ -53,32 +49,27 @@ std::optional<std::int64_t> integerField(const nlohmann::json& object, std::stri
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> uint32Field(const nlohmann::json& object, std::string_view key)
-{
+std::optional<std::uint32_t> uint32Field(const nlohmann::json& object, std::string_view key) {
     return boundedInteger<std::uint32_t>(object, key);
 }
 
-std::optional<std::int32_t> int32Field(const nlohmann::json& object, std::string_view key)
-{
+std::optional<std::int32_t> int32Field(const nlohmann::json& object, std::string_view key) {
     return boundedInteger<std::int32_t>(object, key);
 }
 
-std::optional<bool> boolField(const nlohmann::json& object, std::string_view key)
-{
+std::optional<bool> boolField(const nlohmann::json& object, std::string_view key) {
     const auto* value = member(object, key);
     if (!value || !value->is_boolean()) return std::nullopt;
     return value->get<bool>();
 }
 
-std::optional<std::string> stringField(const nlohmann::json& object, std::string_view key)
-{
+std::optional<std::string> stringField(const nlohmann::json& object, std::string_view key) {
     const auto* value = member(object, key);
     if (!value || !value->is_string()) return std::nullopt;
     return value->get<std::string>();
 }
 
-std::vector<const nlohmann::json*> displayEntries(const nlohmann::json& world)
-{
+std::vector<const nlohmann::json*> displayEntries(const nlohmann::json& world) {
     std::vector<const nlohmann::json*> result;
     const auto* displays = member(world, "displays");
     if (!displays || !displays->is_array()) return result;
@@ -87,38 +78,32 @@ std::vector<const nlohmann::json*> displayEntries(const nlohmann::json& world)
     return result;
 }
 
-const nlohmann::json* findDisplay(const nlohmann::json& world, DisplayID display)
-{
+const nlohmann::json* findDisplay(const nlohmann::json& world, DisplayID display) {
     for (const auto* entry : displayEntries(world))
         if (uint32Field(*entry, "number") == display) return entry;
     return nullptr;
 }
 
-nlohmann::json* findDisplay(nlohmann::json& world, DisplayID display)
-{
+nlohmann::json* findDisplay(nlohmann::json& world, DisplayID display) {
     return const_cast<nlohmann::json*>(findDisplay(static_cast<const nlohmann::json&>(world), display));
 }
 
-bool isOnline(const nlohmann::json& display)
-{
+bool isOnline(const nlohmann::json& display) {
     return boolField(display, "online").value_or(false);
 }
 
-const nlohmann::json* findOnlineDisplay(const nlohmann::json& world, DisplayID display)
-{
+const nlohmann::json* findOnlineDisplay(const nlohmann::json& world, DisplayID display) {
     const auto* entry = findDisplay(world, display);
     return entry && isOnline(*entry) ? entry : nullptr;
 }
 
-std::int64_t displayFault(const nlohmann::json& display, std::string_view name)
-{
+std::int64_t displayFault(const nlohmann::json& display, std::string_view name) {
     const auto* faults = member(display, "faults");
     if (!faults) return 0;
     return integerField(*faults, name).value_or(0);
 }
 
-std::optional<DisplayMode> modeFromJson(const nlohmann::json& entry)
-{
+std::optional<DisplayMode> modeFromJson(const nlohmann::json& entry) {
     auto id = int32Field(entry, "ioDisplayModeID");
     auto width = integerField(entry, "width");
     auto height = integerField(entry, "height");
@@ -137,13 +122,11 @@ std::optional<DisplayMode> modeFromJson(const nlohmann::json& entry)
     return mode;
 }
 
-bool isLowResolutionDuplicate(const nlohmann::json& entry)
-{
+bool isLowResolutionDuplicate(const nlohmann::json& entry) {
     return boolField(entry, "lowResolutionDuplicate").value_or(false);
 }
 
-nlohmann::json modeToJson(const DisplayMode& mode, bool lowResolutionDuplicate)
-{
+nlohmann::json modeToJson(const DisplayMode& mode, bool lowResolutionDuplicate) {
     nlohmann::json entry{{"ioDisplayModeID", mode.ioDisplayModeID},
                          {"width", mode.width},
                          {"height", mode.height},
@@ -155,8 +138,7 @@ nlohmann::json modeToJson(const DisplayMode& mode, bool lowResolutionDuplicate)
     return entry;
 }
 
-std::vector<std::pair<DisplayMode, bool>> displayModes(const nlohmann::json& display)
-{
+std::vector<std::pair<DisplayMode, bool>> displayModes(const nlohmann::json& display) {
     std::vector<std::pair<DisplayMode, bool>> result;
     const auto* modes = member(display, "modes");
     if (!modes || !modes->is_array()) return result;
@@ -165,8 +147,7 @@ std::vector<std::pair<DisplayMode, bool>> displayModes(const nlohmann::json& dis
     return result;
 }
 
-std::optional<DisplayMode> currentDisplayMode(const nlohmann::json& display)
-{
+std::optional<DisplayMode> currentDisplayMode(const nlohmann::json& display) {
     auto currentID = int32Field(display, "currentModeID");
     if (!currentID) return std::nullopt;
     for (const auto& [mode, lowResolution] : displayModes(display))
@@ -174,8 +155,7 @@ std::optional<DisplayMode> currentDisplayMode(const nlohmann::json& display)
     return std::nullopt;
 }
 
-PlatformRect boundsOf(const nlohmann::json& display)
-{
+PlatformRect boundsOf(const nlohmann::json& display) {
     PlatformRect rect;
     const auto* bounds = member(display, "bounds");
     if (!bounds) return rect;
@@ -186,8 +166,7 @@ PlatformRect boundsOf(const nlohmann::json& display)
     return rect;
 }
 
-std::uint64_t reconfigurationCount(const nlohmann::json& world)
-{
+std::uint64_t reconfigurationCount(const nlohmann::json& world) {
     const auto* count = member(world, "reconfigurationCount");
     if (count && count->is_number_unsigned()) return count->get<std::uint64_t>();
     if (count && count->is_number_integer() && count->get<std::int64_t>() > 0)
@@ -195,21 +174,18 @@ std::uint64_t reconfigurationCount(const nlohmann::json& world)
     return 0;
 }
 
-void recordReconfiguration(nlohmann::json& world, std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes)
-{
+void recordReconfiguration(nlohmann::json& world, std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes) {
     const std::uint64_t count = reconfigurationCount(world) + 1;
     world["reconfigurationCount"] = count;
     nlohmann::json entry{{"count", count}, {"changes", nlohmann::json::array()}};
-    for (const auto& [display, flags] : changes)
-        entry["changes"].push_back({{"display", display}, {"flags", flags}});
+    for (const auto& [display, flags] : changes) entry["changes"].push_back({{"display", display}, {"flags", flags}});
     auto& log = world["reconfigurationLog"];
     if (!log.is_array()) log = nlohmann::json::array();
     log.push_back(std::move(entry));
     while (log.size() > reconfigurationLogCapacity) log.erase(log.begin());
 }
 
-std::vector<ReconfigurationRecord> reconfigurationLog(const nlohmann::json& world)
-{
+std::vector<ReconfigurationRecord> reconfigurationLog(const nlohmann::json& world) {
     std::vector<ReconfigurationRecord> result;
     const auto* log = member(world, "reconfigurationLog");
     if (!log || !log->is_array()) return result;

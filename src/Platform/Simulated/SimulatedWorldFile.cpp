@@ -30,8 +30,7 @@ namespace {
 std::atomic<std::uint64_t> parses{0};
 
 // One cache per file for as long as any SimulatedWorldFile of it exists.
-std::shared_ptr<SimulatedWorldFile::Cache> cacheFor(const std::filesystem::path& path)
-{
+std::shared_ptr<SimulatedWorldFile::Cache> cacheFor(const std::filesystem::path& path) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<SimulatedWorldFile::Cache>> caches;
     const std::lock_guard lock(mutex);
@@ -45,13 +44,11 @@ std::shared_ptr<SimulatedWorldFile::Cache> cacheFor(const std::filesystem::path&
     return cache;
 }
 
-std::filesystem::path lockPathFor(const std::filesystem::path& path)
-{
+std::filesystem::path lockPathFor(const std::filesystem::path& path) {
     return std::filesystem::path(path.string() + ".lock");
 }
 
-FileLock lockWorld(const std::filesystem::path& path)
-{
+FileLock lockWorld(const std::filesystem::path& path) {
     std::string error;
     auto lock = FileLock::acquire(lockPathFor(path), &error);
     if (!lock && path.has_parent_path()) {
@@ -65,8 +62,7 @@ FileLock lockWorld(const std::filesystem::path& path)
 }
 
 // The file's bytes, or nothing when there is no file. Throws when it cannot be read.
-std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
-{
+std::optional<std::string> readWorldBytes(const std::filesystem::path& path) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -79,7 +75,7 @@ std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
     // Read straight into the string: one command looks at the world dozens of times.
     struct stat status {};
     std::string bytes(::fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1
-                                                                       : std::size_t{4096},
+                                                                      : std::size_t{4096},
                       '\0');
     std::size_t length = 0;
     for (;;) {
@@ -105,8 +101,7 @@ std::optional<std::string> readWorldBytes(const std::filesystem::path& path)
 // the disk first: the world stands in for hardware, which answers within microseconds, and a
 // flush per simulated monitor write cost more than the protocol's own waits. A world that a
 // system crash damaged is reported as such, and `ulvo-sim reset` starts it again.
-void replaceWorldBytes(const std::filesystem::path& path, const std::string& bytes)
-{
+void replaceWorldBytes(const std::filesystem::path& path, const std::string& bytes) {
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -137,24 +132,19 @@ void replaceWorldBytes(const std::filesystem::path& path, const std::string& byt
 
 SimulatedWorldFile::SimulatedWorldFile(std::filesystem::path path) : path_(std::move(path)), cache_(cacheFor(path_)) {}
 
-std::filesystem::path SimulatedWorldFile::defaultPath()
-{
-    if (const char* explicitPath = std::getenv("ULVO_SIMULATION"); explicitPath && *explicitPath)
-        return explicitPath;
+std::filesystem::path SimulatedWorldFile::defaultPath() {
+    if (const char* explicitPath = std::getenv("ULVO_SIMULATION"); explicitPath && *explicitPath) return explicitPath;
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
         return std::filesystem::path(state) / "ulvo" / "simulated-world.json";
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "state" / "ulvo" /
-           "simulated-world.json";
+    return std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "state" / "ulvo" / "simulated-world.json";
 }
 
-std::uint64_t SimulatedWorldFile::parseCount()
-{
+std::uint64_t SimulatedWorldFile::parseCount() {
     return parses.load();
 }
 
-SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const
-{
+SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const {
     auto bytes = readWorldBytes(path_);
     if (!bytes) {
         storeLocked(makeDefaultWorld());
@@ -177,8 +167,7 @@ SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const
     return snapshot;
 }
 
-void SimulatedWorldFile::storeLocked(nlohmann::json world) const
-{
+void SimulatedWorldFile::storeLocked(nlohmann::json world) const {
     std::string bytes = world.dump(2) + "\n";
     replaceWorldBytes(path_, bytes);
     // What this process wrote is what it reads next, without parsing it again.
@@ -188,27 +177,23 @@ void SimulatedWorldFile::storeLocked(nlohmann::json world) const
     cache_->world = std::move(snapshot);
 }
 
-SimulatedWorldFile::Snapshot SimulatedWorldFile::snapshot() const
-{
+SimulatedWorldFile::Snapshot SimulatedWorldFile::snapshot() const {
     auto lock = lockWorld(path_);
     return loadLocked();
 }
 
-nlohmann::json SimulatedWorldFile::read() const
-{
+nlohmann::json SimulatedWorldFile::read() const {
     return *snapshot();
 }
 
-void SimulatedWorldFile::modify(const std::function<void(nlohmann::json&)>& change) const
-{
+void SimulatedWorldFile::modify(const std::function<void(nlohmann::json&)>& change) const {
     auto lock = lockWorld(path_);
     auto world = *loadLocked();
     change(world);
     storeLocked(std::move(world));
 }
 
-void SimulatedWorldFile::reset() const
-{
+void SimulatedWorldFile::reset() const {
     auto lock = lockWorld(path_);
     storeLocked(makeDefaultWorld());
 }

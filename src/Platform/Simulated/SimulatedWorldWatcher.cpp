@@ -10,17 +10,13 @@
 namespace ulvo::platform::sim {
 
 SimulatedWorldWatcher::SimulatedWorldWatcher(std::filesystem::path worldPath, std::function<void()> onChange)
-    : worldPath_(std::move(worldPath)), onChange_(std::move(onChange))
-{
-}
+    : worldPath_(std::move(worldPath)), onChange_(std::move(onChange)) {}
 
-bool SimulatedWorldWatcher::isRunning() const
-{
+bool SimulatedWorldWatcher::isRunning() const {
     return thread_.isRunning();
 }
 
-bool SimulatedWorldWatcher::start()
-{
+bool SimulatedWorldWatcher::start() {
     return thread_.start([this]() -> std::optional<DescriptorWatchThread::Watch> {
         const auto folder = worldPath_.has_parent_path() ? worldPath_.parent_path() : std::filesystem::path(".");
         std::error_code ec;
@@ -44,8 +40,7 @@ bool SimulatedWorldWatcher::start()
     });
 }
 
-void SimulatedWorldWatcher::stop()
-{
+void SimulatedWorldWatcher::stop() {
     thread_.stop();
 }
 

@@ -4,8 +4,7 @@
 
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto result = ulvo::platform::sim::runSimulatedWorldCommand(arguments);
     std::fputs(result.standardOutput.c_str(), stdout);

@@ -10,9 +10,7 @@ namespace {
 class BorrowedService {
 public:
     BorrowedService(BacklightDisplayServiceCache& cache, platform::IOServiceHandle service)
-        : cache_(cache), service_(service)
-    {
-    }
+        : cache_(cache), service_(service) {}
     BorrowedService(const BorrowedService&) = delete;
     BorrowedService& operator=(const BorrowedService&) = delete;
     ~BorrowedService() { cache_.release(service_); }
@@ -26,14 +24,11 @@ private:
 
 } // namespace
 
-BacklightBrightnessController::BacklightBrightnessController(
-    std::shared_ptr<BacklightDisplayServiceCache> serviceCache, std::shared_ptr<platform::BacklightPlatform> backlight)
-    : serviceCache_(std::move(serviceCache)), backlight_(std::move(backlight))
-{
-}
+BacklightBrightnessController::BacklightBrightnessController(std::shared_ptr<BacklightDisplayServiceCache> serviceCache,
+                                                             std::shared_ptr<platform::BacklightPlatform> backlight)
+    : serviceCache_(std::move(serviceCache)), backlight_(std::move(backlight)) {}
 
-float BacklightBrightnessController::limitedBrightness(double value)
-{
+float BacklightBrightnessController::limitedBrightness(double value) {
     if (!std::isfinite(value)) {
         return 1.0F;
     }
@@ -46,8 +41,7 @@ float BacklightBrightnessController::limitedBrightness(double value)
     return static_cast<float>(value);
 }
 
-std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(DisplayID displayID, double value)
-{
+std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(DisplayID displayID, double value) {
     const auto borrowed = serviceCache_->borrowService(displayID);
     if (!borrowed) {
         return DisplayControlError::brightnessUnsupported();
@@ -62,8 +56,7 @@ std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(
     return std::nullopt;
 }
 
-std::optional<double> BacklightBrightnessController::brightness(DisplayID displayID)
-{
+std::optional<double> BacklightBrightnessController::brightness(DisplayID displayID) {
     const auto borrowed = serviceCache_->borrowService(displayID);
     if (!borrowed) {
         return std::nullopt;

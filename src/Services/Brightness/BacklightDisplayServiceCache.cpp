@@ -13,18 +13,13 @@ BacklightDisplayServiceCache::BacklightDisplayServiceCache(std::shared_ptr<platf
               return resolveDisplayService(*backlight, *displays, displayID);
           },
           [backlight](ServiceHandle service) { return backlight->retain(service); },
-          [backlight](ServiceHandle service) { return backlight->release(service); })
-{
-}
+          [backlight](ServiceHandle service) { return backlight->release(service); }) {}
 
 BacklightDisplayServiceCache::BacklightDisplayServiceCache(Resolver resolver, ReferenceOperation retainer,
                                                            ReferenceOperation releaser)
-    : resolver_(std::move(resolver)), retainer_(std::move(retainer)), releaser_(std::move(releaser))
-{
-}
+    : resolver_(std::move(resolver)), retainer_(std::move(retainer)), releaser_(std::move(releaser)) {}
 
-BacklightDisplayServiceCache::~BacklightDisplayServiceCache()
-{
+BacklightDisplayServiceCache::~BacklightDisplayServiceCache() {
     std::map<DisplayID, ServiceHandle> services;
     {
         std::lock_guard guard(lock_);
@@ -35,9 +30,8 @@ BacklightDisplayServiceCache::~BacklightDisplayServiceCache()
     }
 }
 
-std::optional<BacklightDisplayServiceCache::ServiceHandle>
-BacklightDisplayServiceCache::borrowService(DisplayID displayID)
-{
+std::optional<BacklightDisplayServiceCache::ServiceHandle> BacklightDisplayServiceCache::borrowService(
+    DisplayID displayID) {
     std::uint64_t notedGeneration = 0;
     {
         std::lock_guard guard(lock_);
@@ -87,8 +81,7 @@ BacklightDisplayServiceCache::borrowService(DisplayID displayID)
     return std::nullopt;
 }
 
-void BacklightDisplayServiceCache::invalidate(DisplayID displayID, ServiceHandle ifMatching)
-{
+void BacklightDisplayServiceCache::invalidate(DisplayID displayID, ServiceHandle ifMatching) {
     std::lock_guard guard(lock_);
     const auto cached = servicesByDisplayID_.find(displayID);
     if (cached == servicesByDisplayID_.end() || cached->second != ifMatching) {
@@ -101,20 +94,17 @@ void BacklightDisplayServiceCache::invalidate(DisplayID displayID, ServiceHandle
     releaser_(ifMatching);
 }
 
-std::int32_t BacklightDisplayServiceCache::release(ServiceHandle service) const
-{
+std::int32_t BacklightDisplayServiceCache::release(ServiceHandle service) const {
     return releaser_(service);
 }
 
-std::uint64_t BacklightDisplayServiceCache::invalidationGeneration(DisplayID displayID) const
-{
+std::uint64_t BacklightDisplayServiceCache::invalidationGeneration(DisplayID displayID) const {
     std::lock_guard guard(lock_);
     return generationLocked(displayID);
 }
 
-std::optional<BacklightDisplayServiceCache::ServiceHandle>
-BacklightDisplayServiceCache::cachedService(DisplayID displayID) const
-{
+std::optional<BacklightDisplayServiceCache::ServiceHandle> BacklightDisplayServiceCache::cachedService(
+    DisplayID displayID) const {
     std::lock_guard guard(lock_);
     const auto cached = servicesByDisplayID_.find(displayID);
     if (cached == servicesByDisplayID_.end()) {
@@ -123,14 +113,12 @@ BacklightDisplayServiceCache::cachedService(DisplayID displayID) const
     return cached->second;
 }
 
-std::uint64_t BacklightDisplayServiceCache::generationLocked(DisplayID displayID) const
-{
+std::uint64_t BacklightDisplayServiceCache::generationLocked(DisplayID displayID) const {
     const auto entry = invalidationGenerationsByDisplayID_.find(displayID);
     return entry == invalidationGenerationsByDisplayID_.end() ? 0 : entry->second;
 }
 
-void BacklightDisplayServiceCache::advanceInvalidationGenerationLocked(DisplayID displayID)
-{
+void BacklightDisplayServiceCache::advanceInvalidationGenerationLocked(DisplayID displayID) {
     // Unsigned arithmetic wraps at the maximum, as intended.
     ++invalidationGenerationsByDisplayID_[displayID];
 }

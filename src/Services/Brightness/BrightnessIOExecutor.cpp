@@ -5,12 +5,9 @@
 namespace ulvo {
 
 BrightnessIOExecutor::BrightnessIOExecutor(bool executesInline, std::string labelPrefix)
-    : executesInline_(executesInline), labelPrefix_(std::move(labelPrefix))
-{
-}
+    : executesInline_(executesInline), labelPrefix_(std::move(labelPrefix)) {}
 
-BrightnessIOExecutor::~BrightnessIOExecutor()
-{
+BrightnessIOExecutor::~BrightnessIOExecutor() {
     std::map<DisplayID, std::unique_ptr<SerialExecutor>> lanes;
     {
         std::lock_guard guard(lock_);
@@ -21,13 +18,11 @@ BrightnessIOExecutor::~BrightnessIOExecutor()
     }
 }
 
-std::string BrightnessIOExecutor::laneLabel(std::string_view prefix, DisplayID displayID)
-{
+std::string BrightnessIOExecutor::laneLabel(std::string_view prefix, DisplayID displayID) {
     return std::string(prefix) + ".brightness-io." + std::to_string(displayID);
 }
 
-std::map<DisplayID, std::string> BrightnessIOExecutor::laneLabels() const
-{
+std::map<DisplayID, std::string> BrightnessIOExecutor::laneLabels() const {
     std::lock_guard guard(lock_);
     std::map<DisplayID, std::string> labels;
     for (const auto& [displayID, lane] : lanes_) {
@@ -36,8 +31,7 @@ std::map<DisplayID, std::string> BrightnessIOExecutor::laneLabels() const
     return labels;
 }
 
-SerialExecutor& BrightnessIOExecutor::lane(DisplayID displayID)
-{
+SerialExecutor& BrightnessIOExecutor::lane(DisplayID displayID) {
     std::lock_guard guard(lock_);
     auto& lane = lanes_[displayID];
     if (!lane) {
@@ -46,10 +40,8 @@ SerialExecutor& BrightnessIOExecutor::lane(DisplayID displayID)
     return *lane;
 }
 
-PendingResult<std::optional<DisplayControlError>>
-BrightnessIOExecutor::setBrightness(std::shared_ptr<BrightnessControlling> controller, DisplayID displayID,
-                                    double value)
-{
+PendingResult<std::optional<DisplayControlError>> BrightnessIOExecutor::setBrightness(
+    std::shared_ptr<BrightnessControlling> controller, DisplayID displayID, double value) {
     PendingResult<std::optional<DisplayControlError>> outcome;
     auto write = [controller = std::move(controller), displayID, value, outcome] {
         outcome.resolve(controller->setBrightness(displayID, value));

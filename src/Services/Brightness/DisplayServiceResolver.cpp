@@ -12,8 +12,7 @@ namespace {
 
 // A number of the dictionary as an unsigned 32-bit value, wrapping like the platform's own
 // conversion; fractions are cut off. Texts, Booleans and other values are not numbers.
-std::optional<std::uint32_t> uint32Entry(const nlohmann::json& info, std::string_view key)
-{
+std::optional<std::uint32_t> uint32Entry(const nlohmann::json& info, std::string_view key) {
     const auto entry = info.find(std::string(key));
     if (entry == info.end()) {
         return std::nullopt;
@@ -38,8 +37,7 @@ std::optional<std::uint32_t> uint32Entry(const nlohmann::json& info, std::string
 } // namespace
 
 DisplayServiceCandidate describeDisplayService(platform::BacklightPlatform& backlight,
-                                               platform::IOServiceHandle service)
-{
+                                               platform::IOServiceHandle service) {
     DisplayServiceCandidate candidate;
     candidate.service = service;
     const auto info = backlight.displayInfo(service, platform::displayInfoOnlyPreferredName);
@@ -54,8 +52,7 @@ DisplayServiceCandidate describeDisplayService(platform::BacklightPlatform& back
 
 std::optional<platform::IOServiceHandle> resolveDisplayService(platform::BacklightPlatform& backlight,
                                                                platform::DisplayPlatform& displays,
-                                                               DisplayID displayID)
-{
+                                                               DisplayID displayID) {
     const auto list = backlight.matchingDisplayServices();
     if (list.error != platform::IOReturnCode::success) {
         // Whatever came with a failed query still carries references that are ours to give back.
@@ -71,9 +68,9 @@ std::optional<platform::IOServiceHandle> resolveDisplayService(platform::Backlig
         candidates.push_back(describeDisplayService(backlight, service));
     }
 
-    const auto chosen = selectDisplayService(candidates, displays.vendorNumber(displayID),
-                                             displays.modelNumber(displayID), displays.serialNumber(displayID),
-                                             displays.isBuiltin(displayID));
+    const auto chosen =
+        selectDisplayService(candidates, displays.vendorNumber(displayID), displays.modelNumber(displayID),
+                             displays.serialNumber(displayID), displays.isBuiltin(displayID));
 
     // Every listed handle carries one reference; the chosen one (its first occurrence) keeps it.
     bool kept = false;

@@ -6,8 +6,7 @@
 namespace ulvo {
 namespace {
 
-bool contradicts(const std::optional<std::uint32_t>& reported, std::uint32_t expected)
-{
+bool contradicts(const std::optional<std::uint32_t>& reported, std::uint32_t expected) {
     return reported && *reported != 0 && *reported != expected;
 }
 
@@ -16,8 +15,7 @@ bool contradicts(const std::optional<std::uint32_t>& reported, std::uint32_t exp
 std::optional<platform::IOServiceHandle> selectDisplayService(const std::vector<DisplayServiceCandidate>& candidates,
                                                               std::uint32_t expectedVendor,
                                                               std::uint32_t expectedProduct,
-                                                              std::uint32_t expectedSerial, bool isBuiltIn)
-{
+                                                              std::uint32_t expectedSerial, bool isBuiltIn) {
     std::vector<DisplayServiceCandidate> matches;
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(matches), [&](const auto& candidate) {
         return candidate.vendor == expectedVendor && candidate.product == expectedProduct;

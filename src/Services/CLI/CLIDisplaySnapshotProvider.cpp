@@ -8,13 +8,10 @@
 namespace ulvo {
 
 CLIDisplaySnapshotProvider::CLIDisplaySnapshotProvider(std::shared_ptr<platform::DisplayPlatform> displays)
-    : displays_(std::move(displays))
-{
-}
+    : displays_(std::move(displays)) {}
 
 std::vector<DisplaySnapshot> CLIDisplaySnapshotProvider::activeCLIDisplays(BrightnessControlling& brightnessController,
-                                                                           bool includeHardwareBrightness)
-{
+                                                                           bool includeHardwareBrightness) {
     // The display manager reads exactly what the command line needs when asked for no modes:
     // the facts of each active display in list order, the screen name or the fallback name, and
     // the brightness through the controller, which drops a cached service whose read failed.

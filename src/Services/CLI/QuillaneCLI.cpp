@@ -9,20 +9,16 @@
 namespace ulvo {
 
 QuillaneCLI::QuillaneCLI(Environment environment, std::vector<Command> commands, JSONWriter encoder)
-    : environment_(std::move(environment)), commands_(std::move(commands)), encoder_(encoder)
-{
-}
+    : environment_(std::move(environment)), commands_(std::move(commands)), encoder_(encoder) {}
 
-std::int32_t QuillaneCLI::run(const std::vector<std::string>& arguments) const
-{
+std::int32_t QuillaneCLI::run(const std::vector<std::string>& arguments) const {
     outputLost_ = false;
     const std::int32_t status = dispatch(arguments);
     if (outputLost_ && status == rawValue(ExitCode::success)) return rawValue(ExitCode::failure);
     return status;
 }
 
-std::int32_t QuillaneCLI::dispatch(const std::vector<std::string>& arguments) const
-{
+std::int32_t QuillaneCLI::dispatch(const std::vector<std::string>& arguments) const {
     if (arguments.empty()) {
         writeError(std::string(usageText) + "\n");
         return rawValue(ExitCode::usageError);
@@ -42,13 +38,11 @@ std::int32_t QuillaneCLI::dispatch(const std::vector<std::string>& arguments) co
     return fail(ExitCode::usageError, "알 수 없는 CLI 명령입니다: " + word + "\n\n" + std::string(usageText), json);
 }
 
-QuillaneCLI::ParsedArguments QuillaneCLI::parseOptions(const std::vector<std::string>& arguments)
-{
+QuillaneCLI::ParsedArguments QuillaneCLI::parseOptions(const std::vector<std::string>& arguments) {
     return parseQuillaneCLIOptions(arguments);
 }
 
-std::int32_t QuillaneCLI::fail(ExitCode code, std::string_view message, bool json) const
-{
+std::int32_t QuillaneCLI::fail(ExitCode code, std::string_view message, bool json) const {
     std::string text;
     if (json) {
         const CLIErrorResponse response{.exitCode = rawValue(code), .message = std::string(message)};
@@ -63,8 +57,7 @@ std::int32_t QuillaneCLI::fail(ExitCode code, std::string_view message, bool jso
     return rawValue(code);
 }
 
-std::int32_t QuillaneCLI::emitJSON(const CLIResponse& response) const
-{
+std::int32_t QuillaneCLI::emitJSON(const CLIResponse& response) const {
     auto encoded = encoder_.write(nlohmann::json(response));
     if (!encoded.succeeded()) {
         const auto& error = *encoded.error;
@@ -78,20 +71,17 @@ std::int32_t QuillaneCLI::emitJSON(const CLIResponse& response) const
     return rawValue(ExitCode::success);
 }
 
-void QuillaneCLI::writeOutput(std::string_view text) const
-{
+void QuillaneCLI::writeOutput(std::string_view text) const {
     if (environment_.standardOutput && !environment_.standardOutput(text)) outputLost_ = true;
 }
 
-QuillanePreferences QuillaneCLI::loadPreferences() const
-{
+QuillanePreferences QuillaneCLI::loadPreferences() const {
     auto loaded = environment_.preferencesStore->loadResult();
     if (loaded.damageNotice) writeError(*loaded.damageNotice + "\n");
     return std::move(loaded.preferences);
 }
 
-void QuillaneCLI::writeError(std::string_view text) const
-{
+void QuillaneCLI::writeError(std::string_view text) const {
     if (environment_.standardError) environment_.standardError(text);
 }
 

@@ -32,7 +32,8 @@ public:
     using Environment = QuillaneCLIEnvironment;
 
     // A command handler gets the arguments after its command word and returns the status.
-    using CommandHandler = std::function<std::int32_t(const QuillaneCLI& cli, const std::vector<std::string>& arguments)>;
+    using CommandHandler =
+        std::function<std::int32_t(const QuillaneCLI& cli, const std::vector<std::string>& arguments)>;
     struct Command {
         // Compared exactly and case-sensitively with the first argument.
         std::string word;

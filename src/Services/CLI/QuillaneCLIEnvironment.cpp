@@ -13,8 +13,7 @@
 
 namespace ulvo {
 
-QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::production()
-{
+QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::production() {
     auto platform = platform::PlatformServices::production();
     if (!platform.services) {
         return {.environment = std::nullopt,
@@ -26,8 +25,7 @@ QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::production()
             .fallbackNotice = std::move(platform.fallbackNotice)};
 }
 
-QuillaneCLIEnvironment QuillaneCLIEnvironment::production(const platform::PlatformServices& services)
-{
+QuillaneCLIEnvironment QuillaneCLIEnvironment::production(const platform::PlatformServices& services) {
     // A cache of this process alone: it starts empty and resolves a service on first use.
     auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays);
     return QuillaneCLIEnvironment{

@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-std::optional<QuillaneCLIExitCode> quillaneCLIExitCodeFromRawValue(std::int32_t rawValue)
-{
+std::optional<QuillaneCLIExitCode> quillaneCLIExitCodeFromRawValue(std::int32_t rawValue) {
     return caseWithUnderlyingValue(quillaneCLIExitCodeAllCases, rawValue);
 }
 

@@ -27,8 +27,7 @@ inline constexpr std::array<QuillaneCLIExitCode, 4> quillaneCLIExitCodeAllCases{
     QuillaneCLIExitCode::failure,
 };
 
-constexpr std::int32_t rawValue(QuillaneCLIExitCode code)
-{
+constexpr std::int32_t rawValue(QuillaneCLIExitCode code) {
     return static_cast<std::int32_t>(code);
 }
 

@@ -2,8 +2,7 @@
 
 namespace ulvo {
 
-QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string>& arguments)
-{
+QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string>& arguments) {
     QuillaneCLIParsedArguments parsed;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];

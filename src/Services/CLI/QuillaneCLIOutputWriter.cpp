@@ -5,8 +5,7 @@
 
 namespace ulvo {
 
-bool writeWholeText(int fileDescriptor, std::string_view text)
-{
+bool writeWholeText(int fileDescriptor, std::string_view text) {
     const char* next = text.data();
     std::size_t remaining = text.size();
     while (remaining > 0) {
@@ -21,13 +20,11 @@ bool writeWholeText(int fileDescriptor, std::string_view text)
     return true;
 }
 
-QuillaneCLIOutputWriter standardOutputWriter()
-{
+QuillaneCLIOutputWriter standardOutputWriter() {
     return [](std::string_view text) { return writeWholeText(STDOUT_FILENO, text); };
 }
 
-QuillaneCLIOutputWriter standardErrorWriter()
-{
+QuillaneCLIOutputWriter standardErrorWriter() {
     return [](std::string_view text) { return writeWholeText(STDERR_FILENO, text); };
 }
 

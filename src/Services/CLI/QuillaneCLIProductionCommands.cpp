@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-std::vector<QuillaneCLI::Command> QuillaneCLI::productionCommands()
-{
+std::vector<QuillaneCLI::Command> QuillaneCLI::productionCommands() {
     // The order in which the first argument is compared.
     return {
         {"list", &QuillaneCLI::handleList},
@@ -17,8 +16,7 @@ std::vector<QuillaneCLI::Command> QuillaneCLI::productionCommands()
     };
 }
 
-QuillaneCLI QuillaneCLI::production(Environment environment)
-{
+QuillaneCLI QuillaneCLI::production(Environment environment) {
     return QuillaneCLI(std::move(environment), productionCommands());
 }
 

@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-std::string ColorProfileChangeError::errorDescription() const
-{
+std::string ColorProfileChangeError::errorDescription() const {
     return std::visit(
         [](const auto& error) -> std::string {
             if constexpr (std::is_same_v<std::decay_t<decltype(error)>, ColorProfileError>) {

@@ -26,24 +26,25 @@ public:
     virtual ColorProfileStateResult profileState(const DisplaySnapshot& display) const = 0;
 
     // Makes the profile's file the display's custom default profile. Takes the write lock.
-    [[nodiscard]] virtual std::optional<ColorProfileChangeError>
-    setDefaultProfile(const DisplayColorProfile& profile, const DisplaySnapshot& display) const = 0;
+    [[nodiscard]] virtual std::optional<ColorProfileChangeError> setDefaultProfile(
+        const DisplayColorProfile& profile, const DisplaySnapshot& display) const = 0;
 
     // The same change, made only while the display still has `expectedDisplayUUID` and its
     // current profile is still `previousCurrentProfile`; checked under the write lock, just
     // before the change.
-    [[nodiscard]] virtual std::optional<ColorProfileChangeError>
-    setDefaultProfile(const DisplayColorProfile& profile, const DisplaySnapshot& display,
-                      const std::string& expectedDisplayUUID, const DisplayColorProfile& previousCurrentProfile) const = 0;
+    [[nodiscard]] virtual std::optional<ColorProfileChangeError> setDefaultProfile(
+        const DisplayColorProfile& profile, const DisplaySnapshot& display, const std::string& expectedDisplayUUID,
+        const DisplayColorProfile& previousCurrentProfile) const = 0;
 
     // Removes the display's custom default profile so that its factory profile applies again,
     // after checking whichever expectations are given. The caller must hold the write lock.
-    [[nodiscard]] virtual std::optional<ColorProfileChangeError>
-    restoreFactoryProfileUnlocked(const DisplaySnapshot& display, const std::optional<std::string>& expectedDisplayUUID,
-                                  const std::optional<DisplayColorProfile>& previousCurrentProfile) const = 0;
+    [[nodiscard]] virtual std::optional<ColorProfileChangeError> restoreFactoryProfileUnlocked(
+        const DisplaySnapshot& display, const std::optional<std::string>& expectedDisplayUUID,
+        const std::optional<DisplayColorProfile>& previousCurrentProfile) const = 0;
 
     // The unconditional factory restore under the write lock, taken and released here.
-    [[nodiscard]] virtual std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot& display) const = 0;
+    [[nodiscard]] virtual std::optional<ColorProfileChangeError> restoreFactoryProfile(
+        const DisplaySnapshot& display) const = 0;
 };
 
 } // namespace ulvo

@@ -13,19 +13,16 @@ constexpr const char* profileStateUnavailableMessage = "이 디스플레이의 �
 constexpr const char* setDefaultFailedMessage = "색상 프로파일을 적용하지 못했습니다.";
 constexpr const char* restoreFactoryFailedMessage = "기본 색상 프로파일로 복원하지 못했습니다.";
 
-ColorProfileChangeError changeError(ColorProfileError error)
-{
+ColorProfileChangeError changeError(ColorProfileError error) {
     return ColorProfileChangeError{std::move(error)};
 }
 
-ColorProfileChangeError targetConnectionChanged()
-{
+ColorProfileChangeError targetConnectionChanged() {
     return ColorProfileChangeError{QuillaneColorProfileExperimentError::targetConnectionChanged};
 }
 
 // The same profile: the same id, or else files whose standardised paths agree.
-bool profilesMatch(const DisplayColorProfile& a, const DisplayColorProfile& b)
-{
+bool profilesMatch(const DisplayColorProfile& a, const DisplayColorProfile& b) {
     if (a.id == b.id) return true;
     if (!a.url || !b.url) return false;
     return a.url->lexically_normal() == b.url->lexically_normal();
@@ -33,28 +30,24 @@ bool profilesMatch(const DisplayColorProfile& a, const DisplayColorProfile& b)
 
 } // namespace
 
-ColorSyncColorProfileManager::ColorSyncColorProfileManager(std::shared_ptr<platform::ColorProfilePlatform> colorProfiles,
-                                                           std::shared_ptr<platform::DisplayPlatform> displays)
-    : colorProfiles_(std::move(colorProfiles)), displays_(std::move(displays)), keys_(ColorSyncKeys::resolve(*colorProfiles_))
-{
-}
+ColorSyncColorProfileManager::ColorSyncColorProfileManager(
+    std::shared_ptr<platform::ColorProfilePlatform> colorProfiles, std::shared_ptr<platform::DisplayPlatform> displays)
+    : colorProfiles_(std::move(colorProfiles)), displays_(std::move(displays)),
+      keys_(ColorSyncKeys::resolve(*colorProfiles_)) {}
 
-std::mutex& ColorSyncColorProfileManager::writeLock()
-{
+std::mutex& ColorSyncColorProfileManager::writeLock() {
     static std::mutex lock;
     return lock;
 }
 
-std::optional<platform::ColorSyncUUID> ColorSyncColorProfileManager::displayUUID(DisplayID display) const
-{
+std::optional<platform::ColorSyncUUID> ColorSyncColorProfileManager::displayUUID(DisplayID display) const {
     auto uuid = displays_->displayUUID(display);
     // An empty identifier names no device.
     if (!uuid || uuid->empty()) return std::nullopt;
     return platform::ColorSyncUUID(*uuid);
 }
 
-ColorProfileStateResult ColorSyncColorProfileManager::profileState(const DisplaySnapshot& display) const
-{
+ColorProfileStateResult ColorSyncColorProfileManager::profileState(const DisplaySnapshot& display) const {
     const auto uuid = displayUUID(display.id);
     if (!uuid) return ColorProfileError::displayUUIDUnavailable(display.id);
     auto profiles = collectColorSyncProfiles(*colorProfiles_, keys_, *uuid);
@@ -70,8 +63,7 @@ ColorProfileStateResult ColorSyncColorProfileManager::profileState(const Display
 
 std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::validate(
     const platform::ColorSyncUUID& uuid, const std::optional<std::string>& expectedDisplayUUID,
-    const std::optional<DisplayColorProfile>& previousCurrentProfile) const
-{
+    const std::optional<DisplayColorProfile>& previousCurrentProfile) const {
     if (expectedDisplayUUID && uuid.text != *expectedDisplayUUID) return targetConnectionChanged();
     if (previousCurrentProfile) {
         const auto profiles = collectColorSyncProfiles(*colorProfiles_, keys_, uuid);
@@ -85,8 +77,7 @@ std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::validate(
 std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::setDefaultProfileLocked(
     const DisplayColorProfile& profile, const DisplaySnapshot& display,
     const std::optional<std::string>& expectedDisplayUUID,
-    const std::optional<DisplayColorProfile>& previousCurrentProfile) const
-{
+    const std::optional<DisplayColorProfile>& previousCurrentProfile) const {
     if (!profile.url) return changeError(ColorProfileError::profileURLUnavailable(profile.displayName()));
     const auto uuid = displayUUID(display.id);
     if (!uuid) return changeError(ColorProfileError::displayUUIDUnavailable(display.id));
@@ -100,24 +91,21 @@ std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::setDefaultP
 }
 
 std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::setDefaultProfile(
-    const DisplayColorProfile& profile, const DisplaySnapshot& display) const
-{
+    const DisplayColorProfile& profile, const DisplaySnapshot& display) const {
     std::lock_guard lock(writeLock());
     return setDefaultProfileLocked(profile, display, std::nullopt, std::nullopt);
 }
 
 std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::setDefaultProfile(
     const DisplayColorProfile& profile, const DisplaySnapshot& display, const std::string& expectedDisplayUUID,
-    const DisplayColorProfile& previousCurrentProfile) const
-{
+    const DisplayColorProfile& previousCurrentProfile) const {
     std::lock_guard lock(writeLock());
     return setDefaultProfileLocked(profile, display, expectedDisplayUUID, previousCurrentProfile);
 }
 
 std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::restoreFactoryProfileUnlocked(
     const DisplaySnapshot& display, const std::optional<std::string>& expectedDisplayUUID,
-    const std::optional<DisplayColorProfile>& previousCurrentProfile) const
-{
+    const std::optional<DisplayColorProfile>& previousCurrentProfile) const {
     const auto uuid = displayUUID(display.id);
     if (!uuid) return changeError(ColorProfileError::displayUUIDUnavailable(display.id));
     if (auto invalid = validate(*uuid, expectedDisplayUUID, previousCurrentProfile)) return invalid;
@@ -130,8 +118,7 @@ std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::restoreFact
 }
 
 std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::restoreFactoryProfile(
-    const DisplaySnapshot& display) const
-{
+    const DisplaySnapshot& display) const {
     std::lock_guard lock(writeLock());
     return restoreFactoryProfileUnlocked(display, std::nullopt, std::nullopt);
 }

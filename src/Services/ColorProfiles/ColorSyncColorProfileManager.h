@@ -28,24 +28,24 @@ public:
     static std::mutex& writeLock();
 
     ColorProfileStateResult profileState(const DisplaySnapshot& display) const override;
-    [[nodiscard]] std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile& profile,
-                                                                          const DisplaySnapshot& display) const override;
-    [[nodiscard]] std::optional<ColorProfileChangeError>
-    setDefaultProfile(const DisplayColorProfile& profile, const DisplaySnapshot& display,
-                      const std::string& expectedDisplayUUID,
-                      const DisplayColorProfile& previousCurrentProfile) const override;
-    [[nodiscard]] std::optional<ColorProfileChangeError>
-    restoreFactoryProfileUnlocked(const DisplaySnapshot& display, const std::optional<std::string>& expectedDisplayUUID,
-                                  const std::optional<DisplayColorProfile>& previousCurrentProfile) const override;
-    [[nodiscard]] std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot& display) const override;
+    [[nodiscard]] std::optional<ColorProfileChangeError> setDefaultProfile(
+        const DisplayColorProfile& profile, const DisplaySnapshot& display) const override;
+    [[nodiscard]] std::optional<ColorProfileChangeError> setDefaultProfile(
+        const DisplayColorProfile& profile, const DisplaySnapshot& display, const std::string& expectedDisplayUUID,
+        const DisplayColorProfile& previousCurrentProfile) const override;
+    [[nodiscard]] std::optional<ColorProfileChangeError> restoreFactoryProfileUnlocked(
+        const DisplaySnapshot& display, const std::optional<std::string>& expectedDisplayUUID,
+        const std::optional<DisplayColorProfile>& previousCurrentProfile) const override;
+    [[nodiscard]] std::optional<ColorProfileChangeError> restoreFactoryProfile(
+        const DisplaySnapshot& display) const override;
 
     const ColorSyncKeys& keys() const { return keys_; }
 
 private:
     std::optional<platform::ColorSyncUUID> displayUUID(DisplayID display) const;
-    std::optional<ColorProfileChangeError> validate(const platform::ColorSyncUUID& uuid,
-                                                    const std::optional<std::string>& expectedDisplayUUID,
-                                                    const std::optional<DisplayColorProfile>& previousCurrentProfile) const;
+    std::optional<ColorProfileChangeError> validate(
+        const platform::ColorSyncUUID& uuid, const std::optional<std::string>& expectedDisplayUUID,
+        const std::optional<DisplayColorProfile>& previousCurrentProfile) const;
     std::optional<ColorProfileChangeError> setDefaultProfileLocked(
         const DisplayColorProfile& profile, const DisplaySnapshot& display,
         const std::optional<std::string>& expectedDisplayUUID,

@@ -2,14 +2,12 @@
 
 namespace ulvo {
 
-std::string colorSyncKey(platform::ColorProfilePlatform& platform, platform::ColorSyncConstant constant)
-{
+std::string colorSyncKey(platform::ColorProfilePlatform& platform, platform::ColorSyncConstant constant) {
     if (auto value = platform.constant(constant)) return *value;
     return std::string("UlvoMissingColorSyncConstant.") + platform::colorSyncConstantName(constant);
 }
 
-ColorSyncKeys ColorSyncKeys::resolve(platform::ColorProfilePlatform& platform)
-{
+ColorSyncKeys ColorSyncKeys::resolve(platform::ColorProfilePlatform& platform) {
     using platform::ColorSyncConstant;
     return ColorSyncKeys{
         .deviceIDKey = colorSyncKey(platform, ColorSyncConstant::deviceID),

@@ -12,15 +12,13 @@ namespace {
 using platform::ColorSyncDictionary;
 using platform::ColorSyncValue;
 
-const ColorSyncValue* valueFor(const ColorSyncDictionary& info, const std::string& key)
-{
+const ColorSyncValue* valueFor(const ColorSyncDictionary& info, const std::string& key) {
     auto found = info.find(key);
     return found == info.end() ? nullptr : &found->second;
 }
 
 // A number in its shortest exact decimal form, as the registry's number objects print.
-std::string numberText(double number)
-{
+std::string numberText(double number) {
     std::array<char, 64> buffer{};
     auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
     if (error != std::errc()) return std::to_string(number);
@@ -28,8 +26,7 @@ std::string numberText(double number)
 }
 
 // Text as it is, a number through its decimal text, anything else through its description.
-std::string stringValue(const ColorSyncValue& value)
-{
+std::string stringValue(const ColorSyncValue& value) {
     return std::visit(
         [](const auto& content) -> std::string {
             using Content = std::decay_t<decltype(content)>;
@@ -55,8 +52,7 @@ std::string stringValue(const ColorSyncValue& value)
 }
 
 // A Boolean's value or a number's truth; false for anything else and for a missing value.
-bool boolValue(const ColorSyncValue* value)
-{
+bool boolValue(const ColorSyncValue* value) {
     if (value == nullptr) return false;
     if (const auto* flag = std::get_if<bool>(value)) return *flag;
     if (const auto* integer = std::get_if<std::int64_t>(value)) return *integer != 0;
@@ -64,16 +60,14 @@ bool boolValue(const ColorSyncValue* value)
     return false;
 }
 
-std::optional<std::filesystem::path> profileURL(const ColorSyncValue* value)
-{
+std::optional<std::filesystem::path> profileURL(const ColorSyncValue* value) {
     if (value == nullptr) return std::nullopt;
     if (const auto* url = std::get_if<platform::ColorSyncFileURL>(value)) return std::filesystem::path(url->path);
     return std::nullopt;
 }
 
 // The last path component without its extension; empty when the path names no file.
-std::string fileNameWithoutExtension(const std::filesystem::path& url)
-{
+std::string fileNameWithoutExtension(const std::filesystem::path& url) {
     std::string text = url.generic_string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return std::filesystem::path(text).stem().string();
@@ -82,8 +76,7 @@ std::string fileNameWithoutExtension(const std::filesystem::path& url)
 } // namespace
 
 std::optional<DisplayColorProfile> makeColorSyncProfile(const ColorSyncDictionary& info, const ColorSyncKeys& keys,
-                                                        platform::ColorProfilePlatform& platform)
-{
+                                                        platform::ColorProfilePlatform& platform) {
     const ColorSyncValue* id = valueFor(info, keys.profileIDKey);
     if (id == nullptr) return std::nullopt;
 
@@ -114,8 +107,7 @@ std::optional<DisplayColorProfile> makeColorSyncProfile(const ColorSyncDictionar
 
 std::vector<DisplayColorProfile> collectColorSyncProfiles(platform::ColorProfilePlatform& platform,
                                                           const ColorSyncKeys& keys,
-                                                          const platform::ColorSyncUUID& displayUUID)
-{
+                                                          const platform::ColorSyncUUID& displayUUID) {
     const ColorSyncValue displayClass(keys.displayDeviceClass);
     const ColorSyncValue device(displayUUID);
     std::vector<DisplayColorProfile> profiles;

@@ -2,8 +2,7 @@
 
 namespace ulvo {
 
-std::string errorDescription(QuillaneColorProfileExperimentError error)
-{
+std::string errorDescription(QuillaneColorProfileExperimentError error) {
     switch (error) {
     case QuillaneColorProfileExperimentError::profileStateUnavailable:
         return "현재 ColorSync 프로파일을 읽지 못해 실험을 안전하게 진행할 수 없습니다";

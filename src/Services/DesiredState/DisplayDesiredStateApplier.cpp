@@ -35,9 +35,8 @@ DisplayDesiredStateApplier::DisplayDesiredStateApplier(
     }
 }
 
-DisplayDesiredStateRollbackRecord
-DisplayDesiredStateApplier::rollbackSubset(const DisplayDesiredStateRollbackRecord& record,
-                                           const std::set<std::string>& identities) {
+DisplayDesiredStateRollbackRecord DisplayDesiredStateApplier::rollbackSubset(
+    const DisplayDesiredStateRollbackRecord& record, const std::set<std::string>& identities) {
     DisplayDesiredStateRollbackRecord cut;
     cut.id = record.id;
     cut.createdAt = record.createdAt;
@@ -62,10 +61,9 @@ std::string DisplayDesiredStateApplier::joinedLines(const std::vector<std::strin
     return joined;
 }
 
-QuillaneRecoveryJournalEntry
-DisplayDesiredStateApplier::journalEntry(std::string_view actionTitle, QuillaneRecoveryJournalStatus status,
-                                         std::string summary, std::string detail,
-                                         const std::vector<DisplayDesiredStateChange>& targets) const {
+QuillaneRecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(
+    std::string_view actionTitle, QuillaneRecoveryJournalStatus status, std::string summary, std::string detail,
+    const std::vector<DisplayDesiredStateChange>& targets) const {
     QuillaneRecoveryJournalEntry entry;
     entry.id = UUID::random();
     entry.createdAt = clock_->now();

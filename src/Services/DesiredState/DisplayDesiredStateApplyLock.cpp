@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 namespace ulvo {
 
 DisplayDesiredStateApplyLock::DisplayDesiredStateApplyLock(std::function<void()> release)

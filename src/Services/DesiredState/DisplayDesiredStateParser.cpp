@@ -171,10 +171,8 @@ bool isBlank(std::string_view text) {
 
 DisplayDesiredStateParser::DisplayDesiredStateParser(KeySet supportedTopLevelKeys, KeySet selectorKeys,
                                                      KeySet softwareKeys, KeySet unsupportedActionKeys)
-    : supportedTopLevelKeys_(std::move(supportedTopLevelKeys)),
-      selectorKeys_(std::move(selectorKeys)),
-      softwareKeys_(std::move(softwareKeys)),
-      unsupportedActionKeys_(std::move(unsupportedActionKeys)) {}
+    : supportedTopLevelKeys_(std::move(supportedTopLevelKeys)), selectorKeys_(std::move(selectorKeys)),
+      softwareKeys_(std::move(softwareKeys)), unsupportedActionKeys_(std::move(unsupportedActionKeys)) {}
 
 DisplayDesiredStateParser DisplayDesiredStateParser::production() {
     KeySet software;
@@ -307,8 +305,8 @@ std::string_view DisplayDesiredStateParser::stripComment(std::string_view line) 
     return line;
 }
 
-std::variant<DisplayID, DisplayDesiredStateParserError>
-DisplayDesiredStateParser::parseDisplayID(std::string_view value, std::size_t line, const std::string& key) {
+std::variant<DisplayID, DisplayDesiredStateParserError> DisplayDesiredStateParser::parseDisplayID(
+    std::string_view value, std::size_t line, const std::string& key) {
     if (!looksLikeInteger(value)) {
         return ParserError::invalidNumber(line, key);
     }
@@ -325,8 +323,8 @@ DisplayDesiredStateParser::parseDisplayID(std::string_view value, std::size_t li
     return static_cast<DisplayID>(*number);
 }
 
-std::variant<std::string, DisplayDesiredStateParserError>
-DisplayDesiredStateParser::parseString(std::string_view value, std::size_t line, const std::string& key) {
+std::variant<std::string, DisplayDesiredStateParserError> DisplayDesiredStateParser::parseString(
+    std::string_view value, std::size_t line, const std::string& key) {
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
         return ParserError::invalidString(line, key);
     }
@@ -348,8 +346,9 @@ DisplayDesiredStateParser::parseString(std::string_view value, std::size_t line,
     return result;
 }
 
-std::variant<std::int64_t, DisplayDesiredStateParserError>
-DisplayDesiredStateParser::parseInt(std::string_view value, std::size_t line, const std::string& key) {
+std::variant<std::int64_t, DisplayDesiredStateParserError> DisplayDesiredStateParser::parseInt(std::string_view value,
+                                                                                               std::size_t line,
+                                                                                               const std::string& key) {
     if (!looksLikeInteger(value)) {
         return ParserError::invalidNumber(line, key);
     }
@@ -360,8 +359,9 @@ DisplayDesiredStateParser::parseInt(std::string_view value, std::size_t line, co
     return *number;
 }
 
-std::variant<double, DisplayDesiredStateParserError>
-DisplayDesiredStateParser::parseNumber(std::string_view value, std::size_t line, const std::string& key) {
+std::variant<double, DisplayDesiredStateParserError> DisplayDesiredStateParser::parseNumber(std::string_view value,
+                                                                                            std::size_t line,
+                                                                                            const std::string& key) {
     if (!looksLikeDecimal(value)) {
         return ParserError::invalidNumber(line, key);
     }
@@ -432,8 +432,8 @@ std::optional<DisplayDesiredStateParserError> DisplayDesiredStateParser::assignD
     return std::nullopt;
 }
 
-std::variant<DisplayDesiredStateDisplay, DisplayDesiredStateParserError>
-DisplayDesiredStateParser::finalize(const DraftDisplay& draft, std::size_t index) {
+std::variant<DisplayDesiredStateDisplay, DisplayDesiredStateParserError> DisplayDesiredStateParser::finalize(
+    const DraftDisplay& draft, std::size_t index) {
     const int selectorCount = (draft.displayID ? 1 : 0) + (draft.identity ? 1 : 0) + (draft.name ? 1 : 0);
     if (selectorCount == 0) {
         return ParserError::missingSelector(index);

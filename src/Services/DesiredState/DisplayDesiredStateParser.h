@@ -72,8 +72,7 @@ private:
     static std::variant<std::string, DisplayDesiredStateParserError> parseString(std::string_view value,
                                                                                  std::size_t line,
                                                                                  const std::string& key);
-    static std::variant<std::int64_t, DisplayDesiredStateParserError> parseInt(std::string_view value,
-                                                                               std::size_t line,
+    static std::variant<std::int64_t, DisplayDesiredStateParserError> parseInt(std::string_view value, std::size_t line,
                                                                                const std::string& key);
     static std::variant<double, DisplayDesiredStateParserError> parseNumber(std::string_view value, std::size_t line,
                                                                             const std::string& key);

@@ -8,8 +8,8 @@
 
 namespace ulvo {
 
-DisplayDesiredStateCommandResult
-DisplayDesiredStateApplier::rollback(const std::vector<DisplaySnapshot>& activeDisplays) const {
+DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
+    const std::vector<DisplaySnapshot>& activeDisplays) const {
     using Status = QuillaneRecoveryJournalStatus;
     DisplayDesiredStateCommandResult result;
     result.action = "rollback";

@@ -27,8 +27,8 @@ UserDefaultsDisplayDesiredStateRollbackStore::UserDefaultsDisplayDesiredStateRol
     }
 }
 
-UserDefaultsDisplayDesiredStateRollbackStore
-UserDefaultsDisplayDesiredStateRollbackStore::production(std::shared_ptr<platform::UserDefaults> standardDefaults) {
+UserDefaultsDisplayDesiredStateRollbackStore UserDefaultsDisplayDesiredStateRollbackStore::production(
+    std::shared_ptr<platform::UserDefaults> standardDefaults) {
     Configuration configuration;
     configuration.defaults = std::move(standardDefaults);
     configuration.temporaryDirectory = platform::userTemporaryDirectory();
@@ -64,14 +64,14 @@ void UserDefaultsDisplayDesiredStateRollbackStore::clearLastRollback() {
     (void)configuration_.defaults->removeValue(configuration_.storageKey);
 }
 
-std::optional<DisplayDesiredStateApplyLock>
-UserDefaultsDisplayDesiredStateRollbackStore::acquireApplyLock(std::string* error) {
+std::optional<DisplayDesiredStateApplyLock> UserDefaultsDisplayDesiredStateRollbackStore::acquireApplyLock(
+    std::string* error) {
     return DisplayDesiredStateApplyLock::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
                                                  configuration_.lockWaitSeconds, error);
 }
 
-std::optional<std::string>
-UserDefaultsDisplayDesiredStateRollbackStore::encode(const DisplayDesiredStateRollbackRecord& record) {
+std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::encode(
+    const DisplayDesiredStateRollbackRecord& record) {
     const nlohmann::json document = record;
     auto written = JSONWriter(JSONLayout::compact).write(document);
     if (!written.succeeded()) {
@@ -80,8 +80,8 @@ UserDefaultsDisplayDesiredStateRollbackStore::encode(const DisplayDesiredStateRo
     return std::move(written.text);
 }
 
-std::optional<DisplayDesiredStateRollbackRecord>
-UserDefaultsDisplayDesiredStateRollbackStore::decode(std::string_view bytes) {
+std::optional<DisplayDesiredStateRollbackRecord> UserDefaultsDisplayDesiredStateRollbackStore::decode(
+    std::string_view bytes) {
     nlohmann::json document;
     if (!platform::parseStoredJSON(bytes, document)) {
         return std::nullopt;

@@ -37,8 +37,8 @@ public:
 
     // The command line's store: the production key in `standardDefaults` and the lock in the
     // user's temporary folder.
-    static UserDefaultsDisplayDesiredStateRollbackStore
-    production(std::shared_ptr<platform::UserDefaults> standardDefaults);
+    static UserDefaultsDisplayDesiredStateRollbackStore production(
+        std::shared_ptr<platform::UserDefaults> standardDefaults);
 
     const Configuration& configuration() const { return configuration_; }
     std::filesystem::path lockFilePath() const;

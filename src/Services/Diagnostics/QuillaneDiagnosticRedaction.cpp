@@ -79,8 +79,8 @@ std::string literalPattern(std::string_view text) {
     std::string pattern;
     for (const char character : text) {
         const auto byte = static_cast<unsigned char>(character);
-        const bool asciiAlphanumeric = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-                                       (byte >= 'a' && byte <= 'z');
+        const bool asciiAlphanumeric =
+            (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
         if (byte < 0x80 && !asciiAlphanumeric) {
             pattern += '\\';
         }
@@ -108,8 +108,8 @@ std::optional<Replacement> homeDirectoryReplacement(const std::optional<std::str
     if (home.empty()) {
         return std::nullopt;
     }
-    const auto pattern = literalPattern(home) + "(?!" + nameCharacter + "|\\." + nameCharacter + ")(?:/" +
-                         pathCharacters + "*)?";
+    const auto pattern =
+        literalPattern(home) + "(?!" + nameCharacter + "|\\." + nameCharacter + ")(?:/" + pathCharacters + "*)?";
     auto replacement = compiled(pattern.c_str(), QuillaneDiagnosticRedaction::redactedPathMarker);
     if (!replacement.pattern) {
         return std::nullopt;
@@ -226,9 +226,9 @@ icu::UnicodeString replacingToken(const icu::UnicodeString& text, const icu::Uni
 
 } // namespace
 
-std::vector<std::string> QuillaneDiagnosticRedaction::redactionTokens(const std::vector<DisplaySnapshot>& displays,
-                                                                      const DDCCapabilityCache& capabilityCache,
-                                                                      const std::vector<std::string>& additionalTokens) {
+std::vector<std::string> QuillaneDiagnosticRedaction::redactionTokens(
+    const std::vector<DisplaySnapshot>& displays, const DDCCapabilityCache& capabilityCache,
+    const std::vector<std::string>& additionalTokens) {
     std::set<std::string> collected;
     for (const auto& display : displays) {
         collected.insert(display.name);
@@ -329,7 +329,8 @@ std::size_t QuillaneDiagnosticRedaction::userPerceivedLength(std::string_view te
     }
     const auto unicode = unicodeText(text);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> characters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !characters) {
         return static_cast<std::size_t>(unicode.countChar32());
     }

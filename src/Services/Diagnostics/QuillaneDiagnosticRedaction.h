@@ -49,7 +49,8 @@ struct QuillaneDiagnosticRedaction {
     // jamo). Then home-folder paths become "[redacted-path]": the literal home directory and
     // whatever follows it in the same path, "/Users/..." and "/home/...", each path running up
     // to white space, a comma, a semicolon or a colon.
-    static std::string redactingTokensAndPaths(std::string_view text, const QuillaneDiagnosticRedactionContext& context);
+    static std::string redactingTokensAndPaths(std::string_view text,
+                                               const QuillaneDiagnosticRedactionContext& context);
 
     // Removes numeric values from a DDC-related text: a number after a colon goes with the
     // colon, a number after 요청/확인/값 and percentages and free numbers become

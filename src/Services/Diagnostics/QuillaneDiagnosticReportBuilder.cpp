@@ -95,10 +95,9 @@ QuillaneDiagnosticDisplay displayReport(const QuillaneDiagnosticReportInput& inp
     const auto fingerprint = DDCCapabilityCacheKey::connectionFingerprintFor(display);
     const auto displayEvidence = evidence(input, display, identity.rawValue, fingerprint);
     const bool probeBusy = input.ddcProbeBusyDisplayIDs.count(display.id) > 0;
-    const auto badge = DDCCapabilityBadgeResolver::badge(display, displayEvidence.entry, probeBusy,
-                                                         displayEvidence.probedInCurrentSession, input.generatedAt,
-                                                         QuillaneDiagnosticReportBuilder::evidenceStaleInterval,
-                                                         QuillaneLanguage::korean);
+    const auto badge = DDCCapabilityBadgeResolver::badge(
+        display, displayEvidence.entry, probeBusy, displayEvidence.probedInCurrentSession, input.generatedAt,
+        QuillaneDiagnosticReportBuilder::evidenceStaleInterval, QuillaneLanguage::korean);
 
     QuillaneDiagnosticDisplay record;
     record.reportID = positionName(index);
@@ -119,7 +118,8 @@ QuillaneDiagnosticDisplay displayReport(const QuillaneDiagnosticReportInput& inp
     record.hardwareBrightnessAvailable = display.hardwareBrightness.has_value();
 
     if (const auto state = input.colorProfileStates.find(display.id); state != input.colorProfileStates.end()) {
-        record.colorProfile = QuillaneDiagnosticReportBuilder::colorProfileReport(state->second, redaction, privacyMode);
+        record.colorProfile =
+            QuillaneDiagnosticReportBuilder::colorProfileReport(state->second, redaction, privacyMode);
     }
     if (const auto observation = input.colorPathLabObservations.find(display.id);
         observation != input.colorPathLabObservations.end()) {
@@ -132,7 +132,8 @@ QuillaneDiagnosticDisplay displayReport(const QuillaneDiagnosticReportInput& inp
     ddc.writeBusy = std::any_of(input.ddcWriteStatuses.begin(), input.ddcWriteStatuses.end(), [&](const auto& entry) {
         return entry.first.displayID == display.id && entry.second.phase == DDCWriteStatusPhase::pending;
     });
-    ddc.capability = QuillaneDiagnosticReportBuilder::capabilityReport(displayEvidence.entry, badge, redaction, privacyMode);
+    ddc.capability =
+        QuillaneDiagnosticReportBuilder::capabilityReport(displayEvidence.entry, badge, redaction, privacyMode);
     if (displayEvidence.probedInCurrentSession) {
         if (const auto snapshot = input.ddcSnapshots.find(display.id); snapshot != input.ddcSnapshots.end()) {
             ddc.snapshot = QuillaneDiagnosticReportBuilder::snapshotReport(snapshot->second, redaction, privacyMode);
@@ -154,8 +155,8 @@ std::string statusMessageReport(const QuillaneDiagnosticReportInput& input,
     const bool writeContext =
         QuillaneDiagnosticRedaction::statusMessageHasDDCWriteContext(input.statusMessage, input.ddcWriteStatuses);
     auto message = QuillaneDiagnosticRedaction::redactingTokensAndPaths(input.statusMessage, redaction);
-    if (!includesHardwareDetails(input.privacyMode) &&
-        (writeContext || input.statusMessageRequiresDDCValueRedaction || QuillaneDiagnosticRedaction::containsDDCLabel(message))) {
+    if (!includesHardwareDetails(input.privacyMode) && (writeContext || input.statusMessageRequiresDDCValueRedaction ||
+                                                        QuillaneDiagnosticRedaction::containsDDCLabel(message))) {
         message = QuillaneDiagnosticRedaction::redactingValueFragmentsFromFreeText(message);
     }
     return message;
@@ -166,7 +167,7 @@ std::string statusMessageReport(const QuillaneDiagnosticReportInput& input,
 QuillaneDiagnosticReport QuillaneDiagnosticReportBuilder::report(const QuillaneDiagnosticReportInput& input) {
     QuillaneDiagnosticRedactionContext redaction;
     redaction.tokens = QuillaneDiagnosticRedaction::redactionTokens(input.displays, input.ddcCapabilityCache,
-                                                                   input.additionalRedactionTokens);
+                                                                    input.additionalRedactionTokens);
     redaction.homeDirectory = input.homeDirectory;
 
     auto displays = input.displays;
@@ -226,22 +227,25 @@ QuillaneDiagnosticColorProfileState QuillaneDiagnosticReportBuilder::colorProfil
     const DisplayColorProfileState& state, const QuillaneDiagnosticRedactionContext& redaction,
     QuillaneDiagnosticPrivacyMode privacyMode) {
     QuillaneDiagnosticColorProfileState record;
-    record.status = state.availability == DisplayColorProfileState::Availability::unavailable ? "unavailable" : "available";
+    record.status =
+        state.availability == DisplayColorProfileState::Availability::unavailable ? "unavailable" : "available";
     record.availableProfileCount = static_cast<std::int64_t>(state.profiles.size());
     record.message = optionalIdentifyingText(state.message, redaction);
     if (!includesHardwareDetails(privacyMode)) {
         return record;
     }
     if (const auto current = state.currentProfile()) {
-        record.currentProfileName = QuillaneDiagnosticRedaction::redactingTokensAndPaths(current->displayName(), redaction);
+        record.currentProfileName =
+            QuillaneDiagnosticRedaction::redactingTokensAndPaths(current->displayName(), redaction);
         record.currentProfileID = QuillaneDiagnosticRedaction::redactingTokensAndPaths(current->id, redaction);
         record.currentProfileIsDefault = current->isDefault;
         record.currentProfileIsFactory = current->isFactory;
     }
     for (const auto& profile : state.profiles) {
-        record.profiles.push_back({QuillaneDiagnosticRedaction::redactingTokensAndPaths(profile.id, redaction),
-                                   QuillaneDiagnosticRedaction::redactingTokensAndPaths(profile.displayName(), redaction),
-                                   profile.isCurrent, profile.isDefault, profile.isFactory});
+        record.profiles.push_back(
+            {QuillaneDiagnosticRedaction::redactingTokensAndPaths(profile.id, redaction),
+             QuillaneDiagnosticRedaction::redactingTokensAndPaths(profile.displayName(), redaction), profile.isCurrent,
+             profile.isDefault, profile.isFactory});
     }
     return record;
 }
@@ -313,7 +317,8 @@ QuillaneDiagnosticDDCSnapshot QuillaneDiagnosticReportBuilder::snapshotReport(
         if (hardwareDetails) {
             unsupportedRecord.technicalCode = technicalCode(rawValue(code));
         }
-        unsupportedRecord.failureReason = QuillaneDiagnosticRedaction::redactingFreeText(reason, redaction, privacyMode);
+        unsupportedRecord.failureReason =
+            QuillaneDiagnosticRedaction::redactingFreeText(reason, redaction, privacyMode);
         record.unsupported.push_back(std::move(unsupportedRecord));
     }
     return record;

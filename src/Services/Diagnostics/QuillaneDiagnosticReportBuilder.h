@@ -51,9 +51,9 @@ struct QuillaneDiagnosticReportBuilder {
                                                         QuillaneDiagnosticPrivacyMode privacyMode);
 
     // The display's write statuses ascending by code.
-    static std::vector<QuillaneDiagnosticWriteStatus>
-    writeStatusReports(DisplayID displayID, const std::unordered_map<DDCWriteKey, DDCWriteStatus>& ddcWriteStatuses,
-                       const QuillaneDiagnosticRedactionContext& redaction, QuillaneDiagnosticPrivacyMode privacyMode);
+    static std::vector<QuillaneDiagnosticWriteStatus> writeStatusReports(
+        DisplayID displayID, const std::unordered_map<DDCWriteKey, DDCWriteStatus>& ddcWriteStatuses,
+        const QuillaneDiagnosticRedactionContext& redaction, QuillaneDiagnosticPrivacyMode privacyMode);
 
     // The summary's record; milliseconds only with hardware details.
     static QuillaneDiagnosticDDCReliability reliabilityReport(const DDCReliabilitySummary& summary,

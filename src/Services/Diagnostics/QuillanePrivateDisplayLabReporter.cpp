@@ -39,10 +39,11 @@ bool isLarger(const DisplayModeSnapshot& candidate, const DisplayModeSnapshot& b
 
 QuillanePrivateDisplayLabReporter::QuillanePrivateDisplayLabReporter(DisplayUUIDProvider displayUUIDProvider,
                                                                      FrameworkProbeProvider frameworkProbeProvider)
-    : displayUUIDProvider_(std::move(displayUUIDProvider)), frameworkProbeProvider_(std::move(frameworkProbeProvider)) {}
+    : displayUUIDProvider_(std::move(displayUUIDProvider)), frameworkProbeProvider_(std::move(frameworkProbeProvider)) {
+}
 
-QuillanePrivateDisplayLabReporter::DisplayUUIDProvider
-QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(std::shared_ptr<platform::DisplayPlatform> displays) {
+QuillanePrivateDisplayLabReporter::DisplayUUIDProvider QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(
+    std::shared_ptr<platform::DisplayPlatform> displays) {
     return [displays = std::move(displays)](DisplayID displayID) -> std::optional<std::string> {
         if (!displays) {
             return std::nullopt;
@@ -51,7 +52,8 @@ QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(std::shared_ptr<platform
     };
 }
 
-QuillanePrivateDisplayLabReporter::FrameworkProbeProvider QuillanePrivateDisplayLabReporter::defaultFrameworkProbeProvider() {
+QuillanePrivateDisplayLabReporter::FrameworkProbeProvider QuillanePrivateDisplayLabReporter::
+    defaultFrameworkProbeProvider() {
     return [] { return QuillanePrivateDisplayRuntimeProbe::frameworkProbes(); };
 }
 
@@ -108,7 +110,8 @@ std::string QuillanePrivateDisplayLabReporter::scaleLabel(const DisplayModeSnaps
     return scaleText(horizontal) + " × " + scaleText(vertical);
 }
 
-std::optional<DisplayModeSnapshot> QuillanePrivateDisplayLabReporter::bestMode(const std::vector<DisplayModeSnapshot>& modes) {
+std::optional<DisplayModeSnapshot> QuillanePrivateDisplayLabReporter::bestMode(
+    const std::vector<DisplayModeSnapshot>& modes) {
     if (modes.empty()) {
         return std::nullopt;
     }
@@ -121,8 +124,9 @@ std::optional<DisplayModeSnapshot> QuillanePrivateDisplayLabReporter::bestMode(c
     return *best;
 }
 
-std::string QuillanePrivateDisplayLabReporter::applyPreviewLabel(const std::optional<DisplayModeSnapshot>& recommendedHiDPIMode,
-                                                                 const std::optional<DisplayModeSnapshot>& maximumPixelMode) {
+std::string QuillanePrivateDisplayLabReporter::applyPreviewLabel(
+    const std::optional<DisplayModeSnapshot>& recommendedHiDPIMode,
+    const std::optional<DisplayModeSnapshot>& maximumPixelMode) {
     // A missing mode replaces its whole half by a phrase of its own ("추천 HiDPI 없음"), never
     // "추천 HiDPI: 추천 HiDPI 없음".
     const auto recommended =

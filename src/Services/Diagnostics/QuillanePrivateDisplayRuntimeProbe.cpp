@@ -13,7 +13,7 @@ std::vector<QuillanePrivateDisplayLabReport::FrameworkProbe> QuillanePrivateDisp
 }
 
 QuillanePrivateDisplayLabReport::FrameworkProbe QuillanePrivateDisplayRuntimeProbe::probe(std::string name,
-                                                                                         const std::string& path) {
+                                                                                          const std::string& path) {
     using Status = QuillanePrivateDisplayLabReport::FrameworkProbe::Status;
     void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {

@@ -6,13 +6,10 @@ namespace ulvo {
 
 DisplayFullRefreshRunner::DisplayFullRefreshRunner(std::shared_ptr<DisplayRefreshCollecting> collector,
                                                    MainQueue& mainQueue)
-    : collector_(std::move(collector)), mainQueue_(mainQueue)
-{
-}
+    : collector_(std::move(collector)), mainQueue_(mainQueue) {}
 
 std::uint64_t DisplayFullRefreshRunner::start(const std::map<DisplayID, std::string>& screenNamesByDisplayID,
-                                              Acceptor accept)
-{
+                                              Acceptor accept) {
     const auto generation = ++*generation_;
     auto pending = collector_->collectFullRefresh(screenNamesByDisplayID);
     // Results hold the generation weakly: once the runner (and whoever it hands results to) is

@@ -12,19 +12,16 @@
 namespace ulvo {
 namespace {
 
-std::string fallbackName(DisplayID displayID, bool isBuiltin)
-{
+std::string fallbackName(DisplayID displayID, bool isBuiltin) {
     return isBuiltin ? std::string("Built-in Display") : "Display " + std::to_string(displayID);
 }
 
-DisplayRect displayRect(const platform::PlatformRect& rect)
-{
+DisplayRect displayRect(const platform::PlatformRect& rect) {
     return {rect.x, rect.y, rect.width, rect.height};
 }
 
 // Rounds half away from zero; nothing when the result is not a signed 32-bit number.
-std::optional<std::int32_t> originCoordinate(double value)
-{
+std::optional<std::int32_t> originCoordinate(double value) {
     if (!std::isfinite(value)) {
         return std::nullopt;
     }
@@ -41,8 +38,7 @@ std::optional<std::int32_t> originCoordinate(double value)
 DisplayManager::DisplayManager(std::shared_ptr<platform::DisplayPlatform> platform) : platform_(std::move(platform)) {}
 
 std::vector<DisplaySnapshot> DisplayManager::activeDisplays(BrightnessControlling& brightnessController,
-                                                            const DisplaySnapshotRequest& request)
-{
+                                                            const DisplaySnapshotRequest& request) {
     const auto list = platform_->activeDisplayList();
     std::vector<DisplaySnapshot> snapshots;
     if (list.error != platform::DisplayErrorCode::success) {
@@ -81,8 +77,7 @@ std::vector<DisplaySnapshot> DisplayManager::activeDisplays(BrightnessControllin
     return snapshots;
 }
 
-std::map<DisplayID, std::string> DisplayManager::screenNamesByDisplayID()
-{
+std::map<DisplayID, std::string> DisplayManager::screenNamesByDisplayID() {
     std::map<DisplayID, std::string> names;
     for (const auto& screen : platform_->screens()) {
         if (screen.screenNumber) {
@@ -94,8 +89,7 @@ std::map<DisplayID, std::string> DisplayManager::screenNamesByDisplayID()
 }
 
 std::vector<DisplayModeSnapshot> DisplayManager::displayModes(DisplayID displayID,
-                                                              const std::optional<platform::DisplayMode>& currentMode)
-{
+                                                              const std::optional<platform::DisplayMode>& currentMode) {
     const auto modes = platform_->allModes(displayID, true);
     std::vector<DisplayModeSnapshot> snapshots;
     if (!modes) {
@@ -122,8 +116,7 @@ std::vector<DisplayModeSnapshot> DisplayManager::displayModes(DisplayID displayI
     return snapshots;
 }
 
-std::optional<platform::DisplayMode> DisplayManager::findMode(const DisplayModeSnapshot& mode, DisplayID displayID)
-{
+std::optional<platform::DisplayMode> DisplayManager::findMode(const DisplayModeSnapshot& mode, DisplayID displayID) {
     const auto modes = platform_->allModes(displayID, true);
     if (!modes) {
         return std::nullopt;
@@ -136,8 +129,7 @@ std::optional<platform::DisplayMode> DisplayManager::findMode(const DisplayModeS
     return *found;
 }
 
-std::optional<DisplayControlError> DisplayManager::setMode(const DisplayModeSnapshot& mode, DisplayID displayID)
-{
+std::optional<DisplayControlError> DisplayManager::setMode(const DisplayModeSnapshot& mode, DisplayID displayID) {
     const auto target = findMode(mode, displayID);
     if (!target) {
         return DisplayControlError::modeNotFound();
@@ -149,9 +141,8 @@ std::optional<DisplayControlError> DisplayManager::setMode(const DisplayModeSnap
     return std::nullopt;
 }
 
-std::variant<DisplayOriginCoordinates, DisplayControlError>
-DisplayManager::validatedOriginCoordinates(platform::PlatformPoint point)
-{
+std::variant<DisplayOriginCoordinates, DisplayControlError> DisplayManager::validatedOriginCoordinates(
+    platform::PlatformPoint point) {
     const auto x = originCoordinate(point.x);
     const auto y = originCoordinate(point.y);
     if (!x || !y) {

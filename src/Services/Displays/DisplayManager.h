@@ -37,8 +37,8 @@ public:
 
     // The origin to hand to the display configuration: x and y rounded half away from zero, or
     // layoutUnsupported when either is not finite or does not fit a signed 32-bit number.
-    static std::variant<DisplayOriginCoordinates, DisplayControlError>
-    validatedOriginCoordinates(platform::PlatformPoint point);
+    static std::variant<DisplayOriginCoordinates, DisplayControlError> validatedOriginCoordinates(
+        platform::PlatformPoint point);
 
 private:
     std::shared_ptr<platform::DisplayPlatform> platform_;

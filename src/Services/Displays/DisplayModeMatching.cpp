@@ -11,28 +11,24 @@ namespace {
 // a mode with a broken rate matches nothing.
 constexpr double binaryRoundingMargin = 1e-9;
 
-bool refreshRatesMatch(double first, double second)
-{
+bool refreshRatesMatch(double first, double second) {
     return std::fabs(first - second) < refreshRateMatchTolerance - binaryRoundingMargin;
 }
 
 } // namespace
 
-DisplayModeSnapshot displayModeSnapshot(const platform::DisplayMode& mode, bool isCurrent)
-{
+DisplayModeSnapshot displayModeSnapshot(const platform::DisplayMode& mode, bool isCurrent) {
     return DisplayModeSnapshot::make(mode.ioDisplayModeID, mode.width, mode.height, mode.pixelWidth, mode.pixelHeight,
                                      mode.refreshRate, isCurrent);
 }
 
-bool modeMatches(const platform::DisplayMode& mode, const DisplayModeSnapshot& snapshot)
-{
+bool modeMatches(const platform::DisplayMode& mode, const DisplayModeSnapshot& snapshot) {
     return mode.ioDisplayModeID == snapshot.ioDisplayModeID && mode.width == snapshot.width &&
            mode.height == snapshot.height && mode.pixelWidth == snapshot.pixelWidth &&
            mode.pixelHeight == snapshot.pixelHeight && refreshRatesMatch(mode.refreshRate, snapshot.refreshRate);
 }
 
-bool sameDisplayMode(const platform::DisplayMode& first, const platform::DisplayMode& second)
-{
+bool sameDisplayMode(const platform::DisplayMode& first, const platform::DisplayMode& second) {
     return first.ioDisplayModeID == second.ioDisplayModeID && first.width == second.width &&
            first.height == second.height && first.pixelWidth == second.pixelWidth &&
            first.pixelHeight == second.pixelHeight && refreshRatesMatch(first.refreshRate, second.refreshRate);

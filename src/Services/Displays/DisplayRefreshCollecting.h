@@ -16,8 +16,8 @@ public:
 
     // Starts the collection and returns at once; the result arrives on a background thread and
     // never fails. The screen names are read on the main thread beforehand.
-    virtual PendingResult<DisplayFullRefreshResult>
-    collectFullRefresh(const std::map<DisplayID, std::string>& screenNamesByDisplayID) = 0;
+    virtual PendingResult<DisplayFullRefreshResult> collectFullRefresh(
+        const std::map<DisplayID, std::string>& screenNamesByDisplayID) = 0;
 };
 
 } // namespace ulvo

@@ -6,14 +6,12 @@
 
 namespace ulvo {
 
-DisplaySelectionRestorer::Result
-DisplaySelectionRestorer::restore(std::optional<DisplayID> currentSelectedDisplayID,
-                                  const std::vector<DisplaySnapshot>& displays,
-                                  const std::optional<std::string>& savedIdentityRawValue)
-{
-    if (currentSelectedDisplayID &&
-        std::any_of(displays.begin(), displays.end(),
-                    [&](const auto& display) { return display.id == *currentSelectedDisplayID; })) {
+DisplaySelectionRestorer::Result DisplaySelectionRestorer::restore(
+    std::optional<DisplayID> currentSelectedDisplayID, const std::vector<DisplaySnapshot>& displays,
+    const std::optional<std::string>& savedIdentityRawValue) {
+    if (currentSelectedDisplayID && std::any_of(displays.begin(), displays.end(), [&](const auto& display) {
+            return display.id == *currentSelectedDisplayID;
+        })) {
         return {currentSelectedDisplayID, false};
     }
     if (savedIdentityRawValue) {
@@ -25,7 +23,8 @@ DisplaySelectionRestorer::restore(std::optional<DisplayID> currentSelectedDispla
         }
     }
     const bool persist = !savedIdentityRawValue.has_value();
-    const auto main = std::find_if(displays.begin(), displays.end(), [](const auto& display) { return display.isMain; });
+    const auto main =
+        std::find_if(displays.begin(), displays.end(), [](const auto& display) { return display.isMain; });
     if (main != displays.end()) {
         return {main->id, persist};
     }

@@ -23,7 +23,8 @@ struct DisplaySelectionRestorer {
     // is the saved one; else the first main display, or the first display. Only that last fallback
     // is remembered, and only when no saved identity was given: a saved display that is merely
     // disconnected must not be forgotten.
-    static Result restore(std::optional<DisplayID> currentSelectedDisplayID, const std::vector<DisplaySnapshot>& displays,
+    static Result restore(std::optional<DisplayID> currentSelectedDisplayID,
+                          const std::vector<DisplaySnapshot>& displays,
                           const std::optional<std::string>& savedIdentityRawValue);
 };
 

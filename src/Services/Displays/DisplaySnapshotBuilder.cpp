@@ -7,8 +7,7 @@
 namespace ulvo {
 namespace {
 
-void takeModes(DisplaySnapshot& fresh, const DisplaySnapshot& previous)
-{
+void takeModes(DisplaySnapshot& fresh, const DisplaySnapshot& previous) {
     fresh.currentMode = previous.currentMode;
     fresh.modes = previous.modes;
 }
@@ -17,14 +16,11 @@ void takeModes(DisplaySnapshot& fresh, const DisplaySnapshot& previous)
 
 DisplaySnapshotBuilder::DisplaySnapshotBuilder(std::shared_ptr<DisplayManaging> displayManager,
                                                std::shared_ptr<BrightnessControlling> brightnessController)
-    : displayManager_(std::move(displayManager)), brightnessController_(std::move(brightnessController))
-{
-}
+    : displayManager_(std::move(displayManager)), brightnessController_(std::move(brightnessController)) {}
 
-std::vector<DisplaySnapshot>
-DisplaySnapshotBuilder::passiveDisplaySnapshots(const std::vector<DisplaySnapshot>& previousDisplays,
-                                                const std::map<DisplayID, std::string>& screenNamesByDisplayID)
-{
+std::vector<DisplaySnapshot> DisplaySnapshotBuilder::passiveDisplaySnapshots(
+    const std::vector<DisplaySnapshot>& previousDisplays,
+    const std::map<DisplayID, std::string>& screenNamesByDisplayID) {
     auto fresh = displayManager_->activeDisplays(*brightnessController_, {false, true, screenNamesByDisplayID});
     std::vector<const DisplaySnapshot*> matches;
     matches.reserve(fresh.size());
@@ -42,10 +38,9 @@ DisplaySnapshotBuilder::passiveDisplaySnapshots(const std::vector<DisplaySnapsho
     return fresh;
 }
 
-std::vector<DisplaySnapshot>
-DisplaySnapshotBuilder::lightweightDisplaySnapshots(const std::vector<DisplaySnapshot>& previousDisplays,
-                                                    const std::map<DisplayID, std::string>& screenNamesByDisplayID)
-{
+std::vector<DisplaySnapshot> DisplaySnapshotBuilder::lightweightDisplaySnapshots(
+    const std::vector<DisplaySnapshot>& previousDisplays,
+    const std::map<DisplayID, std::string>& screenNamesByDisplayID) {
     auto fresh = displayManager_->activeDisplays(*brightnessController_, {false, false, screenNamesByDisplayID});
     for (auto& snapshot : fresh) {
         if (const auto* match = matchingPreviousSnapshot(snapshot, previousDisplays)) {

@@ -13,12 +13,12 @@ public:
     DisplaySnapshotBuilder(std::shared_ptr<DisplayManaging> displayManager,
                            std::shared_ptr<BrightnessControlling> brightnessController);
 
-    std::vector<DisplaySnapshot>
-    passiveDisplaySnapshots(const std::vector<DisplaySnapshot>& previousDisplays,
-                            const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
-    std::vector<DisplaySnapshot>
-    lightweightDisplaySnapshots(const std::vector<DisplaySnapshot>& previousDisplays,
-                                const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
+    std::vector<DisplaySnapshot> passiveDisplaySnapshots(
+        const std::vector<DisplaySnapshot>& previousDisplays,
+        const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
+    std::vector<DisplaySnapshot> lightweightDisplaySnapshots(
+        const std::vector<DisplaySnapshot>& previousDisplays,
+        const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
 
 private:
     std::shared_ptr<DisplayManaging> displayManager_;

@@ -17,15 +17,15 @@ public:
 
     // Brightness read afresh, modes reused while no display was added, renamed or moved to another
     // integral rectangle; otherwise a full read of every display.
-    virtual std::vector<DisplaySnapshot>
-    passiveDisplaySnapshots(const std::vector<DisplaySnapshot>& previousDisplays,
-                            const std::map<DisplayID, std::string>& screenNamesByDisplayID) = 0;
+    virtual std::vector<DisplaySnapshot> passiveDisplaySnapshots(
+        const std::vector<DisplaySnapshot>& previousDisplays,
+        const std::map<DisplayID, std::string>& screenNamesByDisplayID) = 0;
 
     // Neither modes nor brightness read: modes reused where a previous snapshot matches, none
     // elsewhere, and never a brightness.
-    virtual std::vector<DisplaySnapshot>
-    lightweightDisplaySnapshots(const std::vector<DisplaySnapshot>& previousDisplays,
-                                const std::map<DisplayID, std::string>& screenNamesByDisplayID) = 0;
+    virtual std::vector<DisplaySnapshot> lightweightDisplaySnapshots(
+        const std::vector<DisplaySnapshot>& previousDisplays,
+        const std::map<DisplayID, std::string>& screenNamesByDisplayID) = 0;
 };
 
 } // namespace ulvo

@@ -5,8 +5,7 @@
 
 namespace ulvo {
 
-DisplayRect integralRect(const DisplayRect& rect)
-{
+DisplayRect integralRect(const DisplayRect& rect) {
     double x = rect.x;
     double y = rect.y;
     double width = rect.width;
@@ -26,16 +25,14 @@ DisplayRect integralRect(const DisplayRect& rect)
     return {left, top, right - left, bottom - top};
 }
 
-bool previousSnapshotMatches(const DisplaySnapshot& previous, const DisplaySnapshot& fresh)
-{
+bool previousSnapshotMatches(const DisplaySnapshot& previous, const DisplaySnapshot& fresh) {
     return previous.id == fresh.id && previous.name == fresh.name && previous.vendorNumber == fresh.vendorNumber &&
            previous.modelNumber == fresh.modelNumber && previous.serialNumber == fresh.serialNumber &&
            previous.isBuiltin == fresh.isBuiltin && integralRect(previous.bounds) == integralRect(fresh.bounds);
 }
 
 const DisplaySnapshot* matchingPreviousSnapshot(const DisplaySnapshot& fresh,
-                                                const std::vector<DisplaySnapshot>& previousDisplays)
-{
+                                                const std::vector<DisplaySnapshot>& previousDisplays) {
     const auto found = std::find_if(previousDisplays.begin(), previousDisplays.end(),
                                     [&](const auto& previous) { return previousSnapshotMatches(previous, fresh); });
     return found == previousDisplays.end() ? nullptr : &*found;

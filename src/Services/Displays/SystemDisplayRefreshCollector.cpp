@@ -6,8 +6,7 @@
 namespace ulvo {
 namespace {
 
-DisplayColorProfileState unavailableState(DisplayID displayID, const ColorProfileError& error)
-{
+DisplayColorProfileState unavailableState(DisplayID displayID, const ColorProfileError& error) {
     DisplayColorProfileState state;
     state.displayID = displayID;
     state.availability = DisplayColorProfileState::Availability::unavailable;
@@ -17,8 +16,7 @@ DisplayColorProfileState unavailableState(DisplayID displayID, const ColorProfil
 
 DisplayFullRefreshResult collect(DisplayManaging& displayManager, BrightnessControlling& brightnessController,
                                  const ColorProfileManaging& colorProfileManager,
-                                 const std::map<DisplayID, std::string>& screenNamesByDisplayID)
-{
+                                 const std::map<DisplayID, std::string>& screenNamesByDisplayID) {
     DisplayFullRefreshResult result;
     result.displays = displayManager.activeDisplays(brightnessController, {true, true, screenNamesByDisplayID});
     for (const auto& display : result.displays) {
@@ -35,20 +33,14 @@ DisplayFullRefreshResult collect(DisplayManaging& displayManager, BrightnessCont
 
 } // namespace
 
-SystemDisplayRefreshCollector::SystemDisplayRefreshCollector(std::shared_ptr<DisplayManaging> displayManager,
-                                                             std::shared_ptr<BrightnessControlling> brightnessController,
-                                                             std::shared_ptr<ColorProfileManaging> colorProfileManager,
-                                                             std::shared_ptr<Executor> backgroundExecutor)
-    : displayManager_(std::move(displayManager)),
-      brightnessController_(std::move(brightnessController)),
-      colorProfileManager_(std::move(colorProfileManager)),
-      backgroundExecutor_(std::move(backgroundExecutor))
-{
-}
+SystemDisplayRefreshCollector::SystemDisplayRefreshCollector(
+    std::shared_ptr<DisplayManaging> displayManager, std::shared_ptr<BrightnessControlling> brightnessController,
+    std::shared_ptr<ColorProfileManaging> colorProfileManager, std::shared_ptr<Executor> backgroundExecutor)
+    : displayManager_(std::move(displayManager)), brightnessController_(std::move(brightnessController)),
+      colorProfileManager_(std::move(colorProfileManager)), backgroundExecutor_(std::move(backgroundExecutor)) {}
 
-PendingResult<DisplayFullRefreshResult>
-SystemDisplayRefreshCollector::collectFullRefresh(const std::map<DisplayID, std::string>& screenNamesByDisplayID)
-{
+PendingResult<DisplayFullRefreshResult> SystemDisplayRefreshCollector::collectFullRefresh(
+    const std::map<DisplayID, std::string>& screenNamesByDisplayID) {
     PendingResult<DisplayFullRefreshResult> pending;
     // The collector is long-lived (the composition root keeps it), but the task holds its own
     // references so that a collection in flight never outlives what it reads.

@@ -20,8 +20,8 @@ public:
                                   std::shared_ptr<ColorProfileManaging> colorProfileManager,
                                   std::shared_ptr<Executor> backgroundExecutor);
 
-    PendingResult<DisplayFullRefreshResult>
-    collectFullRefresh(const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
+    PendingResult<DisplayFullRefreshResult> collectFullRefresh(
+        const std::map<DisplayID, std::string>& screenNamesByDisplayID) override;
 
 private:
     std::shared_ptr<DisplayManaging> displayManager_;

@@ -8,22 +8,17 @@ namespace ulvo {
 
 GammaController::GammaController(std::shared_ptr<platform::GammaPlatform> platform, int tableSize,
                                  std::shared_ptr<GammaOperationGate> operationGate)
-    : platform_(std::move(platform)), tableSize_(tableSize), operationGate_(std::move(operationGate))
-{
-}
+    : platform_(std::move(platform)), tableSize_(tableSize), operationGate_(std::move(operationGate)) {}
 
-GammaTransferTables GammaController::makeTransferTables(const ColorAdjustment& adjustment) const
-{
+GammaTransferTables GammaController::makeTransferTables(const ColorAdjustment& adjustment) const {
     return ulvo::makeTransferTables(adjustment, tableSize_);
 }
 
-std::int32_t GammaController::load(DisplayID display, const GammaTransferTables& tables) const
-{
+std::int32_t GammaController::load(DisplayID display, const GammaTransferTables& tables) const {
     return platform_->setTransferTables(display, tables.red, tables.green, tables.blue);
 }
 
-std::optional<DisplayControlError> GammaController::apply(const ColorAdjustment& adjustment, DisplayID to) const
-{
+std::optional<DisplayControlError> GammaController::apply(const ColorAdjustment& adjustment, DisplayID to) const {
     // Built before the lock, so that the lock covers only the display call.
     const GammaTransferTables tables = makeTransferTables(adjustment);
     const auto outcome = operationGate_->perform(std::nullopt, [&] { return load(to, tables); });
@@ -33,8 +28,7 @@ std::optional<DisplayControlError> GammaController::apply(const ColorAdjustment&
 }
 
 GammaVerifiedWriteResult GammaController::applyWithReadBack(const ColorAdjustment& adjustment, DisplayID to,
-                                                            std::uint64_t expectedOperationGeneration) const
-{
+                                                            std::uint64_t expectedOperationGeneration) const {
     const GammaTransferTables tables = makeTransferTables(adjustment);
     auto outcome = operationGate_->perform(expectedOperationGeneration, [&]() -> GammaVerifiedWriteResult {
         const std::int32_t result = load(to, tables);
@@ -46,18 +40,15 @@ GammaVerifiedWriteResult GammaController::applyWithReadBack(const ColorAdjustmen
     return std::get<GammaVerifiedWriteResult>(std::move(outcome));
 }
 
-std::uint64_t GammaController::currentOperationGeneration() const
-{
+std::uint64_t GammaController::currentOperationGeneration() const {
     return operationGate_->currentGeneration();
 }
 
-void GammaController::invalidatePendingOperations() const
-{
+void GammaController::invalidatePendingOperations() const {
     operationGate_->advanceGeneration();
 }
 
-void GammaController::restoreColorSyncSettings() const
-{
+void GammaController::restoreColorSyncSettings() const {
     // Two passes through the lock: a write that slips in between is undone by the restore.
     operationGate_->advanceGeneration();
     operationGate_->perform(std::nullopt, [&] {

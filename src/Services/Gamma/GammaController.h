@@ -17,8 +17,9 @@ public:
     // The size every controller of the system uses.
     static constexpr int defaultTableSize = 256;
 
-    explicit GammaController(std::shared_ptr<platform::GammaPlatform> platform, int tableSize = defaultTableSize,
-                             std::shared_ptr<GammaOperationGate> operationGate = std::make_shared<GammaOperationGate>());
+    explicit GammaController(
+        std::shared_ptr<platform::GammaPlatform> platform, int tableSize = defaultTableSize,
+        std::shared_ptr<GammaOperationGate> operationGate = std::make_shared<GammaOperationGate>());
 
     int tableSize() const { return tableSize_; }
     const std::shared_ptr<GammaOperationGate>& operationGate() const { return operationGate_; }

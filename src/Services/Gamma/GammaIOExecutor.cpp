@@ -7,14 +7,11 @@
 namespace ulvo {
 
 GammaIOExecutor::GammaIOExecutor(std::shared_ptr<const GammaControlling> controller)
-    : controller_(std::move(controller)), queue_(queueLabel)
-{
-}
+    : controller_(std::move(controller)), queue_(queueLabel) {}
 
 PendingResult<GammaVerifiedWriteResult> GammaIOExecutor::applyWithReadBack(const ColorAdjustment& adjustment,
                                                                            DisplayID to,
-                                                                           std::uint64_t expectedOperationGeneration)
-{
+                                                                           std::uint64_t expectedOperationGeneration) {
     PendingResult<GammaVerifiedWriteResult> answer;
     const bool queued = queue_.execute([controller = controller_, adjustment, to, expectedOperationGeneration, answer] {
         try {

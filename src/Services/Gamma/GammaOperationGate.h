@@ -27,9 +27,8 @@ public:
     // and is no longer the gate's generation, answers the cancellation instead, without running
     // the operation. The lock is released on every path, an exception included.
     template <typename Operation>
-    std::variant<std::invoke_result_t<Operation&>, GammaCancellationError>
-    perform(std::optional<std::uint64_t> expectedGeneration, Operation&& operation)
-    {
+    std::variant<std::invoke_result_t<Operation&>, GammaCancellationError> perform(
+        std::optional<std::uint64_t> expectedGeneration, Operation&& operation) {
         std::lock_guard lock(mutex_);
         if (expectedGeneration && *expectedGeneration != generation_) return GammaCancellationError{};
         return operation();

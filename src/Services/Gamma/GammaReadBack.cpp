@@ -5,8 +5,7 @@
 
 namespace ulvo {
 
-bool gammaChannelsMatch(std::span<const float> expected, std::span<const float> actual, double tolerance)
-{
+bool gammaChannelsMatch(std::span<const float> expected, std::span<const float> actual, double tolerance) {
     if (expected.size() < 2 || actual.size() < gammaReadBackMinimumSampleCount) return false;
     const std::size_t lastExpected = expected.size() - 1;
     const auto lastSample = static_cast<double>(actual.size() - 1);
@@ -15,8 +14,8 @@ bool gammaChannelsMatch(std::span<const float> expected, std::span<const float> 
         const std::size_t lower = std::min(static_cast<std::size_t>(std::floor(position)), lastExpected);
         const std::size_t upper = std::min(lower + 1, lastExpected);
         const double fraction = position - static_cast<double>(lower);
-        const double value = (1 - fraction) * static_cast<double>(expected[lower]) +
-                             fraction * static_cast<double>(expected[upper]);
+        const double value =
+            (1 - fraction) * static_cast<double>(expected[lower]) + fraction * static_cast<double>(expected[upper]);
         const double difference = std::fabs(value - static_cast<double>(actual[i]));
         // A sample that is not a number differs by an unknown amount; it must not pass as a match.
         if (!(difference <= tolerance)) return false;
@@ -26,8 +25,7 @@ bool gammaChannelsMatch(std::span<const float> expected, std::span<const float> 
 
 GammaTransferTableEvidence::ReadBackStatus gammaReadBackStatus(platform::GammaPlatform& platform,
                                                                platform::DisplayID display,
-                                                               const GammaTransferTables& written)
-{
+                                                               const GammaTransferTables& written) {
     using Status = GammaTransferTableEvidence::ReadBackStatus;
     const std::uint32_t capacity = platform.gammaTableCapacity(display);
     if (capacity < gammaMinimumTableCapacity) return Status::unavailable;

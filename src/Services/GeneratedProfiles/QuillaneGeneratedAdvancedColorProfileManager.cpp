@@ -59,8 +59,8 @@ std::string foldedName(const std::string& name) {
 std::string asciiProfileNameComponent(const std::string& name, const std::string& fallback) {
     std::string spaced;
     unicode::forEachScalar(foldedName(name), [&](UChar32 scalar, std::string_view) {
-        const bool isASCIILetterOrDigit = (scalar >= 'A' && scalar <= 'Z') || (scalar >= 'a' && scalar <= 'z') ||
-                                          (scalar >= '0' && scalar <= '9');
+        const bool isASCIILetterOrDigit =
+            (scalar >= 'A' && scalar <= 'Z') || (scalar >= 'a' && scalar <= 'z') || (scalar >= '0' && scalar <= '9');
         spaced += isASCIILetterOrDigit ? static_cast<char>(scalar) : ' ';
     });
     std::string joined;
@@ -95,7 +95,8 @@ std::string describeError(const std::string& action, const std::filesystem::path
 }
 
 Date modificationDate(const struct stat& status) {
-    const auto sinceEpoch = std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    const auto sinceEpoch =
+        std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec);
     return Date(std::chrono::duration_cast<Date::duration>(sinceEpoch));
 }
 
@@ -112,7 +113,8 @@ std::filesystem::path QuillaneGeneratedAdvancedColorProfileManager::defaultProfi
 }
 
 GeneratedProfileMakeResult QuillaneGeneratedAdvancedColorProfileManager::makeProfile(
-    const QuillaneAdvancedColorAdjustment& adjustment, const DisplaySnapshot& display, QuillaneLanguage language) const {
+    const QuillaneAdvancedColorAdjustment& adjustment, const DisplaySnapshot& display,
+    QuillaneLanguage language) const {
     const auto values = adjustment.clamped();
     if (values.isNeutral()) {
         return makeError(Error::of(Error::Case::neutralAdjustment));
@@ -146,8 +148,8 @@ GeneratedProfileMakeResult QuillaneGeneratedAdvancedColorProfileManager::makePro
     DisplayColorProfile profile;
     profile.id = "ulvo-generated-" + fileName;
     profile.name = description;
-    profile.modeDescription = language == QuillaneLanguage::english ? "Ulvo advanced color profile"
-                                                                    : "Ulvo 고급 색상 프로파일";
+    profile.modeDescription =
+        language == QuillaneLanguage::english ? "Ulvo advanced color profile" : "Ulvo 고급 색상 프로파일";
     profile.url = url;
     return profile;
 }
@@ -181,8 +183,8 @@ std::vector<QuillaneGeneratedColorProfileFile> QuillaneGeneratedAdvancedColorPro
     return files;
 }
 
-std::optional<QuillaneGeneratedAdvancedColorProfileError>
-QuillaneGeneratedAdvancedColorProfileManager::removeProfile(const std::string& named) const {
+std::optional<QuillaneGeneratedAdvancedColorProfileError> QuillaneGeneratedAdvancedColorProfileManager::removeProfile(
+    const std::string& named) const {
     if (!Naming::isGeneratedProfileFileName(named)) {
         return Error::of(Error::Case::unsupportedProfileFileName);
     }

@@ -28,8 +28,8 @@ public:
     GeneratedProfileMakeResult makeProfile(const QuillaneAdvancedColorAdjustment& adjustment,
                                            const DisplaySnapshot& display, QuillaneLanguage language) const override;
     std::vector<QuillaneGeneratedColorProfileFile> listProfiles() const override;
-    [[nodiscard]] std::optional<QuillaneGeneratedAdvancedColorProfileError>
-    removeProfile(const std::string& named) const override;
+    [[nodiscard]] std::optional<QuillaneGeneratedAdvancedColorProfileError> removeProfile(
+        const std::string& named) const override;
 
 private:
     std::filesystem::path profileDirectory_;

@@ -34,8 +34,8 @@ public:
 
     // Deletes one generated file; refuses names that are not generated names and anything that
     // is not a regular file.
-    [[nodiscard]] virtual std::optional<QuillaneGeneratedAdvancedColorProfileError>
-    removeProfile(const std::string& named) const = 0;
+    [[nodiscard]] virtual std::optional<QuillaneGeneratedAdvancedColorProfileError> removeProfile(
+        const std::string& named) const = 0;
 };
 
 } // namespace ulvo

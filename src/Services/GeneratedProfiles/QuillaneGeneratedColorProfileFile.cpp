@@ -35,8 +35,7 @@ std::string timestampText(Date date) {
         made->adoptTimeZone(icu::TimeZone::createDefault());
         formatter = std::move(made);
     }
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
     icu::UnicodeString text;
     formatter->format(static_cast<UDate>(milliseconds), text);
     std::string utf8;

@@ -123,7 +123,8 @@ std::optional<ValueSuffixedBody> valueSuffixedBody(std::string_view fileName) {
     if (!isGeneratedProfileFileName(fileName)) {
         return std::nullopt;
     }
-    const auto text = fileName.substr(fileNamePrefix.size(), fileName.size() - fileNamePrefix.size() - fileNameExtension.size());
+    const auto text =
+        fileName.substr(fileNamePrefix.size(), fileName.size() - fileNamePrefix.size() - fileNameExtension.size());
     const auto match = firstValueSuffixMatch(text);
     if (!match) {
         return std::nullopt;

@@ -14,12 +14,9 @@ std::string iconNameFor(const BrightnessHotKeyFeedback& feedback) {
         return "exclamationmark.triangle.fill";
     }
     switch (feedback.kind) {
-    case BrightnessHotKeyFeedback::Kind::brightness:
-        return "sun.max.fill";
-    case BrightnessHotKeyFeedback::Kind::volume:
-        return "speaker.wave.2.fill";
-    case BrightnessHotKeyFeedback::Kind::muted:
-        return "speaker.slash.fill";
+    case BrightnessHotKeyFeedback::Kind::brightness: return "sun.max.fill";
+    case BrightnessHotKeyFeedback::Kind::volume: return "speaker.wave.2.fill";
+    case BrightnessHotKeyFeedback::Kind::muted: return "speaker.slash.fill";
     }
     return "sun.max.fill";
 }

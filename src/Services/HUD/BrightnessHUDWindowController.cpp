@@ -26,9 +26,7 @@ struct BrightnessHUDWindowController::State {
 BrightnessHUDWindowController::BrightnessHUDWindowController(MainQueue& mainQueue,
                                                              BrightnessHUDScreenEnvironment screenProvider,
                                                              PanelFactory makePanel)
-    : mainQueue_(mainQueue),
-      screenProvider_(std::move(screenProvider)),
-      makePanel_(std::move(makePanel)),
+    : mainQueue_(mainQueue), screenProvider_(std::move(screenProvider)), makePanel_(std::move(makePanel)),
       state_(std::make_shared<State>()) {}
 
 BrightnessHUDWindowController::~BrightnessHUDWindowController() {
@@ -118,13 +116,14 @@ void BrightnessHUDWindowController::present(const BrightnessHotKeyFeedback& feed
         if (!panel) {
             return;
         }
-        panel->fadeOut(BrightnessHUDLayout::fadeDuration, [current, mainQueue, orderOut = std::move(orderOut)]() mutable {
-            const auto task = current();
-            if (!task) {
-                return;
-            }
-            task->wait = mainQueue->postAfter(BrightnessHUDLayout::orderOutDelay, std::move(orderOut));
-        });
+        panel->fadeOut(BrightnessHUDLayout::fadeDuration,
+                       [current, mainQueue, orderOut = std::move(orderOut)]() mutable {
+                           const auto task = current();
+                           if (!task) {
+                               return;
+                           }
+                           task->wait = mainQueue->postAfter(BrightnessHUDLayout::orderOutDelay, std::move(orderOut));
+                       });
     };
     task->wait = mainQueue_.postAfter(BrightnessHUDLayout::visibleDuration, std::move(fade));
 }

@@ -46,17 +46,17 @@ struct TagEntry {
 // The tags a matrix/curve display profile needs, with the types that can carry each.
 const std::map<std::string, std::set<std::string>>& requiredTags() {
     static const std::map<std::string, std::set<std::string>> tags{
-        {"desc", {"desc", "mluc"}}, {"wtpt", {"XYZ "}}, {"rXYZ", {"XYZ "}}, {"gXYZ", {"XYZ "}},
+        {"desc", {"desc", "mluc"}}, {"wtpt", {"XYZ "}},         {"rXYZ", {"XYZ "}},         {"gXYZ", {"XYZ "}},
         {"bXYZ", {"XYZ "}},         {"rTRC", {"curv", "para"}}, {"gTRC", {"curv", "para"}}, {"bTRC", {"curv", "para"}},
     };
     return tags;
 }
 
 cmsTagSignature tagSignature(const std::string& signature) {
-    return static_cast<cmsTagSignature>(readUInt32(
-        ICCProfileBytes{static_cast<std::uint8_t>(signature[0]), static_cast<std::uint8_t>(signature[1]),
-                        static_cast<std::uint8_t>(signature[2]), static_cast<std::uint8_t>(signature[3])},
-        0));
+    return static_cast<cmsTagSignature>(
+        readUInt32(ICCProfileBytes{static_cast<std::uint8_t>(signature[0]), static_cast<std::uint8_t>(signature[1]),
+                                   static_cast<std::uint8_t>(signature[2]), static_cast<std::uint8_t>(signature[3])},
+                   0));
 }
 
 // The first structural fault of the profile's header and tag table, if any.
@@ -67,8 +67,8 @@ std::optional<std::string> structuralFault(const ICCProfileBytes& bytes) {
     }
     const std::uint32_t declaredSize = readUInt32(bytes, 0);
     if (declaredSize != length) {
-        return "프로파일 크기 필드(" + std::to_string(declaredSize) + "바이트)가 데이터 길이(" + std::to_string(length) +
-               "바이트)와 다릅니다.";
+        return "프로파일 크기 필드(" + std::to_string(declaredSize) + "바이트)가 데이터 길이(" +
+               std::to_string(length) + "바이트)와 다릅니다.";
     }
     if (bytes[8] != 2 && bytes[8] != 4) {
         return "지원하지 않는 프로파일 버전(" + std::to_string(bytes[8]) + ")입니다.";
@@ -109,8 +109,9 @@ std::optional<std::string> structuralFault(const ICCProfileBytes& bytes) {
     }
 
     auto byOffset = entries;
-    std::sort(byOffset.begin(), byOffset.end(),
-              [](const TagEntry& a, const TagEntry& b) { return a.offset < b.offset || (a.offset == b.offset && a.size < b.size); });
+    std::sort(byOffset.begin(), byOffset.end(), [](const TagEntry& a, const TagEntry& b) {
+        return a.offset < b.offset || (a.offset == b.offset && a.size < b.size);
+    });
     for (std::size_t i = 1; i < byOffset.size(); ++i) {
         const auto& previous = byOffset[i - 1];
         const auto& next = byOffset[i];
@@ -173,8 +174,8 @@ std::string withLcmsReason(std::string message, const LcmsMessages& messages) {
 
 } // namespace
 
-std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError>
-verifiedICCProfileData(const ICCProfileBytes& bytes) {
+std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError> verifiedICCProfileData(
+    const ICCProfileBytes& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<cmsUInt32Number>::max()) {
         return Error::of(Error::Case::profileCreationFailed);
     }
@@ -213,8 +214,7 @@ verifiedICCProfileData(const ICCProfileBytes& bytes) {
     std::unique_ptr<void, TransformDeleter> transform(lcms->cmsCreateTransformTHR(
         context.get(), profile.get(), TYPE_RGB_8, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
     if (!transform) {
-        return Error::profileVerificationFailed(
-            withLcmsReason("이 프로파일로는 색을 변환할 수 없습니다.", messages));
+        return Error::profileVerificationFailed(withLcmsReason("이 프로파일로는 색을 변환할 수 없습니다.", messages));
     }
     return bytes;
 }

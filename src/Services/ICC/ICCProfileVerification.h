@@ -19,7 +19,7 @@ namespace ulvo {
 //   from the profile to sRGB. Missing optional tags (a copyright, say) are only warnings, and
 //   warnings are ignored.
 // The bytes returned are the checked bytes themselves, unchanged.
-std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError>
-verifiedICCProfileData(const ICCProfileBytes& bytes);
+std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError> verifiedICCProfileData(
+    const ICCProfileBytes& bytes);
 
 } // namespace ulvo

@@ -143,11 +143,11 @@ ICCProfileBytes textDescriptionTag(std::string_view text) {
     appendZeros(out, 4);
     appendUInt32(out, static_cast<std::uint32_t>(ascii.size() + 1));
     out.insert(out.end(), ascii.begin(), ascii.end());
-    appendZeros(out, 1);  // terminator
-    appendZeros(out, 4);  // Unicode language code
-    appendZeros(out, 4);  // Unicode count
-    appendZeros(out, 2);  // ScriptCode code
-    appendZeros(out, 1);  // ScriptCode count
+    appendZeros(out, 1); // terminator
+    appendZeros(out, 4); // Unicode language code
+    appendZeros(out, 4); // Unicode count
+    appendZeros(out, 2); // ScriptCode code
+    appendZeros(out, 1); // ScriptCode count
     appendZeros(out, 1);
     appendZeros(out, (4 - out.size() % 4) % 4);
     return out;

@@ -41,8 +41,8 @@ std::string BoundedLockFile::fileName(std::string_view prefix, std::string_view 
 }
 
 std::optional<BoundedLockFile> BoundedLockFile::acquire(const std::filesystem::path& path, const Clock& clock,
-                                                                Sleeper& sleeper, double waitSeconds,
-                                                                double pollIntervalSeconds) {
+                                                        Sleeper& sleeper, double waitSeconds,
+                                                        double pollIntervalSeconds) {
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         return std::nullopt;

@@ -22,8 +22,7 @@ public:
     // a symbolic link or anything that is not a regular file there. Nothing when the file cannot
     // be opened, the lock call fails, or the wait runs out.
     static std::optional<BoundedLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
-                                                      Sleeper& sleeper, double waitSeconds,
-                                                      double pollIntervalSeconds);
+                                                  Sleeper& sleeper, double waitSeconds, double pollIntervalSeconds);
 
     // `prefix`, then `storageKey` with every scalar that is not a letter, mark or digit replaced
     // by "_" and cut to its first 96 scalars, then ".lock": a name that is safe in any folder

@@ -24,8 +24,7 @@ public:
     explicit PreferencesWriteReservation(Mutate mutate) : mutate_(std::move(mutate)) {}
 
     // As PreferencesStoring::mutateLatest, under the reserved lock.
-    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) const
-    {
+    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) const {
         return mutate_(mutation);
     }
 
@@ -53,9 +52,9 @@ public:
     // cannot be had (or the stored preferences cannot be written now), before the caller has
     // changed anything. The reservation must not outlive the store. A store without a lock of
     // its own reserves nothing: its reservation simply forwards to mutateLatest.
-    virtual std::optional<PreferencesWriteReservation> reserveWrite()
-    {
-        return PreferencesWriteReservation([this](const PreferencesMutation& mutation) { return mutateLatest(mutation); });
+    virtual std::optional<PreferencesWriteReservation> reserveWrite() {
+        return PreferencesWriteReservation(
+            [this](const PreferencesMutation& mutation) { return mutateLatest(mutation); });
     }
 };
 

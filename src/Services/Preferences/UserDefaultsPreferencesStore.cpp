@@ -186,8 +186,8 @@ PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(const std:
     return safeResult(*decoded, false);
 }
 
-std::vector<std::optional<std::string>>
-UserDefaultsPreferencesStore::legacyDataCandidates(std::optional<std::string>& problem) const {
+std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyDataCandidates(
+    std::optional<std::string>& problem) const {
     std::vector<std::optional<std::string>> candidates;
     const auto collect = [&](const UserDefaults& defaults) {
         for (const auto& key : configuration_.legacyStorageKeys) {
@@ -243,8 +243,7 @@ bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
     if (!stored.value || !holdsUnreadableRecord(*stored.value)) {
         return true;
     }
-    const auto base =
-        configuration_.storageKey + ".damaged-" + platform::damagedCopyStamp(configuration_.clock->now());
+    const auto base = configuration_.storageKey + ".damaged-" + platform::damagedCopyStamp(configuration_.clock->now());
     // Another copy of the same second (a save that failed after copying) is never replaced.
     for (int number = 1; number <= maximumRecordCopiesPerSecond; ++number) {
         const auto key = number == 1 ? base : base + "-" + std::to_string(number);
@@ -265,8 +264,8 @@ bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
     return false;
 }
 
-std::optional<QuillanePreferences>
-UserDefaultsPreferencesStore::mutateHoldingLock(const PreferencesMutation& mutation) {
+std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateHoldingLock(
+    const PreferencesMutation& mutation) {
     if (!configuration_.synchronizeDefaults()) {
         return std::nullopt;
     }

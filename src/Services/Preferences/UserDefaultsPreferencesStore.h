@@ -40,7 +40,8 @@ public:
     static constexpr std::string_view clampedColorMessage =
         "안전 범위를 벗어난 저장 색상값을 지원 범위로 복구했습니다.";
     // What a caller shows when mutateLatest returns nothing.
-    static constexpr std::string_view lockFailureMessage = "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.";
+    static constexpr std::string_view lockFailureMessage =
+        "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.";
 
     // How long mutateLatest waits for another holder of the lock before giving up, and how
     // often it tries again meanwhile.

@@ -33,7 +33,8 @@ bool hasUUID(const DisplayColorProfileState& state, const std::string& expectedD
 QuillaneColorProfileExperimentExecutor::QuillaneColorProfileExperimentExecutor(
     std::shared_ptr<const ColorProfileManaging> colorProfileManager,
     std::shared_ptr<const QuillaneGeneratedAdvancedColorProfileManaging> generatedProfileManager)
-    : colorProfileManager_(std::move(colorProfileManager)), generatedProfileManager_(std::move(generatedProfileManager)) {}
+    : colorProfileManager_(std::move(colorProfileManager)),
+      generatedProfileManager_(std::move(generatedProfileManager)) {}
 
 QuillaneAdvancedColorAdjustment QuillaneColorProfileExperimentExecutor::testAdjustment() {
     QuillaneAdvancedColorAdjustment adjustment;
@@ -179,8 +180,8 @@ QuillaneColorProfileExperimentRestoreOutcome QuillaneColorProfileExperimentExecu
             changeError =
                 colorProfileManager_->restoreFactoryProfileUnlocked(display, expectedDisplayUUID, experimentProfile);
         } else {
-            changeError =
-                colorProfileManager_->setDefaultProfile(previousProfile, display, expectedDisplayUUID, experimentProfile);
+            changeError = colorProfileManager_->setDefaultProfile(previousProfile, display, expectedDisplayUUID,
+                                                                  experimentProfile);
         }
         if (changeError) {
             return Failure::from(*changeError);

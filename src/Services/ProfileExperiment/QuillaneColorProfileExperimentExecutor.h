@@ -44,19 +44,18 @@ public:
     // `existingExperimentProfile` (an earlier experiment on it), the profile to restore later
     // stays `preservedPreviousProfile`. When it fails after making a new test profile file and
     // before the display was changed, that file is removed again.
-    QuillaneColorProfileExperimentApplyOutcome apply(const DisplaySnapshot& display, const std::string& expectedDisplayUUID,
-                                                     QuillaneLanguage language,
-                                                     const std::optional<DisplayColorProfile>& preservedPreviousProfile,
-                                                     const std::optional<DisplayColorProfile>& existingExperimentProfile,
-                                                     QuillaneColorPathLabCancellationToken& cancellationToken) const;
+    QuillaneColorProfileExperimentApplyOutcome apply(
+        const DisplaySnapshot& display, const std::string& expectedDisplayUUID, QuillaneLanguage language,
+        const std::optional<DisplayColorProfile>& preservedPreviousProfile,
+        const std::optional<DisplayColorProfile>& existingExperimentProfile,
+        QuillaneColorPathLabCancellationToken& cancellationToken) const;
 
     // Puts `previousProfile` back (the factory profile by removing the custom default), unless
     // the display no longer shows `experimentProfile`: then the user's choice is left alone.
-    QuillaneColorProfileExperimentRestoreOutcome restore(const DisplaySnapshot& display,
-                                                         const std::string& expectedDisplayUUID,
-                                                         const DisplayColorProfile& previousProfile,
-                                                         const DisplayColorProfile& experimentProfile,
-                                                         QuillaneColorPathLabCancellationToken& cancellationToken) const;
+    QuillaneColorProfileExperimentRestoreOutcome restore(
+        const DisplaySnapshot& display, const std::string& expectedDisplayUUID,
+        const DisplayColorProfile& previousProfile, const DisplayColorProfile& experimentProfile,
+        QuillaneColorPathLabCancellationToken& cancellationToken) const;
 
 private:
     // The same id, or files whose standardised paths are equal.

@@ -4,7 +4,8 @@
 
 namespace ulvo {
 
-QuillaneColorProfileExperimentFailure QuillaneColorProfileExperimentFailure::from(const ColorProfileChangeError& error) {
+QuillaneColorProfileExperimentFailure QuillaneColorProfileExperimentFailure::from(
+    const ColorProfileChangeError& error) {
     return std::visit([](const auto& value) { return QuillaneColorProfileExperimentFailure{value}; }, error.value);
 }
 

@@ -40,10 +40,8 @@ UserDefaultsRecoveryJournalStore::UserDefaultsRecoveryJournalStore(std::shared_p
                                                                    std::string storageKey,
                                                                    std::vector<std::string> legacyStorageKeys,
                                                                    std::shared_ptr<UserDefaults> legacyDefaults)
-    : defaults_(std::move(defaults)),
-      storageKey_(std::move(storageKey)),
-      legacyStorageKeys_(std::move(legacyStorageKeys)),
-      legacyDefaults_(std::move(legacyDefaults)) {
+    : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)),
+      legacyStorageKeys_(std::move(legacyStorageKeys)), legacyDefaults_(std::move(legacyDefaults)) {
     if (!defaults_) {
         throw std::invalid_argument("the recovery journal store needs user defaults");
     }
@@ -133,8 +131,8 @@ std::optional<QuillaneRecoveryJournal> UserDefaultsRecoveryJournalStore::save(co
     return saved;
 }
 
-std::vector<UserDefaultsRecoveryJournalStore::LegacyCandidate>
-UserDefaultsRecoveryJournalStore::legacyDataCandidates() const {
+std::vector<UserDefaultsRecoveryJournalStore::LegacyCandidate> UserDefaultsRecoveryJournalStore::legacyDataCandidates()
+    const {
     std::vector<LegacyCandidate> candidates;
     const auto collect = [&](const UserDefaults& suite) {
         for (const auto& key : legacyStorageKeys_) {

@@ -44,8 +44,8 @@ QuillaneSettingsFileLoadResult load(const std::filesystem::path& path) {
 QuillaneSettingsFileLoadResult load(const std::filesystem::path& path, const FileAccess& access) {
     constexpr auto maximumBytes = quillaneSettingsDocumentMaximumBytes;
     const auto size = access.fileSize(path);
-    if (const auto* known = std::get_if<std::optional<std::int64_t>>(&size); known != nullptr && known->has_value() &&
-                                                                               **known > maximumBytes) {
+    if (const auto* known = std::get_if<std::optional<std::int64_t>>(&size);
+        known != nullptr && known->has_value() && **known > maximumBytes) {
         return QuillaneSettingsDocumentError::fileTooLarge(maximumBytes);
     }
     auto read = access.readBounded(path, static_cast<std::size_t>(maximumBytes) + 1);

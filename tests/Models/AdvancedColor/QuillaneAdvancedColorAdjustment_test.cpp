@@ -40,15 +40,20 @@ TEST(QuillaneAdvancedColorAdjustmentTest, DecodingFillsNeutralValuesAndClamps) {
         {"values out of range are clamped",
          {{"saturation", 5}, {"vibranceAmount", -1}, {"hueRotationDegrees", 400}, {"grayscaleAmount", 2}},
          make(2, 0, 180, 1)},
-        {"lower bounds", {{"saturation", -3}, {"hueRotationDegrees", -181}, {"grayscaleAmount", -0.5}},
+        {"lower bounds",
+         {{"saturation", -3}, {"hueRotationDegrees", -181}, {"grayscaleAmount", -0.5}},
          make(0, 0, -180, 0)},
         {"null keys take their neutral value",
-         {{"saturation", nullptr}, {"vibranceAmount", 0.4}, {"hueRotationDegrees", nullptr}, {"grayscaleAmount", nullptr}},
+         {{"saturation", nullptr},
+          {"vibranceAmount", 0.4},
+          {"hueRotationDegrees", nullptr},
+          {"grayscaleAmount", nullptr}},
          make(1, 0.4, 0, 0)},
         {"missing keys take their neutral value", {{"hueRotationDegrees", 90}}, make(1, 0, 90, 0)},
         {"other keys are ignored", {{"saturation", 0.5}, {"contrast", "high"}, {"extra", {1, 2}}}, make(0.5, 0, 0, 0)},
         // Not reachable from JSON text, but a value built in code may hold one.
-        {"values that are not finite become neutral", {{"saturation", nan}, {"vibranceAmount", infinity}, {"hueRotationDegrees", -infinity}},
+        {"values that are not finite become neutral",
+         {{"saturation", nan}, {"vibranceAmount", infinity}, {"hueRotationDegrees", -infinity}},
          Adjustment::neutral()},
     };
     for (const auto& testCase : cases) {
@@ -73,7 +78,9 @@ TEST(QuillaneAdvancedColorAdjustmentTest, DecodingFailsWholeOnValuesThatAreNotNu
 TEST(QuillaneAdvancedColorAdjustmentTest, EncodingWritesStoredValuesUnclampedAndReadsBackClamped) {
     const auto adjustment = make(3, 0.25, -190, 0.5);
     const json encoded = adjustment;
-    EXPECT_EQ(encoded, (json{{"saturation", 3}, {"vibranceAmount", 0.25}, {"hueRotationDegrees", -190}, {"grayscaleAmount", 0.5}}));
+    EXPECT_EQ(
+        encoded,
+        (json{{"saturation", 3}, {"vibranceAmount", 0.25}, {"hueRotationDegrees", -190}, {"grayscaleAmount", 0.5}}));
     EXPECT_EQ(encoded.get<Adjustment>(), make(2, 0.25, -180, 0.5));
 
     const json clamped = make(2, 0, 180, 1);
@@ -82,7 +89,8 @@ TEST(QuillaneAdvancedColorAdjustmentTest, EncodingWritesStoredValuesUnclampedAnd
 
 TEST(QuillaneAdvancedColorAdjustmentTest, ValuesThatAreNotFiniteAreNeverStored) {
     const json encoded = make(nan, infinity, -infinity, nan);
-    EXPECT_EQ(encoded, (json{{"saturation", 1}, {"vibranceAmount", 0}, {"hueRotationDegrees", 0}, {"grayscaleAmount", 0}}));
+    EXPECT_EQ(encoded,
+              (json{{"saturation", 1}, {"vibranceAmount", 0}, {"hueRotationDegrees", 0}, {"grayscaleAmount", 0}}));
     EXPECT_TRUE(JSONWriter().write(encoded).succeeded()) << "the stored form has a JSON text";
 
     const json mixed = make(0.5, nan, 30, 0.2);

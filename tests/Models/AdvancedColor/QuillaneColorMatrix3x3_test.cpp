@@ -60,7 +60,8 @@ TEST(QuillaneColorMatrix3x3Test, HueRotationFollowsTheFilterEffectsCoefficients)
     }}};
     expectNear(Matrix::hueRotation(45), expected45, "45 degrees");
     // A quarter turn sends red's output wholly to blue's input.
-    expectNear(Matrix::hueRotation(90), Matrix{{{{0, 0, 1}, {0.356, 0.855, -0.211}, {-0.574, 1.43, 0.144}}}}, "90 degrees");
+    expectNear(Matrix::hueRotation(90), Matrix{{{{0, 0, 1}, {0.356, 0.855, -0.211}, {-0.574, 1.43, 0.144}}}},
+               "90 degrees");
     expectNear(Matrix::hueRotation(0), Matrix::identity(), "no rotation");
 }
 
@@ -68,7 +69,8 @@ TEST(QuillaneColorMatrix3x3Test, HueRotationClampsItsAngle) {
     expectNear(Matrix::hueRotation(-180), Matrix::hueRotation(180), "-180 and 180");
     expectNear(Matrix::hueRotation(200), Matrix::hueRotation(180), "200 is 180");
     expectNear(Matrix::hueRotation(-1000), Matrix::hueRotation(-180), "-1000 is -180");
-    expectNear(Matrix::hueRotation(std::numeric_limits<double>::quiet_NaN()), Matrix::identity(), "NaN rotates nothing");
+    expectNear(Matrix::hueRotation(std::numeric_limits<double>::quiet_NaN()), Matrix::identity(),
+               "NaN rotates nothing");
     const Matrix half = Matrix::hueRotation(180);
     EXPECT_NEAR(half.rows[0][0], 0.213 - 0.787, 1e-12) << "the clamped angle is really used";
 }
@@ -94,9 +96,10 @@ TEST(QuillaneColorMatrix3x3Test, AdvancedColorAppliesGrayscaleFirstAndHueLast) {
 }
 
 TEST(QuillaneColorMatrix3x3Test, AdvancedColorUsesClampedValues) {
-    expectNear(Matrix::advancedColor(matrixInput(5, -1, 400, 2)), Matrix::advancedColor(matrixInput(2, 0, 180, 1)), "out of range");
-    expectNear(Matrix::advancedColor(matrixInput(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0)), Matrix::identity(),
-               "NaN saturation is neutral");
+    expectNear(Matrix::advancedColor(matrixInput(5, -1, 400, 2)), Matrix::advancedColor(matrixInput(2, 0, 180, 1)),
+               "out of range");
+    expectNear(Matrix::advancedColor(matrixInput(std::numeric_limits<double>::quiet_NaN(), 0, 0, 0)),
+               Matrix::identity(), "NaN saturation is neutral");
 }
 
 TEST(QuillaneColorMatrix3x3Test, VibranceAloneSaturatesBlueMostAndRedLeast) {
@@ -107,13 +110,14 @@ TEST(QuillaneColorMatrix3x3Test, VibranceAloneSaturatesBlueMostAndRedLeast) {
 }
 
 TEST(QuillaneColorMatrix3x3Test, FullGrayscaleGivesTheLumaRowsWhateverElseIsSet) {
-    const Adjustment cases[] = {matrixInput(1, 0, 0, 1), matrixInput(2, 1, 180, 1), matrixInput(0, 0.5, -90, 1), matrixInput(1.4, 0.2, 33, 1)};
+    const Adjustment cases[] = {matrixInput(1, 0, 0, 1), matrixInput(2, 1, 180, 1), matrixInput(0, 0.5, -90, 1),
+                                matrixInput(1.4, 0.2, 33, 1)};
     for (const auto& adjustment : cases) {
         const Matrix matrix = Matrix::advancedColor(adjustment);
         for (const auto& row : matrix.rows) {
             for (std::size_t j = 0; j < 3; ++j) {
-                EXPECT_NEAR(row[j], luma[j], 1e-9) << "saturation " << adjustment.saturation << " hue "
-                                                   << adjustment.hueRotationDegrees;
+                EXPECT_NEAR(row[j], luma[j], 1e-9)
+                    << "saturation " << adjustment.saturation << " hue " << adjustment.hueRotationDegrees;
             }
         }
     }

@@ -16,64 +16,80 @@ namespace {
 
 // The text a command prints: the one writer, pretty with sorted keys.
 template <typename Record>
-std::string written(const Record& record)
-{
+std::string written(const Record& record) {
     const auto result = JSONWriter(JSONLayout::pretty).write(nlohmann::json(record));
     EXPECT_TRUE(result.succeeded());
     return result.text;
 }
 
-TEST(CLIResponse, DisplayListLeavesOutABrightnessThatWasNotRead)
-{
-    DisplaySnapshot builtIn{.id = 1, .name = "Built-in Display", .vendorNumber = 1552, .modelNumber = 41234,
-                            .serialNumber = 0, .isMain = true, .isBuiltin = true, .bounds = {},
-                            .currentMode = std::nullopt, .modes = {}, .hardwareBrightness = 0.5};
-    DisplaySnapshot monitor{.id = 4294967295u, .name = "Desk/Left", .vendorNumber = 4268, .modelNumber = 41200,
-                            .serialNumber = 77, .isMain = false, .isBuiltin = false, .bounds = {},
-                            .currentMode = std::nullopt, .modes = {}, .hardwareBrightness = std::nullopt};
+TEST(CLIResponse, DisplayListLeavesOutABrightnessThatWasNotRead) {
+    DisplaySnapshot builtIn{.id = 1,
+                            .name = "Built-in Display",
+                            .vendorNumber = 1552,
+                            .modelNumber = 41234,
+                            .serialNumber = 0,
+                            .isMain = true,
+                            .isBuiltin = true,
+                            .bounds = {},
+                            .currentMode = std::nullopt,
+                            .modes = {},
+                            .hardwareBrightness = 0.5};
+    DisplaySnapshot monitor{.id = 4294967295u,
+                            .name = "Desk/Left",
+                            .vendorNumber = 4268,
+                            .modelNumber = 41200,
+                            .serialNumber = 77,
+                            .isMain = false,
+                            .isBuiltin = false,
+                            .bounds = {},
+                            .currentMode = std::nullopt,
+                            .modes = {},
+                            .hardwareBrightness = std::nullopt};
     const CLIResponse response{
         .command = "list displays",
-        .result = CLIResponse::DisplaysResult{{CLIResponse::Display::from(builtIn), CLIResponse::Display::from(monitor)}},
+        .result =
+            CLIResponse::DisplaysResult{{CLIResponse::Display::from(builtIn), CLIResponse::Display::from(monitor)}},
     };
-    EXPECT_EQ(written(response),
-              "{\n"
-              "  \"command\" : \"list displays\",\n"
-              "  \"result\" : {\n"
-              "    \"items\" : [\n"
-              "      {\n"
-              "        \"hardwareBrightness\" : 0.5,\n"
-              "        \"hasReliableSerial\" : false,\n"
-              "        \"id\" : 1,\n"
-              "        \"identityRawValue\" : \"vendor-1552-model-41234-serial-missing-name-Built-in-Display-builtin\",\n"
-              "        \"isBuiltin\" : true,\n"
-              "        \"isMain\" : true,\n"
-              "        \"name\" : \"Built-in Display\",\n"
-              "        \"title\" : \"Built-in Display · Main · Built-in\"\n"
-              "      },\n"
-              "      {\n"
-              "        \"hasReliableSerial\" : true,\n"
-              "        \"id\" : 4294967295,\n"
-              "        \"identityRawValue\" : \"vendor-4268-model-41200-serial-77-external\",\n"
-              "        \"isBuiltin\" : false,\n"
-              "        \"isMain\" : false,\n"
-              "        \"name\" : \"Desk\\/Left\",\n"
-              "        \"title\" : \"Desk\\/Left\"\n"
-              "      }\n"
-              "    ],\n"
-              "    \"type\" : \"displays\"\n"
-              "  },\n"
-              "  \"schemaVersion\" : 1\n"
-              "}");
+    EXPECT_EQ(
+        written(response),
+        "{\n"
+        "  \"command\" : \"list displays\",\n"
+        "  \"result\" : {\n"
+        "    \"items\" : [\n"
+        "      {\n"
+        "        \"hardwareBrightness\" : 0.5,\n"
+        "        \"hasReliableSerial\" : false,\n"
+        "        \"id\" : 1,\n"
+        "        \"identityRawValue\" : \"vendor-1552-model-41234-serial-missing-name-Built-in-Display-builtin\",\n"
+        "        \"isBuiltin\" : true,\n"
+        "        \"isMain\" : true,\n"
+        "        \"name\" : \"Built-in Display\",\n"
+        "        \"title\" : \"Built-in Display · Main · Built-in\"\n"
+        "      },\n"
+        "      {\n"
+        "        \"hasReliableSerial\" : true,\n"
+        "        \"id\" : 4294967295,\n"
+        "        \"identityRawValue\" : \"vendor-4268-model-41200-serial-77-external\",\n"
+        "        \"isBuiltin\" : false,\n"
+        "        \"isMain\" : false,\n"
+        "        \"name\" : \"Desk\\/Left\",\n"
+        "        \"title\" : \"Desk\\/Left\"\n"
+        "      }\n"
+        "    ],\n"
+        "    \"type\" : \"displays\"\n"
+        "  },\n"
+        "  \"schemaVersion\" : 1\n"
+        "}");
 }
 
-TEST(CLIResponse, SettingsSummaryCountsAndCopiesThePreferences)
-{
+TEST(CLIResponse, SettingsSummaryCountsAndCopiesThePreferences) {
     auto preferences = QuillanePreferences::defaults();
     preferences.textSize = QuillaneTextSize::extraLarge;
     preferences.appearance = QuillaneAppearance::dark;
     preferences.autoApplyEnabled = false;
     preferences.displayAdjustments = {{"a", ColorAdjustment{}}, {"b", ColorAdjustment{}}};
-    preferences.customPresets = {DisplayPreset{.id = "p", .name = "P", .adjustment = {}, .kind = SavedRecordKind::custom}};
+    preferences.customPresets = {
+        DisplayPreset{.id = "p", .name = "P", .adjustment = {}, .kind = SavedRecordKind::custom}};
     preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity = {{"x", 0.1}};
     preferences.sceneHotKeyBindings.resize(3);
 
@@ -107,29 +123,33 @@ TEST(CLIResponse, SettingsSummaryCountsAndCopiesThePreferences)
     EXPECT_EQ(nlohmann::json(CLIResponse::Settings::from(preferences))["brightnessSyncGroupID"], "group-1");
 }
 
-TEST(CLIResponse, DiagnosticsCountTheDisplaysGivenAndNeverCarryBrightness)
-{
+TEST(CLIResponse, DiagnosticsCountTheDisplaysGivenAndNeverCarryBrightness) {
     auto preferences = QuillanePreferences::defaults();
     preferences.brightnessSyncEnabled = true;
     std::vector<CLIResponse::DiagnosticDisplay> displays;
     for (int position = 1; position <= 3; ++position) {
         const std::string label = "Display " + std::to_string(position);
-        displays.push_back({.title = label, .name = label, .hasReliableSerial = position == 2, .isMain = position == 1,
-                            .isBuiltin = position == 1, .hardwareBrightness = std::nullopt});
+        displays.push_back({.title = label,
+                            .name = label,
+                            .hasReliableSerial = position == 2,
+                            .isMain = position == 1,
+                            .isBuiltin = position == 1,
+                            .hardwareBrightness = std::nullopt});
     }
     const auto json = nlohmann::json(CLIResponse::Diagnostics::from(preferences, displays));
     EXPECT_EQ(json["source"], "cli-read-only");
     EXPECT_EQ(json["displayCount"], 3);
     EXPECT_EQ(json["brightnessSyncEnabled"], true);
     ASSERT_EQ(json["displays"].size(), 3u);
-    EXPECT_EQ(json["displays"][1],
-              (nlohmann::json{{"title", "Display 2"}, {"name", "Display 2"}, {"hasReliableSerial", true},
-                              {"isMain", false}, {"isBuiltin", false}}));
+    EXPECT_EQ(json["displays"][1], (nlohmann::json{{"title", "Display 2"},
+                                                   {"name", "Display 2"},
+                                                   {"hasReliableSerial", true},
+                                                   {"isMain", false},
+                                                   {"isBuiltin", false}}));
     EXPECT_EQ(json.size(), 13u);
 }
 
-QuillaneChangePlanEntry planEntry(std::string id, std::optional<std::string> target)
-{
+QuillaneChangePlanEntry planEntry(std::string id, std::optional<std::string> target) {
     QuillaneChangePlanEntry entry;
     entry.id = std::move(id);
     entry.title = "제목 " + entry.id;
@@ -145,8 +165,7 @@ QuillaneChangePlanEntry planEntry(std::string id, std::optional<std::string> tar
     return entry;
 }
 
-TEST(CLIResponse, ChangePlanNumbersDisplayEntriesAndLeavesNoDisplayNameOrIdentity)
-{
+TEST(CLIResponse, ChangePlanNumbersDisplayEntriesAndLeavesNoDisplayNameOrIdentity) {
     QuillaneChangePlan plan;
     plan.id = "settings-import";
     plan.title = "가져오기 전 미리보기";
@@ -188,31 +207,29 @@ TEST(CLIResponse, ChangePlanNumbersDisplayEntriesAndLeavesNoDisplayNameOrIdentit
     plan.entries = {planEntry("selected-display", std::nullopt)};
     EXPECT_EQ(CLIResponse::ChangePlan::from(plan).entries.front().targetLabel, "Studio Display (내 별칭)");
 
-    EXPECT_EQ(written(CLIResponse::ChangePlan::from(plan)),
-              "{\n"
-              "  \"entries\" : [\n"
-              "    {\n"
-              "      \"afterValue\" : \"Studio Display\",\n"
-              "      \"beforeValue\" : \"Imported Panel\",\n"
-              "      \"controlPath\" : \"software\",\n"
-              "      \"id\" : \"selected-display\",\n"
-              "      \"recoveryNote\" : \"되돌리기\",\n"
-              "      \"risk\" : \"reversible\",\n"
-              "      \"sideEffectNote\" : \"부작용 없음\",\n"
-              "      \"sideEffectPolicy\" : \"requiresConfirmation\",\n"
-              "      \"targetLabel\" : \"Studio Display (내 별칭)\",\n"
-              "      \"title\" : \"제목 selected-display\"\n"
-              "    }\n"
-              "  ],\n"
-              "  \"entryCount\" : 1,\n"
-              "  \"id\" : \"settings-import\",\n"
-              "  \"summary\" : \"요약\",\n"
-              "  \"title\" : \"가져오기 전 미리보기\"\n"
-              "}");
+    EXPECT_EQ(written(CLIResponse::ChangePlan::from(plan)), "{\n"
+                                                            "  \"entries\" : [\n"
+                                                            "    {\n"
+                                                            "      \"afterValue\" : \"Studio Display\",\n"
+                                                            "      \"beforeValue\" : \"Imported Panel\",\n"
+                                                            "      \"controlPath\" : \"software\",\n"
+                                                            "      \"id\" : \"selected-display\",\n"
+                                                            "      \"recoveryNote\" : \"되돌리기\",\n"
+                                                            "      \"risk\" : \"reversible\",\n"
+                                                            "      \"sideEffectNote\" : \"부작용 없음\",\n"
+                                                            "      \"sideEffectPolicy\" : \"requiresConfirmation\",\n"
+                                                            "      \"targetLabel\" : \"Studio Display (내 별칭)\",\n"
+                                                            "      \"title\" : \"제목 selected-display\"\n"
+                                                            "    }\n"
+                                                            "  ],\n"
+                                                            "  \"entryCount\" : 1,\n"
+                                                            "  \"id\" : \"settings-import\",\n"
+                                                            "  \"summary\" : \"요약\",\n"
+                                                            "  \"title\" : \"가져오기 전 미리보기\"\n"
+                                                            "}");
 }
 
-TEST(CLIResponse, ApplyResultCarriesOnlyWhatWasAppliedAndWrites)
-{
+TEST(CLIResponse, ApplyResultCarriesOnlyWhatWasAppliedAndWrites) {
     ColorAdjustment warm;
     warm.softwareBrightness = 0.72;
     warm.gamma = 1.04;
@@ -220,72 +237,82 @@ TEST(CLIResponse, ApplyResultCarriesOnlyWhatWasAppliedAndWrites)
     warm.warmth = 0.55;
     warm.outputFilter = QuillaneOutputFilter::invert;
     const DisplayPreset night{.id = "night", .name = "Night", .adjustment = warm, .kind = SavedRecordKind::builtIn};
-    const auto presetResult =
-        CLIResponse::ApplyResult::from(night, {{.id = 2, .name = "Ulvo Reference 27", .identityRawValue = "vendor-a"}},
-                                       {{.id = 3, .name = "Office", .identityRawValue = "vendor-b", .message = "실패"}});
-    EXPECT_EQ(written(CLIResponse{.command = "apply-safe-preset", .result = CLIResponse::ApplyPresetResult{presetResult}}),
-              "{\n"
-              "  \"command\" : \"apply-safe-preset\",\n"
-              "  \"result\" : {\n"
-              "    \"applied\" : {\n"
-              "      \"applied\" : [\n"
-              "        {\n"
-              "          \"id\" : 2,\n"
-              "          \"identityRawValue\" : \"vendor-a\",\n"
-              "          \"name\" : \"Ulvo Reference 27\"\n"
-              "        }\n"
-              "      ],\n"
-              "      \"failed\" : [\n"
-              "        {\n"
-              "          \"id\" : 3,\n"
-              "          \"identityRawValue\" : \"vendor-b\",\n"
-              "          \"message\" : \"실패\",\n"
-              "          \"name\" : \"Office\"\n"
-              "        }\n"
-              "      ],\n"
-              "      \"preset\" : {\n"
-              "        \"adjustment\" : {\n"
-              "          \"blueGain\" : 0.82,\n"
-              "          \"blueGamma\" : 1,\n"
-              "          \"contrast\" : 1,\n"
-              "          \"gamma\" : 1.04,\n"
-              "          \"greenGain\" : 1,\n"
-              "          \"greenGamma\" : 1,\n"
-              "          \"outputFilter\" : \"invert\",\n"
-              "          \"redGain\" : 1,\n"
-              "          \"redGamma\" : 1,\n"
-              "          \"softwareBrightness\" : 0.72,\n"
-              "          \"warmth\" : 0.55\n"
-              "        },\n"
-              "        \"id\" : \"night\",\n"
-              "        \"kind\" : \"builtIn\",\n"
-              "        \"name\" : \"Night\"\n"
-              "      }\n"
-              "    },\n"
-              "    \"type\" : \"apply-safe-preset\"\n"
-              "  },\n"
-              "  \"schemaVersion\" : 1\n"
-              "}");
+    const auto presetResult = CLIResponse::ApplyResult::from(
+        night, {{.id = 2, .name = "Ulvo Reference 27", .identityRawValue = "vendor-a"}},
+        {{.id = 3, .name = "Office", .identityRawValue = "vendor-b", .message = "실패"}});
+    EXPECT_EQ(
+        written(CLIResponse{.command = "apply-safe-preset", .result = CLIResponse::ApplyPresetResult{presetResult}}),
+        "{\n"
+        "  \"command\" : \"apply-safe-preset\",\n"
+        "  \"result\" : {\n"
+        "    \"applied\" : {\n"
+        "      \"applied\" : [\n"
+        "        {\n"
+        "          \"id\" : 2,\n"
+        "          \"identityRawValue\" : \"vendor-a\",\n"
+        "          \"name\" : \"Ulvo Reference 27\"\n"
+        "        }\n"
+        "      ],\n"
+        "      \"failed\" : [\n"
+        "        {\n"
+        "          \"id\" : 3,\n"
+        "          \"identityRawValue\" : \"vendor-b\",\n"
+        "          \"message\" : \"실패\",\n"
+        "          \"name\" : \"Office\"\n"
+        "        }\n"
+        "      ],\n"
+        "      \"preset\" : {\n"
+        "        \"adjustment\" : {\n"
+        "          \"blueGain\" : 0.82,\n"
+        "          \"blueGamma\" : 1,\n"
+        "          \"contrast\" : 1,\n"
+        "          \"gamma\" : 1.04,\n"
+        "          \"greenGain\" : 1,\n"
+        "          \"greenGamma\" : 1,\n"
+        "          \"outputFilter\" : \"invert\",\n"
+        "          \"redGain\" : 1,\n"
+        "          \"redGamma\" : 1,\n"
+        "          \"softwareBrightness\" : 0.72,\n"
+        "          \"warmth\" : 0.55\n"
+        "        },\n"
+        "        \"id\" : \"night\",\n"
+        "        \"kind\" : \"builtIn\",\n"
+        "        \"name\" : \"Night\"\n"
+        "      }\n"
+        "    },\n"
+        "    \"type\" : \"apply-safe-preset\"\n"
+        "  },\n"
+        "  \"schemaVersion\" : 1\n"
+        "}");
 
-    DisplayScene scene{.id = "s", .name = "Desk", .kind = SavedRecordKind::custom, .fallbackAdjustment = ColorAdjustment{},
-                       .softwareAdjustmentsByDisplayIdentity = {}, .hardwareActions = {}};
-    scene.hardwareActions.push_back(DisplaySceneHardwareAction{.id = "a", .targetDisplayIdentityRawValue = std::nullopt,
+    DisplayScene scene{.id = "s",
+                       .name = "Desk",
+                       .kind = SavedRecordKind::custom,
+                       .fallbackAdjustment = ColorAdjustment{},
+                       .softwareAdjustmentsByDisplayIdentity = {},
+                       .hardwareActions = {}};
+    scene.hardwareActions.push_back(DisplaySceneHardwareAction{.id = "a",
+                                                               .targetDisplayIdentityRawValue = std::nullopt,
                                                                .kind = DisplaySceneHardwareAction::Kind::inputSource,
                                                                .normalizedValue = std::nullopt,
-                                                               .vcpCodeRawValue = 0x60, .rawValue = 15,
-                                                               .modeID = std::nullopt, .note = std::nullopt});
+                                                               .vcpCodeRawValue = 0x60,
+                                                               .rawValue = 15,
+                                                               .modeID = std::nullopt,
+                                                               .note = std::nullopt});
     const auto sceneJSON = nlohmann::json(CLIResponse::ApplyResult::from(scene, {}, {}));
-    EXPECT_EQ(sceneJSON,
-              (nlohmann::json{{"applied", nlohmann::json::array()},
-                              {"failed", nlohmann::json::array()},
-                              {"scene",
-                               {{"id", "s"}, {"name", "Desk"}, {"kind", "custom"}, {"softwareOnly", false},
-                                {"hardwareActionCount", 1}, {"hasFallbackAdjustment", true}}}}));
+    EXPECT_EQ(sceneJSON, (nlohmann::json{{"applied", nlohmann::json::array()},
+                                         {"failed", nlohmann::json::array()},
+                                         {"scene",
+                                          {{"id", "s"},
+                                           {"name", "Desk"},
+                                           {"kind", "custom"},
+                                           {"softwareOnly", false},
+                                           {"hardwareActionCount", 1},
+                                           {"hasFallbackAdjustment", true}}}}));
     EXPECT_EQ(written(CLIResponse::ApplyResult::from(scene, {}, {})).find("\"preset\""), std::string::npos);
 }
 
-TEST(CLIResponse, EveryResultCaseHasItsTypeAndOnePayloadKey)
-{
+TEST(CLIResponse, EveryResultCaseHasItsTypeAndOnePayloadKey) {
     struct Case {
         CLIResponse::Result result;
         const char* type;
@@ -315,16 +342,14 @@ TEST(CLIResponse, EveryResultCaseHasItsTypeAndOnePayloadKey)
     EXPECT_EQ(nlohmann::json(cases[2].result)["items"], nlohmann::json::array());
 }
 
-TEST(CLIErrorResponse, WritesItsFourMembersSorted)
-{
+TEST(CLIErrorResponse, WritesItsFourMembersSorted) {
     const CLIErrorResponse response{.exitCode = 3, .message = "줄\n바꿈"};
-    EXPECT_EQ(written(response),
-              "{\n"
-              "  \"error\" : true,\n"
-              "  \"exitCode\" : 3,\n"
-              "  \"message\" : \"줄\\n바꿈\",\n"
-              "  \"schemaVersion\" : 1\n"
-              "}");
+    EXPECT_EQ(written(response), "{\n"
+                                 "  \"error\" : true,\n"
+                                 "  \"exitCode\" : 3,\n"
+                                 "  \"message\" : \"줄\\n바꿈\",\n"
+                                 "  \"schemaVersion\" : 1\n"
+                                 "}");
 }
 
 } // namespace

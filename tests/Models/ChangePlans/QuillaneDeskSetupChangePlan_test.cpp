@@ -24,7 +24,8 @@ const DisplayModeSnapshot modeB = DisplayModeSnapshot::make(8, 1920, 1080, 1920,
 const DisplayModeSnapshot modeC = DisplayModeSnapshot::make(9, 3840, 2160, 3840, 2160, 30, false);
 
 DisplaySetupPresetMode savedMode(const DisplayModeSnapshot& mode) {
-    return {mode.id, mode.ioDisplayModeID, mode.width, mode.height, mode.pixelWidth, mode.pixelHeight, mode.refreshRate};
+    return {mode.id,         mode.ioDisplayModeID, mode.width,      mode.height,
+            mode.pixelWidth, mode.pixelHeight,     mode.refreshRate};
 }
 
 DisplaySnapshot monitor(DisplayID id, std::uint32_t serial, std::optional<DisplayModeSnapshot> current,
@@ -149,55 +150,114 @@ TEST_P(DeskSetupModeLine, ClassifiesTheSavedModeAndAgreesWithTheSwitchList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeskSetupModeLine,
-    ::testing::Values(
-        ModeCase{"NoSavedMode", std::nullopt, {monitor(2, 11, modeA, {modeA, modeB})}, "setup-mode-missing-",
-                 "해상도/주사율 정보 없음", modeA.label(), "저장된 모드 없음", Risk::safe, Policy::previewOnly},
-        ModeCase{"NoSavedModeNoDisplay", std::nullopt, {}, "setup-mode-missing-", "해상도/주사율 정보 없음",
-                 "현재 연결 대상 없음", "저장된 모드 없음", Risk::safe, Policy::previewOnly},
-        ModeCase{"NoDisplay", savedMode(modeB), {monitor(3, 99, modeA, {modeA, modeB})}, "setup-mode-skipped-",
-                 "해상도/주사율 건너뜀", "현재 Mac에서 대상 없음", modeB.label(), Risk::safe, Policy::previewOnly},
-        ModeCase{"SharedIdentity",
-                 savedMode(modeB),
-                 {monitor(2, 11, modeA, {modeA, modeB}), monitor(3, 11, modeA, {modeA, modeB})},
-                 "setup-mode-skipped-",
-                 "해상도/주사율 건너뜀",
-                 "같은 식별자가 여러 개라 건너뜀",
-                 modeB.label(),
-                 Risk::safe,
-                 Policy::previewOnly},
-        ModeCase{"SameId", savedMode(modeA), {monitor(2, 11, modeA, {modeA, modeB})}, "setup-mode-current-",
-                 "해상도/주사율 유지", modeA.label(), modeA.label(), Risk::safe, Policy::previewOnly},
-        ModeCase{"SameNumbersRateWithinHundredth", sameNumbersWithRate(60.0078125), {monitor(2, 11, modeA, {modeA})},
-                 "setup-mode-current-", "해상도/주사율 유지", modeA.label(), sameNumbersWithRate(60.0078125).label(),
-                 Risk::safe, Policy::previewOnly},
-        ModeCase{"RateAHundredthApartIsAnotherMode",
-                 sameNumbersWithRate(60.015625),
-                 {monitor(2, 11, modeA, {modeB, [] {
+    ::testing::Values(ModeCase{"NoSavedMode",
+                               std::nullopt,
+                               {monitor(2, 11, modeA, {modeA, modeB})},
+                               "setup-mode-missing-",
+                               "해상도/주사율 정보 없음",
+                               modeA.label(),
+                               "저장된 모드 없음",
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"NoSavedModeNoDisplay",
+                               std::nullopt,
+                               {},
+                               "setup-mode-missing-",
+                               "해상도/주사율 정보 없음",
+                               "현재 연결 대상 없음",
+                               "저장된 모드 없음",
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"NoDisplay",
+                               savedMode(modeB),
+                               {monitor(3, 99, modeA, {modeA, modeB})},
+                               "setup-mode-skipped-",
+                               "해상도/주사율 건너뜀",
+                               "현재 Mac에서 대상 없음",
+                               modeB.label(),
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"SharedIdentity",
+                               savedMode(modeB),
+                               {monitor(2, 11, modeA, {modeA, modeB}), monitor(3, 11, modeA, {modeA, modeB})},
+                               "setup-mode-skipped-",
+                               "해상도/주사율 건너뜀",
+                               "같은 식별자가 여러 개라 건너뜀",
+                               modeB.label(),
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"SameId",
+                               savedMode(modeA),
+                               {monitor(2, 11, modeA, {modeA, modeB})},
+                               "setup-mode-current-",
+                               "해상도/주사율 유지",
+                               modeA.label(),
+                               modeA.label(),
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"SameNumbersRateWithinHundredth",
+                               sameNumbersWithRate(60.0078125),
+                               {monitor(2, 11, modeA, {modeA})},
+                               "setup-mode-current-",
+                               "해상도/주사율 유지",
+                               modeA.label(),
+                               sameNumbersWithRate(60.0078125).label(),
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"RateAHundredthApartIsAnotherMode",
+                               sameNumbersWithRate(60.015625),
+                               {monitor(2, 11, modeA,
+                                        {modeB,
+                                         [] {
                                              auto rate = modeA;
                                              rate.id = "7-alt";
                                              rate.refreshRate = 60.015625;
                                              return rate;
                                          }()})},
-                 "setup-mode-apply-",
-                 "해상도/주사율 변경 예정",
-                 modeA.label(),
-                 modeA.label(),
-                 Risk::screenLossRisk,
-                 Policy::requiresConfirmation},
-        ModeCase{"NotOffered", savedMode(modeC), {monitor(2, 11, modeA, {modeA, modeB})}, "setup-mode-unavailable-",
-                 "해상도/주사율 건너뜀", modeA.label(), "지원 목록에 없음: " + modeC.label(), Risk::safe,
-                 Policy::previewOnly},
-        ModeCase{"NotOfferedAndCurrentUnknown", savedMode(modeC), {monitor(2, 11, std::nullopt, {modeA, modeB})},
-                 "setup-mode-unavailable-", "해상도/주사율 건너뜀", "현재 모드 알 수 없음",
-                 "지원 목록에 없음: " + modeC.label(), Risk::safe, Policy::previewOnly},
-        // Without the current mode there is nothing to roll back to: no switch, and the plan
-        // must not promise one.
-        ModeCase{"OfferedButCurrentUnknown", savedMode(modeB), {monitor(2, 11, std::nullopt, {modeA, modeB})},
-                 "setup-mode-unknown-current-", "해상도/주사율 건너뜀", "현재 모드 알 수 없음", modeB.label(),
-                 Risk::safe, Policy::previewOnly},
-        ModeCase{"DifferentOfferedMode", savedMode(modeB), {monitor(2, 11, modeA, {modeA, modeB})}, "setup-mode-apply-",
-                 "해상도/주사율 변경 예정", modeA.label(), modeB.label(), Risk::screenLossRisk,
-                 Policy::requiresConfirmation}));
+                               "setup-mode-apply-",
+                               "해상도/주사율 변경 예정",
+                               modeA.label(),
+                               modeA.label(),
+                               Risk::screenLossRisk,
+                               Policy::requiresConfirmation},
+                      ModeCase{"NotOffered",
+                               savedMode(modeC),
+                               {monitor(2, 11, modeA, {modeA, modeB})},
+                               "setup-mode-unavailable-",
+                               "해상도/주사율 건너뜀",
+                               modeA.label(),
+                               "지원 목록에 없음: " + modeC.label(),
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"NotOfferedAndCurrentUnknown",
+                               savedMode(modeC),
+                               {monitor(2, 11, std::nullopt, {modeA, modeB})},
+                               "setup-mode-unavailable-",
+                               "해상도/주사율 건너뜀",
+                               "현재 모드 알 수 없음",
+                               "지원 목록에 없음: " + modeC.label(),
+                               Risk::safe,
+                               Policy::previewOnly},
+                      // Without the current mode there is nothing to roll back to: no switch, and the plan
+                      // must not promise one.
+                      ModeCase{"OfferedButCurrentUnknown",
+                               savedMode(modeB),
+                               {monitor(2, 11, std::nullopt, {modeA, modeB})},
+                               "setup-mode-unknown-current-",
+                               "해상도/주사율 건너뜀",
+                               "현재 모드 알 수 없음",
+                               modeB.label(),
+                               Risk::safe,
+                               Policy::previewOnly},
+                      ModeCase{"DifferentOfferedMode",
+                               savedMode(modeB),
+                               {monitor(2, 11, modeA, {modeA, modeB})},
+                               "setup-mode-apply-",
+                               "해상도/주사율 변경 예정",
+                               modeA.label(),
+                               modeB.label(),
+                               Risk::screenLossRisk,
+                               Policy::requiresConfirmation}));
 
 TEST(QuillaneDeskSetupChangePlan, SwitchCarriesTheOfferedModeAndTheModeToRollBackTo) {
     auto offered = modeB;
@@ -274,10 +334,8 @@ class DeskSetupArrangementLine : public ::testing::TestWithParam<ArrangementCase
 
 TEST_P(DeskSetupArrangementLine, ComparesFramesWithHalfAPointTolerance) {
     const auto display = monitor(2, 11, modeA, {modeA}, {100, 200, 2560, 1440});
-    const auto plan =
-        QuillaneChangePlanBuilder::setupPresetPlan(setupWith({targetFor("t1", targetIdentity, std::nullopt,
-                                                                         GetParam().saved)}),
-                                                   {display});
+    const auto plan = QuillaneChangePlanBuilder::setupPresetPlan(
+        setupWith({targetFor("t1", targetIdentity, std::nullopt, GetParam().saved)}), {display});
 
     const auto& entry = entryWithPrefix(plan, "setup-arrangement-");
     EXPECT_EQ(entry.id, "setup-arrangement-t1");
@@ -320,8 +378,7 @@ class DeskSetupHardwareLine : public ::testing::TestWithParam<HardwareCase> {};
 TEST_P(DeskSetupHardwareLine, ShowsRecordedActionsForComparisonOnly) {
     auto target = targetFor("t1", targetIdentity, std::nullopt);
     target.hardwareActions = {GetParam().action};
-    const auto plan =
-        QuillaneChangePlanBuilder::setupPresetPlan(setupWith({target}), {monitor(2, 11, modeA, {modeA})});
+    const auto plan = QuillaneChangePlanBuilder::setupPresetPlan(setupWith({target}), {monitor(2, 11, modeA, {modeA})});
 
     const auto& entry = entryWithPrefix(plan, "setup-hardware-");
     EXPECT_EQ(entry.id, "setup-hardware-t1-a1");
@@ -338,28 +395,30 @@ using Kind = DisplaySceneHardwareAction::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeskSetupHardwareLine,
-    ::testing::Values(
-        HardwareCase{"NoValues", action(Kind::brightness), "저장된 밝기 정보", Path::nativeBrightness,
-                     Risk::hardwarePersistent, "저장된 기기 정보", targetIdentity},
-        HardwareCase{"PercentAndRaw", action(Kind::ddcControl, 0.5, {}, 40), "저장된 모니터 설정 정보", Path::ddc,
-                     Risk::hardwarePersistent, "50% · raw 40", targetIdentity},
-        HardwareCase{"HalfPercentRoundsAwayFromZero", action(Kind::brightness, 0.125), "저장된 밝기 정보",
-                     Path::nativeBrightness, Risk::hardwarePersistent, "13%", targetIdentity},
-        HardwareCase{"UnknownCode", action(Kind::inputSource, {}, 0xE0), "저장된 입력 정보", Path::ddc,
-                     Risk::hardwarePersistent, "VCP 0xE0", targetIdentity},
-        HardwareCase{"KnownCode", action(Kind::ddcControl, {}, 0x10), "저장된 모니터 설정 정보", Path::ddc,
-                     Risk::hardwarePersistent, label(DDCVCPCode::brightness), targetIdentity},
-        HardwareCase{"EmptyModeAndNoteAreLeftOut", action(Kind::displayMode, {}, {}, {}, "", ""), "저장된 해상도 정보",
-                     Path::displayMode, Risk::screenLossRisk, "저장된 기기 정보", targetIdentity},
-        HardwareCase{"AllParts", action(Kind::displayMode, 1, 0x60, 17, "7-2560", "dock", "elsewhere"),
-                     "저장된 해상도 정보", Path::displayMode, Risk::screenLossRisk,
-                     "100% · " + label(DDCVCPCode::inputSource) + " · raw 17 · mode 7-2560 · dock", "elsewhere"}));
+    ::testing::Values(HardwareCase{"NoValues", action(Kind::brightness), "저장된 밝기 정보", Path::nativeBrightness,
+                                   Risk::hardwarePersistent, "저장된 기기 정보", targetIdentity},
+                      HardwareCase{"PercentAndRaw", action(Kind::ddcControl, 0.5, {}, 40), "저장된 모니터 설정 정보",
+                                   Path::ddc, Risk::hardwarePersistent, "50% · raw 40", targetIdentity},
+                      HardwareCase{"HalfPercentRoundsAwayFromZero", action(Kind::brightness, 0.125), "저장된 밝기 정보",
+                                   Path::nativeBrightness, Risk::hardwarePersistent, "13%", targetIdentity},
+                      HardwareCase{"UnknownCode", action(Kind::inputSource, {}, 0xE0), "저장된 입력 정보", Path::ddc,
+                                   Risk::hardwarePersistent, "VCP 0xE0", targetIdentity},
+                      HardwareCase{"KnownCode", action(Kind::ddcControl, {}, 0x10), "저장된 모니터 설정 정보",
+                                   Path::ddc, Risk::hardwarePersistent, label(DDCVCPCode::brightness), targetIdentity},
+                      HardwareCase{"EmptyModeAndNoteAreLeftOut", action(Kind::displayMode, {}, {}, {}, "", ""),
+                                   "저장된 해상도 정보", Path::displayMode, Risk::screenLossRisk, "저장된 기기 정보",
+                                   targetIdentity},
+                      HardwareCase{"AllParts", action(Kind::displayMode, 1, 0x60, 17, "7-2560", "dock", "elsewhere"),
+                                   "저장된 해상도 정보", Path::displayMode, Risk::screenLossRisk,
+                                   "100% · " + label(DDCVCPCode::inputSource) + " · raw 17 · mode 7-2560 · dock",
+                                   "elsewhere"}));
 
 TEST(QuillaneDeskSetupChangePlan, PlatformFallbackNamesAreShownInKorean) {
     const struct {
         const char* name;
         const char* shown;
-    } cases[] = {{"Built-in Display", "내장 디스플레이"}, {"Display 3", "디스플레이 3"}, {"Display 3 Pro", "Display 3 Pro"}};
+    } cases[] = {
+        {"Built-in Display", "내장 디스플레이"}, {"Display 3", "디스플레이 3"}, {"Display 3 Pro", "Display 3 Pro"}};
     for (const auto& c : cases) {
         auto display = monitor(2, 11, modeA, {modeA});
         display.name = c.name;

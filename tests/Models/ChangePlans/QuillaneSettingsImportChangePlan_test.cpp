@@ -51,7 +51,8 @@ TEST(QuillaneSettingsImportChangePlan, GlobalOnlyPlanHasThreeLinesWhateverTheMap
         EXPECT_EQ(idsOf(plan),
                   (std::vector<std::string>{"settings-common", "global-only-display-state", "global-only-selection"}));
         EXPECT_EQ(plan.entries[0].title, "공통 설정만 가져오기");
-        EXPECT_EQ(plan.entries[1].afterValue, "가져온 색상값 2개 · 밝기 보정 1개 · 사용자 지정 입력 소스 1개는 적용하지 않음");
+        EXPECT_EQ(plan.entries[1].afterValue,
+                  "가져온 색상값 2개 · 밝기 보정 1개 · 사용자 지정 입력 소스 1개는 적용하지 않음");
         EXPECT_EQ(plan.entries[2].afterValue, "변경 없음");
     }
 }
@@ -61,8 +62,7 @@ TEST(QuillaneSettingsImportChangePlan, FullPlanLinksMappedDisplaysAndSkipsTheRes
     const std::vector<Mapping> mappings{
         {serialA, serialB, {}, {}}, {serialB, serialA, {}, {}}, {serialC, std::nullopt, {}, {}}};
 
-    const auto plan =
-        Builder::settingsImportPlan(draft, Mode::fullWithDisplayMapping, mappings, false, noLocalState);
+    const auto plan = Builder::settingsImportPlan(draft, Mode::fullWithDisplayMapping, mappings, false, noLocalState);
 
     EXPECT_EQ(idsOf(plan), (std::vector<std::string>{"settings-common", "display-mapping-summary", "display-" + serialA,
                                                      "display-" + serialB, "display-" + serialC, "selected-display"}));
@@ -113,7 +113,8 @@ TEST(QuillaneSettingsImportChangePlan, FileWithoutDisplayValuesHasOnlyTheFixedLi
 
     const auto plan = Builder::settingsImportPlan(draft, Mode::fullWithDisplayMapping, {}, true, noLocalState);
 
-    EXPECT_EQ(idsOf(plan), (std::vector<std::string>{"settings-common", "display-mapping-summary", "selected-display"}));
+    EXPECT_EQ(idsOf(plan),
+              (std::vector<std::string>{"settings-common", "display-mapping-summary", "selected-display"}));
     EXPECT_EQ(plan.entries[1].afterValue, "0개 연결 · 0개 건너뜀");
     EXPECT_EQ(Builder::globalOnlyDisplayStateSummary(draft), "가져온 화면별 저장값은 적용하지 않음");
 }
@@ -176,14 +177,15 @@ TEST(QuillaneSettingsImportChangePlan, CommonSummaryNamesOptionalPartsOnlyWhenTh
     const auto text =
         Builder::importedSettingsSummary(QuillaneSettingsImportDraft::fromPreferences(preferences), noLocalState);
 
-    for (const char* part : {"URL 프리셋 자동화 파일 값 켜짐 · 가져오지 않음", "밝기 맞춤 보정 2개", "사용자 지정 입력 소스 1개",
-                             "고급 화면별 색상값 1개 · 가져오지 않음 · 이 Mac 설정 유지",
+    for (const char* part : {"URL 프리셋 자동화 파일 값 켜짐 · 가져오지 않음", "밝기 맞춤 보정 2개",
+                             "사용자 지정 입력 소스 1개", "고급 화면별 색상값 1개 · 가져오지 않음 · 이 Mac 설정 유지",
                              "보호된 화면 배치 · 가져오지 않음 · 이 Mac 설정 유지",
                              "프로필 일정 2개 · 파일에서 켜짐 2개 · 모두 꺼진 상태로 가져옴",
                              "SDR/HDR 자동 전환 1개 · 가져오지 않음 · 이 Mac 설정 유지"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
-    for (const char* part : {"밝기 맞춤 보정", "사용자 지정 입력 소스", "고급 화면별", "보호된 화면 배치", "프로필 일정", "SDR/HDR"}) {
+    for (const char* part :
+         {"밝기 맞춤 보정", "사용자 지정 입력 소스", "고급 화면별", "보호된 화면 배치", "프로필 일정", "SDR/HDR"}) {
         const auto plain = Builder::importedSettingsSummary(
             QuillaneSettingsImportDraft::fromPreferences(QuillanePreferences{}), noLocalState);
         EXPECT_EQ(plain.find(part), std::string::npos) << part;
@@ -221,7 +223,9 @@ TEST(QuillaneSettingsImportChangePlan, HotKeyTextsShowTheFileAndWhatStaysLocal) 
         std::string brightness;
         std::string emergency;
     } cases[] = {
-        {"Absent", {}, std::nullopt,
+        {"Absent",
+         {},
+         std::nullopt,
          "작업 모드 단축키 파일 값 켜짐 · " + scenes + "/" + scenes + "개 사용 · 로컬 켜짐 상태 유지",
          "밝기 단축키 파일 값 켜짐 · 2/2개 사용 · 로컬 켜짐 상태 유지",
          "비상 복구 단축키 파일 값 꺼짐 " + fileEmergency + " · 로컬 비상 단축키 유지"},

@@ -60,7 +60,7 @@ TEST(AdaptiveBrightnessPolicyTest, IgnoresReadingsInsideTheDeadbandOrTooSoon) {
     AdaptiveBrightnessPolicy policy;
     run(policy, {
                     {0.50, 0, 0.50},
-                    {0.515, 1, std::nullopt}, // deadband
+                    {0.515, 1, std::nullopt},  // deadband
                     {0.53, 0.3, std::nullopt}, // interval
                     {0.53, 0.6, 0.53},
                 });
@@ -72,7 +72,7 @@ TEST(AdaptiveBrightnessPolicyTest, ExactlyTheIntervalAndExactlyTheDeadbandCount)
     policy.deadband = 0.25;
     run(policy, {
                     {0.25, 0, 0.25},
-                    {0.5, 0.5, 0.5},   // both limits reached exactly (binary-exact values)
+                    {0.5, 0.5, 0.5}, // both limits reached exactly (binary-exact values)
                     {0.75, 0.75, std::nullopt},
                 });
 }

@@ -81,7 +81,9 @@ TEST(AutoApplyTrackerTest, ReconcileKeepsOnlyVisibleInstances) {
     const Case cases[] = {
         {"nothing visible", {}, {}},
         {"everything visible", {"A|display-1", "B|display-2", "C|display-3"}, written},
-        {"one gone, one new", {"A|display-1", "C|display-3", "D|display-4"}, {{"A|display-1", "a"}, {"C|display-3", "c"}}},
+        {"one gone, one new",
+         {"A|display-1", "C|display-3", "D|display-4"},
+         {{"A|display-1", "a"}, {"C|display-3", "c"}}},
         {"same monitor under a new number", {"B|display-5"}, {}},
     };
     for (const auto& c : cases) {

@@ -26,8 +26,8 @@ ColorAdjustment target() {
 }
 
 TEST(ColorAdjustmentSyncControlTest, RawValuesRoundTripAndUnknownTextIsNoControl) {
-    const std::vector<std::string> expected{"softwareBrightness", "contrast", "gammaCurve",
-                                            "rgbGain",            "warmth",   "outputFilter"};
+    const std::vector<std::string> expected{"softwareBrightness", "contrast", "gammaCurve", "rgbGain", "warmth",
+                                            "outputFilter"};
     ASSERT_EQ(colorAdjustmentSyncControlAllCases.size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
         const auto control = colorAdjustmentSyncControlAllCases[index];
@@ -50,12 +50,16 @@ TEST(ColorAdjustmentSyncSelectionTest, CuratedSelectionsInOrderWithTheirTexts) {
         std::set<Control> controls;
     };
     const std::vector<Expected> expected{
-        {"brightness-tone", "밝기·대비", "소프트웨어 밝기와 대비만 복사합니다.",
+        {"brightness-tone",
+         "밝기·대비",
+         "소프트웨어 밝기와 대비만 복사합니다.",
          {Control::softwareBrightness, Control::contrast}},
         {"gamma-curve", "감마 곡선", "공통 감마와 RGB 감마만 복사합니다.", {Control::gammaCurve}},
         {"rgb-balance", "RGB 균형", "RGB 감마와 RGB 게인을 복사합니다.", {Control::gammaCurve, Control::rgbGain}},
         {"warmth-filter", "색온도·필터", "따뜻함과 출력 필터만 복사합니다.", {Control::warmth, Control::outputFilter}},
-        {"all-software", "모든 소프트웨어 색감", "화면 밝기 없이 Ulvo 소프트웨어 색감 값만 복사합니다.",
+        {"all-software",
+         "모든 소프트웨어 색감",
+         "화면 밝기 없이 Ulvo 소프트웨어 색감 값만 복사합니다.",
          {Control::softwareBrightness, Control::contrast, Control::gammaCurve, Control::rgbGain, Control::warmth,
           Control::outputFilter}},
     };
@@ -93,15 +97,18 @@ TEST(ColorAdjustmentSyncSelectionTest, CopiesOnlyTheSelectedFields) {
         ColorAdjustment expected;
     };
     const Case cases[] = {
-        {Selection::brightnessTone(), {1.2, 1.3, t.gamma, t.redGamma, t.greenGamma, t.blueGamma, t.redGain, t.greenGain,
-                                       t.blueGain, t.warmth, t.outputFilter}},
-        {Selection::gammaCurve(), {t.softwareBrightness, t.contrast, 1.4, 1.5, 1.6, 1.7, t.redGain, t.greenGain,
-                                   t.blueGain, t.warmth, t.outputFilter}},
+        {Selection::brightnessTone(),
+         {1.2, 1.3, t.gamma, t.redGamma, t.greenGamma, t.blueGamma, t.redGain, t.greenGain, t.blueGain, t.warmth,
+          t.outputFilter}},
+        {Selection::gammaCurve(),
+         {t.softwareBrightness, t.contrast, 1.4, 1.5, 1.6, 1.7, t.redGain, t.greenGain, t.blueGain, t.warmth,
+          t.outputFilter}},
         // The channel balance brings the common gamma along.
-        {Selection::rgbBalance(), {t.softwareBrightness, t.contrast, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, t.warmth,
-                                   t.outputFilter}},
-        {Selection::warmthFilter(), {t.softwareBrightness, t.contrast, t.gamma, t.redGamma, t.greenGamma, t.blueGamma,
-                                     t.redGain, t.greenGain, t.blueGain, 0.4, QuillaneOutputFilter::invert}},
+        {Selection::rgbBalance(),
+         {t.softwareBrightness, t.contrast, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, t.warmth, t.outputFilter}},
+        {Selection::warmthFilter(),
+         {t.softwareBrightness, t.contrast, t.gamma, t.redGamma, t.greenGamma, t.blueGamma, t.redGain, t.greenGain,
+          t.blueGain, 0.4, QuillaneOutputFilter::invert}},
         {Selection::allSoftware(), s},
     };
     for (const auto& c : cases) {
@@ -135,8 +142,8 @@ TEST(ColorAdjustmentSyncSelectionTest, CopiedBrightnessIsLimited) {
 TEST(ColorAdjustmentSyncSelectionTest, ValuesThatAreNotFiniteNeverSpread) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    ColorAdjustment damaged{nan, infinity, nan, nan, -infinity, nan, nan, infinity, nan, nan,
-                            QuillaneOutputFilter::invert};
+    ColorAdjustment damaged{
+        nan, infinity, nan, nan, -infinity, nan, nan, infinity, nan, nan, QuillaneOutputFilter::invert};
     ColorAdjustment expected;
     expected.outputFilter = QuillaneOutputFilter::invert;
     EXPECT_EQ(Selection::allSoftware().copying(damaged, target()), expected);

@@ -24,8 +24,8 @@ std::vector<DisplaySnapshot> desk() {
 }
 
 TEST(CursorDisplayTargetReasonTest, RawValuesRoundTrip) {
-    const std::vector<std::string> expected{"cursor",   "selectedFallback", "mainFallback", "firstVisibleFallback",
-                                            "allVisible", "none"};
+    const std::vector<std::string> expected{
+        "cursor", "selectedFallback", "mainFallback", "firstVisibleFallback", "allVisible", "none"};
     ASSERT_EQ(cursorDisplayTargetReasonAllCases.size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(rawValue(cursorDisplayTargetReasonAllCases[index]), expected[index]);

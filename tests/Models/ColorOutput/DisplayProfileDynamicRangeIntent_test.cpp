@@ -42,11 +42,11 @@ TEST(DisplayProfileDynamicRangeIntentTest, ClassifiesTextsByTokens) {
         {{"Studio HLG"}, Intent::hdr},
         {{"sRGB IEC61966-2.1"}, Intent::sdr},
         {{"Color LCD"}, Intent::unknown},
-        {{"HDR Video"}, Intent::hdr},                     // letter case is ignored
+        {{"HDR Video"}, Intent::hdr}, // letter case is ignored
         {{"High Dynamic Range Reference"}, Intent::hdr},
         {{"Standard Dynamic Range"}, Intent::sdr},
-        {{"sRGB with PQ"}, Intent::hdr},                  // HDR wins over SDR
-        {{"Rec. 709"}, Intent::unknown},                  // spaces and dots are not folded
+        {{"sRGB with PQ"}, Intent::hdr}, // HDR wins over SDR
+        {{"Rec. 709"}, Intent::unknown}, // spaces and dots are not folded
         {{"Rec.709 Broadcast"}, Intent::sdr},
         {{"rec2100"}, Intent::hdr},
         {{"BT.2100 PQ"}, Intent::hdr},

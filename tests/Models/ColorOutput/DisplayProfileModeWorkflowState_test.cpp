@@ -44,8 +44,8 @@ TEST(DisplayProfileModeWorkflowStateTest, PreviewOfADisplayWithProfiles) {
     // Intents in list order: sdr, unknown, sdr, hdr.
     const auto state = DisplayColorProfileState::available(
         2, "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202",
-        {workflowProfile("3", "sRGB IEC61966-2.1"), workflowProfile("1", "Ulvo Reference 27"), workflowProfile("4", "Rec709 Video"),
-         workflowProfile("2", "  Ulvo Reference 27 HDR PQ ", true)});
+        {workflowProfile("3", "sRGB IEC61966-2.1"), workflowProfile("1", "Ulvo Reference 27"),
+         workflowProfile("4", "Rec709 Video"), workflowProfile("2", "  Ulvo Reference 27 HDR PQ ", true)});
 
     const auto preview = DisplayProfileModeWorkflowState::make(display, std::string("Reference"), state);
 
@@ -64,8 +64,10 @@ TEST(DisplayProfileModeWorkflowStateTest, PreviewOfADisplayWithProfiles) {
 }
 
 TEST(DisplayProfileModeWorkflowStateTest, IntentsAreListedOnceInFixedOrder) {
-    const auto state = DisplayColorProfileState::available(
-        2, std::nullopt, {workflowProfile("a", "HDR10"), workflowProfile("b", "HLG"), workflowProfile("c", "sRGB"), workflowProfile("d", "BT709")});
+    const auto state =
+        DisplayColorProfileState::available(2, std::nullopt,
+                                            {workflowProfile("a", "HDR10"), workflowProfile("b", "HLG"),
+                                             workflowProfile("c", "sRGB"), workflowProfile("d", "BT709")});
     const auto preview = DisplayProfileModeWorkflowState::make(monitor("M"), std::nullopt, state);
     EXPECT_EQ(preview.availableProfileIntents, (std::vector<Intent>{Intent::sdr, Intent::hdr}));
     // No profile is current: no current profile and an unknown intent.

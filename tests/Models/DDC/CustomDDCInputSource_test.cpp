@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"HexPlusSign", "0x+1f", Parsed{std::uint16_t{31}}},
                       ParseCase{"MinusZero", "-0", Parsed{std::uint16_t{0}}},
                       ParseCase{"LeadingZeros", "000255", Parsed{std::uint16_t{255}}},
-                      ParseCase{"UnicodeSpacesTrimmed", "\u00A0\u3000" "96\u2028", Parsed{std::uint16_t{96}}},
+                      ParseCase{"UnicodeSpacesTrimmed",
+                                "\u00A0\u3000"
+                                "96\u2028",
+                                Parsed{std::uint16_t{96}}},
                       ParseCase{"Empty", "", Parsed{Error::invalidRawValue()}},
                       ParseCase{"SpacesOnly", "   ", Parsed{Error::invalidRawValue()}},
                       ParseCase{"BarePrefix", "0x", Parsed{Error::invalidRawValue()}},
@@ -64,7 +67,8 @@ TEST(CustomDDCInputSource, RawValueLabelShowsDecimalAndAtLeastTwoHexDigits) {
 }
 
 TEST(CustomDDCInputSource, ValidationErrorsCarryTheirTexts) {
-    EXPECT_EQ(Error::builtInRawValue(17).errorDescription(), "기본 입력 소스와 같은 값은 추가할 수 없습니다: 17 · 0x11");
+    EXPECT_EQ(Error::builtInRawValue(17).errorDescription(),
+              "기본 입력 소스와 같은 값은 추가할 수 없습니다: 17 · 0x11");
     EXPECT_EQ(Error::duplicateRawValue(96).errorDescription(), "이미 저장된 사용자 지정 입력 값입니다: 96 · 0x60");
     EXPECT_EQ(Error::emptyName().errorDescription(), "사용자 지정 입력 이름을 입력하세요");
     EXPECT_EQ(Error::invalidRawValue().errorDescription(), "입력 소스 값은 10진수 또는 16진수(0x)로 입력하세요");
@@ -91,7 +95,8 @@ TEST(DDCInputSource, LabelsTheNamedSourcesAndTheValueOfAnyOther) {
 TEST(CustomDDCInputSource, CodesItsThreeFieldsUnderTheirNames) {
     const CustomDDCInputSource source{"E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "콘솔 / Console", 96};
     const nlohmann::json json = source;
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"콘솔 / Console","rawValue":96})"));
+    EXPECT_EQ(json, nlohmann::json::parse(
+                        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"콘솔 / Console","rawValue":96})"));
     EXPECT_EQ(json.get<CustomDDCInputSource>(), source);
 }
 
@@ -112,8 +117,9 @@ TEST(CustomDDCInputSource, DecodingRefusesMissingOrBadFields) {
         EXPECT_THROW(nlohmann::json::parse(text).get<CustomDDCInputSource>(), JSONDecodingError);
     }
     // Above a byte is still a stored 16-bit value; only entry validates the range.
-    EXPECT_EQ(nlohmann::json::parse(R"({"id":"x","name":"A","rawValue":65535,"extra":true})").get<CustomDDCInputSource>(),
-              (CustomDDCInputSource{"x", "A", 65535}));
+    EXPECT_EQ(
+        nlohmann::json::parse(R"({"id":"x","name":"A","rawValue":65535,"extra":true})").get<CustomDDCInputSource>(),
+        (CustomDDCInputSource{"x", "A", 65535}));
 }
 
 } // namespace

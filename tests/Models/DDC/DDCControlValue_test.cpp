@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DDCControlValueScaled,
     ::testing::Values(ScaledCase{"Half", 100, 0.5, 50}, ScaledCase{"NoMaximum", 0, 0.5, 0},
                       ScaledCase{"AboveOneIsTheMaximum", 100, 1.4, 100}, ScaledCase{"BelowZeroIsZero", 100, -0.2, 0},
-                      ScaledCase{"HalfRoundsAwayFromZero", 3, 0.5, 2}, ScaledCase{"JustBelowHalfRoundsDown", 100, 0.494, 49},
+                      ScaledCase{"HalfRoundsAwayFromZero", 3, 0.5, 2},
+                      ScaledCase{"JustBelowHalfRoundsDown", 100, 0.494, 49},
                       ScaledCase{"FullSixteenBits", 65535, 1.0, 65535},
                       ScaledCase{"NotANumberIsZero", 100, std::numeric_limits<double>::quiet_NaN(), 0},
                       ScaledCase{"InfinityIsTheMaximum", 100, std::numeric_limits<double>::infinity(), 100}),
@@ -52,12 +53,12 @@ TEST_P(DDCControlValuePercent, ShowsTheShareOfTheMaximum) {
     EXPECT_EQ(value(GetParam().current, GetParam().maximum).percentLabel(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DDCControlValuePercent,
-                         ::testing::Values(PercentCase{"Half", 50, 100, "50%"}, PercentCase{"AboveIsCapped", 120, 100, "100%"},
-                                           PercentCase{"Zero", 0, 100, "0%"}, PercentCase{"NoMaximumShowsTheValue", 7, 0, "7"},
-                                           PercentCase{"HalfPercentRoundsUp", 1, 200, "1%"},
-                                           PercentCase{"OddMaximum", 1, 3, "33%"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DDCControlValuePercent,
+    ::testing::Values(PercentCase{"Half", 50, 100, "50%"}, PercentCase{"AboveIsCapped", 120, 100, "100%"},
+                      PercentCase{"Zero", 0, 100, "0%"}, PercentCase{"NoMaximumShowsTheValue", 7, 0, "7"},
+                      PercentCase{"HalfPercentRoundsUp", 1, 200, "1%"}, PercentCase{"OddMaximum", 1, 3, "33%"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DDCSnapshot, SupportedSummaryListsAnsweringCodesInCodeOrder) {
     DDCSnapshot snapshot;

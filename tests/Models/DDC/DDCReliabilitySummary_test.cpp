@@ -59,13 +59,14 @@ TEST_P(DDCReliabilitySummaryProbe, CompletingSetsStatusAndCappedCountsAndKeepsTh
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DDCReliabilitySummaryProbe,
-    ::testing::Values(ProbeCase{"TimedOutWithTwoValues", snapshotWith(2, 0), true, DDCReliabilityProbeStatus::timedOut, 2, 0},
-                      ProbeCase{"AnsweredCodes", snapshotWith(2, 6), false, DDCReliabilityProbeStatus::succeeded, 2, 6},
-                      ProbeCase{"OnlyRefusals", snapshotWith(0, 8), false, DDCReliabilityProbeStatus::failed, 0, 8},
-                      ProbeCase{"OnlyAnError", snapshotWith(0, 0, "no bus"), false, DDCReliabilityProbeStatus::failed, 0, 0},
-                      ProbeCase{"NothingAtAll", snapshotWith(0, 0), false, DDCReliabilityProbeStatus::unknown, 0, 0},
-                      ProbeCase{"TwelveAnsweredReportEight", snapshotWith(12, 10), false,
-                                DDCReliabilityProbeStatus::succeeded, 8, 8}),
+    ::testing::Values(
+        ProbeCase{"TimedOutWithTwoValues", snapshotWith(2, 0), true, DDCReliabilityProbeStatus::timedOut, 2, 0},
+        ProbeCase{"AnsweredCodes", snapshotWith(2, 6), false, DDCReliabilityProbeStatus::succeeded, 2, 6},
+        ProbeCase{"OnlyRefusals", snapshotWith(0, 8), false, DDCReliabilityProbeStatus::failed, 0, 8},
+        ProbeCase{"OnlyAnError", snapshotWith(0, 0, "no bus"), false, DDCReliabilityProbeStatus::failed, 0, 0},
+        ProbeCase{"NothingAtAll", snapshotWith(0, 0), false, DDCReliabilityProbeStatus::unknown, 0, 0},
+        ProbeCase{"TwelveAnsweredReportEight", snapshotWith(12, 10), false, DDCReliabilityProbeStatus::succeeded, 8,
+                  8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DDCReliabilitySummary, AProbeWithoutDurationLeavesNone) {
@@ -116,7 +117,8 @@ TEST(DDCReliabilitySummary, ElapsedTimeOnTheClockIsRoundedToWholeMillisecondsNev
     const auto start = clock.now();
     clock.advance(0.0994);
     EXPECT_EQ(elapsedMilliseconds(start, clock.now()), 99);
-    EXPECT_EQ(ddcReliabilityDurationBucket(elapsedMilliseconds(start, clock.now())), DDCReliabilityDurationBucket::under100ms);
+    EXPECT_EQ(ddcReliabilityDurationBucket(elapsedMilliseconds(start, clock.now())),
+              DDCReliabilityDurationBucket::under100ms);
 
     const auto second = clock.now();
     clock.advance(0.4995);

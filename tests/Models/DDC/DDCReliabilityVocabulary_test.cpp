@@ -70,15 +70,14 @@ TEST(DDCReliabilityVocabulary, WriteStatusesCarryBothLabels) {
 }
 
 TEST(DDCReliabilityVocabulary, DurationBucketsCarryBothLabelsWithEnDashes) {
-    expectVocabulary(ddcReliabilityDurationBucketAllCases,
-                     {
-                         {"none", "시간 기록 없음", "no time recorded"},
-                         {"under100ms", "0.1초 미만", "under 0.1 sec"},
-                         {"100to499ms", "0.1\u20130.5초", "0.1\u20130.5 sec"},
-                         {"500to999ms", "0.5\u20131초", "0.5\u20131 sec"},
-                         {"1to2s", "1\u20132초", "1\u20132 s"},
-                         {"over2s", "2초 초과", "over 2 s"},
-                     });
+    expectVocabulary(ddcReliabilityDurationBucketAllCases, {
+                                                               {"none", "시간 기록 없음", "no time recorded"},
+                                                               {"under100ms", "0.1초 미만", "under 0.1 sec"},
+                                                               {"100to499ms", "0.1\u20130.5초", "0.1\u20130.5 sec"},
+                                                               {"500to999ms", "0.5\u20131초", "0.5\u20131 sec"},
+                                                               {"1to2s", "1\u20132초", "1\u20132 s"},
+                                                               {"over2s", "2초 초과", "over 2 s"},
+                                                           });
     // Stored by raw value, which for three buckets differs from the case name.
     EXPECT_EQ(nlohmann::json(DDCReliabilityDurationBucket::oneHundredTo499ms), nlohmann::json("100to499ms"));
     EXPECT_THROW(nlohmann::json("oneHundredTo499ms").get<DDCReliabilityDurationBucket>(), JSONDecodingError);

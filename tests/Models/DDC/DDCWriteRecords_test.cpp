@@ -57,8 +57,10 @@ TEST(DDCConnectionToken, KeysMapsByBothFullWidthFields) {
 }
 
 TEST(DDCWriteKey, KeysMapsByDisplayAndCode) {
-    std::unordered_set<DDCWriteKey> keys{{1, DDCVCPCode::brightness}, {1, DDCVCPCode::contrast},
-                                         {2, DDCVCPCode::brightness}, {1, DDCVCPCode::brightness}};
+    std::unordered_set<DDCWriteKey> keys{{1, DDCVCPCode::brightness},
+                                         {1, DDCVCPCode::contrast},
+                                         {2, DDCVCPCode::brightness},
+                                         {1, DDCVCPCode::brightness}};
     EXPECT_EQ(keys.size(), 3U);
 }
 

@@ -24,21 +24,18 @@ using State = DDCCapabilityControlState;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-Date date(const char* iso)
-{
+Date date(const char* iso) {
     return *parseISO8601(iso);
 }
 
 const Date now = date("2026-03-08T12:00:00Z");
 
-DisplaySnapshot studioPanel(DisplayID id = 2)
-{
+DisplaySnapshot studioPanel(DisplayID id = 2) {
     return test::externalDisplay(id, "Studio Panel", 901, {0, 0, 2560, 1440});
 }
 
 // The same model without a serial number.
-DisplaySnapshot serialLessPanel(DisplayID id = 3)
-{
+DisplaySnapshot serialLessPanel(DisplayID id = 3) {
     return test::externalDisplay(id, "Studio Panel", 0, {2560, 0, 2560, 1440});
 }
 
@@ -52,8 +49,7 @@ struct Control {
 DDCCapabilityEntry savedEntry(const DisplaySnapshot& display, std::vector<Control> controls, std::uint32_t busCount = 1,
                               Date checkedAt = date("2026-03-07T08:00:00Z"),
                               std::optional<std::string> failure = std::nullopt,
-                              std::optional<DisplaySnapshot> connection = std::nullopt)
-{
+                              std::optional<DisplaySnapshot> connection = std::nullopt) {
     DDCCapabilityEntry entry;
     entry.key = {DisplayIdentity::of(display).rawValue,
                  DDCCapabilityCacheKey::connectionFingerprintFor(connection.value_or(display))};
@@ -72,8 +68,7 @@ DDCCapabilityEntry savedEntry(const DisplaySnapshot& display, std::vector<Contro
 }
 
 DDCSnapshot sessionSnapshot(DisplayID id, std::vector<DDCVCPCode> answered, std::vector<DDCVCPCode> silent,
-                            std::uint32_t busCount = 1, std::optional<std::string> error = std::nullopt)
-{
+                            std::uint32_t busCount = 1, std::optional<std::string> error = std::nullopt) {
     DDCSnapshot snapshot;
     snapshot.displayID = id;
     snapshot.busCount = busCount;
@@ -84,8 +79,7 @@ DDCSnapshot sessionSnapshot(DisplayID id, std::vector<DDCVCPCode> answered, std:
 }
 
 QuillaneDDCCompatibilityMatrixInput inputFor(std::vector<DisplaySnapshot> displays,
-                                             QuillaneLanguage language = QuillaneLanguage::english)
-{
+                                             QuillaneLanguage language = QuillaneLanguage::english) {
     QuillaneDDCCompatibilityMatrixInput input;
     input.displays = std::move(displays);
     input.language = language;
@@ -93,20 +87,17 @@ QuillaneDDCCompatibilityMatrixInput inputFor(std::vector<DisplaySnapshot> displa
     return input;
 }
 
-void store(QuillaneDDCCompatibilityMatrixInput& input, const DDCCapabilityEntry& entry)
-{
+void store(QuillaneDDCCompatibilityMatrixInput& input, const DDCCapabilityEntry& entry) {
     input.capabilityCache.entriesByDisplayIdentity[entry.key.displayIdentityRawValue] = entry;
 }
 
-QuillaneDDCCompatibilityRow onlyRow(const QuillaneDDCCompatibilityMatrixInput& input)
-{
+QuillaneDDCCompatibilityRow onlyRow(const QuillaneDDCCompatibilityMatrixInput& input) {
     const auto matrix = Builder::make(input);
     EXPECT_EQ(matrix.rows.size(), 1u);
     return matrix.rows.empty() ? QuillaneDDCCompatibilityRow{} : matrix.rows.front();
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SavedEvidenceGivesTheDeliveryClass)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SavedEvidenceGivesTheDeliveryClass) {
     const auto panel = studioPanel();
     auto moved = panel;
     moved.bounds.width = 1920; // another resolution: another connection fingerprint
@@ -145,8 +136,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SavedEvidenceGivesTheDeliveryCla
         {"gathered on another connection",
          savedEntry(panel, {{0x10, State::supported}}, 1, date("2026-03-07T08:00:00Z"), std::nullopt, moved),
          QuillaneDDCDeliveryClass::recheckNeeded},
-        {"failed on another connection",
-         savedEntry(panel, {}, 0, date("2026-03-07T08:00:00Z"), "버스 없음", moved),
+        {"failed on another connection", savedEntry(panel, {}, 0, date("2026-03-07T08:00:00Z"), "버스 없음", moved),
          QuillaneDDCDeliveryClass::recheckNeeded},
         {"exactly seven days old", savedEntry(panel, {{0x10, State::supported}}, 1, now - week),
          QuillaneDDCDeliveryClass::fullResponse},
@@ -168,8 +158,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SavedEvidenceGivesTheDeliveryCla
     }
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SessionEvidenceGivesTheDeliveryClassOfLookAlikeScreens)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SessionEvidenceGivesTheDeliveryClassOfLookAlikeScreens) {
     using C = DDCVCPCode;
     const struct {
         const char* name;
@@ -199,8 +188,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SessionEvidenceGivesTheDeliveryC
     }
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, ScreensSharingAnIdentityUseOnlyThisRunsAnswers)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, ScreensSharingAnIdentityUseOnlyThisRunsAnswers) {
     auto left = studioPanel(2);
     auto right = studioPanel(3);
     right.bounds.x = 2560;
@@ -224,8 +212,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, ScreensSharingAnIdentityUseOnlyT
     EXPECT_EQ(matrix.rows[1].nonRespondingCodes, Codes{"0x12"});
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, AScreenOfItsOwnIgnoresThisRunsSnapshot)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, AScreenOfItsOwnIgnoresThisRunsSnapshot) {
     auto input = inputFor({studioPanel()});
     input.sessionSnapshots[2] = sessionSnapshot(2, {DDCVCPCode::brightness}, {});
     const auto row = onlyRow(input);
@@ -234,8 +221,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, AScreenOfItsOwnIgnoresThisRunsSn
     EXPECT_FALSE(row.evidenceMatchesCurrentConnection.has_value());
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, EvidenceMembersSayWhereTheEvidenceCameFrom)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, EvidenceMembersSayWhereTheEvidenceCameFrom) {
     const auto panel = studioPanel();
     const auto lookAlike = serialLessPanel();
     auto input = inputFor({panel, lookAlike, test::externalDisplay(4, "Never Probed", 77, {0, 1440, 1920, 1080})},
@@ -288,8 +274,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, EvidenceMembersSayWhereTheEviden
     EXPECT_FALSE(none.sharedIdentityEvidence);
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, BuiltInPanelIsNeverADDCTarget)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, BuiltInPanelIsNeverADDCTarget) {
     const auto panel = test::builtInDisplay(1);
     auto input = inputFor({panel});
     store(input, savedEntry(panel, {{0x10, State::supported}}));
@@ -302,8 +287,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, BuiltInPanelIsNeverADDCTarget)
     EXPECT_EQ(row.displayLabel, "Built-in display");
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, RowsAreNumberedByPositionAndExternalsByTheirOwnCount)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, RowsAreNumberedByPositionAndExternalsByTheirOwnCount) {
     const std::vector<DisplaySnapshot> displays{serialLessPanel(5), test::builtInDisplay(1), studioPanel(2)};
     const struct {
         QuillaneLanguage language;
@@ -326,8 +310,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, RowsAreNumberedByPositionAndExte
     }
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, HardwareDetailsLabelDisplaysByTheirOwnNames)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, HardwareDetailsLabelDisplaysByTheirOwnNames) {
     const struct {
         const char* name;
         bool isBuiltin;
@@ -357,8 +340,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, HardwareDetailsLabelDisplaysByTh
     }
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, PrivacyModesDifferOnlyInLabelIdentityAndBusCount)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, PrivacyModesDifferOnlyInLabelIdentityAndBusCount) {
     const auto panel = studioPanel();
     auto input = inputFor({panel});
     input.displayLabels[2] = "Studio Panel · 주 디스플레이";
@@ -394,11 +376,11 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, PrivacyModesDifferOnlyInLabelIde
     EXPECT_THAT(privateText, Not(HasSubstr("busCount")));
     EXPECT_THAT(privateText, Not(HasSubstr("displayIdentity")));
     EXPECT_THAT(privateText, HasSubstr("\"privacyMode\" : \"privacyPreserving\""));
-    EXPECT_THAT(detailedMatrix.jsonData().text, HasSubstr("\"displayIdentity\" : \"vendor-1234-model-5678-serial-901-external\""));
+    EXPECT_THAT(detailedMatrix.jsonData().text,
+                HasSubstr("\"displayIdentity\" : \"vendor-1234-model-5678-serial-901-external\""));
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SessionFieldsComeFromTheReliabilitySummary)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SessionFieldsComeFromTheReliabilitySummary) {
     auto input = inputFor({studioPanel(2), studioPanel(3)});
     input.displays[1].serialNumber = 902;
     DDCReliabilitySummary summary;
@@ -428,8 +410,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, SessionFieldsComeFromTheReliabil
     EXPECT_EQ(recorded.sessionFailedWriteCount, 2);
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, DocumentCarriesSummaryNoticesAndTheRequestTime)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, DocumentCarriesSummaryNoticesAndTheRequestTime) {
     const auto panel = studioPanel(2);
     auto second = studioPanel(3);
     second.serialNumber = 902;
@@ -447,7 +428,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, DocumentCarriesSummaryNoticesAnd
     EXPECT_EQ(matrix.summary.displayCount, 3);
     EXPECT_EQ(matrix.summary.countsByDeliveryClass,
               (std::map<QuillaneDDCDeliveryClass, std::int64_t>{{QuillaneDDCDeliveryClass::partialResponse, 2},
-                                                                 {QuillaneDDCDeliveryClass::fullResponse, 1}}));
+                                                                {QuillaneDDCDeliveryClass::fullResponse, 1}}));
     EXPECT_EQ(matrix.rows.at(0).deliveryClassLabel, "일부 항목만 응답함");
     EXPECT_EQ(matrix.evidenceNotice, QuillaneDDCCompatibilityMatrix::evidenceNoticeText(QuillaneLanguage::korean));
     EXPECT_EQ(matrix.evidenceScopeNotice,
@@ -460,8 +441,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, DocumentCarriesSummaryNoticesAnd
     EXPECT_EQ(empty.evidenceNotice, QuillaneDDCCompatibilityMatrix::evidenceNoticeText(QuillaneLanguage::english));
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, HexCodesAreSortedTwoDigitUpperCase)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, HexCodesAreSortedTwoDigitUpperCase) {
     using C = DDCVCPCode;
     EXPECT_EQ(Builder::hexCodes({}), Codes{});
     EXPECT_EQ(Builder::hexCodes({C::audioMute, C::brightness, C::vcpVersion, C::blueGain, C::inputSource}),
@@ -469,8 +449,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, HexCodesAreSortedTwoDigitUpperCa
     EXPECT_EQ(Builder::hexCodes({C::contrast, C::brightness, C::contrast}), (Codes{"0x10", "0x12", "0x12"}));
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, CodeLabelsPickTheStatesAskedForAndKnownCodesOnly)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, CodeLabelsPickTheStatesAskedForAndKnownCodesOnly) {
     const auto entry = savedEntry(studioPanel(), {{0x8D, State::unstable},
                                                   {0x04, State::supported},
                                                   {0xFF, State::unstable},
@@ -483,8 +462,7 @@ TEST(QuillaneDDCCompatibilityMatrixBuilderTest, CodeLabelsPickTheStatesAskedForA
     EXPECT_EQ(Builder::codeLabels(entry, {}), Codes{});
 }
 
-TEST(QuillaneDDCCompatibilityMatrixBuilderTest, RedactedLabelsAndDaysAreFixedTexts)
-{
+TEST(QuillaneDDCCompatibilityMatrixBuilderTest, RedactedLabelsAndDaysAreFixedTexts) {
     EXPECT_EQ(Builder::redactedLabel(0, true, QuillaneLanguage::english), "Built-in display");
     EXPECT_EQ(Builder::redactedLabel(3, true, QuillaneLanguage::korean), "내장 디스플레이");
     EXPECT_EQ(Builder::redactedLabel(12, false, QuillaneLanguage::english), "External display 12");

@@ -40,19 +40,19 @@ constexpr auto safety = std::chrono::seconds(10);
 // with the DDC library talking to the simulated monitors in this process without any real wait.
 class QuillaneDDCCompatibilityMatrixSimulatedWorldTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const std::map<std::string, std::string> environment{
             {"ULVO_PLATFORM", "simulated"},
             {"ULVO_SIMULATION", worldPath().string()},
             {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
             {"HOME", dir.path().string()},
         };
-        auto result = platform::PlatformServices::production([environment](const char* name) -> std::optional<std::string> {
-            const auto found = environment.find(name);
-            if (found == environment.end()) return std::nullopt;
-            return found->second;
-        });
+        auto result =
+            platform::PlatformServices::production([environment](const char* name) -> std::optional<std::string> {
+                const auto found = environment.find(name);
+                if (found == environment.end()) return std::nullopt;
+                return found->second;
+            });
         ASSERT_TRUE(result.services) << result.error.value_or("");
         services = std::move(*result.services);
         platform::installI2CPlatform(std::make_shared<platform::sim::SimulatedI2CPlatform>(
@@ -60,24 +60,21 @@ protected:
         QuillaneDDCSetSleepFunction([](std::uint32_t) {});
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         QuillaneDDCSetSleepFunction(nullptr);
         platform::installI2CPlatform(nullptr);
     }
 
     std::filesystem::path worldPath() const { return dir / "world.json"; }
 
-    std::vector<DisplaySnapshot> activeDisplays()
-    {
+    std::vector<DisplaySnapshot> activeDisplays() {
         DisplayManager manager(services.displays);
         auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays);
         BacklightBrightnessController brightness(serviceCache, services.backlight);
         return manager.activeDisplays(brightness, {false, false, manager.screenNamesByDisplayID()});
     }
 
-    DDCSnapshot probe(DisplayID displayID)
-    {
+    DDCSnapshot probe(DisplayID displayID) {
         const auto snapshot = controller.probe(displayID, CancellationToken()).waitFor(safety);
         EXPECT_TRUE(snapshot) << "probe of display " << displayID;
         return snapshot.value_or(DDCSnapshot{});
@@ -88,8 +85,7 @@ protected:
     DDCController controller{std::make_shared<QuillaneDDCTransport>()};
 };
 
-TEST_F(QuillaneDDCCompatibilityMatrixSimulatedWorldTest, BuildsTheMatrixFromProbesAndTheSavedCacheInBothModes)
-{
+TEST_F(QuillaneDDCCompatibilityMatrixSimulatedWorldTest, BuildsTheMatrixFromProbesAndTheSavedCacheInBothModes) {
     const auto displays = activeDisplays();
     ASSERT_EQ(displays.size(), 3u);
     const auto& reference = displays[1];
@@ -142,7 +138,8 @@ TEST_F(QuillaneDDCCompatibilityMatrixSimulatedWorldTest, BuildsTheMatrixFromProb
 
         EXPECT_EQ(referenceRow.deliveryClass, QuillaneDDCDeliveryClass::fullResponse);
         EXPECT_FALSE(referenceRow.sharedIdentityEvidence);
-        EXPECT_EQ(referenceRow.respondingCodes, (Codes{"0x10", "0x12", "0x16", "0x18", "0x1A", "0x60", "0x62", "0x8D"}));
+        EXPECT_EQ(referenceRow.respondingCodes,
+                  (Codes{"0x10", "0x12", "0x16", "0x18", "0x1A", "0x60", "0x62", "0x8D"}));
         EXPECT_EQ(referenceRow.lastCheckedDayUTC, "2026-03-08");
         EXPECT_EQ(referenceRow.sessionProbeStatus, DDCReliabilityProbeStatus::succeeded);
         EXPECT_EQ(referenceRow.sessionProbeDurationBucket, DDCReliabilityDurationBucket::oneHundredTo499ms);
@@ -157,8 +154,8 @@ TEST_F(QuillaneDDCCompatibilityMatrixSimulatedWorldTest, BuildsTheMatrixFromProb
         EXPECT_EQ(matrix.summary.displayCount, 3);
         EXPECT_EQ(matrix.summary.countsByDeliveryClass,
                   (std::map<QuillaneDDCDeliveryClass, std::int64_t>{{QuillaneDDCDeliveryClass::builtinDisplay, 1},
-                                                                     {QuillaneDDCDeliveryClass::partialResponse, 1},
-                                                                     {QuillaneDDCDeliveryClass::fullResponse, 1}}));
+                                                                    {QuillaneDDCDeliveryClass::partialResponse, 1},
+                                                                    {QuillaneDDCDeliveryClass::fullResponse, 1}}));
 
         const auto written = matrix.jsonData();
         ASSERT_TRUE(written.succeeded());

@@ -32,19 +32,16 @@ const char* const koreanLimitationNotice =
     "알려주지 않으므로 이 표도 그것을 단정하지 않습니다.";
 
 // The writer escapes "/" in every text.
-std::string escapedSlashes(std::string text)
-{
+std::string escapedSlashes(std::string text) {
     for (std::size_t at = 0; (at = text.find('/', at)) != std::string::npos; at += 2) text.replace(at, 1, "\\/");
     return text;
 }
 
-Date matrixDate(const char* iso)
-{
+Date matrixDate(const char* iso) {
     return *parseISO8601(iso);
 }
 
-QuillaneDDCCompatibilityMatrix emptyMatrix()
-{
+QuillaneDDCCompatibilityMatrix emptyMatrix() {
     QuillaneDDCCompatibilityMatrix matrix;
     matrix.generatedAt = matrixDate("2026-03-08T12:00:00Z");
     matrix.evidenceNotice = QuillaneDDCCompatibilityMatrix::evidenceNoticeText(QuillaneLanguage::english);
@@ -54,8 +51,7 @@ QuillaneDDCCompatibilityMatrix emptyMatrix()
 }
 
 // A hardware-details row with every optional member present.
-QuillaneDDCCompatibilityRow detailedRow()
-{
+QuillaneDDCCompatibilityRow detailedRow() {
     QuillaneDDCCompatibilityRow row;
     row.rowID = "display-2";
     row.displayLabel = "Studio Panel";
@@ -83,8 +79,7 @@ QuillaneDDCCompatibilityRow detailedRow()
 }
 
 // A privacy-preserving row of a display without any evidence.
-QuillaneDDCCompatibilityRow bareRow()
-{
+QuillaneDDCCompatibilityRow bareRow() {
     QuillaneDDCCompatibilityRow row;
     row.rowID = "display-1";
     row.displayLabel = "External display 1";
@@ -94,36 +89,39 @@ QuillaneDDCCompatibilityRow bareRow()
     return row;
 }
 
-std::string written(const nlohmann::json& value)
-{
+std::string written(const nlohmann::json& value) {
     const auto result = JSONWriter(JSONLayout::pretty).write(value);
     EXPECT_TRUE(result.succeeded());
     return result.text;
 }
 
-TEST(QuillaneDDCCompatibilityMatrixTest, AnEmptyMatrixIsStillACompleteDocument)
-{
+TEST(QuillaneDDCCompatibilityMatrixTest, AnEmptyMatrixIsStillACompleteDocument) {
     const auto result = emptyMatrix().jsonData();
     ASSERT_TRUE(result.succeeded());
     EXPECT_EQ(result.text, "{\n"
-                           "  \"evidenceNotice\" : \"" + escapedSlashes(englishEvidenceNotice) + "\",\n"
-                           "  \"evidenceScopeNotice\" : \"" + std::string(englishScopeNotice) + "\",\n"
-                           "  \"generatedAt\" : \"2026-03-08T12:00:00Z\",\n"
-                           "  \"limitationNotice\" : \"" + std::string(englishLimitationNotice) + "\",\n"
-                           "  \"privacyMode\" : \"privacyPreserving\",\n"
-                           "  \"rows\" : [],\n"
-                           "  \"schema\" : \"UlvoDDCCompatibilityMatrix\",\n"
-                           "  \"summary\" : {\n"
-                           "    \"countsByDeliveryClass\" : {},\n"
-                           "    \"displayCount\" : 0\n"
-                           "  },\n"
-                           "  \"version\" : 1\n"
-                           "}");
+                           "  \"evidenceNotice\" : \"" +
+                               escapedSlashes(englishEvidenceNotice) +
+                               "\",\n"
+                               "  \"evidenceScopeNotice\" : \"" +
+                               std::string(englishScopeNotice) +
+                               "\",\n"
+                               "  \"generatedAt\" : \"2026-03-08T12:00:00Z\",\n"
+                               "  \"limitationNotice\" : \"" +
+                               std::string(englishLimitationNotice) +
+                               "\",\n"
+                               "  \"privacyMode\" : \"privacyPreserving\",\n"
+                               "  \"rows\" : [],\n"
+                               "  \"schema\" : \"UlvoDDCCompatibilityMatrix\",\n"
+                               "  \"summary\" : {\n"
+                               "    \"countsByDeliveryClass\" : {},\n"
+                               "    \"displayCount\" : 0\n"
+                               "  },\n"
+                               "  \"version\" : 1\n"
+                               "}");
     EXPECT_EQ(emptyMatrix().jsonData(), result) << "the same matrix always gives the same bytes";
 }
 
-TEST(QuillaneDDCCompatibilityMatrixTest, NoticesFollowTheLanguage)
-{
+TEST(QuillaneDDCCompatibilityMatrixTest, NoticesFollowTheLanguage) {
     using M = QuillaneDDCCompatibilityMatrix;
     EXPECT_EQ(M::evidenceNoticeText(QuillaneLanguage::english), englishEvidenceNotice);
     EXPECT_EQ(M::evidenceScopeNoticeText(QuillaneLanguage::english), englishScopeNotice);
@@ -133,39 +131,39 @@ TEST(QuillaneDDCCompatibilityMatrixTest, NoticesFollowTheLanguage)
     EXPECT_EQ(M::limitationNoticeText(QuillaneLanguage::korean), koreanLimitationNotice);
 }
 
-TEST(QuillaneDDCCompatibilityMatrixTest, RowsAreWrittenInTheWritersFormat)
-{
-    EXPECT_EQ(written(nlohmann::json(detailedRow())), "{\n"
-                                                      "  \"busCount\" : 2,\n"
-                                                      "  \"deliveryClass\" : \"partialResponse\",\n"
-                                                      "  \"deliveryClassLabel\" : \"Some controls answered\",\n"
-                                                      "  \"displayIdentity\" : \"vendor-1234-model-5678-serial-901-external\",\n"
-                                                      "  \"displayLabel\" : \"Studio Panel\",\n"
-                                                      "  \"evidenceIsStale\" : false,\n"
-                                                      "  \"evidenceMatchesCurrentConnection\" : true,\n"
-                                                      "  \"hasReliableSerial\" : true,\n"
-                                                      "  \"isBuiltin\" : false,\n"
-                                                      "  \"lastCheckFailed\" : false,\n"
-                                                      "  \"lastCheckedDayUTC\" : \"2026-02-28\",\n"
-                                                      "  \"nonRespondingCodes\" : [\n"
-                                                      "    \"0x62\"\n"
-                                                      "  ],\n"
-                                                      "  \"respondingCodes\" : [\n"
-                                                      "    \"0x10\",\n"
-                                                      "    \"0x12\"\n"
-                                                      "  ],\n"
-                                                      "  \"rowID\" : \"display-2\",\n"
-                                                      "  \"sessionAttemptedWriteCount\" : 3,\n"
-                                                      "  \"sessionFailedWriteCount\" : 1,\n"
-                                                      "  \"sessionProbeDurationBucket\" : \"100to499ms\",\n"
-                                                      "  \"sessionProbeStatus\" : \"succeeded\",\n"
-                                                      "  \"sessionWriteDurationBucket\" : \"1to2s\",\n"
-                                                      "  \"sessionWriteStatus\" : \"timedOut\",\n"
-                                                      "  \"sharedIdentityEvidence\" : false,\n"
-                                                      "  \"unstableCodes\" : [\n"
-                                                      "    \"0x8D\"\n"
-                                                      "  ]\n"
-                                                      "}");
+TEST(QuillaneDDCCompatibilityMatrixTest, RowsAreWrittenInTheWritersFormat) {
+    EXPECT_EQ(written(nlohmann::json(detailedRow())),
+              "{\n"
+              "  \"busCount\" : 2,\n"
+              "  \"deliveryClass\" : \"partialResponse\",\n"
+              "  \"deliveryClassLabel\" : \"Some controls answered\",\n"
+              "  \"displayIdentity\" : \"vendor-1234-model-5678-serial-901-external\",\n"
+              "  \"displayLabel\" : \"Studio Panel\",\n"
+              "  \"evidenceIsStale\" : false,\n"
+              "  \"evidenceMatchesCurrentConnection\" : true,\n"
+              "  \"hasReliableSerial\" : true,\n"
+              "  \"isBuiltin\" : false,\n"
+              "  \"lastCheckFailed\" : false,\n"
+              "  \"lastCheckedDayUTC\" : \"2026-02-28\",\n"
+              "  \"nonRespondingCodes\" : [\n"
+              "    \"0x62\"\n"
+              "  ],\n"
+              "  \"respondingCodes\" : [\n"
+              "    \"0x10\",\n"
+              "    \"0x12\"\n"
+              "  ],\n"
+              "  \"rowID\" : \"display-2\",\n"
+              "  \"sessionAttemptedWriteCount\" : 3,\n"
+              "  \"sessionFailedWriteCount\" : 1,\n"
+              "  \"sessionProbeDurationBucket\" : \"100to499ms\",\n"
+              "  \"sessionProbeStatus\" : \"succeeded\",\n"
+              "  \"sessionWriteDurationBucket\" : \"1to2s\",\n"
+              "  \"sessionWriteStatus\" : \"timedOut\",\n"
+              "  \"sharedIdentityEvidence\" : false,\n"
+              "  \"unstableCodes\" : [\n"
+              "    \"0x8D\"\n"
+              "  ]\n"
+              "}");
 
     // Members without a value are left out, never written as null.
     EXPECT_EQ(written(nlohmann::json(bareRow())), "{\n"
@@ -188,24 +186,23 @@ TEST(QuillaneDDCCompatibilityMatrixTest, RowsAreWrittenInTheWritersFormat)
                                                   "}");
 }
 
-TEST(QuillaneDDCCompatibilityMatrixTest, SummaryCountsOnlyTheClassesThatOccur)
-{
+TEST(QuillaneDDCCompatibilityMatrixTest, SummaryCountsOnlyTheClassesThatOccur) {
     auto full = detailedRow();
     full.deliveryClass = QuillaneDDCDeliveryClass::fullResponse;
     const auto partial = detailedRow();
     const auto summary = QuillaneDDCCompatibilitySummary::fromRows({partial, full, partial});
 
     EXPECT_EQ(summary.displayCount, 3);
-    EXPECT_EQ(nlohmann::json(summary),
-              nlohmann::json::parse(R"({"displayCount":3,"countsByDeliveryClass":{"fullResponse":1,"partialResponse":2}})"));
+    EXPECT_EQ(
+        nlohmann::json(summary),
+        nlohmann::json::parse(R"({"displayCount":3,"countsByDeliveryClass":{"fullResponse":1,"partialResponse":2}})"));
 
     const auto empty = QuillaneDDCCompatibilitySummary::fromRows({});
     EXPECT_EQ(empty.displayCount, 0);
     EXPECT_EQ(nlohmann::json(empty), nlohmann::json::parse(R"({"displayCount":0,"countsByDeliveryClass":{}})"));
 }
 
-TEST(QuillaneDDCCompatibilityMatrixTest, ReadsBackWhatItWrites)
-{
+TEST(QuillaneDDCCompatibilityMatrixTest, ReadsBackWhatItWrites) {
     auto matrix = emptyMatrix();
     matrix.privacyMode = QuillaneDiagnosticPrivacyMode::hardwareDetails;
     matrix.rows = {bareRow(), detailedRow()};
@@ -218,8 +215,7 @@ TEST(QuillaneDDCCompatibilityMatrixTest, ReadsBackWhatItWrites)
     EXPECT_EQ(nlohmann::json::parse(result.text).get<QuillaneDDCCompatibilityMatrix>(), matrix);
 }
 
-TEST(QuillaneDDCCompatibilityMatrixTest, OptionalMembersMayBeNullAndUnknownMembersAreIgnored)
-{
+TEST(QuillaneDDCCompatibilityMatrixTest, OptionalMembersMayBeNullAndUnknownMembersAreIgnored) {
     auto json = nlohmann::json(bareRow());
     for (const char* key : {"displayIdentity", "busCount", "lastCheckedDayUTC", "lastCheckFailed",
                             "evidenceMatchesCurrentConnection", "evidenceIsStale"}) {
@@ -229,8 +225,7 @@ TEST(QuillaneDDCCompatibilityMatrixTest, OptionalMembersMayBeNullAndUnknownMembe
     EXPECT_EQ(json.get<QuillaneDDCCompatibilityRow>(), bareRow());
 }
 
-TEST(QuillaneDDCCompatibilityMatrixTest, RefusesDocumentsThatBreakTheFormat)
-{
+TEST(QuillaneDDCCompatibilityMatrixTest, RefusesDocumentsThatBreakTheFormat) {
     const auto matrixJSON = [] {
         auto matrix = emptyMatrix();
         matrix.rows = {detailedRow()};
@@ -258,8 +253,10 @@ TEST(QuillaneDDCCompatibilityMatrixTest, RefusesDocumentsThatBreakTheFormat)
         {"optional flag as text", [](nlohmann::json& j) { j["rows"][0]["evidenceIsStale"] = "false"; }},
         {"code that is not text", [](nlohmann::json& j) { j["rows"][0]["respondingCodes"][0] = 16; }},
         {"summary without counts", [](nlohmann::json& j) { j["summary"].erase("countsByDeliveryClass"); }},
-        {"count under an unknown class", [](nlohmann::json& j) { j["summary"]["countsByDeliveryClass"]["allGood"] = 1; }},
-        {"count that is not a number", [](nlohmann::json& j) { j["summary"]["countsByDeliveryClass"]["partialResponse"] = "1"; }},
+        {"count under an unknown class",
+         [](nlohmann::json& j) { j["summary"]["countsByDeliveryClass"]["allGood"] = 1; }},
+        {"count that is not a number",
+         [](nlohmann::json& j) { j["summary"]["countsByDeliveryClass"]["partialResponse"] = "1"; }},
     };
     ASSERT_NO_THROW(matrixJSON().get<QuillaneDDCCompatibilityMatrix>());
     for (const auto& c : cases) {
@@ -270,18 +267,18 @@ TEST(QuillaneDDCCompatibilityMatrixTest, RefusesDocumentsThatBreakTheFormat)
     }
 }
 
-TEST(QuillaneDDCCompatibilityMatrixPreviewTest, TextReplacesIllFormedBytes)
-{
+TEST(QuillaneDDCCompatibilityMatrixPreviewTest, TextReplacesIllFormedBytes) {
     QuillaneDDCCompatibilityMatrixPreview preview;
-    preview.data = "{\"displayLabel\" : \"A\xFF" "B \xEC\x99\xB8\"}";
-    EXPECT_EQ(preview.text(), "{\"displayLabel\" : \"A\xEF\xBF\xBD" "B \xEC\x99\xB8\"}");
+    preview.data = "{\"displayLabel\" : \"A\xFF"
+                   "B \xEC\x99\xB8\"}";
+    EXPECT_EQ(preview.text(), "{\"displayLabel\" : \"A\xEF\xBF\xBD"
+                              "B \xEC\x99\xB8\"}");
 
     preview.data = "\xE2\x82";
     EXPECT_EQ(preview.text(), "\xEF\xBF\xBD");
 }
 
-TEST(QuillaneDDCCompatibilityMatrixPreviewTest, EveryPreviewHasItsOwnIdentity)
-{
+TEST(QuillaneDDCCompatibilityMatrixPreviewTest, EveryPreviewHasItsOwnIdentity) {
     QuillaneDDCCompatibilityMatrixPreview first;
     first.data = "{}";
     QuillaneDDCCompatibilityMatrixPreview second;

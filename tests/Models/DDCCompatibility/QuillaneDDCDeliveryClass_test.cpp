@@ -9,8 +9,7 @@
 namespace ulvo {
 namespace {
 
-TEST(QuillaneDDCDeliveryClassTest, RawValuesAndLabelsInBothLanguages)
-{
+TEST(QuillaneDDCDeliveryClassTest, RawValuesAndLabelsInBothLanguages) {
     const struct {
         QuillaneDDCDeliveryClass deliveryClass;
         const char* rawValue;
@@ -26,8 +25,7 @@ TEST(QuillaneDDCDeliveryClassTest, RawValuesAndLabelsInBothLanguages)
          "확인 결과를 얻지 못함"},
         {QuillaneDDCDeliveryClass::busWithoutResponse, "busWithoutResponse", "Connection found, no control answered",
          "연결은 찾았고 응답한 항목 없음"},
-        {QuillaneDDCDeliveryClass::partialResponse, "partialResponse", "Some controls answered",
-         "일부 항목만 응답함"},
+        {QuillaneDDCDeliveryClass::partialResponse, "partialResponse", "Some controls answered", "일부 항목만 응답함"},
         {QuillaneDDCDeliveryClass::fullResponse, "fullResponse", "Every probed control answered",
          "확인한 항목 모두 응답함"},
     };
@@ -45,8 +43,7 @@ TEST(QuillaneDDCDeliveryClassTest, RawValuesAndLabelsInBothLanguages)
     }
 }
 
-TEST(QuillaneDDCDeliveryClassTest, TextThatIsNotExactlyARawValueIsNoClass)
-{
+TEST(QuillaneDDCDeliveryClassTest, TextThatIsNotExactlyARawValueIsNoClass) {
     for (const char* text : {"FullResponse", "fullresponse", "fullResponse ", "", "full-response", "unknown"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(fromRawValue<QuillaneDDCDeliveryClass>(text), std::nullopt);

@@ -212,13 +212,14 @@ TEST_P(DisplayDesiredStatePlanHasChanges, OnlyPlannedOrDriftedEntriesCount) {
 }
 
 using Status = DisplayDesiredStatePlanStatus;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayDesiredStatePlanHasChanges,
-    ::testing::Values(HasChangesCase{"Empty", {}, false},
-                      HasChangesCase{"UnchangedAndBlocked", {Status::unchanged, Status::blocked, Status::unchanged}, false},
-                      HasChangesCase{"Planned", {Status::unchanged, Status::planned}, true},
-                      HasChangesCase{"Drift", {Status::blocked, Status::drift}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayDesiredStatePlanHasChanges,
+                         ::testing::Values(HasChangesCase{"Empty", {}, false},
+                                           HasChangesCase{"UnchangedAndBlocked",
+                                                          {Status::unchanged, Status::blocked, Status::unchanged},
+                                                          false},
+                                           HasChangesCase{"Planned", {Status::unchanged, Status::planned}, true},
+                                           HasChangesCase{"Drift", {Status::blocked, Status::drift}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 DisplayDesiredStateChange sampleChange() {
     DisplayDesiredStateChange change;
@@ -299,10 +300,9 @@ TEST(DisplayDesiredStateCommandResultJSON, RollbackResultHasNoPlanKey) {
     EXPECT_FALSE(encoded.contains("plan"));
     EXPECT_EQ(encoded.at("applied"), json::array());
     EXPECT_EQ(encoded.at("blocked"), json(result.blocked));
-    EXPECT_EQ(encoded.at("rolledBack"),
-              (json::array({json{{"identityRawValue", "vendor-1-model-10-serial-3-external"},
-                                 {"displayName", "Desk"},
-                                 {"restored", restored}}})));
+    EXPECT_EQ(encoded.at("rolledBack"), (json::array({json{{"identityRawValue", "vendor-1-model-10-serial-3-external"},
+                                                           {"displayName", "Desk"},
+                                                           {"restored", restored}}})));
     EXPECT_EQ(encoded.at("localOnly"), true);
     EXPECT_EQ(encoded.at("telemetry"), "none");
     EXPECT_EQ(encoded.size(), 6U);

@@ -99,11 +99,11 @@ TEST_P(DisplaySetupPresetModeLabel, ReadsLikeADisplayMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplaySetupPresetModeLabel,
-    ::testing::Values(LabelCase{"ScaledWithRate", {"m", 1, 1512, 982, 3024, 1964, 120}, "1512×982 · 3024×1964 px · 120 Hz"},
-                      LabelCase{"NativeWithoutRate", {"m", 1, 1920, 1080, 1920, 1080, 0}, "1920×1080"},
-                      LabelCase{"RateRoundsHalfAway", {"m", 1, 1920, 1080, 1920, 1080, 59.5}, "1920×1080 · 60 Hz"},
-                      LabelCase{"FractionalRateRounds", {"m", 1, 2560, 1440, 2560, 1440, 143.856},
-                                "2560×1440 · 144 Hz"}),
+    ::testing::Values(
+        LabelCase{"ScaledWithRate", {"m", 1, 1512, 982, 3024, 1964, 120}, "1512×982 · 3024×1964 px · 120 Hz"},
+        LabelCase{"NativeWithoutRate", {"m", 1, 1920, 1080, 1920, 1080, 0}, "1920×1080"},
+        LabelCase{"RateRoundsHalfAway", {"m", 1, 1920, 1080, 1920, 1080, 59.5}, "1920×1080 · 60 Hz"},
+        LabelCase{"FractionalRateRounds", {"m", 1, 2560, 1440, 2560, 1440, 143.856}, "2560×1440 · 144 Hz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplaySetupPresetModeJSON, WritesEverySevenKeysAndChecksIntegerRanges) {

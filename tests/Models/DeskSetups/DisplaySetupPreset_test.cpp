@@ -38,12 +38,11 @@ TEST_P(DisplaySetupPresetBoundsLabel, WritesWholeNumbersOrOneDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplaySetupPresetBoundsLabel,
-    ::testing::Values(
-        BoundsLabelCase{"LeftOfTheMainDisplay", {-1920, 0, 1920, 1080}, "x -1920, y 0 · 1920×1080"},
-        BoundsLabelCase{"NearWholeAndFractions", {2.004, 2.06, -0.5, 1079.995}, "x 2, y 2.1 · -0.5×1080"},
-        BoundsLabelCase{"JustOutsideTheWholeTolerance", {2.02, 1.98, 10.25, 0}, "x 2.0, y 2.0 · 10.2×0"},
-        BoundsLabelCase{"TinyNegativeIsZero", {-0.004, -0.04, 0, 0}, "x 0, y -0.0 · 0×0"},
-        BoundsLabelCase{"BeyondTheIntegerRange", {1e20, 0, 0, 0}, "x 100000000000000000000, y 0 · 0×0"}),
+    ::testing::Values(BoundsLabelCase{"LeftOfTheMainDisplay", {-1920, 0, 1920, 1080}, "x -1920, y 0 · 1920×1080"},
+                      BoundsLabelCase{"NearWholeAndFractions", {2.004, 2.06, -0.5, 1079.995}, "x 2, y 2.1 · -0.5×1080"},
+                      BoundsLabelCase{"JustOutsideTheWholeTolerance", {2.02, 1.98, 10.25, 0}, "x 2.0, y 2.0 · 10.2×0"},
+                      BoundsLabelCase{"TinyNegativeIsZero", {-0.004, -0.04, 0, 0}, "x 0, y -0.0 · 0×0"},
+                      BoundsLabelCase{"BeyondTheIntegerRange", {1e20, 0, 0, 0}, "x 100000000000000000000, y 0 · 0×0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 DisplaySceneHardwareAction action(std::string id) {
@@ -177,15 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"WithoutNote", [](json& j) { j.erase("note"); }, true},
         DecodeCase{"NullNote", [](json& j) { j["note"] = nullptr; }, true},
         DecodeCase{"NullMode", [](json& j) { j["targets"][0]["mode"] = nullptr; }, true},
-        DecodeCase{"ExtraKeys", [](json& j) { j["targets"][0]["colour"] = "blue"; j["v"] = 1; }, true},
+        DecodeCase{"ExtraKeys",
+                   [](json& j) {
+                       j["targets"][0]["colour"] = "blue";
+                       j["v"] = 1;
+                   },
+                   true},
         DecodeCase{"TargetWithoutActions", [](json& j) { j["targets"][1].erase("hardwareActions"); }, false},
         DecodeCase{"TargetWithoutBounds", [](json& j) { j["targets"][0].erase("bounds"); }, false},
         DecodeCase{"TargetWithoutLabel", [](json& j) { j["targets"][0].erase("displayLabel"); }, false},
         DecodeCase{"BoundsWithoutHeight", [](json& j) { j["targets"][0]["bounds"].erase("height"); }, false},
-        DecodeCase{"ModeNumberOutOfRange",
-                   [](json& j) { j["targets"][0]["mode"]["ioDisplayModeID"] = -2147483649LL; }, false},
-        DecodeCase{"BadNestedAction", [](json& j) { j["targets"][0]["hardwareActions"][0]["rawValue"] = -1; },
+        DecodeCase{"ModeNumberOutOfRange", [](json& j) { j["targets"][0]["mode"]["ioDisplayModeID"] = -2147483649LL; },
                    false},
+        DecodeCase{"BadNestedAction", [](json& j) { j["targets"][0]["hardwareActions"][0]["rawValue"] = -1; }, false},
         DecodeCase{"MissingCreatedAt", [](json& j) { j.erase("createdAt"); }, false},
         DecodeCase{"MissingTargets", [](json& j) { j.erase("targets"); }, false},
         DecodeCase{"NoteNotText", [](json& j) { j["note"] = false; }, false}),

@@ -11,8 +11,7 @@ namespace {
 
 using Mode = QuillaneDiagnosticPrivacyMode;
 
-TEST(QuillaneDiagnosticPrivacyModeTest, AcceptsExactlyTheTwoRawValues)
-{
+TEST(QuillaneDiagnosticPrivacyModeTest, AcceptsExactlyTheTwoRawValues) {
     const struct {
         const char* text;
         std::optional<Mode> mode;

@@ -19,19 +19,16 @@
 namespace ulvo::test {
 namespace {
 
-Date at(const char* text)
-{
+Date at(const char* text) {
     return parseISO8601(text).value();
 }
 
-std::string compact(const nlohmann::json& value)
-{
+std::string compact(const nlohmann::json& value) {
     return JSONWriter(JSONLayout::compact).write(value).text;
 }
 
 // A report with every optional member present, as a hardware-details report has it.
-QuillaneDiagnosticReport fullReport()
-{
+QuillaneDiagnosticReport fullReport() {
     QuillaneDiagnosticReport report;
     report.privacyMode = QuillaneDiagnosticPrivacyMode::hardwareDetails;
     report.hardwareDetailsIncluded = true;
@@ -67,22 +64,21 @@ QuillaneDiagnosticReport fullReport()
     display.ddc.reliability =
         QuillaneDiagnosticDDCReliability{"succeeded", "under100ms", 42, 1, 1, "succeeded", "1to2s", 1200, 1, 0};
     report.displays = {display};
-    report.flightRecorder = {DisplayFlightRecorderEvent::refresh(at("2026-12-12T04:59:00Z"),
-                                                                 DisplayFlightRecorderRefreshPhase::full,
-                                                                 DisplayFlightRecorderOutcome::succeeded, 1,
-                                                                 DDCReliabilityDurationBucket::under100ms)};
+    report.flightRecorder = {DisplayFlightRecorderEvent::refresh(
+        at("2026-12-12T04:59:00Z"), DisplayFlightRecorderRefreshPhase::full, DisplayFlightRecorderOutcome::succeeded, 1,
+        DDCReliabilityDurationBucket::under100ms)};
     return report;
 }
 
-TEST(QuillaneDiagnosticReportJSONTest, LeavesAbsentOptionalMembersOut)
-{
+TEST(QuillaneDiagnosticReportJSONTest, LeavesAbsentOptionalMembersOut) {
     const struct {
         const char* name;
         nlohmann::json value;
         const char* expected;
     } cases[] = {
-        {"capability without evidence", QuillaneDiagnosticCapability{"unchecked", "아직 확인하지 않음", std::nullopt, std::nullopt,
-                                                                      std::nullopt, std::nullopt, {}},
+        {"capability without evidence",
+         QuillaneDiagnosticCapability{
+             "unchecked", "아직 확인하지 않음", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}},
          R"({"badgeKind":"unchecked","badgeTitle":"아직 확인하지 않음","controls":[]})"},
         {"privacy-preserving control",
          QuillaneDiagnosticCapabilityControl{"기술 코드 4", std::nullopt, "unsupported", std::nullopt, std::nullopt,
@@ -94,14 +90,19 @@ TEST(QuillaneDiagnosticReportJSONTest, LeavesAbsentOptionalMembersOut)
          R"({"currentValue":0,"label":"기술 코드 4","lastSucceededAt":"2026-03-01T09:00:00Z","maximumValue":100,"state":"supported","technicalCode":"0x4"})"},
         {"empty reliability", QuillaneDiagnosticDDCReliability{},
          R"({"attemptedWriteCount":0,"failedWriteCount":0,"lastWriteDurationBucket":"none","lastWriteStatus":"noRecord","probeDurationBucket":"none","probeStatus":"notRun","supportedControlCount":0,"unsupportedControlCount":0})"},
-        {"write status without message", QuillaneDiagnosticWriteStatus{"모니터 밝기", std::nullopt, "succeeded", std::nullopt, std::nullopt},
+        {"write status without message",
+         QuillaneDiagnosticWriteStatus{"모니터 밝기", std::nullopt, "succeeded", std::nullopt, std::nullopt},
          R"({"label":"모니터 밝기","phase":"succeeded"})"},
-        {"read-out without error", QuillaneDiagnosticDDCSnapshot{std::nullopt, std::nullopt, {{"모니터 밝기", std::nullopt, std::nullopt, std::nullopt}}, {}},
+        {"read-out without error",
+         QuillaneDiagnosticDDCSnapshot{
+             std::nullopt, std::nullopt, {{"모니터 밝기", std::nullopt, std::nullopt, std::nullopt}}, {}},
          R"({"unsupported":[],"values":[{"label":"모니터 밝기"}]})"},
-        {"DDC state without read-out", QuillaneDiagnosticDDCState{false, true, std::nullopt, std::nullopt, {}, std::nullopt},
+        {"DDC state without read-out",
+         QuillaneDiagnosticDDCState{false, true, std::nullopt, std::nullopt, {}, std::nullopt},
          R"({"probeBusy":false,"writeBusy":true,"writeStatuses":[]})"},
         {"privacy-preserving profile state",
-         QuillaneDiagnosticColorProfileState{"available", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5, {}, std::nullopt},
+         QuillaneDiagnosticColorProfileState{
+             "available", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5, {}, std::nullopt},
          R"({"availableProfileCount":5,"profiles":[],"status":"available"})"},
         {"bounds", QuillaneDiagnosticBounds{-1440, 0, 2560, 1440}, R"({"height":1440,"width":2560,"x":-1440,"y":0})"},
         {"mode", QuillaneDiagnosticDisplayMode{"1920×1080 · 60 Hz", 1920, 1080, 1920, 1080, 59.94},
@@ -113,8 +114,7 @@ TEST(QuillaneDiagnosticReportJSONTest, LeavesAbsentOptionalMembersOut)
     }
 }
 
-TEST(QuillaneDiagnosticReportJSONTest, PrivacyPreservingDisplayHasOnlyItsMembers)
-{
+TEST(QuillaneDiagnosticReportJSONTest, PrivacyPreservingDisplayHasOnlyItsMembers) {
     QuillaneDiagnosticDisplay display;
     display.reportID = "Display 2";
     display.displayName = "Display 2";
@@ -122,7 +122,8 @@ TEST(QuillaneDiagnosticReportJSONTest, PrivacyPreservingDisplayHasOnlyItsMembers
     display.isMain = true;
     display.isBuiltin = true;
     display.serial = {"missing", false};
-    display.ddc.capability = QuillaneDiagnosticCapability{"unchecked", "t", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}};
+    display.ddc.capability =
+        QuillaneDiagnosticCapability{"unchecked", "t", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}};
     display.ddc.reliability = QuillaneDiagnosticDDCReliability{};
 
     const auto json = nlohmann::json(display);
@@ -135,8 +136,7 @@ TEST(QuillaneDiagnosticReportJSONTest, PrivacyPreservingDisplayHasOnlyItsMembers
     EXPECT_EQ(compact(json["serial"]), R"({"isReliable":false,"status":"missing"})");
 }
 
-TEST(QuillaneDiagnosticReportJSONTest, WritesTheSameSortedBytesEveryTime)
-{
+TEST(QuillaneDiagnosticReportJSONTest, WritesTheSameSortedBytesEveryTime) {
     const QuillaneDiagnosticReportCoder coder;
     const auto report = fullReport();
     const auto first = coder.encode(report);
@@ -159,8 +159,7 @@ TEST(QuillaneDiagnosticReportJSONTest, WritesTheSameSortedBytesEveryTime)
     EXPECT_NE(first.text.find("\"vendorNumber\" : 4294967295"), std::string::npos);
 }
 
-TEST(QuillaneDiagnosticReportJSONTest, ValueWithoutJSONFormFailsWithoutText)
-{
+TEST(QuillaneDiagnosticReportJSONTest, ValueWithoutJSONFormFailsWithoutText) {
     auto report = fullReport();
     report.displays[0].currentMode->refreshRate = std::numeric_limits<double>::quiet_NaN();
     const auto written = QuillaneDiagnosticReportCoder{}.encode(report);
@@ -168,8 +167,7 @@ TEST(QuillaneDiagnosticReportJSONTest, ValueWithoutJSONFormFailsWithoutText)
     EXPECT_TRUE(written.text.empty());
 }
 
-TEST(QuillaneDiagnosticReportJSONTest, ReadsBackAsTheMirrorOfItsWriting)
-{
+TEST(QuillaneDiagnosticReportJSONTest, ReadsBackAsTheMirrorOfItsWriting) {
     const auto report = fullReport();
     const auto text = QuillaneDiagnosticReportCoder{}.encode(report).text;
     EXPECT_EQ(nlohmann::json::parse(text).get<QuillaneDiagnosticReport>(), report);
@@ -179,28 +177,33 @@ TEST(QuillaneDiagnosticReportJSONTest, ReadsBackAsTheMirrorOfItsWriting)
     EXPECT_EQ(nlohmann::json(minimal).get<QuillaneDiagnosticReport>(), minimal);
 }
 
-TEST(QuillaneDiagnosticReportJSONTest, ReadingChecksPresenceAndTypesOnly)
-{
+TEST(QuillaneDiagnosticReportJSONTest, ReadingChecksPresenceAndTypesOnly) {
     const auto written = nlohmann::json(fullReport());
     const struct {
         const char* name;
         std::function<void(nlohmann::json&)> change;
         bool reads;
     } cases[] = {
-        {"another document type and schema", [](auto& json) {
+        {"another document type and schema",
+         [](auto& json) {
              json["documentType"] = "Other";
              json["schemaVersion"] = 99;
-         }, true},
-        {"unknown members", [](auto& json) {
+         },
+         true},
+        {"unknown members",
+         [](auto& json) {
              json["extra"] = 1;
              json["displays"][0]["ddc"]["extra"] = "x";
-         }, true},
+         },
+         true},
         {"optional member null", [](auto& json) { json["appState"]["brightnessSyncGroupID"] = nullptr; }, true},
         {"optional record null", [](auto& json) { json["displays"][0]["ddc"]["snapshot"] = nullptr; }, true},
         {"required member missing", [](auto& json) { json["displays"][0]["serial"].erase("isReliable"); }, false},
         {"required member null", [](auto& json) { json["appState"]["statusMessage"] = nullptr; }, false},
-        {"integer of the wrong type", [](auto& json) { json["displays"][0]["ddc"]["writeStatuses"][0]["requestedRawValue"] = "55"; }, false},
-        {"integer beyond its width", [](auto& json) { json["displays"][0]["ddc"]["snapshot"]["values"][0]["currentValue"] = 65536; }, false},
+        {"integer of the wrong type",
+         [](auto& json) { json["displays"][0]["ddc"]["writeStatuses"][0]["requestedRawValue"] = "55"; }, false},
+        {"integer beyond its width",
+         [](auto& json) { json["displays"][0]["ddc"]["snapshot"]["values"][0]["currentValue"] = 65536; }, false},
         {"date that is not ISO-8601", [](auto& json) { json["generatedAt"] = "12/12/2026"; }, false},
         {"unknown privacy mode", [](auto& json) { json["privacyMode"] = "HardwareDetails"; }, false},
         {"array of the wrong type", [](auto& json) { json["flightRecorder"] = nlohmann::json::object(); }, false},
@@ -217,8 +220,7 @@ TEST(QuillaneDiagnosticReportJSONTest, ReadingChecksPresenceAndTypesOnly)
     }
 }
 
-TEST(QuillaneDiagnosticBoundsTest, DropsFractionsAndNeverConvertsWhatHasNoIntegerForm)
-{
+TEST(QuillaneDiagnosticBoundsTest, DropsFractionsAndNeverConvertsWhatHasNoIntegerForm) {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
         const char* name;
@@ -229,9 +231,10 @@ TEST(QuillaneDiagnosticBoundsTest, DropsFractionsAndNeverConvertsWhatHasNoIntege
         {"negative size is made non-negative", {100, 50, -1920, -1080}, {100, 50, 1920, 1080}},
         {"not a number", {std::nan(""), 0, 1920, std::nan("")}, {0, 0, 1920, 0}},
         {"infinities", {-infinity, infinity, infinity, 1080}, {0, 0, 0, 1080}},
-        {"beyond the 64-bit range", {1e19, -1e300, 9223372036854775808.0, -9223372036854775808.0},
-         {0, 0, 0, 0}},
-        {"the lowest value that fits", {-9223372036854775808.0, 0, 0, 0}, {std::numeric_limits<std::int64_t>::min(), 0, 0, 0}},
+        {"beyond the 64-bit range", {1e19, -1e300, 9223372036854775808.0, -9223372036854775808.0}, {0, 0, 0, 0}},
+        {"the lowest value that fits",
+         {-9223372036854775808.0, 0, 0, 0},
+         {std::numeric_limits<std::int64_t>::min(), 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,8 +242,7 @@ TEST(QuillaneDiagnosticBoundsTest, DropsFractionsAndNeverConvertsWhatHasNoIntege
     }
 }
 
-TEST(QuillaneDiagnosticEnvironmentTest, TakesOnlyTextEntries)
-{
+TEST(QuillaneDiagnosticEnvironmentTest, TakesOnlyTextEntries) {
     const struct {
         const char* name;
         nlohmann::json bundle;
@@ -248,7 +250,9 @@ TEST(QuillaneDiagnosticEnvironmentTest, TakesOnlyTextEntries)
         const char* buildVersion;
     } cases[] = {
         {"both present", {{"CFBundleShortVersionString", "1.4.0"}, {"CFBundleVersion", "140"}}, "1.4.0", "140"},
-        {"build number stored as a number", {{"CFBundleShortVersionString", "1.4.0"}, {"CFBundleVersion", 140}}, "1.4.0",
+        {"build number stored as a number",
+         {{"CFBundleShortVersionString", "1.4.0"}, {"CFBundleVersion", 140}},
+         "1.4.0",
          "unknown"},
         {"build missing", {{"CFBundleShortVersionString", "1.4.0"}}, "1.4.0", "unknown"},
         {"empty dictionary", nlohmann::json::object(), "unknown", "unknown"},
@@ -262,8 +266,7 @@ TEST(QuillaneDiagnosticEnvironmentTest, TakesOnlyTextEntries)
     }
 }
 
-TEST(QuillaneDiagnosticReportPreviewTest, TextReplacesIllFormedBytes)
-{
+TEST(QuillaneDiagnosticReportPreviewTest, TextReplacesIllFormedBytes) {
     QuillaneDiagnosticReportPreview preview;
     preview.data = std::string("{\"a\" : \"") + "\xFF" + "\xED\x95\x9C" + "\xC3" + "\"}";
     EXPECT_EQ(preview.text(), "{\"a\" : \"\xEF\xBF\xBD\xED\x95\x9C\xEF\xBF\xBD\"}");

@@ -24,8 +24,9 @@ Date at(const char* text) {
 TEST(DisplayFlightRecorderEvent, ThreeProbeTimeoutsAppearInTheReportAsOneObject) {
     DisplayFlightRecorder recorder;
     for (const char* time : {"2026-12-12T05:00:00Z", "2026-12-12T05:00:09Z", "2026-12-12T05:00:18Z"}) {
-        recorder.append(Event::ddc(at(time), DisplayFlightRecorderDDCKind::probe, DisplayFlightRecorderDDCOutcome::timedOut,
-                                   DDCWriteFailureCategory::timeout, Bucket::over2s));
+        recorder.append(Event::ddc(at(time), DisplayFlightRecorderDDCKind::probe,
+                                   DisplayFlightRecorderDDCOutcome::timedOut, DDCWriteFailureCategory::timeout,
+                                   Bucket::over2s));
     }
     const auto written = JSONWriter(JSONLayout::pretty).write(nlohmann::json(recorder.entries));
     ASSERT_TRUE(written.succeeded());
@@ -57,10 +58,11 @@ TEST_P(DisplayFlightRecorderEventEncoding, WritesExactlyTheMembersOfItsCase) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayFlightRecorderEventEncoding,
     ::testing::Values(
-        EncodingCase{"Refresh",
-                     Event::refresh(at("2026-01-02T03:04:05Z"), DisplayFlightRecorderRefreshPhase::lightweight,
-                                    DisplayFlightRecorderOutcome::noDisplays, 0, Bucket::under100ms, 4),
-                     R"({"type":"refresh","timestamp":"2026-01-02T03:04:05Z","phase":"lightweight","outcome":"noDisplays",
+        EncodingCase{
+            "Refresh",
+            Event::refresh(at("2026-01-02T03:04:05Z"), DisplayFlightRecorderRefreshPhase::lightweight,
+                           DisplayFlightRecorderOutcome::noDisplays, 0, Bucket::under100ms, 4),
+            R"({"type":"refresh","timestamp":"2026-01-02T03:04:05Z","phase":"lightweight","outcome":"noDisplays",
                          "count":0,"durationBucket":"under100ms","coalescedCount":4})"},
         EncodingCase{"RefreshNegativeCountIsZero",
                      Event::refresh(at("2026-01-02T03:04:05Z"), DisplayFlightRecorderRefreshPhase::full,
@@ -85,18 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayFlightRecorderEvent, DecodingFillsDefaultsAndIgnoresForeignMembers) {
-    const auto refresh = nlohmann::json::parse(R"({"type":"refresh","timestamp":"2026-01-02T03:04:05Z","phase":"passive",
+    const auto refresh =
+        nlohmann::json::parse(R"({"type":"refresh","timestamp":"2026-01-02T03:04:05Z","phase":"passive",
         "outcome":"cancelled","count":-2,"durationBucket":"over2s","kind":"probe"})")
-                             .get<Event>();
+            .get<Event>();
     // The count is taken as written; only encoding raises it to 0.
     EXPECT_EQ(refresh, Event::refresh(at("2026-01-02T03:04:05Z"), DisplayFlightRecorderRefreshPhase::passive,
                                       DisplayFlightRecorderOutcome::cancelled, -2, Bucket::over2s, 1));
 
-    const auto ddc = nlohmann::json::parse(R"({"type":"ddc","timestamp":"2026-01-02T03:04:05+09:00","kind":"writeBrightnessSync",
+    const auto ddc =
+        nlohmann::json::parse(R"({"type":"ddc","timestamp":"2026-01-02T03:04:05+09:00","kind":"writeBrightnessSync",
         "outcome":"settling","failureCategory":"settling","durationBucket":"none","coalescedCount":7,"count":3})")
-                         .get<Event>();
+            .get<Event>();
     EXPECT_EQ(ddc, Event::ddc(at("2026-01-01T18:04:05Z"), DisplayFlightRecorderDDCKind::writeBrightnessSync,
-                              DisplayFlightRecorderDDCOutcome::settling, DDCWriteFailureCategory::settling, Bucket::none, 7));
+                              DisplayFlightRecorderDDCOutcome::settling, DDCWriteFailureCategory::settling,
+                              Bucket::none, 7));
 }
 
 TEST(DisplayFlightRecorderEvent, EveryCaseSurvivesARoundTrip) {
@@ -149,16 +154,19 @@ TEST(DisplayFlightRecorderVocabulary, RawValuesAreTheCaseNames) {
         }
         return result;
     };
-    EXPECT_EQ(names(displayFlightRecorderRefreshPhaseAllCases), (std::vector<std::string>{"passive", "lightweight", "full"}));
-    EXPECT_EQ(names(displayFlightRecorderProfilePhaseAllCases), (std::vector<std::string>{"sync", "apply", "restoreFactory"}));
+    EXPECT_EQ(names(displayFlightRecorderRefreshPhaseAllCases),
+              (std::vector<std::string>{"passive", "lightweight", "full"}));
+    EXPECT_EQ(names(displayFlightRecorderProfilePhaseAllCases),
+              (std::vector<std::string>{"sync", "apply", "restoreFactory"}));
     EXPECT_EQ(names(displayFlightRecorderOutcomeAllCases),
               (std::vector<std::string>{"succeeded", "failed", "partial", "cancelled", "noDisplays"}));
-    EXPECT_EQ(names(displayFlightRecorderDDCKindAllCases),
-              (std::vector<std::string>{"probe", "writeSliderFinalValue", "writeDiscreteAction", "writeBrightnessHotKey",
-                                        "writeBrightnessSync", "writeEmergencyRecovery", "vcpDump"}));
+    EXPECT_EQ(
+        names(displayFlightRecorderDDCKindAllCases),
+        (std::vector<std::string>{"probe", "writeSliderFinalValue", "writeDiscreteAction", "writeBrightnessHotKey",
+                                  "writeBrightnessSync", "writeEmergencyRecovery", "vcpDump"}));
     EXPECT_EQ(names(displayFlightRecorderDDCOutcomeAllCases),
-              (std::vector<std::string>{"pending", "succeeded", "failed", "timedOut", "superseded", "cancelled", "settling",
-                                        "readBackMismatch", "transportFailure", "unknown"}));
+              (std::vector<std::string>{"pending", "succeeded", "failed", "timedOut", "superseded", "cancelled",
+                                        "settling", "readBackMismatch", "transportFailure", "unknown"}));
 }
 
 TEST(DisplayFlightRecorderVocabulary, WriteStatusesAndKindsMapToRecordedOutcomesAndKinds) {
@@ -184,7 +192,7 @@ TEST(DisplayFlightRecorderVocabulary, WriteStatusesAndKindsMapToRecordedOutcomes
 
     using Probe = DDCReliabilityProbeStatus;
     const std::vector<std::pair<Probe, Outcome>> probeOutcomes{
-        {Probe::notRun, Outcome::unknown},     {Probe::pending, Outcome::pending},
+        {Probe::notRun, Outcome::unknown},      {Probe::pending, Outcome::pending},
         {Probe::succeeded, Outcome::succeeded}, {Probe::failed, Outcome::failed},
         {Probe::timedOut, Outcome::timedOut},   {Probe::superseded, Outcome::superseded},
         {Probe::unknown, Outcome::unknown},

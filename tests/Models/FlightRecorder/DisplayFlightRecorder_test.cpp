@@ -25,12 +25,10 @@ protected:
         return Event::refresh(tick(), DisplayFlightRecorderRefreshPhase::full, DisplayFlightRecorderOutcome::failed,
                               count, Bucket::oneTo2s);
     }
-    Event modeChange() {
-        return Event::displayMode(tick(), DisplayFlightRecorderOutcome::failed, 2, Bucket::oneTo2s);
-    }
+    Event modeChange() { return Event::displayMode(tick(), DisplayFlightRecorderOutcome::failed, 2, Bucket::oneTo2s); }
     Event probeTimeout(std::optional<DDCWriteFailureCategory> category = DDCWriteFailureCategory::timeout) {
-        return Event::ddc(tick(), DisplayFlightRecorderDDCKind::probe, DisplayFlightRecorderDDCOutcome::timedOut, category,
-                          Bucket::over2s);
+        return Event::ddc(tick(), DisplayFlightRecorderDDCKind::probe, DisplayFlightRecorderDDCOutcome::timedOut,
+                          category, Bucket::over2s);
     }
 };
 
@@ -49,9 +47,8 @@ TEST_F(DisplayFlightRecorderTest, ARunOfEqualEventsFoldsIntoOneEntryWithTheNewes
         recorder.append(event);
     }
     ASSERT_EQ(recorder.entries.size(), 1U);
-    EXPECT_EQ(recorder.entries[0],
-              Event::refresh(last, DisplayFlightRecorderRefreshPhase::full, DisplayFlightRecorderOutcome::failed, 2,
-                             Bucket::oneTo2s, 5));
+    EXPECT_EQ(recorder.entries[0], Event::refresh(last, DisplayFlightRecorderRefreshPhase::full,
+                                                  DisplayFlightRecorderOutcome::failed, 2, Bucket::oneTo2s, 5));
 }
 
 TEST_F(DisplayFlightRecorderTest, OnlyConsecutiveEventsWithEqualFieldsFold) {
@@ -77,10 +74,10 @@ TEST_F(DisplayFlightRecorderTest, OnlyConsecutiveEventsWithEqualFieldsFold) {
                               Bucket::under100ms)},
          {1, 1}},
         {"DifferentDDCKind",
-         {Event::ddc(at, DisplayFlightRecorderDDCKind::writeBrightnessHotKey, DisplayFlightRecorderDDCOutcome::succeeded,
-                     std::nullopt, Bucket::under100ms),
-          Event::ddc(at, DisplayFlightRecorderDDCKind::writeSliderFinalValue, DisplayFlightRecorderDDCOutcome::succeeded,
-                     std::nullopt, Bucket::under100ms)},
+         {Event::ddc(at, DisplayFlightRecorderDDCKind::writeBrightnessHotKey,
+                     DisplayFlightRecorderDDCOutcome::succeeded, std::nullopt, Bucket::under100ms),
+          Event::ddc(at, DisplayFlightRecorderDDCKind::writeSliderFinalValue,
+                     DisplayFlightRecorderDDCOutcome::succeeded, std::nullopt, Bucket::under100ms)},
          {1, 1}},
         // Same fields in another case are different events.
         {"RefreshThenModeWithEqualFields",

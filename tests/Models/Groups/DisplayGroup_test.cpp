@@ -81,10 +81,9 @@ TEST(DisplayGroupVisibleMembers, NoConnectedMemberGivesNothing) {
 TEST(DisplayGroupJSON, WritesAllFourKeysAndReadsThemBack) {
     const DisplayGroup group{"G-1", "작업 책상", DisplayGroup::Kind::builtIn, {"a", "b"}};
     const json encoded = group;
-    EXPECT_EQ(encoded, (json{{"id", "G-1"},
-                             {"name", "작업 책상"},
-                             {"kind", "builtIn"},
-                             {"displayIdentityRawValues", {"a", "b"}}}));
+    EXPECT_EQ(
+        encoded,
+        (json{{"id", "G-1"}, {"name", "작업 책상"}, {"kind", "builtIn"}, {"displayIdentityRawValues", {"a", "b"}}}));
     EXPECT_EQ(encoded.get<DisplayGroup>(), group);
     EXPECT_EQ(json(DisplayGroup{"G-2", "Empty", DisplayGroup::Kind::custom, {}}).at("displayIdentityRawValues"),
               json::array());

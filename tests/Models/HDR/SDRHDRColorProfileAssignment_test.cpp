@@ -18,8 +18,8 @@ TEST(SDRHDRColorProfileAssignmentJSON, WritesProfilesOnlyWhenPresent) {
     EXPECT_EQ(encoded, (json{{"displayIdentityRawValue", "vendor-1-model-2-serial-3-external"}, {"isEnabled", false}}));
     EXPECT_EQ(encoded.get<SDRHDRColorProfileAssignment>(), bare);
 
-    const SDRHDRColorProfileAssignment full{"vendor-1-model-2-serial-3-external", "sRGB IEC61966-2.1",
-                                            "Display P3 HDR", true};
+    const SDRHDRColorProfileAssignment full{"vendor-1-model-2-serial-3-external", "sRGB IEC61966-2.1", "Display P3 HDR",
+                                            true};
     const json fullJSON = full;
     EXPECT_EQ(fullJSON.at("sdrProfileID"), "sRGB IEC61966-2.1");
     EXPECT_EQ(fullJSON.at("hdrProfileID"), "Display P3 HDR");

@@ -39,7 +39,8 @@ TEST(HotKeyCombination, DisplayLabelKeepsTheStoredModifierOrder) {
     EXPECT_EQ(combination(37, "L", {HotKeyModifier::shift, HotKeyModifier::command}).displayLabel(), "⇧⌘L");
     EXPECT_EQ(combination(18, "1").displayLabel(), "⌃⌥⌘1");
     EXPECT_EQ(combination(18, "1", {}).displayLabel(), "1");
-    EXPECT_EQ(HotKeyCombination::defaultEmergencyRecovery(), combination(37, "L", {HotKeyModifier::command, HotKeyModifier::shift}));
+    EXPECT_EQ(HotKeyCombination::defaultEmergencyRecovery(),
+              combination(37, "L", {HotKeyModifier::command, HotKeyModifier::shift}));
     EXPECT_EQ(HotKeyCombination::defaultBrightnessDown().displayLabel(), "⌃⌥⌘[");
     EXPECT_EQ(HotKeyCombination::defaultBrightnessDown().keyCode, 33u);
     EXPECT_EQ(HotKeyCombination::defaultBrightnessUp().displayLabel(), "⌃⌥⌘]");
@@ -98,21 +99,23 @@ TEST(SceneHotKeyBindingDefaults, OneBindingPerBuiltInSceneOnItsDigit) {
                   sceneBinding("scene-" + expected[index].first, true,
                                combination(expected[index].second, std::to_string(index + 1)), expected[index].first));
     }
-    EXPECT_EQ(BrightnessHotKeyBinding::defaultBindings(),
-              (std::vector<BrightnessHotKeyBinding>{
-                  {"brightness-down", BrightnessHotKeyDirection::down, true, HotKeyCombination::defaultBrightnessDown()},
-                  {"brightness-up", BrightnessHotKeyDirection::up, true, HotKeyCombination::defaultBrightnessUp()}}));
+    EXPECT_EQ(
+        BrightnessHotKeyBinding::defaultBindings(),
+        (std::vector<BrightnessHotKeyBinding>{
+            {"brightness-down", BrightnessHotKeyDirection::down, true, HotKeyCombination::defaultBrightnessDown()},
+            {"brightness-up", BrightnessHotKeyDirection::up, true, HotKeyCombination::defaultBrightnessUp()}}));
 }
 
 TEST(HotKeyBindingNormalisation, DropsBlankAndRepeatedIdsAndSortsModifiers) {
     const auto keys = combination(18, "1");
-    const auto normalized = SceneHotKeyBinding::normalized({sceneBinding("a", true, keys), sceneBinding("  ", true, keys),
-                                                            sceneBinding("a", false, keys), sceneBinding(" a", true, keys)});
+    const auto normalized =
+        SceneHotKeyBinding::normalized({sceneBinding("a", true, keys), sceneBinding("  ", true, keys),
+                                        sceneBinding("a", false, keys), sceneBinding(" a", true, keys)});
     EXPECT_EQ(ids(normalized), (std::vector<std::string>{"a", " a"}));
     EXPECT_TRUE(normalized[0].enabled);
 
-    const auto sorted = SceneHotKeyBinding::normalized(
-        {sceneBinding("x", true, combination(37, "L", {HotKeyModifier::shift, HotKeyModifier::command, HotKeyModifier::shift}))});
+    const auto sorted = SceneHotKeyBinding::normalized({sceneBinding(
+        "x", true, combination(37, "L", {HotKeyModifier::shift, HotKeyModifier::command, HotKeyModifier::shift}))});
     EXPECT_EQ(sorted[0].combination.modifiers, (Modifiers{HotKeyModifier::command, HotKeyModifier::shift}));
     EXPECT_EQ(sorted[0].combination.displayLabel(), "⌘⇧L");
 }
@@ -129,8 +132,8 @@ TEST(HotKeyBindingMerge, DefaultsComeFirstInOrderAndOwnBindingsFollow) {
     const auto own = sceneBinding("mine", true, combination(0, "A"), "custom");
     const auto reboundWork = sceneBinding("scene-work", true, combination(0, "Z"), "work");
     const auto merged = SceneHotKeyBinding::mergedWithDefaultBindings({own, reboundWork});
-    EXPECT_EQ(ids(merged),
-              (std::vector<std::string>{"scene-work", "scene-night", "scene-design", "scene-meeting", "scene-movie", "mine"}));
+    EXPECT_EQ(ids(merged), (std::vector<std::string>{"scene-work", "scene-night", "scene-design", "scene-meeting",
+                                                     "scene-movie", "mine"}));
     EXPECT_EQ(merged.front(), reboundWork);
     EXPECT_EQ(merged.back(), own);
 
@@ -169,8 +172,7 @@ TEST(HotKeyBindingConflictResolver, ReservedAndEarlierBindingsWin) {
 }
 
 TEST(HotKeyBindingConflictResolver, TheReservedCombinationIsClaimedEvenBeforeBrightnessBindings) {
-    const auto resolved =
-        HotKeyBindingConflictResolver::resolve({}, {}, HotKeyCombination::defaultBrightnessUp());
+    const auto resolved = HotKeyBindingConflictResolver::resolve({}, {}, HotKeyCombination::defaultBrightnessUp());
     ASSERT_EQ(resolved.brightnessBindings.size(), 2u);
     EXPECT_TRUE(resolved.brightnessBindings[0].enabled);
     EXPECT_FALSE(resolved.brightnessBindings[1].enabled);

@@ -70,21 +70,20 @@ TEST_P(DisplayLayoutDriftTolerance, MovesOfMoreThanHalfAPointAreDrift) {
         return;
     }
     ASSERT_EQ(drifts.size(), 1U);
-    EXPECT_EQ(drifts[0], (DisplayLayoutDrift{"E-3", "E", 3, "Studio Panel", DisplayLayoutPoint{1920, 0},
-                                             DisplayLayoutPoint{GetParam().currentBounds.x,
-                                                                GetParam().currentBounds.y}}));
+    EXPECT_EQ(drifts[0],
+              (DisplayLayoutDrift{"E-3", "E", 3, "Studio Panel", DisplayLayoutPoint{1920, 0},
+                                  DisplayLayoutPoint{GetParam().currentBounds.x, GetParam().currentBounds.y}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayLayoutDriftTolerance,
-    ::testing::Values(DriftCase{"Unmoved", {1920, 0, 2560, 1440}, false},
-                      DriftCase{"WithinHalfAPoint", {1920.4, -0.5, 2560, 1440}, false},
-                      DriftCase{"ExactlyHalfAPointBothWays", {1919.5, 0.5, 2560, 1440}, false},
-                      DriftCase{"OverHalfAPointInX", {1920.6, 0, 2560, 1440}, true},
-                      DriftCase{"OverHalfAPointInY", {1920, -0.75, 2560, 1440}, true},
-                      DriftCase{"AcrossTheDesk", {-2560, 0, 2560, 1440}, true},
-                      DriftCase{"SizeAloneIsNoDrift", {1920, 0, 1920, 1080}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayLayoutDriftTolerance,
+                         ::testing::Values(DriftCase{"Unmoved", {1920, 0, 2560, 1440}, false},
+                                           DriftCase{"WithinHalfAPoint", {1920.4, -0.5, 2560, 1440}, false},
+                                           DriftCase{"ExactlyHalfAPointBothWays", {1919.5, 0.5, 2560, 1440}, false},
+                                           DriftCase{"OverHalfAPointInX", {1920.6, 0, 2560, 1440}, true},
+                                           DriftCase{"OverHalfAPointInY", {1920, -0.75, 2560, 1440}, true},
+                                           DriftCase{"AcrossTheDesk", {-2560, 0, 2560, 1440}, true},
+                                           DriftCase{"SizeAloneIsNoDrift", {1920, 0, 1920, 1080}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayLayoutDrift, AmbiguousOrMissingDisplaysAreNeverReported) {
     const auto twinA = externalDisplay(4, "Twin", 0, {3000, 0, 1920, 1080});
@@ -110,20 +109,21 @@ TEST(DisplayLayoutDrift, FollowsEntryOrderAndComparesEveryEntryOfAnIdentity) {
 }
 
 ProtectedDisplayLayout savedLayout() {
-    return ProtectedDisplayLayout{{{"E1", "vendor-1-model-2-serial-3-external", "Left", -1920.5, 0},
-                                   {"E2", "vendor-1552-model-41007-serial-missing-name-Built-in-Display-builtin",
-                                    "내장 디스플레이", 0, 0}},
-                                  savedOn + 500ms};
+    return ProtectedDisplayLayout{
+        {{"E1", "vendor-1-model-2-serial-3-external", "Left", -1920.5, 0},
+         {"E2", "vendor-1552-model-41007-serial-missing-name-Built-in-Display-builtin", "내장 디스플레이", 0, 0}},
+        savedOn + 500ms};
 }
 
 TEST(ProtectedDisplayLayoutJSON, SavedAtTakesTheDateFormOfTheEnclosingCoder) {
     const json inPreferences = savedLayout();
     EXPECT_EQ(inPreferences.at("savedAt"), json(818'744'400.5));
-    EXPECT_EQ(inPreferences.at("entries").at(0), (json{{"id", "E1"},
-                                                       {"displayIdentityRawValue", "vendor-1-model-2-serial-3-external"},
-                                                       {"displayLabel", "Left"},
-                                                       {"originX", -1920.5},
-                                                       {"originY", 0}}));
+    EXPECT_EQ(inPreferences.at("entries").at(0),
+              (json{{"id", "E1"},
+                    {"displayIdentityRawValue", "vendor-1-model-2-serial-3-external"},
+                    {"displayLabel", "Left"},
+                    {"originX", -1920.5},
+                    {"originY", 0}}));
     EXPECT_EQ(inPreferences.get<ProtectedDisplayLayout>(), savedLayout());
 
     ScopedJSONDateForm document(JSONDateForm::iso8601);
@@ -157,15 +157,20 @@ TEST_P(ProtectedDisplayLayoutDecoding, IsStrict) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProtectedDisplayLayoutDecoding,
-    ::testing::Values(
-        DecodeCase{"ExtraKeys", [](json& j) { j["entries"][0]["width"] = 1920; j["version"] = 1; }, true},
-        DecodeCase{"EmptyEntries", [](json& j) { j["entries"] = json::array(); }, true},
-        DecodeCase{"MissingEntries", [](json& j) { j.erase("entries"); }, false},
-        DecodeCase{"MissingSavedAt", [](json& j) { j.erase("savedAt"); }, false},
-        DecodeCase{"EntryWithoutOriginY", [](json& j) { j["entries"][1].erase("originY"); }, false},
-        DecodeCase{"EntryWithoutId", [](json& j) { j["entries"][0].erase("id"); }, false},
-        DecodeCase{"OriginAsText", [](json& j) { j["entries"][0]["originX"] = "-1920"; }, false},
-        DecodeCase{"LabelNotText", [](json& j) { j["entries"][0]["displayLabel"] = json::array(); }, false}),
+    ::testing::Values(DecodeCase{"ExtraKeys",
+                                 [](json& j) {
+                                     j["entries"][0]["width"] = 1920;
+                                     j["version"] = 1;
+                                 },
+                                 true},
+                      DecodeCase{"EmptyEntries", [](json& j) { j["entries"] = json::array(); }, true},
+                      DecodeCase{"MissingEntries", [](json& j) { j.erase("entries"); }, false},
+                      DecodeCase{"MissingSavedAt", [](json& j) { j.erase("savedAt"); }, false},
+                      DecodeCase{"EntryWithoutOriginY", [](json& j) { j["entries"][1].erase("originY"); }, false},
+                      DecodeCase{"EntryWithoutId", [](json& j) { j["entries"][0].erase("id"); }, false},
+                      DecodeCase{"OriginAsText", [](json& j) { j["entries"][0]["originX"] = "-1920"; }, false},
+                      DecodeCase{"LabelNotText", [](json& j) { j["entries"][0]["displayLabel"] = json::array(); },
+                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -60,7 +60,9 @@ TEST_P(MalformedLocalizableStrings, IsRefusedWithItsPosition) {
     EXPECT_EQ(read.error->kind, c.kind) << read.error->message;
     EXPECT_EQ(read.error->line, c.line) << read.error->message;
     EXPECT_EQ(read.error->column, c.column) << read.error->message;
-    EXPECT_EQ(read.error->message.rfind("line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ", 0), 0u)
+    EXPECT_EQ(
+        read.error->message.rfind("line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ", 0),
+        0u)
         << read.error->message;
     EXPECT_TRUE(read.table.empty());
 }
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"KeyWithoutValue", "\"a\";", Kind::expectedEquals, 1, 4},
         MalformedCase{"MissingValue", "\"a\" = ;", Kind::expectedValue, 1, 7},
         MalformedCase{"ValueNotText", "\"a\" = (\"x\");", Kind::expectedValue, 1, 7},
-        MalformedCase{"MissingSemicolonBeforeNextEntry", "\"a\" = \"b\"\n\"c\" = \"d\";", Kind::expectedSemicolon, 2, 1},
+        MalformedCase{"MissingSemicolonBeforeNextEntry", "\"a\" = \"b\"\n\"c\" = \"d\";", Kind::expectedSemicolon, 2,
+                      1},
         // Columns count characters, not bytes.
         MalformedCase{"MissingSemicolonAfterKorean", "\"키\" = \"값\"", Kind::expectedSemicolon, 1, 10},
         MalformedCase{"UnknownEscape", "\"a\\q\" = \"b\";", Kind::invalidEscape, 1, 3},

@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"PercentInTemplate", "모니터 밝기 57% 적용됨", "Monitor brightness applied: 57%"},
         TranslationCase{"SingularBeforePlural", "구분 불확실 1개 건너뜀", "1 ambiguous display skipped"},
         TranslationCase{"PluralCount", "구분 불확실 2개 건너뜀", "2 ambiguous displays skipped"},
-        TranslationCase{"CountFragment", "3개 디스플레이", "3 displays"},
-        TranslationCase{"BareCount", "12개", "12"},
+        TranslationCase{"CountFragment", "3개 디스플레이", "3 displays"}, TranslationCase{"BareCount", "12개", "12"},
         // The message inside the text is translated, then the literal words around it; the
         // captured name stays Korean.
         TranslationCase{"MessageInsideText", "최근 변경: 프리셋 적용됨: 밤", "recent change: Preset applied: 밤"},
@@ -42,15 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"WordAlone", "저장", "Save"},
         // A captured value is translated by the later literal rows when they know it.
         TranslationCase{"CapturedValueTranslatedLater", "프리셋 적용됨: 밝기", "Preset applied: brightness"},
-        TranslationCase{"TwoCapturesAndLiteralRows", "내장 디스플레이의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.",
+        TranslationCase{"TwoCapturesAndLiteralRows",
+                        "내장 디스플레이의 색상 조정 변경을 이전 Ulvo 색상값으로 되돌립니다.",
                         "Reverts 내장 display’s color adjustment change to previous Ulvo color values."},
         TranslationCase{"CountBeforeLabel", "3개 디스플레이의 색상 조정 변경을 직전 Ulvo 색상값으로 되돌립니다.",
                         "Reverts the recent color adjustment change on 3 displays to previous Ulvo color values."},
         // The longer message wins over the shorter one it contains.
-        TranslationCase{"ResetWithFailures",
-                        "모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 2개 · 유지 1개 · 실패 3개",
-                        "All Ulvo settings were reset · generated color profile files cleaned up: 2 deleted · 1 kept · 3 failed"},
-        TranslationCase{"ResetWithoutFailures", "모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 2개 · 유지 1개",
+        TranslationCase{
+            "ResetWithFailures",
+            "모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 2개 · 유지 1개 · 실패 3개",
+            "All Ulvo settings were reset · generated color profile files cleaned up: 2 deleted · 1 kept · 3 failed"},
+        TranslationCase{"ResetWithoutFailures",
+                        "모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 2개 · 유지 1개",
                         "All Ulvo settings were reset · generated color profile files cleaned up: 2 deleted · 1 kept"},
         TranslationCase{"CleanupAlone", "생성한 색상 프로파일 파일 정리됨: 삭제 0개 · 유지 4개",
                         "Generated color profile files cleaned up: 0 deleted · 4 kept"},
@@ -58,17 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "Automation preset applied: 밤 (1 display) · Needs a check"},
         TranslationCase{"SeveralDisplaysAutomation", "자동화 프리셋 적용됨: 밤 (3개 디스플레이)",
                         "Automation preset applied: 밤 (3 displays)"},
-        TranslationCase{"LazyCapturesAroundDot", "색감 동기화됨: 밤 · 낮 (2개 화면)", "Color sync applied: 밤 · 낮 (2 screens)"},
+        TranslationCase{"LazyCapturesAroundDot", "색감 동기화됨: 밤 · 낮 (2개 화면)",
+                        "Color sync applied: 밤 · 낮 (2 screens)"},
         // Anchored rows apply to the whole text only; elsewhere the phrase is a literal.
         TranslationCase{"AnchoredWholeText", "밝기 적용 대기…", "brightness apply pending…"},
         TranslationCase{"AnchoredRowSkippedInsideText", "밝기 적용 대기… 잠시", "brightness Apply pending… 잠시"},
         TranslationCase{"EveryMatchIsReplaced", "3개 화면 · 4개 화면", "3 screens · 4 screens"},
-        TranslationCase{"DecimalStep", "0.05 단위", "0.05 step"},
-        TranslationCase{"WholeStep", "5 단위", "5 step"},
+        TranslationCase{"DecimalStep", "0.05 단위", "0.05 step"}, TranslationCase{"WholeStep", "5 단위", "5 step"},
         TranslationCase{"ErrorDetailMayBeEmpty", "생성한 색상 프로파일 검증에 실패했습니다.",
                         "Generated color profile verification failed. "},
-        TranslationCase{"UncoveredKoreanStays", "알림 창", "알림 창"},
-        TranslationCase{"NoHangul", "HDMI 2", "HDMI 2"},
+        TranslationCase{"UncoveredKoreanStays", "알림 창", "알림 창"}, TranslationCase{"NoHangul", "HDMI 2", "HDMI 2"},
         TranslationCase{"Empty", "", ""},
         // Jamo are not syllables.
         TranslationCase{"JamoOnly", "ㅎㅎ", "ㅎㅎ"},
@@ -78,9 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
     ASSERT_EQ(patterns.size(), 169u);
-    EXPECT_EQ(patterns.front(), (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
-                                                              "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[35], (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
+    EXPECT_EQ(patterns.front(),
+              (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
+                                            "Reverts $1’s $2 change to previous Ulvo color values."}));
+    EXPECT_EQ(patterns[35],
+              (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
     EXPECT_EQ(patterns[166], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
@@ -101,7 +104,8 @@ TEST(EnglishRuntimeTranslationRows, PatternsCompileAndTemplatesNameTheirGroups) 
         SCOPED_TRACE("pattern row " + std::to_string(index + 1));
         UErrorCode status = U_ZERO_ERROR;
         UParseError parseError{};
-        const auto pattern = icu::UnicodeString::fromUTF8(icu::StringPiece(row.match.data(), static_cast<int32_t>(row.match.size())));
+        const auto pattern =
+            icu::UnicodeString::fromUTF8(icu::StringPiece(row.match.data(), static_cast<int32_t>(row.match.size())));
         std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(pattern, 0, parseError, status));
         ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
         std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(status));

@@ -111,9 +111,10 @@ TEST_F(LocalizationFixture, TextWithoutHangulOrEntryComesBackUnchangedAndIsCache
 TEST_F(LocalizationFixture, FirstTableFileOfABundleKeepsAKeyAndLaterFilesAddTheRest) {
     const fs::path bundle = temp / "Module.bundle";
     writeFile(englishTable(bundle / "Resources"), "\"둘 다\" = \"From the resources\";");
-    writeFile(englishTable(bundle), "\"둘 다\" = \"From the bundle folder\";\n\"하나만\" = \"Only in the bundle folder\";");
-    const LocalizationBundle module{standardizedPath(bundle.string()), standardizedPath((bundle / "Resources").string()),
-                                    std::nullopt};
+    writeFile(englishTable(bundle),
+              "\"둘 다\" = \"From the bundle folder\";\n\"하나만\" = \"Only in the bundle folder\";");
+    const LocalizationBundle module{standardizedPath(bundle.string()),
+                                    standardizedPath((bundle / "Resources").string()), std::nullopt};
 
     EXPECT_EQ(localization.manuallyLocalizedString("둘 다", "en", module), "From the resources");
     EXPECT_EQ(localization.manuallyLocalizedString("하나만", "en", module), "Only in the bundle folder");
@@ -123,8 +124,8 @@ TEST_F(LocalizationFixture, FirstTableFileOfABundleKeepsAKeyAndLaterFilesAddTheR
 
 TEST_F(LocalizationFixture, UnreadableTableFilesContributeNothing) {
     const fs::path bundle = temp / "Module.bundle";
-    const LocalizationBundle module{standardizedPath(bundle.string()), standardizedPath((bundle / "Resources").string()),
-                                    std::nullopt};
+    const LocalizationBundle module{standardizedPath(bundle.string()),
+                                    standardizedPath((bundle / "Resources").string()), std::nullopt};
     writeFile(englishTable(bundle / "Resources"), "\"첫 파일\" = (\"not text\");");
     writeFile(englishTable(bundle), "\"첫 파일\" = \"From the readable file\";");
     EXPECT_EQ(localization.manuallyLocalizedString("첫 파일", "en", module), "From the readable file");
@@ -164,7 +165,8 @@ TEST_F(LocalizationFixture, BundleListKeepsItsOrderAndSkipsMissingAndRepeatedFol
     const LocalizationBundle testBundle{standardizedPath(tests.string()),
                                         standardizedPath((tests / "Contents" / "Resources").string()), std::nullopt};
     // The test bundle is the running program here, started by a host named on its command line.
-    CountingBundleAccess hostedAccess({testBundle, {"runner", "--test-bundle-path", (host / "Host.xctest").string()}, {}, {}});
+    CountingBundleAccess hostedAccess(
+        {testBundle, {"runner", "--test-bundle-path", (host / "Host.xctest").string()}, {}, {}});
     QuillaneLocalization hosted(cache, hostedAccess);
 
     const auto bundles = hosted.localizationBundles(
@@ -198,31 +200,33 @@ TEST_P(TestHostLocation, IsBesideTheNamedTestBundle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TestHostLocation,
-    testing::Values(
-        TestHostCase{"EnvironmentBundle", {}, {{"XCTestBundlePath", "/a/b/Tests.xctest"}}, "/a/b/Ulvo_QuillaneApp.bundle"},
-        TestHostCase{"EnvironmentBeforeArgument",
-                     {"runner", "--test-bundle-path", "/c/Other.xctest"},
-                     {{"XCTestBundlePath", "/a/Tests.xctest/"}},
-                     "/a/Ulvo_QuillaneApp.bundle"},
-        TestHostCase{"ArgumentNamesTheTestExecutable",
-                     {"runner", "--test-bundle-path", "/a/T.xctest/Contents/MacOS/T"},
-                     {},
-                     "/a/Ulvo_QuillaneApp.bundle"},
-        TestHostCase{"FirstFlagCounts",
-                     {"--test-bundle-path", "/p/A.xctest", "--test-bundle-path", "/q/B.xctest"},
-                     {},
-                     "/p/Ulvo_QuillaneApp.bundle"},
-        TestHostCase{"FlagIsTheLastArgument", {"runner", "--test-bundle-path"}, {}, std::nullopt},
-        TestHostCase{"NoFlag", {"runner", "/a/Tests.xctest"}, {}, std::nullopt},
-        TestHostCase{"NotATestBundle", {"runner", "--test-bundle-path", "/a/b/Tests"}, {}, std::nullopt},
-        TestHostCase{"ExecutableOutsideMacOS",
-                     {"runner", "--test-bundle-path", "/a/T.xctest/Contents/Other/T"},
-                     {},
-                     std::nullopt},
-        TestHostCase{"ExecutableOutsideTestBundle",
-                     {"runner", "--test-bundle-path", "/a/T.app/Contents/MacOS/T"},
-                     {},
-                     std::nullopt}),
+    testing::Values(TestHostCase{"EnvironmentBundle",
+                                 {},
+                                 {{"XCTestBundlePath", "/a/b/Tests.xctest"}},
+                                 "/a/b/Ulvo_QuillaneApp.bundle"},
+                    TestHostCase{"EnvironmentBeforeArgument",
+                                 {"runner", "--test-bundle-path", "/c/Other.xctest"},
+                                 {{"XCTestBundlePath", "/a/Tests.xctest/"}},
+                                 "/a/Ulvo_QuillaneApp.bundle"},
+                    TestHostCase{"ArgumentNamesTheTestExecutable",
+                                 {"runner", "--test-bundle-path", "/a/T.xctest/Contents/MacOS/T"},
+                                 {},
+                                 "/a/Ulvo_QuillaneApp.bundle"},
+                    TestHostCase{"FirstFlagCounts",
+                                 {"--test-bundle-path", "/p/A.xctest", "--test-bundle-path", "/q/B.xctest"},
+                                 {},
+                                 "/p/Ulvo_QuillaneApp.bundle"},
+                    TestHostCase{"FlagIsTheLastArgument", {"runner", "--test-bundle-path"}, {}, std::nullopt},
+                    TestHostCase{"NoFlag", {"runner", "/a/Tests.xctest"}, {}, std::nullopt},
+                    TestHostCase{"NotATestBundle", {"runner", "--test-bundle-path", "/a/b/Tests"}, {}, std::nullopt},
+                    TestHostCase{"ExecutableOutsideMacOS",
+                                 {"runner", "--test-bundle-path", "/a/T.xctest/Contents/Other/T"},
+                                 {},
+                                 std::nullopt},
+                    TestHostCase{"ExecutableOutsideTestBundle",
+                                 {"runner", "--test-bundle-path", "/a/T.app/Contents/MacOS/T"},
+                                 {},
+                                 std::nullopt}),
     [](const testing::TestParamInfo<TestHostCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizationFixture, RepeatedTextsAreAnsweredFromTheCache) {
@@ -272,9 +276,8 @@ TEST_F(LocalizationFixture, ManyThreadsAskingAtOnceGetTheSameText) {
     std::vector<std::string> results(16);
     std::vector<std::thread> threads;
     for (std::size_t index = 0; index < results.size(); ++index) {
-        threads.emplace_back([&, index] {
-            results[index] = english(index % 2 == 0 ? "표에 있음" : "모니터 밝기 57% 적용됨");
-        });
+        threads.emplace_back(
+            [&, index] { results[index] = english(index % 2 == 0 ? "표에 있음" : "모니터 밝기 57% 적용됨"); });
     }
     for (auto& thread : threads) {
         thread.join();
@@ -295,7 +298,8 @@ TEST(QuillaneLanguageLocalization, EnglishUsesTheCompiledTablesAndTheBuiltInRows
     std::vector<std::string> results(8);
     std::vector<std::thread> threads;
     for (auto& result : results) {
-        threads.emplace_back([&result] { result = localizedString(QuillaneLanguage::english, "구분 불확실 4개 건너뜀"); });
+        threads.emplace_back(
+            [&result] { result = localizedString(QuillaneLanguage::english, "구분 불확실 4개 건너뜀"); });
     }
     for (auto& thread : threads) {
         thread.join();

@@ -148,10 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         AbsentKeyCase{"sceneHotKeyBindings",
                       [](auto& p) { p.sceneHotKeyBindings = SceneHotKeyBinding::defaultBindings(); }},
         AbsentKeyCase{"emergencyRecoveryHotKeyEnabled", [](auto& p) { p.emergencyRecoveryHotKeyEnabled = true; }},
-        AbsentKeyCase{"emergencyRecoveryHotKeyCombination",
-                      [](auto& p) {
-                          p.emergencyRecoveryHotKeyCombination = HotKeyCombination::defaultEmergencyRecovery();
-                      }},
+        AbsentKeyCase{
+            "emergencyRecoveryHotKeyCombination",
+            [](auto& p) { p.emergencyRecoveryHotKeyCombination = HotKeyCombination::defaultEmergencyRecovery(); }},
         AbsentKeyCase{"brightnessHotKeysEnabled", [](auto& p) { p.brightnessHotKeysEnabled = false; }},
         // The one key whose absent value is not its default.
         AbsentKeyCase{"mediaKeyBrightnessEnabled", [](auto& p) { p.mediaKeyBrightnessEnabled = false; }},
@@ -193,11 +192,11 @@ TEST_P(QuillanePreferencesMalformedValue, FailsTheWholeRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Values, QuillanePreferencesMalformedValue,
     ::testing::Values(
-        MalformedCase{"schemaVersion", "1"}, MalformedCase{"schemaVersion", 1.5},
-        MalformedCase{"autoApplyEnabled", 1}, MalformedCase{"mediaKeyBrightnessEnabled", "yes"},
-        MalformedCase{"textSize", "huge"}, MalformedCase{"appearance", "auto"},
-        MalformedCase{"themeVariant", "classic"}, MalformedCase{"brightnessHotKeyScope", "mainDisplay"},
-        MalformedCase{"language", 3}, MalformedCase{"displayAdjustments", json::array()},
+        MalformedCase{"schemaVersion", "1"}, MalformedCase{"schemaVersion", 1.5}, MalformedCase{"autoApplyEnabled", 1},
+        MalformedCase{"mediaKeyBrightnessEnabled", "yes"}, MalformedCase{"textSize", "huge"},
+        MalformedCase{"appearance", "auto"}, MalformedCase{"themeVariant", "classic"},
+        MalformedCase{"brightnessHotKeyScope", "mainDisplay"}, MalformedCase{"language", 3},
+        MalformedCase{"displayAdjustments", json::array()},
         MalformedCase{"displayAdjustments", json{{"D1", {{"contrast", 1}}}}},
         MalformedCase{"advancedColorAdjustmentsByDisplayIdentity", json{{"D1", {{"saturation", "high"}}}}},
         MalformedCase{"displayAliasesByKey", json{{"D1", 1}}}, MalformedCase{"lastSelectedDisplayIdentity", 5},
@@ -222,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"emergencyRecoveryHotKeyCombination",
                       json{{"keyCode", 37}, {"keyLabel", "L"}, {"modifiers", {"hyper"}}}},
         MalformedCase{"brightnessHotKeyBindings",
-                      json::array({{{"id", "b"}, {"direction", "sideways"}, {"enabled", true},
+                      json::array({{{"id", "b"},
+                                    {"direction", "sideways"},
+                                    {"enabled", true},
                                     {"combination", json(HotKeyCombination::defaultBrightnessUp())}}})}));
 
 TEST(QuillanePreferencesDecoding, ARecordThatIsNoObjectFails) {
@@ -245,14 +246,10 @@ struct LanguageCase {
 
 TEST(QuillanePreferencesDecoding, StoredLanguageOutsideTheTwoFollowsTheSystemRule) {
     const std::vector<LanguageCase> cases{
-        {"korean", {"fr-FR"}, QuillaneLanguage::korean},
-        {"english", {"ko-KR"}, QuillaneLanguage::english},
-        {"system", koreanFirst, QuillaneLanguage::korean},
-        {"system", frenchThenBritish, QuillaneLanguage::english},
-        {"system", {"fr-FR"}, QuillaneLanguage::english},
-        {"Korean", koreanFirst, QuillaneLanguage::korean},
-        {"Korean", {"fr-FR"}, QuillaneLanguage::english},
-        {"", {"ko"}, QuillaneLanguage::korean},
+        {"korean", {"fr-FR"}, QuillaneLanguage::korean},   {"english", {"ko-KR"}, QuillaneLanguage::english},
+        {"system", koreanFirst, QuillaneLanguage::korean}, {"system", frenchThenBritish, QuillaneLanguage::english},
+        {"system", {"fr-FR"}, QuillaneLanguage::english},  {"Korean", koreanFirst, QuillaneLanguage::korean},
+        {"Korean", {"fr-FR"}, QuillaneLanguage::english},  {"", {"ko"}, QuillaneLanguage::korean},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decodedIn(json{{"language", c.stored}}, c.preferredLanguages).language, c.expected)
@@ -267,12 +264,14 @@ TEST(QuillanePreferencesDecoding, SanitisesTheFourCleanedFields) {
         {"neutral", {{"saturation", 1}}},
     };
     stored["customDDCInputSourcesByDisplayIdentity"] = {
-        {" D1 ", {{{"id", "hdmi"}, {"name", "HDMI"}, {"rawValue", 17}}, {{"id", "dock"}, {"name", " Dock "}, {"rawValue", 41}}}},
+        {" D1 ",
+         {{{"id", "hdmi"}, {"name", "HDMI"}, {"rawValue", 17}},
+          {{"id", "dock"}, {"name", " Dock "}, {"rawValue", 41}}}},
         {"D2", {{{"id", "big"}, {"name", "Big"}, {"rawValue", 300}}}},
     };
     stored["brightnessSyncCalibrationOffsetsByDisplayIdentity"] = {{"D1", 0.9}, {"D2", 0.0000001}};
-    stored["sceneHotKeyBindings"] = json::array({json(SceneHotKeyBinding{"mine", "custom", true,
-                                                                         HotKeyCombination{1, "S", {}}})});
+    stored["sceneHotKeyBindings"] =
+        json::array({json(SceneHotKeyBinding{"mine", "custom", true, HotKeyCombination{1, "S", {}}})});
     stored["brightnessHotKeyBindings"] = json::array();
 
     const auto decoded = decodedIn(stored);
@@ -318,9 +317,11 @@ TEST(QuillanePreferencesEncoding, WritesEveryKeyButTheEmptyOptionals) {
 
 TEST(QuillanePreferencesSanitisers, AdvancedColourKeysAreTrimmedValuesClampedAndNeutralOnesDropped) {
     using Adjustments = std::map<std::string, QuillaneAdvancedColorAdjustment>;
-    EXPECT_EQ(QuillanePreferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
-                  {{"  D1\n", {3, -1, 200, 0.5}}, {"D2", {1, 0, 0, 0}}, {"D3", {1.0000005, 0, 0, 0}},
-                   {"D4", {1.000002, 0, 0, 0}}, {" \t", {2, 0, 0, 0}}}),
+    EXPECT_EQ(QuillanePreferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity({{"  D1\n", {3, -1, 200, 0.5}},
+                                                                                       {"D2", {1, 0, 0, 0}},
+                                                                                       {"D3", {1.0000005, 0, 0, 0}},
+                                                                                       {"D4", {1.000002, 0, 0, 0}},
+                                                                                       {" \t", {2, 0, 0, 0}}}),
               (Adjustments{{"D1", {2, 0, 180, 0.5}}, {"D4", {1.000002, 0, 0, 0}}}));
     // A neutral value under a key that trims to an earlier one removes the earlier value.
     EXPECT_EQ(QuillanePreferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
@@ -340,9 +341,10 @@ TEST(QuillanePreferencesSanitisers, CustomInputSourcesKeepOnlyUsableUniqueSource
                   {{"D1", {{"dock", "Left", 5}, {"dock", "Right", 6}, {"dock", "Third", 7}}}}),
               (Sources{{"D1", {{"dock", "Left", 5}, {"dock-6", "Right", 6}, {"dock-7", "Third", 7}}}}));
     // Ids are unique per display only; a display left without sources disappears.
-    EXPECT_EQ(QuillanePreferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(
-                  {{"D1", {{"dock", "Dock", 5}}}, {"D2", {{"dock", "Dock", 5}}}, {"D3", {{"x", "HDMI", 18}}},
-                   {"  ", {{"y", "Lost", 50}}}}),
+    EXPECT_EQ(QuillanePreferences::sanitizedCustomDDCInputSourcesByDisplayIdentity({{"D1", {{"dock", "Dock", 5}}},
+                                                                                    {"D2", {{"dock", "Dock", 5}}},
+                                                                                    {"D3", {{"x", "HDMI", 18}}},
+                                                                                    {"  ", {{"y", "Lost", 50}}}}),
               (Sources{{"D1", {{"dock", "Dock", 5}}}, {"D2", {{"dock", "Dock", 5}}}}));
 }
 

@@ -65,14 +65,23 @@ struct MapCase {
 TEST(QuillanePreferencesMerge, MapsMergeKeyByKey) {
     const std::vector<MapCase> cases{
         {"unchanged key follows latest's removal", {{"D", brightness(0.5)}}, {{"D", brightness(0.5)}}, {}, {}},
-        {"unchanged key follows latest's value", {{"D", brightness(0.5)}}, {{"D", brightness(0.5)}},
-         {{"D", brightness(0.7)}}, {{"D", brightness(0.7)}}},
+        {"unchanged key follows latest's value",
+         {{"D", brightness(0.5)}},
+         {{"D", brightness(0.5)}},
+         {{"D", brightness(0.7)}},
+         {{"D", brightness(0.7)}}},
         {"removed key is removed", {{"D", brightness(0.5)}}, {}, {{"D", brightness(0.5)}}, {}},
         {"added key wins", {}, {{"E", brightness(0.6)}}, {{"E", brightness(0.9)}}, {{"E", brightness(0.6)}}},
-        {"changed key wins", {{"D", brightness(0.5)}}, {{"D", brightness(0.6)}}, {{"D", brightness(0.9)}},
+        {"changed key wins",
+         {{"D", brightness(0.5)}},
+         {{"D", brightness(0.6)}},
+         {{"D", brightness(0.9)}},
          {{"D", brightness(0.6)}}},
-        {"keys only latest has stay", {{"D", brightness(0.5)}}, {{"D", brightness(0.6)}},
-         {{"D", brightness(0.5)}, {"F", brightness(0.8)}}, {{"D", brightness(0.6)}, {"F", brightness(0.8)}}},
+        {"keys only latest has stay",
+         {{"D", brightness(0.5)}},
+         {{"D", brightness(0.6)}},
+         {{"D", brightness(0.5)}, {"F", brightness(0.8)}},
+         {{"D", brightness(0.6)}, {"F", brightness(0.8)}}},
     };
     for (const auto& c : cases) {
         auto base = QuillanePreferences::defaults();
@@ -99,16 +108,24 @@ TEST(QuillanePreferencesMerge, EveryPerDisplayMapKeepsBothWritersKeys) {
         {"displayAdjustments", [](auto& p) { p.displayAdjustments["A"] = brightness(0.4); },
          [](auto& p) { p.displayAdjustments["B"] = brightness(0.6); }},
         {"advancedColorAdjustmentsByDisplayIdentity",
-         [](auto& p) { p.advancedColorAdjustmentsByDisplayIdentity["A"] = {1.5, 0, 0, 0}; },
-         [](auto& p) { p.advancedColorAdjustmentsByDisplayIdentity["B"] = {0.5, 0, 0, 0}; }},
+         [](auto& p) {
+             p.advancedColorAdjustmentsByDisplayIdentity["A"] = {1.5, 0, 0, 0};
+         },
+         [](auto& p) {
+             p.advancedColorAdjustmentsByDisplayIdentity["B"] = {0.5, 0, 0, 0};
+         }},
         {"displayAliasesByKey", [](auto& p) { p.displayAliasesByKey["A"] = "a"; },
          [](auto& p) { p.displayAliasesByKey["B"] = "b"; }},
         {"profileScheduleLastFiredAtByID",
          [](auto& p) { p.profileScheduleLastFiredAtByID["A"] = test::preferencesDate(1); },
          [](auto& p) { p.profileScheduleLastFiredAtByID["B"] = test::preferencesDate(2); }},
         {"customDDCInputSourcesByDisplayIdentity",
-         [](auto& p) { p.customDDCInputSourcesByDisplayIdentity["A"] = {{"a", "A", 40}}; },
-         [](auto& p) { p.customDDCInputSourcesByDisplayIdentity["B"] = {{"b", "B", 41}}; }},
+         [](auto& p) {
+             p.customDDCInputSourcesByDisplayIdentity["A"] = {{"a", "A", 40}};
+         },
+         [](auto& p) {
+             p.customDDCInputSourcesByDisplayIdentity["B"] = {{"b", "B", 41}};
+         }},
         {"brightnessSyncCalibrationOffsetsByDisplayIdentity",
          [](auto& p) { p.brightnessSyncCalibrationOffsetsByDisplayIdentity["A"] = 0.1; },
          [](auto& p) { p.brightnessSyncCalibrationOffsetsByDisplayIdentity["B"] = -0.1; }},

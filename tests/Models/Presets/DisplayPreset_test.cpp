@@ -76,21 +76,20 @@ TEST_P(DisplayPresetDisplayName, FollowsKindIdAndLanguage) {
     EXPECT_EQ(preset.displayName(c.language), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayPresetDisplayName,
-    ::testing::Values(
-        DisplayNameCase{"BuiltInKnownIdKorean", DisplayPreset::Kind::builtIn, "night", QuillaneLanguage::korean, "야간"},
-        DisplayNameCase{"BuiltInKnownIdEnglish", DisplayPreset::Kind::builtIn, "night", QuillaneLanguage::english,
-                        "Stored Name"},
-        DisplayNameCase{"CustomWithBuiltInIdKorean", DisplayPreset::Kind::custom, "movie", QuillaneLanguage::korean,
-                        "Stored Name"},
-        DisplayNameCase{"CustomWithBuiltInIdEnglish", DisplayPreset::Kind::custom, "movie", QuillaneLanguage::english,
-                        "Stored Name"},
-        DisplayNameCase{"BuiltInUnknownIdKorean", DisplayPreset::Kind::builtIn, "sunset", QuillaneLanguage::korean,
-                        "Stored Name"},
-        DisplayNameCase{"BuiltInIdIsCaseSensitive", DisplayPreset::Kind::builtIn, "Night", QuillaneLanguage::korean,
-                        "Stored Name"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayPresetDisplayName,
+                         ::testing::Values(DisplayNameCase{"BuiltInKnownIdKorean", DisplayPreset::Kind::builtIn,
+                                                           "night", QuillaneLanguage::korean, "야간"},
+                                           DisplayNameCase{"BuiltInKnownIdEnglish", DisplayPreset::Kind::builtIn,
+                                                           "night", QuillaneLanguage::english, "Stored Name"},
+                                           DisplayNameCase{"CustomWithBuiltInIdKorean", DisplayPreset::Kind::custom,
+                                                           "movie", QuillaneLanguage::korean, "Stored Name"},
+                                           DisplayNameCase{"CustomWithBuiltInIdEnglish", DisplayPreset::Kind::custom,
+                                                           "movie", QuillaneLanguage::english, "Stored Name"},
+                                           DisplayNameCase{"BuiltInUnknownIdKorean", DisplayPreset::Kind::builtIn,
+                                                           "sunset", QuillaneLanguage::korean, "Stored Name"},
+                                           DisplayNameCase{"BuiltInIdIsCaseSensitive", DisplayPreset::Kind::builtIn,
+                                                           "Night", QuillaneLanguage::korean, "Stored Name"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 DisplayPreset customPreset() {
     ColorAdjustment adjustment;

@@ -36,18 +36,19 @@ TEST(RecoveryJournalCoding, EntryIsWrittenWithItsFieldNamesAndISODates) {
     entry.targets.push_back({4294967295u, "abc", "외장"});
 
     const json written = QuillaneRecoveryJournal{{entry}};
-    const json expected = {{"entries",
-                            {{{"id", "6B1F2C3D-4E5F-4071-8293-A4B5C6D70007"},
-                              {"createdAt", "2026-12-12T05:00:09Z"},
-                              {"status", "undone"},
-                              {"actionTitle", "색감 적용"},
-                              {"summary", "화면 색감을 적용했습니다."},
-                              {"detail", "항목 7"},
-                              {"targets",
-                               {{{"displayID", 1}, {"displayIdentityRawValue", "vendor:1|model:2|serial:3"},
-                                 {"displayName", "내장 디스플레이"}},
-                                {{"displayID", 4294967295u}, {"displayIdentityRawValue", "abc"},
-                                 {"displayName", "외장"}}}}}}}};
+    const json expected = {
+        {"entries",
+         {{{"id", "6B1F2C3D-4E5F-4071-8293-A4B5C6D70007"},
+           {"createdAt", "2026-12-12T05:00:09Z"},
+           {"status", "undone"},
+           {"actionTitle", "색감 적용"},
+           {"summary", "화면 색감을 적용했습니다."},
+           {"detail", "항목 7"},
+           {"targets",
+            {{{"displayID", 1},
+              {"displayIdentityRawValue", "vendor:1|model:2|serial:3"},
+              {"displayName", "내장 디스플레이"}},
+             {{"displayID", 4294967295u}, {"displayIdentityRawValue", "abc"}, {"displayName", "외장"}}}}}}}};
     EXPECT_EQ(written, expected);
     EXPECT_TRUE(written["entries"][0]["targets"][1]["displayID"].is_number_integer());
 }

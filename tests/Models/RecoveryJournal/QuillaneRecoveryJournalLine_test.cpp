@@ -27,8 +27,8 @@ QuillaneRecoveryJournalEntry entryWithTargets(std::size_t count) {
     auto entry = journalEntry(1, utcDate(2026, 12, 12, 5, 5));
     entry.targets.clear();
     for (std::size_t index = 0; index < count; ++index) {
-        entry.targets.push_back({static_cast<DisplayID>(index + 1), "id-" + std::to_string(index),
-                                 "모니터 " + std::to_string(index + 1)});
+        entry.targets.push_back(
+            {static_cast<DisplayID>(index + 1), "id-" + std::to_string(index), "모니터 " + std::to_string(index + 1)});
     }
     return entry;
 }
@@ -41,17 +41,10 @@ TEST(RecoveryJournalLine, TargetTextNamesOneDisplayAllOrACount) {
         const char* english;
     };
     const Case cases[] = {
-        {1, 1, "모니터 1", "모니터 1"},
-        {1, 0, "모니터 1", "모니터 1"},
-        {1, 3, "모니터 1", "모니터 1"},
-        {0, 2, "대상 없음", "No displays"},
-        {0, 0, "대상 없음", "No displays"},
-        {3, 3, "모든 화면", "All displays"},
-        {3, 2, "모든 화면", "All displays"},
-        {3, 4, "3개 화면", "3 displays"},
-        {3, 0, "3개 화면", "3 displays"},
-        {2, -1, "2개 화면", "2 displays"},
-        {12, 20, "12개 화면", "12 displays"},
+        {1, 1, "모니터 1", "모니터 1"},      {1, 0, "모니터 1", "모니터 1"},       {1, 3, "모니터 1", "모니터 1"},
+        {0, 2, "대상 없음", "No displays"},  {0, 0, "대상 없음", "No displays"},   {3, 3, "모든 화면", "All displays"},
+        {3, 2, "모든 화면", "All displays"}, {3, 4, "3개 화면", "3 displays"},     {3, 0, "3개 화면", "3 displays"},
+        {2, -1, "2개 화면", "2 displays"},   {12, 20, "12개 화면", "12 displays"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(std::to_string(testCase.targets) + " targets, " + std::to_string(testCase.connected) +
@@ -76,7 +69,8 @@ TEST(RecoveryJournalLine, KoreanLineCarriesEveryText) {
         "14:05",
         "2개 화면 중 1개에 적용했습니다.",
         "모든 화면",
-        "2026-12-12 14:05 · 일부 적용 · 장면 적용 · 2개 화면 중 1개에 적용했습니다. · 모니터 2는 연결되어 있지 않습니다.",
+        "2026-12-12 14:05 · 일부 적용 · 장면 적용 · 2개 화면 중 1개에 적용했습니다. · 모니터 2는 연결되어 있지 "
+        "않습니다.",
         "일부 적용",
     };
     EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 2, seoul), expected);
@@ -180,7 +174,8 @@ TEST_F(RecoveryJournalTime, WithoutAZoneTheCurrentZoneIsUsed) {
 
 TEST(RecoveryJournalSummaryContent, ShowsTheNewestEntriesUpToTheLimit) {
     const auto journal = journalOfEntries(20, utcDate(2026, 12, 12, 5, 0));
-    const auto content = QuillaneRecoveryJournalSummaryContent::make(journal, false, 5, 2, QuillaneLanguage::korean, seoul);
+    const auto content =
+        QuillaneRecoveryJournalSummaryContent::make(journal, false, 5, 2, QuillaneLanguage::korean, seoul);
     EXPECT_EQ(content.header, "이 Mac에만 보관됩니다");
     EXPECT_EQ(content.emptyText, std::nullopt);
     ASSERT_EQ(content.lines.size(), 5u);
@@ -189,11 +184,13 @@ TEST(RecoveryJournalSummaryContent, ShowsTheNewestEntriesUpToTheLimit) {
                   QuillaneRecoveryJournalLine::make(journal.entries[index], QuillaneLanguage::korean, 2, seoul));
     }
 
-    const auto compact = QuillaneRecoveryJournalSummaryContent::make(journal, true, 50, 2, QuillaneLanguage::korean, seoul);
+    const auto compact =
+        QuillaneRecoveryJournalSummaryContent::make(journal, true, 50, 2, QuillaneLanguage::korean, seoul);
     EXPECT_EQ(compact.header, std::nullopt);
     EXPECT_EQ(compact.lines.size(), 20u);
 
-    const auto none = QuillaneRecoveryJournalSummaryContent::make(journal, true, -1, 2, QuillaneLanguage::korean, seoul);
+    const auto none =
+        QuillaneRecoveryJournalSummaryContent::make(journal, true, -1, 2, QuillaneLanguage::korean, seoul);
     EXPECT_TRUE(none.lines.empty());
     EXPECT_EQ(none.emptyText, std::nullopt);
 }

@@ -43,10 +43,10 @@ TEST(RecoveryJournalAppend, PutsTheNewEntryFirstAndKeepsTheNewestTwenty) {
 
 TEST(RecoveryJournalMerge, InterleavesBothJournalsNewestFirst) {
     // This process appended 10 and 12; another process meanwhile stored 11 and 13.
-    const QuillaneRecoveryJournal mine{{journalEntry(12, noon + minutes(4)), journalEntry(10, noon + minutes(2)),
-                                        journalEntry(1, noon)}};
-    const QuillaneRecoveryJournal stored{{journalEntry(13, noon + minutes(5)), journalEntry(11, noon + minutes(3)),
-                                          journalEntry(1, noon)}};
+    const QuillaneRecoveryJournal mine{
+        {journalEntry(12, noon + minutes(4)), journalEntry(10, noon + minutes(2)), journalEntry(1, noon)}};
+    const QuillaneRecoveryJournal stored{
+        {journalEntry(13, noon + minutes(5)), journalEntry(11, noon + minutes(3)), journalEntry(1, noon)}};
     EXPECT_EQ(entryIDs(mine.merging(stored)), ids({13, 12, 11, 10, 1}));
     EXPECT_EQ(entryIDs(stored.merging(mine)), ids({13, 12, 11, 10, 1}));
 }
@@ -56,8 +56,8 @@ TEST(RecoveryJournalMerge, AnIDAppearsOnceWithTheSavingJournalsEntry) {
     // differ in its date; it must still count as one.
     auto mineEntry = journalEntry(5, noon + std::chrono::milliseconds(400), "이 프로세스의 요약");
     const QuillaneRecoveryJournal mine{{mineEntry, journalEntry(5, noon - minutes(9), "중복")}};
-    const QuillaneRecoveryJournal stored{{journalEntry(5, noon, "저장된 요약"), journalEntry(6, noon - minutes(1)),
-                                          journalEntry(6, noon - minutes(2))}};
+    const QuillaneRecoveryJournal stored{
+        {journalEntry(5, noon, "저장된 요약"), journalEntry(6, noon - minutes(1)), journalEntry(6, noon - minutes(2))}};
 
     const auto merged = mine.merging(stored);
     ASSERT_EQ(entryIDs(merged), ids({5, 6}));

@@ -76,21 +76,20 @@ json action(const char* key, json value) {
     return stored;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplaySceneHardwareActionDecoding,
-    ::testing::Values(DecodeCase{"CodeAtTop", action("vcpCodeRawValue", 255), true},
-                      DecodeCase{"CodeAboveAByte", action("vcpCodeRawValue", 300), false},
-                      DecodeCase{"NegativeCode", action("vcpCodeRawValue", -1), false},
-                      DecodeCase{"FractionalCode", action("vcpCodeRawValue", 16.5), false},
-                      DecodeCase{"RawValueAtTop", action("rawValue", 65535), true},
-                      DecodeCase{"RawValueAbove16Bits", action("rawValue", 65536), false},
-                      DecodeCase{"NormalizedValueAsText", action("normalizedValue", "50%"), false},
-                      DecodeCase{"NoteNotText", action("note", 1), false},
-                      DecodeCase{"UnknownKind", json{{"id", "a"}, {"kind", "volume"}}, false},
-                      DecodeCase{"MissingKind", json{{"id", "a"}}, false},
-                      DecodeCase{"MissingId", json{{"kind", "brightness"}}, false},
-                      DecodeCase{"NotAnObject", json::array({"a", "brightness"}), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySceneHardwareActionDecoding,
+                         ::testing::Values(DecodeCase{"CodeAtTop", action("vcpCodeRawValue", 255), true},
+                                           DecodeCase{"CodeAboveAByte", action("vcpCodeRawValue", 300), false},
+                                           DecodeCase{"NegativeCode", action("vcpCodeRawValue", -1), false},
+                                           DecodeCase{"FractionalCode", action("vcpCodeRawValue", 16.5), false},
+                                           DecodeCase{"RawValueAtTop", action("rawValue", 65535), true},
+                                           DecodeCase{"RawValueAbove16Bits", action("rawValue", 65536), false},
+                                           DecodeCase{"NormalizedValueAsText", action("normalizedValue", "50%"), false},
+                                           DecodeCase{"NoteNotText", action("note", 1), false},
+                                           DecodeCase{"UnknownKind", json{{"id", "a"}, {"kind", "volume"}}, false},
+                                           DecodeCase{"MissingKind", json{{"id", "a"}}, false},
+                                           DecodeCase{"MissingId", json{{"kind", "brightness"}}, false},
+                                           DecodeCase{"NotAnObject", json::array({"a", "brightness"}), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ulvo

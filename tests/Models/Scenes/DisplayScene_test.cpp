@@ -102,21 +102,19 @@ TEST_P(DisplaySceneDisplayName, FollowsKindIdAndLanguage) {
     EXPECT_EQ(scene.displayName(c.language), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplaySceneDisplayName,
-    ::testing::Values(
-        DisplayNameCase{"BuiltInDesignKorean", DisplayScene::Kind::builtIn, "design", QuillaneLanguage::korean,
-                        "디자인"},
-        DisplayNameCase{"BuiltInDesignEnglish", DisplayScene::Kind::builtIn, "design", QuillaneLanguage::english,
-                        "Stored Name"},
-        DisplayNameCase{"CustomWithBuiltInId", DisplayScene::Kind::custom, "meeting", QuillaneLanguage::korean,
-                        "Stored Name"},
-        DisplayNameCase{"BuiltInUnknownId", DisplayScene::Kind::builtIn, "focus", QuillaneLanguage::korean,
-                        "Stored Name"},
-        // "coding" is a preset id, not a scene id.
-        DisplayNameCase{"PresetIdIsNoSceneId", DisplayScene::Kind::builtIn, "coding", QuillaneLanguage::korean,
-                        "Stored Name"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplaySceneDisplayName,
+                         ::testing::Values(DisplayNameCase{"BuiltInDesignKorean", DisplayScene::Kind::builtIn, "design",
+                                                           QuillaneLanguage::korean, "디자인"},
+                                           DisplayNameCase{"BuiltInDesignEnglish", DisplayScene::Kind::builtIn,
+                                                           "design", QuillaneLanguage::english, "Stored Name"},
+                                           DisplayNameCase{"CustomWithBuiltInId", DisplayScene::Kind::custom, "meeting",
+                                                           QuillaneLanguage::korean, "Stored Name"},
+                                           DisplayNameCase{"BuiltInUnknownId", DisplayScene::Kind::builtIn, "focus",
+                                                           QuillaneLanguage::korean, "Stored Name"},
+                                           // "coding" is a preset id, not a scene id.
+                                           DisplayNameCase{"PresetIdIsNoSceneId", DisplayScene::Kind::builtIn, "coding",
+                                                           QuillaneLanguage::korean, "Stored Name"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 DisplayScene importedScene() {
     ColorAdjustment left;
@@ -209,15 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
         SceneDecodeCase{"ExtraKey", [](json& j) { j["version"] = 2; }, true},
         SceneDecodeCase{"MissingActionList", [](json& j) { j.erase("hardwareActions"); }, false},
         SceneDecodeCase{"NullActionList", [](json& j) { j["hardwareActions"] = nullptr; }, false},
-        SceneDecodeCase{"MissingAdjustmentMap", [](json& j) { j.erase("softwareAdjustmentsByDisplayIdentity"); }, false},
+        SceneDecodeCase{"MissingAdjustmentMap", [](json& j) { j.erase("softwareAdjustmentsByDisplayIdentity"); },
+                        false},
         SceneDecodeCase{"AdjustmentMapIsList",
-                   [](json& j) { j["softwareAdjustmentsByDisplayIdentity"] = json::array(); }, false},
+                        [](json& j) { j["softwareAdjustmentsByDisplayIdentity"] = json::array(); }, false},
         SceneDecodeCase{"MissingKind", [](json& j) { j.erase("kind"); }, false},
         SceneDecodeCase{"UnknownKind", [](json& j) { j["kind"] = "shared"; }, false},
         SceneDecodeCase{"MissingName", [](json& j) { j.erase("name"); }, false},
         SceneDecodeCase{"BadNestedAdjustment",
-                   [](json& j) { j["softwareAdjustmentsByDisplayIdentity"].begin()->erase("warmth"); }, false},
-        SceneDecodeCase{"BadFallback", [](json& j) { j["fallbackAdjustment"] = json{{"warmth", 0}}; }, false},
+                        [](json& j) { j["softwareAdjustmentsByDisplayIdentity"].begin()->erase("warmth"); }, false},
+        SceneDecodeCase{"BadFallback",
+                        [](json& j) {
+                            j["fallbackAdjustment"] = json{{"warmth", 0}};
+                        },
+                        false},
         SceneDecodeCase{"BadNestedAction", [](json& j) { j["hardwareActions"][0]["kind"] = "volume"; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         DueCase{"ClockOfTheCalendarZoneCounts", "America/New_York", nineOClock, tick, seoul(2026, 6, 3, 9, 0),
                 std::nullopt, false},
         DueCase{"NotOnWake", "Asia/Seoul", nineOClock, wake, seoul(2026, 6, 3, 9, 0), std::nullopt, false},
-        DueCase{"NotOnConnection", "Asia/Seoul", nineOClock, connected({panel}), seoul(2026, 6, 3, 9, 0),
-                std::nullopt, false}),
+        DueCase{"NotOnConnection", "Asia/Seoul", nineOClock, connected({panel}), seoul(2026, 6, 3, 9, 0), std::nullopt,
+                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // New York, 2026: clocks go from 02:00 EST to 03:00 EDT on 8 March (07:00 UTC) and from 02:00 EDT
@@ -112,59 +112,56 @@ INSTANTIATE_TEST_SUITE_P(
 const ProfileSchedule::Trigger halfPastTwo = ProfileSchedule::Daily{2, 30};
 const ProfileSchedule::Trigger halfPastOne = ProfileSchedule::Daily{1, 30};
 
-INSTANTIATE_TEST_SUITE_P(
-    DaylightSaving, ProfileScheduleDue,
-    ::testing::Values(
-        DueCase{"SkippedTimeNotBeforeTheGap", "America/New_York", halfPastTwo, tick, utc(2026, 3, 8, 6, 59),
-                std::nullopt, false},
-        DueCase{"SkippedTimeOccursAtTheFirstValidMinute", "America/New_York", halfPastTwo, tick,
-                utc(2026, 3, 8, 7, 0), std::nullopt, true},
-        DueCase{"SkippedTimeWindowRunsFromThere", "America/New_York", halfPastTwo, tick, utc(2026, 3, 8, 7, 30),
-                std::nullopt, true},
-        DueCase{"SkippedTimeWindowEnds", "America/New_York", halfPastTwo, tick, utc(2026, 3, 8, 7, 30, 1),
-                std::nullopt, false},
-        DueCase{"SkippedTimeRunsOnlyOnce", "America/New_York", halfPastTwo, tick, utc(2026, 3, 8, 7, 5),
-                utc(2026, 3, 8, 7, 0), false},
-        DueCase{"NextDayIsOrdinaryAgain", "America/New_York", halfPastTwo, tick, utc(2026, 3, 9, 6, 30),
-                utc(2026, 3, 8, 7, 0), true},
-        DueCase{"RepeatedTimeFirstPass", "America/New_York", halfPastOne, tick, utc(2026, 11, 1, 5, 30),
-                std::nullopt, true},
-        DueCase{"RepeatedTimeSecondPassAfterARun", "America/New_York", halfPastOne, tick, utc(2026, 11, 1, 6, 30),
-                utc(2026, 11, 1, 5, 30), false},
-        DueCase{"RepeatedTimeSecondPassWithoutARun", "America/New_York", halfPastOne, tick, utc(2026, 11, 1, 6, 30),
-                std::nullopt, false},
-        DueCase{"DayAfterTheLongDay", "America/New_York", halfPastOne, tick, utc(2026, 11, 2, 6, 30),
-                utc(2026, 11, 1, 5, 30), true},
-        DueCase{"YesterdayAcrossTheShortNight", "America/New_York", tenToMidnight, tick, utc(2026, 3, 8, 5, 10),
-                std::nullopt, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DaylightSaving, ProfileScheduleDue,
+                         ::testing::Values(DueCase{"SkippedTimeNotBeforeTheGap", "America/New_York", halfPastTwo, tick,
+                                                   utc(2026, 3, 8, 6, 59), std::nullopt, false},
+                                           DueCase{"SkippedTimeOccursAtTheFirstValidMinute", "America/New_York",
+                                                   halfPastTwo, tick, utc(2026, 3, 8, 7, 0), std::nullopt, true},
+                                           DueCase{"SkippedTimeWindowRunsFromThere", "America/New_York", halfPastTwo,
+                                                   tick, utc(2026, 3, 8, 7, 30), std::nullopt, true},
+                                           DueCase{"SkippedTimeWindowEnds", "America/New_York", halfPastTwo, tick,
+                                                   utc(2026, 3, 8, 7, 30, 1), std::nullopt, false},
+                                           DueCase{"SkippedTimeRunsOnlyOnce", "America/New_York", halfPastTwo, tick,
+                                                   utc(2026, 3, 8, 7, 5), utc(2026, 3, 8, 7, 0), false},
+                                           DueCase{"NextDayIsOrdinaryAgain", "America/New_York", halfPastTwo, tick,
+                                                   utc(2026, 3, 9, 6, 30), utc(2026, 3, 8, 7, 0), true},
+                                           DueCase{"RepeatedTimeFirstPass", "America/New_York", halfPastOne, tick,
+                                                   utc(2026, 11, 1, 5, 30), std::nullopt, true},
+                                           DueCase{"RepeatedTimeSecondPassAfterARun", "America/New_York", halfPastOne,
+                                                   tick, utc(2026, 11, 1, 6, 30), utc(2026, 11, 1, 5, 30), false},
+                                           DueCase{"RepeatedTimeSecondPassWithoutARun", "America/New_York", halfPastOne,
+                                                   tick, utc(2026, 11, 1, 6, 30), std::nullopt, false},
+                                           DueCase{"DayAfterTheLongDay", "America/New_York", halfPastOne, tick,
+                                                   utc(2026, 11, 2, 6, 30), utc(2026, 11, 1, 5, 30), true},
+                                           DueCase{"YesterdayAcrossTheShortNight", "America/New_York", tenToMidnight,
+                                                   tick, utc(2026, 3, 8, 5, 10), std::nullopt, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Events, ProfileScheduleDue,
-    ::testing::Values(
-        DueCase{"WakeNeverRan", "Asia/Seoul", ProfileSchedule::Wake{}, wake, seoul(2026, 6, 3, 7, 0), std::nullopt,
-                true},
-        DueCase{"WakeRan29SecondsAgo", "Asia/Seoul", ProfileSchedule::Wake{}, wake, seoul(2026, 6, 3, 7, 0, 29),
-                seoul(2026, 6, 3, 7, 0, 0), false},
-        DueCase{"WakeRan30SecondsAgo", "Asia/Seoul", ProfileSchedule::Wake{}, wake, seoul(2026, 6, 3, 7, 0, 30),
-                seoul(2026, 6, 3, 7, 0, 0), true},
-        DueCase{"WakeNotOnATick", "Asia/Seoul", ProfileSchedule::Wake{}, tick, seoul(2026, 6, 3, 7, 0), std::nullopt,
-                false},
-        DueCase{"ConnectedItsDisplay", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
-                connected({"other", panel}), seoul(2026, 6, 3, 7, 0), std::nullopt, true},
-        DueCase{"ConnectedEmptySet", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel}, connected({}),
-                seoul(2026, 6, 3, 7, 0), std::nullopt, false},
-        DueCase{"ConnectedOtherDisplay", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
-                connected({"vendor-1234-model-5678-serial-902-external"}), seoul(2026, 6, 3, 7, 0), std::nullopt,
-                false},
-        DueCase{"ConnectedComparedExactly", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
-                connected({panel + " "}), seoul(2026, 6, 3, 7, 0), std::nullopt, false},
-        DueCase{"ConnectedRan29SecondsAgo", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
-                connected({panel}), seoul(2026, 6, 3, 7, 0, 29), seoul(2026, 6, 3, 7, 0, 0), false},
-        DueCase{"ConnectedRan30SecondsAgo", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
-                connected({panel}), seoul(2026, 6, 3, 7, 0, 30), seoul(2026, 6, 3, 7, 0, 0), true},
-        DueCase{"ConnectedNotOnWake", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel}, wake,
-                seoul(2026, 6, 3, 7, 0), std::nullopt, false}),
+    ::testing::Values(DueCase{"WakeNeverRan", "Asia/Seoul", ProfileSchedule::Wake{}, wake, seoul(2026, 6, 3, 7, 0),
+                              std::nullopt, true},
+                      DueCase{"WakeRan29SecondsAgo", "Asia/Seoul", ProfileSchedule::Wake{}, wake,
+                              seoul(2026, 6, 3, 7, 0, 29), seoul(2026, 6, 3, 7, 0, 0), false},
+                      DueCase{"WakeRan30SecondsAgo", "Asia/Seoul", ProfileSchedule::Wake{}, wake,
+                              seoul(2026, 6, 3, 7, 0, 30), seoul(2026, 6, 3, 7, 0, 0), true},
+                      DueCase{"WakeNotOnATick", "Asia/Seoul", ProfileSchedule::Wake{}, tick, seoul(2026, 6, 3, 7, 0),
+                              std::nullopt, false},
+                      DueCase{"ConnectedItsDisplay", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
+                              connected({"other", panel}), seoul(2026, 6, 3, 7, 0), std::nullopt, true},
+                      DueCase{"ConnectedEmptySet", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
+                              connected({}), seoul(2026, 6, 3, 7, 0), std::nullopt, false},
+                      DueCase{"ConnectedOtherDisplay", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
+                              connected({"vendor-1234-model-5678-serial-902-external"}), seoul(2026, 6, 3, 7, 0),
+                              std::nullopt, false},
+                      DueCase{"ConnectedComparedExactly", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
+                              connected({panel + " "}), seoul(2026, 6, 3, 7, 0), std::nullopt, false},
+                      DueCase{"ConnectedRan29SecondsAgo", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
+                              connected({panel}), seoul(2026, 6, 3, 7, 0, 29), seoul(2026, 6, 3, 7, 0, 0), false},
+                      DueCase{"ConnectedRan30SecondsAgo", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel},
+                              connected({panel}), seoul(2026, 6, 3, 7, 0, 30), seoul(2026, 6, 3, 7, 0, 0), true},
+                      DueCase{"ConnectedNotOnWake", "Asia/Seoul", ProfileSchedule::DisplayConnected{panel}, wake,
+                              seoul(2026, 6, 3, 7, 0), std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileScheduleDueList, SkipsDisabledSchedulesAndKeepsListOrder) {
@@ -201,7 +198,8 @@ TEST(ProfileScheduleDueList, LeavesTheCallersCalendarAlone) {
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(0, status);
     const std::vector<ProfileSchedule> schedules{{"d", "D", "work", ProfileSchedule::Daily{2, 30}, true}};
-    EXPECT_EQ(ProfileScheduleEvaluator::dueSchedules(schedules, tick, utc(2026, 3, 8, 7, 10), {}, *calendar).size(), 1U);
+    EXPECT_EQ(ProfileScheduleEvaluator::dueSchedules(schedules, tick, utc(2026, 3, 8, 7, 10), {}, *calendar).size(),
+              1U);
     EXPECT_EQ(calendar->getTime(status), 0);
     EXPECT_EQ(calendar->getSkippedWallTimeOption(), UCAL_WALLTIME_LAST);
 }

@@ -80,14 +80,13 @@ TEST_P(ProfileScheduleProblemLabel, ChoosesItsTextByLanguage) {
     EXPECT_EQ(ProfileScheduleProblemFormatter::label(c.count, c.language), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfileScheduleProblemLabel,
-    ::testing::Values(LabelCase{"EnglishOne", 1, QuillaneLanguage::english, "1 needs attention"},
-                      LabelCase{"EnglishThree", 3, QuillaneLanguage::english, "3 need attention"},
-                      LabelCase{"EnglishZero", 0, QuillaneLanguage::english, "0 need attention"},
-                      LabelCase{"KoreanOne", 1, QuillaneLanguage::korean, "1개 확인 필요"},
-                      LabelCase{"KoreanTwelve", 12, QuillaneLanguage::korean, "12개 확인 필요"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileScheduleProblemLabel,
+                         ::testing::Values(LabelCase{"EnglishOne", 1, QuillaneLanguage::english, "1 needs attention"},
+                                           LabelCase{"EnglishThree", 3, QuillaneLanguage::english, "3 need attention"},
+                                           LabelCase{"EnglishZero", 0, QuillaneLanguage::english, "0 need attention"},
+                                           LabelCase{"KoreanOne", 1, QuillaneLanguage::korean, "1개 확인 필요"},
+                                           LabelCase{"KoreanTwelve", 12, QuillaneLanguage::korean, "12개 확인 필요"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ulvo

@@ -32,8 +32,9 @@ class ProfileScheduleTriggerJSON : public ::testing::TestWithParam<TriggerCase> 
 TEST_P(ProfileScheduleTriggerJSON, IsAnObjectWithOneKeyNamingTheCase) {
     const auto& c = GetParam();
     const json encoded = schedule(c.trigger);
-    EXPECT_EQ(encoded, (json{{"id", "S-1"}, {"name", "아침"}, {"sceneID", "work"}, {"trigger", c.encoded},
-                             {"isEnabled", true}}));
+    EXPECT_EQ(
+        encoded,
+        (json{{"id", "S-1"}, {"name", "아침"}, {"sceneID", "work"}, {"trigger", c.encoded}, {"isEnabled", true}}));
     EXPECT_EQ(encoded.get<ProfileSchedule>(), schedule(c.trigger));
 }
 
@@ -92,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerDecodeCase{"OnlyUnknownKeys", json{{"weekly", json::object()}}, std::nullopt, invalidKeyCount},
         TriggerDecodeCase{"NullCaseStillCounts", json{{"wake", json::object()}, {"daily", nullptr}}, std::nullopt,
                           invalidKeyCount},
-        TriggerDecodeCase{"UnknownKeysAreNotCounted",
-                          json{{"wake", json::object()}, {"weekly", json::object()}},
+        TriggerDecodeCase{"UnknownKeysAreNotCounted", json{{"wake", json::object()}, {"weekly", json::object()}},
                           ProfileSchedule::Trigger{ProfileSchedule::Wake{}}, nullptr},
         TriggerDecodeCase{"MembersInsideWakeAreIgnored", json{{"wake", {{"delay", 5}}}},
                           ProfileSchedule::Trigger{ProfileSchedule::Wake{}}, nullptr},

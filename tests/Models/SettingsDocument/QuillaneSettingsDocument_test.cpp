@@ -105,59 +105,68 @@ TEST_P(SettingsDocumentDecoding, AcceptsOnlyThisProgramsVersionOneDocuments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsDocumentDecoding,
-    ::testing::Values(
-        DecodeCase{"CurrentName", edited([](json&) {}), std::nullopt},
-        DecodeCase{"LegacyName", edited([](json& d) { d["appName"] = "Quillane"; }), std::nullopt},
-        DecodeCase{"VersionWrittenAsWholeFloat", edited([](json& d) { d["documentVersion"] = 1.0; }), std::nullopt},
-        DecodeCase{"NameInLowerCase", edited([](json& d) { d["appName"] = "ulvo"; }), Error::unsupportedAppName("ulvo")},
-        DecodeCase{"OtherProgram", edited([](json& d) { d["appName"] = "Other"; }), Error::unsupportedAppName("Other")},
-        DecodeCase{"VersionTwo", edited([](json& d) { d["documentVersion"] = 2; }), Error::unsupportedDocumentVersion(2)},
-        DecodeCase{"NameIsCheckedBeforeVersion",
-                   edited([](json& d) {
-                       d["appName"] = "Other";
-                       d["documentVersion"] = 2;
-                   }),
-                   Error::unsupportedAppName("Other")},
-        // The version is looked at only once the whole document has decoded.
-        DecodeCase{"VersionTwoWithBrokenRecord",
-                   edited([](json& d) {
-                       d["documentVersion"] = 2;
-                       d["preferences"]["textSize"] = "huge";
-                   }),
-                   Error::invalidData()},
-        DecodeCase{"MissingExportDate", edited([](json& d) { d.erase("exportedAt"); }), Error::invalidData()},
-        DecodeCase{"ExportDateAsSeconds", edited([](json& d) { d["exportedAt"] = 802929600; }), Error::invalidData()},
-        DecodeCase{"ExportDateNotISO", edited([](json& d) { d["exportedAt"] = "12/12/2026"; }), Error::invalidData()},
-        DecodeCase{"MissingPreferences", edited([](json& d) { d.erase("preferences"); }), Error::invalidData()},
-        DecodeCase{"MissingName", edited([](json& d) { d.erase("appName"); }), Error::invalidData()},
-        DecodeCase{"VersionAsText", edited([](json& d) { d["documentVersion"] = "1"; }), Error::invalidData()},
-        DecodeCase{"FractionalVersion", edited([](json& d) { d["documentVersion"] = 1.5; }), Error::invalidData()},
-        DecodeCase{"NestedDateInSecondsForm",
-                   edited([](json& d) {
-                       d["preferences"]["profileScheduleLastFiredAtByID"] = json{{"s1", 802929600}};
-                   }),
-                   Error::invalidData()},
-        DecodeCase{"NotJSON", [] { return std::string("{\"appName\": "); }, Error::invalidData()},
-        DecodeCase{"Empty", [] { return std::string(); }, Error::invalidData()},
-        DecodeCase{"TopLevelArray", [] { return std::string("[1, 2]"); }, Error::invalidData()},
-        DecodeCase{"InvalidUTF8",
-                   [] {
-                       auto text = documentJSON().dump();
-                       text.replace(text.find("Ulvo"), 4, "Ul\xff\xfe");
-                       return text;
-                   },
-                   Error::invalidData()},
-        DecodeCase{"UnsafeColourValue",
-                   edited([](json& d) {
-                       d["preferences"]["displayAdjustments"]["k"] = adjustmentWith(&ColorAdjustment::gamma, 3.5);
-                   }),
-                   Error::unsafeColorAdjustment("디스플레이 k")},
-        DecodeCase{"UnsafeColourInWrongVersion",
-                   edited([](json& d) {
-                       d["documentVersion"] = 3;
-                       d["preferences"]["displayAdjustments"]["k"] = adjustmentWith(&ColorAdjustment::gamma, 3.5);
-                   }),
-                   Error::unsupportedDocumentVersion(3)}));
+    ::
+        testing::
+            Values(
+                DecodeCase{"CurrentName", edited([](json&) {}), std::nullopt},
+                DecodeCase{"LegacyName", edited([](json& d) { d["appName"] = "Quillane"; }), std::nullopt},
+                DecodeCase{"VersionWrittenAsWholeFloat", edited([](json& d) { d["documentVersion"] = 1.0; }),
+                           std::nullopt},
+                DecodeCase{"NameInLowerCase", edited([](json& d) { d["appName"] = "ulvo"; }),
+                           Error::unsupportedAppName("ulvo")},
+                DecodeCase{"OtherProgram", edited([](json& d) { d["appName"] = "Other"; }),
+                           Error::unsupportedAppName("Other")},
+                DecodeCase{"VersionTwo", edited([](json& d) { d["documentVersion"] = 2; }),
+                           Error::unsupportedDocumentVersion(2)},
+                DecodeCase{"NameIsCheckedBeforeVersion", edited([](json& d) {
+                               d["appName"] = "Other";
+                               d["documentVersion"] = 2;
+                           }),
+                           Error::unsupportedAppName("Other")},
+                // The version is looked at only once the whole document has decoded.
+                DecodeCase{"VersionTwoWithBrokenRecord", edited([](json& d) {
+                               d["documentVersion"] = 2;
+                               d["preferences"]["textSize"] = "huge";
+                           }),
+                           Error::invalidData()},
+                DecodeCase{"MissingExportDate", edited([](json& d) { d.erase("exportedAt"); }), Error::invalidData()},
+                DecodeCase{"ExportDateAsSeconds", edited([](json& d) { d["exportedAt"] = 802929600; }),
+                           Error::invalidData()},
+                DecodeCase{"ExportDateNotISO", edited([](json& d) { d["exportedAt"] = "12/12/2026"; }),
+                           Error::invalidData()},
+                DecodeCase{"MissingPreferences", edited([](json& d) { d.erase("preferences"); }), Error::invalidData()},
+                DecodeCase{"MissingName", edited([](json& d) { d.erase("appName"); }), Error::invalidData()},
+                DecodeCase{"VersionAsText", edited([](json& d) { d["documentVersion"] = "1"; }), Error::invalidData()},
+                DecodeCase{"FractionalVersion", edited([](json& d) { d["documentVersion"] = 1.5; }),
+                           Error::invalidData()},
+                DecodeCase{"NestedDateInSecondsForm",
+                           edited(
+                               [](json& d) {
+                                   d["preferences"]["profileScheduleLastFiredAtByID"] = json{{"s1", 802929600}};
+                               }),
+                           Error::invalidData()},
+                DecodeCase{"NotJSON", [] { return std::string("{\"appName\": "); }, Error::invalidData()},
+                DecodeCase{"Empty", [] { return std::string(); }, Error::invalidData()},
+                DecodeCase{"TopLevelArray", [] { return std::string("[1, 2]"); }, Error::invalidData()},
+                DecodeCase{
+                    "InvalidUTF8",
+                    [] {
+                        auto text = documentJSON().dump();
+                        text.replace(text.find("Ulvo"), 4, "Ul\xff\xfe");
+                        return text;
+                    },
+                    Error::invalidData()},
+                DecodeCase{"UnsafeColourValue", edited([](json& d) {
+                               d["preferences"]["displayAdjustments"]["k"] =
+                                   adjustmentWith(&ColorAdjustment::gamma, 3.5);
+                           }),
+                           Error::unsafeColorAdjustment("디스플레이 k")},
+                DecodeCase{"UnsafeColourInWrongVersion", edited([](json& d) {
+                               d["documentVersion"] = 3;
+                               d["preferences"]["displayAdjustments"]["k"] =
+                                   adjustmentWith(&ColorAdjustment::gamma, 3.5);
+                           }),
+                           Error::unsupportedDocumentVersion(3)}));
 
 ColorAdjustment unsafe() {
     return adjustmentWith(&ColorAdjustment::contrast, 2.5);
@@ -209,12 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt},
         SafetyCase{"GainOfZero", [] { return withDisplayValue("d", adjustmentWith(&ColorAdjustment::redGain, 0)); },
                    std::nullopt},
-        SafetyCase{"BrightnessJustAbove",
-                   [] { return withDisplayValue("d", adjustmentWith(&ColorAdjustment::softwareBrightness, 1.5000001)); },
-                   "디스플레이 d"},
-        SafetyCase{"BrightnessJustBelow",
-                   [] { return withDisplayValue("d", adjustmentWith(&ColorAdjustment::softwareBrightness, 0.0999999)); },
-                   "디스플레이 d"},
+        SafetyCase{
+            "BrightnessJustAbove",
+            [] { return withDisplayValue("d", adjustmentWith(&ColorAdjustment::softwareBrightness, 1.5000001)); },
+            "디스플레이 d"},
+        SafetyCase{
+            "BrightnessJustBelow",
+            [] { return withDisplayValue("d", adjustmentWith(&ColorAdjustment::softwareBrightness, 0.0999999)); },
+            "디스플레이 d"},
         SafetyCase{"WarmthNotANumber",
                    [] {
                        return withDisplayValue(
@@ -241,14 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
                        return preferences;
                    },
                    "디스플레이 z"},
-        SafetyCase{"PresetsInListOrder",
-                   [] {
-                       QuillanePreferences preferences;
-                       preferences.customPresets.push_back({"p1", "안전", ColorAdjustment{}, DisplayPreset::Kind::custom});
-                       preferences.customPresets.push_back({"p2", "위험", unsafe(), DisplayPreset::Kind::custom});
-                       return preferences;
-                   },
-                   "프리셋 위험"},
+        SafetyCase{
+            "PresetsInListOrder",
+            [] {
+                QuillanePreferences preferences;
+                preferences.customPresets.push_back({"p1", "안전", ColorAdjustment{}, DisplayPreset::Kind::custom});
+                preferences.customPresets.push_back({"p2", "위험", unsafe(), DisplayPreset::Kind::custom});
+                return preferences;
+            },
+            "프리셋 위험"},
         SafetyCase{"SceneFallback",
                    [] {
                        QuillanePreferences preferences;
@@ -278,7 +290,8 @@ TEST(QuillaneSettingsDocumentError, DescriptionsAreTheTextsShownToTheUser) {
         {Error::unsupportedDocumentVersion(2), "지원하지 않는 설정 파일 버전입니다: 2"},
         {Error::fileTooLarge(quillaneSettingsDocumentMaximumBytes),
          "설정 파일이 너무 큽니다. 최대 1 MB 이하의 Ulvo 설정 파일만 가져올 수 있습니다."},
-        {Error::unsafeColorAdjustment("프리셋 밤"), "안전 범위를 벗어난 화면 색상값이 있어 가져오기를 중단했습니다: 프리셋 밤"},
+        {Error::unsafeColorAdjustment("프리셋 밤"),
+         "안전 범위를 벗어난 화면 색상값이 있어 가져오기를 중단했습니다: 프리셋 밤"},
         {Error::invalidData(), "설정 파일을 읽을 수 없습니다."},
     };
     for (const auto& c : cases) {
@@ -291,9 +304,8 @@ TEST(FileStyleByteCountText, UsesDecimalUnitsWithAdaptivePrecision) {
         std::int64_t bytes;
         const char* text;
     } cases[] = {
-        {0, "0 bytes"},         {1, "1 byte"},          {999, "999 bytes"},     {1'000, "1 KB"},
-        {1'499, "1 KB"},        {999'499, "999 KB"},    {999'999, "1 MB"},      {1'048'576, "1 MB"},
-        {1'500'000, "1.5 MB"},  {2'250'000'000, "2.25 GB"},
+        {0, "0 bytes"},      {1, "1 byte"},     {999, "999 bytes"},  {1'000, "1 KB"},       {1'499, "1 KB"},
+        {999'499, "999 KB"}, {999'999, "1 MB"}, {1'048'576, "1 MB"}, {1'500'000, "1.5 MB"}, {2'250'000'000, "2.25 GB"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fileStyleByteCountText(c.bytes), c.text) << c.bytes;

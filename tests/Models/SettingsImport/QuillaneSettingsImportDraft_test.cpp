@@ -117,10 +117,14 @@ TEST(QuillaneSettingsImportDisplayState, TitlesNameTheSingleKindOrSayPerDisplayS
         const char* skipped;
     } cases[] = {
         {{"k", true, false, false}, {"색상값"}, "가져온 색상값 연결", "가져온 색상값 건너뛰기"},
-        {{"k", false, false, true}, {"사용자 지정 입력 소스"}, "가져온 사용자 지정 입력 소스 연결",
+        {{"k", false, false, true},
+         {"사용자 지정 입력 소스"},
+         "가져온 사용자 지정 입력 소스 연결",
          "가져온 사용자 지정 입력 소스 건너뛰기"},
         {{"k", true, true, false}, {"색상값", "밝기 보정"}, "가져온 화면별 설정 연결", "가져온 화면별 설정 건너뛰기"},
-        {{"k", true, true, true}, {"색상값", "밝기 보정", "사용자 지정 입력 소스"}, "가져온 화면별 설정 연결",
+        {{"k", true, true, true},
+         {"색상값", "밝기 보정", "사용자 지정 입력 소스"},
+         "가져온 화면별 설정 연결",
          "가져온 화면별 설정 건너뛰기"},
         {{"k", false, false, false}, {}, "가져온 화면별 설정 연결", "가져온 화면별 설정 건너뛰기"},
     };
@@ -133,7 +137,8 @@ TEST(QuillaneSettingsImportDisplayState, TitlesNameTheSingleKindOrSayPerDisplayS
 
 TEST(QuillaneSettingsImportSummary, CountsTheFilesOwnValues) {
     QuillanePreferences preferences;
-    preferences.customDDCInputSourcesByDisplayIdentity = {{"a", {{"x", "X", 40}, {"y", "Y", 41}}}, {"b", {{"z", "Z", 42}}}};
+    preferences.customDDCInputSourcesByDisplayIdentity = {{"a", {{"x", "X", 40}, {"y", "Y", 41}}},
+                                                          {"b", {{"z", "Z", 42}}}};
     preferences.profileSchedules = {{"s1", "아침", "work", ProfileSchedule::Wake{}, true},
                                     {"s2", "저녁", "night", ProfileSchedule::Wake{}, false}};
     preferences.sceneHotKeyBindings[0].enabled = false;

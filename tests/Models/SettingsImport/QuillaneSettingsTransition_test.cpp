@@ -19,8 +19,8 @@ using Mapping = QuillaneSettingsImportDisplayMapping;
 using Error = QuillaneSettingsTransitionError;
 using test::warmAdjustment;
 
-Mapping mapping(std::string imported, std::optional<std::string> target, std::optional<std::string> importedAliasKey = {},
-                std::optional<std::string> targetAliasKey = {}) {
+Mapping mapping(std::string imported, std::optional<std::string> target,
+                std::optional<std::string> importedAliasKey = {}, std::optional<std::string> targetAliasKey = {}) {
     return {std::move(imported), std::move(target), std::move(importedAliasKey), std::move(targetAliasKey)};
 }
 
@@ -182,7 +182,8 @@ TEST(QuillaneSettingsTransition, TargetChecksRefuseDuplicatesFirstThenLookAlikes
 TEST(QuillaneSettingsTransition, ColourValuesMoveToTheirTargetsAndTheLaterOneWins) {
     const std::vector<QuillaneSettingsImportDisplayAdjustment> adjustments{
         {"a", warmAdjustment(0.1)}, {"b", warmAdjustment(0.2)}, {"c", warmAdjustment(0.3)}, {"d", warmAdjustment(0.4)}};
-    const std::vector<Mapping> mappings{mapping("a", "x"), mapping("b", "x"), mapping("c", ""), mapping("d", std::nullopt)};
+    const std::vector<Mapping> mappings{mapping("a", "x"), mapping("b", "x"), mapping("c", ""),
+                                        mapping("d", std::nullopt)};
 
     EXPECT_EQ(Transition::mappedDisplayAdjustments(adjustments, mappings),
               (std::map<std::string, ColorAdjustment>{{"x", warmAdjustment(0.2)}}));
@@ -208,7 +209,8 @@ TEST(QuillaneSettingsTransition, InputSourcesOfDisplaysSharingATargetAreJoinedAn
 
     const auto mapped = Transition::mappedCustomDDCInputSources(sources, mappings);
 
-    const std::vector<CustomDDCInputSource> expected{{"dock", "Dock", 40}, {"tv", "TV", 41}, {"dock-42", "Other dock", 42}};
+    const std::vector<CustomDDCInputSource> expected{
+        {"dock", "Dock", 40}, {"tv", "TV", 41}, {"dock-42", "Other dock", 42}};
     EXPECT_EQ(mapped, (std::map<std::string, std::vector<CustomDDCInputSource>>{{"x", expected}}));
 }
 
@@ -244,13 +246,13 @@ TEST(QuillaneSettingsTransition, ConfirmedFullImportMovesValuesToTheChosenDispla
     // The user points the old displays at this desk's monitors; alias keys are left to the import.
     const std::vector<Mapping> chosen{mapping("old-serial", desk.serial()), mapping("old-solo", desk.solo())};
 
-    const auto result = Transition::importedPreferences(draft, QuillaneSettingsImportMode::fullWithDisplayMapping, chosen,
-                                                        true, records.current, desk.displays());
+    const auto result = Transition::importedPreferences(draft, QuillaneSettingsImportMode::fullWithDisplayMapping,
+                                                        chosen, true, records.current, desk.displays());
 
     ASSERT_TRUE(std::holds_alternative<QuillanePreferences>(result));
     const auto& stored = std::get<QuillanePreferences>(result);
     EXPECT_EQ(stored.displayAdjustments, (std::map<std::string, ColorAdjustment>{{desk.serial(), warmAdjustment(0.1)},
-                                                                                {desk.solo(), warmAdjustment(0.2)}}));
+                                                                                 {desk.solo(), warmAdjustment(0.2)}}));
     EXPECT_EQ(stored.brightnessSyncCalibrationOffsetsByDisplayIdentity,
               (std::map<std::string, double>{{desk.serial(), 0.1}}));
     EXPECT_EQ(stored.customDDCInputSourcesByDisplayIdentity,
@@ -277,9 +279,11 @@ TEST(QuillaneSettingsTransition, ConfirmedImportNeverTargetsLookAlikeDisplays) {
         std::vector<Mapping> mappings;
         Error error;
     } cases[] = {
-        {"LookAlike", {mapping("a", desk.twin())},
+        {"LookAlike",
+         {mapping("a", desk.twin())},
          Error::ambiguousImportTarget(QuillaneSettingsImportDisplayAdjustment::displayLabel(desk.twin()))},
-        {"SameDisplayTwice", {mapping("a", desk.serial()), mapping("b", desk.serial())},
+        {"SameDisplayTwice",
+         {mapping("a", desk.serial()), mapping("b", desk.serial())},
          Error::duplicateImportTarget("저장된 디스플레이 1234/5678")},
     };
     for (const auto& c : cases) {
@@ -304,9 +308,9 @@ TEST(QuillaneSettingsTransition, GlobalOnlyImportKeepsThisMachinesDisplayValuesA
     // A look-alike target would fail in the full mode; this mode reads no mapping.
     const test::ImportDesk desk;
 
-    const auto result = Transition::importedPreferences(draft, QuillaneSettingsImportMode::globalOnly,
-                                                        {mapping("theirs", desk.twin())}, true, records.current,
-                                                        desk.displays());
+    const auto result =
+        Transition::importedPreferences(draft, QuillaneSettingsImportMode::globalOnly, {mapping("theirs", desk.twin())},
+                                        true, records.current, desk.displays());
 
     ASSERT_TRUE(std::holds_alternative<QuillanePreferences>(result));
     const auto& stored = std::get<QuillanePreferences>(result);
@@ -354,7 +358,8 @@ TEST(QuillaneSettingsTransition, RenamesTrimAndRefuseWhatCannotBeRenamed) {
     scene.name = "old";
     DisplayScene builtInScene = scene;
     builtInScene.kind = DisplayScene::Kind::builtIn;
-    EXPECT_EQ(std::get<std::vector<DisplayScene>>(Transition::renamedCustomScenes({scene}, scene, " 밤 "))[0].name, "밤");
+    EXPECT_EQ(std::get<std::vector<DisplayScene>>(Transition::renamedCustomScenes({scene}, scene, " 밤 "))[0].name,
+              "밤");
     EXPECT_EQ(std::get<Error>(Transition::renamedCustomScenes({scene}, builtInScene, "밤")),
               Error::of(Kind::builtInSceneImmutable));
     EXPECT_EQ(std::get<Error>(Transition::renamedCustomScenes({scene}, scene, "\t")), Error::of(Kind::emptySceneName));
@@ -365,7 +370,8 @@ TEST(QuillaneSettingsTransition, RenamesTrimAndRefuseWhatCannotBeRenamed) {
     desk.name = "old";
     EXPECT_EQ(std::get<std::vector<DisplaySetupPreset>>(Transition::renamedSetupPresets({desk}, desk, "책상 "))[0].name,
               "책상");
-    EXPECT_EQ(std::get<Error>(Transition::renamedSetupPresets({desk}, desk, " ")), Error::of(Kind::emptySetupPresetName));
+    EXPECT_EQ(std::get<Error>(Transition::renamedSetupPresets({desk}, desk, " ")),
+              Error::of(Kind::emptySetupPresetName));
     EXPECT_EQ(std::get<Error>(Transition::renamedSetupPresets({}, desk, "책상")), Error::of(Kind::setupPresetNotFound));
 }
 
@@ -375,7 +381,8 @@ TEST(QuillaneSettingsTransitionError, DescriptionsAreTheTextsShownToTheUser) {
         Error error;
         const char* text;
     } cases[] = {
-        {Error::duplicateImportTarget("저장된 디스플레이 1/2"), "같은 디스플레이가 두 번 선택되었습니다: 저장된 디스플레이 1/2"},
+        {Error::duplicateImportTarget("저장된 디스플레이 1/2"),
+         "같은 디스플레이가 두 번 선택되었습니다: 저장된 디스플레이 1/2"},
         {Error::ambiguousImportTarget("twin"), "구분이 불확실한 디스플레이에는 자동으로 연결할 수 없습니다: twin"},
         {Error::of(Kind::builtInPresetImmutable), "기본 프리셋은 수정할 수 없습니다."},
         {Error::of(Kind::emptyPresetName), "프리셋 이름을 입력하세요"},

@@ -43,18 +43,39 @@ TEST(SupportSummary, AssembledForTheFixtureDisplays) {
         bool hasReliableSerial;
     };
     const std::vector<Case> cases{
-        {"built-in panel", builtInPanel(), "내장 디스플레이", "내장 디스플레이", Status::available,
-         {Status::available, Status::available, Status::unavailable, Status::available, Status::informational}, false},
-        {"answering monitor", answeringMonitor(), "Studio Panel", "외장 디스플레이", Status::available,
-         {Status::available, Status::informational, Status::available, Status::available, Status::informational}, true},
-        {"silent monitor: unavailable monitor control makes the display limited", silentMonitor(), "디스플레이 3",
-         "외장 디스플레이", Status::limited,
+        {"built-in panel",
+         builtInPanel(),
+         "내장 디스플레이",
+         "내장 디스플레이",
+         Status::available,
+         {Status::available, Status::available, Status::unavailable, Status::available, Status::informational},
+         false},
+        {"answering monitor",
+         answeringMonitor(),
+         "Studio Panel",
+         "외장 디스플레이",
+         Status::available,
+         {Status::available, Status::informational, Status::available, Status::available, Status::informational},
+         true},
+        {"silent monitor: unavailable monitor control makes the display limited",
+         silentMonitor(),
+         "디스플레이 3",
+         "외장 디스플레이",
+         Status::limited,
          {Status::available, Status::informational, Status::unavailable, Status::available, Status::informational},
          false},
-        {"unchecked monitor", uncheckedMonitor(), "Office Screen", "외장 디스플레이", Status::needsCheck,
+        {"unchecked monitor",
+         uncheckedMonitor(),
+         "Office Screen",
+         "외장 디스플레이",
+         Status::needsCheck,
          {Status::available, Status::informational, Status::needsCheck, Status::informational, Status::informational},
          true},
-        {"profile unreadable", monitorWithoutProfile(), "Studio Panel", "외장 디스플레이", Status::available,
+        {"profile unreadable",
+         monitorWithoutProfile(),
+         "Studio Panel",
+         "외장 디스플레이",
+         Status::available,
          {Status::available, Status::informational, Status::available, Status::unavailable, Status::informational},
          true},
     };
@@ -68,9 +89,9 @@ TEST(SupportSummary, AssembledForTheFixtureDisplays) {
         EXPECT_EQ(summary.overallStatus, testCase.overallStatus);
         const auto monitorRow = summary.capabilities.at(2);
         EXPECT_EQ(summary.overallMessage, Builder::overallMessage(testCase.overallStatus, input.display, monitorRow));
-        EXPECT_EQ(rowIDs(summary), (std::vector<std::string>{"software-color", "native-brightness",
-                                                             "monitor-direct-control", "color-profile",
-                                                             "display-identity"}));
+        EXPECT_EQ(rowIDs(summary),
+                  (std::vector<std::string>{"software-color", "native-brightness", "monitor-direct-control",
+                                            "color-profile", "display-identity"}));
         EXPECT_EQ(rowStatuses(summary), testCase.rows);
         EXPECT_EQ(summary.wizardSteps.size(), 4u);
         EXPECT_EQ(summary.technicalDetails,
@@ -98,10 +119,8 @@ TEST(SupportSummary, TitlePrefersANonEmptyAliasOverTheLocalizedName) {
         std::string title;
     };
     const std::vector<Case> cases{
-        {"왼쪽 모니터", Language::korean, "왼쪽 모니터"},
-        {"왼쪽 모니터", Language::english, "왼쪽 모니터"},
-        {std::string(), Language::korean, "디스플레이 3"},
-        {std::nullopt, Language::korean, "디스플레이 3"},
+        {"왼쪽 모니터", Language::korean, "왼쪽 모니터"},  {"왼쪽 모니터", Language::english, "왼쪽 모니터"},
+        {std::string(), Language::korean, "디스플레이 3"}, {std::nullopt, Language::korean, "디스플레이 3"},
         {std::nullopt, Language::english, "Display 3"},
     };
     for (const auto& testCase : cases) {
@@ -147,9 +166,8 @@ TEST(SupportSummary, EnglishTranslatesEveryTextButTheTitleAndCapabilityLine) {
         const auto english = Builder::summary(input);
 
         EXPECT_EQ(english.title, fixture.display.name);
-        EXPECT_EQ(english.capabilityLine,
-                  QuillaneMonitorCapabilityReport::summaryLine(fixture.ddcSnapshot, fixture.display.isBuiltin,
-                                                               Language::english));
+        EXPECT_EQ(english.capabilityLine, QuillaneMonitorCapabilityReport::summaryLine(
+                                              fixture.ddcSnapshot, fixture.display.isBuiltin, Language::english));
         EXPECT_EQ(english.subtitle, localizedString(Language::english, korean.subtitle));
         EXPECT_EQ(english.overallMessage, localizedString(Language::english, korean.overallMessage));
         EXPECT_EQ(english.overallStatus, korean.overallStatus);
@@ -201,9 +219,13 @@ TEST(SupportSummary, TranslationTouchesNoIdentifierOrFlagAndLeavesAbsentTextsAbs
     summary.title = "내장 디스플레이";
     summary.subtitle = "외장 디스플레이";
     summary.capabilityLine = "직접 제어 가능 · 모니터 밝기";
-    summary.capabilities = {{"software-color", "앱 색감 조정", "설명", Status::available, std::nullopt,
-                             {{QuillaneSupportActionKind::readOnlyChecklist, "먼저 여기서 시작", std::nullopt, false,
-                               std::nullopt}}}};
+    summary.capabilities = {
+        {"software-color",
+         "앱 색감 조정",
+         "설명",
+         Status::available,
+         std::nullopt,
+         {{QuillaneSupportActionKind::readOnlyChecklist, "먼저 여기서 시작", std::nullopt, false, std::nullopt}}}};
     summary.technicalDetails = {"읽음"};
     const auto english = summary.localized(Language::english);
     EXPECT_EQ(english.title, "내장 디스플레이");

@@ -46,8 +46,8 @@ struct DDCRowCase {
 
 QuillaneSupportCapabilityRow monitorRow(std::string detail, Status status, std::optional<std::string> technicalDetail,
                                         std::vector<QuillaneSupportAction> actions) {
-    return {"monitor-direct-control", "모니터 자체 설정", std::move(detail), status, std::move(technicalDetail),
-            std::move(actions)};
+    return {"monitor-direct-control",   "모니터 자체 설정", std::move(detail), status,
+            std::move(technicalDetail), std::move(actions)};
 }
 
 std::vector<DDCRowCase> ddcRowCases() {
@@ -73,7 +73,8 @@ std::vector<DDCRowCase> ddcRowCases() {
         {"unchecked", display, badge(BadgeKind::unchecked, detail), std::nullopt, std::nullopt, false,
          monitorRow(unchecked, Status::needsCheck, detail, {probeDDC("모니터 자체 설정 확인", true, std::nullopt)})},
         {"unchecked while busy", display, badge(BadgeKind::unchecked), std::nullopt, std::nullopt, true,
-         monitorRow(unchecked, Status::needsCheck, std::nullopt, {probeDDC("모니터 자체 설정 확인", false, busyReason)})},
+         monitorRow(unchecked, Status::needsCheck, std::nullopt,
+                    {probeDDC("모니터 자체 설정 확인", false, busyReason)})},
         {"checking", display, badge(BadgeKind::checking, detail), std::nullopt, std::nullopt, true,
          monitorRow("모니터가 답하는지 확인 중입니다. 케이블이나 허브에 따라 몇 초 걸릴 수 있습니다.", Status::checking,
                     detail, {probeDDC("확인 중…", false, "이미 확인 중입니다.")})},
@@ -90,8 +91,8 @@ std::vector<DDCRowCase> ddcRowCases() {
          std::nullopt, savedEvidence(display, {0x05, 0x10}, {0x12}), false,
          monitorRow(partialHead + "사용 가능: 모니터 밝기", Status::available, detail,
                     {openHardware("확인된 항목 보기")})},
-        {"confirmed partial with nothing answered", display, badge(BadgeKind::confirmed), probe(5, {}, {DDCVCPCode::brightness}),
-         std::nullopt, false,
+        {"confirmed partial with nothing answered", display, badge(BadgeKind::confirmed),
+         probe(5, {}, {DDCVCPCode::brightness}), std::nullopt, false,
          monitorRow(partialHead + "답한 항목만 표시합니다.", Status::available, std::nullopt,
                     {openHardware("확인된 항목 보기")})},
         {"unstable lists what answered", display, badge(BadgeKind::unstable, detail),
@@ -104,9 +105,11 @@ std::vector<DDCRowCase> ddcRowCases() {
                     {openHardware("가능한 항목 보기")})},
         {"unsupported", display, badge(BadgeKind::unsupported, detail), probe(5, {}, {DDCVCPCode::brightness}),
          std::nullopt, false,
-         monitorRow(unsupported, Status::unavailable, detail, {cableChecklist, probeDDC("다시 확인", true, std::nullopt)})},
+         monitorRow(unsupported, Status::unavailable, detail,
+                    {cableChecklist, probeDDC("다시 확인", true, std::nullopt)})},
         {"unsupported while busy", display, badge(BadgeKind::unsupported, detail), std::nullopt, std::nullopt, true,
-         monitorRow(unsupported, Status::unavailable, detail, {cableChecklist, probeDDC("다시 확인", false, busyReason)})},
+         monitorRow(unsupported, Status::unavailable, detail,
+                    {cableChecklist, probeDDC("다시 확인", false, busyReason)})},
         {"recheck needed", display, badge(BadgeKind::recheckNeeded, detail), std::nullopt,
          savedEvidence(display, {0x10}), false,
          monitorRow(recheck, Status::needsCheck, detail, {probeDDC("다시 확인", true, std::nullopt)})},
@@ -139,12 +142,18 @@ TEST(SupportCapabilityRows, AnsweredControlsComeFromTheLatestCheckElseTheSavedEv
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {"latest check, listed by code", probe(5, {DDCVCPCode::audioVolume, DDCVCPCode::brightness, DDCVCPCode::inputSource}),
-         savedEvidence(display, {0x12}), {"모니터 밝기", "입력 소스", "모니터 볼륨"}},
+        {"latest check, listed by code",
+         probe(5, {DDCVCPCode::audioVolume, DDCVCPCode::brightness, DDCVCPCode::inputSource}),
+         savedEvidence(display, {0x12}),
+         {"모니터 밝기", "입력 소스", "모니터 볼륨"}},
         // Saved records are keyed by decimal text, so "141" (audio mute) comes before "16" there.
-        {"check without answers falls back to the evidence", probe(5, {}, {DDCVCPCode::brightness}),
-         savedEvidence(display, {0x8D, 0x62, 0x10}), {"모니터 밝기", "모니터 볼륨", "오디오 음소거"}},
-        {"unknown saved codes are dropped", std::nullopt, savedEvidence(display, {0x05, 0xFF, 0x12}, {0x10}),
+        {"check without answers falls back to the evidence",
+         probe(5, {}, {DDCVCPCode::brightness}),
+         savedEvidence(display, {0x8D, 0x62, 0x10}),
+         {"모니터 밝기", "모니터 볼륨", "오디오 음소거"}},
+        {"unknown saved codes are dropped",
+         std::nullopt,
+         savedEvidence(display, {0x05, 0xFF, 0x12}, {0x10}),
          {"모니터 대비"}},
         {"nothing known", std::nullopt, std::nullopt, {}},
     };
@@ -159,8 +168,8 @@ TEST(SupportCapabilityRows, ColorProfileRow) {
                                        "공유하기 전에 내용을 확인하는 리포트는 설정 창에서 만들 수 있습니다.", false,
                                        "이 화면은 안내만 표시합니다. 파일 생성은 설정 창에서 명시적으로 실행하세요."};
     const auto row = [&report](std::string detail, Status status, std::optional<std::string> technicalDetail) {
-        return QuillaneSupportCapabilityRow{"color-profile", "색상 기준", std::move(detail), status,
-                                            std::move(technicalDetail), {report}};
+        return QuillaneSupportCapabilityRow{
+            "color-profile", "색상 기준", std::move(detail), status, std::move(technicalDetail), {report}};
     };
     auto availableWithoutProfiles = readProfiles(7, {});
     availableWithoutProfiles.availability = DisplayColorProfileState::Availability::available;
@@ -180,7 +189,8 @@ TEST(SupportCapabilityRows, ColorProfileRow) {
         {"unreadable without a message", unreadableProfiles(7, std::nullopt),
          row("이 디스플레이의 색상 기준 정보를 읽지 못했습니다.", Status::unavailable, "ColorSync 사용할 수 없음")},
         {"read, the current profile named",
-         readProfiles(7, {profile("a", "Adobe RGB", false), profile("b", "  Studio Panel  ", true), profile("c", "sRGB", false)}),
+         readProfiles(7, {profile("a", "Adobe RGB", false), profile("b", "  Studio Panel  ", true),
+                          profile("c", "sRGB", false)}),
          row("macOS 색상 기준을 읽었습니다. 현재: Studio Panel. 처음에는 바꾸지 않아도 됩니다.", Status::available,
              "ColorSync 프로파일 3개")},
         {"read without any profile", availableWithoutProfiles,
@@ -227,15 +237,17 @@ TEST(SupportCapabilityRows, IdentityRowTrustsTheSnapshotSerialNotTheDescriptor) 
          reliableText, "안정적인 고유번호 있음"},
         {"reliable descriptor but serial 0", withoutSerial, descriptor(DisplayIdentityConfidence::reliable),
          Status::informational, noSerialText, "안정적인 고유번호 없음"},
-        {"no descriptor, serial", withSerial, std::nullopt, Status::informational, reliableText, "안정적인 고유번호 있음"},
+        {"no descriptor, serial", withSerial, std::nullopt, Status::informational, reliableText,
+         "안정적인 고유번호 있음"},
         {"no descriptor, serial 0", withoutSerial, std::nullopt, Status::informational, noSerialText,
          "안정적인 고유번호 없음"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(Builder::identityCapabilityRow(testCase.display, testCase.descriptor),
-                  (QuillaneSupportCapabilityRow{"display-identity", "화면 구분", testCase.detail, testCase.status,
-                                                testCase.technicalDetail, {}}));
+        EXPECT_EQ(
+            Builder::identityCapabilityRow(testCase.display, testCase.descriptor),
+            (QuillaneSupportCapabilityRow{
+                "display-identity", "화면 구분", testCase.detail, testCase.status, testCase.technicalDetail, {}}));
     }
 }
 
@@ -262,9 +274,10 @@ TEST(SupportCapabilityRows, PlatformBrightnessRow) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(Builder::hardwareBrightnessCapabilityRow(testCase.display),
-                  (QuillaneSupportCapabilityRow{"native-brightness", "macOS 밝기", testCase.detail, testCase.status,
-                                                testCase.technicalDetail, {}}));
+        EXPECT_EQ(
+            Builder::hardwareBrightnessCapabilityRow(testCase.display),
+            (QuillaneSupportCapabilityRow{
+                "native-brightness", "macOS 밝기", testCase.detail, testCase.status, testCase.technicalDetail, {}}));
     }
 }
 

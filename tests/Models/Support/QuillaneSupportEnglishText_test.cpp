@@ -126,9 +126,9 @@ QuillaneDisplaySupportSummaryInput inEnglish(QuillaneDisplaySupportSummaryInput 
     if (input.capabilityEntry) {
         input.capabilityEntry->lastCheckedAt = checkedAt;
     }
-    input.ddcBadge = DDCCapabilityBadgeResolver::badge(input.display, input.capabilityEntry, input.isDDCBusy, true,
-                                                       now, DDCCapabilityBadgeResolver::defaultStaleInterval,
-                                                       Language::english);
+    input.ddcBadge =
+        DDCCapabilityBadgeResolver::badge(input.display, input.capabilityEntry, input.isDDCBusy, true, now,
+                                          DDCCapabilityBadgeResolver::defaultStaleInterval, Language::english);
     return input;
 }
 
@@ -173,8 +173,8 @@ std::vector<EnglishCase> englishCases() {
     // Busy with something else than a check: the badge stays, the check button waits.
     auto busyUncheckedInEnglish = inEnglish(uncheckedMonitor());
     busyUncheckedInEnglish.isDDCBusy = true;
-    cases.push_back({"unchecked while another transfer runs", busyUncheckedInEnglish, BadgeKind::unchecked,
-                     Status::needsCheck});
+    cases.push_back(
+        {"unchecked while another transfer runs", busyUncheckedInEnglish, BadgeKind::unchecked, Status::needsCheck});
 
     auto unstable = answeringMonitor();
     unstable.capabilityEntry = savedEvidence(unstable.display, {0x10, 0x12}, {0x60});

@@ -34,11 +34,14 @@ TEST(MonitorCapabilityReport, FourEverydayControlsMarkedByTheLatestCheck) {
     };
     const std::vector<Case> cases{
         {"no check", std::nullopt, {Marker::unchecked, Marker::unchecked, Marker::unchecked, Marker::unchecked}},
-        {"contrast answered, volume silent", probe(2, {DDCVCPCode::contrast}, {DDCVCPCode::audioVolume}),
+        {"contrast answered, volume silent",
+         probe(2, {DDCVCPCode::contrast}, {DDCVCPCode::audioVolume}),
          {Marker::unchecked, Marker::confirmed, Marker::unchecked, Marker::unsupported}},
-        {"other codes do not count", probe(2, {DDCVCPCode::audioMute, DDCVCPCode::redGain}, {DDCVCPCode::sharpness}),
+        {"other codes do not count",
+         probe(2, {DDCVCPCode::audioMute, DDCVCPCode::redGain}, {DDCVCPCode::sharpness}),
          {Marker::unchecked, Marker::unchecked, Marker::unchecked, Marker::unchecked}},
-        {"all four", probe(2, {DDCVCPCode::audioVolume, DDCVCPCode::inputSource, DDCVCPCode::contrast, DDCVCPCode::brightness}),
+        {"all four",
+         probe(2, {DDCVCPCode::audioVolume, DDCVCPCode::inputSource, DDCVCPCode::contrast, DDCVCPCode::brightness}),
          {Marker::confirmed, Marker::confirmed, Marker::confirmed, Marker::confirmed}},
     };
     for (const auto& testCase : cases) {
@@ -56,23 +59,21 @@ TEST(MonitorCapabilityReport, FourEverydayControlsMarkedByTheLatestCheck) {
 TEST(MonitorCapabilityReport, TitlesAndPhrasesInBothLanguages) {
     const auto snapshot = probe(2, {DDCVCPCode::brightness}, {DDCVCPCode::contrast});
     const auto korean = QuillaneMonitorCapabilityReport::capabilities(snapshot, Language::korean);
-    EXPECT_EQ(korean,
-              (std::vector<QuillaneMonitorCapability>{
-                  {DDCVCPCode::brightness, "모니터 밝기", "직접 제어 가능", Marker::confirmed},
-                  {DDCVCPCode::contrast, "모니터 대비", "기능 미확인", Marker::unsupported},
-                  {DDCVCPCode::inputSource, "입력 소스 전환", "확인 필요", Marker::unchecked},
-                  {DDCVCPCode::audioVolume, "스피커 볼륨", "확인 필요", Marker::unchecked},
-              }));
+    EXPECT_EQ(korean, (std::vector<QuillaneMonitorCapability>{
+                          {DDCVCPCode::brightness, "모니터 밝기", "직접 제어 가능", Marker::confirmed},
+                          {DDCVCPCode::contrast, "모니터 대비", "기능 미확인", Marker::unsupported},
+                          {DDCVCPCode::inputSource, "입력 소스 전환", "확인 필요", Marker::unchecked},
+                          {DDCVCPCode::audioVolume, "스피커 볼륨", "확인 필요", Marker::unchecked},
+                      }));
     const auto english = QuillaneMonitorCapabilityReport::capabilities(snapshot, Language::english);
-    EXPECT_EQ(english,
-              (std::vector<QuillaneMonitorCapability>{
-                  {DDCVCPCode::brightness, localizedString(Language::english, "모니터 밝기"),
-                   "Direct control available", Marker::confirmed},
-                  {DDCVCPCode::contrast, localizedString(Language::english, "모니터 대비"), "Capability unverified",
-                   Marker::unsupported},
-                  {DDCVCPCode::inputSource, "Input source switching", "Needs a check", Marker::unchecked},
-                  {DDCVCPCode::audioVolume, "Speaker volume", "Needs a check", Marker::unchecked},
-              }));
+    EXPECT_EQ(english, (std::vector<QuillaneMonitorCapability>{
+                           {DDCVCPCode::brightness, localizedString(Language::english, "모니터 밝기"),
+                            "Direct control available", Marker::confirmed},
+                           {DDCVCPCode::contrast, localizedString(Language::english, "모니터 대비"),
+                            "Capability unverified", Marker::unsupported},
+                           {DDCVCPCode::inputSource, "Input source switching", "Needs a check", Marker::unchecked},
+                           {DDCVCPCode::audioVolume, "Speaker volume", "Needs a check", Marker::unchecked},
+                       }));
 }
 
 TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
@@ -94,7 +95,8 @@ TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
          "Built-in display · uses Apple's own brightness path", Marker::confirmed},
         {"built-in without a check", std::nullopt, true, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
          "Built-in display · uses Apple's own brightness path", Marker::confirmed},
-        {"brightness and volume, in report order", volumeAndBrightness, false, "직접 제어 가능 · 모니터 밝기, 스피커 볼륨",
+        {"brightness and volume, in report order", volumeAndBrightness, false,
+         "직접 제어 가능 · 모니터 밝기, 스피커 볼륨",
          "Direct control available · " + englishBrightness + ", Speaker volume", Marker::confirmed},
         {"nothing answered", nothing, false, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
          "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
@@ -108,8 +110,9 @@ TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryLine(testCase.snapshot, testCase.isBuiltin, Language::korean),
                   testCase.korean);
-        EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryLine(testCase.snapshot, testCase.isBuiltin, Language::english),
-                  testCase.english);
+        EXPECT_EQ(
+            QuillaneMonitorCapabilityReport::summaryLine(testCase.snapshot, testCase.isBuiltin, Language::english),
+            testCase.english);
         EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryMarker(testCase.snapshot, testCase.isBuiltin),
                   testCase.marker);
     }
@@ -185,9 +188,10 @@ TEST(DisplayStateObservation, ObservedFromTheStoresRecords) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(QuillaneDisplayStateObservation::observe(display, "Display P3", testCase.state, testCase.externalChange),
-                  (QuillaneDisplayStateObservation{2, "2560×1440 · 60 Hz", "Display P3", testCase.freshness,
-                                                   testCase.currentProfileName}));
+        EXPECT_EQ(
+            QuillaneDisplayStateObservation::observe(display, "Display P3", testCase.state, testCase.externalChange),
+            (QuillaneDisplayStateObservation{2, "2560×1440 · 60 Hz", "Display P3", testCase.freshness,
+                                             testCase.currentProfileName}));
     }
     auto withoutMode = display;
     withoutMode.currentMode.reset();
@@ -201,7 +205,8 @@ TEST(SmallSupportRules, WorkModeReach) {
               (QuillaneWorkModeReach{"모니터 설정 포함", Marker::needsAttention}));
     EXPECT_EQ(QuillaneModeScope::workModeReach(true, Language::english),
               (QuillaneWorkModeReach{"Includes monitor settings", Marker::needsAttention}));
-    EXPECT_EQ(QuillaneModeScope::workModeReach(false, Language::korean), (QuillaneWorkModeReach{"화면 색만", std::nullopt}));
+    EXPECT_EQ(QuillaneModeScope::workModeReach(false, Language::korean),
+              (QuillaneWorkModeReach{"화면 색만", std::nullopt}));
     EXPECT_EQ(QuillaneModeScope::workModeReach(false, Language::english),
               (QuillaneWorkModeReach{"Screen colors only", std::nullopt}));
 }
@@ -215,8 +220,8 @@ TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {
     EXPECT_EQ(korean->title, "모니터 밝기는 여기서 조절할 수 없습니다");
     EXPECT_EQ(korean->availableCaption, "Ulvo 밝기는 그대로 쓸 수 있습니다");
     EXPECT_EQ(korean->steps, (std::vector<std::string>{"모니터 설정에서 DDC/CI 항목을 켭니다",
-                                                        "허브나 도크를 빼고 Mac에 직접 연결합니다",
-                                                        "다른 케이블로 바꿔 다시 확인합니다"}));
+                                                       "허브나 도크를 빼고 Mac에 직접 연결합니다",
+                                                       "다른 케이블로 바꿔 다시 확인합니다"}));
     EXPECT_EQ(korean->marker, Marker::unsupported);
     EXPECT_EQ(korean->recheckTitle, "다시 확인");
     EXPECT_EQ(korean->detailTitle, "자세히");
@@ -228,8 +233,8 @@ TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {
               "This monitor does not answer the Mac's request. That is not an error; it depends on the cable, the hub, "
               "and the monitor's own settings. Ulvo still adjusts this screen's color on the Adjust tab.");
     EXPECT_EQ(english->steps, (std::vector<std::string>{"Turn on the DDC/CI item in the monitor's own settings.",
-                                                         "Remove any hub or dock and connect straight to the Mac.",
-                                                         "Swap in a different cable and check again."}));
+                                                        "Remove any hub or dock and connect straight to the Mac.",
+                                                        "Swap in a different cable and check again."}));
     EXPECT_EQ(english->marker, Marker::unsupported);
     EXPECT_EQ(english->recheckTitle, "Check again");
     EXPECT_EQ(english->detailTitle, "Details");

@@ -25,12 +25,11 @@ QuillaneSupportAction action(Kind kind, std::string title, bool enabled = true) 
 }
 
 std::vector<QuillaneSupportWizardStep> stepsFor(const QuillaneDisplaySupportSummaryInput& input) {
-    return Builder::wizardSteps(
-        input.display,
-        Builder::ddcCapabilityRow(input.display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry,
-                                  input.isDDCBusy),
-        Builder::colorProfileCapabilityRow(input.colorProfileState),
-        Builder::identityCapabilityRow(input.display, input.identityDescriptor));
+    return Builder::wizardSteps(input.display,
+                                Builder::ddcCapabilityRow(input.display, input.ddcBadge, input.ddcSnapshot,
+                                                          input.capabilityEntry, input.isDDCBusy),
+                                Builder::colorProfileCapabilityRow(input.colorProfileState),
+                                Builder::identityCapabilityRow(input.display, input.identityDescriptor));
 }
 
 TEST(SupportWizardSteps, FourStepsForEveryDisplay) {
@@ -47,8 +46,8 @@ TEST(SupportWizardSteps, FourStepsForEveryDisplay) {
     };
     const std::vector<Case> cases{
         {"built-in panel", builtInPanel(), "direct-control-unavailable", "2. 내장 화면은 macOS 밝기를 씁니다",
-         Status::unavailable, "외장 모니터에서만 확인", false, "3. 화면을 직접 눈으로 확인하고 별칭은 이름표로만 쓰세요",
-         Status::informational},
+         Status::unavailable, "외장 모니터에서만 확인", false,
+         "3. 화면을 직접 눈으로 확인하고 별칭은 이름표로만 쓰세요", Status::informational},
         {"answering monitor", answeringMonitor(), "direct-control-open", "2. 확인된 모니터 설정만 여세요",
          Status::available, "모니터 자체 설정 열기", true, "3. 이 화면을 안정적으로 구분하는지 확인하세요",
          Status::informational},
@@ -117,8 +116,8 @@ TEST(SupportWizardSteps, SecondStepTakesTheFirstQualifyingActionOfTheMonitorRow)
          "행 설명", Status::limited, std::nullopt},
         {"limited with an open action after another", row("m", Status::limited, {probe, open}), "direct-control-open",
          "행 설명", Status::limited, open},
-        {"checking takes whatever comes first", row("m", Status::checking, {report, probe}),
-         "direct-control-checking", "끝나면 쓸 수 있는 항목만 남깁니다.", Status::checking, report},
+        {"checking takes whatever comes first", row("m", Status::checking, {report, probe}), "direct-control-checking",
+         "끝나면 쓸 수 있는 항목만 남깁니다.", Status::checking, report},
         {"informational keeps the row's status", row("m", Status::informational, {open}), "direct-control-info",
          "행 설명", Status::informational, open},
         {"explicitAdvanced without actions", row("m", Status::explicitAdvanced), "direct-control-info", "행 설명",
@@ -163,8 +162,9 @@ TEST(SupportWizardSteps, IdentityStepTitleFollowsTheTechnicalDetail) {
         SCOPED_TRACE(testCase.technicalDetail.value_or("(none)"));
         auto identity = row("display-identity", Status::limited, {}, testCase.technicalDetail);
         identity.actions.push_back(action(Kind::readOnlyChecklist, "무시"));
-        EXPECT_EQ(Builder::identityWizardStep(identity),
-                  (QuillaneSupportWizardStep{"identity-note", testCase.title, "행 설명", Status::limited, std::nullopt}));
+        EXPECT_EQ(
+            Builder::identityWizardStep(identity),
+            (QuillaneSupportWizardStep{"identity-note", testCase.title, "행 설명", Status::limited, std::nullopt}));
     }
 }
 

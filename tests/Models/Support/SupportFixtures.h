@@ -120,8 +120,7 @@ inline QuillaneDisplaySupportSummaryInput answeringMonitor() {
     input.display.currentMode = mode(2560, 1440, 60);
     input.identityDescriptor = descriptorOf(input.display);
     input.ddcBadge = badge(DDCCapabilityBadgeKind::confirmed, "모니터 밝기, 모니터 대비, 모니터 볼륨");
-    input.ddcSnapshot =
-        probe(2, {DDCVCPCode::audioVolume, DDCVCPCode::brightness, DDCVCPCode::contrast});
+    input.ddcSnapshot = probe(2, {DDCVCPCode::audioVolume, DDCVCPCode::brightness, DDCVCPCode::contrast});
     input.capabilityEntry = savedEvidence(input.display, {0x10, 0x12, 0x62});
     input.colorProfileState = readProfiles(2, {profile("p1", "Studio Panel", true)});
     input.ddcReliability.probeStatus = DDCReliabilityProbeStatus::succeeded;
@@ -137,7 +136,8 @@ inline QuillaneDisplaySupportSummaryInput silentMonitor() {
     input.display.currentMode = mode(1920, 1080, 60);
     input.identityDescriptor = descriptorOf(input.display);
     input.ddcBadge = badge(DDCCapabilityBadgeKind::unsupported, "응답한 모니터 설정 항목이 없습니다.");
-    input.ddcSnapshot = probe(3, {}, {DDCVCPCode::inputSource, DDCVCPCode::brightness}, "모니터가 응답하지 않았습니다.");
+    input.ddcSnapshot =
+        probe(3, {}, {DDCVCPCode::inputSource, DDCVCPCode::brightness}, "모니터가 응답하지 않았습니다.");
     input.capabilityEntry = savedEvidence(input.display, {}, {}, {0x10, 0x60});
     input.colorProfileState = readProfiles(3, {profile("p1", "Generic", true)});
     input.ddcReliability.probeStatus = DDCReliabilityProbeStatus::failed;

@@ -41,7 +41,7 @@ void expectRawValues(const std::array<Enumeration, count>& allCases, const std::
 
 TEST(SupportRawValues, ExactlyTheCaseNames) {
     expectRawValues(quillaneSupportStatusAllCases, {"available", "needsCheck", "checking", "limited", "unavailable",
-                                                     "explicitAdvanced", "informational"});
+                                                    "explicitAdvanced", "informational"});
     expectRawValues(quillaneSupportActionKindAllCases,
                     {"probeDDC", "openHardwareSection", "openSettingsDiagnostics", "readOnlyChecklist"});
     expectRawValues(quillaneDisplayProfileFreshnessAllCases, {"read", "mayNeedRecheck", "readFailed", "notRead"});

@@ -15,8 +15,8 @@ struct EdidBuilder {
     std::string serialText{}; // empty: no serial descriptor
     bool breakChecksum = false;
 
-    static void putText(std::vector<std::uint8_t>& edid, std::size_t offset, std::uint8_t tag, const std::string& text)
-    {
+    static void putText(std::vector<std::uint8_t>& edid, std::size_t offset, std::uint8_t tag,
+                        const std::string& text) {
         edid[offset + 3] = tag;
         std::size_t i = 0;
         for (; i < text.size() && i < 13; ++i) edid[offset + 5 + i] = static_cast<std::uint8_t>(text[i]);
@@ -24,8 +24,7 @@ struct EdidBuilder {
         for (; i < 13; ++i) edid[offset + 5 + i] = 0x20;
     }
 
-    std::vector<std::uint8_t> bytes() const
-    {
+    std::vector<std::uint8_t> bytes() const {
         std::vector<std::uint8_t> edid(128, 0);
         const std::uint8_t header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
         std::copy(std::begin(header), std::end(header), edid.begin());

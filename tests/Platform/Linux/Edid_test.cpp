@@ -22,8 +22,7 @@ struct IdentityCase {
     std::uint32_t serial;
 };
 
-TEST(EdidTest, DecodesManufacturerProductAndSerial)
-{
+TEST(EdidTest, DecodesManufacturerProductAndSerial) {
     const IdentityCase cases[] = {
         {"Dell", {.manufacturer = "DEL", .product = 0xA0B1, .serial = 0x31313131}, 0x10AC, "DEL", 0xA0B1, 0x31313131},
         {"Apple", {.manufacturer = "APP", .product = 0xA012, .serial = 0}, 0x0610, "APP", 0xA012, 0},
@@ -46,8 +45,7 @@ TEST(EdidTest, DecodesManufacturerProductAndSerial)
     }
 }
 
-TEST(EdidTest, ReadsNameAndSerialDescriptorsButNotTimings)
-{
+TEST(EdidTest, ReadsNameAndSerialDescriptorsButNotTimings) {
     const auto full = parseEdid(EdidBuilder{.name = "DELL U2720Q", .serialText = "ABC123"}.bytes());
     ASSERT_TRUE(full);
     EXPECT_EQ(full->monitorName, "DELL U2720Q");
@@ -65,8 +63,7 @@ TEST(EdidTest, ReadsNameAndSerialDescriptorsButNotTimings)
     EXPECT_EQ(bare->serialText, std::nullopt);
 }
 
-TEST(EdidTest, RejectsBlocksThatAreNotValidEdid)
-{
+TEST(EdidTest, RejectsBlocksThatAreNotValidEdid) {
     auto good = EdidBuilder{.name = "Monitor"}.bytes();
     ASSERT_TRUE(parseEdid(good));
 
@@ -85,23 +82,20 @@ TEST(EdidTest, RejectsBlocksThatAreNotValidEdid)
     EXPECT_EQ(parseEdid(extended), parseEdid(good));
 }
 
-TEST(EdidTest, ShowsImpossibleManufacturerLettersAsQuestionMarks)
-{
+TEST(EdidTest, ShowsImpossibleManufacturerLettersAsQuestionMarks) {
     EXPECT_EQ(edidManufacturerLetters(0x0000), "???");
     EXPECT_EQ(edidManufacturerLetters(0x7FFF), "???");
     EXPECT_EQ(edidManufacturerLetters(0x10AC), "DEL");
 }
 
-TEST(StableDisplayUUIDTest, IsAnUpperCaseVersionEightUUID)
-{
+TEST(StableDisplayUUIDTest, IsAnUpperCaseVersionEightUUID) {
     const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-8[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
     for (const auto& uuid :
          {stableDisplayUUID(EdidBuilder{.serial = 7}.bytes(), "DP-1"), stableDisplayUUID({}, "HDMI-1")})
         EXPECT_TRUE(std::regex_match(uuid, form)) << uuid;
 }
 
-TEST(StableDisplayUUIDTest, FollowsTheMonitorAndItsConnectorOnlyWhereItMustTellMonitorsApart)
-{
+TEST(StableDisplayUUIDTest, FollowsTheMonitorAndItsConnectorOnlyWhereItMustTellMonitorsApart) {
     const auto withSerial = EdidBuilder{.serial = 1234}.bytes();
     const auto otherSerial = EdidBuilder{.serial = 1235}.bytes();
     const auto withSerialText = EdidBuilder{.serialText = "XYZ"}.bytes();
@@ -122,8 +116,7 @@ TEST(StableDisplayUUIDTest, FollowsTheMonitorAndItsConnectorOnlyWhereItMustTellM
     EXPECT_NE(stableDisplayUUID({}, "eDP-1"), stableDisplayUUID({}, "eDP-2"));
 }
 
-TEST(StableDisplayUUIDTest, DoesNotChangeBetweenBuilds)
-{
+TEST(StableDisplayUUIDTest, DoesNotChangeBetweenBuilds) {
     // Stored settings are keyed by these UUIDs: the derivation must never
     // drift.
     EXPECT_EQ(stableDisplayUUID(EdidBuilder{.serial = 1234}.bytes(), "DP-1"), "8E312999-E2C3-8E4B-9070-6DFF769D306A");

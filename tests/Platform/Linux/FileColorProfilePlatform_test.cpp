@@ -20,13 +20,11 @@ using ::testing::IsEmpty;
 constexpr const char* panelUUID = "0B1C2D3E-4F50-8172-9384-A5B6C7D8E9F0";
 constexpr const char* monitorUUID = "1A2B3C4D-5E6F-8071-8293-A4B5C6D7E8F9";
 
-void put32(std::string& bytes, std::size_t offset, std::uint32_t value)
-{
+void put32(std::string& bytes, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
 }
 
-std::string bigEndian32(std::uint32_t value)
-{
+std::string bigEndian32(std::uint32_t value) {
     std::string bytes(4, '\0');
     put32(bytes, 0, value);
     return bytes;
@@ -35,8 +33,7 @@ std::string bigEndian32(std::uint32_t value)
 // A display profile holding nothing but its description: version 2 with a
 // text description, or version 4 with a multi-localized text (UTF-16).
 std::string iccProfile(const std::string& description, bool version4 = false, const std::u16string& localized = {},
-                       const std::string& language = "en", const std::string& country = "US")
-{
+                       const std::string& language = "en", const std::string& country = "US") {
     std::string tag;
     if (!version4) {
         tag = "desc" + std::string(4, '\0') + bigEndian32(static_cast<std::uint32_t>(description.size() + 1)) +
@@ -71,22 +68,19 @@ std::string iccProfile(const std::string& description, bool version4 = false, co
 
 class FileColorProfilePlatformTest : public ::testing::Test {
 protected:
-    std::filesystem::path file(const std::filesystem::path& relative, const std::string& bytes)
-    {
+    std::filesystem::path file(const std::filesystem::path& relative, const std::string& bytes) {
         const auto path = dir / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    std::filesystem::path profile(const std::string& uuid, const std::string& name)
-    {
+    std::filesystem::path profile(const std::string& uuid, const std::string& name) {
         return file(std::filesystem::path("profiles") / uuid / name, iccProfile(name));
     }
 
     // Each entry as "<device> <id> <flags: F factory, D default, C current>".
-    std::vector<std::string> entries(FileColorProfilePlatform& platform)
-    {
+    std::vector<std::string> entries(FileColorProfilePlatform& platform) {
         std::vector<std::string> result;
         platform.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
             EXPECT_EQ(std::get<std::string>(info.at("DeviceClass")), "mntr");
@@ -102,8 +96,7 @@ protected:
         return result;
     }
 
-    static ColorSyncDictionary customDefault(ColorSyncValue value)
-    {
+    static ColorSyncDictionary customDefault(ColorSyncValue value) {
         return {{colorSyncConstantValue(ColorSyncConstant::deviceDefaultProfileID), std::move(value)}};
     }
 
@@ -111,8 +104,7 @@ protected:
     std::filesystem::path root = dir / "profiles";
 };
 
-TEST_F(FileColorProfilePlatformTest, ListsEachDisplaysProfilesFactoryFirst)
-{
+TEST_F(FileColorProfilePlatformTest, ListsEachDisplaysProfilesFactoryFirst) {
     profile(monitorUUID, "Wide Gamut.icm");
     profile(monitorUUID, "factory.icc");
     profile(monitorUUID, "Calibrated.icc");
@@ -135,8 +127,7 @@ TEST_F(FileColorProfilePlatformTest, ListsEachDisplaysProfilesFactoryFirst)
                 ElementsAre((root / panelUUID / "Panel.icc").string(), (root / monitorUUID / "factory.icc").string()));
 }
 
-TEST_F(FileColorProfilePlatformTest, SetsAndRemovesTheCustomDefault)
-{
+TEST_F(FileColorProfilePlatformTest, SetsAndRemovesTheCustomDefault) {
     profile(monitorUUID, "factory.icc");
     const auto calibrated = profile(monitorUUID, "Calibrated.icc");
     const auto elsewhere = file("generated/Ulvo Warm.icc", iccProfile("Ulvo Warm"));
@@ -165,8 +156,7 @@ TEST_F(FileColorProfilePlatformTest, SetsAndRemovesTheCustomDefault)
         << "removing an absent default succeeds";
 }
 
-TEST_F(FileColorProfilePlatformTest, GivesADisplayWithoutAFolderACustomDefault)
-{
+TEST_F(FileColorProfilePlatformTest, GivesADisplayWithoutAFolderACustomDefault) {
     const auto generated = file("generated/Ulvo.icc", iccProfile("Ulvo"));
     FileColorProfilePlatform platform(root);
     // The UUID's spelling does not matter; the folder is named canonically.
@@ -176,8 +166,7 @@ TEST_F(FileColorProfilePlatformTest, GivesADisplayWithoutAFolderACustomDefault)
     EXPECT_TRUE(std::filesystem::exists(root / panelUUID / "default.json"));
 }
 
-TEST_F(FileColorProfilePlatformTest, RefusesWritesItCannotHonour)
-{
+TEST_F(FileColorProfilePlatformTest, RefusesWritesItCannotHonour) {
     const auto good = profile(monitorUUID, "factory.icc");
     FileColorProfilePlatform platform(root);
     const ColorSyncUUID device(monitorUUID);
@@ -205,16 +194,14 @@ TEST_F(FileColorProfilePlatformTest, RefusesWritesItCannotHonour)
     EXPECT_FALSE(std::filesystem::exists(dir / "etc"));
 }
 
-TEST_F(FileColorProfilePlatformTest, IgnoresAnUnreadableDefaultRecord)
-{
+TEST_F(FileColorProfilePlatformTest, IgnoresAnUnreadableDefaultRecord) {
     profile(monitorUUID, "factory.icc");
     file(std::filesystem::path("profiles") / monitorUUID / "default.json", "{\"customDefaultURL\": ");
     FileColorProfilePlatform platform(root);
     EXPECT_THAT(entries(platform), ElementsAre("1A2B factory.icc FDC"));
 }
 
-TEST_F(FileColorProfilePlatformTest, NotifiesOncePerChangeWhoeverMadeIt)
-{
+TEST_F(FileColorProfilePlatformTest, NotifiesOncePerChangeWhoeverMadeIt) {
     const auto calibrated = profile(monitorUUID, "Calibrated.icc");
     FileColorProfilePlatform platform(root);
     int notices = 0;
@@ -244,8 +231,7 @@ TEST_F(FileColorProfilePlatformTest, NotifiesOncePerChangeWhoeverMadeIt)
     EXPECT_EQ(notices, 3);
 }
 
-TEST_F(FileColorProfilePlatformTest, WatcherDeliversChangesFromOtherWriters)
-{
+TEST_F(FileColorProfilePlatformTest, WatcherDeliversChangesFromOtherWriters) {
     FileColorProfilePlatform platform(root);
     std::mutex mutex;
     std::condition_variable changed;
@@ -267,8 +253,7 @@ TEST_F(FileColorProfilePlatformTest, WatcherDeliversChangesFromOtherWriters)
     EXPECT_THAT(entries(platform), ElementsAre("0B1C factory.icc FDC"));
 }
 
-TEST_F(FileColorProfilePlatformTest, ReadsDescriptionsWithLittleCMS)
-{
+TEST_F(FileColorProfilePlatformTest, ReadsDescriptionsWithLittleCMS) {
     FileColorProfilePlatform platform(root);
     const auto ascii = file("a.icc", iccProfile("Display P3"));
     const auto korean = file("k.icc", iccProfile("", true, u"색상 프로파일", "ko", "KR"));
@@ -284,8 +269,7 @@ TEST_F(FileColorProfilePlatformTest, ReadsDescriptionsWithLittleCMS)
     EXPECT_EQ(lcmsProfileDescription(dir.path()), std::nullopt) << "a folder";
 }
 
-TEST(CanonicalUUIDTextTest, AcceptsOnlyUpperCaseHyphenatedUUIDs)
-{
+TEST(CanonicalUUIDTextTest, AcceptsOnlyUpperCaseHyphenatedUUIDs) {
     EXPECT_TRUE(isCanonicalUUIDText(panelUUID));
     for (const char* text : {"0b1c2d3e-4f50-8172-9384-a5b6c7d8e9f0", "0B1C2D3E4F5081729384A5B6C7D8E9F0",
                              "0B1C2D3E-4F50-8172-9384-A5B6C7D8E9F", "0B1C2D3E-4F50-8172-9384-A5B6C7D8E9FG",

@@ -15,11 +15,11 @@ namespace ulvo::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using ulvo::platform::test::EdidBuilder;
 using ulvo::test::FakeI2CBus;
 using ulvo::test::FakeI2CBusAccess;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr std::int32_t ok = rawValue(I2CResultCode::success);
 constexpr std::int32_t noDevice = rawValue(I2CResultCode::noDevice);
@@ -30,22 +30,19 @@ constexpr std::int32_t platformFailure = rawValue(I2CResultCode::platformFailure
 
 class LinuxI2CPlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         buses = std::make_shared<FakeI2CBusAccess>();
         tree.write("dev/README", "device files are listed by name only\n");
     }
 
     // A /dev/i2c-N entry, its adapter name and its fake bus.
-    FakeI2CBus& bus(std::uint32_t number, const std::string& adapterName)
-    {
+    FakeI2CBus& bus(std::uint32_t number, const std::string& adapterName) {
         tree.write("dev/i2c-" + std::to_string(number), "");
         tree.write("sys/class/i2c-dev/i2c-" + std::to_string(number) + "/name", adapterName + "\n");
         return buses->buses["i2c-" + std::to_string(number)];
     }
 
-    LinuxI2CPlatform platform()
-    {
+    LinuxI2CPlatform platform() {
         return LinuxI2CPlatform(
             [this](std::uint32_t id) -> std::optional<LinuxDisplayConnection> {
                 auto found = displays.find(id);
@@ -56,13 +53,11 @@ protected:
     }
 
     static LinuxDisplayConnection display(std::uint32_t id, const Bytes& edid, const std::string& output,
-                                          bool builtin = false)
-    {
+                                          bool builtin = false) {
         return {{id, builtin, 0x10AC, 0xA0B1, 0}, edid, output};
     }
 
-    void connector(const std::string& name, bool connected, const Bytes& edid, std::optional<int> ddcBus)
-    {
+    void connector(const std::string& name, bool connected, const Bytes& edid, std::optional<int> ddcBus) {
         tree.connector(name, connected, edid, ddcBus, "sys/class/drm");
     }
 
@@ -74,8 +69,7 @@ protected:
     const Bytes lg = EdidBuilder{.manufacturer = "GSM", .product = 0x5B7F}.bytes();
 };
 
-TEST_F(LinuxI2CPlatformTest, ListsEveryPlainI2CBusThatAnswersAnEdid)
-{
+TEST_F(LinuxI2CPlatformTest, ListsEveryPlainI2CBusThatAnswersAnEdid) {
     bus(0, "SMBus I801 adapter").answers[0x50] = dell; // memory module territory: never probed
     bus(0, "SMBus I801 adapter").plainI2C = false;
     bus(10, "AMDGPU DM aux hw bus 1").answers[0x50] = lg;
@@ -105,8 +99,7 @@ TEST_F(LinuxI2CPlatformTest, ListsEveryPlainI2CBusThatAnswersAnEdid)
     EXPECT_EQ(std::count(events.begin(), events.end(), "chip 80"), 2 * 5) << "i2c-0 is never addressed";
 }
 
-TEST_F(LinuxI2CPlatformTest, FindsTheFramebufferOfAnExternalDisplayByItsEdid)
-{
+TEST_F(LinuxI2CPlatformTest, FindsTheFramebufferOfAnExternalDisplayByItsEdid) {
     connector("card0-eDP-1", true, EdidBuilder{.manufacturer = "BOE"}.bytes(), 1);
     connector("card0-DP-1", true, dell, 5);
     connector("card0-HDMI-A-1", false, {}, 6);
@@ -126,8 +119,7 @@ TEST_F(LinuxI2CPlatformTest, FindsTheFramebufferOfAnExternalDisplayByItsEdid)
     EXPECT_EQ(i2c.framebuffer(60).code, noDevice);
 }
 
-TEST_F(LinuxI2CPlatformTest, TellsIdenticalMonitorsApartByConnectorName)
-{
+TEST_F(LinuxI2CPlatformTest, TellsIdenticalMonitorsApartByConnectorName) {
     const auto twin = EdidBuilder{.manufacturer = "GSM", .product = 0x5B7F, .serial = 0}.bytes();
     connector("card1-HDMI-A-1", true, twin, 4);
     connector("card1-DP-2", true, twin, 8);
@@ -141,8 +133,7 @@ TEST_F(LinuxI2CPlatformTest, TellsIdenticalMonitorsApartByConnectorName)
     EXPECT_EQ(i2c.framebuffer(72).code, noDevice) << "ambiguous: never the first one";
 }
 
-TEST_F(LinuxI2CPlatformTest, ReportsDisplayIdentitiesFromTheDisplayList)
-{
+TEST_F(LinuxI2CPlatformTest, ReportsDisplayIdentitiesFromTheDisplayList) {
     displays[60] = display(60, dell, "DP-1");
     auto i2c = platform();
     EXPECT_EQ(i2c.displayIdentity(60), (I2CDisplayIdentityResult{ok, {60, false, 0x10AC, 0xA0B1, 0}}));
@@ -151,8 +142,7 @@ TEST_F(LinuxI2CPlatformTest, ReportsDisplayIdentitiesFromTheDisplayList)
 
 class LinuxI2CTransferTest : public LinuxI2CPlatformTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LinuxI2CPlatformTest::SetUp();
         connector("card0-DP-1", true, dell, 5);
         monitor = &bus(5, "DPDDC-A");
@@ -160,12 +150,10 @@ protected:
         bus(9, "i915 gmbus dpd").answers[0x37] = reply;
     }
 
-    I2CTarget framebufferTarget() const
-    {
+    I2CTarget framebufferTarget() const {
         return I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 0};
     }
-    I2CTarget serviceTarget() const
-    {
+    I2CTarget serviceTarget() const {
         return I2CServiceAddress{LinuxI2CPlatform::serviceRegistryID("i915 gmbus dpd", 9)};
     }
 
@@ -175,8 +163,7 @@ protected:
     FakeI2CBus* monitor = nullptr;
 };
 
-TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads)
-{
+TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads) {
     auto i2c = platform();
     for (const auto& target : {framebufferTarget(), serviceTarget()}) {
         buses->log->events.clear();
@@ -195,8 +182,7 @@ TEST_F(LinuxI2CTransferTest, WritesTheDataAddressFirstWaitsThenReads)
                 ElementsAre("open i2c-5", "chip 55", "write 81 132 3 16 0 50 154", "open i2c-5", "chip 55", "read 11"));
 }
 
-TEST_F(LinuxI2CTransferTest, MapsBusFailuresToResultCodes)
-{
+TEST_F(LinuxI2CTransferTest, MapsBusFailuresToResultCodes) {
     auto i2c = platform();
     const struct {
         const char* label;
@@ -213,7 +199,10 @@ TEST_F(LinuxI2CTransferTest, MapsBusFailuresToResultCodes)
          },
          {ok, noReply, {}},
          true},
-        {"address held by a driver", [](FakeI2CBus& b) { b.chipErrors[0x37] = EBUSY; }, {platformFailure, 0, {}}, false},
+        {"address held by a driver",
+         [](FakeI2CBus& b) { b.chipErrors[0x37] = EBUSY; },
+         {platformFailure, 0, {}},
+         false},
         {"no permission", [](FakeI2CBus& b) { b.openError = EACCES; }, {platformFailure, 0, {}}, false},
         {"bus vanished", [](FakeI2CBus& b) { b.openError = ENODEV; }, {noDevice, 0, {}}, false},
     };
@@ -229,8 +218,7 @@ TEST_F(LinuxI2CTransferTest, MapsBusFailuresToResultCodes)
     }
 }
 
-TEST_F(LinuxI2CTransferTest, RefusesBadRequestsBeforeTouchingABus)
-{
+TEST_F(LinuxI2CTransferTest, RefusesBadRequestsBeforeTouchingABus) {
     auto i2c = platform();
     const I2CTransfer invalid[] = {
         {},
@@ -245,8 +233,7 @@ TEST_F(LinuxI2CTransferTest, RefusesBadRequestsBeforeTouchingABus)
     EXPECT_THAT(buses->log->events, IsEmpty());
 }
 
-TEST_F(LinuxI2CTransferTest, RefusesIdsThatNoLongerNameTheirBus)
-{
+TEST_F(LinuxI2CTransferTest, RefusesIdsThatNoLongerNameTheirBus) {
     auto i2c = platform();
     const I2CTarget stale[] = {
         I2CBusAddress{LinuxI2CPlatform::framebufferRegistryID("card0-DP-1", 5), 1},  // only bus 0

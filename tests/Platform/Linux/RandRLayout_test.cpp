@@ -18,8 +18,7 @@ constexpr int disconnected = 1;
 
 // Three outputs: a laptop panel (eDP-1, 1920x1080 at 0,0), a monitor right of
 // it (DP-1, 2560x1440 at 1920,0) and an unplugged HDMI-1.
-RandRScreenState arrangement()
-{
+RandRScreenState arrangement() {
     RandRScreenState state;
     state.modes = {
         {101, "1920x1080", 1920, 1080, 148'500'000, 2200, 1125, 0},
@@ -47,8 +46,7 @@ RandRScreenState arrangement()
     return state;
 }
 
-TEST(RandRLayoutTest, ComputesRefreshRatesFromTheModeTiming)
-{
+TEST(RandRLayoutTest, ComputesRefreshRatesFromTheModeTiming) {
     const struct {
         const char* label;
         RandRMode mode;
@@ -67,8 +65,7 @@ TEST(RandRLayoutTest, ComputesRefreshRatesFromTheModeTiming)
     }
 }
 
-TEST(RandRLayoutTest, ListsActiveOutputsMainFirst)
-{
+TEST(RandRLayoutTest, ListsActiveOutputsMainFirst) {
     auto state = arrangement();
     EXPECT_THAT(activeOutputs(state), ElementsAre(12, 11));
     EXPECT_EQ(mainOutput(state), 12u);
@@ -97,8 +94,7 @@ TEST(RandRLayoutTest, ListsActiveOutputsMainFirst)
     EXPECT_THAT(activeOutputs(state), ElementsAre(11));
 }
 
-TEST(RandRLayoutTest, MeasuresBoundsFromTheMainDisplaysCorner)
-{
+TEST(RandRLayoutTest, MeasuresBoundsFromTheMainDisplaysCorner) {
     const auto state = arrangement();
     EXPECT_EQ(globalBounds(state, 12), (PlatformRect{0, 0, 2560, 1440}));
     EXPECT_EQ(globalBounds(state, 11), (PlatformRect{-1920, 0, 1920, 1080}));
@@ -106,8 +102,7 @@ TEST(RandRLayoutTest, MeasuresBoundsFromTheMainDisplaysCorner)
     EXPECT_EQ(globalBounds(state, 999), PlatformRect{});
 }
 
-TEST(RandRLayoutTest, DescribesModesInPixelsWithTheirFlags)
-{
+TEST(RandRLayoutTest, DescribesModesInPixelsWithTheirFlags) {
     const auto state = arrangement();
     const auto modes = displayModes(state, 12);
     ASSERT_TRUE(modes);
@@ -122,8 +117,7 @@ TEST(RandRLayoutTest, DescribesModesInPixelsWithTheirFlags)
     EXPECT_EQ(currentDisplayMode(state, 13), std::nullopt);
 }
 
-TEST(RandRLayoutTest, PlansOriginMovesWithinTheRootWindow)
-{
+TEST(RandRLayoutTest, PlansOriginMovesWithinTheRootWindow) {
     const auto state = arrangement();
     // The panel goes below the monitor: the root window loses the strip that
     // nothing shows any more.
@@ -140,8 +134,7 @@ TEST(RandRLayoutTest, PlansOriginMovesWithinTheRootWindow)
     EXPECT_EQ(planOriginMoves(state, {{11, -1920, 0}}), RandRPlanResult(RandRLayoutPlan{{}, 4480, 1440}));
 }
 
-TEST(RandRLayoutTest, RefusesOriginMovesItCannotCarryOut)
-{
+TEST(RandRLayoutTest, RefusesOriginMovesItCannotCarryOut) {
     const auto state = arrangement();
     EXPECT_EQ(planOriginMoves(state, {{13, 0, 0}}), RandRPlanResult(DisplayErrorCode::illegalArgument));
     EXPECT_EQ(planOriginMoves(state, {{999, 0, 0}}), RandRPlanResult(DisplayErrorCode::illegalArgument));
@@ -152,8 +145,7 @@ TEST(RandRLayoutTest, RefusesOriginMovesItCannotCarryOut)
     EXPECT_EQ(planOriginMoves(nothingActive, {{11, 0, 0}}), RandRPlanResult(DisplayErrorCode::illegalArgument));
 }
 
-TEST(RandRLayoutTest, PlansModeSwitchesInPlace)
-{
+TEST(RandRLayoutTest, PlansModeSwitchesInPlace) {
     auto state = arrangement();
     EXPECT_EQ(planModeSwitch(state, 12, 103), RandRPlanResult(RandRLayoutPlan{{{22, 1920, 0, 103}}, 3200, 1080}));
     EXPECT_EQ(planModeSwitch(state, 11, 102), RandRPlanResult(DisplayErrorCode::illegalArgument)) << "not listed";
@@ -166,8 +158,7 @@ TEST(RandRLayoutTest, PlansModeSwitchesInPlace)
     EXPECT_EQ(planModeSwitch(state, 12, 101), RandRPlanResult(RandRLayoutPlan{{{22, 1920, 0, 101}}, 3000, 1920}));
 }
 
-TEST(RandRLayoutTest, TurnsArrangementChangesIntoNotices)
-{
+TEST(RandRLayoutTest, TurnsArrangementChangesIntoNotices) {
     const auto state = arrangement();
     const auto before = displayArrangement(state);
     EXPECT_THAT(arrangementChanges(before, before), IsEmpty());

@@ -40,8 +40,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
-std::optional<std::string> findProgram(const std::string& name)
-{
+std::optional<std::string> findProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "/usr/bin:/bin";
     std::size_t start = 0;
@@ -63,8 +62,7 @@ std::optional<std::string> findProgram(const std::string& name)
 class XvfbServer {
 public:
     // `display` names the display to take (":7"); by default Xvfb picks one.
-    static XvfbServer* start(std::string* problem, const std::string& display = {})
-    {
+    static XvfbServer* start(std::string* problem, const std::string& display = {}) {
         const auto program = findProgram("Xvfb");
         if (!program) {
             *problem = "Xvfb is not installed";
@@ -81,7 +79,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> arguments = {*program,      "-displayfd", "3",   "-screen", "0",
+        std::vector<std::string> arguments = {*program,      "-displayfd", "3",   "-screen",   "0",
                                               "1280x800x24", "-nolisten",  "tcp", "-terminate"};
         if (!display.empty()) arguments.insert(arguments.begin() + 1, display);
         std::vector<char*> argv;
@@ -129,8 +127,7 @@ public:
         return new XvfbServer(pid, name, keepAlive);
     }
 
-    ~XvfbServer()
-    {
+    ~XvfbServer() {
         // Closed while the server still answers: a closing connection to a
         // server that is gone would end the process.
         XCloseDisplay(keepAlive_);
@@ -147,9 +144,7 @@ public:
 
 private:
     XvfbServer(pid_t pid, std::string display, Display* keepAlive)
-        : pid_(pid), display_(std::move(display)), keepAlive_(keepAlive)
-    {
-    }
+        : pid_(pid), display_(std::move(display)), keepAlive_(keepAlive) {}
     pid_t pid_;
     std::string display_;
     Display* keepAlive_;
@@ -159,16 +154,14 @@ private:
 class OtherClient {
 public:
     explicit OtherClient(const std::string& name) : display_(XOpenDisplay(name.c_str())) {}
-    ~OtherClient()
-    {
+    ~OtherClient() {
         if (display_) XCloseDisplay(display_);
     }
     bool connected() const { return display_ != nullptr; }
 
     // Adds a mode to the only output and returns its id.
     std::uint32_t addMode(unsigned width, unsigned height, unsigned long dotClock, unsigned hTotal, unsigned vTotal,
-                          std::string name)
-    {
+                          std::string name) {
         XRRModeInfo info{};
         info.width = width;
         info.height = height;
@@ -187,8 +180,7 @@ public:
     }
 
     // Shows `mode` on the only CRTC, fitting the screen to it.
-    bool showMode(std::uint32_t mode, int width, int height)
-    {
+    bool showMode(std::uint32_t mode, int width, int height) {
         const Window root = DefaultRootWindow(display_);
         XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root);
         XRRCrtcInfo* crtc = XRRGetCrtcInfo(display_, resources, resources->crtcs[0]);
@@ -212,14 +204,12 @@ private:
 class RandRXvfbTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = XvfbServer::start(&problem); }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete server;
         server = nullptr;
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!server) GTEST_SKIP() << problem;
         std::string error;
         connection = X11Connection::open(server->display(), &error);
@@ -238,8 +228,7 @@ protected:
     DisplayID screen = 0;
 };
 
-TEST_F(RandRXvfbTest, DescribesTheScreenAsOneDisplay)
-{
+TEST_F(RandRXvfbTest, DescribesTheScreenAsOneDisplay) {
     EXPECT_TRUE(displays->isMain(screen));
     EXPECT_FALSE(displays->isBuiltin(screen));
     EXPECT_EQ(displays->bounds(screen), (PlatformRect{0, 0, 1280, 800}));
@@ -283,8 +272,7 @@ TEST_F(RandRXvfbTest, DescribesTheScreenAsOneDisplay)
     EXPECT_EQ(displays->connection(screen + 1000), std::nullopt);
 }
 
-TEST_F(RandRXvfbTest, LoadsAndReadsBackGammaTables)
-{
+TEST_F(RandRXvfbTest, LoadsAndReadsBackGammaTables) {
     RandRGammaPlatform gamma(connection);
     ASSERT_EQ(gamma.gammaTableCapacity(screen), 256u);
 
@@ -332,8 +320,7 @@ TEST_F(RandRXvfbTest, LoadsAndReadsBackGammaTables)
     EXPECT_NEAR(gamma.getTransferTables(screen, 256).tables.blue[255], 1.0, 1e-4);
 }
 
-TEST_F(RandRXvfbTest, SwitchesModesAndReportsTheReconfiguration)
-{
+TEST_F(RandRXvfbTest, SwitchesModesAndReportsTheReconfiguration) {
     OtherClient other(server->display());
     ASSERT_TRUE(other.connected());
     const auto original = *displays->currentMode(screen);
@@ -391,8 +378,7 @@ TEST_F(RandRXvfbTest, SwitchesModesAndReportsTheReconfiguration)
     EXPECT_EQ(displays->removeReconfigurationCallback(registration.token), DisplayErrorCode::illegalArgument);
 }
 
-TEST_F(RandRXvfbTest, CollectsOriginChangesIntoOneConfiguration)
-{
+TEST_F(RandRXvfbTest, CollectsOriginChangesIntoOneConfiguration) {
     DisplayConfigurationRef configuration = 0;
     ASSERT_EQ(displays->beginConfiguration(&configuration), DisplayErrorCode::success);
     EXPECT_EQ(displays->configureOrigin(configuration, screen + 1000, 0, 0), DisplayErrorCode::illegalArgument);
@@ -411,8 +397,7 @@ TEST_F(RandRXvfbTest, CollectsOriginChangesIntoOneConfiguration)
     EXPECT_EQ(displays->beginConfiguration(nullptr), DisplayErrorCode::illegalArgument);
 }
 
-TEST_F(RandRXvfbTest, RecordsServerErrorsInsteadOfEndingTheProcess)
-{
+TEST_F(RandRXvfbTest, RecordsServerErrorsInsteadOfEndingTheProcess) {
     int error = 0;
     ASSERT_TRUE(connection->use([&](X11Connection::Session& session) {
         // No such CRTC: the server answers with an error.
@@ -426,8 +411,7 @@ TEST_F(RandRXvfbTest, RecordsServerErrorsInsteadOfEndingTheProcess)
     EXPECT_EQ(displays->activeDisplayList().displays, std::vector<DisplayID>{screen});
 }
 
-TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway)
-{
+TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway) {
     // A display number far above those that servers picking the lowest free
     // one take, so that nobody else grabs it while it is down.
     std::string why;
@@ -462,8 +446,7 @@ TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway)
     EXPECT_EQ(doomedGamma.gammaTableCapacity(doomedDisplays.activeDisplayList().displays.at(0)), 256u);
 }
 
-TEST_F(RandRXvfbTest, ARoundTripTheServerNeverAnswersFailsAtTheBoundAndTheNextUseConnectsAgain)
-{
+TEST_F(RandRXvfbTest, ARoundTripTheServerNeverAnswersFailsAtTheBoundAndTheNextUseConnectsAgain) {
     std::string why;
     std::unique_ptr<XvfbServer> hanging(XvfbServer::start(&why));
     ASSERT_TRUE(hanging) << why;
@@ -494,8 +477,7 @@ TEST_F(RandRXvfbTest, ARoundTripTheServerNeverAnswersFailsAtTheBoundAndTheNextUs
     EXPECT_EQ(hangingDisplays.activeDisplayList().error, DisplayErrorCode::success);
 }
 
-TEST_F(RandRXvfbTest, TellsTheI2CStandInWhereTheDisplayIsPlugged)
-{
+TEST_F(RandRXvfbTest, TellsTheI2CStandInWhereTheDisplayIsPlugged) {
     const auto plugged = displays->connection(screen);
     ASSERT_TRUE(plugged);
     EXPECT_EQ(plugged->outputName, "screen");
@@ -507,8 +489,7 @@ TEST_F(RandRXvfbTest, TellsTheI2CStandInWhereTheDisplayIsPlugged)
     EXPECT_EQ(i2c.framebuffer(screen).code, rawValue(I2CResultCode::noDevice)) << "no EDID to find a connector by";
 }
 
-TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable)
-{
+TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable) {
     ulvo::test::TempDir dir;
     std::map<std::string, std::string> environment{{"DISPLAY", server->display()},
                                                    {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},

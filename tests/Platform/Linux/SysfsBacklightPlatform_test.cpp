@@ -15,16 +15,15 @@
 namespace ulvo::platform {
 namespace {
 
-using ulvo::platform::test::EdidBuilder;
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
+using ulvo::platform::test::EdidBuilder;
 
 class SysfsBacklightPlatformTest : public ::testing::Test {
 protected:
     // A backlight device "class/backlight/<name>".
     void device(const std::string& name, const std::string& type, long brightness, long maximum,
-                std::optional<std::string> deviceLink = std::nullopt)
-    {
+                std::optional<std::string> deviceLink = std::nullopt) {
         tree.write("class/backlight/" + name + "/type", type + "\n");
         tree.write("class/backlight/" + name + "/brightness", std::to_string(brightness) + "\n");
         tree.write("class/backlight/" + name + "/max_brightness", std::to_string(maximum) + "\n");
@@ -38,8 +37,7 @@ protected:
         EdidBuilder{.manufacturer = "BOE", .product = 0x0A1B, .serial = 0}.bytes();
 };
 
-TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum)
-{
+TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum) {
     device("intel_backlight", "raw", 300, 1200);
     SysfsBacklightPlatform platform(folders());
     const auto services = platform.matchingDisplayServices();
@@ -62,8 +60,7 @@ TEST_F(SysfsBacklightPlatformTest, ReadsBrightnessAsAFractionOfTheMaximum)
     EXPECT_EQ(platform.getFloatParameter(handle, 0, backlightBrightnessParameter).error, IOReturnCode::error);
 }
 
-TEST_F(SysfsBacklightPlatformTest, WritesTheScaledAndRoundedLevel)
-{
+TEST_F(SysfsBacklightPlatformTest, WritesTheScaledAndRoundedLevel) {
     device("intel_backlight", "raw", 0, 937);
     SysfsBacklightPlatform platform(folders());
     const auto handle = platform.matchingDisplayServices().services.at(0);
@@ -89,8 +86,7 @@ TEST_F(SysfsBacklightPlatformTest, WritesTheScaledAndRoundedLevel)
     EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "5\n");
 }
 
-TEST_F(SysfsBacklightPlatformTest, NeverDividesByAZeroMaximum)
-{
+TEST_F(SysfsBacklightPlatformTest, NeverDividesByAZeroMaximum) {
     device("broken", "firmware", 3, 0);
     device("intel_backlight", "raw", 10, 100);
     SysfsBacklightPlatform platform(folders());
@@ -109,8 +105,7 @@ TEST_F(SysfsBacklightPlatformTest, NeverDividesByAZeroMaximum)
     EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "10\n");
 }
 
-TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes)
-{
+TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes) {
     device("intel_backlight", "raw", 10, 100);
     const struct {
         int error;
@@ -136,8 +131,7 @@ TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes)
     EXPECT_NE(SysfsBacklightPlatform::backlightPermissionDenied, IOReturnCode::success);
 }
 
-TEST_F(SysfsBacklightPlatformTest, RealFilePermissionsAreReported)
-{
+TEST_F(SysfsBacklightPlatformTest, RealFilePermissionsAreReported) {
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     device("intel_backlight", "raw", 10, 100);
     std::filesystem::permissions(tree / "class/backlight/intel_backlight/brightness",
@@ -149,8 +143,7 @@ TEST_F(SysfsBacklightPlatformTest, RealFilePermissionsAreReported)
     EXPECT_EQ(tree.read("class/backlight/intel_backlight/brightness"), "10\n");
 }
 
-TEST_F(SysfsBacklightPlatformTest, OffersOneServicePerPanelWithThePanelsIdentity)
-{
+TEST_F(SysfsBacklightPlatformTest, OffersOneServicePerPanelWithThePanelsIdentity) {
     tree.connector("card0-eDP-1", true, panelEdid);
     tree.connector("card0-HDMI-A-1", true, EdidBuilder{.manufacturer = "DEL"}.bytes());
     // The ACPI device knows no connector; the GPU's names the panel's.
@@ -176,8 +169,7 @@ TEST_F(SysfsBacklightPlatformTest, OffersOneServicePerPanelWithThePanelsIdentity
     EXPECT_EQ(platform.matchingDisplayServices().services, services.services);
 }
 
-TEST_F(SysfsBacklightPlatformTest, KeepsDevicesOfUnknownPanelsApart)
-{
+TEST_F(SysfsBacklightPlatformTest, KeepsDevicesOfUnknownPanelsApart) {
     // No built-in connector at all (a desktop with two backlit devices): the
     // devices cannot be told to drive the same panel.
     device("first", "raw", 1, 10);
@@ -189,8 +181,7 @@ TEST_F(SysfsBacklightPlatformTest, KeepsDevicesOfUnknownPanelsApart)
         EXPECT_EQ(platform.displayInfo(handle, 0), nlohmann::json::object()) << "no EDID to report";
 }
 
-TEST_F(SysfsBacklightPlatformTest, AttributesALinklessDeviceToTheOnlyBuiltInPanel)
-{
+TEST_F(SysfsBacklightPlatformTest, AttributesALinklessDeviceToTheOnlyBuiltInPanel) {
     tree.connector("card0-eDP-1", true, panelEdid);
     tree.connector("card0-DP-1", true, EdidBuilder{.manufacturer = "DEL"}.bytes());
     device("amdgpu_bl0", "raw", 50, 255, "../../../0000:05:00.0");
@@ -205,8 +196,7 @@ TEST_F(SysfsBacklightPlatformTest, AttributesALinklessDeviceToTheOnlyBuiltInPane
     EXPECT_EQ(platform.displayInfo(handle, 0), nlohmann::json::object());
 }
 
-TEST_F(SysfsBacklightPlatformTest, CountsReferencesAndNoticesDevicesThatWentAway)
-{
+TEST_F(SysfsBacklightPlatformTest, CountsReferencesAndNoticesDevicesThatWentAway) {
     device("intel_backlight", "raw", 10, 100);
     SysfsBacklightPlatform platform(folders());
     const auto handle = platform.matchingDisplayServices().services.at(0);
@@ -233,8 +223,7 @@ TEST_F(SysfsBacklightPlatformTest, CountsReferencesAndNoticesDevicesThatWentAway
     EXPECT_THAT(platform.matchingDisplayServices().services, ::testing::IsEmpty());
 }
 
-TEST_F(SysfsBacklightPlatformTest, ListsNothingWithoutABacklightClass)
-{
+TEST_F(SysfsBacklightPlatformTest, ListsNothingWithoutABacklightClass) {
     SysfsBacklightPlatform platform(folders());
     EXPECT_EQ(platform.matchingDisplayServices(), (ServiceListResult{IOReturnCode::success, {}}));
 }

@@ -19,8 +19,7 @@ public:
     const std::filesystem::path& root() const { return dir_.path(); }
     std::filesystem::path operator/(const std::filesystem::path& child) const { return dir_ / child; }
 
-    void write(const std::filesystem::path& relative, const std::string& text) const
-    {
+    void write(const std::filesystem::path& relative, const std::string& text) const {
         const auto path = dir_ / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -28,19 +27,16 @@ public:
         ASSERT_TRUE(out.good()) << path;
     }
 
-    void write(const std::filesystem::path& relative, const std::vector<std::uint8_t>& bytes) const
-    {
+    void write(const std::filesystem::path& relative, const std::vector<std::uint8_t>& bytes) const {
         write(relative, std::string(bytes.begin(), bytes.end()));
     }
 
-    std::string read(const std::filesystem::path& relative) const
-    {
+    std::string read(const std::filesystem::path& relative) const {
         std::ifstream in(dir_ / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    void link(const std::filesystem::path& relative, const std::filesystem::path& target) const
-    {
+    void link(const std::filesystem::path& relative, const std::filesystem::path& target) const {
         const auto path = dir_ / relative;
         std::filesystem::create_directories(path.parent_path());
         std::filesystem::create_symlink(target, path);
@@ -48,8 +44,7 @@ public:
 
     // A DRM connector folder "<drmClass>/<name>".
     void connector(const std::string& name, bool connected, const std::vector<std::uint8_t>& edid,
-                   std::optional<int> ddcBus = std::nullopt, const std::string& drmClass = "class/drm") const
-    {
+                   std::optional<int> ddcBus = std::nullopt, const std::string& drmClass = "class/drm") const {
         const auto folder = drmClass + "/" + name;
         write(folder + "/status", connected ? "connected\n" : "disconnected\n");
         write(folder + "/edid", edid);

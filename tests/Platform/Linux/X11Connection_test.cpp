@@ -20,8 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
-TEST(X11ConnectionTest, TheSharedTableResolvesEveryFunction)
-{
+TEST(X11ConnectionTest, TheSharedTableResolvesEveryFunction) {
     std::string error;
     const auto library = X11Library::shared(&error);
     ASSERT_TRUE(library) << error;
@@ -30,8 +29,7 @@ TEST(X11ConnectionTest, TheSharedTableResolvesEveryFunction)
     EXPECT_NE(library->XRRFreeGamma, nullptr);
 }
 
-TEST(X11ConnectionTest, AServerThatNeverAnswersIsUnreachableWithinTheBound)
-{
+TEST(X11ConnectionTest, AServerThatNeverAnswersIsUnreachableWithinTheBound) {
     auto silent = ulvo::test::SilentX11Server::onLoopback();
     X11ConnectionLimits limits;
     limits.connect = 100ms;
@@ -47,8 +45,7 @@ TEST(X11ConnectionTest, AServerThatNeverAnswersIsUnreachableWithinTheBound)
 // live server) and leaves every later one waiting: Xlib's own connect hangs.
 class AnswersOnlyTheProbe {
 public:
-    AnswersOnlyTheProbe()
-    {
+    AnswersOnlyTheProbe() {
         fd_ = ulvo::test::listenOnLoopbackForX11(name_, 4);
         thread_ = std::thread([this] {
             const int client = ::accept(fd_, nullptr, nullptr);
@@ -60,8 +57,7 @@ public:
             ::close(client);
         });
     }
-    ~AnswersOnlyTheProbe()
-    {
+    ~AnswersOnlyTheProbe() {
         thread_.join();
         // Closing the listener ends the connection Xlib still waits on.
         ::close(fd_);
@@ -74,8 +70,7 @@ private:
     std::thread thread_;
 };
 
-TEST(X11ConnectionTest, AConnectThatHangsAfterTheProbeIsAbandonedAtTheBound)
-{
+TEST(X11ConnectionTest, AConnectThatHangsAfterTheProbeIsAbandonedAtTheBound) {
     AnswersOnlyTheProbe server;
     ManualClock clock;
     X11ConnectionLimits limits;
@@ -90,8 +85,7 @@ TEST(X11ConnectionTest, AConnectThatHangsAfterTheProbeIsAbandonedAtTheBound)
     EXPECT_EQ(error, "the X server at DISPLAY \"" + server.name() + "\" did not complete the connection within 1 s");
 }
 
-TEST(X11ConnectionTest, MissingClientLibrariesReadAsAnUnreachableServer)
-{
+TEST(X11ConnectionTest, MissingClientLibrariesReadAsAnUnreachableServer) {
     for (const auto& names : {X11Library::Names{"libX11-absent.so.6", "libXrandr.so.2"},
                               X11Library::Names{"libX11.so.6", "libXrandr-absent.so.2"}}) {
         const std::string missing = names.x11.find("absent") != std::string::npos ? names.x11 : names.xrandr;

@@ -7,23 +7,19 @@ namespace {
 
 using Kind = X11SocketAddress::Kind;
 
-X11SocketAddress abstractSocket(const std::string& path)
-{
+X11SocketAddress abstractSocket(const std::string& path) {
     return {Kind::abstractSocket, path, {}, 0};
 }
 
-X11SocketAddress socketFile(const std::string& path)
-{
+X11SocketAddress socketFile(const std::string& path) {
     return {Kind::socketFile, path, {}, 0};
 }
 
-X11SocketAddress tcp(const std::string& host, std::uint16_t port)
-{
+X11SocketAddress tcp(const std::string& host, std::uint16_t port) {
     return {Kind::tcp, {}, host, port};
 }
 
-TEST(X11DisplayAddressTest, ReadsEveryFormTheClientLibraryAccepts)
-{
+TEST(X11DisplayAddressTest, ReadsEveryFormTheClientLibraryAccepts) {
     struct Case {
         std::string name;
         X11DisplayAddress expected;
@@ -50,8 +46,7 @@ TEST(X11DisplayAddressTest, ReadsEveryFormTheClientLibraryAccepts)
     }
 }
 
-TEST(X11DisplayAddressTest, RefusesWhatNamesNoServer)
-{
+TEST(X11DisplayAddressTest, RefusesWhatNamesNoServer) {
     for (const std::string name : {"", ":", "0", "host", "host:", ":x", ":1.", ":1.x", ":-1", ":+1", ": 1", ":59536",
                                    ":123456", "node::0", "[]:0", "decnet/host:0", "unix/otherhost:0"}) {
         SCOPED_TRACE(name);

@@ -21,16 +21,14 @@ using Outcome = X11ProbeResult::Outcome;
 constexpr auto bound = 100ms;
 constexpr auto generousLimit = 3s;
 
-X11ProbeResult timedProbe(const std::string& name, std::chrono::steady_clock::duration* took)
-{
+X11ProbeResult timedProbe(const std::string& name, std::chrono::steady_clock::duration* took) {
     const auto start = std::chrono::steady_clock::now();
     auto result = probeX11Server(name, bound);
     *took = std::chrono::steady_clock::now() - start;
     return result;
 }
 
-TEST(X11ServerProbeTest, AServerThatAcceptsAndNeverAnswersEndsWithinTheBound)
-{
+TEST(X11ServerProbeTest, AServerThatAcceptsAndNeverAnswersEndsWithinTheBound) {
     ulvo::test::TempDir dir;
     auto onLoopback = ulvo::test::SilentX11Server::onLoopback();
     auto atPath = ulvo::test::SilentX11Server::atPath(dir / "X0");
@@ -48,8 +46,7 @@ TEST(X11ServerProbeTest, AServerThatAcceptsAndNeverAnswersEndsWithinTheBound)
     }
 }
 
-TEST(X11ServerProbeTest, NothingListeningAndUnreadableNamesAreToldApart)
-{
+TEST(X11ServerProbeTest, NothingListeningAndUnreadableNamesAreToldApart) {
     ulvo::test::TempDir dir;
     struct Case {
         std::string name;
@@ -74,8 +71,7 @@ TEST(X11ServerProbeTest, NothingListeningAndUnreadableNamesAreToldApart)
 // opening and writes `reply` (an empty reply: closes without answering).
 class OneShotServer {
 public:
-    explicit OneShotServer(std::vector<unsigned char> reply)
-    {
+    explicit OneShotServer(std::vector<unsigned char> reply) {
         fd_ = ulvo::test::listenOnLoopbackForX11(name_, 1);
         thread_ = std::thread([this, reply = std::move(reply)] {
             const int client = ::accept(fd_, nullptr, nullptr);
@@ -90,15 +86,13 @@ public:
             ::close(client);
         });
     }
-    ~OneShotServer()
-    {
+    ~OneShotServer() {
         if (thread_.joinable()) thread_.join();
         ::close(fd_);
     }
     const std::string& name() const { return name_; }
     // What the client sent, once the server is done.
-    std::array<unsigned char, 12> opening()
-    {
+    std::array<unsigned char, 12> opening() {
         thread_.join();
         return opening_;
     }
@@ -110,8 +104,7 @@ private:
     std::thread thread_;
 };
 
-TEST(X11ServerProbeTest, AnyHandshakeAnswerShowsALiveServerAndNothingElseDoes)
-{
+TEST(X11ServerProbeTest, AnyHandshakeAnswerShowsALiveServerAndNothingElseDoes) {
     struct Case {
         std::vector<unsigned char> reply;
         Outcome outcome;

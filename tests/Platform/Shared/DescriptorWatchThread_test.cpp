@@ -14,29 +14,25 @@ namespace {
 struct Pipe {
     int readEnd = -1;
     int writeEnd = -1;
-    Pipe()
-    {
+    Pipe() {
         int fds[2];
         if (::pipe(fds) == 0) {
             readEnd = fds[0];
             writeEnd = fds[1];
         }
     }
-    ~Pipe()
-    {
+    ~Pipe() {
         if (writeEnd >= 0) ::close(writeEnd);
     }
     void poke() const { ASSERT_EQ(::write(writeEnd, "x", 1), 1); }
 };
 
-char readOne(int fd)
-{
+char readOne(int fd) {
     char c = 0;
     return ::read(fd, &c, 1) == 1 ? c : '\0';
 }
 
-TEST(DescriptorWatchThread, StopFromInsideTheHandlerEndsTheThreadAfterItReturns)
-{
+TEST(DescriptorWatchThread, StopFromInsideTheHandlerEndsTheThreadAfterItReturns) {
     Pipe pipe;
     ASSERT_GE(pipe.readEnd, 0);
     std::promise<void> handled, closed;
@@ -69,8 +65,7 @@ TEST(DescriptorWatchThread, StopFromInsideTheHandlerEndsTheThreadAfterItReturns)
     EXPECT_EQ(closes.load(), 1);
 }
 
-TEST(DescriptorWatchThread, AHandlerThatGivesUpEndsTheThreadAndStartCanRunItAgain)
-{
+TEST(DescriptorWatchThread, AHandlerThatGivesUpEndsTheThreadAndStartCanRunItAgain) {
     Pipe pipe;
     ASSERT_GE(pipe.readEnd, 0);
     DescriptorWatchThread watcher;
@@ -78,8 +73,8 @@ TEST(DescriptorWatchThread, AHandlerThatGivesUpEndsTheThreadAndStartCanRunItAgai
     std::promise<void> closed;
     auto open = [&]() -> std::optional<DescriptorWatchThread::Watch> {
         ++opens;
-        return DescriptorWatchThread::Watch{pipe.readEnd, [fd = pipe.readEnd](short) { return readOne(fd) != 'q'; },
-                                            {}, [&] { closed.set_value(); }};
+        return DescriptorWatchThread::Watch{
+            pipe.readEnd, [fd = pipe.readEnd](short) { return readOne(fd) != 'q'; }, {}, [&] { closed.set_value(); }};
     };
     ASSERT_TRUE(watcher.start(open));
     EXPECT_TRUE(watcher.start(open)); // already running: not opened again
@@ -110,8 +105,7 @@ TEST(DescriptorWatchThread, AHandlerThatGivesUpEndsTheThreadAndStartCanRunItAgai
     ::close(pipe.readEnd);
 }
 
-TEST(DescriptorWatchThread, PendingInputIsHandledWithoutWaitingForTheDescriptor)
-{
+TEST(DescriptorWatchThread, PendingInputIsHandledWithoutWaitingForTheDescriptor) {
     // A descriptor that never becomes readable: only the reader's own buffer
     // has something, as with events already queued by a client library.
     Pipe idle;
@@ -134,8 +128,7 @@ TEST(DescriptorWatchThread, PendingInputIsHandledWithoutWaitingForTheDescriptor)
     ::close(idle.readEnd);
 }
 
-TEST(DescriptorWatchThread, NothingToWatchMeansNoThread)
-{
+TEST(DescriptorWatchThread, NothingToWatchMeansNoThread) {
     DescriptorWatchThread watcher;
     EXPECT_FALSE(watcher.start([]() -> std::optional<DescriptorWatchThread::Watch> { return std::nullopt; }));
     EXPECT_FALSE(watcher.isRunning());

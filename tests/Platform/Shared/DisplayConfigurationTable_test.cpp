@@ -6,8 +6,7 @@
 namespace ulvo::platform {
 namespace {
 
-TEST(DisplayConfigurationTable, ALaterOriginReplacesTheEarlierOneInItsPlace)
-{
+TEST(DisplayConfigurationTable, ALaterOriginReplacesTheEarlierOneInItsPlace) {
     DisplayConfigurationTable table;
     DisplayConfigurationRef configuration = 0;
     ASSERT_EQ(table.begin(&configuration), DisplayErrorCode::success);
@@ -15,12 +14,10 @@ TEST(DisplayConfigurationTable, ALaterOriginReplacesTheEarlierOneInItsPlace)
     EXPECT_EQ(table.configureOrigin(configuration, {1, 0, 0}), DisplayErrorCode::success);
     EXPECT_EQ(table.configureOrigin(configuration, {2, 1920, 0}), DisplayErrorCode::success);
     EXPECT_EQ(table.configureOrigin(configuration, {1, -1920, 40}), DisplayErrorCode::success);
-    EXPECT_EQ(table.take(configuration),
-              (std::vector<ConfiguredOrigin>{{1, -1920, 40}, {2, 1920, 0}}));
+    EXPECT_EQ(table.take(configuration), (std::vector<ConfiguredOrigin>{{1, -1920, 40}, {2, 1920, 0}}));
 }
 
-TEST(DisplayConfigurationTable, ACompletedOrCancelledConfigurationIsGone)
-{
+TEST(DisplayConfigurationTable, ACompletedOrCancelledConfigurationIsGone) {
     DisplayConfigurationTable table;
     EXPECT_EQ(table.begin(nullptr), DisplayErrorCode::illegalArgument);
     DisplayConfigurationRef first = 0, second = 0;

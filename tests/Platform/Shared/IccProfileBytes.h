@@ -9,8 +9,7 @@ namespace ulvo::platform::test {
 
 // A minimal profile: a 128-byte header with the signature, a tag table with
 // one "desc" tag, and that tag.
-inline std::string iccProfileWithDescriptionTag(const std::string& tag)
-{
+inline std::string iccProfileWithDescriptionTag(const std::string& tag) {
     auto put32 = [](std::string& bytes, std::size_t offset, std::uint32_t value) {
         for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
     };
@@ -26,8 +25,7 @@ inline std::string iccProfileWithDescriptionTag(const std::string& tag)
 }
 
 // A version 2 text description tag.
-inline std::string textDescriptionTag(const std::string& ascii)
-{
+inline std::string textDescriptionTag(const std::string& ascii) {
     std::string tag = "desc" + std::string(4, '\0');
     const auto length = static_cast<std::uint32_t>(ascii.size() + 1);
     tag += std::string{char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
@@ -38,8 +36,7 @@ inline std::string textDescriptionTag(const std::string& ascii)
 }
 
 // A version 4 multi-localized text tag with UTF-16 big-endian records.
-inline std::string multiLocalizedTag(const std::vector<std::pair<std::string, std::u16string>>& records)
-{
+inline std::string multiLocalizedTag(const std::vector<std::pair<std::string, std::u16string>>& records) {
     auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
     std::string tag = "mluc" + std::string(4, '\0') + be32(static_cast<std::uint32_t>(records.size())) + be32(12);
     std::string strings;

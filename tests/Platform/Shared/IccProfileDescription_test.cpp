@@ -13,8 +13,7 @@ using ulvo::platform::test::iccProfileWithDescriptionTag;
 using ulvo::platform::test::multiLocalizedTag;
 using ulvo::platform::test::textDescriptionTag;
 
-TEST(IccProfileDescription, ReadsVersionTwoAndFourDescriptions)
-{
+TEST(IccProfileDescription, ReadsVersionTwoAndFourDescriptions) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -26,15 +25,14 @@ TEST(IccProfileDescription, ReadsVersionTwoAndFourDescriptions)
         {"empty text description", iccProfileWithDescriptionTag(textDescriptionTag("")), ""},
         {"English record preferred",
          iccProfileWithDescriptionTag(multiLocalizedTag({{"koKR", u"모니터"}, {"enUS", u"Monitor"}})), "Monitor"},
-        {"first record without English", iccProfileWithDescriptionTag(multiLocalizedTag({{"koKR", u"모니터 \U0001F5A5"}})),
-         "모니터 \U0001F5A5"},
+        {"first record without English",
+         iccProfileWithDescriptionTag(multiLocalizedTag({{"koKR", u"모니터 \U0001F5A5"}})), "모니터 \U0001F5A5"},
         {"other tag type", iccProfileWithDescriptionTag("XYZ " + std::string(16, '\0')), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(iccProfileDescription(c.bytes), c.description) << c.name;
 }
 
-TEST(IccProfileDescription, RejectsMalformedProfiles)
-{
+TEST(IccProfileDescription, RejectsMalformedProfiles) {
     const auto good = iccProfileWithDescriptionTag(textDescriptionTag("Display"));
     auto wrongSignature = good;
     wrongSignature[36] = 'x';
@@ -53,8 +51,7 @@ TEST(IccProfileDescription, RejectsMalformedProfiles)
     EXPECT_EQ(iccProfileDescription(good), "Display");
 }
 
-TEST(IccProfileDescription, ReadsFilesAndIgnoresWhatIsNotAFile)
-{
+TEST(IccProfileDescription, ReadsFilesAndIgnoresWhatIsNotAFile) {
     ulvo::test::TempDir dir;
     std::ofstream(dir / "p.icc", std::ios::binary) << iccProfileWithDescriptionTag(textDescriptionTag("From file"));
     EXPECT_EQ(iccProfileFileDescription(dir / "p.icc"), "From file");

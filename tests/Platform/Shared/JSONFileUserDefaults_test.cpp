@@ -36,15 +36,13 @@ namespace {
 
 class JSONFileUserDefaultsTest : public ::testing::Test {
 protected:
-    std::unique_ptr<JSONFileUserDefaults> openSuite(const std::string& name = "com.pelloran.ulvo")
-    {
+    std::unique_ptr<JSONFileUserDefaults> openSuite(const std::string& name = "com.pelloran.ulvo") {
         auto opened = JSONFileUserDefaults::open(name, folder.path());
         EXPECT_FALSE(opened.error.has_value()) << opened.error->message;
         return std::move(opened.defaults);
     }
 
-    std::string fileBytes(const std::filesystem::path& path)
-    {
+    std::string fileBytes(const std::filesystem::path& path) {
         auto bytes = readWholeFile(path);
         return bytes.value_or("<missing>");
     }
@@ -52,15 +50,13 @@ protected:
     ulvo::test::TempDir folder;
 };
 
-std::string allByteValues()
-{
+std::string allByteValues() {
     std::string bytes;
     for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
     return bytes;
 }
 
-TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle)
-{
+TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle) {
     const std::vector<std::pair<std::string, UserDefaultsValue>> cases = {
         {"empty data", UserDefaultsValue::data("")},
         {"all byte values", UserDefaultsValue::data(allByteValues())},
@@ -85,8 +81,10 @@ TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle)
         {"empty array", Array{}},
         {"empty dictionary", Dictionary{}},
         {"mixed array", Array{1, 1.5, "text", UserDefaultsValue::data("\x01\x02"), false, Array{Array{}}}},
-        {"nested dictionary",
-         Dictionary{{"", 1}, {"/", "slash"}, {"한", Dictionary{{"inner", Array{true, 2}}}}, {"data", UserDefaultsValue::data("x")}}},
+        {"nested dictionary", Dictionary{{"", 1},
+                                         {"/", "slash"},
+                                         {"한", Dictionary{{"inner", Array{true, 2}}}},
+                                         {"data", UserDefaultsValue::data("x")}}},
     };
     auto writer = openSuite();
     for (const auto& [key, value] : cases) ASSERT_TRUE(writer->setValue(key, value).succeeded()) << key;
@@ -103,8 +101,7 @@ TEST_F(JSONFileUserDefaultsTest, EveryKindReadsBackAsItselfThroughAnotherHandle)
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, RealsWithoutAJSONSpellingReadBackExactly)
-{
+TEST_F(JSONFileUserDefaultsTest, RealsWithoutAJSONSpellingReadBackExactly) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("nan", std::numeric_limits<double>::quiet_NaN()).succeeded());
     ASSERT_TRUE(defaults->setValue("negative zero", -0.0).succeeded());
@@ -117,8 +114,7 @@ TEST_F(JSONFileUserDefaultsTest, RealsWithoutAJSONSpellingReadBackExactly)
     EXPECT_TRUE(std::signbit(*zero->getIf<double>()));
 }
 
-TEST_F(JSONFileUserDefaultsTest, ReadsAreFreshAcrossHandlesAndOtherWriters)
-{
+TEST_F(JSONFileUserDefaultsTest, ReadsAreFreshAcrossHandlesAndOtherWriters) {
     auto first = openSuite();
     auto second = openSuite();
     ASSERT_TRUE(first->setValue("key", 1).succeeded());
@@ -138,8 +134,7 @@ TEST_F(JSONFileUserDefaultsTest, ReadsAreFreshAcrossHandlesAndOtherWriters)
     EXPECT_FALSE(removed.value.has_value());
 }
 
-TEST_F(JSONFileUserDefaultsTest, WritesKeepTheOtherKeysOfTheSuite)
-{
+TEST_F(JSONFileUserDefaultsTest, WritesKeepTheOtherKeysOfTheSuite) {
     auto first = openSuite();
     auto second = openSuite();
     ASSERT_TRUE(first->setValue("a", "one").succeeded());
@@ -151,8 +146,7 @@ TEST_F(JSONFileUserDefaultsTest, WritesKeepTheOtherKeysOfTheSuite)
     EXPECT_EQ(*all, (Dictionary{{"a", "one"}, {"b", "two"}}));
 }
 
-TEST_F(JSONFileUserDefaultsTest, AnAbsentSuiteReadsEmptyAndIsNotCreatedByReadsOrNoOpRemovals)
-{
+TEST_F(JSONFileUserDefaultsTest, AnAbsentSuiteReadsEmptyAndIsNotCreatedByReadsOrNoOpRemovals) {
     auto defaults = openSuite();
     const auto read = defaults->value("key");
     EXPECT_FALSE(read.error.has_value());
@@ -162,8 +156,7 @@ TEST_F(JSONFileUserDefaultsTest, AnAbsentSuiteReadsEmptyAndIsNotCreatedByReadsOr
     EXPECT_FALSE(std::filesystem::exists(defaults->filePath()));
 }
 
-TEST_F(JSONFileUserDefaultsTest, ReadsTheStoredFormOfEveryKind)
-{
+TEST_F(JSONFileUserDefaultsTest, ReadsTheStoredFormOfEveryKind) {
     // The stored form is a contract with files written by earlier runs.
     auto defaults = openSuite();
     ASSERT_TRUE(writeFileAtomically(defaults->filePath(), R"({
@@ -193,8 +186,7 @@ TEST_F(JSONFileUserDefaultsTest, ReadsTheStoredFormOfEveryKind)
                     }));
 }
 
-std::string deeplyNestedDocument(int depth)
-{
+std::string deeplyNestedDocument(int depth) {
     std::string document = R"({"version" : 1, "values" : {"deep" : )";
     for (int level = 0; level < depth; ++level) document += R"({"type" : "array", "value" : [)";
     document += R"({"type" : "bool", "value" : true})";
@@ -202,15 +194,13 @@ std::string deeplyNestedDocument(int depth)
     return document + "}}";
 }
 
-std::string arraysNestedDeeply(int depth)
-{
+std::string arraysNestedDeeply(int depth) {
     return R"({"version" : 1, "values" : {"k" : )" + std::string(static_cast<size_t>(depth), '[') +
            std::string(static_cast<size_t>(depth), ']') + "}}";
 }
 
 // The files of `folder` whose names start with `prefix`.
-std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder, const std::string& prefix)
-{
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
@@ -218,8 +208,7 @@ std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path
     return found;
 }
 
-TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchanged)
-{
+TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchanged) {
     struct Case {
         std::string name;
         std::string contents;
@@ -233,14 +222,15 @@ TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchang
         {"a number beyond a double", R"({"version" : 1, "values" : {"k" : {"type" : "real", "value" : 1e400}}})",
          "1e400"},
         {"a negative number beyond a double", R"({"version" : 1, "values" : {}, "other" : [-1e400]})", "1e400"},
-        {"text that is not UTF-8", "{\"version\" : 1, \"values\" : {\"k\" : {\"type\" : \"string\", \"value\" : \"\xC3\x28\"}}}",
-         "not JSON"},
+        {"text that is not UTF-8",
+         "{\"version\" : 1, \"values\" : {\"k\" : {\"type\" : \"string\", \"value\" : \"\xC3\x28\"}}}", "not JSON"},
         {"a JSON array", "[]", "not a JSON object"},
         {"no version", R"({"values" : {}})", "\"version\""},
         {"a newer version", R"({"version" : 2, "values" : {}})", "version 2"},
         {"values not an object", R"({"version" : 1, "values" : []})", "\"values\""},
         {"untagged value", R"({"version" : 1, "values" : {"k" : 5}})", "\"k\""},
-        {"unknown kind", R"({"version" : 1, "values" : {"k" : {"type" : "date", "value" : 1}}})", "unknown type \"date\""},
+        {"unknown kind", R"({"version" : 1, "values" : {"k" : {"type" : "date", "value" : 1}}})",
+         "unknown type \"date\""},
         {"base64 without padding", R"({"version" : 1, "values" : {"k" : {"type" : "data", "base64" : "AAE"}}})",
          "base64"},
         {"base64 with a stray character", R"({"version" : 1, "values" : {"k" : {"type" : "data", "base64" : "AA*="}}})",
@@ -284,14 +274,14 @@ TEST_F(JSONFileUserDefaultsTest, ADamagedSuiteIsReportedOnceAndMovedAsideUnchang
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverAnEarlierCopy)
-{
+TEST_F(JSONFileUserDefaultsTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverAnEarlierCopy) {
     const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
     auto defaults = std::move(JSONFileUserDefaults::open("com.pelloran.ulvo", folder.path(), clock).defaults);
     const std::string prefix = "com.pelloran.ulvo.json.damaged-20261212T115500Z";
     const std::vector<std::pair<std::string, std::function<void()>>> accesses = {
         {"synchronize", [&] { EXPECT_EQ(defaults->synchronize().error->kind, UserDefaultsErrorKind::corrupt); }},
-        {"all values", [&] {
+        {"all values",
+         [&] {
              UserDefaultsError error;
              EXPECT_FALSE(defaults->allValues(&error).has_value());
              EXPECT_EQ(error.kind, UserDefaultsErrorKind::corrupt);
@@ -315,16 +305,15 @@ TEST_F(JSONFileUserDefaultsTest, EveryAccessMovesADamagedSuiteAsideAndNeverOverA
         EXPECT_EQ(fileBytes(folder / (prefix + "-" + std::to_string(index + 1))), contents[index]);
 }
 
-TEST_F(JSONFileUserDefaultsTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothingElse)
-{
+TEST_F(JSONFileUserDefaultsTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothingElse) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("k", 1).succeeded());
     const std::vector<std::string> leftovers = {".com.pelloran.ulvo.json.a1B2c3", ".com.pelloran.ulvo.json.ZZZZZZ"};
     const std::vector<std::string> others = {
-        ".com.pelloran.ulvo.json.a1B2c",      // not the temporary pattern
-        ".com.pelloran.ulvo.json.a1B2c3d",    // not the temporary pattern
-        ".com.pelloran.ulvo.json.a1B2-3",     // not what mkostemp makes
-        ".other.suite.json.a1B2c3",           // another suite's
+        ".com.pelloran.ulvo.json.a1B2c",   // not the temporary pattern
+        ".com.pelloran.ulvo.json.a1B2c3d", // not the temporary pattern
+        ".com.pelloran.ulvo.json.a1B2-3",  // not what mkostemp makes
+        ".other.suite.json.a1B2c3",        // another suite's
         "com.pelloran.ulvo.json.damaged-20261212T115500Z",
         "notes.txt",
     };
@@ -344,8 +333,7 @@ TEST_F(JSONFileUserDefaultsTest, AWriteRemovesTheLeftoversOfKilledWritesAndNothi
     EXPECT_EQ(defaults->value("k").value, UserDefaultsValue(std::int64_t{2}));
 }
 
-TEST_F(JSONFileUserDefaultsTest, SomethingOtherThanAFileInPlaceOfTheSuiteIsAnError)
-{
+TEST_F(JSONFileUserDefaultsTest, SomethingOtherThanAFileInPlaceOfTheSuiteIsAnError) {
     auto defaults = openSuite();
     std::filesystem::create_directories(defaults->filePath());
     const auto read = defaults->value("k");
@@ -355,8 +343,7 @@ TEST_F(JSONFileUserDefaultsTest, SomethingOtherThanAFileInPlaceOfTheSuiteIsAnErr
     EXPECT_TRUE(std::filesystem::is_directory(defaults->filePath()));
 }
 
-TEST_F(JSONFileUserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheSuiteKeptIntact)
-{
+TEST_F(JSONFileUserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheSuiteKeptIntact) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("kept", "value").succeeded());
     const std::string before = fileBytes(defaults->filePath());
@@ -376,8 +363,7 @@ TEST_F(JSONFileUserDefaultsTest, TextThatIsNotUTF8IsRefusedAndTheSuiteKeptIntact
     EXPECT_TRUE(defaults->setValue("k", UserDefaultsValue::data(invalid)).succeeded());
 }
 
-TEST_F(JSONFileUserDefaultsTest, UpdateReadsDecidesAndWritesOneKey)
-{
+TEST_F(JSONFileUserDefaultsTest, UpdateReadsDecidesAndWritesOneKey) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("other", "kept").succeeded());
 
@@ -410,8 +396,7 @@ TEST_F(JSONFileUserDefaultsTest, UpdateReadsDecidesAndWritesOneKey)
     EXPECT_EQ(defaults->allValues(), (Dictionary{{"other", "kept"}}));
 }
 
-TEST_F(JSONFileUserDefaultsTest, UpdateMayReadButNotWriteItsOwnSuite)
-{
+TEST_F(JSONFileUserDefaultsTest, UpdateMayReadButNotWriteItsOwnSuite) {
     auto defaults = openSuite();
     ASSERT_TRUE(defaults->setValue("a", 1).succeeded());
     // The same suite reached through another spelling of its folder.
@@ -442,14 +427,12 @@ TEST_F(JSONFileUserDefaultsTest, UpdateMayReadButNotWriteItsOwnSuite)
     EXPECT_TRUE(defaults->setValue("c", 3).succeeded());
 }
 
-TEST_F(JSONFileUserDefaultsTest, AnUpdateThatThrowsReleasesTheSuite)
-{
+TEST_F(JSONFileUserDefaultsTest, AnUpdateThatThrowsReleasesTheSuite) {
     auto defaults = openSuite();
-    EXPECT_THROW(defaults->updateValue("k",
-                                       [](std::optional<UserDefaultsValue>&) -> bool {
-                                           throw std::runtime_error("encoding failed");
-                                       }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        defaults->updateValue(
+            "k", [](std::optional<UserDefaultsValue>&) -> bool { throw std::runtime_error("encoding failed"); }),
+        std::runtime_error);
     EXPECT_FALSE(defaults->value("k").value.has_value());
     // Neither this thread nor another process is locked out afterwards.
     EXPECT_TRUE(defaults->setValue("k", 1).succeeded());
@@ -464,8 +447,7 @@ TEST_F(JSONFileUserDefaultsTest, AnUpdateThatThrowsReleasesTheSuite)
 
 // Runs `work` in `count` forked processes at once; each exits 0 when its work
 // succeeded.
-void runInProcesses(int count, const std::function<bool(int index)>& work)
-{
+void runInProcesses(int count, const std::function<bool(int index)>& work) {
     std::vector<pid_t> children;
     for (int index = 0; index < count; ++index) {
         const pid_t child = ::fork();
@@ -480,8 +462,7 @@ void runInProcesses(int count, const std::function<bool(int index)>& work)
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, ProcessesWritingOneSuiteAtOnceLoseNothing)
-{
+TEST_F(JSONFileUserDefaultsTest, ProcessesWritingOneSuiteAtOnceLoseNothing) {
     constexpr int processes = 8;
     constexpr int keysPerProcess = 10;
     runInProcesses(processes, [&](int index) {
@@ -506,8 +487,7 @@ TEST_F(JSONFileUserDefaultsTest, ProcessesWritingOneSuiteAtOnceLoseNothing)
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrites)
-{
+TEST_F(JSONFileUserDefaultsTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrites) {
     constexpr int processes = 8;
     constexpr int incrementsPerProcess = 10;
     runInProcesses(processes, [&](int) {
@@ -525,8 +505,7 @@ TEST_F(JSONFileUserDefaultsTest, ProcessesUpdatingOneKeyAtOnceSeeEachOthersWrite
     EXPECT_EQ(openSuite()->value("counter").value, UserDefaultsValue(processes * incrementsPerProcess));
 }
 
-TEST(JSONFileUserDefaultsSuiteNames, BecomeFileNamesThatStayInTheFolderAndNeverCollide)
-{
+TEST(JSONFileUserDefaultsSuiteNames, BecomeFileNamesThatStayInTheFolderAndNeverCollide) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
         {"com.pelloran.ulvo", "com.pelloran.ulvo"},
         {"com.pelloran.quillane", "com.pelloran.quillane"},
@@ -547,8 +526,7 @@ TEST(JSONFileUserDefaultsSuiteNames, BecomeFileNamesThatStayInTheFolderAndNeverC
     }
 }
 
-TEST_F(JSONFileUserDefaultsTest, SuitesWithAwkwardNamesStayApartInsideTheFolder)
-{
+TEST_F(JSONFileUserDefaultsTest, SuitesWithAwkwardNamesStayApartInsideTheFolder) {
     const std::vector<std::string> suites = {"../outside", "a/b", "a%2Fb", "..", "."};
     for (size_t index = 0; index < suites.size(); ++index)
         ASSERT_TRUE(openSuite(suites[index])->setValue("index", static_cast<int>(index)).succeeded()) << suites[index];
@@ -566,8 +544,7 @@ TEST_F(JSONFileUserDefaultsTest, SuitesWithAwkwardNamesStayApartInsideTheFolder)
     EXPECT_EQ(invalid.error->kind, UserDefaultsErrorKind::invalidSuiteName);
 }
 
-TEST_F(JSONFileUserDefaultsTest, TheFolderIsCreatedOnTheFirstWrite)
-{
+TEST_F(JSONFileUserDefaultsTest, TheFolderIsCreatedOnTheFirstWrite) {
     const auto nested = folder.path() / "config" / "ulvo" / "defaults";
     auto defaults = JSONFileUserDefaults::open("suite", nested).defaults;
     ASSERT_TRUE(defaults);
@@ -578,8 +555,7 @@ TEST_F(JSONFileUserDefaultsTest, TheFolderIsCreatedOnTheFirstWrite)
     EXPECT_EQ(JSONFileUserDefaults::open("suite", nested).defaults->value("k").value, UserDefaultsValue(1));
 }
 
-TEST(JSONFileUserDefaultsFolder, FollowsTheEnvironment)
-{
+TEST(JSONFileUserDefaultsFolder, FollowsTheEnvironment) {
     using Environment = std::map<std::string, std::string>;
     const std::vector<std::pair<Environment, std::string>> cases = {
         {{{"ULVO_DEFAULTS_DIR", "/explicit"}, {"XDG_CONFIG_HOME", "/config"}, {"HOME", "/home/u"}}, "/explicit"},
@@ -606,17 +582,17 @@ TEST(JSONFileUserDefaultsFolder, FollowsTheEnvironment)
 
 } // namespace
 
-static void PrintTo(const UserDefaultsValue& value, std::ostream* out)
-{
+static void PrintTo(const UserDefaultsValue& value, std::ostream* out) {
     struct Printer {
         std::ostream* out;
-        void operator()(const UserDefaultsData& data) const { *out << "data(" << ::testing::PrintToString(data.bytes) << ")"; }
+        void operator()(const UserDefaultsData& data) const {
+            *out << "data(" << ::testing::PrintToString(data.bytes) << ")";
+        }
         void operator()(const std::string& text) const { *out << ::testing::PrintToString(text); }
         void operator()(std::int64_t integer) const { *out << integer; }
         void operator()(double number) const { *out << number << " (real)"; }
         void operator()(bool flag) const { *out << (flag ? "true" : "false"); }
-        void operator()(const UserDefaultsValue::Array& array) const
-        {
+        void operator()(const UserDefaultsValue::Array& array) const {
             *out << "[";
             for (const auto& item : array) {
                 PrintTo(item, out);
@@ -624,8 +600,7 @@ static void PrintTo(const UserDefaultsValue& value, std::ostream* out)
             }
             *out << "]";
         }
-        void operator()(const UserDefaultsValue::Dictionary& dictionary) const
-        {
+        void operator()(const UserDefaultsValue::Dictionary& dictionary) const {
             *out << "{";
             for (const auto& [key, item] : dictionary) {
                 *out << ::testing::PrintToString(key) << ": ";

@@ -12,15 +12,13 @@ namespace {
 using Registry = NoticeRegistry<std::function<void(int)>, int>;
 
 // Delivers `value` when it differs from the state last seen.
-void check(Registry& registry, int value)
-{
+void check(Registry& registry, int value) {
     const auto delivery = registry.hold();
     if (const auto tokens = registry.advance(value, [](int before, int now) { return before != now; }))
         registry.deliver(*tokens, value);
 }
 
-TEST(NoticeRegistry, TheFirstStateSeenIsTheStartingPointNotAChange)
-{
+TEST(NoticeRegistry, TheFirstStateSeenIsTheStartingPointNotAChange) {
     Registry registry;
     std::vector<int> seen;
     // Nothing known yet when registering: the first check only sets the start.
@@ -46,8 +44,7 @@ TEST(NoticeRegistry, TheFirstStateSeenIsTheStartingPointNotAChange)
     EXPECT_EQ(fromStart, std::vector<int>{3});
 }
 
-TEST(NoticeRegistry, CallbacksMayChangeTheRegistryWhileANoticeIsDelivered)
-{
+TEST(NoticeRegistry, CallbacksMayChangeTheRegistryWhileANoticeIsDelivered) {
     Registry registry;
     std::vector<std::string> calls;
     Registry::Token second = 0;

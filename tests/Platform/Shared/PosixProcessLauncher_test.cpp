@@ -24,8 +24,7 @@ using namespace std::chrono_literals;
 constexpr auto ampleTime = 20s;
 
 ProcessLaunchRequest shell(const std::string& script, std::vector<std::string> arguments = {},
-                           std::chrono::nanoseconds timeout = ampleTime)
-{
+                           std::chrono::nanoseconds timeout = ampleTime) {
     ProcessLaunchRequest request;
     request.executable = "/bin/sh";
     request.arguments = {"-c", script, "sh"};
@@ -36,21 +35,18 @@ ProcessLaunchRequest shell(const std::string& script, std::vector<std::string> a
 
 // True when `pid` is no longer a child of this process, that is, it has been
 // reaped; a zombie would still be reported here.
-bool isReaped(int pid)
-{
+bool isReaped(int pid) {
     siginfo_t info{};
     return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
 }
 
-std::string patternedBytes(size_t size, unsigned seed)
-{
+std::string patternedBytes(size_t size, unsigned seed) {
     std::string bytes(size, '\0');
     for (size_t index = 0; index < size; ++index) bytes[index] = static_cast<char>((index * 131 + seed) % 256);
     return bytes;
 }
 
-size_t openDescriptorCount()
-{
+size_t openDescriptorCount() {
     size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
     return count;
@@ -61,8 +57,7 @@ struct SignalLog {
     std::mutex mutex;
     std::vector<int> sent;
 
-    PosixProcessLauncher::SignalSender forwarding()
-    {
+    PosixProcessLauncher::SignalSender forwarding() {
         return [this](int pidfd, int signal) {
             {
                 std::lock_guard lock(mutex);
@@ -76,14 +71,12 @@ struct SignalLog {
 // A clock that stands still until the child has created `marker` and then
 // jumps an hour ahead, so that the time-out strikes exactly once the child is
 // ready for it, without any real waiting.
-PosixProcessLauncher::MonotonicClock clockExpiringOnceExists(const std::filesystem::path& marker)
-{
+PosixProcessLauncher::MonotonicClock clockExpiringOnceExists(const std::filesystem::path& marker) {
     const auto start = std::chrono::steady_clock::now();
     return [start, marker] { return std::filesystem::exists(marker) ? start + 1h : start; };
 }
 
-TEST(PosixProcessLauncher, ReportsHowTheChildEnded)
-{
+TEST(PosixProcessLauncher, ReportsHowTheChildEnded) {
     const std::vector<std::pair<std::string, ProcessTermination>> cases = {
         {"exit 0", ProcessExited{0}},
         {"exit 3", ProcessExited{3}},
@@ -104,8 +97,7 @@ TEST(PosixProcessLauncher, ReportsHowTheChildEnded)
     }
 }
 
-TEST(PosixProcessLauncher, DeliversInputAndCollectsOutputLargerThanAPipe)
-{
+TEST(PosixProcessLauncher, DeliversInputAndCollectsOutputLargerThanAPipe) {
     // Both directions exceed a pipe's buffer, so writing all input before
     // reading any output would deadlock with a child that echoes as it reads.
     ProcessLaunchRequest request;
@@ -116,17 +108,16 @@ TEST(PosixProcessLauncher, DeliversInputAndCollectsOutputLargerThanAPipe)
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.termination, std::optional<ProcessTermination>(ProcessExited{0}));
     EXPECT_TRUE(result.standardInputDelivered);
-    EXPECT_TRUE(result.standardOutput == request.standardInput) << "output of " << result.standardOutput.size() << " bytes";
+    EXPECT_TRUE(result.standardOutput == request.standardInput)
+        << "output of " << result.standardOutput.size() << " bytes";
 }
 
-TEST(PosixProcessLauncher, PassesArgumentsVerbatim)
-{
+TEST(PosixProcessLauncher, PassesArgumentsVerbatim) {
     const auto result = PosixProcessLauncher().run(shell(R"(printf '%s|' "$@")", {"a b", "", "ü", "$HOME", "--flag"}));
     EXPECT_EQ(result.standardOutput, "a b||ü|$HOME|--flag|");
 }
 
-TEST(PosixProcessLauncher, KeepsStandardErrorApartOrDiscardsIt)
-{
+TEST(PosixProcessLauncher, KeepsStandardErrorApartOrDiscardsIt) {
     auto request = shell("echo out; echo err >&2");
     PosixProcessLauncher launcher;
     const auto discarded = launcher.run(request);
@@ -139,8 +130,7 @@ TEST(PosixProcessLauncher, KeepsStandardErrorApartOrDiscardsIt)
     EXPECT_EQ(captured.standardError, "err\n");
 }
 
-TEST(PosixProcessLauncher, AChildThatClosesItsInputEarlyDoesNotHurtTheCaller)
-{
+TEST(PosixProcessLauncher, AChildThatClosesItsInputEarlyDoesNotHurtTheCaller) {
     auto request = shell("exec 0<&-; echo done");
     request.standardInput = patternedBytes(1 << 20, 3);
     const auto result = PosixProcessLauncher().run(request);
@@ -154,11 +144,11 @@ TEST(PosixProcessLauncher, AChildThatClosesItsInputEarlyDoesNotHurtTheCaller)
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
 }
 
-TEST(PosixProcessLauncher, AHangingChildIsTerminatedAtItsTimeOut)
-{
+TEST(PosixProcessLauncher, AHangingChildIsTerminatedAtItsTimeOut) {
     // The grace period is long, but a child that obeys SIGTERM ends at once,
     // so it is never waited out.
-    for (const auto timeout : {std::chrono::nanoseconds(20ms), std::chrono::nanoseconds(0), std::chrono::nanoseconds(-1s)}) {
+    for (const auto timeout :
+         {std::chrono::nanoseconds(20ms), std::chrono::nanoseconds(0), std::chrono::nanoseconds(-1s)}) {
         SCOPED_TRACE(timeout.count());
         SignalLog log;
         PosixProcessLauncher launcher({.terminationGracePeriod = ampleTime, .sendSignal = log.forwarding()});
@@ -170,8 +160,7 @@ TEST(PosixProcessLauncher, AHangingChildIsTerminatedAtItsTimeOut)
     }
 }
 
-TEST(PosixProcessLauncher, AChildThatIgnoresTerminationIsKilled)
-{
+TEST(PosixProcessLauncher, AChildThatIgnoresTerminationIsKilled) {
     ulvo::test::TempDir folder;
     const auto marker = folder / "ignoring";
     SignalLog log;
@@ -187,15 +176,14 @@ TEST(PosixProcessLauncher, AChildThatIgnoresTerminationIsKilled)
     EXPECT_TRUE(isReaped(result.processIdentifier));
 }
 
-TEST(PosixProcessLauncher, AChildEndingWithinTheGracePeriodIsNotKilledAndItsLastWordsAreKept)
-{
+TEST(PosixProcessLauncher, AChildEndingWithinTheGracePeriodIsNotKilledAndItsLastWordsAreKept) {
     ulvo::test::TempDir folder;
     const auto marker = folder / "ready";
     SignalLog log;
     PosixProcessLauncher launcher(
         {.now = clockExpiringOnceExists(marker), .terminationGracePeriod = ampleTime, .sendSignal = log.forwarding()});
-    const auto result = launcher.run(
-        shell(R"(trap 'echo bye; exit 7' TERM; : > "$1"; echo ready; while :; do sleep 0.01; done)", {marker.string()}));
+    const auto result = launcher.run(shell(
+        R"(trap 'echo bye; exit 7' TERM; : > "$1"; echo ready; while :; do sleep 0.01; done)", {marker.string()}));
     EXPECT_TRUE(result.timedOut);
     EXPECT_EQ(result.termination, std::optional<ProcessTermination>(ProcessExited{7}));
     EXPECT_EQ(log.sent, std::vector<int>{SIGTERM});
@@ -203,9 +191,9 @@ TEST(PosixProcessLauncher, AChildEndingWithinTheGracePeriodIsNotKilledAndItsLast
     EXPECT_TRUE(isReaped(result.processIdentifier));
 }
 
-TEST(PosixProcessLauncher, SignalsTheCallerIgnoresOrBlocksStillReachTheChild)
-{
-    struct sigaction ignore {}, previousAction {};
+TEST(PosixProcessLauncher, SignalsTheCallerIgnoresOrBlocksStillReachTheChild) {
+    struct sigaction ignore {
+    }, previousAction{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ASSERT_EQ(::sigaction(SIGTERM, &ignore, &previousAction), 0);
@@ -226,15 +214,15 @@ TEST(PosixProcessLauncher, SignalsTheCallerIgnoresOrBlocksStillReachTheChild)
     EXPECT_EQ(log.sent, std::vector<int>{SIGTERM});
 }
 
-TEST(PosixProcessLauncher, AChildThatOutlivesTheKillIsReapedInTheBackground)
-{
+TEST(PosixProcessLauncher, AChildThatOutlivesTheKillIsReapedInTheBackground) {
     // Stands in for a child stuck in the kernel, which even SIGKILL ends only
     // when its call returns: here the signals simply never arrive.
     std::vector<int> attempted;
-    PosixProcessLauncher launcher({.terminationGracePeriod = 20ms, .killWait = 20ms, .sendSignal = [&](int, int signal) {
-                                       attempted.push_back(signal);
-                                       return true;
-                                   }});
+    PosixProcessLauncher launcher(
+        {.terminationGracePeriod = 20ms, .killWait = 20ms, .sendSignal = [&](int, int signal) {
+             attempted.push_back(signal);
+             return true;
+         }});
     const auto result = launcher.run(shell("exec sleep 30", {}, 20ms));
     EXPECT_TRUE(result.timedOut);
     EXPECT_FALSE(result.termination.has_value());
@@ -248,20 +236,19 @@ TEST(PosixProcessLauncher, AChildThatOutlivesTheKillIsReapedInTheBackground)
     EXPECT_TRUE(isReaped(result.processIdentifier));
 }
 
-TEST(PosixProcessLauncher, AGrandchildHoldingTheOutputOpenDoesNotHoldUpTheResult)
-{
+TEST(PosixProcessLauncher, AGrandchildHoldingTheOutputOpenDoesNotHoldUpTheResult) {
     const auto result = PosixProcessLauncher().run(shell("sleep 3 & echo hi"));
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.termination, std::optional<ProcessTermination>(ProcessExited{0}));
     EXPECT_EQ(result.standardOutput, "hi\n");
 }
 
-TEST(PosixProcessLauncher, ReportsAnExecutableThatCannotBeStarted)
-{
+TEST(PosixProcessLauncher, ReportsAnExecutableThatCannotBeStarted) {
     ulvo::test::TempDir folder;
     const auto notExecutable = folder / "plain-file";
     std::ofstream(notExecutable) << "#!/bin/sh\necho never\n";
-    std::filesystem::permissions(notExecutable, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(notExecutable,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
         {folder / "missing", "No such file or directory"},
         {folder.path(), "Permission denied"},
@@ -283,8 +270,7 @@ TEST(PosixProcessLauncher, ReportsAnExecutableThatCannotBeStarted)
     }
 }
 
-TEST(PosixProcessLauncher, StartsThisProgramWhenNoExecutableIsGiven)
-{
+TEST(PosixProcessLauncher, StartsThisProgramWhenNoExecutableIsGiven) {
     ProcessLaunchRequest request;
     request.arguments = {"--gtest_list_tests", "--gtest_filter=PosixProcessLauncher.StartsThisProgram*"};
     request.timeout = ampleTime;
@@ -294,14 +280,14 @@ TEST(PosixProcessLauncher, StartsThisProgramWhenNoExecutableIsGiven)
         << result.standardOutput;
 }
 
-TEST(PosixProcessLauncher, ChildrenStartedAtOnceFromSeveralThreadsKeepTheirOwnPipes)
-{
+TEST(PosixProcessLauncher, ChildrenStartedAtOnceFromSeveralThreadsKeepTheirOwnPipes) {
     // A pipe end leaking into a sibling started at the same moment would keep
     // that sibling's input open, and its cat would never see end of file.
     constexpr int threads = 8;
     std::vector<ProcessRunResult> results(threads);
     std::vector<std::string> inputs;
-    for (int index = 0; index < threads; ++index) inputs.push_back(patternedBytes(256 * 1024, static_cast<unsigned>(index)));
+    for (int index = 0; index < threads; ++index)
+        inputs.push_back(patternedBytes(256 * 1024, static_cast<unsigned>(index)));
     PosixProcessLauncher launcher;
     std::vector<std::thread> workers;
     for (int index = 0; index < threads; ++index) {
@@ -324,8 +310,7 @@ TEST(PosixProcessLauncher, ChildrenStartedAtOnceFromSeveralThreadsKeepTheirOwnPi
     }
 }
 
-TEST(PosixProcessLauncher, LeavesNoDescriptorsBehind)
-{
+TEST(PosixProcessLauncher, LeavesNoDescriptorsBehind) {
     const size_t before = openDescriptorCount();
     PosixProcessLauncher launcher({.terminationGracePeriod = ampleTime});
     auto withInput = shell("cat; echo err >&2");

@@ -16,22 +16,19 @@ namespace {
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
 public:
-    explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values)
-    {
+    explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name.c_str());
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
             apply(name, value);
         }
     }
-    ~ScopedEnvironment()
-    {
+    ~ScopedEnvironment() {
         for (const auto& [name, value] : saved_) apply(name, value);
     }
 
 private:
-    static void apply(const std::string& name, const std::optional<std::string>& value)
-    {
+    static void apply(const std::string& name, const std::optional<std::string>& value) {
         if (value)
             ::setenv(name.c_str(), value->c_str(), 1);
         else
@@ -40,8 +37,7 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST(UserDirectories, ApplicationSupportFollowsTheDataHomeThenTheHomeFolder)
-{
+TEST(UserDirectories, ApplicationSupportFollowsTheDataHomeThenTheHomeFolder) {
     struct Case {
         std::optional<std::string> dataHome, home;
         std::optional<std::filesystem::path> expected;
@@ -61,8 +57,7 @@ TEST(UserDirectories, ApplicationSupportFollowsTheDataHomeThenTheHomeFolder)
     }
 }
 
-TEST(UserDirectories, TemporaryDirectoryNeedsAnAbsoluteTMPDIR)
-{
+TEST(UserDirectories, TemporaryDirectoryNeedsAnAbsoluteTMPDIR) {
     {
         ScopedEnvironment environment({{"TMPDIR", std::string("/scratch")}});
         EXPECT_EQ(temporaryDirectory(), "/scratch");
@@ -73,12 +68,12 @@ TEST(UserDirectories, TemporaryDirectoryNeedsAnAbsoluteTMPDIR)
     }
 }
 
-TEST(UserDirectories, UserTemporaryDirectoryIsTheUsersOwn)
-{
+TEST(UserDirectories, UserTemporaryDirectoryIsTheUsersOwn) {
     const auto root = std::filesystem::temp_directory_path() / ("ulvo-user-temp-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     {
-        ScopedEnvironment environment({{"TMPDIR", std::string("/scratch")}, {"XDG_RUNTIME_DIR", std::string("/run/user/7")}});
+        ScopedEnvironment environment(
+            {{"TMPDIR", std::string("/scratch")}, {"XDG_RUNTIME_DIR", std::string("/run/user/7")}});
         EXPECT_EQ(userTemporaryDirectory(root), "/scratch");
     }
     {

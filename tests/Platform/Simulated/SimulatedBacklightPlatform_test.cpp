@@ -18,16 +18,14 @@ protected:
     SimulatedBacklightPlatform backlight{world};
 
     // Lists the services and keeps the panel's reference.
-    void takePanel()
-    {
+    void takePanel() {
         const auto list = backlight.matchingDisplayServices();
         ASSERT_EQ(list.error, 0);
         ASSERT_EQ(list.services, std::vector<IOServiceHandle>{panel});
     }
 };
 
-TEST_F(SimulatedBacklightPlatformTest, ListsThePanelServiceWithItsDisplayInfo)
-{
+TEST_F(SimulatedBacklightPlatformTest, ListsThePanelServiceWithItsDisplayInfo) {
     takePanel();
     EXPECT_EQ(backlight.referenceCount(panel), 1);
     const auto info = backlight.displayInfo(panel, displayInfoOnlyPreferredName);
@@ -35,12 +33,10 @@ TEST_F(SimulatedBacklightPlatformTest, ListsThePanelServiceWithItsDisplayInfo)
     EXPECT_EQ((*info)[std::string(displayVendorIDKey)], 1552);
     EXPECT_EQ((*info)[std::string(displayProductIDKey)], 41234);
     EXPECT_EQ((*info)[std::string(displaySerialNumberKey)], 0);
-    EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter),
-              (FloatParameterResult{0, 0.75f}));
+    EXPECT_EQ(backlight.getFloatParameter(panel, 0, backlightBrightnessParameter), (FloatParameterResult{0, 0.75f}));
 }
 
-TEST_F(SimulatedBacklightPlatformTest, WritesAreSeenByAnotherProcessAndKeptWithinRange)
-{
+TEST_F(SimulatedBacklightPlatformTest, WritesAreSeenByAnotherProcessAndKeptWithinRange) {
     takePanel();
     SimulatedBacklightPlatform otherProcess{SimulatedWorldFile(worldPath)};
     ASSERT_EQ(otherProcess.matchingDisplayServices().services.size(), 1u);
@@ -56,16 +52,15 @@ TEST_F(SimulatedBacklightPlatformTest, WritesAreSeenByAnotherProcessAndKeptWithi
     }
 }
 
-TEST_F(SimulatedBacklightPlatformTest, RefusesBadRequestsWithoutChangingTheWorld)
-{
+TEST_F(SimulatedBacklightPlatformTest, RefusesBadRequestsWithoutChangingTheWorld) {
     takePanel();
     const auto bytes = worldBytes();
-    EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter,
-                                          std::numeric_limits<float>::quiet_NaN()),
-              IOReturnCode::badArgument);
-    EXPECT_EQ(backlight.setFloatParameter(panel, 0, backlightBrightnessParameter,
-                                          std::numeric_limits<float>::infinity()),
-              IOReturnCode::badArgument);
+    EXPECT_EQ(
+        backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, std::numeric_limits<float>::quiet_NaN()),
+        IOReturnCode::badArgument);
+    EXPECT_EQ(
+        backlight.setFloatParameter(panel, 0, backlightBrightnessParameter, std::numeric_limits<float>::infinity()),
+        IOReturnCode::badArgument);
     EXPECT_EQ(backlight.setFloatParameter(panel, 0, "contrast", 0.5f), IOReturnCode::unsupported);
     EXPECT_EQ(backlight.getFloatParameter(panel, 0, "contrast").error, IOReturnCode::unsupported);
     // A handle this process holds no reference to.
@@ -74,8 +69,7 @@ TEST_F(SimulatedBacklightPlatformTest, RefusesBadRequestsWithoutChangingTheWorld
     EXPECT_EQ(worldBytes(), bytes);
 }
 
-TEST_F(SimulatedBacklightPlatformTest, CountsReferencesAndRefusesUseAfterTheLastRelease)
-{
+TEST_F(SimulatedBacklightPlatformTest, CountsReferencesAndRefusesUseAfterTheLastRelease) {
     takePanel();
     EXPECT_EQ(backlight.retain(panel), 0);
     EXPECT_EQ(backlight.referenceCount(panel), 2);
@@ -88,8 +82,7 @@ TEST_F(SimulatedBacklightPlatformTest, CountsReferencesAndRefusesUseAfterTheLast
     EXPECT_EQ(backlight.displayInfo(panel, 0), std::nullopt);
 }
 
-TEST_F(SimulatedBacklightPlatformTest, ScriptedReadAndWriteFailures)
-{
+TEST_F(SimulatedBacklightPlatformTest, ScriptedReadAndWriteFailures) {
     takePanel();
     const std::int32_t notResponding = IOReturnCode::notResponding;
     ASSERT_TRUE(backlight.setServiceFaults(panel, notResponding, IOReturnCode::error));
@@ -103,8 +96,7 @@ TEST_F(SimulatedBacklightPlatformTest, ScriptedReadAndWriteFailures)
     EXPECT_FALSE(backlight.setServiceFaults(12345, 1, 1));
 }
 
-TEST_F(SimulatedBacklightPlatformTest, AServiceThatDisappearsRefusesEverythingButRelease)
-{
+TEST_F(SimulatedBacklightPlatformTest, AServiceThatDisappearsRefusesEverythingButRelease) {
     takePanel();
     ASSERT_TRUE(SimulatedBacklightPlatform(SimulatedWorldFile(worldPath)).setServicePresent(panel, false));
 
@@ -120,14 +112,12 @@ TEST_F(SimulatedBacklightPlatformTest, AServiceThatDisappearsRefusesEverythingBu
     takePanel();
 }
 
-TEST_F(SimulatedBacklightPlatformTest, AServiceOfADisconnectedDisplayIsNotListed)
-{
+TEST_F(SimulatedBacklightPlatformTest, AServiceOfADisconnectedDisplayIsNotListed) {
     world.modify([](nlohmann::json& w) { disconnectDisplay(w, 1); });
     EXPECT_TRUE(backlight.matchingDisplayServices().services.empty());
 }
 
-TEST_F(SimulatedBacklightPlatformTest, AServiceWithoutDisplayInfoHasNoDictionary)
-{
+TEST_F(SimulatedBacklightPlatformTest, AServiceWithoutDisplayInfoHasNoDictionary) {
     world.modify([](nlohmann::json& w) { w["backlight"]["services"][0]["info"] = nullptr; });
     takePanel();
     EXPECT_EQ(backlight.displayInfo(panel, 0), std::nullopt);

@@ -10,8 +10,7 @@
 namespace ulvo::platform::sim::test {
 namespace {
 
-std::string key(ColorSyncConstant constant)
-{
+std::string key(ColorSyncConstant constant) {
     return colorSyncConstantValue(constant);
 }
 
@@ -23,8 +22,7 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Entry& e)
-{
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
     return out << e.profileID << " " << e.path << " f" << e.isFactory << " d" << e.isDefault << " c" << e.isCurrent;
 }
 
@@ -32,8 +30,7 @@ class SimulatedColorProfilePlatformTest : public SimulatedWorldTest {
 protected:
     SimulatedColorProfilePlatform profiles{world};
 
-    std::vector<Entry> entriesOf(const std::string& uuid)
-    {
+    std::vector<Entry> entriesOf(const std::string& uuid) {
         std::vector<Entry> entries;
         profiles.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
             EXPECT_EQ(info.at(key(ColorSyncConstant::deviceClass)),
@@ -51,8 +48,7 @@ protected:
         return entries;
     }
 
-    bool setDefault(const std::string& uuid, ColorSyncValue value)
-    {
+    bool setDefault(const std::string& uuid, ColorSyncValue value) {
         return profiles.setCustomProfiles(key(ColorSyncConstant::displayDeviceClass), ColorSyncUUID(uuid),
                                           {{key(ColorSyncConstant::deviceDefaultProfileID), std::move(value)}});
     }
@@ -60,8 +56,7 @@ protected:
 
 const std::string folder = "/usr/share/color/icc/ulvo-simulated/";
 
-TEST_F(SimulatedColorProfilePlatformTest, TheFactoryProfileIsInUseUntilACustomDefaultIsSet)
-{
+TEST_F(SimulatedColorProfilePlatformTest, TheFactoryProfileIsInUseUntilACustomDefaultIsSet) {
     EXPECT_EQ(entriesOf(officeUUID), (std::vector<Entry>{{"1", folder + "Ulvo Office 24.icc", true, true, true},
                                                          {"3", folder + "sRGB Profile.icc", false, false, false}}));
 
@@ -78,8 +73,7 @@ TEST_F(SimulatedColorProfilePlatformTest, TheFactoryProfileIsInUseUntilACustomDe
     EXPECT_EQ(entriesOf(builtinUUID)[0], (Entry{"1", folder + "Color LCD.icc", true, true, true}));
 }
 
-TEST_F(SimulatedColorProfilePlatformTest, AnUnregisteredFileBecomesACustomEntryNamedByItsOwnDescription)
-{
+TEST_F(SimulatedColorProfilePlatformTest, AnUnregisteredFileBecomesACustomEntryNamedByItsOwnDescription) {
     const auto file = dir / "ulvo-advanced-test.icc";
     std::ofstream(file, std::ios::binary) << ulvo::platform::test::iccProfileWithDescriptionTag(
         ulvo::platform::test::textDescriptionTag("Ulvo Advanced Color - Office Monitor 27"));
@@ -96,8 +90,7 @@ TEST_F(SimulatedColorProfilePlatformTest, AnUnregisteredFileBecomesACustomEntryN
     EXPECT_EQ(profiles.profileDescription(ColorSyncFileURL{(dir / "missing.icc").string()}), std::nullopt);
 }
 
-TEST_F(SimulatedColorProfilePlatformTest, RefusedWritesChangeNothing)
-{
+TEST_F(SimulatedColorProfilePlatformTest, RefusedWritesChangeNothing) {
     ASSERT_TRUE(profiles.setDeviceFailsWrites(ColorSyncUUID(builtinUUID), true));
     const auto bytes = worldBytes();
     const ColorSyncFileURL srgb{folder + "sRGB Profile.icc"};
@@ -115,8 +108,7 @@ TEST_F(SimulatedColorProfilePlatformTest, RefusedWritesChangeNothing)
     EXPECT_EQ(worldBytes(), bytes);
 }
 
-TEST_F(SimulatedColorProfilePlatformTest, ConstantsCanBeMissingAtRunTime)
-{
+TEST_F(SimulatedColorProfilePlatformTest, ConstantsCanBeMissingAtRunTime) {
     EXPECT_EQ(profiles.constant(ColorSyncConstant::deviceProfileURL), "DeviceProfileURL");
     ASSERT_TRUE(profiles.setConstantMissing(ColorSyncConstant::deviceProfileURL, true));
     EXPECT_EQ(profiles.constant(ColorSyncConstant::deviceProfileURL), std::nullopt);
@@ -125,15 +117,13 @@ TEST_F(SimulatedColorProfilePlatformTest, ConstantsCanBeMissingAtRunTime)
     EXPECT_EQ(profiles.constant(ColorSyncConstant::deviceProfileURL), "DeviceProfileURL");
 }
 
-TEST_F(SimulatedColorProfilePlatformTest, IterationStopsWhenTheVisitorSaysSo)
-{
+TEST_F(SimulatedColorProfilePlatformTest, IterationStopsWhenTheVisitorSaysSo) {
     int visited = 0;
     profiles.iterateDeviceProfiles([&](const ColorSyncDictionary&) { return ++visited < 2; });
     EXPECT_EQ(visited, 2);
 }
 
-TEST_F(SimulatedColorProfilePlatformTest, ObserversHearOfChangesMadeByAnotherProgram)
-{
+TEST_F(SimulatedColorProfilePlatformTest, ObserversHearOfChangesMadeByAnotherProgram) {
     int notices = 0;
     const auto token = profiles.addProfileChangeObserver([&] { ++notices; });
     ASSERT_NE(token, 0u);

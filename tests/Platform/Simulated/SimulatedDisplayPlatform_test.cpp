@@ -25,23 +25,20 @@ constexpr DisplayChangeFlags begin = DisplayChange::beginConfiguration;
 // Collects reconfiguration notices from any thread.
 class NoticeRecorder {
 public:
-    ReconfigurationCallback callback()
-    {
+    ReconfigurationCallback callback() {
         return [this](DisplayID display, DisplayChangeFlags flags) {
             std::lock_guard lock(mutex_);
             notices_.emplace_back(display, flags);
             changed_.notify_all();
         };
     }
-    std::vector<Notice> notices()
-    {
+    std::vector<Notice> notices() {
         std::lock_guard lock(mutex_);
         return notices_;
     }
     // Waits for a notice from another thread. The watcher answers within
     // moments; the generous limit only keeps a broken build from hanging.
-    bool waitForCount(std::size_t count)
-    {
+    bool waitForCount(std::size_t count) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return notices_.size() >= count; });
     }
@@ -60,8 +57,7 @@ protected:
     void listen() { ASSERT_EQ(platform.registerReconfigurationCallback(recorder.callback()).error, 0); }
 };
 
-TEST_F(SimulatedDisplayPlatformTest, ListsTheDefaultDisplaysWithTheirFacts)
-{
+TEST_F(SimulatedDisplayPlatformTest, ListsTheDefaultDisplaysWithTheirFacts) {
     EXPECT_EQ(platform.activeDisplayList(), (DisplayListResult{0, {1, 2, 3}}));
 
     struct Expected {
@@ -90,8 +86,7 @@ TEST_F(SimulatedDisplayPlatformTest, ListsTheDefaultDisplaysWithTheirFacts)
     }
 }
 
-TEST_F(SimulatedDisplayPlatformTest, DisconnectedAndUnknownDisplaysReportNothing)
-{
+TEST_F(SimulatedDisplayPlatformTest, DisconnectedAndUnknownDisplaysReportNothing) {
     world.modify([](nlohmann::json& w) { disconnectDisplay(w, 3); });
     EXPECT_EQ(platform.activeDisplayList().displays, (std::vector<DisplayID>{1, 2}));
     for (DisplayID display : {3u, 99u}) {
@@ -106,8 +101,7 @@ TEST_F(SimulatedDisplayPlatformTest, DisconnectedAndUnknownDisplaysReportNothing
     }
 }
 
-TEST_F(SimulatedDisplayPlatformTest, DisconnectingTheMainDisplayHandsMainToAnotherAndBack)
-{
+TEST_F(SimulatedDisplayPlatformTest, DisconnectingTheMainDisplayHandsMainToAnotherAndBack) {
     world.modify([](nlohmann::json& w) { disconnectDisplay(w, 1); });
     EXPECT_TRUE(platform.isMain(2));
     world.modify([](nlohmann::json& w) { connectDisplay(w, 1); });
@@ -116,8 +110,7 @@ TEST_F(SimulatedDisplayPlatformTest, DisconnectingTheMainDisplayHandsMainToAnoth
     EXPECT_FALSE(platform.isMain(1));
 }
 
-TEST_F(SimulatedDisplayPlatformTest, ListsLowResolutionDuplicatesOnlyWhenAsked)
-{
+TEST_F(SimulatedDisplayPlatformTest, ListsLowResolutionDuplicatesOnlyWhenAsked) {
     const auto plain = platform.allModes(1, false);
     const auto all = platform.allModes(1, true);
     ASSERT_TRUE(plain && all);
@@ -126,8 +119,7 @@ TEST_F(SimulatedDisplayPlatformTest, ListsLowResolutionDuplicatesOnlyWhenAsked)
     EXPECT_EQ(platform.currentMode(1), (DisplayMode{7, 1512, 982, 3024, 1964, 120, 3}));
 }
 
-TEST_F(SimulatedDisplayPlatformTest, KeepsTwoModesThatDifferOnlyInTheirFlags)
-{
+TEST_F(SimulatedDisplayPlatformTest, KeepsTwoModesThatDifferOnlyInTheirFlags) {
     const auto modes = platform.allModes(2, true);
     ASSERT_TRUE(modes);
     std::vector<DisplayMode> pair;
@@ -147,8 +139,7 @@ TEST_F(SimulatedDisplayPlatformTest, KeepsTwoModesThatDifferOnlyInTheirFlags)
     EXPECT_EQ(platform.currentMode(2)->ioDisplayModeID, 33);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, SwitchesModesAndAnnouncesTheReconfiguration)
-{
+TEST_F(SimulatedDisplayPlatformTest, SwitchesModesAndAnnouncesTheReconfiguration) {
     listen();
     const DisplayMode sixty{8, 1512, 982, 3024, 1964, 60, 3};
     ASSERT_EQ(platform.setMode(1, sixty), 0);
@@ -165,8 +156,7 @@ TEST_F(SimulatedDisplayPlatformTest, SwitchesModesAndAnnouncesTheReconfiguration
     EXPECT_EQ(recorder.notices().size(), before);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, RefusesModeSwitchesItCannotMake)
-{
+TEST_F(SimulatedDisplayPlatformTest, RefusesModeSwitchesItCannotMake) {
     SimulatedDisplayPlatform::DisplayFaults faults;
     faults.setModeError = 1004;
     ASSERT_TRUE(platform.setDisplayFaults(3, faults));
@@ -180,7 +170,10 @@ TEST_F(SimulatedDisplayPlatformTest, RefusesModeSwitchesItCannotMake)
     };
     const Case cases[] = {
         {"refresh rate not offered", 1, {7, 1512, 982, 3024, 1964, 119.5, 3}, DisplayErrorCode::illegalArgument},
-        {"flags differ from every listed mode", 1, {7, 1512, 982, 3024, 1964, 120, 0}, DisplayErrorCode::illegalArgument},
+        {"flags differ from every listed mode",
+         1,
+         {7, 1512, 982, 3024, 1964, 120, 0},
+         DisplayErrorCode::illegalArgument},
         {"another display's mode", 1, {41, 1920, 1080, 1920, 1080, 60, 3}, DisplayErrorCode::illegalArgument},
         {"disconnected display", 2, {31, 2560, 1440, 5120, 2880, 60, 3}, DisplayErrorCode::illegalArgument},
         {"unknown display", 9, {7, 1512, 982, 3024, 1964, 120, 3}, DisplayErrorCode::illegalArgument},
@@ -193,8 +186,7 @@ TEST_F(SimulatedDisplayPlatformTest, RefusesModeSwitchesItCannotMake)
     EXPECT_TRUE(recorder.notices().empty());
 }
 
-TEST_F(SimulatedDisplayPlatformTest, AppliesAConfigurationAsOneReconfiguration)
-{
+TEST_F(SimulatedDisplayPlatformTest, AppliesAConfigurationAsOneReconfiguration) {
     listen();
     DisplayConfigurationRef configuration = 0;
     ASSERT_EQ(platform.beginConfiguration(&configuration), 0);
@@ -214,8 +206,7 @@ TEST_F(SimulatedDisplayPlatformTest, AppliesAConfigurationAsOneReconfiguration)
               DisplayErrorCode::illegalArgument);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, CancelledOrFailedConfigurationsMoveNothing)
-{
+TEST_F(SimulatedDisplayPlatformTest, CancelledOrFailedConfigurationsMoveNothing) {
     SimulatedDisplayPlatform::DisplayFaults originFault;
     originFault.configureOriginError = 1010;
     ASSERT_TRUE(platform.setDisplayFaults(3, originFault));
@@ -252,8 +243,7 @@ TEST_F(SimulatedDisplayPlatformTest, CancelledOrFailedConfigurationsMoveNothing)
     EXPECT_TRUE(recorder.notices().empty());
 }
 
-TEST_F(SimulatedDisplayPlatformTest, NoticesChangesMadeThroughAnotherHandle)
-{
+TEST_F(SimulatedDisplayPlatformTest, NoticesChangesMadeThroughAnotherHandle) {
     listen();
     SimulatedDisplayPlatform otherProcess{SimulatedWorldFile(worldPath)};
     ASSERT_EQ(otherProcess.setMode(3, {43, 1280, 720, 1280, 720, 60, 3}), 0);
@@ -271,18 +261,17 @@ TEST_F(SimulatedDisplayPlatformTest, NoticesChangesMadeThroughAnotherHandle)
     EXPECT_EQ(recorder.notices().size(), 6u);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, ReportsEveryDisplayWhenTheLogCannotSayWhatChanged)
-{
+TEST_F(SimulatedDisplayPlatformTest, ReportsEveryDisplayWhenTheLogCannotSayWhatChanged) {
     listen();
     world.modify([](nlohmann::json& w) {
         for (std::size_t i = 0; i <= reconfigurationLogCapacity; ++i)
             moveDisplays(w, {{3, -1920, static_cast<std::int32_t>(i + 1)}});
     });
     platform.checkForReconfiguration();
-    EXPECT_THAT(recorder.notices(),
-                ElementsAre(Notice{1, begin}, Notice{2, begin}, Notice{3, begin},
-                            Notice{1, DisplayChange::desktopShapeChanged}, Notice{2, DisplayChange::desktopShapeChanged},
-                            Notice{3, DisplayChange::desktopShapeChanged}));
+    EXPECT_THAT(recorder.notices(), ElementsAre(Notice{1, begin}, Notice{2, begin}, Notice{3, begin},
+                                                Notice{1, DisplayChange::desktopShapeChanged},
+                                                Notice{2, DisplayChange::desktopShapeChanged},
+                                                Notice{3, DisplayChange::desktopShapeChanged}));
 
     // A world replaced from scratch (its counter back at 0) is a change too.
     const auto before = recorder.notices().size();
@@ -291,8 +280,7 @@ TEST_F(SimulatedDisplayPlatformTest, ReportsEveryDisplayWhenTheLogCannotSayWhatC
     EXPECT_EQ(recorder.notices().size(), before + 6);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, RemovedCallbacksHearNothingMore)
-{
+TEST_F(SimulatedDisplayPlatformTest, RemovedCallbacksHearNothingMore) {
     NoticeRecorder other;
     const auto first = platform.registerReconfigurationCallback(recorder.callback());
     const auto second = platform.registerReconfigurationCallback(other.callback());
@@ -307,8 +295,7 @@ TEST_F(SimulatedDisplayPlatformTest, RemovedCallbacksHearNothingMore)
     EXPECT_EQ(other.notices().size(), 2u);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, ACallbackMayRemoveItselfAndPollAgain)
-{
+TEST_F(SimulatedDisplayPlatformTest, ACallbackMayRemoveItselfAndPollAgain) {
     std::vector<Notice> seen;
     ReconfigurationCallbackToken token = 0;
     token = platform
@@ -323,8 +310,7 @@ TEST_F(SimulatedDisplayPlatformTest, ACallbackMayRemoveItselfAndPollAgain)
     EXPECT_THAT(seen, ElementsAre(Notice{3, begin}));
 }
 
-TEST_F(SimulatedDisplayPlatformTest, TheWatcherDeliversChangesOfOtherProcessesWithoutPolling)
-{
+TEST_F(SimulatedDisplayPlatformTest, TheWatcherDeliversChangesOfOtherProcessesWithoutPolling) {
     listen();
     ASSERT_TRUE(platform.startReconfigurationWatcher());
     SimulatedWorldFile(worldPath).modify([](nlohmann::json& w) { setHDR(w, 2, true); });
@@ -333,9 +319,11 @@ TEST_F(SimulatedDisplayPlatformTest, TheWatcherDeliversChangesOfOtherProcessesWi
     platform.stopReconfigurationWatcher();
 }
 
-TEST_F(SimulatedDisplayPlatformTest, ScreensCarryNamesFramesAndDynamicRange)
-{
-    world.modify([](nlohmann::json& w) { setHDR(w, 2, true); disconnectDisplay(w, 3); });
+TEST_F(SimulatedDisplayPlatformTest, ScreensCarryNamesFramesAndDynamicRange) {
+    world.modify([](nlohmann::json& w) {
+        setHDR(w, 2, true);
+        disconnectDisplay(w, 3);
+    });
     const auto screens = platform.screens();
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[0], (ScreenDescription{1, "Built-in Retina Display", {0, 0, 1512, 982}, 1.0}));
@@ -345,8 +333,7 @@ TEST_F(SimulatedDisplayPlatformTest, ScreensCarryNamesFramesAndDynamicRange)
     EXPECT_EQ(platform.screens()[1].maximumExtendedDynamicRangeColorComponentValue, 1.0);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, ReadsAndMovesTheCursor)
-{
+TEST_F(SimulatedDisplayPlatformTest, ReadsAndMovesTheCursor) {
     EXPECT_EQ(platform.cursorLocation(), (PlatformPoint{756, 491}));
     ASSERT_TRUE(platform.moveCursor({-100.5, 20}));
     EXPECT_EQ(SimulatedDisplayPlatform(SimulatedWorldFile(worldPath)).cursorLocation(), (PlatformPoint{-100.5, 20}));
@@ -357,8 +344,7 @@ TEST_F(SimulatedDisplayPlatformTest, ReadsAndMovesTheCursor)
     EXPECT_EQ(worldBytes(), bytes);
 }
 
-TEST_F(SimulatedDisplayPlatformTest, AnUnreadableWorldGivesEmptyAnswersInsteadOfFailing)
-{
+TEST_F(SimulatedDisplayPlatformTest, AnUnreadableWorldGivesEmptyAnswersInsteadOfFailing) {
     std::ofstream(worldPath) << "{ not json";
     EXPECT_EQ(platform.activeDisplayList().error, DisplayErrorCode::failure);
     EXPECT_EQ(platform.vendorNumber(1), 0u);

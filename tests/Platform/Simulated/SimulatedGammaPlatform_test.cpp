@@ -13,8 +13,7 @@
 namespace ulvo::platform::sim::test {
 namespace {
 
-std::vector<float> ramp(std::size_t count, double scale = 1.0)
-{
+std::vector<float> ramp(std::size_t count, double scale = 1.0) {
     std::vector<float> table(count);
     for (std::size_t i = 0; i < count; ++i) table[i] = static_cast<float>(scale * i / (count - 1));
     return table;
@@ -25,8 +24,7 @@ protected:
     SimulatedGammaPlatform gamma{world};
 };
 
-TEST_F(SimulatedGammaPlatformTest, AnotherProcessReadsBackTheLoadedTables)
-{
+TEST_F(SimulatedGammaPlatformTest, AnotherProcessReadsBackTheLoadedTables) {
     const auto red = ramp(256, 0.5), green = ramp(256, 0.8), blue = ramp(256);
     ASSERT_EQ(gamma.setTransferTables(2, red, green, blue), 0);
 
@@ -50,8 +48,7 @@ TEST_F(SimulatedGammaPlatformTest, AnotherProcessReadsBackTheLoadedTables)
     EXPECT_EQ(untouched.tables.green, ramp(256));
 }
 
-TEST_F(SimulatedGammaPlatformTest, RefusesTablesThatCannotBeLoaded)
-{
+TEST_F(SimulatedGammaPlatformTest, RefusesTablesThatCannotBeLoaded) {
     SimulatedGammaPlatform::GammaFaults faults;
     faults.setError = 1004;
     ASSERT_TRUE(gamma.setGammaFaults(3, faults));
@@ -81,12 +78,12 @@ TEST_F(SimulatedGammaPlatformTest, RefusesTablesThatCannotBeLoaded)
         {"scripted failure", 3, good, good, good, 1004},
     };
     const auto bytes = worldBytes();
-    for (const auto& c : cases) EXPECT_EQ(gamma.setTransferTables(c.display, c.red, c.green, c.blue), c.error) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(gamma.setTransferTables(c.display, c.red, c.green, c.blue), c.error) << c.name;
     EXPECT_EQ(worldBytes(), bytes);
 }
 
-TEST_F(SimulatedGammaPlatformTest, ScriptedReadBackFaults)
-{
+TEST_F(SimulatedGammaPlatformTest, ScriptedReadBackFaults) {
     const auto table = ramp(256);
     ASSERT_EQ(gamma.setTransferTables(1, table, table, table), 0);
 
@@ -117,8 +114,7 @@ TEST_F(SimulatedGammaPlatformTest, ScriptedReadBackFaults)
     EXPECT_FALSE(gamma.setGammaFaults(42, {}));
 }
 
-TEST_F(SimulatedGammaPlatformTest, CapacityLimitsTheReadBack)
-{
+TEST_F(SimulatedGammaPlatformTest, CapacityLimitsTheReadBack) {
     ASSERT_TRUE(gamma.setGammaTableCapacity(3, 1));
     EXPECT_EQ(gamma.gammaTableCapacity(3), 1u);
     const auto one = gamma.getTransferTables(3, 256);
@@ -130,17 +126,16 @@ TEST_F(SimulatedGammaPlatformTest, CapacityLimitsTheReadBack)
     EXPECT_EQ(gamma.getTransferTables(99, 256).error, DisplayErrorCode::illegalArgument);
 }
 
-TEST_F(SimulatedGammaPlatformTest, RestoringColorSyncSettingsClearsEveryDisplay)
-{
+TEST_F(SimulatedGammaPlatformTest, RestoringColorSyncSettingsClearsEveryDisplay) {
     const auto dim = ramp(256, 0.3);
     ASSERT_EQ(gamma.setTransferTables(1, dim, dim, dim), 0);
     ASSERT_EQ(gamma.setTransferTables(3, dim, dim, dim), 0);
     SimulatedGammaPlatform(SimulatedWorldFile(worldPath)).restoreColorSyncSettings();
-    for (DisplayID display : {1u, 3u}) EXPECT_EQ(gamma.getTransferTables(display, 256).tables.red, ramp(256)) << display;
+    for (DisplayID display : {1u, 3u})
+        EXPECT_EQ(gamma.getTransferTables(display, 256).tables.red, ramp(256)) << display;
 }
 
-TEST_F(SimulatedGammaPlatformTest, AReconnectedDisplayStartsFromItsProfile)
-{
+TEST_F(SimulatedGammaPlatformTest, AReconnectedDisplayStartsFromItsProfile) {
     const auto dim = ramp(256, 0.3);
     ASSERT_EQ(gamma.setTransferTables(2, dim, dim, dim), 0);
     world.modify([](nlohmann::json& w) {

@@ -19,8 +19,8 @@ namespace ulvo::platform::sim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using ulvo::test::SimulatedI2CWorld;
 using ::testing::ElementsAre;
+using ulvo::test::SimulatedI2CWorld;
 
 constexpr std::int32_t ok = rawValue(I2CResultCode::success);
 constexpr std::int32_t noDevice = rawValue(I2CResultCode::noDevice);
@@ -28,13 +28,11 @@ constexpr std::int32_t noDevice = rawValue(I2CResultCode::noDevice);
 const I2CWriteRequest getBrightness{0x37, 0x51, {0x82, 0x01, 0x10, 0xAC}};
 const I2CReadRequest replyRead{0x37, 0x51, 11};
 
-I2CWriteRequest setBrightness(std::uint8_t value)
-{
+I2CWriteRequest setBrightness(std::uint8_t value) {
     return {0x37, 0x51, {0x84, 0x03, 0x10, 0x00, value, static_cast<std::uint8_t>(0xB8 ^ 0x10 ^ value)}};
 }
 
-I2CTransfer getBrightnessTransfer()
-{
+I2CTransfer getBrightnessTransfer() {
     return {getBrightness, 0.04, replyRead};
 }
 
@@ -42,18 +40,13 @@ class SimulatedI2CPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override { SimulatedI2CWorld::write(worldPath, SimulatedI2CWorld::make()); }
 
-    SimulatedI2CPlatform makePlatform()
-    {
-        return SimulatedI2CPlatform(SimulatedWorldFile(worldPath), sleeper);
-    }
+    SimulatedI2CPlatform makePlatform() { return SimulatedI2CPlatform(SimulatedWorldFile(worldPath), sleeper); }
 
-    nlohmann::json storedMonitor(std::size_t index) const
-    {
+    nlohmann::json storedMonitor(std::size_t index) const {
         return SimulatedWorldFile(worldPath).read().at("monitors").at(index);
     }
 
-    void changeWorld(const std::function<void(nlohmann::json&)>& change)
-    {
+    void changeWorld(const std::function<void(nlohmann::json&)>& change) {
         SimulatedWorldFile(worldPath).modify(change);
     }
 
@@ -62,8 +55,7 @@ protected:
     std::shared_ptr<ulvo::test::FakeSleeper> sleeper = std::make_shared<ulvo::test::FakeSleeper>();
 };
 
-TEST_F(SimulatedI2CPlatformTest, ReportsActiveDisplaysOnly)
-{
+TEST_F(SimulatedI2CPlatformTest, ReportsActiveDisplaysOnly) {
     auto platform = makePlatform();
     EXPECT_EQ(platform.displayIdentity(1), (I2CDisplayIdentityResult{ok, {1, true, 1552, 41234, 0}}));
     EXPECT_EQ(platform.displayIdentity(2), (I2CDisplayIdentityResult{ok, {2, false, 4268, 41200, 808464432}}));
@@ -71,8 +63,7 @@ TEST_F(SimulatedI2CPlatformTest, ReportsActiveDisplaysOnly)
     EXPECT_EQ(platform.displayIdentity(99).code, noDevice);
 }
 
-TEST_F(SimulatedI2CPlatformTest, GivesAFramebufferOnlyToAConnectedFramebufferMonitor)
-{
+TEST_F(SimulatedI2CPlatformTest, GivesAFramebufferOnlyToAConnectedFramebufferMonitor) {
     auto platform = makePlatform();
     EXPECT_EQ(platform.framebuffer(2), (I2CFramebufferResult{ok, {SimulatedI2CWorld::framebufferMonitor, 2}}));
     EXPECT_EQ(platform.framebuffer(1).code, noDevice);
@@ -83,14 +74,14 @@ TEST_F(SimulatedI2CPlatformTest, GivesAFramebufferOnlyToAConnectedFramebufferMon
     EXPECT_EQ(platform.framebuffer(2).code, noDevice);
 }
 
-TEST_F(SimulatedI2CPlatformTest, ListsServicesOfConnectedMonitorsOnly)
-{
+TEST_F(SimulatedI2CPlatformTest, ListsServicesOfConnectedMonitorsOnly) {
     auto platform = makePlatform();
     auto result = platform.services();
     ASSERT_EQ(result.code, ok);
     ASSERT_EQ(result.services.size(), 1u);
     EXPECT_EQ(result.services[0].registryID, SimulatedI2CWorld::serviceMonitor);
-    EXPECT_EQ(result.services[0].edid, makeSimulatedEDID({.vendorNumber = 7789, .modelNumber = 23305, .monitorName = "Test U3"}));
+    EXPECT_EQ(result.services[0].edid,
+              makeSimulatedEDID({.vendorNumber = 7789, .modelNumber = 23305, .monitorName = "Test U3"}));
 
     changeWorld([](nlohmann::json& world) { world["displays"][3]["online"] = true; });
     EXPECT_EQ(platform.services().services.size(), 2u);
@@ -106,8 +97,7 @@ struct TargetCase {
 class SimulatedI2CPlatformTargetTest : public SimulatedI2CPlatformTest,
                                        public ::testing::WithParamInterface<TargetCase> {};
 
-TEST_P(SimulatedI2CPlatformTargetTest, AnswersOnlyWhereTheMonitorIsConnected)
-{
+TEST_P(SimulatedI2CPlatformTargetTest, AnswersOnlyWhereTheMonitorIsConnected) {
     auto platform = makePlatform();
     auto result = platform.transfer(GetParam().target, getBrightnessTransfer());
     EXPECT_EQ(result.writeCode, GetParam().code);
@@ -119,20 +109,19 @@ TEST_P(SimulatedI2CPlatformTargetTest, AnswersOnlyWhereTheMonitorIsConnected)
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, SimulatedI2CPlatformTargetTest,
-    ::testing::Values(
-        TargetCase{"firstBus", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, ok},
-        TargetCase{"lastBus", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 1}, ok},
-        TargetCase{"busBeyondCount", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 2}, noDevice},
-        TargetCase{"service", I2CServiceAddress{SimulatedI2CWorld::serviceMonitor}, ok},
-        TargetCase{"framebufferAsService", I2CServiceAddress{SimulatedI2CWorld::framebufferMonitor}, noDevice},
-        TargetCase{"serviceAsBus", I2CBusAddress{SimulatedI2CWorld::serviceMonitor, 0}, noDevice},
-        TargetCase{"offlineDisplay", I2CServiceAddress{SimulatedI2CWorld::offlineMonitor}, noDevice},
-        TargetCase{"missingDisplay", I2CServiceAddress{SimulatedI2CWorld::orphanMonitor}, noDevice},
-        TargetCase{"unknownRegistryID", I2CServiceAddress{42}, noDevice}),
+    ::testing::Values(TargetCase{"firstBus", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, ok},
+                      TargetCase{"lastBus", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 1}, ok},
+                      TargetCase{"busBeyondCount", I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 2}, noDevice},
+                      TargetCase{"service", I2CServiceAddress{SimulatedI2CWorld::serviceMonitor}, ok},
+                      TargetCase{"framebufferAsService", I2CServiceAddress{SimulatedI2CWorld::framebufferMonitor},
+                                 noDevice},
+                      TargetCase{"serviceAsBus", I2CBusAddress{SimulatedI2CWorld::serviceMonitor, 0}, noDevice},
+                      TargetCase{"offlineDisplay", I2CServiceAddress{SimulatedI2CWorld::offlineMonitor}, noDevice},
+                      TargetCase{"missingDisplay", I2CServiceAddress{SimulatedI2CWorld::orphanMonitor}, noDevice},
+                      TargetCase{"unknownRegistryID", I2CServiceAddress{42}, noDevice}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(SimulatedI2CPlatformTest, TwoWorldHandlesSeeEachOthersWrites)
-{
+TEST_F(SimulatedI2CPlatformTest, TwoWorldHandlesSeeEachOthersWrites) {
     auto first = makePlatform();
     auto second = makePlatform();
     const I2CServiceAddress service{SimulatedI2CWorld::serviceMonitor};
@@ -150,8 +139,7 @@ TEST_F(SimulatedI2CPlatformTest, TwoWorldHandlesSeeEachOthersWrites)
     EXPECT_EQ(first.read(service, replyRead).bytes.at(2), 0xBE) << "a reply is read once";
 }
 
-TEST_F(SimulatedI2CPlatformTest, KeepsKeysOfTheEntryItDoesNotKnow)
-{
+TEST_F(SimulatedI2CPlatformTest, KeepsKeysOfTheEntryItDoesNotKnow) {
     changeWorld([](nlohmann::json& world) { world["monitors"][1]["note"] = "kept"; });
     auto platform = makePlatform();
     ASSERT_EQ(platform.write(I2CServiceAddress{SimulatedI2CWorld::serviceMonitor}, setBrightness(12)), ok);
@@ -160,8 +148,7 @@ TEST_F(SimulatedI2CPlatformTest, KeepsKeysOfTheEntryItDoesNotKnow)
     EXPECT_EQ(stored.at("vcp").at("16").at("current"), 12);
 }
 
-TEST_F(SimulatedI2CPlatformTest, WaitsAfterGivingTheWorldBack)
-{
+TEST_F(SimulatedI2CPlatformTest, WaitsAfterGivingTheWorldBack) {
     changeWorld([](nlohmann::json& world) {
         world["monitors"][0]["faults"]["replyDelayMs"] = 300;
         world["monitors"][0]["faults"]["hangMs"] = 2000;
@@ -183,8 +170,7 @@ TEST_F(SimulatedI2CPlatformTest, WaitsAfterGivingTheWorldBack)
 }
 
 // Every rewrite of the world wakes whoever watches it.
-TEST_F(SimulatedI2CPlatformTest, RewritesTheWorldOnlyWhenTheMonitorChanged)
-{
+TEST_F(SimulatedI2CPlatformTest, RewritesTheWorldOnlyWhenTheMonitorChanged) {
     changeWorld([](nlohmann::json& world) { world["monitors"][0]["faults"]["writeFailureCode"] = 0x2C0; });
     auto fileIdentity = [this] {
         struct stat status {};
@@ -202,8 +188,7 @@ TEST_F(SimulatedI2CPlatformTest, RewritesTheWorldOnlyWhenTheMonitorChanged)
     EXPECT_NE(fileIdentity(), original);
 }
 
-TEST_F(SimulatedI2CPlatformTest, AFailedWriteSkipsTheRead)
-{
+TEST_F(SimulatedI2CPlatformTest, AFailedWriteSkipsTheRead) {
     changeWorld([](nlohmann::json& world) { world["monitors"][0]["faults"]["writeFailureCode"] = 0x2C0; });
     auto platform = makePlatform();
     auto result = platform.transfer(I2CBusAddress{SimulatedI2CWorld::framebufferMonitor, 0}, getBrightnessTransfer());
@@ -211,8 +196,7 @@ TEST_F(SimulatedI2CPlatformTest, AFailedWriteSkipsTheRead)
     EXPECT_TRUE(sleeper->sleeps().empty());
 }
 
-TEST_F(SimulatedI2CPlatformTest, RefusesTransfersOutsideTheLimits)
-{
+TEST_F(SimulatedI2CPlatformTest, RefusesTransfersOutsideTheLimits) {
     auto platform = makePlatform();
     const I2CServiceAddress service{SimulatedI2CWorld::serviceMonitor};
     const std::int32_t invalid = rawValue(I2CResultCode::invalidArgument);
@@ -221,8 +205,7 @@ TEST_F(SimulatedI2CPlatformTest, RefusesTransfersOutsideTheLimits)
     EXPECT_EQ(platform.write(service, {0x37, 0x51, Bytes(maximumI2CTransferLength + 1, 0)}), invalid);
 }
 
-TEST_F(SimulatedI2CPlatformTest, AMalformedWorldIsAPlatformFailureAndStaysUntouched)
-{
+TEST_F(SimulatedI2CPlatformTest, AMalformedWorldIsAPlatformFailureAndStaysUntouched) {
     changeWorld([](nlohmann::json& world) { world["monitors"][2]["edid"] = "XYZ"; });
     const auto before = readWholeFile(worldPath);
     auto platform = makePlatform();

@@ -16,18 +16,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-unsigned byteSum(const Bytes& bytes)
-{
+unsigned byteSum(const Bytes& bytes) {
     return std::accumulate(bytes.begin(), bytes.end(), 0u);
 }
 
 // The text of the first display descriptor with `tag`, up to its line feed.
-std::optional<std::string> descriptorText(const Bytes& edid, std::uint8_t tag)
-{
+std::optional<std::string> descriptorText(const Bytes& edid, std::uint8_t tag) {
     for (std::size_t offset = 54; offset + 18 <= 126; offset += 18) {
         if (edid[offset] != 0 || edid[offset + 1] != 0 || edid[offset + 3] != tag) continue;
         std::string text;
-        for (std::size_t i = offset + 5; i < offset + 18 && edid[i] != 0x0A; ++i) text.push_back(static_cast<char>(edid[i]));
+        for (std::size_t i = offset + 5; i < offset + 18 && edid[i] != 0x0A; ++i)
+            text.push_back(static_cast<char>(edid[i]));
         return text;
     }
     return std::nullopt;
@@ -47,8 +46,7 @@ struct DefaultMonitorCase {
 
 class DefaultMonitorsTest : public ::testing::TestWithParam<DefaultMonitorCase> {
 protected:
-    static SimulatedMonitorEntry entryFor(const std::string& uuid)
-    {
+    static SimulatedMonitorEntry entryFor(const std::string& uuid) {
         for (const auto& json : makeDefaultMonitors())
             if (json.at("displayUUID") == uuid) return json.get<SimulatedMonitorEntry>();
         ADD_FAILURE() << "no default monitor for " << uuid;
@@ -56,8 +54,7 @@ protected:
     }
 };
 
-TEST_P(DefaultMonitorsTest, CarriesAnEDIDThatIdentifiesItsDisplay)
-{
+TEST_P(DefaultMonitorsTest, CarriesAnEDIDThatIdentifiesItsDisplay) {
     const auto& expected = GetParam();
     const auto entry = entryFor(expected.displayUUID);
     const auto& edid = entry.edid;
@@ -80,8 +77,7 @@ TEST_P(DefaultMonitorsTest, CarriesAnEDIDThatIdentifiesItsDisplay)
     EXPECT_LE(name->size(), 13u);
 }
 
-TEST_P(DefaultMonitorsTest, HasTheAgreedPathAndControls)
-{
+TEST_P(DefaultMonitorsTest, HasTheAgreedPathAndControls) {
     const auto& expected = GetParam();
     const auto entry = entryFor(expected.displayUUID);
     EXPECT_EQ(entry.registryID, expected.registryID);
@@ -91,36 +87,33 @@ TEST_P(DefaultMonitorsTest, HasTheAgreedPathAndControls)
     EXPECT_TRUE(entry.state.pendingReply.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Monitors, DefaultMonitorsTest,
-    ::testing::Values(
-        DefaultMonitorCase{"reference27",
-                           "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202",
-                           4294968001ULL,
-                           4268,
-                           41200,
-                           808464432,
-                           1,
-                           {{0x10, {50, 100}},
-                            {0x12, {50, 100}},
-                            {0x16, {50, 100}},
-                            {0x18, {50, 100}},
-                            {0x1A, {50, 100}},
-                            {0x60, {0x0F, 0x12}},
-                            {0x62, {30, 100}},
-                            {0x8D, {2, 2}}}},
-        DefaultMonitorCase{"office24",
-                           "C7D3E5F1-2A4B-4C6D-8E0F-1A2B3C4D0303",
-                           4294968002ULL,
-                           7789,
-                           23305,
-                           0,
-                           0,
-                           {{0x10, {70, 100}}, {0x12, {75, 100}}}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Monitors, DefaultMonitorsTest,
+                         ::testing::Values(DefaultMonitorCase{"reference27",
+                                                              "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202",
+                                                              4294968001ULL,
+                                                              4268,
+                                                              41200,
+                                                              808464432,
+                                                              1,
+                                                              {{0x10, {50, 100}},
+                                                               {0x12, {50, 100}},
+                                                               {0x16, {50, 100}},
+                                                               {0x18, {50, 100}},
+                                                               {0x1A, {50, 100}},
+                                                               {0x60, {0x0F, 0x12}},
+                                                               {0x62, {30, 100}},
+                                                               {0x8D, {2, 2}}}},
+                                           DefaultMonitorCase{"office24",
+                                                              "C7D3E5F1-2A4B-4C6D-8E0F-1A2B3C4D0303",
+                                                              4294968002ULL,
+                                                              7789,
+                                                              23305,
+                                                              0,
+                                                              0,
+                                                              {{0x10, {70, 100}}, {0x12, {75, 100}}}}),
+                         [](const auto& info) { return info.param.name; });
 
-TEST(SimulatedEDIDTest, LongNamesAreCutToTheDescriptorAndTheChecksumStillHolds)
-{
+TEST(SimulatedEDIDTest, LongNamesAreCutToTheDescriptorAndTheChecksumStillHolds) {
     SimulatedEDIDDescription description;
     description.vendorNumber = 0x10AC;
     description.modelNumber = 0xA0F0;
@@ -134,8 +127,7 @@ TEST(SimulatedEDIDTest, LongNamesAreCutToTheDescriptorAndTheChecksumStillHolds)
     EXPECT_EQ(byteSum(edid) % 256, 0u);
 }
 
-TEST(SimulatedMonitorEntryJSONTest, RoundTripsWithExactKeysAndRegistryID)
-{
+TEST(SimulatedMonitorEntryJSONTest, RoundTripsWithExactKeysAndRegistryID) {
     SimulatedMonitorEntry entry;
     entry.displayUUID = "5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202";
     entry.registryID = 18446744073709551557ULL;
@@ -150,11 +142,11 @@ TEST(SimulatedMonitorEntryJSONTest, RoundTripsWithExactKeysAndRegistryID)
     EXPECT_EQ(json.at("edid"), "00FFAB10");
     EXPECT_EQ(json.at("vcp").at("220"), (nlohmann::json{{"current", 4660}, {"maximum", 65535}}));
     EXPECT_EQ(json.at("faults"), (nlohmann::json{{"replyDelayMs", 250},
-                                                  {"hangMs", 1500},
-                                                  {"noReply", true},
-                                                  {"corruptChecksumCount", 3},
-                                                  {"writeFailureCode", -536870212},
-                                                  {"readBackOffset", -4}}));
+                                                 {"hangMs", 1500},
+                                                 {"noReply", true},
+                                                 {"corruptChecksumCount", 3},
+                                                 {"writeFailureCode", -536870212},
+                                                 {"readBackOffset", -4}}));
     EXPECT_EQ(json.at("pendingReply"), "6E88");
 
     auto reparsed = nlohmann::json::parse(json.dump());
@@ -166,8 +158,7 @@ TEST(SimulatedMonitorEntryJSONTest, RoundTripsWithExactKeysAndRegistryID)
     EXPECT_FALSE(withoutReply.contains("pendingReply"));
 }
 
-TEST(SimulatedMonitorEntryJSONTest, FaultsAndRefusedCodesMayBeLeftOut)
-{
+TEST(SimulatedMonitorEntryJSONTest, FaultsAndRefusedCodesMayBeLeftOut) {
     auto json = nlohmann::json::parse(R"({"displayUUID": "X", "registryID": 7, "edid": "00ff",
         "framebufferBusCount": 0, "vcp": {"16": {"current": 1, "maximum": 2}},
         "faults": {"hangMs": 30}})");
@@ -180,14 +171,13 @@ TEST(SimulatedMonitorEntryJSONTest, FaultsAndRefusedCodesMayBeLeftOut)
 struct BadEntryCase {
     std::string name;
     std::string pointer;
-    nlohmann::json value;  // null: the key is removed
+    nlohmann::json value; // null: the key is removed
     friend void PrintTo(const BadEntryCase& value, std::ostream* os) { *os << value.name; }
 };
 
 class SimulatedMonitorEntryRejectTest : public ::testing::TestWithParam<BadEntryCase> {};
 
-TEST_P(SimulatedMonitorEntryRejectTest, FailsTheWholeEntry)
-{
+TEST_P(SimulatedMonitorEntryRejectTest, FailsTheWholeEntry) {
     nlohmann::json json = nlohmann::json::parse(R"({"displayUUID": "X", "registryID": 7, "edid": "00FF",
         "framebufferBusCount": 1, "vcp": {"16": {"current": 1, "maximum": 2}}, "unsupportedCodes": [],
         "faults": {}})");
@@ -201,25 +191,21 @@ TEST_P(SimulatedMonitorEntryRejectTest, FailsTheWholeEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, SimulatedMonitorEntryRejectTest,
-    ::testing::Values(BadEntryCase{"missingUUID", "/displayUUID", nullptr},
-                      BadEntryCase{"missingRegistryID", "/registryID", nullptr},
-                      BadEntryCase{"negativeRegistryID", "/registryID", -1},
-                      BadEntryCase{"fractionalRegistryID", "/registryID", 1.5},
-                      BadEntryCase{"missingEDID", "/edid", nullptr},
-                      BadEntryCase{"oddEDID", "/edid", "00F"},
-                      BadEntryCase{"notHexEDID", "/edid", "00GG"},
-                      BadEntryCase{"missingBusCount", "/framebufferBusCount", nullptr},
-                      BadEntryCase{"missingVCP", "/vcp", nullptr},
-                      BadEntryCase{"wordKey", "/vcp/brightness", nlohmann::json{{"current", 1}, {"maximum", 2}}},
-                      BadEntryCase{"codeAbove255", "/vcp/256", nlohmann::json{{"current", 1}, {"maximum", 2}}},
-                      BadEntryCase{"currentTooLarge", "/vcp/16/current", 65536},
-                      BadEntryCase{"maximumNegative", "/vcp/16/maximum", -1},
-                      BadEntryCase{"missingCurrent", "/vcp/16/current", nullptr},
-                      BadEntryCase{"refusedCodeTooLarge", "/unsupportedCodes", nlohmann::json::array({300})},
-                      BadEntryCase{"noReplyNotBoolean", "/faults/noReply", "yes"},
-                      BadEntryCase{"negativeHang", "/faults/hangMs", -5},
-                      BadEntryCase{"failureCodeTooLarge", "/faults/writeFailureCode", 2147483648LL},
-                      BadEntryCase{"pendingReplyNotHex", "/pendingReply", "6E8"}),
+    ::testing::Values(
+        BadEntryCase{"missingUUID", "/displayUUID", nullptr}, BadEntryCase{"missingRegistryID", "/registryID", nullptr},
+        BadEntryCase{"negativeRegistryID", "/registryID", -1}, BadEntryCase{"fractionalRegistryID", "/registryID", 1.5},
+        BadEntryCase{"missingEDID", "/edid", nullptr}, BadEntryCase{"oddEDID", "/edid", "00F"},
+        BadEntryCase{"notHexEDID", "/edid", "00GG"}, BadEntryCase{"missingBusCount", "/framebufferBusCount", nullptr},
+        BadEntryCase{"missingVCP", "/vcp", nullptr},
+        BadEntryCase{"wordKey", "/vcp/brightness", nlohmann::json{{"current", 1}, {"maximum", 2}}},
+        BadEntryCase{"codeAbove255", "/vcp/256", nlohmann::json{{"current", 1}, {"maximum", 2}}},
+        BadEntryCase{"currentTooLarge", "/vcp/16/current", 65536},
+        BadEntryCase{"maximumNegative", "/vcp/16/maximum", -1},
+        BadEntryCase{"missingCurrent", "/vcp/16/current", nullptr},
+        BadEntryCase{"refusedCodeTooLarge", "/unsupportedCodes", nlohmann::json::array({300})},
+        BadEntryCase{"noReplyNotBoolean", "/faults/noReply", "yes"}, BadEntryCase{"negativeHang", "/faults/hangMs", -5},
+        BadEntryCase{"failureCodeTooLarge", "/faults/writeFailureCode", 2147483648LL},
+        BadEntryCase{"pendingReplyNotHex", "/pendingReply", "6E8"}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

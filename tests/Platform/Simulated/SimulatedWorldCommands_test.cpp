@@ -13,21 +13,18 @@ namespace {
 
 class SimulatedWorldCommandsTest : public SimulatedWorldTest {
 protected:
-    SimulatedWorldCommandResult run(std::vector<std::string> arguments)
-    {
+    SimulatedWorldCommandResult run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"--world", worldPath.string()});
         return runSimulatedWorldCommand(arguments);
     }
 
-    const nlohmann::json& displayOf(const nlohmann::json& w, DisplayID display)
-    {
+    const nlohmann::json& displayOf(const nlohmann::json& w, DisplayID display) {
         const auto* entry = findDisplay(w, display);
         EXPECT_TRUE(entry);
         return *entry;
     }
 
-    nlohmann::json monitorOf(const nlohmann::json& w, const char* uuid)
-    {
+    nlohmann::json monitorOf(const nlohmann::json& w, const char* uuid) {
         for (const auto& monitor : w["monitors"])
             if (monitor["displayUUID"] == uuid) return monitor;
         ADD_FAILURE() << "no monitor for " << uuid;
@@ -35,8 +32,7 @@ protected:
     }
 };
 
-TEST_F(SimulatedWorldCommandsTest, EachCommandChangesTheWorld)
-{
+TEST_F(SimulatedWorldCommandsTest, EachCommandChangesTheWorld) {
     struct Case {
         std::vector<std::string> arguments;
         std::string output;
@@ -44,41 +40,66 @@ TEST_F(SimulatedWorldCommandsTest, EachCommandChangesTheWorld)
         int reconfigurations; // how far the counter moves
     };
     const Case cases[] = {
-        {{"disconnect", "3"}, "display 3 disconnected\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["online"], false); }, 1},
-        {{"disconnect", "3"}, "display 3 is already disconnected\n", [](const nlohmann::json&) {}, 0},
-        {{"connect", "3"}, "display 3 connected\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["online"], true); }, 1},
-        {{"move", "3", "-1920", "-200"}, "display 3 moved to -1920, -200\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(boundsOf(displayOf(w, 3)), (PlatformRect{-1920, -200, 1920, 1080})); },
+        {{"disconnect", "3"},
+         "display 3 disconnected\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["online"], false); },
          1},
-        {{"mode", "2", "37"}, "display 2 switched to mode 37\n",
+        {{"disconnect", "3"}, "display 3 is already disconnected\n", [](const nlohmann::json&) {}, 0},
+        {{"connect", "3"},
+         "display 3 connected\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["online"], true); },
+         1},
+        {{"move", "3", "-1920", "-200"},
+         "display 3 moved to -1920, -200\n",
+         [&](const nlohmann::json& w) {
+             EXPECT_EQ(boundsOf(displayOf(w, 3)), (PlatformRect{-1920, -200, 1920, 1080}));
+         },
+         1},
+        {{"mode", "2", "37"},
+         "display 2 switched to mode 37\n",
          [&](const nlohmann::json& w) {
              EXPECT_EQ(displayOf(w, 2)["currentModeID"], 37);
              EXPECT_EQ(boundsOf(displayOf(w, 2)), (PlatformRect{1512, 0, 1920, 1080}));
          },
          1},
-        {{"hdr", "2", "on"}, "display 2 HDR on\n", [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 2)["hdr"], true); },
+        {{"hdr", "2", "on"},
+         "display 2 HDR on\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 2)["hdr"], true); },
          1},
-        {{"rename", "2", "Left 27 ✓"}, "display 2 renamed to \"Left 27 ✓\"\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 2)["name"], "Left 27 ✓"); }, 0},
+        {{"rename", "2", "Left 27 ✓"},
+         "display 2 renamed to \"Left 27 ✓\"\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 2)["name"], "Left 27 ✓"); },
+         0},
         {{"rename", "2", "Left 27 ✓"}, "display 2 is already named \"Left 27 ✓\"\n", [](const nlohmann::json&) {}, 0},
-        {{"serial", "3", "0x1234"}, "display 3 serial number set to 4660\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["serial"], 4660); }, 0},
-        {{"serial", "3", "0"}, "display 3 serial number set to 0\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["serial"], 0); }, 0},
+        {{"serial", "3", "0x1234"},
+         "display 3 serial number set to 4660\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["serial"], 4660); },
+         0},
+        {{"serial", "3", "0"},
+         "display 3 serial number set to 0\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(displayOf(w, 3)["serial"], 0); },
+         0},
         {{"serial", "3", "0"}, "display 3 serial number is already 0\n", [](const nlohmann::json&) {}, 0},
-        {{"brightness", "0.4"}, "backlight set to 0.4\n",
-         [](const nlohmann::json& w) { EXPECT_EQ(w["backlight"]["services"][0]["brightness"], 0.4); }, 0},
-        {{"fault", "2", "noReply", "on"}, "fault noReply of the monitor on display 2 set to true\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(monitorOf(w, referenceUUID)["faults"]["noReply"], true); }, 0},
+        {{"brightness", "0.4"},
+         "backlight set to 0.4\n",
+         [](const nlohmann::json& w) { EXPECT_EQ(w["backlight"]["services"][0]["brightness"], 0.4); },
+         0},
+        {{"fault", "2", "noReply", "on"},
+         "fault noReply of the monitor on display 2 set to true\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(monitorOf(w, referenceUUID)["faults"]["noReply"], true); },
+         0},
         {{"fault", "3", "writeFailureCode", "0xE00002BC"},
          "fault writeFailureCode of the monitor on display 3 set to -536870212\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(monitorOf(w, officeUUID)["faults"]["writeFailureCode"], -536870212); },
+         [&](const nlohmann::json& w) {
+             EXPECT_EQ(monitorOf(w, officeUUID)["faults"]["writeFailureCode"], -536870212);
+         },
          0},
-        {{"fault", "3", "readBackOffset", "-2"}, "fault readBackOffset of the monitor on display 3 set to -2\n",
-         [&](const nlohmann::json& w) { EXPECT_EQ(monitorOf(w, officeUUID)["faults"]["readBackOffset"], -2); }, 0},
-        {{"fault", "3", "clear"}, "faults of the monitor on display 3 cleared\n",
+        {{"fault", "3", "readBackOffset", "-2"},
+         "fault readBackOffset of the monitor on display 3 set to -2\n",
+         [&](const nlohmann::json& w) { EXPECT_EQ(monitorOf(w, officeUUID)["faults"]["readBackOffset"], -2); },
+         0},
+        {{"fault", "3", "clear"},
+         "faults of the monitor on display 3 cleared\n",
          [&](const nlohmann::json& w) {
              const auto faults = monitorOf(w, officeUUID)["faults"];
              EXPECT_EQ(faults["writeFailureCode"], 0);
@@ -99,8 +120,7 @@ TEST_F(SimulatedWorldCommandsTest, EachCommandChangesTheWorld)
     }
 }
 
-TEST_F(SimulatedWorldCommandsTest, BadInputExplainsItselfAndLeavesTheWorldAlone)
-{
+TEST_F(SimulatedWorldCommandsTest, BadInputExplainsItselfAndLeavesTheWorldAlone) {
     world.read(); // create the file
     const auto bytes = worldBytes();
     struct Case {
@@ -152,23 +172,21 @@ TEST_F(SimulatedWorldCommandsTest, BadInputExplainsItselfAndLeavesTheWorldAlone)
     EXPECT_EQ(worldBytes(), bytes);
 }
 
-TEST_F(SimulatedWorldCommandsTest, ShowPrintsTheWorldAsTextOrJSON)
-{
+TEST_F(SimulatedWorldCommandsTest, ShowPrintsTheWorldAsTextOrJSON) {
     ASSERT_EQ(run({"hdr", "2", "on"}).exitStatus, 0);
     const auto json = run({"show", "--json"});
     ASSERT_EQ(json.exitStatus, 0);
     EXPECT_EQ(nlohmann::json::parse(json.standardOutput), world.read());
 
     const auto text = run({"show"}).standardOutput;
-    for (const char* piece : {"display 1: Built-in Retina Display (online, main, built-in)",
-                              "mode 7: 1512x982 (3024x1964 px) 120 Hz", "21: 1512x982 120 Hz (low-resolution duplicate)",
-                              "33: 3840x2160 60 Hz [flags 0x200003]", "HDR on (headroom 4)",
-                              "backlight service 4101", "monitor on 5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202"})
+    for (const char* piece :
+         {"display 1: Built-in Retina Display (online, main, built-in)", "mode 7: 1512x982 (3024x1964 px) 120 Hz",
+          "21: 1512x982 120 Hz (low-resolution duplicate)", "33: 3840x2160 60 Hz [flags 0x200003]",
+          "HDR on (headroom 4)", "backlight service 4101", "monitor on 5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
 }
 
-TEST_F(SimulatedWorldCommandsTest, ResetReturnsToTheDefaultButKeepsCounting)
-{
+TEST_F(SimulatedWorldCommandsTest, ResetReturnsToTheDefaultButKeepsCounting) {
     ASSERT_EQ(run({"disconnect", "2"}).exitStatus, 0);
     ASSERT_EQ(run({"move", "3", "0", "1000"}).exitStatus, 0);
     const auto result = run({"reset"});
@@ -187,8 +205,7 @@ TEST_F(SimulatedWorldCommandsTest, ResetReturnsToTheDefaultButKeepsCounting)
     EXPECT_EQ(displayEntries(world.read()).size(), 3u);
 }
 
-TEST_F(SimulatedWorldCommandsTest, HelpIsNotAnError)
-{
+TEST_F(SimulatedWorldCommandsTest, HelpIsNotAnError) {
     const auto result = run({"--help"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, simulatedWorldUsage());

@@ -20,8 +20,7 @@ constexpr int changesPerProcess = 12;
 
 // One process's share: every change is distinct from every other, so each
 // one must show up in the counters.
-int changeTheWorld(const std::filesystem::path& worldPath, int process)
-{
+int changeTheWorld(const std::filesystem::path& worldPath, int process) {
     SimulatedDisplayPlatform displays{SimulatedWorldFile(worldPath)};
     SimulatedColorProfilePlatform profiles{SimulatedWorldFile(worldPath)};
     const DisplayID display = static_cast<DisplayID>(process % 3 + 1);
@@ -31,8 +30,9 @@ int changeTheWorld(const std::filesystem::path& worldPath, int process)
         if (displays.beginConfiguration(&configuration) != 0) return 10;
         if (displays.configureOrigin(configuration, display, 10000 * (process + 1) + change, 0) != 0) return 11;
         if (displays.completeConfiguration(configuration, DisplayConfigureOption::permanently) != 0) return 12;
-        ColorSyncValue value = change % 2 ? ColorSyncValue(ColorSyncNull{})
-                                          : ColorSyncValue(ColorSyncFileURL{"/tmp/p" + std::to_string(process) + ".icc"});
+        ColorSyncValue value = change % 2
+                                   ? ColorSyncValue(ColorSyncNull{})
+                                   : ColorSyncValue(ColorSyncFileURL{"/tmp/p" + std::to_string(process) + ".icc"});
         if (!profiles.setCustomProfiles("mntr", ColorSyncUUID(referenceUUID), {{defaultKey, value}})) return 13;
     }
     return 0;
@@ -40,8 +40,7 @@ int changeTheWorld(const std::filesystem::path& worldPath, int process)
 
 class SimulatedWorldConcurrencyTest : public SimulatedWorldTest {};
 
-TEST_F(SimulatedWorldConcurrencyTest, ProcessesChangingTheWorldAtOnceLoseNothing)
-{
+TEST_F(SimulatedWorldConcurrencyTest, ProcessesChangingTheWorldAtOnceLoseNothing) {
     world.read(); // every process starts from the same file
     std::vector<pid_t> children;
     for (int process = 0; process < processCount; ++process) {

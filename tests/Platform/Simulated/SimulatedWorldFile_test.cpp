@@ -17,8 +17,7 @@ namespace {
 
 // How many times the world is parsed while `work` runs.
 template <typename Work>
-std::uint64_t parsesDuring(Work&& work)
-{
+std::uint64_t parsesDuring(Work&& work) {
     const auto before = SimulatedWorldFile::parseCount();
     work();
     return SimulatedWorldFile::parseCount() - before;
@@ -29,20 +28,17 @@ protected:
     void SetUp() override { world.read(); } // creates the file
 
     // Replaces the file's bytes in place, as an editor or a careless script would.
-    void overwrite(const std::string& bytes)
-    {
+    void overwrite(const std::string& bytes) {
         std::ofstream out(worldPath, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
 
-    std::string displayName(DisplayID display)
-    {
+    std::string displayName(DisplayID display) {
         return stringField(*findDisplay(world.read(), display), "name").value_or("");
     }
 };
 
-TEST_F(SimulatedWorldFileTest, AnUnchangedWorldIsParsedOnceForEveryLookOfEveryPlatform)
-{
+TEST_F(SimulatedWorldFileTest, AnUnchangedWorldIsParsedOnceForEveryLookOfEveryPlatform) {
     overwrite(worldBytes() + " "); // as if another process had written it: this process has not seen it
     SimulatedDisplayPlatform displays{SimulatedWorldFile(worldPath)};
     SimulatedGammaPlatform gamma{SimulatedWorldFile(worldPath)};
@@ -60,8 +56,7 @@ TEST_F(SimulatedWorldFileTest, AnUnchangedWorldIsParsedOnceForEveryLookOfEveryPl
     EXPECT_EQ(parses, 1u);
 }
 
-TEST_F(SimulatedWorldFileTest, OwnChangesAreSeenWithoutParsingAgain)
-{
+TEST_F(SimulatedWorldFileTest, OwnChangesAreSeenWithoutParsingAgain) {
     const auto parses = parsesDuring([&] {
         world.modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Left"; });
         EXPECT_EQ(displayName(2), "Left");
@@ -71,8 +66,7 @@ TEST_F(SimulatedWorldFileTest, OwnChangesAreSeenWithoutParsingAgain)
     EXPECT_EQ(parses, 0u);
 }
 
-TEST_F(SimulatedWorldFileTest, ChangesFromOutsideAreSeenOnTheNextLook)
-{
+TEST_F(SimulatedWorldFileTest, ChangesFromOutsideAreSeenOnTheNextLook) {
     // Another process writes through the lock.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -99,11 +93,10 @@ TEST_F(SimulatedWorldFileTest, ChangesFromOutsideAreSeenOnTheNextLook)
     EXPECT_EQ(displayName(2), "Kinds");
 }
 
-TEST_F(SimulatedWorldFileTest, ADamagedWorldFailsEveryLookNamingTheFileUntilItIsMended)
-{
+TEST_F(SimulatedWorldFileTest, ADamagedWorldFailsEveryLookNamingTheFileUntilItIsMended) {
     const auto good = worldBytes();
-    for (const std::string& damaged : {std::string("{\"displays\": ["), std::string("[]"), std::string("{\"n\": 1e400}"),
-                                      good.substr(0, good.size() / 2)}) {
+    for (const std::string& damaged : {std::string("{\"displays\": ["), std::string("[]"),
+                                       std::string("{\"n\": 1e400}"), good.substr(0, good.size() / 2)}) {
         SCOPED_TRACE(damaged.substr(0, 20));
         overwrite(damaged);
         try {

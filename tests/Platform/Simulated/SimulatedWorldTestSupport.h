@@ -20,8 +20,7 @@ protected:
     SimulatedWorldFile world{worldPath};
 
     // The world file's bytes, to prove that a failed change wrote nothing.
-    std::string worldBytes() const
-    {
+    std::string worldBytes() const {
         std::ifstream in(worldPath, std::ios::binary);
         std::ostringstream buffer;
         buffer << in.rdbuf();

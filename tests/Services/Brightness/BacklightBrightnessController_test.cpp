@@ -24,8 +24,7 @@ protected:
     std::shared_ptr<BacklightDisplayServiceCache> cache;
     std::unique_ptr<BacklightBrightnessController> controller;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         displays->displays = {fakeDisplay(panel, 1552, 41234, 0, true, true),
                               fakeDisplay(external, 4268, 41200, 808, false, false)};
         FakeBacklightPlatform::Service service;
@@ -37,8 +36,7 @@ protected:
     }
 };
 
-TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndNonFiniteValuesBecomeTheNeutralLevel)
-{
+TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndNonFiniteValuesBecomeTheNeutralLevel) {
     struct Case {
         double requested;
         float written;
@@ -54,15 +52,13 @@ TEST_F(BacklightBrightnessControllerTest, WritesAreLimitedAndNonFiniteValuesBeco
     EXPECT_EQ(backlight->references(panelService), 1) << "only the cache's reference is left";
 }
 
-TEST_F(BacklightBrightnessControllerTest, ReadsTheLevelAsReported)
-{
+TEST_F(BacklightBrightnessControllerTest, ReadsTheLevelAsReported) {
     EXPECT_EQ(controller->brightness(panel), 0.75);
     EXPECT_EQ(controller->brightness(external), std::nullopt) << "no service for the external monitor";
     EXPECT_EQ(backlight->references(panelService), 1);
 }
 
-TEST_F(BacklightBrightnessControllerTest, DisplaysWithoutAServiceAreUnsupported)
-{
+TEST_F(BacklightBrightnessControllerTest, DisplaysWithoutAServiceAreUnsupported) {
     EXPECT_EQ(controller->setBrightness(external, 0.5), DisplayControlError::brightnessUnsupported());
 
     // A built-in panel whose only service names another vendor is not controlled either.
@@ -72,8 +68,7 @@ TEST_F(BacklightBrightnessControllerTest, DisplaysWithoutAServiceAreUnsupported)
     EXPECT_EQ(backlight->references(panelService), 0);
 }
 
-TEST_F(BacklightBrightnessControllerTest, ARefusedWriteReportsTheCodeAndTheNextWriteResolvesAgain)
-{
+TEST_F(BacklightBrightnessControllerTest, ARefusedWriteReportsTheCodeAndTheNextWriteResolvesAgain) {
     ASSERT_EQ(controller->setBrightness(panel, 0.5), std::nullopt);
     backlight->service(panelService).writeError = platform::IOReturnCode::notResponding;
 
@@ -87,8 +82,7 @@ TEST_F(BacklightBrightnessControllerTest, ARefusedWriteReportsTheCodeAndTheNextW
     EXPECT_EQ(backlight->writtenValues(), (std::vector<float>{0.5F, 0.7F}));
 }
 
-TEST_F(BacklightBrightnessControllerTest, AFailedReadGivesNothingAndDropsTheService)
-{
+TEST_F(BacklightBrightnessControllerTest, AFailedReadGivesNothingAndDropsTheService) {
     ASSERT_EQ(controller->brightness(panel), 0.75);
     backlight->service(panelService).readError = platform::IOReturnCode::error;
 
@@ -101,16 +95,14 @@ TEST_F(BacklightBrightnessControllerTest, AFailedReadGivesNothingAndDropsTheServ
     EXPECT_EQ(backlight->registryWalks(), 2);
 }
 
-TEST_F(BacklightBrightnessControllerTest, ANonFiniteReportedLevelIsNoReadingButKeepsTheService)
-{
+TEST_F(BacklightBrightnessControllerTest, ANonFiniteReportedLevelIsNoReadingButKeepsTheService) {
     backlight->service(panelService).brightness = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(controller->brightness(panel), std::nullopt);
     EXPECT_EQ(cache->cachedService(panel), panelService);
     EXPECT_EQ(backlight->references(panelService), 1);
 }
 
-TEST_F(BacklightBrightnessControllerTest, ARegistryThatCannotBeQueriedLeavesBrightnessUnsupported)
-{
+TEST_F(BacklightBrightnessControllerTest, ARegistryThatCannotBeQueriedLeavesBrightnessUnsupported) {
     backlight->matchingError = platform::IOReturnCode::error;
     EXPECT_EQ(controller->setBrightness(panel, 0.5), DisplayControlError::brightnessUnsupported());
     EXPECT_EQ(controller->brightness(panel), std::nullopt);

@@ -25,8 +25,7 @@ struct Registry {
     int resolveCount = 0;
     int releaseCount = 0;
 
-    std::unique_ptr<BacklightDisplayServiceCache> makeCache()
-    {
+    std::unique_ptr<BacklightDisplayServiceCache> makeCache() {
         return std::make_unique<BacklightDisplayServiceCache>(
             [this](DisplayID) -> std::optional<ServiceHandle> {
                 const auto index = static_cast<std::size_t>(resolveCount++);
@@ -54,8 +53,7 @@ protected:
     std::unique_ptr<BacklightDisplayServiceCache> cache = registry.makeCache();
 };
 
-TEST_F(BacklightDisplayServiceCacheTest, ResolvesOnceAndLendsReferencesOfTheirOwn)
-{
+TEST_F(BacklightDisplayServiceCacheTest, ResolvesOnceAndLendsReferencesOfTheirOwn) {
     registry.resolutions = {41};
     ASSERT_EQ(cache->borrowService(1), 41u);
     EXPECT_EQ(registry.references[41], 2) << "the cache's reference and the borrower's";
@@ -69,8 +67,7 @@ TEST_F(BacklightDisplayServiceCacheTest, ResolvesOnceAndLendsReferencesOfTheirOw
     EXPECT_EQ(registry.references[41], 0) << "destruction gives the cache's reference back";
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, NothingResolvedOrServiceZeroGivesNothingAndCachesNothing)
-{
+TEST_F(BacklightDisplayServiceCacheTest, NothingResolvedOrServiceZeroGivesNothingAndCachesNothing) {
     registry.resolutions = {std::nullopt, 0u, 42u};
     EXPECT_EQ(cache->borrowService(1), std::nullopt);
     EXPECT_EQ(cache->borrowService(1), std::nullopt);
@@ -78,8 +75,7 @@ TEST_F(BacklightDisplayServiceCacheTest, NothingResolvedOrServiceZeroGivesNothin
     EXPECT_EQ(cache->borrowService(1), 42u) << "every borrow without a cached service resolves again";
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, InvalidatingTheCachedServiceDropsItAndAdvancesTheGeneration)
-{
+TEST_F(BacklightDisplayServiceCacheTest, InvalidatingTheCachedServiceDropsItAndAdvancesTheGeneration) {
     registry.resolutions = {41, 43};
     ASSERT_EQ(cache->borrowService(1), 41u);
     cache->invalidate(1, 41);
@@ -93,8 +89,7 @@ TEST_F(BacklightDisplayServiceCacheTest, InvalidatingTheCachedServiceDropsItAndA
     EXPECT_EQ(registry.resolveCount, 2);
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, InvalidatingAnotherServiceChangesNothing)
-{
+TEST_F(BacklightDisplayServiceCacheTest, InvalidatingAnotherServiceChangesNothing) {
     registry.resolutions = {41};
     ASSERT_EQ(cache->borrowService(1), 41u);
     const auto releasesBefore = registry.releaseCount;
@@ -109,8 +104,7 @@ TEST_F(BacklightDisplayServiceCacheTest, InvalidatingAnotherServiceChangesNothin
     EXPECT_EQ(registry.references[41], 2);
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, ACachedServiceThatWentAwayIsDroppedWithoutResolving)
-{
+TEST_F(BacklightDisplayServiceCacheTest, ACachedServiceThatWentAwayIsDroppedWithoutResolving) {
     registry.resolutions = {41, 44};
     ASSERT_EQ(cache->borrowService(1), 41u);
     cache->release(41);
@@ -125,8 +119,7 @@ TEST_F(BacklightDisplayServiceCacheTest, ACachedServiceThatWentAwayIsDroppedWith
     EXPECT_EQ(cache->borrowService(1), 44u);
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, AServiceResolvedAcrossAnInvalidationIsNotCached)
-{
+TEST_F(BacklightDisplayServiceCacheTest, AServiceResolvedAcrossAnInvalidationIsNotCached) {
     // While this borrow walks the registry, another caller caches service 45 and then sees an
     // operation on it fail.
     registry.resolutions = {41, 45};
@@ -141,8 +134,7 @@ TEST_F(BacklightDisplayServiceCacheTest, AServiceResolvedAcrossAnInvalidationIsN
     EXPECT_EQ(registry.references[45], 0);
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, AServiceCachedMeanwhileByAnotherCallerWins)
-{
+TEST_F(BacklightDisplayServiceCacheTest, AServiceCachedMeanwhileByAnotherCallerWins) {
     registry.resolutions = {41, 46};
     registry.whileResolving = [&] {
         ASSERT_EQ(cache->borrowService(1), 46u);
@@ -154,8 +146,7 @@ TEST_F(BacklightDisplayServiceCacheTest, AServiceCachedMeanwhileByAnotherCallerW
     EXPECT_EQ(registry.references[46], 2);
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, AServiceCachedMeanwhileThatWentAwayIsReplacedByTheFreshOne)
-{
+TEST_F(BacklightDisplayServiceCacheTest, AServiceCachedMeanwhileThatWentAwayIsReplacedByTheFreshOne) {
     registry.resolutions = {41, 47};
     registry.whileResolving = [&] {
         ASSERT_EQ(cache->borrowService(1), 47u);
@@ -168,8 +159,7 @@ TEST_F(BacklightDisplayServiceCacheTest, AServiceCachedMeanwhileThatWentAwayIsRe
     EXPECT_EQ(registry.references[41], 2);
 }
 
-TEST_F(BacklightDisplayServiceCacheTest, AFreshServiceThatCannotBeRetainedIsDropped)
-{
+TEST_F(BacklightDisplayServiceCacheTest, AFreshServiceThatCannotBeRetainedIsDropped) {
     registry.resolutions = {48};
     registry.gone.insert(48);
     EXPECT_EQ(cache->borrowService(1), std::nullopt);

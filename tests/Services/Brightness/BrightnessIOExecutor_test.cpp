@@ -19,23 +19,20 @@ using namespace std::chrono_literals;
 using Outcome = std::optional<DisplayControlError>;
 
 // A controller whose displays 1 to 3 take every write.
-std::shared_ptr<test::FakeBrightnessController> recordingController()
-{
+std::shared_ptr<test::FakeBrightnessController> recordingController() {
     auto controller = std::make_shared<test::FakeBrightnessController>();
     controller->levels = {{1, 1.0}, {2, 1.0}, {3, 1.0}};
     return controller;
 }
 
 // Waits for a result a lane delivers; the limit only keeps a broken build from hanging.
-Outcome awaited(const PendingResult<Outcome>& pending)
-{
+Outcome awaited(const PendingResult<Outcome>& pending) {
     const auto result = pending.waitFor(10s);
     EXPECT_TRUE(result.has_value()) << "the write never completed";
     return result.value_or(DisplayControlError::noActiveDisplays());
 }
 
-TEST(BrightnessIOExecutorTest, AWriteHeldUpOnOneDisplayDoesNotBlockAnother)
-{
+TEST(BrightnessIOExecutorTest, AWriteHeldUpOnOneDisplayDoesNotBlockAnother) {
     auto controller = recordingController();
     PendingResult<bool> secondDisplayWritten;
     std::optional<bool> sawSecondWhileHeld;
@@ -56,8 +53,7 @@ TEST(BrightnessIOExecutorTest, AWriteHeldUpOnOneDisplayDoesNotBlockAnother)
     EXPECT_NE(std::this_thread::get_id(), controller->writes().front().thread) << "writes never run on the caller";
 }
 
-TEST(BrightnessIOExecutorTest, WritesToOneDisplayRunOneAtATimeInOrderOnItsLane)
-{
+TEST(BrightnessIOExecutorTest, WritesToOneDisplayRunOneAtATimeInOrderOnItsLane) {
     auto controller = recordingController();
     PendingResult<bool> allSubmitted;
     controller->beforeWrite = [&](DisplayID, double value) {
@@ -86,8 +82,7 @@ TEST(BrightnessIOExecutorTest, WritesToOneDisplayRunOneAtATimeInOrderOnItsLane)
                                                                        {3, "com.pelloran.ulvo.brightness-io.3"}}));
 }
 
-TEST(BrightnessIOExecutorTest, AnInlineExecutorWritesOnTheCallersThreadWithoutLanes)
-{
+TEST(BrightnessIOExecutorTest, AnInlineExecutorWritesOnTheCallersThreadWithoutLanes) {
     auto controller = recordingController();
     BrightnessIOExecutor executor(true);
     const auto result = executor.setBrightness(controller, 1, 0.5);

@@ -19,13 +19,11 @@ constexpr std::optional<std::uint32_t> none = std::nullopt;
 
 DisplayServiceCandidate candidate(platform::IOServiceHandle service, std::optional<std::uint32_t> candidateVendor,
                                   std::optional<std::uint32_t> candidateProduct,
-                                  std::optional<std::uint32_t> candidateSerial)
-{
+                                  std::optional<std::uint32_t> candidateSerial) {
     return {service, candidateVendor, candidateProduct, candidateSerial};
 }
 
-TEST(DisplayServiceSelectionTest, ChoosesTheDisplaysOwnServiceOrNoneWhenUnsure)
-{
+TEST(DisplayServiceSelectionTest, ChoosesTheDisplaysOwnServiceOrNoneWhenUnsure) {
     struct Case {
         std::string name;
         std::vector<DisplayServiceCandidate> candidates;
@@ -34,7 +32,11 @@ TEST(DisplayServiceSelectionTest, ChoosesTheDisplaysOwnServiceOrNoneWhenUnsure)
         std::optional<platform::IOServiceHandle> chosen;
     };
     const std::vector<Case> cases{
-        {"one match by vendor and product", {candidate(1, 7, 8, none), candidate(2, vendor, product, none)}, 0, false, 2},
+        {"one match by vendor and product",
+         {candidate(1, 7, 8, none), candidate(2, vendor, product, none)},
+         0,
+         false,
+         2},
         {"built-in panel without numbers, sole candidate", {candidate(1, none, none, none)}, 0, true, 1},
         {"same without being built in", {candidate(1, none, none, none)}, 0, false, std::nullopt},
         {"sole candidate with another vendor", {candidate(1, 999, none, none)}, 0, true, std::nullopt},
@@ -43,18 +45,36 @@ TEST(DisplayServiceSelectionTest, ChoosesTheDisplaysOwnServiceOrNoneWhenUnsure)
         {"sole candidate with another serial", {candidate(1, none, none, 77)}, 55, true, std::nullopt},
         {"sole candidate with a serial while none is expected", {candidate(1, none, none, 77)}, 0, true, 1},
         {"two exact serial matches are ambiguous",
-         {candidate(1, vendor, product, 55), candidate(2, vendor, product, 55)}, 55, false, std::nullopt},
-        {"exact serial beats serial 0", {candidate(1, vendor, product, 0), candidate(2, vendor, product, 55)}, 55, false,
+         {candidate(1, vendor, product, 55), candidate(2, vendor, product, 55)},
+         55,
+         false,
+         std::nullopt},
+        {"exact serial beats serial 0",
+         {candidate(1, vendor, product, 0), candidate(2, vendor, product, 55)},
+         55,
+         false,
          2},
-        {"no exact serial: the one without serial", {candidate(1, vendor, product, 0), candidate(2, vendor, product, 66)},
-         55, false, 1},
+        {"no exact serial: the one without serial",
+         {candidate(1, vendor, product, 0), candidate(2, vendor, product, 66)},
+         55,
+         false,
+         1},
         {"no exact serial: absent serial counts as none",
-         {candidate(1, vendor, product, 66), candidate(2, vendor, product, none)}, 55, false, 2},
+         {candidate(1, vendor, product, 66), candidate(2, vendor, product, none)},
+         55,
+         false,
+         2},
         {"no exact serial and only other serials", {candidate(1, vendor, product, 66)}, 55, false, std::nullopt},
         {"expected serial 0, two look-alikes, external",
-         {candidate(1, vendor, product, 0), candidate(2, vendor, product, 0)}, 0, false, std::nullopt},
+         {candidate(1, vendor, product, 0), candidate(2, vendor, product, 0)},
+         0,
+         false,
+         std::nullopt},
         {"expected serial 0, two look-alikes, built in: registry offers more than one",
-         {candidate(1, vendor, product, 0), candidate(2, vendor, product, 0)}, 0, true, std::nullopt},
+         {candidate(1, vendor, product, 0), candidate(2, vendor, product, 0)},
+         0,
+         true,
+         std::nullopt},
         {"empty registry", {}, 0, true, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -63,23 +83,26 @@ TEST(DisplayServiceSelectionTest, ChoosesTheDisplaysOwnServiceOrNoneWhenUnsure)
     }
 }
 
-TEST(DisplayServiceResolverTest, DescribesOnlyNumericEntriesOfTheInfoDictionary)
-{
+TEST(DisplayServiceResolverTest, DescribesOnlyNumericEntriesOfTheInfoDictionary) {
     struct Case {
         std::string name;
         std::optional<nlohmann::json> info;
         DisplayServiceCandidate expected;
     };
     const std::vector<Case> cases{
-        {"numbers", nlohmann::json{{"DisplayVendorID", 1552}, {"DisplayProductID", 41234}, {"DisplaySerialNumber", 9}},
+        {"numbers",
+         nlohmann::json{{"DisplayVendorID", 1552}, {"DisplayProductID", 41234}, {"DisplaySerialNumber", 9}},
          {5, 1552, 41234, 9}},
         {"no dictionary", std::nullopt, {5, none, none, none}},
         {"not a dictionary", nlohmann::json::array({1552}), {5, none, none, none}},
         {"texts and Booleans are not numbers",
-         nlohmann::json{{"DisplayVendorID", "1552"}, {"DisplayProductID", true}}, {5, none, none, none}},
+         nlohmann::json{{"DisplayVendorID", "1552"}, {"DisplayProductID", true}},
+         {5, none, none, none}},
         {"fractions are cut off, negatives wrap",
-         nlohmann::json{{"DisplayVendorID", 1552.9}, {"DisplayProductID", -1}}, {5, 1552, 4294967295u, none}},
-        {"non-finite", nlohmann::json{{"DisplayVendorID", std::numeric_limits<double>::infinity()}},
+         nlohmann::json{{"DisplayVendorID", 1552.9}, {"DisplayProductID", -1}},
+         {5, 1552, 4294967295u, none}},
+        {"non-finite",
+         nlohmann::json{{"DisplayVendorID", std::numeric_limits<double>::infinity()}},
          {5, none, none, none}},
     };
     for (const auto& c : cases) {
@@ -95,9 +118,9 @@ protected:
     FakeBacklightPlatform backlight;
     FakeDisplayPlatform displays;
 
-    void SetUp() override
-    {
-        displays.displays = {fakeDisplay(1, vendor, product, 0, true, true), fakeDisplay(2, 4268, 41200, 808, false, false)};
+    void SetUp() override {
+        displays.displays = {fakeDisplay(1, vendor, product, 0, true, true),
+                             fakeDisplay(2, 4268, 41200, 808, false, false)};
         backlight.services = {
             {11, FakeBacklightPlatform::serviceWithInfo(FakeBacklightPlatform::info(4268, 41200, 0))},
             {12, FakeBacklightPlatform::serviceWithInfo(FakeBacklightPlatform::info(vendor, product, 0))},
@@ -106,8 +129,7 @@ protected:
     }
 };
 
-TEST_F(DisplayServiceResolverWalkTest, KeepsTheChosenServicesReferenceAndReleasesTheOthers)
-{
+TEST_F(DisplayServiceResolverWalkTest, KeepsTheChosenServicesReferenceAndReleasesTheOthers) {
     EXPECT_EQ(resolveDisplayService(backlight, displays, 1), 12u);
     EXPECT_EQ(backlight.references(12), 1);
     EXPECT_EQ(backlight.references(11), 0);
@@ -119,8 +141,7 @@ TEST_F(DisplayServiceResolverWalkTest, KeepsTheChosenServicesReferenceAndRelease
     EXPECT_EQ(backlight.references(13), 0);
 }
 
-TEST_F(DisplayServiceResolverWalkTest, ReleasesEverythingWhenNothingFitsOrTheQueryFails)
-{
+TEST_F(DisplayServiceResolverWalkTest, ReleasesEverythingWhenNothingFitsOrTheQueryFails) {
     displays.displays.push_back(fakeDisplay(3, 77, 88, 0, false, false));
     EXPECT_EQ(resolveDisplayService(backlight, displays, 3), std::nullopt);
     for (const auto handle : {11u, 12u, 13u}) EXPECT_EQ(backlight.references(handle), 0) << handle;

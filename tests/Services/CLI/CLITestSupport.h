@@ -18,8 +18,7 @@ struct CapturedCLIOutput {
     std::string error() const { return joined(errorWrites); }
 
 private:
-    static std::string joined(const std::vector<std::string>& writes)
-    {
+    static std::string joined(const std::vector<std::string>& writes) {
         std::string text;
         for (const auto& write : writes) text += write;
         return text;
@@ -28,8 +27,7 @@ private:
 
 // An environment whose writers record into `captured`; every other member is left empty for
 // the test to fill.
-inline QuillaneCLIEnvironment capturingEnvironment(const std::shared_ptr<CapturedCLIOutput>& captured)
-{
+inline QuillaneCLIEnvironment capturingEnvironment(const std::shared_ptr<CapturedCLIOutput>& captured) {
     QuillaneCLIEnvironment environment;
     environment.standardOutput = [captured](std::string_view text) {
         captured->outputWrites.emplace_back(text);

@@ -39,8 +39,7 @@ protected:
         {"HOME", (dir / "home").string()},
     };
 
-    platform::PlatformServices services()
-    {
+    platform::PlatformServices services() {
         auto result = platform::PlatformServices::production([this](const char* name) -> std::optional<std::string> {
             const auto found = variables.find(name);
             if (found == variables.end()) return std::nullopt;
@@ -50,21 +49,18 @@ protected:
         return *result.services;
     }
 
-    void simulate(std::vector<std::string> command)
-    {
+    void simulate(std::vector<std::string> command) {
         command.insert(command.begin(), {"--world", (dir / "world.json").string()});
         const auto result = platform::sim::runSimulatedWorldCommand(command);
         ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     }
 
-    static std::vector<DisplaySnapshot> displays(const QuillaneCLIEnvironment& environment, bool includeBrightness)
-    {
+    static std::vector<DisplaySnapshot> displays(const QuillaneCLIEnvironment& environment, bool includeBrightness) {
         return environment.displayProvider->activeCLIDisplays(*environment.brightnessController, includeBrightness);
     }
 };
 
-TEST_F(QuillaneCLIEnvironmentTest, ReadsTheSimulatedWorldsThreeDisplaysWithoutModes)
-{
+TEST_F(QuillaneCLIEnvironmentTest, ReadsTheSimulatedWorldsThreeDisplaysWithoutModes) {
     const auto environment = QuillaneCLIEnvironment::production(services());
 
     const auto withBrightness = displays(environment, true);
@@ -109,8 +105,7 @@ TEST_F(QuillaneCLIEnvironmentTest, ReadsTheSimulatedWorldsThreeDisplaysWithoutMo
     EXPECT_EQ(withoutBrightness, withBrightness);
 }
 
-TEST_F(QuillaneCLIEnvironmentTest, AFailedBrightnessReadKeepsTheDisplayAndDropsTheCachedService)
-{
+TEST_F(QuillaneCLIEnvironmentTest, AFailedBrightnessReadKeepsTheDisplayAndDropsTheCachedService) {
     const auto world = services();
     const auto environment = QuillaneCLIEnvironment::production(world);
     const auto controller = std::dynamic_pointer_cast<BacklightBrightnessController>(environment.brightnessController);
@@ -129,8 +124,7 @@ TEST_F(QuillaneCLIEnvironmentTest, AFailedBrightnessReadKeepsTheDisplayAndDropsT
     EXPECT_FALSE(controller->serviceCache()->cachedService(1));
 }
 
-TEST_F(QuillaneCLIEnvironmentTest, NoActiveDisplayGivesAnEmptyList)
-{
+TEST_F(QuillaneCLIEnvironmentTest, NoActiveDisplayGivesAnEmptyList) {
     simulate({"disconnect", "1"});
     simulate({"disconnect", "2"});
     simulate({"disconnect", "3"});
@@ -138,8 +132,7 @@ TEST_F(QuillaneCLIEnvironmentTest, NoActiveDisplayGivesAnEmptyList)
     EXPECT_TRUE(displays(environment, true).empty());
 }
 
-TEST_F(QuillaneCLIEnvironmentTest, StoresShareTheApplicationsDefaultsUnderTheirOwnKeys)
-{
+TEST_F(QuillaneCLIEnvironmentTest, StoresShareTheApplicationsDefaultsUnderTheirOwnKeys) {
     const auto world = services();
     const auto environment = QuillaneCLIEnvironment::production(world);
 
@@ -156,8 +149,8 @@ TEST_F(QuillaneCLIEnvironmentTest, StoresShareTheApplicationsDefaultsUnderTheirO
     EXPECT_EQ(journal->storageKey(), "com.pelloran.ulvo.recoveryJournal.v1");
     EXPECT_EQ(journal->legacyStorageKeys(), std::vector<std::string>{"com.pelloran.quillane.recoveryJournal.v1"});
 
-    const auto rollback =
-        std::dynamic_pointer_cast<UserDefaultsDisplayDesiredStateRollbackStore>(environment.displayDesiredStateRollbackStore);
+    const auto rollback = std::dynamic_pointer_cast<UserDefaultsDisplayDesiredStateRollbackStore>(
+        environment.displayDesiredStateRollbackStore);
     ASSERT_TRUE(rollback);
     EXPECT_EQ(rollback->configuration().defaults, world.userDefaults);
     EXPECT_EQ(rollback->configuration().storageKey, "com.pelloran.ulvo.displayDesiredState.rollback.v1");
@@ -167,11 +160,12 @@ TEST_F(QuillaneCLIEnvironmentTest, StoresShareTheApplicationsDefaultsUnderTheirO
     EXPECT_TRUE(environment.clock);
 }
 
-TEST_F(QuillaneCLIEnvironmentTest, EachEnvironmentHasItsOwnGammaGateStartingAtZero)
-{
+TEST_F(QuillaneCLIEnvironmentTest, EachEnvironmentHasItsOwnGammaGateStartingAtZero) {
     const auto world = services();
-    const auto first = std::dynamic_pointer_cast<GammaController>(QuillaneCLIEnvironment::production(world).gammaController);
-    const auto second = std::dynamic_pointer_cast<GammaController>(QuillaneCLIEnvironment::production(world).gammaController);
+    const auto first =
+        std::dynamic_pointer_cast<GammaController>(QuillaneCLIEnvironment::production(world).gammaController);
+    const auto second =
+        std::dynamic_pointer_cast<GammaController>(QuillaneCLIEnvironment::production(world).gammaController);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->tableSize(), 256);
     EXPECT_EQ(first->currentOperationGeneration(), 0u);
@@ -180,8 +174,7 @@ TEST_F(QuillaneCLIEnvironmentTest, EachEnvironmentHasItsOwnGammaGateStartingAtZe
     EXPECT_EQ(second->currentOperationGeneration(), 0u);
 }
 
-TEST_F(QuillaneCLIEnvironmentTest, AnUnknownPlatformIsAReasonNotAnEnvironment)
-{
+TEST_F(QuillaneCLIEnvironmentTest, AnUnknownPlatformIsAReasonNotAnEnvironment) {
     const char* previous = std::getenv("ULVO_PLATFORM");
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
     ::setenv("ULVO_PLATFORM", "bogus", 1);
@@ -196,8 +189,7 @@ TEST_F(QuillaneCLIEnvironmentTest, AnUnknownPlatformIsAReasonNotAnEnvironment)
     EXPECT_NE(result.error->find("bogus"), std::string::npos) << *result.error;
 }
 
-TEST(CLIDisplaySnapshotProvider, NamesDisplaysTheScreenListDoesNotNameAndReadsNoModes)
-{
+TEST(CLIDisplaySnapshotProvider, NamesDisplaysTheScreenListDoesNotNameAndReadsNoModes) {
     auto platform = std::make_shared<test::FakeDisplayPlatform>();
     platform->displays = {
         test::fakeDisplay(7, 1, 2, 3, true, true, {0, 0, 1440, 900}),

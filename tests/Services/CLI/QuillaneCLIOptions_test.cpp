@@ -17,13 +17,11 @@ struct ParseCase {
 };
 
 QuillaneCLIParsedArguments parsed(std::vector<std::string> positionals, QuillaneCLIOptions options,
-                                  std::vector<std::string> unknown = {})
-{
+                                  std::vector<std::string> unknown = {}) {
     return {std::move(positionals), std::move(options), std::move(unknown)};
 }
 
-TEST(QuillaneCLIOptions, ParsesEveryOptionAndReportsProblemsInsteadOfFailing)
-{
+TEST(QuillaneCLIOptions, ParsesEveryOptionAndReportsProblemsInsteadOfFailing) {
     const ParseCase cases[] = {
         {"nothing", {}, parsed({}, {})},
         {"positionals in order, a single hyphen is positional",
@@ -35,9 +33,7 @@ TEST(QuillaneCLIOptions, ParsesEveryOptionAndReportsProblemsInsteadOfFailing)
         {"display takes the next argument, whatever it is",
          {"--display", "--json"},
          parsed({}, {.displaySelector = "--json"})},
-        {"display value is not trimmed",
-         {"--display", "  2 "},
-         parsed({}, {.displaySelector = "  2 "})},
+        {"display value is not trimmed", {"--display", "  2 "}, parsed({}, {.displaySelector = "  2 "})},
         {"a later display replaces the earlier one",
          {"--display", "1", "x", "--display", "2"},
          parsed({"x"}, {.displaySelector = "2"})},
@@ -71,8 +67,7 @@ TEST(QuillaneCLIOptions, ParsesEveryOptionAndReportsProblemsInsteadOfFailing)
     }
 }
 
-TEST(QuillaneCLIExitCode, HasTheFourProcessStatuses)
-{
+TEST(QuillaneCLIExitCode, HasTheFourProcessStatuses) {
     EXPECT_EQ(rawValue(QuillaneCLIExitCode::success), 0);
     EXPECT_EQ(rawValue(QuillaneCLIExitCode::usageError), 1);
     EXPECT_EQ(rawValue(QuillaneCLIExitCode::notFound), 2);

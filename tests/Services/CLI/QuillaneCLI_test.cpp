@@ -22,16 +22,14 @@ protected:
     std::shared_ptr<test::CapturedCLIOutput> captured = std::make_shared<test::CapturedCLIOutput>();
     std::vector<std::pair<std::string, std::vector<std::string>>> calls;
 
-    QuillaneCLI::Command recording(std::string word, std::int32_t status)
-    {
+    QuillaneCLI::Command recording(std::string word, std::int32_t status) {
         return {word, [this, word, status](const QuillaneCLI&, const std::vector<std::string>& arguments) {
                     calls.emplace_back(word, arguments);
                     return status;
                 }};
     }
 
-    QuillaneCLI cli()
-    {
+    QuillaneCLI cli() {
         return QuillaneCLI(test::capturingEnvironment(captured),
                            {recording("list", 0), recording("read", 2), recording("preview", 3),
                             recording("apply-safe-preset", 0), recording("apply-safe-scene", 0),
@@ -41,16 +39,14 @@ protected:
     std::string usage() const { return std::string(QuillaneCLI::usageText); }
 };
 
-TEST_F(QuillaneCLIRunTest, NoArgumentsPrintsUsageToStandardErrorWithALineFeed)
-{
+TEST_F(QuillaneCLIRunTest, NoArgumentsPrintsUsageToStandardErrorWithALineFeed) {
     EXPECT_EQ(cli().run({}), 1);
     EXPECT_EQ(captured->errorWrites, std::vector<std::string>{usage() + "\n"});
     EXPECT_TRUE(captured->outputWrites.empty());
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(QuillaneCLIRunTest, HelpWordsPrintUsageUnchangedToStandardOutput)
-{
+TEST_F(QuillaneCLIRunTest, HelpWordsPrintUsageUnchangedToStandardOutput) {
     for (const char* word : {"help", "--help", "-h"}) {
         captured->outputWrites.clear();
         EXPECT_EQ(cli().run({word, "ignored", "--json"}), 0) << word;
@@ -59,8 +55,7 @@ TEST_F(QuillaneCLIRunTest, HelpWordsPrintUsageUnchangedToStandardOutput)
     EXPECT_TRUE(captured->errorWrites.empty());
 }
 
-TEST_F(QuillaneCLIRunTest, CommandWordsReachTheirHandlerWithTheRemainingArgumentsAndItsStatus)
-{
+TEST_F(QuillaneCLIRunTest, CommandWordsReachTheirHandlerWithTheRemainingArgumentsAndItsStatus) {
     const auto runner = cli();
     EXPECT_EQ(runner.run({"list", "presets", "--json"}), 0);
     EXPECT_EQ(runner.run({"read"}), 2);
@@ -78,8 +73,7 @@ TEST_F(QuillaneCLIRunTest, CommandWordsReachTheirHandlerWithTheRemainingArgument
     EXPECT_TRUE(captured->errorWrites.empty());
 }
 
-TEST_F(QuillaneCLIRunTest, UnknownCommandsFailWithTheWordABlankLineAndTheUsage)
-{
+TEST_F(QuillaneCLIRunTest, UnknownCommandsFailWithTheWordABlankLineAndTheUsage) {
     struct Case {
         std::vector<std::string> arguments;
         bool json;
@@ -110,8 +104,7 @@ TEST_F(QuillaneCLIRunTest, UnknownCommandsFailWithTheWordABlankLineAndTheUsage)
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(QuillaneCLIRunTest, FailWritesOneTextToStandardErrorAndReturnsTheCode)
-{
+TEST_F(QuillaneCLIRunTest, FailWritesOneTextToStandardErrorAndReturnsTheCode) {
     struct Case {
         ExitCode code;
         std::string message;
@@ -122,8 +115,7 @@ TEST_F(QuillaneCLIRunTest, FailWritesOneTextToStandardErrorAndReturnsTheCode)
         {ExitCode::usageError, "알 수 없는 옵션: --x", false, "알 수 없는 옵션: --x\n"},
         {ExitCode::notFound, "already ended\n", false, "already ended\n"},
         {ExitCode::failure, "", false, "\n"},
-        {ExitCode::notFound, "프리셋을 찾지 못했습니다: a/b\n",
-         true,
+        {ExitCode::notFound, "프리셋을 찾지 못했습니다: a/b\n", true,
          "{\n"
          "  \"error\" : true,\n"
          "  \"exitCode\" : 2,\n"
@@ -139,32 +131,28 @@ TEST_F(QuillaneCLIRunTest, FailWritesOneTextToStandardErrorAndReturnsTheCode)
     EXPECT_TRUE(captured->outputWrites.empty());
 }
 
-TEST_F(QuillaneCLIRunTest, FailCarriesTextThatIsNotUTF8AsReplacementCharacters)
-{
+TEST_F(QuillaneCLIRunTest, FailCarriesTextThatIsNotUTF8AsReplacementCharacters) {
     EXPECT_EQ(cli().fail(ExitCode::usageError, "bad \xff byte", true), 1);
     ASSERT_EQ(captured->errorWrites.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(captured->errorWrites.front())["message"], "bad \xEF\xBF\xBD byte");
 }
 
-TEST_F(QuillaneCLIRunTest, EmitJSONWritesTheResponseAndALineFeedToStandardOutput)
-{
+TEST_F(QuillaneCLIRunTest, EmitJSONWritesTheResponseAndALineFeedToStandardOutput) {
     const CLIResponse response{.command = "list scenes", .result = CLIResponse::ScenesResult{}};
     EXPECT_EQ(cli().emitJSON(response), 0);
-    const std::vector<std::string> expected{
-        "{\n"
-        "  \"command\" : \"list scenes\",\n"
-        "  \"result\" : {\n"
-        "    \"items\" : [],\n"
-        "    \"type\" : \"scenes\"\n"
-        "  },\n"
-        "  \"schemaVersion\" : 1\n"
-        "}\n"};
+    const std::vector<std::string> expected{"{\n"
+                                            "  \"command\" : \"list scenes\",\n"
+                                            "  \"result\" : {\n"
+                                            "    \"items\" : [],\n"
+                                            "    \"type\" : \"scenes\"\n"
+                                            "  },\n"
+                                            "  \"schemaVersion\" : 1\n"
+                                            "}\n"};
     EXPECT_EQ(captured->outputWrites, expected);
     EXPECT_TRUE(captured->errorWrites.empty());
 }
 
-TEST_F(QuillaneCLIRunTest, EmitJSONThatCannotBeEncodedIsAPlainFailureOnStandardError)
-{
+TEST_F(QuillaneCLIRunTest, EmitJSONThatCannotBeEncodedIsAPlainFailureOnStandardError) {
     CLIResponse::Display display{.id = 1, .name = "Panel"};
     display.hardwareBrightness = std::numeric_limits<double>::quiet_NaN();
     const CLIResponse response{.command = "list displays", .result = CLIResponse::DisplaysResult{{display}}};

@@ -19,23 +19,21 @@ using test::ColorSyncConstant;
 using test::ColorSyncDictionary;
 using Entry = test::FakeProfileEntry;
 using test::FakeColorProfilePlatform;
-using test::keyOf;
 using test::FakeDisplayPlatform;
+using test::keyOf;
 using Write = FakeColorProfilePlatform::Write;
 
 const std::string displayUUID = "6B29FC40-CA47-4E9C-B4E9-6F1E2D3C4B5A";
 constexpr DisplayID displayNumber = 7;
 constexpr DisplayID unknownDisplay = 99;
 
-DisplaySnapshot snapshot(DisplayID id)
-{
+DisplaySnapshot snapshot(DisplayID id) {
     DisplaySnapshot display;
     display.id = id;
     return display;
 }
 
-DisplayColorProfile profileWithFile(std::string id, std::optional<std::filesystem::path> url)
-{
+DisplayColorProfile profileWithFile(std::string id, std::optional<std::filesystem::path> url) {
     DisplayColorProfile profile;
     profile.id = std::move(id);
     profile.name = "Studio";
@@ -44,8 +42,7 @@ DisplayColorProfile profileWithFile(std::string id, std::optional<std::filesyste
 }
 
 // Whether another thread could take the write lock at this moment.
-bool writeLockIsFree()
-{
+bool writeLockIsFree() {
     bool free = false;
     std::thread probe([&free] {
         free = ColorSyncColorProfileManager::writeLock().try_lock();
@@ -57,14 +54,14 @@ bool writeLockIsFree()
 
 class ColorSyncColorProfileManagerTest : public ::testing::Test {
 protected:
-    ColorSyncColorProfileManagerTest()
-    {
+    ColorSyncColorProfileManagerTest() {
         displays->uuids[displayNumber] = "6b29fc40-ca47-4e9c-b4e9-6f1e2d3c4b5a";
         registry->descriptions = {{"/profiles/Studio.icc", "Studio Calibrated"}, {"/profiles/factory.icc", "Factory"}};
         registry->entries = {
             Entry{.displayUUID = displayUUID, .id = std::string("20"), .url = "/profiles/zeta.icc"}.dictionary(),
             Entry{.displayUUID = displayUUID, .id = std::string("21"), .url = "/profiles/Alpha.icc"}.dictionary(),
-            Entry{.displayUUID = displayUUID, .id = std::string("10"), .url = "/profiles/factory.icc", .isFactory = true}
+            Entry{
+                .displayUUID = displayUUID, .id = std::string("10"), .url = "/profiles/factory.icc", .isFactory = true}
                 .dictionary(),
             Entry{.displayUUID = displayUUID,
                   .id = std::string("12"),
@@ -83,8 +80,7 @@ protected:
     const DisplayColorProfile alpha = profileWithFile("21", "/profiles/Alpha.icc");
 };
 
-TEST_F(ColorSyncColorProfileManagerTest, ReadsTheDisplaysProfilesInListOrder)
-{
+TEST_F(ColorSyncColorProfileManagerTest, ReadsTheDisplaysProfilesInListOrder) {
     const auto result = manager().profileState(snapshot(displayNumber));
 
     const auto* state = std::get_if<DisplayColorProfileState>(&result);
@@ -99,8 +95,7 @@ TEST_F(ColorSyncColorProfileManagerTest, ReadsTheDisplaysProfilesInListOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"Studio Calibrated", "Factory", "Alpha", "zeta"}));
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutProfilesIsUnavailableNotAnError)
-{
+TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutProfilesIsUnavailableNotAnError) {
     displays->uuids[3] = "0F0F0F0F-0000-4000-8000-000000000003";
 
     const auto result = manager().profileState(snapshot(3));
@@ -114,8 +109,7 @@ TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutProfilesIsUnavailableNotA
     EXPECT_EQ(state->message, "이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.");
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutUUIDFailsEveryOperation)
-{
+TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutUUIDFailsEveryOperation) {
     const auto expected = ColorProfileChangeError{ColorProfileError::displayUUIDUnavailable(unknownDisplay)};
     const auto state = manager().profileState(snapshot(unknownDisplay));
     EXPECT_EQ(state, ColorProfileStateResult(ColorProfileError::displayUUIDUnavailable(unknownDisplay)));
@@ -125,26 +119,22 @@ TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutUUIDFailsEveryOperation)
     EXPECT_TRUE(registry->writes().empty());
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, SetsTheProfilesFileAsTheCustomDefault)
-{
+TEST_F(ColorSyncColorProfileManagerTest, SetsTheProfilesFileAsTheCustomDefault) {
     EXPECT_EQ(manager().setDefaultProfile(alpha, snapshot(displayNumber)), std::nullopt);
 
     const ColorSyncDictionary expected{
         {keyOf(ColorSyncConstant::deviceDefaultProfileID), platform::ColorSyncFileURL{"/profiles/Alpha.icc"}}};
-    EXPECT_EQ(registry->writes(),
-              (std::vector<Write>{{"mntr", platform::ColorSyncUUID(displayUUID), expected}}));
+    EXPECT_EQ(registry->writes(), (std::vector<Write>{{"mntr", platform::ColorSyncUUID(displayUUID), expected}}));
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, RestoresTheFactoryProfileWithTheNullValue)
-{
+TEST_F(ColorSyncColorProfileManagerTest, RestoresTheFactoryProfileWithTheNullValue) {
     EXPECT_EQ(manager().restoreFactoryProfile(snapshot(displayNumber)), std::nullopt);
 
     const ColorSyncDictionary expected{{keyOf(ColorSyncConstant::deviceDefaultProfileID), platform::ColorSyncNull{}}};
     EXPECT_EQ(registry->writes(), (std::vector<Write>{{"mntr", platform::ColorSyncUUID(displayUUID), expected}}));
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, ProfileWithoutFileIsRefusedBeforeTheRegistryIsAsked)
-{
+TEST_F(ColorSyncColorProfileManagerTest, ProfileWithoutFileIsRefusedBeforeTheRegistryIsAsked) {
     DisplayColorProfile fileless = profileWithFile("30", std::nullopt);
     fileless.name = "   ";
     fileless.modeDescription = "Reference Mode";
@@ -156,8 +146,7 @@ TEST_F(ColorSyncColorProfileManagerTest, ProfileWithoutFileIsRefusedBeforeTheReg
     EXPECT_TRUE(writeLockIsFree());
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, RefusedWritesAreWriteFailures)
-{
+TEST_F(ColorSyncColorProfileManagerTest, RefusedWritesAreWriteFailures) {
     registry->acceptsWrites = false;
 
     const auto set = manager().setDefaultProfile(alpha, snapshot(displayNumber));
@@ -172,8 +161,7 @@ TEST_F(ColorSyncColorProfileManagerTest, RefusedWritesAreWriteFailures)
     EXPECT_TRUE(writeLockIsFree());
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, MissingDefaultProfileConstantIsPassedOnAsItsFallbackKey)
-{
+TEST_F(ColorSyncColorProfileManagerTest, MissingDefaultProfileConstantIsPassedOnAsItsFallbackKey) {
     registry->missingConstants = {ColorSyncConstant::deviceDefaultProfileID};
 
     EXPECT_EQ(manager().setDefaultProfile(alpha, snapshot(displayNumber)), std::nullopt);
@@ -197,15 +185,13 @@ struct GuardCase {
 class ColorSyncGuardedChange : public ColorSyncColorProfileManagerTest,
                                public ::testing::WithParamInterface<GuardCase> {};
 
-TEST_P(ColorSyncGuardedChange, WritesOnlyWhileTheDisplayIsTheOneTheCallerSaw)
-{
+TEST_P(ColorSyncGuardedChange, WritesOnlyWhileTheDisplayIsTheOneTheCallerSaw) {
     const auto& testCase = GetParam();
     if (testCase.entries) registry->entries = *testCase.entries;
-    const auto expectedError =
-        ColorProfileChangeError{QuillaneColorProfileExperimentError::targetConnectionChanged};
+    const auto expectedError = ColorProfileChangeError{QuillaneColorProfileExperimentError::targetConnectionChanged};
 
-    const auto set = manager().setDefaultProfile(alpha, snapshot(displayNumber), testCase.expectedUUID,
-                                                 testCase.previousCurrent);
+    const auto set =
+        manager().setDefaultProfile(alpha, snapshot(displayNumber), testCase.expectedUUID, testCase.previousCurrent);
     std::optional<ColorProfileChangeError> restore;
     {
         std::lock_guard lock(ColorSyncColorProfileManager::writeLock());
@@ -238,25 +224,22 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"anotherProfileInUse", displayUUID, profileWithFile("21", "/profiles/Alpha.icc"), std::nullopt,
                   false},
         GuardCase{"anotherIDWithoutFile", displayUUID, profileWithFile("99", std::nullopt), std::nullopt, false},
-        GuardCase{"noCurrentProfile",
-                  displayUUID,
-                  profileWithFile("12", "/profiles/Studio.icc"),
-                  std::vector<ColorSyncDictionary>{
-                      Entry{.displayUUID = displayUUID, .id = std::string("12"), .url = "/profiles/Studio.icc"}
-                          .dictionary()},
-                  false}),
+        GuardCase{
+            "noCurrentProfile", displayUUID, profileWithFile("12", "/profiles/Studio.icc"),
+            std::vector<ColorSyncDictionary>{
+                Entry{.displayUUID = displayUUID, .id = std::string("12"), .url = "/profiles/Studio.icc"}.dictionary()},
+            false}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(ColorSyncColorProfileManagerTest, FactoryRestoreWithoutExpectationsWritesUnconditionally)
-{
+TEST_F(ColorSyncColorProfileManagerTest, FactoryRestoreWithoutExpectationsWritesUnconditionally) {
     registry->entries.clear();
     std::lock_guard lock(ColorSyncColorProfileManager::writeLock());
-    EXPECT_EQ(manager().restoreFactoryProfileUnlocked(snapshot(displayNumber), std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(manager().restoreFactoryProfileUnlocked(snapshot(displayNumber), std::nullopt, std::nullopt),
+              std::nullopt);
     EXPECT_EQ(registry->writes().size(), 1U);
 }
 
-TEST_F(ColorSyncColorProfileManagerTest, ChecksAndWritesHappenUnderTheWriteLock)
-{
+TEST_F(ColorSyncColorProfileManagerTest, ChecksAndWritesHappenUnderTheWriteLock) {
     std::vector<bool> lockFreeWhileRegistryUsed;
     registry->onIterate = [&] { lockFreeWhileRegistryUsed.push_back(writeLockIsFree()); };
     registry->onWrite = [&] { lockFreeWhileRegistryUsed.push_back(writeLockIsFree()); };

@@ -21,15 +21,13 @@ using test::keyOf;
 const std::string display = "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9";
 const std::string otherDisplay = "11111111-2222-4333-8444-555555555555";
 
-std::vector<std::string> idsOf(const std::vector<DisplayColorProfile>& profiles)
-{
+std::vector<std::string> idsOf(const std::vector<DisplayColorProfile>& profiles) {
     std::vector<std::string> ids;
     for (const auto& profile : profiles) ids.push_back(profile.id);
     return ids;
 }
 
-TEST(ColorSyncProfileReadingTest, ListsOnlyTheDisplaysOwnEntriesThatHaveAnID)
-{
+TEST(ColorSyncProfileReadingTest, ListsOnlyTheDisplaysOwnEntriesThatHaveAnID) {
     FakeColorProfilePlatform registry;
     auto printer = Entry{.displayUUID = display, .id = std::string("printer")}.dictionary();
     printer[keyOf(ColorSyncConstant::deviceClass)] = std::string("prtr");
@@ -65,11 +63,10 @@ struct IDCase {
 
 class ColorSyncProfileID : public ::testing::TestWithParam<IDCase> {};
 
-TEST_P(ColorSyncProfileID, BecomesText)
-{
+TEST_P(ColorSyncProfileID, BecomesText) {
     FakeColorProfilePlatform registry;
-    const auto profile =
-        makeColorSyncProfile(Entry{.displayUUID = display, .id = GetParam().stored}.dictionary(), ColorSyncKeys::resolve(registry), registry);
+    const auto profile = makeColorSyncProfile(Entry{.displayUUID = display, .id = GetParam().stored}.dictionary(),
+                                              ColorSyncKeys::resolve(registry), registry);
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->id, GetParam().text);
 }
@@ -77,8 +74,7 @@ TEST_P(ColorSyncProfileID, BecomesText)
 INSTANTIATE_TEST_SUITE_P(Values, ColorSyncProfileID,
                          ::testing::Values(IDCase{"text", std::string("sRGB-7"), "sRGB-7"},
                                            IDCase{"integer", std::int64_t{42}, "42"},
-                                           IDCase{"negative", std::int64_t{-7}, "-7"},
-                                           IDCase{"fraction", 1.5, "1.5"},
+                                           IDCase{"negative", std::int64_t{-7}, "-7"}, IDCase{"fraction", 1.5, "1.5"},
                                            IDCase{"wholeDouble", 2.0, "2"}),
                          [](const auto& info) { return info.param.name; });
 
@@ -94,11 +90,11 @@ struct NameCase {
 
 class ColorSyncProfileName : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(ColorSyncProfileName, ComesFromTheFirstSourceThereIs)
-{
+TEST_P(ColorSyncProfileName, ComesFromTheFirstSourceThereIs) {
     FakeColorProfilePlatform registry;
     registry.descriptions = GetParam().descriptions;
-    const auto profile = makeColorSyncProfile(GetParam().entry.dictionary(), ColorSyncKeys::resolve(registry), registry);
+    const auto profile =
+        makeColorSyncProfile(GetParam().entry.dictionary(), ColorSyncKeys::resolve(registry), registry);
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->name, GetParam().expectedName);
     EXPECT_EQ(profile->modeDescription, GetParam().expectedModeDescription);
@@ -109,19 +105,30 @@ const std::string p3Path = "/Library/ColorSync/Profiles/Display P3.icc";
 INSTANTIATE_TEST_SUITE_P(
     Sources, ColorSyncProfileName,
     ::testing::Values(
-        NameCase{"fileDescription", {.displayUUID = display, .id = std::string("7"), .url = p3Path, .modeDescription = "Mode"},
-                 {{p3Path, "Display P3 (calibrated)"}}, "Display P3 (calibrated)", "Mode"},
-        NameCase{"emptyFileDescriptionCounts", {.displayUUID = display, .id = std::string("7"), .url = p3Path, .modeDescription = "Mode"},
-                 {{p3Path, ""}}, "", "Mode"},
+        NameCase{"fileDescription",
+                 {.displayUUID = display, .id = std::string("7"), .url = p3Path, .modeDescription = "Mode"},
+                 {{p3Path, "Display P3 (calibrated)"}},
+                 "Display P3 (calibrated)",
+                 "Mode"},
+        NameCase{"emptyFileDescriptionCounts",
+                 {.displayUUID = display, .id = std::string("7"), .url = p3Path, .modeDescription = "Mode"},
+                 {{p3Path, ""}},
+                 "",
+                 "Mode"},
         NameCase{"modeDescriptionWhenFileUnreadable",
-                 {.displayUUID = display, .id = std::string("7"), .url = p3Path, .modeDescription = " Wide Gamut "}, {}, " Wide Gamut ",
+                 {.displayUUID = display, .id = std::string("7"), .url = p3Path, .modeDescription = " Wide Gamut "},
+                 {},
+                 " Wide Gamut ",
                  " Wide Gamut "},
-        NameCase{"fileNameWithoutExtension", {.displayUUID = display, .id = std::string("7"), .url = p3Path}, {}, "Display P3", std::nullopt},
+        NameCase{"fileNameWithoutExtension",
+                 {.displayUUID = display, .id = std::string("7"), .url = p3Path},
+                 {},
+                 "Display P3",
+                 std::nullopt},
         NameCase{"idWithoutFile", {.displayUUID = display, .id = std::string("7")}, {}, "7", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ColorSyncProfileReadingTest, ModeDescriptionThatIsNotTextIsIgnored)
-{
+TEST(ColorSyncProfileReadingTest, ModeDescriptionThatIsNotTextIsIgnored) {
     FakeColorProfilePlatform registry;
     auto info = Entry{.displayUUID = display, .id = std::string("9")}.dictionary();
     info[keyOf(ColorSyncConstant::deviceModeDescription)] = std::int64_t{3};
@@ -141,8 +148,7 @@ struct FlagCase {
 
 class ColorSyncProfileFlag : public ::testing::TestWithParam<FlagCase> {};
 
-TEST_P(ColorSyncProfileFlag, ReadsAsSetOnlyForTrueOrNonZero)
-{
+TEST_P(ColorSyncProfileFlag, ReadsAsSetOnlyForTrueOrNonZero) {
     FakeColorProfilePlatform registry;
     auto info = Entry{.displayUUID = display, .id = std::string("1")}.dictionary();
     for (auto constant : {ColorSyncConstant::deviceProfileIsCurrent, ColorSyncConstant::deviceProfileIsDefault,
@@ -160,20 +166,19 @@ TEST_P(ColorSyncProfileFlag, ReadsAsSetOnlyForTrueOrNonZero)
     EXPECT_EQ(profile->isFactory, GetParam().set);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ColorSyncProfileFlag,
-                         ::testing::Values(FlagCase{"booleanTrue", true, true}, FlagCase{"booleanFalse", false, false},
-                                           FlagCase{"integerOne", std::int64_t{1}, true},
-                                           FlagCase{"integerZero", std::int64_t{0}, false},
-                                           FlagCase{"doubleOne", 1.0, true},
-                                           FlagCase{"text", std::string("true"), false},
-                                           FlagCase{"null", platform::ColorSyncNull{}, false},
-                                           FlagCase{"missing", std::nullopt, false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Values, ColorSyncProfileFlag,
+    ::testing::Values(FlagCase{"booleanTrue", true, true}, FlagCase{"booleanFalse", false, false},
+                      FlagCase{"integerOne", std::int64_t{1}, true}, FlagCase{"integerZero", std::int64_t{0}, false},
+                      FlagCase{"doubleOne", 1.0, true}, FlagCase{"text", std::string("true"), false},
+                      FlagCase{"null", platform::ColorSyncNull{}, false}, FlagCase{"missing", std::nullopt, false}),
+    [](const auto& info) { return info.param.name; });
 
-TEST(ColorSyncProfileReadingTest, MissingConstantsFallBackToKeysNoEntryHolds)
-{
+TEST(ColorSyncProfileReadingTest, MissingConstantsFallBackToKeysNoEntryHolds) {
     FakeColorProfilePlatform registry;
-    registry.entries = {Entry{.displayUUID = display, .id = std::string("1"), .isCurrent = true, .isDefault = true, .isFactory = true}.dictionary()};
+    registry.entries = {
+        Entry{.displayUUID = display, .id = std::string("1"), .isCurrent = true, .isDefault = true, .isFactory = true}
+            .dictionary()};
 
     registry.missingConstants = {ColorSyncConstant::deviceProfileIsCurrent};
     auto keys = ColorSyncKeys::resolve(registry);

@@ -24,25 +24,22 @@ constexpr DisplayID builtIn = 1;
 
 class ColorSyncSimulatedWorldTest : public ::testing::Test {
 protected:
-    DisplayColorProfileState read()
-    {
+    DisplayColorProfileState read() {
         DisplaySnapshot display;
         display.id = builtIn;
         auto result = manager.profileState(display);
         EXPECT_TRUE(std::holds_alternative<DisplayColorProfileState>(result));
         return std::holds_alternative<DisplayColorProfileState>(result) ? std::get<DisplayColorProfileState>(result)
-                                                                         : DisplayColorProfileState{};
+                                                                        : DisplayColorProfileState{};
     }
 
-    static DisplaySnapshot panel()
-    {
+    static DisplaySnapshot panel() {
         DisplaySnapshot display;
         display.id = builtIn;
         return display;
     }
 
-    static const DisplayColorProfile& named(const DisplayColorProfileState& state, const std::string& name)
-    {
+    static const DisplayColorProfile& named(const DisplayColorProfileState& state, const std::string& name) {
         for (const auto& profile : state.profiles)
             if (profile.name == name) return profile;
         throw std::runtime_error("no profile named " + name);
@@ -54,13 +51,13 @@ protected:
     ColorSyncColorProfileManager manager{registry, std::make_shared<SimulatedDisplayPlatform>(world)};
 };
 
-TEST_F(ColorSyncSimulatedWorldTest, ReadsSetsAndRestoresTheBuiltInPanelsProfile)
-{
+TEST_F(ColorSyncSimulatedWorldTest, ReadsSetsAndRestoresTheBuiltInPanelsProfile) {
     const auto initial = read();
     ASSERT_EQ(initial.availability, DisplayColorProfileState::Availability::available);
     ASSERT_EQ(initial.profiles.size(), 3U);
     EXPECT_EQ(initial.currentProfile()->name, "Color LCD");
-    EXPECT_EQ(initial.currentProfile()->statusBadges(), (std::vector<std::string>{"현재 사용 중", "기본값", "공장 제공"}));
+    EXPECT_EQ(initial.currentProfile()->statusBadges(),
+              (std::vector<std::string>{"현재 사용 중", "기본값", "공장 제공"}));
 
     const DisplayColorProfile p3 = named(initial, "Display P3");
     ASSERT_EQ(manager.setDefaultProfile(p3, panel()), std::nullopt);
@@ -78,8 +75,7 @@ TEST_F(ColorSyncSimulatedWorldTest, ReadsSetsAndRestoresTheBuiltInPanelsProfile)
     EXPECT_EQ(read().currentProfileID, initial.currentProfileID);
 }
 
-TEST_F(ColorSyncSimulatedWorldTest, RefusingRegistryLeavesTheProfileAsItWas)
-{
+TEST_F(ColorSyncSimulatedWorldTest, RefusingRegistryLeavesTheProfileAsItWas) {
     const auto initial = read();
     ASSERT_TRUE(registry->setDeviceFailsWrites(platform::ColorSyncUUID(*initial.displayUUID), true));
 

@@ -45,12 +45,9 @@ inline std::shared_ptr<FakeGammaPlatform> loggingGamma(EventLog log, std::shared
 
 struct ApplierCollaborators {
     EventLog log = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<FakePreferencesStore> preferences =
-        std::make_shared<FakePreferencesStore>(log);
-    std::shared_ptr<FakeRollbackStore> rollbackStore =
-        std::make_shared<FakeRollbackStore>(log);
-    std::shared_ptr<FakeRecoveryJournalStore> journal =
-        std::make_shared<FakeRecoveryJournalStore>();
+    std::shared_ptr<FakePreferencesStore> preferences = std::make_shared<FakePreferencesStore>(log);
+    std::shared_ptr<FakeRollbackStore> rollbackStore = std::make_shared<FakeRollbackStore>(log);
+    std::shared_ptr<FakeRecoveryJournalStore> journal = std::make_shared<FakeRecoveryJournalStore>();
     // Whether a table was ever loaded while the apply lock was not held.
     std::shared_ptr<bool> everWroteWithoutLock = std::make_shared<bool>(false);
     std::shared_ptr<FakeGammaPlatform> gamma = loggingGamma(log, rollbackStore, everWroteWithoutLock);

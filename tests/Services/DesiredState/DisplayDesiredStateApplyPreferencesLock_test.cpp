@@ -112,8 +112,8 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
               std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesLockUnavailableText)});
     EXPECT_TRUE(applied.applied.empty());
     const auto rolledBack = applier.rollback({});
-    EXPECT_EQ(rolledBack.blocked, std::vector<std::string>{std::string(
-                                      DisplayDesiredStateApplier::rollbackPreferencesLockUnavailableText)});
+    EXPECT_EQ(rolledBack.blocked, std::vector<std::string>{
+                                      std::string(DisplayDesiredStateApplier::rollbackPreferencesLockUnavailableText)});
 
     EXPECT_EQ(bytesOf(worldFile), worldBefore);
     EXPECT_EQ(bytesOf(defaultsFile), defaultsBefore);

@@ -72,12 +72,11 @@ TEST(DisplayDesiredStateFileReader, NamedPipeWithoutWriterReadsAsEmptyInsteadOfW
 TEST(DisplayDesiredStateFileReader, ReportsWhatCannotBeRead) {
     const test::TempDir folder;
     const auto missing = folder / "missing.toml";
-    EXPECT_EQ(readDisplayDesiredStateFile(missing),
-              DisplayDesiredStateFileReadResult(
-                  DisplayDesiredStateFileReadError{missing.string(), "No such file or directory"}));
-    EXPECT_EQ(readDisplayDesiredStateFile(folder.path()),
-              DisplayDesiredStateFileReadResult(
-                  DisplayDesiredStateFileReadError{folder.path().string(), "Is a directory"}));
+    EXPECT_EQ(readDisplayDesiredStateFile(missing), DisplayDesiredStateFileReadResult(DisplayDesiredStateFileReadError{
+                                                        missing.string(), "No such file or directory"}));
+    EXPECT_EQ(
+        readDisplayDesiredStateFile(folder.path()),
+        DisplayDesiredStateFileReadResult(DisplayDesiredStateFileReadError{folder.path().string(), "Is a directory"}));
     const DisplayDesiredStateFileReadError denied{"x/display.toml", "Permission denied"};
     EXPECT_EQ(denied.description(), "x/display.toml: Permission denied");
 }

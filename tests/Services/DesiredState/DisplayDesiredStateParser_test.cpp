@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Malformed display.toml line 2: label \\\" # = 1"},
         TextCase{"EqualsInsideComment", "[[display]]\ngamma # = 1\n", "Malformed display.toml line 2: gamma # = 1"},
         TextCase{"UnknownTopLevelKey", "colour = 1\n", "Unknown top-level key on line 1: colour"},
-        TextCase{"TopLevelKeysAreCaseSensitive", "SchemaVersion = 1\n", "Unknown top-level key on line 1: SchemaVersion"},
+        TextCase{"TopLevelKeysAreCaseSensitive", "SchemaVersion = 1\n",
+                 "Unknown top-level key on line 1: SchemaVersion"},
         TextCase{"SelectorBeforeHeader", "name = \"A\"\n" + validBlock,
                  "Display key appears before [[display]] on line 1: name"},
         TextCase{"SoftwareKeyBeforeHeader", "# top\n\ngamma = 1\n" + validBlock,
@@ -176,9 +177,8 @@ TEST_P(DisplayDesiredStateParserLineEnds, EachLineEndEndsOneLine) {
     DisplayDesiredSoftwareState software;
     software.gamma = 1.2;
     software.warmth = -0.5;
-    const auto config = configOf(
-        parse(joined({"schemaVersion = 1", "[[display]]", "name = \"A\"", "gamma = 1.2", "warmth = -0.5", ""},
-                     separator)));
+    const auto config = configOf(parse(
+        joined({"schemaVersion = 1", "[[display]]", "name = \"A\"", "gamma = 1.2", "warmth = -0.5", ""}, separator)));
     EXPECT_EQ(config.displays, (std::vector{block(DisplayDesiredStateSelector::name("A"), software)}));
 }
 
@@ -229,14 +229,12 @@ TEST_P(DisplayDesiredStateParserUTF8, InvalidBytesAnywhereAreRefusedBeforeAnyLin
     EXPECT_EQ(outcome(DisplayDesiredStateParser::production().parseText(file)), "display.toml must be UTF-8 text.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, DisplayDesiredStateParserUTF8,
-                         ::testing::Values(BytesCase{"Latin1InComment", "# caf\xe9"},
-                                           BytesCase{"StrayContinuation", "name = \"\x80\""},
-                                           BytesCase{"TruncatedAtEnd", "# \xe2\x82"},
-                                           BytesCase{"Overlong", "# \xc0\xaf"},
-                                           BytesCase{"Surrogate", "# \xed\xa0\x80"},
-                                           BytesCase{"BeyondUnicode", "# \xf4\x90\x80\x80"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, DisplayDesiredStateParserUTF8,
+    ::testing::Values(BytesCase{"Latin1InComment", "# caf\xe9"}, BytesCase{"StrayContinuation", "name = \"\x80\""},
+                      BytesCase{"TruncatedAtEnd", "# \xe2\x82"}, BytesCase{"Overlong", "# \xc0\xaf"},
+                      BytesCase{"Surrogate", "# \xed\xa0\x80"}, BytesCase{"BeyondUnicode", "# \xf4\x90\x80\x80"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayDesiredStateParser, ReadsAWholeFile) {
     const std::string file = "# Desk at home\n"
@@ -291,7 +289,8 @@ TEST(DisplayDesiredStateParser, ReadsAWholeFile) {
 }
 
 TEST(DisplayDesiredStateParser, SameKeyInTwoBlocksAndDefaultsForOmittedTopLevelKeys) {
-    const auto config = configOf(parse("[[display]]\nname = \"A\"\nwarmth = 1\n[[display]]\nname = \"A\"\nwarmth = 1\n"));
+    const auto config =
+        configOf(parse("[[display]]\nname = \"A\"\nwarmth = 1\n[[display]]\nname = \"A\"\nwarmth = 1\n"));
     EXPECT_EQ(config.schemaVersion, 1);
     EXPECT_TRUE(config.localOnly);
     ASSERT_EQ(config.displays.size(), 2U);
@@ -349,12 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ChannelGammaLowestEnd", "redGamma", "0.4", "parsed"},
         ValueCase{"ChannelGammaBelow", "greenGamma", "0.39", outsideRange("greenGamma")},
         ValueCase{"ChannelGammaAbove", "blueGamma", "2.51", outsideRange("blueGamma")},
-        ValueCase{"GainZero", "redGain", "0", "parsed"},
-        ValueCase{"GainNegativeZero", "greenGain", "-0.0", "parsed"},
+        ValueCase{"GainZero", "redGain", "0", "parsed"}, ValueCase{"GainNegativeZero", "greenGain", "-0.0", "parsed"},
         ValueCase{"GainNegative", "blueGain", "-0.01", outsideRange("blueGain")},
         ValueCase{"GainAbove", "redGain", "2.000001", outsideRange("redGain")},
-        ValueCase{"WarmthLowestEnd", "warmth", "-1", "parsed"},
-        ValueCase{"WarmthHighestEnd", "warmth", "1", "parsed"},
+        ValueCase{"WarmthLowestEnd", "warmth", "-1", "parsed"}, ValueCase{"WarmthHighestEnd", "warmth", "1", "parsed"},
         ValueCase{"WarmthBelow", "warmth", "-1.01", outsideRange("warmth")},
         ValueCase{"LeadingZerosReadAsDecimal", "contrast", "007", outsideRange("contrast")},
         ValueCase{"TrailingPoint", "contrast", "1.", invalidNumber("contrast")},
@@ -425,15 +422,15 @@ TEST_P(DisplayDesiredStateParserStoredStrings, KeepTheInnerTextWithOnlyLineFeedE
     EXPECT_EQ(config.displays[0].selector, DisplayDesiredStateSelector::name(GetParam().stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DisplayDesiredStateParserStoredStrings,
-    ::testing::Values(StoredStringCase{"BlanksKept", "\"  Studio  \"", "  Studio  "},
-                      StoredStringCase{"HashInsideQuotes", "\"Desk #2\" # the left one", "Desk #2"},
-                      StoredStringCase{"LineFeedEscape", "\"Top\\nBottom\"", "Top\nBottom"},
-                      StoredStringCase{"OtherEscapesKept", "\"C:\\tmp\\\\x\"", "C:\\tmp\\\\x"},
-                      StoredStringCase{"EscapedBackslashBeforeN", "\"a\\\\n\"", "a\\\n"},
-                      StoredStringCase{"EqualsAndColons", "\"a = b: c\"", "a = b: c"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, DisplayDesiredStateParserStoredStrings,
+                         ::testing::Values(StoredStringCase{"BlanksKept", "\"  Studio  \"", "  Studio  "},
+                                           StoredStringCase{"HashInsideQuotes", "\"Desk #2\" # the left one",
+                                                            "Desk #2"},
+                                           StoredStringCase{"LineFeedEscape", "\"Top\\nBottom\"", "Top\nBottom"},
+                                           StoredStringCase{"OtherEscapesKept", "\"C:\\tmp\\\\x\"", "C:\\tmp\\\\x"},
+                                           StoredStringCase{"EscapedBackslashBeforeN", "\"a\\\\n\"", "a\\\n"},
+                                           StoredStringCase{"EqualsAndColons", "\"a = b: c\"", "a = b: c"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayDesiredStateParser, StoresNumbersAsWrittenWhateverTheLocale) {
     const auto config = configOf(parse("[[display]]\ndisplayID = 007\ngamma = 1.2 # comment\nwarmth = -0.25\n"));

@@ -90,9 +90,9 @@ TEST_F(RollbackTest, RestoresEveryDisplayByIdentityInTextOrderAndRemovesTheRecor
     EXPECT_FALSE(result.plan.has_value());
     EXPECT_TRUE(result.applied.empty());
     EXPECT_TRUE(result.blocked.empty());
-    EXPECT_EQ(result.rolledBack,
-              (std::vector<DisplayDesiredStateRollbackItem>{{identityOfDisplay(modelTen), "Ten", warmAdjustment(0.2)},
-                                                            {identityOfDisplay(modelTwo), "Two", warmAdjustment(0.1)}}));
+    EXPECT_EQ(result.rolledBack, (std::vector<DisplayDesiredStateRollbackItem>{
+                                     {identityOfDisplay(modelTen), "Ten", warmAdjustment(0.2)},
+                                     {identityOfDisplay(modelTwo), "Two", warmAdjustment(0.1)}}));
     expectTablesOf(12, warmAdjustment(0.1));
     expectTablesOf(13, warmAdjustment(0.2));
     EXPECT_FALSE(gamma->loaded().contains(2)) << "the saved number is never used";

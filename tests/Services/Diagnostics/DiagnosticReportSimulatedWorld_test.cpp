@@ -29,8 +29,7 @@ class DiagnosticReportSimulatedWorldTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::installI2CPlatform(nullptr); }
 
-    platform::PlatformServices services()
-    {
+    platform::PlatformServices services() {
         auto result = platform::PlatformServices::production([this](const char* name) -> std::optional<std::string> {
             const auto found = environment.find(name);
             if (found == environment.end()) {
@@ -57,8 +56,7 @@ protected:
     const Date reportTime = parseISO8601("2026-03-01T10:00:00Z").value();
 };
 
-TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWrittenInTheWritersFormat)
-{
+TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWrittenInTheWritersFormat) {
     const auto platform = services();
     ASSERT_TRUE(platform.displays);
     auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(platform.backlight, platform.displays);
@@ -75,7 +73,8 @@ TEST_F(DiagnosticReportSimulatedWorldTest, ReportOfTheSimulatedDisplaysIsWritten
     probe.busCount = 1;
     probe.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, 60, 100};
     probe.values[DDCVCPCode::contrast] = {DDCVCPCode::contrast, 50, 100};
-    probe.unsupported[DDCVCPCode::audioVolume] = monitor.name + " 응답 없음 (" + std::to_string(monitor.serialNumber) + ")";
+    probe.unsupported[DDCVCPCode::audioVolume] =
+        monitor.name + " 응답 없음 (" + std::to_string(monitor.serialNumber) + ")";
     auto cache = DDCCapabilityCache::empty();
     const auto entry = cache.merge(probe, monitor, probedAt);
     const auto key = std::string(UserDefaultsDDCCapabilityCacheStore::primaryStorageKey);

@@ -15,8 +15,7 @@ namespace {
 
 using Redaction = QuillaneDiagnosticRedaction;
 
-TEST(QuillaneDiagnosticValueRedactionTest, RemovesNumbersStepByStep)
-{
+TEST(QuillaneDiagnosticValueRedactionTest, RemovesNumbersStepByStep) {
     const struct {
         const char* text;
         const char* expected;
@@ -52,13 +51,11 @@ TEST(QuillaneDiagnosticValueRedactionTest, RemovesNumbersStepByStep)
 }
 
 QuillaneDiagnosticRedactionContext context(std::vector<std::string> tokens,
-                                           std::optional<std::string> homeDirectory = std::nullopt)
-{
+                                           std::optional<std::string> homeDirectory = std::nullopt) {
     return {std::move(tokens), std::move(homeDirectory)};
 }
 
-TEST(QuillaneDiagnosticTokenRedactionTest, ReplacesTokensAndHomePaths)
-{
+TEST(QuillaneDiagnosticTokenRedactionTest, ReplacesTokensAndHomePaths) {
     // "e\u0301" is the decomposed spelling of "é"; "\u1112\u1161" the jamo of "하" and
     // "\u1112\u1161\u11AB" those of "한".
     const struct {
@@ -73,11 +70,11 @@ TEST(QuillaneDiagnosticTokenRedactionTest, ReplacesTokensAndHomePaths)
          "[redacted] studio [redacted]"},
         {"mac home path stops at the comma", "/Users/someone/Library/ColorSync/Profiles/x.icc, 2", context({}),
          "[redacted-path], 2"},
-        {"linux home path stops at white space, semicolon and colon", "a /home/kim/x.icc; b /home/lee:c",
-         context({}), "a [redacted-path]; b [redacted-path]:c"},
+        {"linux home path stops at white space, semicolon and colon", "a /home/kim/x.icc; b /home/lee:c", context({}),
+         "a [redacted-path]; b [redacted-path]:c"},
         {"bare folder names are not paths", "/Users/ and /home/ only", context({}), "/Users/ and /home/ only"},
-        {"literal home outside /home", "saved to /var/lib/kim/.config/ulvo/x.json now",
-         context({}, "/var/lib/kim"), "saved to [redacted-path] now"},
+        {"literal home outside /home", "saved to /var/lib/kim/.config/ulvo/x.json now", context({}, "/var/lib/kim"),
+         "saved to [redacted-path] now"},
         {"literal home given with a trailing slash", "cd /srv/users/kim", context({}, "/srv/users/kim/"),
          "cd [redacted-path]"},
         {"a longer name that starts like the home is left", "/rootfs/etc and /root/.cache", context({}, "/root"),
@@ -88,8 +85,7 @@ TEST(QuillaneDiagnosticTokenRedactionTest, ReplacesTokensAndHomePaths)
         {"literal home closed by punctuation", "cannot create [/var/lib/kim] or '/var/lib/kim' in /var/lib/kim.",
          context({}, "/var/lib/kim"), "cannot create [[redacted-path]] or '[redacted-path]' in [redacted-path]."},
         {"a home of / adds nothing", "/etc/ulvo", context({}, "/"), "/etc/ulvo"},
-        {"token inside a path: token first, then the path", "/home/Studio/x", context({"Studio"}),
-         "[redacted-path]"},
+        {"token inside a path: token first, then the path", "/home/Studio/x", context({"Studio"}), "[redacted-path]"},
         {"composed token matches decomposed text", "Caf\x65\xCC\x81 Monitor", context({"Caf\xC3\xA9"}),
          "[redacted] Monitor"},
         {"decomposed token matches composed text", "Caf\xC3\xA9 Monitor", context({"Caf\x65\xCC\x81"}),
@@ -111,8 +107,7 @@ TEST(QuillaneDiagnosticTokenRedactionTest, ReplacesTokensAndHomePaths)
     }
 }
 
-TEST(QuillaneDiagnosticTokenRedactionTest, FreeTextRemovesValuesOnlyWithoutHardwareDetails)
-{
+TEST(QuillaneDiagnosticTokenRedactionTest, FreeTextRemovesValuesOnlyWithoutHardwareDetails) {
     const auto redaction = context({"Studio"}, "/home/kim");
     const std::string text = "Studio 밝기 요청 70, 기록 /home/kim/log.txt";
     EXPECT_EQ(Redaction::redactingFreeText(text, redaction, QuillaneDiagnosticPrivacyMode::hardwareDetails),
@@ -121,8 +116,7 @@ TEST(QuillaneDiagnosticTokenRedactionTest, FreeTextRemovesValuesOnlyWithoutHardw
               "[redacted] 밝기 요청 [redacted-value], 기록 [redacted-path]");
 }
 
-TEST(QuillaneDiagnosticRedactionTokensTest, CollectsIdentifyingTextsLongestFirst)
-{
+TEST(QuillaneDiagnosticRedactionTokensTest, CollectsIdentifyingTextsLongestFirst) {
     auto studio = externalDisplay(7, "Studio", 4711, {0, 0, 2560, 1440});
     auto noSerial = externalDisplay(3, "Side", 0, {2560, 0, 1920, 1080});
     DDCCapabilityCache cache;
@@ -154,8 +148,7 @@ TEST(QuillaneDiagnosticRedactionTokensTest, CollectsIdentifyingTextsLongestFirst
     }
 }
 
-TEST(QuillaneDiagnosticRedactionTokensTest, OrdersByUserPerceivedCharactersNotBytes)
-{
+TEST(QuillaneDiagnosticRedactionTokensTest, OrdersByUserPerceivedCharactersNotBytes) {
     // Three Hangul syllables take nine bytes but are three characters; "e" with a combining
     // accent is one character in two scalars.
     const std::string korean = "\xEB\xAA\xA8\xEB\x8B\x88\xED\x84\xB0";
@@ -166,8 +159,7 @@ TEST(QuillaneDiagnosticRedactionTokensTest, OrdersByUserPerceivedCharactersNotBy
     EXPECT_EQ(Redaction::userPerceivedLength(accented), 1u);
 }
 
-TEST(QuillaneDiagnosticRedactionTest, RecognisesDDCContext)
-{
+TEST(QuillaneDiagnosticRedactionTest, RecognisesDDCContext) {
     DDCWriteStatus other;
     other.key = {9, DDCVCPCode::contrast};
     other.message = "모니터 대비 요청 40";

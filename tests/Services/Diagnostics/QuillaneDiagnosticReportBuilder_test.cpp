@@ -21,8 +21,7 @@ namespace {
 using Mode = QuillaneDiagnosticPrivacyMode;
 using Builder = QuillaneDiagnosticReportBuilder;
 
-Date at(const char* text)
-{
+Date at(const char* text) {
     return parseISO8601(text).value();
 }
 
@@ -31,8 +30,7 @@ const Date reportTime = at("2026-03-01T10:00:00Z");
 DDCCapabilityControlRecord control(std::uint8_t code, DDCCapabilityControlState state,
                                    std::optional<std::uint16_t> current = std::nullopt,
                                    std::optional<std::uint16_t> maximum = std::nullopt,
-                                   std::optional<std::string> failureReason = std::nullopt)
-{
+                                   std::optional<std::string> failureReason = std::nullopt) {
     DDCCapabilityControlRecord record;
     record.codeRawValue = code;
     record.state = state;
@@ -47,8 +45,8 @@ DDCCapabilityControlRecord control(std::uint8_t code, DDCCapabilityControlState 
     return record;
 }
 
-DDCCapabilityEntry entryFor(const DisplaySnapshot& display, Date checkedAt, std::vector<DDCCapabilityControlRecord> controls)
-{
+DDCCapabilityEntry entryFor(const DisplaySnapshot& display, Date checkedAt,
+                            std::vector<DDCCapabilityControlRecord> controls) {
     DDCCapabilityEntry entry;
     entry.key = {DisplayIdentity::of(display).rawValue, DDCCapabilityCacheKey::connectionFingerprintFor(display)};
     entry.displayName = display.name;
@@ -62,8 +60,7 @@ DDCCapabilityEntry entryFor(const DisplaySnapshot& display, Date checkedAt, std:
 }
 
 DDCWriteStatus writeStatus(DisplayID display, DDCVCPCode code, DDCWriteStatusPhase phase, std::uint16_t value,
-                           std::optional<std::string> message = std::nullopt)
-{
+                           std::optional<std::string> message = std::nullopt) {
     DDCWriteStatus status;
     status.key = {display, code};
     status.phase = phase;
@@ -72,8 +69,7 @@ DDCWriteStatus writeStatus(DisplayID display, DDCVCPCode code, DDCWriteStatusPha
     return status;
 }
 
-DisplayColorProfile profile(std::string id, std::string name, bool current, bool isDefault, bool factory)
-{
+DisplayColorProfile profile(std::string id, std::string name, bool current, bool isDefault, bool factory) {
     DisplayColorProfile result;
     result.id = std::move(id);
     result.name = std::move(name);
@@ -99,8 +95,7 @@ struct StoreState {
         return display;
     }();
 
-    QuillaneDiagnosticReportInput input(Mode mode) const
-    {
+    QuillaneDiagnosticReportInput input(Mode mode) const {
         QuillaneDiagnosticReportInput input;
         input.displays = {studio, panel};
         const auto studioEntry = entryFor(
@@ -121,10 +116,10 @@ struct StoreState {
         snapshot.lastError = "4711 버스 2에서 시간 초과";
         input.ddcSnapshots[3] = snapshot;
 
-        for (const auto& status :
-             {writeStatus(3, DDCVCPCode::audioVolume, DDCWriteStatusPhase::succeeded, 30, "모니터 볼륨 요청 30 확인 30"),
-              writeStatus(3, DDCVCPCode::brightness, DDCWriteStatusPhase::pending, 55),
-              writeStatus(1, DDCVCPCode::contrast, DDCWriteStatusPhase::failed, 10, "실패")}) {
+        for (const auto& status : {writeStatus(3, DDCVCPCode::audioVolume, DDCWriteStatusPhase::succeeded, 30,
+                                               "모니터 볼륨 요청 30 확인 30"),
+                                   writeStatus(3, DDCVCPCode::brightness, DDCWriteStatusPhase::pending, 55),
+                                   writeStatus(1, DDCVCPCode::contrast, DDCWriteStatusPhase::failed, 10, "실패")}) {
             input.ddcWriteStatuses[status.key] = status;
         }
 
@@ -163,8 +158,8 @@ struct StoreState {
         input.sceneHotKeyBindingCount = 5;
         input.sceneHotKeyRegisteredCount = 3;
         input.flightRecorderEvents = {DisplayFlightRecorderEvent::refresh(
-            at("2026-03-01T09:59:00Z"), DisplayFlightRecorderRefreshPhase::full, DisplayFlightRecorderOutcome::succeeded,
-            2, DDCReliabilityDurationBucket::under100ms)};
+            at("2026-03-01T09:59:00Z"), DisplayFlightRecorderRefreshPhase::full,
+            DisplayFlightRecorderOutcome::succeeded, 2, DDCReliabilityDurationBucket::under100ms)};
         input.privacyMode = mode;
         input.homeDirectory = "/home/kim";
         input.environment = {"Ulvo", "1.2.3", "45", "Linux 6.1.0"};
@@ -173,8 +168,7 @@ struct StoreState {
     }
 };
 
-TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingReportKeepsOnlyWhatItMay)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingReportKeepsOnlyWhatItMay) {
     const StoreState state;
     const auto report = Builder::report(state.input(Mode::privacyPreserving));
 
@@ -210,17 +204,22 @@ TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingReportKeepsOnlyWhatIt
     EXPECT_TRUE(panel.isBuiltin);
     EXPECT_EQ(panel.serial, (QuillaneDiagnosticSerial{"missing", false}));
     EXPECT_TRUE(panel.hardwareBrightnessAvailable);
-    EXPECT_EQ(panel.colorProfile,
-              (QuillaneDiagnosticColorProfileState{"unavailable", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0,
-                                                   {}, "프로파일 목록 없음: [redacted-path], 2"}));
+    EXPECT_EQ(panel.colorProfile, (QuillaneDiagnosticColorProfileState{"unavailable",
+                                                                       std::nullopt,
+                                                                       std::nullopt,
+                                                                       std::nullopt,
+                                                                       std::nullopt,
+                                                                       0,
+                                                                       {},
+                                                                       "프로파일 목록 없음: [redacted-path], 2"}));
     EXPECT_EQ(panel.colorPathLab, std::nullopt);
     EXPECT_FALSE(panel.ddc.snapshot);
     ASSERT_TRUE(panel.ddc.capability);
     EXPECT_EQ(panel.ddc.capability->badgeKind, "unchecked");
     EXPECT_EQ(panel.ddc.capability->lastCheckedAt, std::nullopt);
     EXPECT_TRUE(panel.ddc.capability->controls.empty());
-    EXPECT_EQ(panel.ddc.writeStatuses,
-              (std::vector<QuillaneDiagnosticWriteStatus>{{"모니터 대비", std::nullopt, "failed", std::nullopt, "실패"}}));
+    EXPECT_EQ(panel.ddc.writeStatuses, (std::vector<QuillaneDiagnosticWriteStatus>{
+                                           {"모니터 대비", std::nullopt, "failed", std::nullopt, "실패"}}));
     EXPECT_EQ(panel.ddc.reliability, QuillaneDiagnosticDDCReliability{}) << "no summary gives the empty record";
 
     const auto& studio = report.displays[1];
@@ -234,8 +233,8 @@ TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingReportKeepsOnlyWhatIt
     EXPECT_EQ(studio.currentMode, std::nullopt);
     EXPECT_FALSE(studio.hardwareBrightnessAvailable);
     EXPECT_EQ(studio.colorProfile,
-              (QuillaneDiagnosticColorProfileState{"available", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2,
-                                                   {}, std::nullopt}));
+              (QuillaneDiagnosticColorProfileState{
+                  "available", std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2, {}, std::nullopt}));
     EXPECT_EQ(studio.colorPathLab, (QuillaneDiagnosticColorPathLabState{"mismatched", "visible"}));
 
     const auto& ddc = studio.ddc;
@@ -245,7 +244,8 @@ TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingReportKeepsOnlyWhatIt
     EXPECT_EQ(ddc.capability->badgeKind, "unstable");
     EXPECT_EQ(ddc.capability->badgeTitle, "불안정");
     ASSERT_TRUE(ddc.capability->badgeDetail);
-    EXPECT_EQ(ddc.capability->badgeDetail->find_first_of("0123456789"), std::string::npos) << *ddc.capability->badgeDetail;
+    EXPECT_EQ(ddc.capability->badgeDetail->find_first_of("0123456789"), std::string::npos)
+        << *ddc.capability->badgeDetail;
     EXPECT_EQ(ddc.capability->lastCheckedAt, at("2026-03-01T09:00:00Z"));
     EXPECT_EQ(ddc.capability->busCount, std::nullopt);
     const std::vector<QuillaneDiagnosticCapabilityControl> controls{
@@ -253,27 +253,25 @@ TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingReportKeepsOnlyWhatIt
          std::nullopt},
         {"모니터 볼륨", std::nullopt, "unstable", std::nullopt, std::nullopt, "[redacted] 응답 없음 [redacted-value]ms",
          std::nullopt, at("2026-03-01T09:00:01Z")},
-        {"기술 코드 250", std::nullopt, "unsupported", std::nullopt, std::nullopt, "코드 [redacted-value] 거부", std::nullopt,
-         at("2026-03-01T09:00:01Z")},
+        {"기술 코드 250", std::nullopt, "unsupported", std::nullopt, std::nullopt, "코드 [redacted-value] 거부",
+         std::nullopt, at("2026-03-01T09:00:01Z")},
     };
     EXPECT_EQ(ddc.capability->controls, controls);
-    EXPECT_EQ(ddc.snapshot,
-              (QuillaneDiagnosticDDCSnapshot{std::nullopt,
-                                             "[redacted] 버스 [redacted-value]에서 시간 초과",
-                                             {{"모니터 밝기", std::nullopt, std::nullopt, std::nullopt},
-                                              {"모니터 대비", std::nullopt, std::nullopt, std::nullopt}},
-                                             {{"모니터 볼륨", std::nullopt, "[redacted]: 응답 없음 [redacted-value]ms"}}}));
-    EXPECT_EQ(ddc.writeStatuses,
-              (std::vector<QuillaneDiagnosticWriteStatus>{
-                  {"모니터 밝기", std::nullopt, "pending", std::nullopt, std::nullopt},
-                  {"모니터 볼륨", std::nullopt, "succeeded", std::nullopt,
-                   "모니터 볼륨 요청 [redacted-value] 확인 [redacted-value]"}}));
+    EXPECT_EQ(ddc.snapshot, (QuillaneDiagnosticDDCSnapshot{
+                                std::nullopt,
+                                "[redacted] 버스 [redacted-value]에서 시간 초과",
+                                {{"모니터 밝기", std::nullopt, std::nullopt, std::nullopt},
+                                 {"모니터 대비", std::nullopt, std::nullopt, std::nullopt}},
+                                {{"모니터 볼륨", std::nullopt, "[redacted]: 응답 없음 [redacted-value]ms"}}}));
+    EXPECT_EQ(ddc.writeStatuses, (std::vector<QuillaneDiagnosticWriteStatus>{
+                                     {"모니터 밝기", std::nullopt, "pending", std::nullopt, std::nullopt},
+                                     {"모니터 볼륨", std::nullopt, "succeeded", std::nullopt,
+                                      "모니터 볼륨 요청 [redacted-value] 확인 [redacted-value]"}}));
     EXPECT_EQ(ddc.reliability, (QuillaneDiagnosticDDCReliability{"succeeded", "100to499ms", std::nullopt, 2, 1,
                                                                  "readBackMismatch", "1to2s", std::nullopt, 3, 1}));
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, HardwareDetailsReportAddsTheHardwareFields)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, HardwareDetailsReportAddsTheHardwareFields) {
     const StoreState state;
     const auto report = Builder::report(state.input(Mode::hardwareDetails));
 
@@ -296,8 +294,7 @@ TEST(QuillaneDiagnosticReportBuilderTest, HardwareDetailsReportAddsTheHardwareFi
     EXPECT_EQ(studio.vendorNumber, 1234u);
     EXPECT_EQ(studio.modelNumber, 5678u);
     EXPECT_EQ(studio.bounds, (QuillaneDiagnosticBounds{-1440, 0, 2560, 1440})) << "fractions drop toward zero";
-    EXPECT_EQ(studio.currentMode,
-              (QuillaneDiagnosticDisplayMode{"2560×1440 · 60 Hz", 2560, 1440, 2560, 1440, 59.94}));
+    EXPECT_EQ(studio.currentMode, (QuillaneDiagnosticDisplayMode{"2560×1440 · 60 Hz", 2560, 1440, 2560, 1440, 59.94}));
     EXPECT_EQ(studio.serial, (QuillaneDiagnosticSerial{"present-redacted", true}));
     EXPECT_EQ(studio.colorProfile,
               (QuillaneDiagnosticColorProfileState{"available",
@@ -315,47 +312,59 @@ TEST(QuillaneDiagnosticReportBuilderTest, HardwareDetailsReportAddsTheHardwareFi
     EXPECT_EQ(ddc.capability->busCount, 2u);
     const std::vector<QuillaneDiagnosticCapabilityControl> controls{
         {"모니터 밝기", "0x10", "supported", 50, 100, std::nullopt, at("2026-03-01T09:00:00Z"), std::nullopt},
-        {"모니터 볼륨", "0x62", "unstable", 30, 100, "[redacted] 응답 없음 120ms", std::nullopt, at("2026-03-01T09:00:01Z")},
+        {"모니터 볼륨", "0x62", "unstable", 30, 100, "[redacted] 응답 없음 120ms", std::nullopt,
+         at("2026-03-01T09:00:01Z")},
         {"기술 코드 250", "0xFA", "unsupported", std::nullopt, std::nullopt, "코드 250 거부", std::nullopt,
          at("2026-03-01T09:00:01Z")},
     };
     EXPECT_EQ(ddc.capability->controls, controls);
-    const auto badge = DDCCapabilityBadgeResolver::badge(state.studio, state.input(Mode::hardwareDetails).ddcCapabilityCache
-                                                                           .entriesByDisplayIdentity.begin()
-                                                                           ->second,
-                                                         false, true, reportTime, 604'800, QuillaneLanguage::korean);
+    const auto badge = DDCCapabilityBadgeResolver::badge(
+        state.studio, state.input(Mode::hardwareDetails).ddcCapabilityCache.entriesByDisplayIdentity.begin()->second,
+        false, true, reportTime, 604'800, QuillaneLanguage::korean);
     EXPECT_EQ(ddc.capability->badgeDetail, badge.detail) << "no token in it, numbers kept";
-    EXPECT_EQ(ddc.snapshot, (QuillaneDiagnosticDDCSnapshot{2u,
-                                                           "[redacted] 버스 2에서 시간 초과",
-                                                           {{"모니터 밝기", "0x10", 50, 100}, {"모니터 대비", "0x12", 70, 100}},
-                                                           {{"모니터 볼륨", "0x62", "[redacted]: 응답 없음 120ms"}}}));
+    EXPECT_EQ(ddc.snapshot,
+              (QuillaneDiagnosticDDCSnapshot{2u,
+                                             "[redacted] 버스 2에서 시간 초과",
+                                             {{"모니터 밝기", "0x10", 50, 100}, {"모니터 대비", "0x12", 70, 100}},
+                                             {{"모니터 볼륨", "0x62", "[redacted]: 응답 없음 120ms"}}}));
     EXPECT_EQ(ddc.writeStatuses, (std::vector<QuillaneDiagnosticWriteStatus>{
                                      {"모니터 밝기", "0x10", "pending", 55, std::nullopt},
                                      {"모니터 볼륨", "0x62", "succeeded", 30, "모니터 볼륨 요청 30 확인 30"}}));
-    EXPECT_EQ(ddc.reliability, (QuillaneDiagnosticDDCReliability{"succeeded", "100to499ms", 250, 2, 1, "readBackMismatch",
-                                                                 "1to2s", 1500, 3, 1}));
+    EXPECT_EQ(ddc.reliability, (QuillaneDiagnosticDDCReliability{"succeeded", "100to499ms", 250, 2, 1,
+                                                                 "readBackMismatch", "1to2s", 1500, 3, 1}));
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingDocumentCarriesNoIdentifyingText)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingDocumentCarriesNoIdentifyingText) {
     const StoreState state;
     const auto report = Builder::report(state.input(Mode::privacyPreserving));
     const auto written = QuillaneDiagnosticReportCoder{}.encode(report);
     ASSERT_TRUE(written.succeeded());
     const auto& text = written.text;
-    for (const std::string& forbidden :
-         {std::string("4711"), std::string("Studio Pro"), std::string("Built-in Display"), std::string("1234"),
-          std::string("5678"), std::string("41007"), std::string("home"), std::string("kim"),
-          DisplayIdentity::of(state.studio).rawValue, std::string("\"technicalCode\""), std::string("\"currentValue\""),
-          std::string("\"maximumValue\""), std::string("\"requestedRawValue\""), std::string("\"busCount\""),
-          std::string("Milliseconds"), std::string("\"vendorNumber\""), std::string("\"bounds\""),
-          std::string("\"currentMode\""), std::string("\"currentProfile"), std::string("null")}) {
+    for (const std::string& forbidden : {std::string("4711"),
+                                         std::string("Studio Pro"),
+                                         std::string("Built-in Display"),
+                                         std::string("1234"),
+                                         std::string("5678"),
+                                         std::string("41007"),
+                                         std::string("home"),
+                                         std::string("kim"),
+                                         DisplayIdentity::of(state.studio).rawValue,
+                                         std::string("\"technicalCode\""),
+                                         std::string("\"currentValue\""),
+                                         std::string("\"maximumValue\""),
+                                         std::string("\"requestedRawValue\""),
+                                         std::string("\"busCount\""),
+                                         std::string("Milliseconds"),
+                                         std::string("\"vendorNumber\""),
+                                         std::string("\"bounds\""),
+                                         std::string("\"currentMode\""),
+                                         std::string("\"currentProfile"),
+                                         std::string("null")}) {
         EXPECT_EQ(text.find(forbidden), std::string::npos) << forbidden;
     }
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, OrdersDisplaysByNumberThenName)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, OrdersDisplaysByNumberThenName) {
     QuillaneDiagnosticReportInput input;
     input.privacyMode = Mode::hardwareDetails;
     input.displays = {externalDisplay(7, "Seven", 70, {}), externalDisplay(3, "Zed", 30, {}),
@@ -369,8 +378,7 @@ TEST(QuillaneDiagnosticReportBuilderTest, OrdersDisplaysByNumberThenName)
                          {"Display 1", "Alpha"}, {"Display 2", "Zed"}, {"Display 3", "Seven"}}));
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, ReportWithoutDisplaysIsStillComplete)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, ReportWithoutDisplaysIsStillComplete) {
     QuillaneDiagnosticReportInput input;
     input.statusMessage = "새로 고침 완료 3개";
     input.flightRecorderEvents = {DisplayFlightRecorderEvent::displayMode(
@@ -385,8 +393,7 @@ TEST(QuillaneDiagnosticReportBuilderTest, ReportWithoutDisplaysIsStillComplete)
     EXPECT_FALSE(json["appState"].contains("brightnessSyncGroupID"));
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, StatusMessageLosesNumbersOnlyInDDCContext)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, StatusMessageLosesNumbersOnlyInDDCContext) {
     const struct {
         const char* name;
         std::string message;
@@ -397,7 +404,8 @@ TEST(QuillaneDiagnosticReportBuilderTest, StatusMessageLosesNumbersOnlyInDDCCont
     } cases[] = {
         {"equals another display's write message", "밝기 요청 70", false, "밝기 요청 70", Mode::privacyPreserving,
          "밝기 요청 [redacted-value]"},
-        {"the same with hardware details", "밝기 요청 70", false, "밝기 요청 70", Mode::hardwareDetails, "밝기 요청 70"},
+        {"the same with hardware details", "밝기 요청 70", false, "밝기 요청 70", Mode::hardwareDetails,
+         "밝기 요청 70"},
         {"marked by the store", "적용 50%", true, std::nullopt, Mode::privacyPreserving, "적용 [redacted-value]"},
         {"names a VCP control", "모니터 밝기: 40", false, std::nullopt, Mode::privacyPreserving, "모니터 밝기"},
         {"ordinary message", "프리셋 2개 적용", false, "다른 메시지", Mode::privacyPreserving, "프리셋 2개 적용"},
@@ -410,7 +418,8 @@ TEST(QuillaneDiagnosticReportBuilderTest, StatusMessageLosesNumbersOnlyInDDCCont
         input.statusMessage = c.message;
         input.statusMessageRequiresDDCValueRedaction = c.markedByStore;
         if (c.writeMessage) {
-            const auto status = writeStatus(2, DDCVCPCode::brightness, DDCWriteStatusPhase::succeeded, 70, c.writeMessage);
+            const auto status =
+                writeStatus(2, DDCVCPCode::brightness, DDCWriteStatusPhase::succeeded, 70, c.writeMessage);
             input.ddcWriteStatuses[status.key] = status;
         }
         input.privacyMode = c.mode;
@@ -418,8 +427,7 @@ TEST(QuillaneDiagnosticReportBuilderTest, StatusMessageLosesNumbersOnlyInDDCCont
     }
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, UsesOnlyEvidenceOfThePresentConnection)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, UsesOnlyEvidenceOfThePresentConnection) {
     const auto display = externalDisplay(4, "Moved", 900, {0, 0, 1920, 1080});
     auto earlier = display;
     earlier.bounds = {0, 0, 2560, 1440}; // another resolution: another connection fingerprint
@@ -455,8 +463,7 @@ TEST(QuillaneDiagnosticReportBuilderTest, UsesOnlyEvidenceOfThePresentConnection
     EXPECT_EQ(probed.capability->controls[0].technicalCode, "0x12");
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, SavedEvidenceIsFreshForExactlySevenDays)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, SavedEvidenceIsFreshForExactlySevenDays) {
     const auto display = externalDisplay(5, "Aged", 77, {0, 0, 1920, 1080});
     const struct {
         std::chrono::seconds age;
@@ -467,7 +474,8 @@ TEST(QuillaneDiagnosticReportBuilderTest, SavedEvidenceIsFreshForExactlySevenDay
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age.count());
-        const auto entry = entryFor(display, reportTime - c.age, {control(0x10, DDCCapabilityControlState::supported, 1, 2)});
+        const auto entry =
+            entryFor(display, reportTime - c.age, {control(0x10, DDCCapabilityControlState::supported, 1, 2)});
         QuillaneDiagnosticReportInput input;
         input.generatedAt = reportTime;
         input.displays = {display};
@@ -476,8 +484,7 @@ TEST(QuillaneDiagnosticReportBuilderTest, SavedEvidenceIsFreshForExactlySevenDay
     }
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, BusyFlagsFollowProbesAndPendingWrites)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, BusyFlagsFollowProbesAndPendingWrites) {
     const auto display = externalDisplay(6, "Busy", 66, {});
     const struct {
         const char* name;
@@ -490,13 +497,20 @@ TEST(QuillaneDiagnosticReportBuilderTest, BusyFlagsFollowProbesAndPendingWrites)
         {"all writes finished",
          {writeStatus(6, DDCVCPCode::brightness, DDCWriteStatusPhase::succeeded, 1),
           writeStatus(6, DDCVCPCode::contrast, DDCWriteStatusPhase::failed, 1)},
-         false, false, "unchecked"},
-        {"another display's write is pending", {writeStatus(2, DDCVCPCode::brightness, DDCWriteStatusPhase::pending, 1)},
-         false, false, "unchecked"},
+         false,
+         false,
+         "unchecked"},
+        {"another display's write is pending",
+         {writeStatus(2, DDCVCPCode::brightness, DDCWriteStatusPhase::pending, 1)},
+         false,
+         false,
+         "unchecked"},
         {"one write pending and a probe running",
          {writeStatus(6, DDCVCPCode::brightness, DDCWriteStatusPhase::succeeded, 1),
           writeStatus(6, DDCVCPCode::audioMute, DDCWriteStatusPhase::pending, 1)},
-         true, true, "checking"},
+         true,
+         true,
+         "checking"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,8 +529,7 @@ TEST(QuillaneDiagnosticReportBuilderTest, BusyFlagsFollowProbesAndPendingWrites)
     }
 }
 
-TEST(QuillaneDiagnosticReportBuilderTest, TechnicalCodesDropLeadingZeros)
-{
+TEST(QuillaneDiagnosticReportBuilderTest, TechnicalCodesDropLeadingZeros) {
     const struct {
         std::uint8_t code;
         const char* text;

@@ -7,8 +7,7 @@
 namespace ulvo::test {
 namespace {
 
-TEST(QuillaneOperatingSystemVersionTest, JoinsTheKernelFields)
-{
+TEST(QuillaneOperatingSystemVersionTest, JoinsTheKernelFields) {
     const struct {
         const char* system;
         const char* release;
@@ -25,7 +24,8 @@ TEST(QuillaneOperatingSystemVersionTest, JoinsTheKernelFields)
 
     struct utsname names {};
     ASSERT_EQ(uname(&names), 0);
-    EXPECT_EQ(operatingSystemVersionString(), operatingSystemVersionString(names.sysname, names.release, names.version));
+    EXPECT_EQ(operatingSystemVersionString(),
+              operatingSystemVersionString(names.sysname, names.release, names.version));
 }
 
 } // namespace

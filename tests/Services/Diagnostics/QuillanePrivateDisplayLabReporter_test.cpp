@@ -15,13 +15,11 @@ using Reporter = QuillanePrivateDisplayLabReporter;
 using Probe = QuillanePrivateDisplayLabReport::FrameworkProbe;
 
 DisplayModeSnapshot mode(std::int32_t id, std::int64_t width, std::int64_t height, std::int64_t pixelWidth,
-                         std::int64_t pixelHeight, double rate = 60, bool isCurrent = false)
-{
+                         std::int64_t pixelHeight, double rate = 60, bool isCurrent = false) {
     return DisplayModeSnapshot::make(id, width, height, pixelWidth, pixelHeight, rate, isCurrent);
 }
 
-DisplaySnapshot displayWith(std::vector<DisplayModeSnapshot> modes)
-{
+DisplaySnapshot displayWith(std::vector<DisplayModeSnapshot> modes) {
     DisplaySnapshot display;
     display.id = 42;
     display.modes = std::move(modes);
@@ -35,13 +33,11 @@ DisplaySnapshot displayWith(std::vector<DisplayModeSnapshot> modes)
 
 const std::vector<Probe> cannedProbes{{"CoreDisplay", Probe::Status::unavailable, "n"}};
 
-Reporter reporter(std::optional<std::string> uuid = "6B29FC40-CA47-1067-B31D-00DD010662DA")
-{
+Reporter reporter(std::optional<std::string> uuid = "6B29FC40-CA47-1067-B31D-00DD010662DA") {
     return Reporter([uuid](DisplayID id) { return id == 42 ? uuid : std::nullopt; }, [] { return cannedProbes; });
 }
 
-TEST(QuillanePrivateDisplayLabReporterTest, ScaleLabels)
-{
+TEST(QuillanePrivateDisplayLabReporterTest, ScaleLabels) {
     const struct {
         DisplayModeSnapshot mode;
         const char* label;
@@ -60,8 +56,7 @@ TEST(QuillanePrivateDisplayLabReporterTest, ScaleLabels)
     }
 }
 
-TEST(QuillanePrivateDisplayLabReporterTest, BestModeComparesSizesThenRateAndKeepsTheFirstOfEqualOnes)
-{
+TEST(QuillanePrivateDisplayLabReporterTest, BestModeComparesSizesThenRateAndKeepsTheFirstOfEqualOnes) {
     const auto slow = mode(1, 1512, 982, 3024, 1964, 60);
     const auto fast = mode(2, 1512, 982, 3024, 1964, 120);
     const auto sameAsFast = mode(3, 1512, 982, 3024, 1964, 120);
@@ -75,8 +70,7 @@ TEST(QuillanePrivateDisplayLabReporterTest, BestModeComparesSizesThenRateAndKeep
     EXPECT_EQ(Reporter::bestMode({morePoints, tallerPixels}), tallerPixels);
 }
 
-TEST(QuillanePrivateDisplayLabReporterTest, ReportsModesOfAPlainMonitor)
-{
+TEST(QuillanePrivateDisplayLabReporterTest, ReportsModesOfAPlainMonitor) {
     const auto current = mode(1, 1920, 1080, 1920, 1080, 60, true);
     const auto larger = mode(2, 2560, 1440, 2560, 1440, 60);
     const auto report = reporter().report(displayWith({current, larger}));
@@ -97,14 +91,14 @@ TEST(QuillanePrivateDisplayLabReporterTest, ReportsModesOfAPlainMonitor)
     EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI 없음 · 최대 해상도: 2560×1440 · 60 Hz");
 }
 
-TEST(QuillanePrivateDisplayLabReporterTest, NeverRecommendsTheCurrentMode)
-{
+TEST(QuillanePrivateDisplayLabReporterTest, NeverRecommendsTheCurrentMode) {
     const auto currentBest = mode(1, 1800, 1169, 3600, 2338, 120, true);
     const auto next60 = mode(2, 1512, 982, 3024, 1964, 60);
     const auto next120 = mode(3, 1512, 982, 3024, 1964, 120);
     const auto lowResolution = mode(4, 1512, 982, 1512, 982, 120);
     const auto noPointSize = mode(5, 0, 0, 4000, 3000, 0);
-    const auto report = reporter(std::nullopt).report(displayWith({currentBest, next60, next120, lowResolution, noPointSize}));
+    const auto report =
+        reporter(std::nullopt).report(displayWith({currentBest, next60, next120, lowResolution, noPointSize}));
 
     EXPECT_EQ(report.displayUUID, std::nullopt);
     EXPECT_EQ(report.currentScaleLabel, "2.00x");
@@ -116,8 +110,7 @@ TEST(QuillanePrivateDisplayLabReporterTest, NeverRecommendsTheCurrentMode)
               "추천 HiDPI: 1512×982 · 3024×1964 px · 120 Hz · 최대 해상도: 0×0 · 4000×3000 px");
 }
 
-TEST(QuillanePrivateDisplayLabReporterTest, DisplayWithoutModesIsBlocked)
-{
+TEST(QuillanePrivateDisplayLabReporterTest, DisplayWithoutModesIsBlocked) {
     const auto report = reporter().report(displayWith({}));
     EXPECT_EQ(report.currentModeLabel, "정보 없음");
     EXPECT_EQ(report.currentScaleLabel, "정보 없음");
@@ -129,8 +122,7 @@ TEST(QuillanePrivateDisplayLabReporterTest, DisplayWithoutModesIsBlocked)
     EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI 없음 · 최대 해상도 없음");
 }
 
-TEST(QuillanePrivateDisplayLabReporterTest, ProbesFrameworksAfreshForEveryReport)
-{
+TEST(QuillanePrivateDisplayLabReporterTest, ProbesFrameworksAfreshForEveryReport) {
     int calls = 0;
     const Reporter counting([](DisplayID) { return std::nullopt; },
                             [&calls] {
@@ -142,8 +134,7 @@ TEST(QuillanePrivateDisplayLabReporterTest, ProbesFrameworksAfreshForEveryReport
     EXPECT_EQ(calls, 2);
 }
 
-TEST(QuillanePrivateDisplayRuntimeProbeTest, ReportsWhatTheDynamicLoaderGives)
-{
+TEST(QuillanePrivateDisplayRuntimeProbeTest, ReportsWhatTheDynamicLoaderGives) {
     // None of the three frameworks exists on this system.
     const auto probes = QuillanePrivateDisplayRuntimeProbe::frameworkProbes();
     ASSERT_EQ(probes.size(), 3u);
@@ -156,8 +147,7 @@ TEST(QuillanePrivateDisplayRuntimeProbeTest, ReportsWhatTheDynamicLoaderGives)
               (Probe{"libm", Probe::Status::available, "직접 배포 실험 기능에서 런타임 로드 가능"}));
 }
 
-TEST(QuillanePrivateDisplayLabRecordsTest, VisualStatusReadsOnlyItsThreeNames)
-{
+TEST(QuillanePrivateDisplayLabRecordsTest, VisualStatusReadsOnlyItsThreeNames) {
     using VisualStatus = QuillaneColorPathLabObservation::VisualStatus;
     EXPECT_EQ(fromRawValue<VisualStatus>("awaitingConfirmation"), VisualStatus::awaitingConfirmation);
     EXPECT_EQ(fromRawValue<VisualStatus>("visible"), VisualStatus::visible);

@@ -20,17 +20,14 @@ namespace {
 // The manager and the brightness controller of one process over a fresh simulated world.
 struct SimulatedProcess {
     explicit SimulatedProcess(const std::filesystem::path& worldPath)
-        : displays(std::make_shared<platform::sim::SimulatedDisplayPlatform>(platform::sim::SimulatedWorldFile(worldPath))),
+        : displays(
+              std::make_shared<platform::sim::SimulatedDisplayPlatform>(platform::sim::SimulatedWorldFile(worldPath))),
           backlight(std::make_shared<platform::sim::SimulatedBacklightPlatform>(
               platform::sim::SimulatedWorldFile(worldPath))),
           cache(std::make_shared<BacklightDisplayServiceCache>(backlight, displays)),
-          brightness(std::make_shared<BacklightBrightnessController>(cache, backlight)),
-          manager(displays)
-    {
-    }
+          brightness(std::make_shared<BacklightBrightnessController>(cache, backlight)), manager(displays) {}
 
-    std::vector<DisplaySnapshot> fullRead()
-    {
+    std::vector<DisplaySnapshot> fullRead() {
         return manager.activeDisplays(*brightness, {true, true, manager.screenNamesByDisplayID()});
     }
 
@@ -48,8 +45,7 @@ protected:
     SimulatedProcess process{worldPath};
 };
 
-TEST_F(DisplayManagerSimulatedWorldTest, ListsTheThreeDefaultDisplays)
-{
+TEST_F(DisplayManagerSimulatedWorldTest, ListsTheThreeDefaultDisplays) {
     const auto displays = process.fullRead();
     ASSERT_EQ(displays.size(), 3u);
 
@@ -63,9 +59,9 @@ TEST_F(DisplayManagerSimulatedWorldTest, ListsTheThreeDefaultDisplays)
     EXPECT_EQ(panel.currentMode->id, "7-1512x982-3024x1964-120.00");
     EXPECT_EQ(panel.currentMode->label(), "1512×982 · 3024×1964 px · 120 Hz");
     EXPECT_EQ(panel.modes.front().id, "3-1800x1169-3600x2338-120.00");
-    EXPECT_TRUE(std::any_of(panel.modes.begin(), panel.modes.end(),
-                            [](const auto& mode) { return mode.id == "21-1512x982-1512x982-120.00"; }))
-        << "low-resolution duplicates are listed";
+    EXPECT_TRUE(std::any_of(panel.modes.begin(), panel.modes.end(), [](const auto& mode) {
+        return mode.id == "21-1512x982-1512x982-120.00";
+    })) << "low-resolution duplicates are listed";
 
     const auto& reference = displays[1];
     EXPECT_EQ(reference.id, 2u);
@@ -86,8 +82,7 @@ TEST_F(DisplayManagerSimulatedWorldTest, ListsTheThreeDefaultDisplays)
     EXPECT_EQ(office.hardwareBrightness, std::nullopt);
 }
 
-TEST_F(DisplayManagerSimulatedWorldTest, BrightnessAndModeChangesReachAnotherProcess)
-{
+TEST_F(DisplayManagerSimulatedWorldTest, BrightnessAndModeChangesReachAnotherProcess) {
     ASSERT_EQ(process.brightness->setBrightness(1, 0.4), std::nullopt);
     EXPECT_EQ(process.brightness->setBrightness(2, 0.4), DisplayControlError::brightnessUnsupported());
     EXPECT_EQ(process.backlight->referenceCount(4101), 1) << "only the cache's reference is held";

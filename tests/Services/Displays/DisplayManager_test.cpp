@@ -14,8 +14,7 @@
 namespace ulvo::test {
 namespace {
 
-std::vector<std::string> idsOf(const std::vector<DisplayModeSnapshot>& modes)
-{
+std::vector<std::string> idsOf(const std::vector<DisplayModeSnapshot>& modes) {
     std::vector<std::string> ids;
     for (const auto& mode : modes) ids.push_back(mode.id);
     return ids;
@@ -27,12 +26,12 @@ protected:
     DisplayManager manager{platform};
     FakeBrightnessController brightness;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         auto panel = fakeDisplay(1, 1552, 41234, 0, true, true, {0, 0, 1512, 982});
         panel.currentMode = platformMode(7, 1512, 982, 3024, 1964, 120);
-        panel.modes = std::vector{platformMode(3, 1800, 1169, 3600, 2338, 120), platformMode(7, 1512, 982, 3024, 1964, 120),
-                                  platformMode(21, 1512, 982, 1512, 982, 120)};
+        panel.modes =
+            std::vector{platformMode(3, 1800, 1169, 3600, 2338, 120), platformMode(7, 1512, 982, 3024, 1964, 120),
+                        platformMode(21, 1512, 982, 1512, 982, 120)};
         auto external = fakeDisplay(3, 4268, 41200, 808, false, false, {1512, 0, 2560, 1440});
         external.currentMode = platformMode(31, 2560, 1440, 2560, 1440, 60);
         external.modes = std::vector{platformMode(31, 2560, 1440, 2560, 1440, 60)};
@@ -40,8 +39,7 @@ protected:
         brightness.levels = {{1, 0.75}};
     }
 
-    DisplaySnapshot onlyDisplay(const DisplaySnapshotRequest& request, DisplayID id)
-    {
+    DisplaySnapshot onlyDisplay(const DisplaySnapshotRequest& request, DisplayID id) {
         for (auto& snapshot : manager.activeDisplays(brightness, request))
             if (snapshot.id == id) return snapshot;
         ADD_FAILURE() << "display " << id << " missing";
@@ -49,8 +47,7 @@ protected:
     }
 };
 
-TEST_F(DisplayManagerTest, AFullReadDescribesModesByIdAndLabel)
-{
+TEST_F(DisplayManagerTest, AFullReadDescribesModesByIdAndLabel) {
     const auto panel = onlyDisplay({true, true, {{1, "Built-in Retina Display"}}}, 1);
     ASSERT_TRUE(panel.currentMode);
     EXPECT_EQ(panel.currentMode->id, "7-1512x982-3024x1964-120.00");
@@ -75,8 +72,7 @@ TEST_F(DisplayManagerTest, AFullReadDescribesModesByIdAndLabel)
         << "each mode list is read once per call";
 }
 
-TEST_F(DisplayManagerTest, ReadsOnlyWhatTheRequestAsksFor)
-{
+TEST_F(DisplayManagerTest, ReadsOnlyWhatTheRequestAsksFor) {
     for (const bool withBrightness : {false, true}) {
         FakeBrightnessController counted;
         counted.levels = {{1, 0.75}};
@@ -94,8 +90,7 @@ TEST_F(DisplayManagerTest, ReadsOnlyWhatTheRequestAsksFor)
     EXPECT_TRUE(platform->modeReads().empty());
 }
 
-TEST_F(DisplayManagerTest, NoActiveDisplayOrAnUnreadableListGivesNothingAndReadsNothingElse)
-{
+TEST_F(DisplayManagerTest, NoActiveDisplayOrAnUnreadableListGivesNothingAndReadsNothingElse) {
     for (const bool unreadable : {false, true}) {
         auto empty = std::make_shared<FakeDisplayPlatform>();
         if (unreadable) {
@@ -109,8 +104,7 @@ TEST_F(DisplayManagerTest, NoActiveDisplayOrAnUnreadableListGivesNothingAndReads
     EXPECT_TRUE(brightness.reads().empty());
 }
 
-TEST_F(DisplayManagerTest, DisplaysThatAreNoScreenGetFallbackNames)
-{
+TEST_F(DisplayManagerTest, DisplaysThatAreNoScreenGetFallbackNames) {
     platform->displays.push_back(fakeDisplay(5, 1, 2, 3, false, false, {0, 1000, 800, 600}));
     const auto displays = manager.activeDisplays(brightness, {false, false, {{5, "Studio Display"}}});
     ASSERT_EQ(displays.size(), 3u);
@@ -119,17 +113,14 @@ TEST_F(DisplayManagerTest, DisplaysThatAreNoScreenGetFallbackNames)
     EXPECT_EQ(displays[2].name, "Studio Display");
 }
 
-TEST_F(DisplayManagerTest, ScreenNamesAreKeyedByScreenNumberAndScreensWithoutOneAreSkipped)
-{
-    platform->screenList = {{1, "Built-in Retina Display", {}, 1.0},
-                            {std::nullopt, "Mirror", {}, 1.0},
-                            {3, "Ulvo Office 24", {}, 1.0}};
+TEST_F(DisplayManagerTest, ScreenNamesAreKeyedByScreenNumberAndScreensWithoutOneAreSkipped) {
+    platform->screenList = {
+        {1, "Built-in Retina Display", {}, 1.0}, {std::nullopt, "Mirror", {}, 1.0}, {3, "Ulvo Office 24", {}, 1.0}};
     EXPECT_EQ(manager.screenNamesByDisplayID(),
               (std::map<DisplayID, std::string>{{1, "Built-in Retina Display"}, {3, "Ulvo Office 24"}}));
 }
 
-TEST_F(DisplayManagerTest, ModesAreListedOnceByIdAndSortedLargestFirst)
-{
+TEST_F(DisplayManagerTest, ModesAreListedOnceByIdAndSortedLargestFirst) {
     platform->displays[1].modes = std::vector{
         platformMode(37, 1920, 1080, 1920, 1080, 60),
         platformMode(33, 3840, 2160, 3840, 2160, 60),
@@ -151,8 +142,7 @@ TEST_F(DisplayManagerTest, ModesAreListedOnceByIdAndSortedLargestFirst)
     EXPECT_TRUE(manager.displayModes(3, std::nullopt).empty()) << "an unreadable list is empty";
 }
 
-TEST_F(DisplayManagerTest, ModesMatchWithinAHundredthOfAHertz)
-{
+TEST_F(DisplayManagerTest, ModesMatchWithinAHundredthOfAHertz) {
     struct Case {
         double platformRate;
         double snapshotRate;
@@ -171,8 +161,7 @@ TEST_F(DisplayManagerTest, ModesMatchWithinAHundredthOfAHertz)
     }
 }
 
-TEST_F(DisplayManagerTest, SetModeSwitchesToTheFirstMatchingPlatformMode)
-{
+TEST_F(DisplayManagerTest, SetModeSwitchesToTheFirstMatchingPlatformMode) {
     const auto first = platformMode(33, 3840, 2160, 3840, 2160, 59.997, 0x3);
     platform->displays[1].modes = std::vector{platformMode(33, 3840, 2160, 3840, 2160, 30), first,
                                               platformMode(33, 3840, 2160, 3840, 2160, 59.997, 0x00200003)};
@@ -183,8 +172,7 @@ TEST_F(DisplayManagerTest, SetModeSwitchesToTheFirstMatchingPlatformMode)
     EXPECT_EQ(platform->modeSwitches[0], std::pair(platform::DisplayID{3}, first));
 }
 
-TEST_F(DisplayManagerTest, SetModeReportsAMissingModeAndThePlatformsCode)
-{
+TEST_F(DisplayManagerTest, SetModeReportsAMissingModeAndThePlatformsCode) {
     const auto target = DisplayModeSnapshot::make(31, 2560, 1440, 2560, 1440, 60, false);
     const auto missing = DisplayModeSnapshot::make(99, 2560, 1440, 2560, 1440, 60, false);
 
@@ -196,8 +184,7 @@ TEST_F(DisplayManagerTest, SetModeReportsAMissingModeAndThePlatformsCode)
     EXPECT_EQ(manager.setMode(target, 3), DisplayControlError::coreGraphics(1001));
 }
 
-TEST(DisplayManagerOriginTest, OriginsAreRoundedHalfAwayFromZeroAndMustFitInt32)
-{
+TEST(DisplayManagerOriginTest, OriginsAreRoundedHalfAwayFromZeroAndMustFitInt32) {
     struct Case {
         platform::PlatformPoint point;
         std::optional<DisplayOriginCoordinates> expected;

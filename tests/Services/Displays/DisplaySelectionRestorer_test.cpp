@@ -10,8 +10,7 @@
 namespace ulvo::test {
 namespace {
 
-DisplaySnapshot display(DisplayID id, std::uint32_t serial, bool isMain)
-{
+DisplaySnapshot display(DisplayID id, std::uint32_t serial, bool isMain) {
     DisplaySnapshot snapshot;
     snapshot.id = id;
     snapshot.name = "Display " + std::to_string(id);
@@ -22,8 +21,7 @@ DisplaySnapshot display(DisplayID id, std::uint32_t serial, bool isMain)
     return snapshot;
 }
 
-TEST(DisplaySelectionRestorerTest, PicksTheSelectionAndPersistsOnlyAFallbackWithoutSavedIdentity)
-{
+TEST(DisplaySelectionRestorerTest, PicksTheSelectionAndPersistsOnlyAFallbackWithoutSavedIdentity) {
     const std::vector<DisplaySnapshot> displays{display(4, 11, false), display(5, 22, true), display(6, 33, false)};
     const auto savedSix = DisplayIdentity::of(displays[2]).rawValue;
     const std::vector<DisplaySnapshot> noMain{display(4, 11, false), display(6, 33, false)};
@@ -42,8 +40,11 @@ TEST(DisplaySelectionRestorerTest, PicksTheSelectionAndPersistsOnlyAFallbackWith
         {"current gone, saved identity found", 9, displays, savedSix, {6, false}},
         {"no current, saved identity found", std::nullopt, displays, savedSix, {6, false}},
         {"first of two with the saved identity", std::nullopt, twoLikeSix, savedSix, {7, false}},
-        {"saved identity matches nothing: main, not persisted", 9, displays,
-         std::string("vendor-1-model-2-serial-3-external"), {5, false}},
+        {"saved identity matches nothing: main, not persisted",
+         9,
+         displays,
+         std::string("vendor-1-model-2-serial-3-external"),
+         {5, false}},
         {"no saved identity: main, persisted", 9, displays, std::nullopt, {5, true}},
         {"no main: the first display", std::nullopt, noMain, std::nullopt, {4, true}},
         {"no display: no selection", 4, {}, std::nullopt, {std::nullopt, true}},

@@ -13,13 +13,11 @@
 namespace ulvo::test {
 namespace {
 
-DisplayModeSnapshot mode(std::int32_t id, double rate, bool isCurrent = false)
-{
+DisplayModeSnapshot mode(std::int32_t id, double rate, bool isCurrent = false) {
     return DisplayModeSnapshot::make(id, 1920, 1080, 1920, 1080, rate, isCurrent);
 }
 
-DisplaySnapshot display(DisplayID id, std::string name, DisplayRect bounds, bool isMain, double brightness)
-{
+DisplaySnapshot display(DisplayID id, std::string name, DisplayRect bounds, bool isMain, double brightness) {
     DisplaySnapshot snapshot;
     snapshot.id = id;
     snapshot.name = std::move(name);
@@ -36,8 +34,7 @@ DisplaySnapshot display(DisplayID id, std::string name, DisplayRect bounds, bool
 
 // The platform as it is now, in full: modes reported by the fake manager differ from the previous
 // snapshots' modes, so that reuse and a full read can be told apart.
-std::vector<DisplaySnapshot> platformNow()
-{
+std::vector<DisplaySnapshot> platformNow() {
     auto displays = std::vector{display(1, "Built-in Display", {0, 0, 1512, 982}, true, 0.6),
                                 display(2, "Studio", {1512, 0, 2560, 1440}, false, 0.5),
                                 display(3, "Office", {-1920, 0, 1920, 1080}, false, 0.4)};
@@ -47,8 +44,7 @@ std::vector<DisplaySnapshot> platformNow()
     return displays;
 }
 
-std::vector<DisplaySnapshot> previousSnapshots()
-{
+std::vector<DisplaySnapshot> previousSnapshots() {
     return {display(1, "Built-in Display", {0, 0, 1512, 982}, true, 0.2),
             display(2, "Studio", {1512, 0, 2560, 1440}, false, 0.2),
             display(3, "Office", {-1920, 0, 1920, 1080}, false, 0.2)};
@@ -62,8 +58,7 @@ protected:
     const std::map<DisplayID, std::string> names{{2, "Studio"}};
 };
 
-TEST_F(DisplaySnapshotBuilderTest, PassiveRefreshReusesModesWhileNothingMoved)
-{
+TEST_F(DisplaySnapshotBuilderTest, PassiveRefreshReusesModesWhileNothingMoved) {
     // A fraction of a point within the same integral rectangle, and another display made main.
     manager->displays = platformNow();
     manager->displays[1].bounds = {1512.3, 0.2, 2559.5, 1439.6};
@@ -84,8 +79,7 @@ TEST_F(DisplaySnapshotBuilderTest, PassiveRefreshReusesModesWhileNothingMoved)
         << "no mode list is read";
 }
 
-TEST_F(DisplaySnapshotBuilderTest, PassiveRefreshReadsEverythingOnceAnyDisplayChanged)
-{
+TEST_F(DisplaySnapshotBuilderTest, PassiveRefreshReadsEverythingOnceAnyDisplayChanged) {
     struct Case {
         std::string name;
         std::function<void(std::vector<DisplaySnapshot>&)> change;
@@ -107,22 +101,18 @@ TEST_F(DisplaySnapshotBuilderTest, PassiveRefreshReadsEverythingOnceAnyDisplayCh
         DisplaySnapshotBuilder freshBuilder(fresh, brightness);
 
         EXPECT_EQ(freshBuilder.passiveDisplaySnapshots(previousSnapshots(), names), fresh->displays) << c.name;
-        EXPECT_EQ(fresh->requests(),
-                  (std::vector<DisplaySnapshotRequest>{{false, true, names}, {true, true, names}}))
+        EXPECT_EQ(fresh->requests(), (std::vector<DisplaySnapshotRequest>{{false, true, names}, {true, true, names}}))
             << c.name;
     }
 }
 
-TEST_F(DisplaySnapshotBuilderTest, WithoutDisplaysBothRefreshesAreEmptyWithoutAFullRead)
-{
+TEST_F(DisplaySnapshotBuilderTest, WithoutDisplaysBothRefreshesAreEmptyWithoutAFullRead) {
     EXPECT_TRUE(builder.passiveDisplaySnapshots(previousSnapshots(), names).empty());
     EXPECT_TRUE(builder.lightweightDisplaySnapshots(previousSnapshots(), names).empty());
-    EXPECT_EQ(manager->requests(),
-              (std::vector<DisplaySnapshotRequest>{{false, true, names}, {false, false, names}}));
+    EXPECT_EQ(manager->requests(), (std::vector<DisplaySnapshotRequest>{{false, true, names}, {false, false, names}}));
 }
 
-TEST_F(DisplaySnapshotBuilderTest, LightweightRefreshReusesWhatMatchesAndNeverCarriesBrightness)
-{
+TEST_F(DisplaySnapshotBuilderTest, LightweightRefreshReusesWhatMatchesAndNeverCarriesBrightness) {
     manager->displays = platformNow();
     manager->displays[2].id = 7; // newly connected
     const auto previous = previousSnapshots();
@@ -142,8 +132,7 @@ TEST_F(DisplaySnapshotBuilderTest, LightweightRefreshReusesWhatMatchesAndNeverCa
     EXPECT_EQ(manager->requests(), (std::vector<DisplaySnapshotRequest>{{false, false, names}}));
 }
 
-TEST(PreviousSnapshotMatchingTest, TheFirstMatchingPreviousSnapshotIsUsed)
-{
+TEST(PreviousSnapshotMatchingTest, TheFirstMatchingPreviousSnapshotIsUsed) {
     auto first = display(2, "Studio", {10.2, 0, 100, 100}, false, 0.1);
     auto second = display(2, "Studio", {10.4, 0, 100, 100}, false, 0.1);
     second.modes.clear();

@@ -23,8 +23,7 @@ namespace {
 
 // Profile states per display: one current profile named after the display, under a UUID made
 // from its number.
-ColorProfileStateResult profileStateOf(const DisplaySnapshot& display)
-{
+ColorProfileStateResult profileStateOf(const DisplaySnapshot& display) {
     DisplayColorProfile profile;
     profile.id = "1";
     profile.name = "Profile of " + display.name;
@@ -32,8 +31,7 @@ ColorProfileStateResult profileStateOf(const DisplaySnapshot& display)
     return DisplayColorProfileState::available(display.id, "UUID-" + std::to_string(display.id), {profile});
 }
 
-DisplaySnapshot snapshot(DisplayID id, std::string name)
-{
+DisplaySnapshot snapshot(DisplayID id, std::string name) {
     DisplaySnapshot display;
     display.id = id;
     display.name = std::move(name);
@@ -55,8 +53,7 @@ protected:
     SystemDisplayRefreshCollector collector{manager, std::make_shared<FakeBrightnessController>(), profiles, executor};
 };
 
-TEST_F(SystemDisplayRefreshCollectorTest, ReadsEverythingOnTheBackgroundExecutor)
-{
+TEST_F(SystemDisplayRefreshCollectorTest, ReadsEverythingOnTheBackgroundExecutor) {
     manager->displays = {snapshot(1, "Built-in Display"), snapshot(2, "Studio")};
     const std::map<DisplayID, std::string> names{{2, "Studio"}};
 
@@ -74,8 +71,7 @@ TEST_F(SystemDisplayRefreshCollectorTest, ReadsEverythingOnTheBackgroundExecutor
     EXPECT_EQ(result->colorProfileStates.at(2).availability, DisplayColorProfileState::Availability::available);
 }
 
-TEST_F(SystemDisplayRefreshCollectorTest, ADisplayWhoseProfilesCannotBeReadStaysWithAnUnavailableState)
-{
+TEST_F(SystemDisplayRefreshCollectorTest, ADisplayWhoseProfilesCannotBeReadStaysWithAnUnavailableState) {
     manager->displays = {snapshot(1, "Built-in Display"), snapshot(2, "Studio")};
     profiles->failures.emplace(2, ColorProfileError::displayUUIDUnavailable(2));
 
@@ -93,15 +89,13 @@ TEST_F(SystemDisplayRefreshCollectorTest, ADisplayWhoseProfilesCannotBeReadStays
     EXPECT_EQ(result->colorProfileStates.at(1).availability, DisplayColorProfileState::Availability::available);
 }
 
-TEST_F(SystemDisplayRefreshCollectorTest, NoDisplayGivesAnEmptyResult)
-{
+TEST_F(SystemDisplayRefreshCollectorTest, NoDisplayGivesAnEmptyResult) {
     const auto pending = collector.collectFullRefresh({});
     executor->runAll();
     EXPECT_EQ(pending.result(), DisplayFullRefreshResult{});
 }
 
-DisplayFullRefreshResult resultWith(DisplayID id)
-{
+DisplayFullRefreshResult resultWith(DisplayID id) {
     DisplayFullRefreshResult result;
     result.displays = {snapshot(id, "Display " + std::to_string(id))};
     return result;
@@ -114,19 +108,19 @@ protected:
     DisplayFullRefreshRunner runner{collector, mainQueue};
     std::vector<std::pair<std::uint64_t, DisplayID>> accepted;
 
-    std::uint64_t start()
-    {
+    std::uint64_t start() {
         const auto generation = runner.currentGeneration() + 1;
-        EXPECT_EQ(runner.start({}, [this, generation](const DisplayFullRefreshResult& result) {
-            EXPECT_TRUE(mainQueue.isCurrent());
-            accepted.emplace_back(generation, result.displays.front().id);
-        }), generation);
+        EXPECT_EQ(runner.start({},
+                               [this, generation](const DisplayFullRefreshResult& result) {
+                                   EXPECT_TRUE(mainQueue.isCurrent());
+                                   accepted.emplace_back(generation, result.displays.front().id);
+                               }),
+                  generation);
         return generation;
     }
 };
 
-TEST_F(DisplayFullRefreshRunnerTest, OnlyTheLatestRefreshIsAcceptedWhicheverFinishesFirst)
-{
+TEST_F(DisplayFullRefreshRunnerTest, OnlyTheLatestRefreshIsAcceptedWhicheverFinishesFirst) {
     struct Case {
         std::string name;
         bool olderFinishesFirst;
@@ -152,8 +146,7 @@ TEST_F(DisplayFullRefreshRunnerTest, OnlyTheLatestRefreshIsAcceptedWhicheverFini
     }
 }
 
-TEST_F(DisplayFullRefreshRunnerTest, AResultFromAnotherThreadIsAcceptedOnTheMainThread)
-{
+TEST_F(DisplayFullRefreshRunnerTest, AResultFromAnotherThreadIsAcceptedOnTheMainThread) {
     const auto generation = start();
     std::thread worker([&] { collector->pending[0].resolve(resultWith(5)); });
     worker.join();
@@ -162,8 +155,7 @@ TEST_F(DisplayFullRefreshRunnerTest, AResultFromAnotherThreadIsAcceptedOnTheMain
     EXPECT_EQ(accepted, (std::vector<std::pair<std::uint64_t, DisplayID>>{{generation, 5}}));
 }
 
-TEST_F(DisplayFullRefreshRunnerTest, AResultArrivingAfterTheRunnerIsGoneIsDropped)
-{
+TEST_F(DisplayFullRefreshRunnerTest, AResultArrivingAfterTheRunnerIsGoneIsDropped) {
     auto runnerOfOneRefresh = std::make_unique<DisplayFullRefreshRunner>(collector, mainQueue);
     bool acceptedLate = false;
     runnerOfOneRefresh->start({}, [&](const DisplayFullRefreshResult&) { acceptedLate = true; });

@@ -24,8 +24,7 @@ protected:
     std::shared_ptr<test::FakeGammaPlatform> platform = std::make_shared<test::FakeGammaPlatform>();
     GammaController controller{platform};
 
-    static ColorAdjustment warm()
-    {
+    static ColorAdjustment warm() {
         ColorAdjustment adjustment;
         adjustment.warmth = 0.8;
         adjustment.softwareBrightness = 0.7;
@@ -33,8 +32,7 @@ protected:
     }
 };
 
-TEST_F(GammaControllerTest, NeutralAdjustmentLoadsTheIdentityRamp)
-{
+TEST_F(GammaControllerTest, NeutralAdjustmentLoadsTheIdentityRamp) {
     ASSERT_EQ(controller.apply(ColorAdjustment{}, 3), std::nullopt);
 
     const auto writes = platform->writes();
@@ -59,8 +57,7 @@ struct NonFiniteCase {
 
 class GammaControllerNonFinite : public GammaControllerTest, public ::testing::WithParamInterface<NonFiniteCase> {};
 
-TEST_P(GammaControllerNonFinite, ValueThatIsNotFiniteIsWrittenAsItsNeutralValue)
-{
+TEST_P(GammaControllerNonFinite, ValueThatIsNotFiniteIsWrittenAsItsNeutralValue) {
     ColorAdjustment spoiled;
     GetParam().spoil(spoiled);
     ASSERT_EQ(controller.apply(spoiled, 1), std::nullopt);
@@ -91,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(GammaControllerTest, RefusedWriteIsACoreGraphicsError)
-{
+TEST_F(GammaControllerTest, RefusedWriteIsACoreGraphicsError) {
     platform->setError = platform::DisplayErrorCode::illegalArgument;
 
     EXPECT_EQ(controller.apply(warm(), 2), DisplayControlError::coreGraphics(1001));
@@ -102,8 +98,7 @@ TEST_F(GammaControllerTest, RefusedWriteIsACoreGraphicsError)
     EXPECT_EQ(platform->readCalls(), 0);
 }
 
-TEST_F(GammaControllerTest, VerifiedWriteAtTheCurrentGenerationWritesAndReadsBack)
-{
+TEST_F(GammaControllerTest, VerifiedWriteAtTheCurrentGenerationWritesAndReadsBack) {
     platform->capacity = 1024;
     const auto result = controller.applyWithReadBack(warm(), 2, controller.currentOperationGeneration());
 
@@ -116,23 +111,22 @@ TEST_F(GammaControllerTest, VerifiedWriteAtTheCurrentGenerationWritesAndReadsBac
     EXPECT_EQ(written.blue, expected.blue);
 }
 
-TEST_F(GammaControllerTest, VerifiedWriteReportsWhatTheDisplayKept)
-{
+TEST_F(GammaControllerTest, VerifiedWriteReportsWhatTheDisplayKept) {
     platform->read = [](platform::DisplayID, std::uint32_t count) {
         platform::GammaReadResult result;
         result.tables.red = result.tables.green = result.tables.blue = std::vector<float>(count, 0.5F);
         result.sampleCount = count;
         return result;
     };
-    EXPECT_EQ(controller.applyWithReadBack(warm(), 2, 0), GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::mismatched}));
+    EXPECT_EQ(controller.applyWithReadBack(warm(), 2, 0),
+              GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::mismatched}));
 
     platform->capacity = 1;
     EXPECT_EQ(controller.applyWithReadBack(warm(), 2, 0),
               GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::unavailable}));
 }
 
-TEST_F(GammaControllerTest, StaleVerifiedWriteIsCancelledBeforeAnythingIsWritten)
-{
+TEST_F(GammaControllerTest, StaleVerifiedWriteIsCancelledBeforeAnythingIsWritten) {
     GammaController atFive(platform, GammaController::defaultTableSize, std::make_shared<GammaOperationGate>(5));
     const std::uint64_t captured = atFive.currentOperationGeneration();
     ASSERT_EQ(captured, 5U);
@@ -148,10 +142,10 @@ TEST_F(GammaControllerTest, StaleVerifiedWriteIsCancelledBeforeAnythingIsWritten
     EXPECT_EQ(platform->setCalls(), 1);
 }
 
-TEST_F(GammaControllerTest, GenerationWrapsAndStillCancels)
-{
+TEST_F(GammaControllerTest, GenerationWrapsAndStillCancels) {
     const auto maximum = std::numeric_limits<std::uint64_t>::max();
-    GammaController atMaximum(platform, GammaController::defaultTableSize, std::make_shared<GammaOperationGate>(maximum));
+    GammaController atMaximum(platform, GammaController::defaultTableSize,
+                              std::make_shared<GammaOperationGate>(maximum));
 
     atMaximum.invalidatePendingOperations();
 
@@ -161,8 +155,7 @@ TEST_F(GammaControllerTest, GenerationWrapsAndStillCancels)
               GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::matched}));
 }
 
-TEST_F(GammaControllerTest, RestoreAdvancesTheGenerationAndRestoresEveryDisplay)
-{
+TEST_F(GammaControllerTest, RestoreAdvancesTheGenerationAndRestoresEveryDisplay) {
     const std::uint64_t captured = controller.currentOperationGeneration();
     ASSERT_EQ(controller.apply(warm(), 2), std::nullopt);
 
@@ -176,8 +169,7 @@ TEST_F(GammaControllerTest, RestoreAdvancesTheGenerationAndRestoresEveryDisplay)
     EXPECT_EQ(read.tables.red, controller.makeTransferTables(ColorAdjustment{}).red);
 }
 
-TEST_F(GammaControllerTest, CopiesShareOneGate)
-{
+TEST_F(GammaControllerTest, CopiesShareOneGate) {
     const GammaController copy = controller;
     const std::uint64_t captured = controller.currentOperationGeneration();
 

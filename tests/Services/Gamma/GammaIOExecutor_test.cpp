@@ -18,18 +18,18 @@ namespace {
 
 using Status = GammaTransferTableEvidence::ReadBackStatus;
 
-TEST(GammaIOExecutorTest, RunsVerifiedWritesOneAtATimeOnItsOwnLaneAndAnswersEachOnce)
-{
+TEST(GammaIOExecutorTest, RunsVerifiedWritesOneAtATimeOnItsOwnLaneAndAnswersEachOnce) {
     auto controller = std::make_shared<test::FakeGammaController>();
     std::vector<int> answers(4, 0);
     {
         GammaIOExecutor executor(controller);
         EXPECT_EQ(executor.label(), "com.pelloran.ulvo.gamma-lab-io");
         for (DisplayID display = 0; display < 4; ++display) {
-            executor.applyWithReadBack(ColorAdjustment{}, display, 0).onResolved([&answers, display](const auto& result) {
-                EXPECT_EQ(result, GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::matched}));
-                ++answers[display];
-            });
+            executor.applyWithReadBack(ColorAdjustment{}, display, 0)
+                .onResolved([&answers, display](const auto& result) {
+                    EXPECT_EQ(result, GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::matched}));
+                    ++answers[display];
+                });
         }
         // Leaving the scope lets every queued write finish before the lane ends.
     }
@@ -44,8 +44,7 @@ TEST(GammaIOExecutorTest, RunsVerifiedWritesOneAtATimeOnItsOwnLaneAndAnswersEach
     }
 }
 
-TEST(GammaIOExecutorTest, WriteThatThrowsIsAnsweredOnceAsRefusedAndTheLaneGoesOn)
-{
+TEST(GammaIOExecutorTest, WriteThatThrowsIsAnsweredOnceAsRefusedAndTheLaneGoesOn) {
     auto controller = std::make_shared<test::FakeGammaController>();
     GammaIOExecutor executor(controller);
     int answers = 0;
@@ -54,13 +53,13 @@ TEST(GammaIOExecutorTest, WriteThatThrowsIsAnsweredOnceAsRefusedAndTheLaneGoesOn
     failed.onResolved([&answers](const auto&) { ++answers; });
     const auto next = executor.applyWithReadBack(ColorAdjustment{}, 1, 0).wait();
 
-    EXPECT_EQ(failed.wait(), GammaVerifiedWriteResult(DisplayControlError::coreGraphics(platform::DisplayErrorCode::failure)));
+    EXPECT_EQ(failed.wait(),
+              GammaVerifiedWriteResult(DisplayControlError::coreGraphics(platform::DisplayErrorCode::failure)));
     EXPECT_EQ(next, GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::matched}));
     EXPECT_EQ(answers, 1);
 }
 
-TEST(GammaIOExecutorTest, PassesTheStoreControllersGate)
-{
+TEST(GammaIOExecutorTest, PassesTheStoreControllersGate) {
     auto platform = std::make_shared<test::FakeGammaPlatform>();
     const GammaController storeController(platform);
     GammaIOExecutor executor(std::make_shared<GammaController>(storeController));

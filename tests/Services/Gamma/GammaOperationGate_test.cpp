@@ -10,8 +10,7 @@ namespace {
 
 constexpr auto maximumGeneration = std::numeric_limits<std::uint64_t>::max();
 
-TEST(GammaOperationGateTest, RunsTheOperationUnlessTheExpectedGenerationIsStale)
-{
+TEST(GammaOperationGateTest, RunsTheOperationUnlessTheExpectedGenerationIsStale) {
     GammaOperationGate gate(5);
     int runs = 0;
     const auto operation = [&] { return ++runs; };
@@ -27,20 +26,19 @@ TEST(GammaOperationGateTest, RunsTheOperationUnlessTheExpectedGenerationIsStale)
     EXPECT_EQ(runs, 3);
 }
 
-TEST(GammaOperationGateTest, GenerationWrapsPastTheMaximumToZero)
-{
+TEST(GammaOperationGateTest, GenerationWrapsPastTheMaximumToZero) {
     GammaOperationGate gate(maximumGeneration);
     gate.advanceGeneration();
     EXPECT_EQ(gate.currentGeneration(), 0U);
 
     int runs = 0;
-    EXPECT_TRUE(std::holds_alternative<GammaCancellationError>(gate.perform(maximumGeneration, [&] { return ++runs; })));
+    EXPECT_TRUE(
+        std::holds_alternative<GammaCancellationError>(gate.perform(maximumGeneration, [&] { return ++runs; })));
     EXPECT_EQ(gate.perform(0, [&] { return ++runs; }), (std::variant<int, GammaCancellationError>(1)));
     EXPECT_EQ(runs, 1);
 }
 
-TEST(GammaOperationGateTest, StartsAtZeroAndReleasesTheLockWhenAnOperationThrows)
-{
+TEST(GammaOperationGateTest, StartsAtZeroAndReleasesTheLockWhenAnOperationThrows) {
     GammaOperationGate gate;
     EXPECT_EQ(gate.currentGeneration(), 0U);
     EXPECT_THROW(gate.perform(std::nullopt, []() -> int { throw std::runtime_error("display gone"); }),

@@ -17,21 +17,18 @@ using Status = GammaTransferTableEvidence::ReadBackStatus;
 
 // A curve steep enough at its low end that neighbouring entries differ by far more than the
 // tolerance, so reading it at the wrong positions cannot pass.
-std::vector<float> steepCurve()
-{
+std::vector<float> steepCurve() {
     ColorAdjustment adjustment;
     adjustment.gamma = 2.2;
     return makeTransferTables(adjustment, 256).red;
 }
 
-std::vector<float> moved(std::vector<float> table, std::size_t index, float by)
-{
+std::vector<float> moved(std::vector<float> table, std::size_t index, float by) {
     table[index] += by;
     return table;
 }
 
-std::vector<float> evenSamples(std::size_t count)
-{
+std::vector<float> evenSamples(std::size_t count) {
     std::vector<float> samples(count);
     for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<float>(i) / static_cast<float>(count - 1);
     return samples;
@@ -49,8 +46,7 @@ struct ChannelCase {
 
 class GammaChannelComparison : public ::testing::TestWithParam<ChannelCase> {};
 
-TEST_P(GammaChannelComparison, JudgesTheReadBackAgainstTheWrittenCurve)
-{
+TEST_P(GammaChannelComparison, JudgesTheReadBackAgainstTheWrittenCurve) {
     const auto& testCase = GetParam();
     EXPECT_EQ(gammaChannelsMatch(testCase.expected, testCase.actual, testCase.tolerance), testCase.matches);
 }
@@ -65,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChannelCase{"sameSize", curve, curve, gammaReadBackTolerance, true},
         ChannelCase{"capacity1024Interpolated", curve, curveAt1024, gammaReadBackTolerance, true},
-        ChannelCase{"capacity1024OffAtOneSample", curve, moved(curveAt1024, 700, 0.03F), gammaReadBackTolerance,
-                    false},
+        ChannelCase{"capacity1024OffAtOneSample", curve, moved(curveAt1024, 700, 0.03F), gammaReadBackTolerance, false},
         ChannelCase{"justInsideTolerance", curve, moved(curve, 128, 0.0199F), gammaReadBackTolerance, true},
         ChannelCase{"justOutsideTolerance", curve, moved(curve, 128, 0.0201F), gammaReadBackTolerance, false},
         ChannelCase{"lastSampleChecked", curve, moved(curve, 255, -0.0201F), gammaReadBackTolerance, false},
@@ -92,8 +87,7 @@ struct StatusCase {
 
 class GammaReadBackStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
-TEST_P(GammaReadBackStatusTest, ReadsBackAndJudges)
-{
+TEST_P(GammaReadBackStatusTest, ReadsBackAndJudges) {
     const auto& testCase = GetParam();
     ColorAdjustment adjustment;
     adjustment.warmth = 0.6;
@@ -110,8 +104,7 @@ TEST_P(GammaReadBackStatusTest, ReadsBackAndJudges)
     EXPECT_EQ(gammaReadBackStatus(platform, 4, written), testCase.expected);
 }
 
-platform::GammaReadResult resampled(const GammaTransferTables& written, std::uint32_t count)
-{
+platform::GammaReadResult resampled(const GammaTransferTables& written, std::uint32_t count) {
     using test::FakeGammaPlatform;
     return {0,
             {FakeGammaPlatform::resample(written.red, count), FakeGammaPlatform::resample(written.green, count),
@@ -119,41 +112,40 @@ platform::GammaReadResult resampled(const GammaTransferTables& written, std::uin
             count};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GammaReadBackStatusTest,
-    ::testing::Values(
-        StatusCase{"keptExactly", 256, nullptr, Status::matched},
-        StatusCase{"ownTableSize1024", 1024, nullptr, Status::matched},
-        StatusCase{"noCapacity", 0, nullptr, Status::unavailable},
-        StatusCase{"capacityOne", 1, nullptr, Status::unavailable},
-        StatusCase{"readError", 1024,
-                   [](const GammaTransferTables&, std::uint32_t) {
-                       platform::GammaReadResult result;
-                       result.error = platform::DisplayErrorCode::illegalArgument;
-                       return result;
-                   },
-                   Status::unavailable},
-        StatusCase{"sevenSamples", 1024,
-                   [](const GammaTransferTables& written, std::uint32_t) { return resampled(written, 7); },
-                   Status::unavailable},
-        StatusCase{"countBeyondReturnedEntries", 1024,
-                   [](const GammaTransferTables& written, std::uint32_t) {
-                       auto result = resampled(written, 4);
-                       result.sampleCount = 1024;
-                       return result;
-                   },
-                   Status::unavailable},
-        StatusCase{"blueDrifted", 1024,
-                   [](const GammaTransferTables& written, std::uint32_t capacity) {
-                       auto result = resampled(written, capacity);
-                       for (auto& value : result.tables.blue) value *= 0.9F;
-                       return result;
-                   },
-                   Status::mismatched}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, GammaReadBackStatusTest,
+                         ::testing::Values(StatusCase{"keptExactly", 256, nullptr, Status::matched},
+                                           StatusCase{"ownTableSize1024", 1024, nullptr, Status::matched},
+                                           StatusCase{"noCapacity", 0, nullptr, Status::unavailable},
+                                           StatusCase{"capacityOne", 1, nullptr, Status::unavailable},
+                                           StatusCase{"readError", 1024,
+                                                      [](const GammaTransferTables&, std::uint32_t) {
+                                                          platform::GammaReadResult result;
+                                                          result.error = platform::DisplayErrorCode::illegalArgument;
+                                                          return result;
+                                                      },
+                                                      Status::unavailable},
+                                           StatusCase{"sevenSamples", 1024,
+                                                      [](const GammaTransferTables& written, std::uint32_t) {
+                                                          return resampled(written, 7);
+                                                      },
+                                                      Status::unavailable},
+                                           StatusCase{"countBeyondReturnedEntries", 1024,
+                                                      [](const GammaTransferTables& written, std::uint32_t) {
+                                                          auto result = resampled(written, 4);
+                                                          result.sampleCount = 1024;
+                                                          return result;
+                                                      },
+                                                      Status::unavailable},
+                                           StatusCase{"blueDrifted", 1024,
+                                                      [](const GammaTransferTables& written, std::uint32_t capacity) {
+                                                          auto result = resampled(written, capacity);
+                                                          for (auto& value : result.tables.blue) value *= 0.9F;
+                                                          return result;
+                                                      },
+                                                      Status::mismatched}),
+                         [](const auto& info) { return info.param.name; });
 
-TEST(GammaTransferTableEvidenceTest, ReadBackStatusRawValuesRoundTrip)
-{
+TEST(GammaTransferTableEvidenceTest, ReadBackStatusRawValuesRoundTrip) {
     for (const auto status : {Status::matched, Status::mismatched, Status::unavailable}) {
         EXPECT_EQ(fromRawValue<Status>(rawValue(status)), status);
     }

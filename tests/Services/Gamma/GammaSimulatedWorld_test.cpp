@@ -27,8 +27,7 @@ protected:
     std::shared_ptr<SimulatedGammaPlatform> platform = std::make_shared<SimulatedGammaPlatform>(world);
     GammaController controller{platform};
 
-    static ColorAdjustment evening()
-    {
+    static ColorAdjustment evening() {
         ColorAdjustment adjustment;
         adjustment.warmth = 0.7;
         adjustment.gamma = 1.2;
@@ -36,22 +35,19 @@ protected:
         return adjustment;
     }
 
-    Status verify(const ColorAdjustment& adjustment)
-    {
+    Status verify(const ColorAdjustment& adjustment) {
         const auto result = controller.applyWithReadBack(adjustment, monitor, controller.currentOperationGeneration());
         const auto* evidence = std::get_if<GammaTransferTableEvidence>(&result);
         EXPECT_NE(evidence, nullptr);
         return evidence ? evidence->readBackStatus : Status::unavailable;
     }
 
-    void script(const SimulatedGammaPlatform::GammaFaults& faults)
-    {
+    void script(const SimulatedGammaPlatform::GammaFaults& faults) {
         ASSERT_TRUE(platform->setGammaFaults(monitor, faults));
     }
 };
 
-TEST_F(GammaSimulatedWorldTest, WrittenTablesReachTheWorldAndAreReadBackAtTheDisplaysOwnSize)
-{
+TEST_F(GammaSimulatedWorldTest, WrittenTablesReachTheWorldAndAreReadBackAtTheDisplaysOwnSize) {
     ASSERT_EQ(controller.apply(evening(), monitor), std::nullopt);
 
     // Another process sees the same hardware.
@@ -59,16 +55,15 @@ TEST_F(GammaSimulatedWorldTest, WrittenTablesReachTheWorldAndAreReadBackAtTheDis
     ASSERT_EQ(otherProcess.gammaTableCapacity(monitor), 1024U);
     const auto read = otherProcess.getTransferTables(monitor, 1024);
     ASSERT_EQ(read.sampleCount, 1024U);
-    EXPECT_TRUE(gammaChannelsMatch(controller.makeTransferTables(evening()).blue, read.tables.blue,
-                                   gammaReadBackTolerance));
+    EXPECT_TRUE(
+        gammaChannelsMatch(controller.makeTransferTables(evening()).blue, read.tables.blue, gammaReadBackTolerance));
     EXPECT_FALSE(gammaChannelsMatch(controller.makeTransferTables(ColorAdjustment{}).blue, read.tables.blue,
                                     gammaReadBackTolerance));
 
     EXPECT_EQ(verify(evening()), Status::matched);
 }
 
-TEST_F(GammaSimulatedWorldTest, LossyReadBackIsJudgedAgainstTheTolerance)
-{
+TEST_F(GammaSimulatedWorldTest, LossyReadBackIsJudgedAgainstTheTolerance) {
     script({.readBackPerturbation = 0.01});
     EXPECT_EQ(verify(evening()), Status::matched);
 
@@ -82,8 +77,7 @@ TEST_F(GammaSimulatedWorldTest, LossyReadBackIsJudgedAgainstTheTolerance)
     EXPECT_EQ(verify(evening()), Status::unavailable);
 }
 
-TEST_F(GammaSimulatedWorldTest, RefusedWriteAndRestore)
-{
+TEST_F(GammaSimulatedWorldTest, RefusedWriteAndRestore) {
     script({.setError = platform::DisplayErrorCode::rangeCheck});
     EXPECT_EQ(controller.apply(evening(), monitor), DisplayControlError::coreGraphics(1007));
 
@@ -92,18 +86,18 @@ TEST_F(GammaSimulatedWorldTest, RefusedWriteAndRestore)
     const std::uint64_t captured = controller.currentOperationGeneration();
     controller.restoreColorSyncSettings();
 
-    EXPECT_EQ(controller.applyWithReadBack(evening(), monitor, captured), GammaVerifiedWriteResult(GammaCancellationError{}));
+    EXPECT_EQ(controller.applyWithReadBack(evening(), monitor, captured),
+              GammaVerifiedWriteResult(GammaCancellationError{}));
     // Back on the profile's own curve, which is what the neutral adjustment writes.
     const auto read = platform->getTransferTables(monitor, 1024);
     ASSERT_EQ(read.error, 0);
     EXPECT_TRUE(gammaChannelsMatch(controller.makeTransferTables(ColorAdjustment{}).red, read.tables.red,
                                    gammaReadBackTolerance));
-    EXPECT_FALSE(gammaChannelsMatch(controller.makeTransferTables(evening()).red, read.tables.red,
-                                    gammaReadBackTolerance));
+    EXPECT_FALSE(
+        gammaChannelsMatch(controller.makeTransferTables(evening()).red, read.tables.red, gammaReadBackTolerance));
 }
 
-TEST_F(GammaSimulatedWorldTest, LabExecutorVerifiesAgainstTheWorld)
-{
+TEST_F(GammaSimulatedWorldTest, LabExecutorVerifiesAgainstTheWorld) {
     GammaIOExecutor executor(std::make_shared<GammaController>(controller));
     const auto result = executor.applyWithReadBack(evening(), monitor, controller.currentOperationGeneration()).wait();
     EXPECT_EQ(result, GammaVerifiedWriteResult(GammaTransferTableEvidence{Status::matched}));

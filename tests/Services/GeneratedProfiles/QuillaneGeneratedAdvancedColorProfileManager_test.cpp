@@ -87,7 +87,8 @@ TEST_F(GeneratedProfileManagerTest, WritesAVerifiedProfileNamedAfterTheDisplayAn
     const std::string bytes = readFile(folder / fileName);
     EXPECT_EQ(bytes.size(), 356U + (25 + description.size() + 3) / 4 * 4);
     EXPECT_EQ(platform::iccProfileDescription(bytes), description);
-    EXPECT_TRUE(std::holds_alternative<ICCProfileBytes>(verifiedICCProfileData(ICCProfileBytes(bytes.begin(), bytes.end()))));
+    EXPECT_TRUE(
+        std::holds_alternative<ICCProfileBytes>(verifiedICCProfileData(ICCProfileBytes(bytes.begin(), bytes.end()))));
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{fileName}) << "no temporary file is left";
 
     EXPECT_EQ(make(Adjustment{1.2, 0.3, -20, 0}, officeMonitor(), QuillaneLanguage::english).modeDescription,
@@ -102,15 +103,25 @@ TEST_F(GeneratedProfileManagerTest, DescriptionsUseClampedValuesAndAnASCIIName) 
         std::string description;
     };
     const Case cases[] = {
-        {"clamped saturation", "Office Monitor 27", {5, 0, 0, 0},
+        {"clamped saturation",
+         "Office Monitor 27",
+         {5, 0, 0, 0},
          "Ulvo Advanced Color - Office Monitor 27 - Saturation 2.00 Vibrance 0 pct Hue 0 deg Grayscale 0 pct"},
-        {"diacritics and runs of spaces", "  Écran   Principal ", {1, 0, 0, 0.65},
+        {"diacritics and runs of spaces",
+         "  Écran   Principal ",
+         {1, 0, 0, 0.65},
          "Ulvo Advanced Color - Ecran Principal - Saturation 1.00 Vibrance 0 pct Hue 0 deg Grayscale 65 pct"},
-        {"full-width letters", "ＤＥＬＬ　Ｕ２７２３", {1, 0.5, 90, 0},
+        {"full-width letters",
+         "ＤＥＬＬ　Ｕ２７２３",
+         {1, 0.5, 90, 0},
          "Ulvo Advanced Color - DELL U2723 - Saturation 1.00 Vibrance 50 pct Hue 90 deg Grayscale 0 pct"},
-        {"punctuation splits words", "LG_Ultra-Fine (5K)", {0.5, 0, 0, 0},
+        {"punctuation splits words",
+         "LG_Ultra-Fine (5K)",
+         {0.5, 0, 0, 0},
          "Ulvo Advanced Color - LG Ultra Fine 5K - Saturation 0.50 Vibrance 0 pct Hue 0 deg Grayscale 0 pct"},
-        {"nothing ASCII left", "모니터", {1, 0, -180, 0},
+        {"nothing ASCII left",
+         "모니터",
+         {1, 0, -180, 0},
          "Ulvo Advanced Color - Display-3 - Saturation 1.00 Vibrance 0 pct Hue -180 deg Grayscale 0 pct"},
     };
     for (const auto& testCase : cases) {
@@ -126,11 +137,9 @@ TEST_F(GeneratedProfileManagerTest, DescriptionsUseClampedValuesAndAnASCIIName) 
 TEST_F(GeneratedProfileManagerTest, NeutralAdjustmentsMakeNothingAndTouchNoDisk) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Adjustment cases[] = {
-        {1, 0, 0, 0},
-        {1.0000001, 0, 0, 0},
-        {1, -2, 0, -1},  // neutral once clamped
-        {nan, nan, nan, nan},
-        {std::numeric_limits<double>::infinity(), 0, 0, 0},
+        {1, 0, 0, 0},         {1.0000001, 0, 0, 0},
+        {1, -2, 0, -1}, // neutral once clamped
+        {nan, nan, nan, nan}, {std::numeric_limits<double>::infinity(), 0, 0, 0},
     };
     for (const auto& adjustment : cases) {
         const auto result = manager.makeProfile(adjustment, officeMonitor(), QuillaneLanguage::korean);
@@ -147,7 +156,8 @@ TEST_F(GeneratedProfileManagerTest, FolderAndWriteFailuresLeaveNoProfileFile) {
     touch(folder);
     auto blocked = manager.makeProfile(Adjustment{1.2, 0, 0, 0}, officeMonitor(), QuillaneLanguage::korean);
     ASSERT_TRUE(std::holds_alternative<GeneratedProfileMakeError>(blocked));
-    EXPECT_TRUE(std::holds_alternative<GeneratedProfileFileSystemError>(std::get<GeneratedProfileMakeError>(blocked).value));
+    EXPECT_TRUE(
+        std::holds_alternative<GeneratedProfileFileSystemError>(std::get<GeneratedProfileMakeError>(blocked).value));
     EXPECT_NE(std::get<GeneratedProfileMakeError>(blocked).errorDescription().find(folder.string()), std::string::npos);
 
     // The file cannot replace a folder of the same name.
@@ -156,7 +166,8 @@ TEST_F(GeneratedProfileManagerTest, FolderAndWriteFailuresLeaveNoProfileFile) {
     fs::create_directories(folder / name);
     auto refused = manager.makeProfile(Adjustment{1.2, 0, 0, 0}, officeMonitor(), QuillaneLanguage::korean);
     ASSERT_TRUE(std::holds_alternative<GeneratedProfileMakeError>(refused));
-    EXPECT_TRUE(std::holds_alternative<GeneratedProfileFileSystemError>(std::get<GeneratedProfileMakeError>(refused).value));
+    EXPECT_TRUE(
+        std::holds_alternative<GeneratedProfileFileSystemError>(std::get<GeneratedProfileMakeError>(refused).value));
     EXPECT_EQ(entriesOf(folder), std::vector<std::string>{name}) << "only the folder that was there";
     EXPECT_TRUE(fs::is_directory(folder / name));
 }
@@ -165,7 +176,7 @@ TEST_F(GeneratedProfileManagerTest, MakingTheSameProfileAgainReplacesTheFile) {
     const auto first = make(Adjustment{1, 0, 45, 0});
     const std::string before = readFile(*first.url);
     clock->advance(86400);
-    const auto second = make(Adjustment{1, 0, 45.2, 0});  // the same name
+    const auto second = make(Adjustment{1, 0, 45.2, 0}); // the same name
     EXPECT_EQ(first.url, second.url);
     EXPECT_EQ(entriesOf(folder).size(), 1U);
     const std::string after = readFile(*second.url);
@@ -224,12 +235,13 @@ TEST_F(GeneratedProfileManagerTest, RemovesOnlyGeneratedRegularFiles) {
         {"ulvo-advanced-c.icc", Error::of(Error::Case::unsupportedProfileFileName)},
         {"ulvo-advanced-link.icc", Error::of(Error::Case::unsupportedProfileFileName)},
         {"ulvo-advanced-x.icc", std::nullopt},
-        {"ulvo-advanced-x.icc", Error::of(Error::Case::profileFileNotFound)},  // already gone
+        {"ulvo-advanced-x.icc", Error::of(Error::Case::profileFileNotFound)}, // already gone
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(manager.removeProfile(testCase.name), testCase.expected) << testCase.name;
     }
-    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"other.icc", "ulvo-advanced-c.icc", "ulvo-advanced-link.icc"}));
+    EXPECT_EQ(entriesOf(folder),
+              (std::vector<std::string>{"other.icc", "ulvo-advanced-c.icc", "ulvo-advanced-link.icc"}));
     EXPECT_TRUE(fs::exists(temp / "outside.icc"));
 }
 
@@ -254,8 +266,10 @@ TEST(GeneratedProfileDirectoryTest, UsesTheDataFolderOrElseTheTemporaryFolder) {
     EXPECT_EQ(Manager::defaultProfileDirectory(), fs::path("/scratch/Ulvo/GeneratedAdvancedColorProfiles"));
 
     for (const auto& [name, value] : saved) {
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
 }
 

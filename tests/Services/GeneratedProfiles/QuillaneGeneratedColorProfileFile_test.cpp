@@ -13,10 +13,18 @@ using File = QuillaneGeneratedColorProfileFile;
 
 TEST(QuillaneGeneratedColorProfileFileTest, SizeLabels) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {-5, "0 B"},       {0, "0 B"},          {1023, "1023 B"},           {1024, "1 KB"},
-        {1536, "2 KB"},    {1535, "1 KB"},      {3 * 1024 + 100, "3 KB"}, {1047552, "1023 KB"},
-        {1048064, "1024 KB"},  // 1023.5 KB rounds up but is still below 1024 before rounding
-        {1048576, "1.0 MB"}, {1572864, "1.5 MB"}, {10LL * 1024 * 1024 * 1024, "10240.0 MB"},
+        {-5, "0 B"},
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1 KB"},
+        {1536, "2 KB"},
+        {1535, "1 KB"},
+        {3 * 1024 + 100, "3 KB"},
+        {1047552, "1023 KB"},
+        {1048064, "1024 KB"}, // 1023.5 KB rounds up but is still below 1024 before rounding
+        {1048576, "1.0 MB"},
+        {1572864, "1.5 MB"},
+        {10LL * 1024 * 1024 * 1024, "10240.0 MB"},
     };
     for (const auto& [bytes, label] : cases) {
         EXPECT_EQ(File::sizeLabel(bytes), label) << bytes;
@@ -24,7 +32,8 @@ TEST(QuillaneGeneratedColorProfileFileTest, SizeLabels) {
 }
 
 TEST(QuillaneGeneratedColorProfileFileTest, AdjustmentAndDetailLabels) {
-    File withValues{"ulvo-advanced-abc-s120-v30-h-20-g0.icc", "/p/ulvo-advanced-abc-s120-v30-h-20-g0.icc", 3000, std::nullopt};
+    File withValues{"ulvo-advanced-abc-s120-v30-h-20-g0.icc", "/p/ulvo-advanced-abc-s120-v30-h-20-g0.icc", 3000,
+                    std::nullopt};
     EXPECT_EQ(withValues.adjustmentLabel(), "S 120% · V 30% · H -20° · G 0%");
     EXPECT_EQ(withValues.detailLabel(), "3 KB · S 120% · V 30% · H -20° · G 0%");
 

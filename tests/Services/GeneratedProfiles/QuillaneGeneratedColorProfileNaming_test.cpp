@@ -99,13 +99,13 @@ TEST(QuillaneGeneratedColorProfileNamingTest, ReadsTheValuesBack) {
     const std::pair<const char*, std::optional<Values>> cases[] = {
         {"ulvo-advanced-abc-s120-v30-h-20-g0.icc", Values{120, 30, -20, 0}},
         {"ulvo-advanced-a-s1-v2-h3-g4-s5-v6-h7-g8.icc", Values{5, 6, 7, 8}},
-        {"ulvo-advanced-s0-v0-h-180-g100.icc", std::nullopt},  // the suffix needs its leading dash
+        {"ulvo-advanced-s0-v0-h-180-g100.icc", std::nullopt}, // the suffix needs its leading dash
         {"ulvo-advanced-x-s0-v0-h-180-g100.icc", Values{0, 0, -180, 100}},
         {"ulvo-advanced-abc.icc", std::nullopt},
         {"ulvo-advanced-abc-s120-v30-h-20.icc", std::nullopt},
         {"ulvo-advanced-abc-s120-v30-h-20-g0-extra.icc", std::nullopt},
-        {"ulvo-advanced-abc-s99999999999999999999-v0-h0-g0.icc", std::nullopt},  // does not fit an integer
-        {"ulvo-advanced-abc-s١٢-v0-h0-g0.icc", std::nullopt},  // digits of another script
+        {"ulvo-advanced-abc-s99999999999999999999-v0-h0-g0.icc", std::nullopt}, // does not fit an integer
+        {"ulvo-advanced-abc-s١٢-v0-h0-g0.icc", std::nullopt},                   // digits of another script
         {"ulvo-advanced-abc-s+1-v0-h0-g0.icc", std::nullopt},
         {"abc-s120-v30-h-20-g0.icc", std::nullopt},
     };

@@ -50,11 +50,11 @@ TEST(BrightnessHUDCardContentTest, LinesAndProgressBarFollowThePercentText) {
     };
     const Case cases[] = {
         {"65%", 0.65},
-        {"150%", 1.0},  // a full bar, not an overflowing one
+        {"150%", 1.0}, // a full bar, not an overflowing one
         {"-5%", 0.0},
         {"+7.5%", 0.075},
         {"0%", 0.0},
-        {"65", std::nullopt},   // no trailing "%"
+        {"65", std::nullopt},     // no trailing "%"
         {"약 65%", std::nullopt}, // not a number before the "%"
         {" 65%", std::nullopt},
         {"%", std::nullopt},

@@ -48,11 +48,11 @@ TEST_F(BrightnessHUDPlatformScreensTest, ScreensAndPointerOfTheSimulatedWorld) {
 TEST_F(BrightnessHUDPlatformScreensTest, CardFollowsThePointerAcrossSimulatedScreens) {
     ManualMainQueue queue;
     std::shared_ptr<test::FakeBrightnessHUDPanel> panel;
-    BrightnessHUDWindowController controller(queue, brightnessHUDPlatformScreens(displays),
-                                             [&](std::shared_ptr<BrightnessHUDViewModel>) {
-                                                 panel = std::make_shared<test::FakeBrightnessHUDPanel>(queue, queue.now());
-                                                 return panel;
-                                             });
+    BrightnessHUDWindowController controller(
+        queue, brightnessHUDPlatformScreens(displays), [&](std::shared_ptr<BrightnessHUDViewModel>) {
+            panel = std::make_shared<test::FakeBrightnessHUDPanel>(queue, queue.now());
+            return panel;
+        });
     BrightnessHotKeyFeedback volume;
     volume.kind = BrightnessHotKeyFeedback::Kind::volume;
 

@@ -89,7 +89,8 @@ TEST(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationW
         const auto verified = verifiedICCProfileData(bytes);
         ASSERT_TRUE(std::holds_alternative<Error>(verified)) << testCase.name;
         const auto& error = std::get<Error>(verified);
-        EXPECT_EQ(error.kind, Error::Case::profileVerificationFailed) << testCase.name << ": " << error.errorDescription();
+        EXPECT_EQ(error.kind, Error::Case::profileVerificationFailed)
+            << testCase.name << ": " << error.errorDescription();
         EXPECT_TRUE(error.errorDescription().starts_with(verificationPrefix)) << testCase.name;
         EXPECT_NE(error.verificationMessage.find(testCase.reason), std::string::npos)
             << testCase.name << ": " << error.verificationMessage;
@@ -113,7 +114,8 @@ TEST(QuillaneGeneratedAdvancedColorProfileErrorTest, TextsAndEquality) {
         {Error::of(Error::Case::profileCreationFailed), "생성한 색상 프로파일을 macOS가 읽지 못했습니다."},
         {Error::of(Error::Case::profileDataCopyFailed), "색상 프로파일 파일을 만들지 못했습니다."},
         {Error::of(Error::Case::profileFileNotFound), "삭제할 생성 색상 프로파일 파일을 찾지 못했습니다."},
-        {Error::of(Error::Case::unsupportedProfileFileName), "Ulvo가 만든 색상 프로파일 파일이 아니어서 삭제하지 않았습니다."},
+        {Error::of(Error::Case::unsupportedProfileFileName),
+         "Ulvo가 만든 색상 프로파일 파일이 아니어서 삭제하지 않았습니다."},
         {Error::of(Error::Case::profileFileRemovalFailed), "생성한 색상 프로파일 파일을 삭제하지 못했습니다."},
     };
     for (const auto& [error, text] : texts) {

@@ -141,10 +141,14 @@ TEST(QuillaneICCProfileBuilderTest, WritesColorantsWhitePointAndCurves) {
         Bytes expected;
     };
     const Tag tags[] = {
-        {"wtpt", 256, {0x58, 0x59, 0x5A, 0x20, 0, 0, 0, 0, 0x00, 0x00, 0xF6, 0xD6, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0xD3, 0x2D}},
-        {"rXYZ", 276, {0x58, 0x59, 0x5A, 0x20, 0, 0, 0, 0, 0x00, 0x00, 0x6F, 0xA3, 0x00, 0x00, 0x38, 0xF6, 0x00, 0x00, 0x03, 0x91}},
-        {"gXYZ", 296, {0x58, 0x59, 0x5A, 0x20, 0, 0, 0, 0, 0x00, 0x00, 0x62, 0x94, 0x00, 0x00, 0xB7, 0x85, 0x00, 0x00, 0x18, 0xDC}},
-        {"bXYZ", 316, {0x58, 0x59, 0x5A, 0x20, 0, 0, 0, 0, 0x00, 0x00, 0x24, 0xA1, 0x00, 0x00, 0x0F, 0x85, 0x00, 0x00, 0xB6, 0xD4}},
+        {"wtpt", 256, {0x58, 0x59, 0x5A, 0x20, 0,    0,    0,    0,    0x00, 0x00,
+                       0xF6, 0xD6, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0xD3, 0x2D}},
+        {"rXYZ", 276, {0x58, 0x59, 0x5A, 0x20, 0,    0,    0,    0,    0x00, 0x00,
+                       0x6F, 0xA3, 0x00, 0x00, 0x38, 0xF6, 0x00, 0x00, 0x03, 0x91}},
+        {"gXYZ", 296, {0x58, 0x59, 0x5A, 0x20, 0,    0,    0,    0,    0x00, 0x00,
+                       0x62, 0x94, 0x00, 0x00, 0xB7, 0x85, 0x00, 0x00, 0x18, 0xDC}},
+        {"bXYZ", 316, {0x58, 0x59, 0x5A, 0x20, 0,    0,    0,    0,    0x00, 0x00,
+                       0x24, 0xA1, 0x00, 0x00, 0x0F, 0x85, 0x00, 0x00, 0xB6, 0xD4}},
         {"rTRC", 336, curve},
         {"gTRC", 352, curve},
         {"bTRC", 368, curve},
@@ -185,7 +189,7 @@ TEST(QuillaneICCProfileBuilderTest, LittleCMSAcceptsTheProfilesUnchanged) {
     const Matrix matrices[] = {
         Matrix::identity(),
         exampleMatrix(),
-        Matrix::advancedColor(QuillaneAdvancedColorAdjustment{1, 0, 0, 1}),  // singular: every colour grey
+        Matrix::advancedColor(QuillaneAdvancedColorAdjustment{1, 0, 0, 1}), // singular: every colour grey
         Matrix::advancedColor(QuillaneAdvancedColorAdjustment{2, 1, 180, 0}),
     };
     for (const auto& matrix : matrices) {
@@ -199,7 +203,8 @@ TEST(QuillaneICCProfileBuilderTest, LittleCMSAcceptsTheProfilesUnchanged) {
 
 TEST(QuillaneICCProfileBuilderTest, ProfilesFromTheSameInputsDifferOnlyInTheirDate) {
     const Bytes first = build(exampleDescription, exampleMatrix(), creation);
-    const Bytes second = build(exampleDescription, exampleMatrix(), creation + std::chrono::hours(24 * 400) + std::chrono::seconds(61));
+    const Bytes second =
+        build(exampleDescription, exampleMatrix(), creation + std::chrono::hours(24 * 400) + std::chrono::seconds(61));
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         const bool isDate = i >= 24 && i < 36;
@@ -255,8 +260,8 @@ TEST(QuillaneICCProfileBuilderTest, FixedPointNumbersRoundHalfAwayFromZeroAndSat
 
 TEST(QuillaneICCProfileBuilderTest, CurveGammaIsClampedToItsUnsignedRange) {
     const std::pair<double, Bytes> cases[] = {
-        {2.2, {0x02, 0x33}}, {1.0, {0x01, 0x00}}, {0.0, {0x00, 0x01}}, {-3, {0x00, 0x01}}, {1e6, {0xFF, 0xFF}},
-        {1.0 + 0.5 / 256, {0x01, 0x01}},
+        {2.2, {0x02, 0x33}}, {1.0, {0x01, 0x00}}, {0.0, {0x00, 0x01}},
+        {-3, {0x00, 0x01}},  {1e6, {0xFF, 0xFF}}, {1.0 + 0.5 / 256, {0x01, 0x01}},
     };
     for (const auto& [gamma, expected] : cases) {
         const Bytes tag = Builder::curveTag(gamma);

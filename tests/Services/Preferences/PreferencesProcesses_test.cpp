@@ -28,9 +28,8 @@ void runTogetherAfterLoading(int count, const std::filesystem::path& folder,
 // stored now.
 std::optional<QuillanePreferences> saveChanges(UserDefaultsPreferencesStore& store, const QuillanePreferences& base,
                                                const QuillanePreferences& changed) {
-    return store.mutateLatest([&](QuillanePreferences& latest) {
-        latest = QuillanePreferences::mergingChanges(base, changed, latest);
-    });
+    return store.mutateLatest(
+        [&](QuillanePreferences& latest) { latest = QuillanePreferences::mergingChanges(base, changed, latest); });
 }
 
 TEST(PreferencesProcesses, TwoProcessesChangingDifferentFieldsAtOnceKeepBoth) {

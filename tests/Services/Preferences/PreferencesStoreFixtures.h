@@ -22,8 +22,7 @@ inline std::shared_ptr<platform::UserDefaults> standardSuiteIn(const std::filesy
 // temporary folder is `folder / "tmp"`.
 inline UserDefaultsPreferencesStore productionStoreIn(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "tmp");
-    auto configuration =
-        UserDefaultsPreferencesStore::production(standardSuiteIn(folder / "defaults")).configuration();
+    auto configuration = UserDefaultsPreferencesStore::production(standardSuiteIn(folder / "defaults")).configuration();
     configuration.temporaryDirectory = folder / "tmp";
     return UserDefaultsPreferencesStore(std::move(configuration));
 }

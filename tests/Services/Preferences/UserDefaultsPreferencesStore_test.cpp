@@ -212,13 +212,12 @@ TEST_F(PreferencesStoreTest, OutOfRangeColoursAreClampedReportedAndAskedToBeSave
     expected.displayAdjustments["D1"] = withGamma(3);
     auto preferences = store();
     const auto loaded = preferences.loadResult();
-    EXPECT_EQ(loaded, (PreferencesLoadResult{expected, true,
-                                             std::string("안전 범위를 벗어난 저장 색상값을 지원 범위로 복구했습니다."),
-                                             true}));
+    EXPECT_EQ(loaded,
+              (PreferencesLoadResult{expected, true,
+                                     std::string("안전 범위를 벗어난 저장 색상값을 지원 범위로 복구했습니다."), true}));
 
-    ASSERT_TRUE(preferences.mutateLatest([&](QuillanePreferences& p) {
-        p = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(p);
-    }));
+    ASSERT_TRUE(preferences.mutateLatest(
+        [&](QuillanePreferences& p) { p = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(p); }));
     EXPECT_EQ(preferences.loadResult(), (PreferencesLoadResult{expected, false, std::nullopt, false}));
 }
 
@@ -407,9 +406,8 @@ TEST_F(PreferencesLockWaitTest, SavesOnceTheHolderLetsGoWithinTheWait) {
     auto preferences = storeOnVirtualTime();
     const int holder = holdLock(preferences.lockFilePath());
     std::optional<QuillanePreferences> result;
-    std::thread writer([&] {
-        result = preferences.mutateLatest([](QuillanePreferences& p) { p.brightnessSyncEnabled = true; });
-    });
+    std::thread writer(
+        [&] { result = preferences.mutateLatest([](QuillanePreferences& p) { p.brightnessSyncEnabled = true; }); });
 
     ASSERT_TRUE(sleeper->waitForBlockedCount(1));
     clock->advance(2);

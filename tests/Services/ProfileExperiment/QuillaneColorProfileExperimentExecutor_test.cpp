@@ -62,30 +62,31 @@ DisplayColorProfile p3Profile() {
 
 // Whether another thread finds `lock` taken.
 bool isHeldElsewhere(std::mutex& lock) {
-    return std::async(std::launch::async, [&] {
-               if (!lock.try_lock()) return true;
-               lock.unlock();
-               return false;
-           }).get();
+    return std::async(std::launch::async,
+                      [&] {
+                          if (!lock.try_lock()) return true;
+                          lock.unlock();
+                          return false;
+                      })
+        .get();
 }
 
 class ExperimentExecutorTest : public ::testing::Test {
 protected:
-    ExperimentExecutorTest()
-    {
+    ExperimentExecutorTest() {
         colorSync->profiles = {factoryProfile(), p3Profile()};
         colorSync->makeCurrent(factoryProfile());
     }
 
-    QuillaneColorProfileExperimentApplyOutcome apply(const std::optional<DisplayColorProfile>& preserved = std::nullopt,
-                                                     const std::optional<DisplayColorProfile>& existing = std::nullopt)
-    {
+    QuillaneColorProfileExperimentApplyOutcome apply(
+        const std::optional<DisplayColorProfile>& preserved = std::nullopt,
+        const std::optional<DisplayColorProfile>& existing = std::nullopt) {
         return executor.apply(office(), "UUID-A", QuillaneLanguage::english, preserved, existing, token);
     }
 
-    QuillaneColorProfileExperimentApplyResult applied(const std::optional<DisplayColorProfile>& preserved = std::nullopt,
-                                                      const std::optional<DisplayColorProfile>& existing = std::nullopt)
-    {
+    QuillaneColorProfileExperimentApplyResult applied(
+        const std::optional<DisplayColorProfile>& preserved = std::nullopt,
+        const std::optional<DisplayColorProfile>& existing = std::nullopt) {
         auto outcome = apply(preserved, existing);
         if (auto* failure = std::get_if<Failure>(&outcome)) {
             ADD_FAILURE() << failure->errorDescription();
@@ -94,8 +95,7 @@ protected:
         return std::get<QuillaneColorProfileExperimentApplyResult>(outcome);
     }
 
-    fs::path testProfilePath() const
-    {
+    fs::path testProfilePath() const {
         return folder / QuillaneGeneratedColorProfileNaming::fileName(Executor::testAdjustment(), office());
     }
 
@@ -108,8 +108,7 @@ protected:
     QuillaneColorPathLabCancellationToken token;
 };
 
-TEST_F(ExperimentExecutorTest, AppliesTheTestProfileOverTheFactoryProfileAndRestoresIt)
-{
+TEST_F(ExperimentExecutorTest, AppliesTheTestProfileOverTheFactoryProfileAndRestoresIt) {
     const auto result = applied();
     EXPECT_EQ(result.previousProfile.id, "1") << "the factory profile, though it has no file";
     EXPECT_TRUE(result.isVerifiedCurrent);
@@ -120,7 +119,8 @@ TEST_F(ExperimentExecutorTest, AppliesTheTestProfileOverTheFactoryProfileAndRest
     EXPECT_EQ(result.experimentProfile.modeDescription, "Ulvo advanced color profile");
     ASSERT_EQ(colorSync->changes().size(), 1U);
     const auto set = colorSync->changes()[0];
-    EXPECT_EQ(set, (FakeColorProfileManager::Change{"set", result.experimentProfile, "UUID-A", result.previousProfile}));
+    EXPECT_EQ(set,
+              (FakeColorProfileManager::Change{"set", result.experimentProfile, "UUID-A", result.previousProfile}));
 
     const auto restored = executor.restore(office(), "UUID-A", result.previousProfile, result.experimentProfile, token);
     ASSERT_TRUE(std::holds_alternative<Restore>(restored));
@@ -133,8 +133,7 @@ TEST_F(ExperimentExecutorTest, AppliesTheTestProfileOverTheFactoryProfileAndRest
     EXPECT_TRUE(fs::exists(testProfilePath())) << "test profiles stay like any generated file";
 }
 
-TEST_F(ExperimentExecutorTest, ApplyingAgainKeepsTheProfilePreservedTheFirstTime)
-{
+TEST_F(ExperimentExecutorTest, ApplyingAgainKeepsTheProfilePreservedTheFirstTime) {
     colorSync->makeCurrent(p3Profile());
     const auto first = applied();
     EXPECT_EQ(first.previousProfile.id, p3Profile().id);
@@ -153,8 +152,7 @@ TEST_F(ExperimentExecutorTest, ApplyingAgainKeepsTheProfilePreservedTheFirstTime
     EXPECT_EQ(fourth.previousProfile.id, "1");
 }
 
-TEST_F(ExperimentExecutorTest, GuardsBeforeTheTestProfileIsMadeChangeNothing)
-{
+TEST_F(ExperimentExecutorTest, GuardsBeforeTheTestProfileIsMadeChangeNothing) {
     struct Case {
         const char* name;
         std::function<void(FakeColorProfileManager&)> arrange;
@@ -166,7 +164,10 @@ TEST_F(ExperimentExecutorTest, GuardsBeforeTheTestProfileIsMadeChangeNothing)
     const Case cases[] = {
         {"another display under the number", [](auto& fake) { fake.displayUUID = "UUID-B"; },
          Failure{ExperimentError::targetConnectionChanged}},
-        {"no current profile", [](auto& fake) { for (auto& p : fake.profiles) p.isCurrent = false; },
+        {"no current profile",
+         [](auto& fake) {
+             for (auto& p : fake.profiles) p.isCurrent = false;
+         },
          Failure{ExperimentError::profileStateUnavailable}},
         {"a current profile that could not be set again", [&](auto& fake) { fake.makeCurrent(withoutFile); },
          Failure{ExperimentError::previousProfileNotRestorable}},
@@ -179,7 +180,8 @@ TEST_F(ExperimentExecutorTest, GuardsBeforeTheTestProfileIsMadeChangeNothing)
         fake->makeCurrent(factoryProfile());
         testCase.arrange(*fake);
         const Executor guarded{fake, generated};
-        const auto outcome = guarded.apply(office(), "UUID-A", QuillaneLanguage::korean, std::nullopt, std::nullopt, token);
+        const auto outcome =
+            guarded.apply(office(), "UUID-A", QuillaneLanguage::korean, std::nullopt, std::nullopt, token);
         ASSERT_TRUE(std::holds_alternative<Failure>(outcome)) << testCase.name;
         EXPECT_EQ(std::get<Failure>(outcome), testCase.expected) << testCase.name;
         EXPECT_TRUE(fake->changes().empty()) << testCase.name;
@@ -187,8 +189,7 @@ TEST_F(ExperimentExecutorTest, GuardsBeforeTheTestProfileIsMadeChangeNothing)
     }
 }
 
-TEST_F(ExperimentExecutorTest, FailuresAfterMakingTheTestProfileRemoveItUnlessTheDisplayWasChanged)
-{
+TEST_F(ExperimentExecutorTest, FailuresAfterMakingTheTestProfileRemoveItUnlessTheDisplayWasChanged) {
     struct Case {
         const char* name;
         std::function<void(FakeColorProfileManager&, QuillaneColorPathLabCancellationToken&)> arrange;
@@ -198,14 +199,24 @@ TEST_F(ExperimentExecutorTest, FailuresAfterMakingTheTestProfileRemoveItUnlessTh
     };
     const Case cases[] = {
         {"the profile changed before the check",
-         [](auto& fake, auto&) { fake.beforeRead = [&fake](int read) { if (read == 2) fake.makeCurrent(p3Profile()); }; },
+         [](auto& fake, auto&) {
+             fake.beforeRead = [&fake](int read) {
+                 if (read == 2) fake.makeCurrent(p3Profile());
+             };
+         },
          Failure{ExperimentError::targetConnectionChanged}, 0, false},
         {"the display reconnected before the check",
-         [](auto& fake, auto&) { fake.beforeRead = [&fake](int read) { if (read == 2) fake.displayUUID = "UUID-B"; }; },
+         [](auto& fake, auto&) {
+             fake.beforeRead = [&fake](int read) {
+                 if (read == 2) fake.displayUUID = "UUID-B";
+             };
+         },
          Failure{ExperimentError::targetConnectionChanged}, 0, false},
         {"the second read fails",
          [](auto& fake, auto&) {
-             fake.beforeRead = [&fake](int read) { if (read == 2) fake.readError = ColorProfileError::displayUUIDUnavailable(4); };
+             fake.beforeRead = [&fake](int read) {
+                 if (read == 2) fake.readError = ColorProfileError::displayUUIDUnavailable(4);
+             };
          },
          Failure{ColorProfileError::displayUUIDUnavailable(4)}, 0, false},
         {"cancelled before the change", [](auto&, auto& token) { token.cancel(); },
@@ -214,11 +225,17 @@ TEST_F(ExperimentExecutorTest, FailuresAfterMakingTheTestProfileRemoveItUnlessTh
          [](auto& fake, auto&) { fake.changeError = ColorProfileChangeError{ColorProfileError::writeFailed("no")}; },
          Failure{ColorProfileError::writeFailed("no")}, 1, false},
         {"the guarded change finds the display changed",
-         [](auto& fake, auto&) { fake.changeError = ColorProfileChangeError{ExperimentError::targetConnectionChanged}; },
+         [](auto& fake, auto&) {
+             fake.changeError = ColorProfileChangeError{ExperimentError::targetConnectionChanged};
+         },
          Failure{ExperimentError::targetConnectionChanged}, 1, false},
         // The change was made: the display may be using the file now.
         {"the display reconnected after the change",
-         [](auto& fake, auto&) { fake.beforeRead = [&fake](int read) { if (read == 3) fake.displayUUID = "UUID-B"; }; },
+         [](auto& fake, auto&) {
+             fake.beforeRead = [&fake](int read) {
+                 if (read == 3) fake.displayUUID = "UUID-B";
+             };
+         },
          Failure{ExperimentError::targetConnectionChanged}, 1, true},
     };
     for (const auto& testCase : cases) {
@@ -229,7 +246,8 @@ TEST_F(ExperimentExecutorTest, FailuresAfterMakingTheTestProfileRemoveItUnlessTh
         QuillaneColorPathLabCancellationToken caseToken;
         testCase.arrange(*fake, caseToken);
         const Executor guarded{fake, generated};
-        const auto outcome = guarded.apply(office(), "UUID-A", QuillaneLanguage::korean, std::nullopt, std::nullopt, caseToken);
+        const auto outcome =
+            guarded.apply(office(), "UUID-A", QuillaneLanguage::korean, std::nullopt, std::nullopt, caseToken);
         ASSERT_TRUE(std::holds_alternative<Failure>(outcome)) << testCase.name;
         EXPECT_EQ(std::get<Failure>(outcome), testCase.expected) << testCase.name;
         EXPECT_EQ(fake->changes().size(), testCase.changes) << testCase.name;
@@ -238,8 +256,7 @@ TEST_F(ExperimentExecutorTest, FailuresAfterMakingTheTestProfileRemoveItUnlessTh
     }
 }
 
-TEST_F(ExperimentExecutorTest, AFailedApplyKeepsATestProfileFileItDidNotCreate)
-{
+TEST_F(ExperimentExecutorTest, AFailedApplyKeepsATestProfileFileItDidNotCreate) {
     // The first experiment's profile is showing; a second, cancelled one must not delete it.
     const auto first = applied();
     ASSERT_TRUE(fs::exists(testProfilePath()));
@@ -251,8 +268,7 @@ TEST_F(ExperimentExecutorTest, AFailedApplyKeepsATestProfileFileItDidNotCreate)
     EXPECT_EQ(colorSync->changes().size(), 1U);
 }
 
-TEST_F(ExperimentExecutorTest, AFailureToMakeTheTestProfileIsPassedOn)
-{
+TEST_F(ExperimentExecutorTest, AFailureToMakeTheTestProfileIsPassedOn) {
     fs::create_directories(folder.parent_path());
     std::ofstream(folder) << "a file where the folder belongs";
     const auto outcome = apply();
@@ -263,8 +279,7 @@ TEST_F(ExperimentExecutorTest, AFailureToMakeTheTestProfileIsPassedOn)
     EXPECT_TRUE(colorSync->changes().empty());
 }
 
-TEST_F(ExperimentExecutorTest, ReportsAChangeThatDidNotShowAsUnverified)
-{
+TEST_F(ExperimentExecutorTest, ReportsAChangeThatDidNotShowAsUnverified) {
     colorSync->appliesChanges = false;
     const auto result = applied();
     EXPECT_FALSE(result.isVerifiedCurrent);
@@ -272,8 +287,7 @@ TEST_F(ExperimentExecutorTest, ReportsAChangeThatDidNotShowAsUnverified)
     EXPECT_EQ(colorSync->changes().size(), 1U);
 }
 
-TEST_F(ExperimentExecutorTest, RestoreOutcomes)
-{
+TEST_F(ExperimentExecutorTest, RestoreOutcomes) {
     colorSync->makeCurrent(p3Profile());
     const auto started = applied();
     ASSERT_EQ(started.previousProfile.id, p3Profile().id);
@@ -287,20 +301,37 @@ TEST_F(ExperimentExecutorTest, RestoreOutcomes)
     };
     const Case cases[] = {
         {"restored", [](auto&, auto&) {}, std::size_t{0}, {"set"}},
-        {"the user chose another profile", [](auto& fake, auto&) { fake.makeCurrent(factoryProfile()); },
-         std::size_t{1}, {}},
+        {"the user chose another profile",
+         [](auto& fake, auto&) { fake.makeCurrent(factoryProfile()); },
+         std::size_t{1},
+         {}},
         {"the change did not show", [](auto& fake, auto&) { fake.appliesChanges = false; }, std::size_t{2}, {"set"}},
-        {"another display under the number", [](auto& fake, auto&) { fake.displayUUID = "UUID-B"; },
-         Failure{ExperimentError::targetConnectionChanged}, {}},
-        {"no current profile", [](auto& fake, auto&) { for (auto& p : fake.profiles) p.isCurrent = false; },
-         Failure{ExperimentError::profileStateUnavailable}, {}},
-        {"cancelled", [](auto&, auto& token) { token.cancel(); }, Failure{ColorProfileExperimentCancellationError{}}, {}},
+        {"another display under the number",
+         [](auto& fake, auto&) { fake.displayUUID = "UUID-B"; },
+         Failure{ExperimentError::targetConnectionChanged},
+         {}},
+        {"no current profile",
+         [](auto& fake, auto&) {
+             for (auto& p : fake.profiles) p.isCurrent = false;
+         },
+         Failure{ExperimentError::profileStateUnavailable},
+         {}},
+        {"cancelled",
+         [](auto&, auto& token) { token.cancel(); },
+         Failure{ColorProfileExperimentCancellationError{}},
+         {}},
         {"the registry refuses",
          [](auto& fake, auto&) { fake.changeError = ColorProfileChangeError{ColorProfileError::writeFailed("no")}; },
-         Failure{ColorProfileError::writeFailed("no")}, {"set"}},
+         Failure{ColorProfileError::writeFailed("no")},
+         {"set"}},
         {"reconnected after the change",
-         [](auto& fake, auto&) { fake.beforeRead = [&fake](int read) { if (read == 2) fake.displayUUID = "UUID-B"; }; },
-         Failure{ExperimentError::targetConnectionChanged}, {"set"}},
+         [](auto& fake, auto&) {
+             fake.beforeRead = [&fake](int read) {
+                 if (read == 2) fake.displayUUID = "UUID-B";
+             };
+         },
+         Failure{ExperimentError::targetConnectionChanged},
+         {"set"}},
     };
     for (const auto& testCase : cases) {
         auto fake = std::make_shared<FakeColorProfileManager>();
@@ -327,11 +358,11 @@ TEST_F(ExperimentExecutorTest, RestoreOutcomes)
     }
 }
 
-TEST_F(ExperimentExecutorTest, TheRestoredStateCarriesTheStateReadAtTheRightTime)
-{
+TEST_F(ExperimentExecutorTest, TheRestoredStateCarriesTheStateReadAtTheRightTime) {
     const auto started = applied();
     colorSync->makeCurrent(p3Profile());
-    const auto changed = executor.restore(office(), "UUID-A", started.previousProfile, started.experimentProfile, token);
+    const auto changed =
+        executor.restore(office(), "UUID-A", started.previousProfile, started.experimentProfile, token);
     ASSERT_TRUE(std::holds_alternative<Restore>(changed));
     const auto* untouched = std::get_if<Restore::CurrentProfileChanged>(&std::get<Restore>(changed).value);
     ASSERT_NE(untouched, nullptr);
@@ -345,8 +376,7 @@ TEST_F(ExperimentExecutorTest, TheRestoredStateCarriesTheStateReadAtTheRightTime
     EXPECT_TRUE(std::holds_alternative<Restore::VerificationFailed>(std::get<Restore>(failed).value));
 }
 
-TEST_F(ExperimentExecutorTest, ProfilesWithTheSameStandardisedFileMatch)
-{
+TEST_F(ExperimentExecutorTest, ProfilesWithTheSameStandardisedFileMatch) {
     const auto started = applied();
     DisplayColorProfile sameFile = started.experimentProfile;
     sameFile.id = "registry-id";
@@ -355,7 +385,8 @@ TEST_F(ExperimentExecutorTest, ProfilesWithTheSameStandardisedFileMatch)
     colorSync->profiles = {factoryProfile(), p3Profile(), sameFile};
     colorSync->makeCurrent(sameFile);
 
-    const auto restored = executor.restore(office(), "UUID-A", started.previousProfile, started.experimentProfile, token);
+    const auto restored =
+        executor.restore(office(), "UUID-A", started.previousProfile, started.experimentProfile, token);
     ASSERT_TRUE(std::holds_alternative<Restore>(restored));
     EXPECT_TRUE(std::holds_alternative<Restore::Restored>(std::get<Restore>(restored).value));
 
@@ -363,14 +394,14 @@ TEST_F(ExperimentExecutorTest, ProfilesWithTheSameStandardisedFileMatch)
     otherFile.id = "other-id";
     otherFile.url = folder / "other.icc";
     colorSync->makeCurrent(otherFile);
-    const auto changed = executor.restore(office(), "UUID-A", started.previousProfile, started.experimentProfile, token);
+    const auto changed =
+        executor.restore(office(), "UUID-A", started.previousProfile, started.experimentProfile, token);
     ASSERT_TRUE(std::holds_alternative<Restore>(changed));
     EXPECT_TRUE(std::holds_alternative<Restore::CurrentProfileChanged>(std::get<Restore>(changed).value));
 }
 
-TEST_F(ExperimentExecutorTest, ChangesHappenWithTheTokenHeldAndTheFactoryRestoreUnderTheWriteLock)
-{
-    std::vector<std::pair<bool, bool>> held;  // (token lock, write lock) as seen during each change
+TEST_F(ExperimentExecutorTest, ChangesHappenWithTheTokenHeldAndTheFactoryRestoreUnderTheWriteLock) {
+    std::vector<std::pair<bool, bool>> held; // (token lock, write lock) as seen during each change
     colorSync->duringChange = [&] {
         held.emplace_back(isHeldElsewhere(token.lock), isHeldElsewhere(ColorSyncColorProfileManager::writeLock()));
     };
@@ -381,8 +412,7 @@ TEST_F(ExperimentExecutorTest, ChangesHappenWithTheTokenHeldAndTheFactoryRestore
     EXPECT_FALSE(isHeldElsewhere(token.lock)) << "released afterwards";
 }
 
-TEST_F(ExperimentExecutorTest, TakesTheTokenBeforeTheWriteLock)
-{
+TEST_F(ExperimentExecutorTest, TakesTheTokenBeforeTheWriteLock) {
     const auto started = applied();
     // With the write lock taken elsewhere, the restore must already hold the token while it waits:
     // a cancel that arrives now waits for the change instead of slipping in between.
@@ -407,8 +437,7 @@ TEST_F(ExperimentExecutorTest, TakesTheTokenBeforeTheWriteLock)
     EXPECT_TRUE(std::holds_alternative<Restore::Restored>(std::get<Restore>(outcome).value));
 }
 
-TEST(ExperimentExecutorSimulatedWorldTest, RunsAnExperimentOnTheSimulatedBuiltInPanel)
-{
+TEST(ExperimentExecutorSimulatedWorldTest, RunsAnExperimentOnTheSimulatedBuiltInPanel) {
     test::TempDir dir;
     platform::sim::SimulatedWorldFile world{dir / "world.json"};
     auto displays = std::make_shared<platform::sim::SimulatedDisplayPlatform>(world);
@@ -425,7 +454,8 @@ TEST(ExperimentExecutorSimulatedWorldTest, RunsAnExperimentOnTheSimulatedBuiltIn
     ASSERT_TRUE(before.displayUUID.has_value());
     QuillaneColorPathLabCancellationToken token;
 
-    const auto applied = executor.apply(panel, *before.displayUUID, QuillaneLanguage::korean, std::nullopt, std::nullopt, token);
+    const auto applied =
+        executor.apply(panel, *before.displayUUID, QuillaneLanguage::korean, std::nullopt, std::nullopt, token);
     ASSERT_TRUE(std::holds_alternative<QuillaneColorProfileExperimentApplyResult>(applied))
         << std::get<Failure>(applied).errorDescription();
     const auto& result = std::get<QuillaneColorProfileExperimentApplyResult>(applied);
@@ -433,13 +463,16 @@ TEST(ExperimentExecutorSimulatedWorldTest, RunsAnExperimentOnTheSimulatedBuiltIn
     EXPECT_EQ(result.previousProfile, *before.currentProfile());
     EXPECT_EQ(result.profileState.currentProfile()->url, result.experimentProfile.url);
 
-    const auto restored = executor.restore(panel, *before.displayUUID, result.previousProfile, result.experimentProfile, token);
+    const auto restored =
+        executor.restore(panel, *before.displayUUID, result.previousProfile, result.experimentProfile, token);
     ASSERT_TRUE(std::holds_alternative<Restore>(restored)) << std::get<Failure>(restored).errorDescription();
     EXPECT_TRUE(std::holds_alternative<Restore::Restored>(std::get<Restore>(restored).value));
-    EXPECT_EQ(std::get<DisplayColorProfileState>(colorSync->profileState(panel)).currentProfileID, before.currentProfileID);
+    EXPECT_EQ(std::get<DisplayColorProfileState>(colorSync->profileState(panel)).currentProfileID,
+              before.currentProfileID);
 
     // A display that reconnected under another UUID is left alone by both steps.
-    const auto elsewhere = executor.apply(panel, "another-uuid", QuillaneLanguage::korean, std::nullopt, std::nullopt, token);
+    const auto elsewhere =
+        executor.apply(panel, "another-uuid", QuillaneLanguage::korean, std::nullopt, std::nullopt, token);
     ASSERT_TRUE(std::holds_alternative<Failure>(elsewhere));
     EXPECT_EQ(std::get<Failure>(elsewhere), Failure{ExperimentError::targetConnectionChanged});
 }

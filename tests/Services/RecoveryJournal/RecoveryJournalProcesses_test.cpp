@@ -24,9 +24,10 @@ using test::utcDate;
 const Date start = utcDate(2026, 12, 12, 9, 0);
 
 UserDefaultsRecoveryJournalStore storeIn(const std::filesystem::path& folder) {
-    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName),
-                                                       folder);
-    return UserDefaultsRecoveryJournalStore::production(std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
+    auto opened =
+        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName), folder);
+    return UserDefaultsRecoveryJournalStore::production(
+        std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)));
 }
 
 // Runs `work` in `count` child processes, each after loading the journal, all of them saving at

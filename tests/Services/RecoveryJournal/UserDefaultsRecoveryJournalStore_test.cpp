@@ -49,9 +49,7 @@ const Date noon = utcDate(2026, 12, 12, 12, 0);
 std::string legacyDocument(const std::string& actionTitle, const std::string& summary) {
     return "{ \"entries\" : [ { \"targets\" : [ { \"displayName\" : \"Studio\", \"displayID\" : 3, "
            "\"displayIdentityRawValue\" : \"abc\" } ], \"summary\" : \"" +
-           summary +
-           "\", \"status\" : \"applied\", \"detail\" : \"\", \"actionTitle\" : \"" +
-           actionTitle +
+           summary + "\", \"status\" : \"applied\", \"detail\" : \"\", \"actionTitle\" : \"" + actionTitle +
            "\", \"createdAt\" : \"2025-05-06T07:08:09Z\", \"id\" : \"6B1F2C3D-4E5F-4071-8293-A4B5C6D70001\", "
            "\"origin\" : \"quillane 1.4\" } ] }";
 }

@@ -33,9 +33,10 @@ QuillanePreferences exportedRecord() {
 
 // A valid document padded with trailing white space to exactly `size` bytes.
 std::string documentOfSize(std::size_t size) {
-    auto text = QuillaneSettingsDocumentCoder{}
-                    .encode(QuillaneSettingsDocument::exporting(exportedRecord(), *parseISO8601("2026-12-12T05:00:00Z")))
-                    .text;
+    auto text =
+        QuillaneSettingsDocumentCoder{}
+            .encode(QuillaneSettingsDocument::exporting(exportedRecord(), *parseISO8601("2026-12-12T05:00:00Z")))
+            .text;
     if (text.size() > size) {
         throw std::runtime_error("the test document does not fit " + std::to_string(size) + " bytes");
     }
@@ -99,8 +100,8 @@ struct ScriptedAccess {
 
     Loader::FileAccess access() {
         return {[this](const std::filesystem::path&) { return size; },
-                [this](const std::filesystem::path&, std::size_t bound)
-                    -> std::variant<std::string, QuillaneSettingsFileReadError> {
+                [this](const std::filesystem::path&,
+                       std::size_t bound) -> std::variant<std::string, QuillaneSettingsFileReadError> {
                     ++reads;
                     requestedBound = bound;
                     return content.substr(0, bound);

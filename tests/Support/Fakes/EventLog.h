@@ -11,8 +11,7 @@ namespace ulvo::test {
 using EventLog = std::shared_ptr<std::vector<std::string>>;
 
 // Appends `event` when there is a log.
-inline void logEvent(const EventLog& log, std::string event)
-{
+inline void logEvent(const EventLog& log, std::string event) {
     if (log) log->push_back(std::move(event));
 }
 

@@ -31,39 +31,33 @@ public:
     // In registry order.
     std::vector<std::pair<platform::IOServiceHandle, Service>> services;
 
-    static Service serviceWithInfo(std::optional<nlohmann::json> info)
-    {
+    static Service serviceWithInfo(std::optional<nlohmann::json> info) {
         Service service;
         service.info = std::move(info);
         return service;
     }
 
-    static nlohmann::json info(std::uint32_t vendor, std::uint32_t product, std::optional<std::uint32_t> serial)
-    {
+    static nlohmann::json info(std::uint32_t vendor, std::uint32_t product, std::optional<std::uint32_t> serial) {
         nlohmann::json info{{"DisplayVendorID", vendor}, {"DisplayProductID", product}};
         if (serial) info["DisplaySerialNumber"] = *serial;
         return info;
     }
 
-    int references(platform::IOServiceHandle handle) const
-    {
+    int references(platform::IOServiceHandle handle) const {
         std::lock_guard guard(mutex_);
         const auto found = references_.find(handle);
         return found == references_.end() ? 0 : found->second;
     }
-    int registryWalks() const
-    {
+    int registryWalks() const {
         std::lock_guard guard(mutex_);
         return registryWalks_;
     }
-    std::vector<float> writtenValues() const
-    {
+    std::vector<float> writtenValues() const {
         std::lock_guard guard(mutex_);
         return written_;
     }
 
-    platform::ServiceListResult matchingDisplayServices() override
-    {
+    platform::ServiceListResult matchingDisplayServices() override {
         std::lock_guard guard(mutex_);
         ++registryWalks_;
         if (matchingError != 0) return {matchingError, {}};
@@ -75,31 +69,27 @@ public:
         }
         return result;
     }
-    std::optional<nlohmann::json> displayInfo(platform::IOServiceHandle handle, std::uint32_t options) override
-    {
+    std::optional<nlohmann::json> displayInfo(platform::IOServiceHandle handle, std::uint32_t options) override {
         std::lock_guard guard(mutex_);
         lastInfoOptions = options;
         const auto* service = find(handle);
         return service ? service->info : std::nullopt;
     }
-    std::int32_t retain(platform::IOServiceHandle handle) override
-    {
+    std::int32_t retain(platform::IOServiceHandle handle) override {
         std::lock_guard guard(mutex_);
         const auto* service = find(handle);
         if (!service || !service->present) return platform::IOReturnCode::noDevice;
         ++references_[handle];
         return 0;
     }
-    std::int32_t release(platform::IOServiceHandle handle) override
-    {
+    std::int32_t release(platform::IOServiceHandle handle) override {
         std::lock_guard guard(mutex_);
         if (references_[handle] <= 0) return platform::IOReturnCode::badArgument;
         --references_[handle];
         return 0;
     }
     platform::FloatParameterResult getFloatParameter(platform::IOServiceHandle handle, std::uint32_t,
-                                                     std::string_view) override
-    {
+                                                     std::string_view) override {
         std::lock_guard guard(mutex_);
         const auto* service = find(handle);
         if (!service || !service->present || references_[handle] <= 0) return {platform::IOReturnCode::noDevice, 0};
@@ -107,8 +97,7 @@ public:
         return {0, service->brightness};
     }
     std::int32_t setFloatParameter(platform::IOServiceHandle handle, std::uint32_t, std::string_view,
-                                   float value) override
-    {
+                                   float value) override {
         std::lock_guard guard(mutex_);
         auto* service = find(handle);
         if (!service || !service->present || references_[handle] <= 0) return platform::IOReturnCode::noDevice;
@@ -118,8 +107,7 @@ public:
         return 0;
     }
 
-    Service& service(platform::IOServiceHandle handle)
-    {
+    Service& service(platform::IOServiceHandle handle) {
         std::lock_guard guard(mutex_);
         return *find(handle);
     }
@@ -127,8 +115,7 @@ public:
     std::optional<std::uint32_t> lastInfoOptions;
 
 private:
-    Service* find(platform::IOServiceHandle handle)
-    {
+    Service* find(platform::IOServiceHandle handle) {
         for (auto& [candidate, service] : services)
             if (candidate == handle) return &service;
         return nullptr;

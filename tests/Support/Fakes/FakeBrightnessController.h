@@ -31,8 +31,7 @@ public:
     // For code that must never change brightness: every write is a test failure.
     bool writesForbidden = false;
 
-    std::optional<DisplayControlError> setBrightness(DisplayID displayID, double value) override
-    {
+    std::optional<DisplayControlError> setBrightness(DisplayID displayID, double value) override {
         if (writesForbidden) ADD_FAILURE() << "brightness must not be changed here (display " << displayID << ")";
         if (beforeWrite) beforeWrite(displayID, value);
         std::lock_guard guard(mutex_);
@@ -42,8 +41,7 @@ public:
         levels[displayID] = value;
         return std::nullopt;
     }
-    std::optional<double> brightness(DisplayID displayID) override
-    {
+    std::optional<double> brightness(DisplayID displayID) override {
         std::lock_guard guard(mutex_);
         reads_.push_back(displayID);
         const auto level = levels.find(displayID);
@@ -51,13 +49,11 @@ public:
         return level->second;
     }
 
-    std::vector<DisplayID> reads() const
-    {
+    std::vector<DisplayID> reads() const {
         std::lock_guard guard(mutex_);
         return reads_;
     }
-    std::vector<Write> writes() const
-    {
+    std::vector<Write> writes() const {
         std::lock_guard guard(mutex_);
         return writes_;
     }

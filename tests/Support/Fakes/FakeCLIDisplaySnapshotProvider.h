@@ -13,8 +13,7 @@ public:
     std::vector<DisplaySnapshot> displays;
     std::vector<bool> brightnessRequests;
 
-    std::vector<DisplaySnapshot> activeCLIDisplays(BrightnessControlling&, bool includeHardwareBrightness) override
-    {
+    std::vector<DisplaySnapshot> activeCLIDisplays(BrightnessControlling&, bool includeHardwareBrightness) override {
         brightnessRequests.push_back(includeHardwareBrightness);
         return displays;
     }

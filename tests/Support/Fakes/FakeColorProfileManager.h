@@ -41,8 +41,7 @@ public:
     // Called inside each change, with the write lock held as the real manager holds it.
     std::function<void()> duringChange;
 
-    ColorProfileStateResult profileState(const DisplaySnapshot& display) const override
-    {
+    ColorProfileStateResult profileState(const DisplaySnapshot& display) const override {
         int number;
         {
             std::lock_guard lock(mutex_);
@@ -56,42 +55,36 @@ public:
     }
 
     std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile& profile,
-                                                             const DisplaySnapshot&) const override
-    {
+                                                             const DisplaySnapshot&) const override {
         std::lock_guard write(ColorSyncColorProfileManager::writeLock());
         return change({"set", profile, std::nullopt, std::nullopt}, profile);
     }
 
-    std::optional<ColorProfileChangeError> setDefaultProfile(const DisplayColorProfile& profile, const DisplaySnapshot&,
-                                                             const std::string& expectedDisplayUUID,
-                                                             const DisplayColorProfile& previousCurrentProfile) const override
-    {
+    std::optional<ColorProfileChangeError> setDefaultProfile(
+        const DisplayColorProfile& profile, const DisplaySnapshot&, const std::string& expectedDisplayUUID,
+        const DisplayColorProfile& previousCurrentProfile) const override {
         std::lock_guard write(ColorSyncColorProfileManager::writeLock());
         return change({"set", profile, expectedDisplayUUID, previousCurrentProfile}, profile);
     }
 
     std::optional<ColorProfileChangeError> restoreFactoryProfileUnlocked(
         const DisplaySnapshot&, const std::optional<std::string>& expectedDisplayUUID,
-        const std::optional<DisplayColorProfile>& previousCurrentProfile) const override
-    {
+        const std::optional<DisplayColorProfile>& previousCurrentProfile) const override {
         return change({"restoreFactory", std::nullopt, expectedDisplayUUID, previousCurrentProfile}, std::nullopt);
     }
 
-    std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot& display) const override
-    {
+    std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot& display) const override {
         std::lock_guard write(ColorSyncColorProfileManager::writeLock());
         return restoreFactoryProfileUnlocked(display, std::nullopt, std::nullopt);
     }
 
-    std::vector<Change> changes() const
-    {
+    std::vector<Change> changes() const {
         std::lock_guard lock(mutex_);
         return changes_;
     }
 
     // Makes `profile` (or the factory profile) the current one.
-    void makeCurrent(const std::optional<DisplayColorProfile>& profile) const
-    {
+    void makeCurrent(const std::optional<DisplayColorProfile>& profile) const {
         auto found = profiles.end();
         if (profile) {
             found = std::find_if(profiles.begin(), profiles.end(), [&](const auto& p) { return p.id == profile->id; });
@@ -107,8 +100,8 @@ public:
     }
 
 private:
-    std::optional<ColorProfileChangeError> change(Change record, const std::optional<DisplayColorProfile>& target) const
-    {
+    std::optional<ColorProfileChangeError> change(Change record,
+                                                  const std::optional<DisplayColorProfile>& target) const {
         {
             std::lock_guard lock(mutex_);
             changes_.push_back(std::move(record));

@@ -17,8 +17,7 @@ using platform::ColorSyncConstant;
 using platform::ColorSyncDictionary;
 using platform::ColorSyncValue;
 
-inline std::string keyOf(ColorSyncConstant constant)
-{
+inline std::string keyOf(ColorSyncConstant constant) {
     return platform::colorSyncConstantValue(constant);
 }
 
@@ -32,8 +31,7 @@ struct FakeProfileEntry {
     bool isFactory = false;
     std::optional<std::string> modeDescription = std::nullopt;
 
-    ColorSyncDictionary dictionary() const
-    {
+    ColorSyncDictionary dictionary() const {
         ColorSyncDictionary info{
             {keyOf(ColorSyncConstant::deviceClass), std::string(keyOf(ColorSyncConstant::displayDeviceClass))},
             {keyOf(ColorSyncConstant::deviceID), platform::ColorSyncUUID(displayUUID)},
@@ -66,30 +64,26 @@ public:
     std::function<void()> onIterate;
     std::function<void()> onWrite;
 
-    std::optional<std::string> constant(ColorSyncConstant which) override
-    {
+    std::optional<std::string> constant(ColorSyncConstant which) override {
         if (missingConstants.count(which) != 0) return std::nullopt;
         return keyOf(which);
     }
 
-    void iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit) override
-    {
+    void iterateDeviceProfiles(const std::function<bool(const ColorSyncDictionary& info)>& visit) override {
         if (onIterate) onIterate();
         for (const auto& entry : entries)
             if (!visit(entry)) break;
     }
 
     bool setCustomProfiles(const std::string& deviceClass, const platform::ColorSyncUUID& deviceID,
-                           const ColorSyncDictionary& profiles) override
-    {
+                           const ColorSyncDictionary& profiles) override {
         if (onWrite) onWrite();
         std::lock_guard lock(mutex_);
         writes_.push_back({deviceClass, deviceID, profiles});
         return acceptsWrites;
     }
 
-    std::optional<std::string> profileDescription(const platform::ColorSyncFileURL& url) override
-    {
+    std::optional<std::string> profileDescription(const platform::ColorSyncFileURL& url) override {
         auto found = descriptions.find(url.path);
         if (found == descriptions.end()) return std::nullopt;
         return found->second;
@@ -101,8 +95,7 @@ public:
     bool startProfileChangeWatcher() override { return false; }
     void stopProfileChangeWatcher() override {}
 
-    std::vector<Write> writes() const
-    {
+    std::vector<Write> writes() const {
         std::lock_guard lock(mutex_);
         return writes_;
     }

@@ -22,19 +22,16 @@ public:
     // Every read of an unscripted code answers at once with `current` = the code byte of 100.
     // Each read moves the clock on by `secondsPerRead` before it answers.
     void setSecondsPerRead(double seconds) { secondsPerRead_ = seconds; }
-    void answer(DDCVCPCode code, DDCControlResult result)
-    {
+    void answer(DDCVCPCode code, DDCControlResult result) {
         std::lock_guard guard(mutex_);
         scripted_[code] = std::move(result);
     }
     // The read of `code` does not come back until `finishHangingRead` is called.
-    void hang(DDCVCPCode code)
-    {
+    void hang(DDCVCPCode code) {
         std::lock_guard guard(mutex_);
         hanging_.emplace(code, PendingResult<DDCControlResult>());
     }
-    void finishHangingRead(DDCVCPCode code, DDCControlResult result)
-    {
+    void finishHangingRead(DDCVCPCode code, DDCControlResult result) {
         PendingResult<DDCControlResult> pending;
         {
             std::lock_guard guard(mutex_);
@@ -42,14 +39,12 @@ public:
         }
         pending.resolve(std::move(result));
     }
-    std::vector<DDCVCPCode> readCodes() const
-    {
+    std::vector<DDCVCPCode> readCodes() const {
         std::lock_guard guard(mutex_);
         return reads_;
     }
 
-    PendingResult<DDCControlResult> read(DisplayID, DDCVCPCode code, const CancellationToken& cancellation) override
-    {
+    PendingResult<DDCControlResult> read(DisplayID, DDCVCPCode code, const CancellationToken& cancellation) override {
         EXPECT_FALSE(cancellation.isCancelled()) << "a dump read is never started cancelled";
         std::optional<DDCControlResult> result;
         {
@@ -59,8 +54,8 @@ public:
                 return found->second;
             }
             const auto found = scripted_.find(code);
-            result = found != scripted_.end() ? found->second
-                                              : DDCControlResult(DDCControlValue{code, rawValue(code), 100});
+            result =
+                found != scripted_.end() ? found->second : DDCControlResult(DDCControlValue{code, rawValue(code), 100});
         }
         clock_.advance(secondsPerRead_);
         PendingResult<DDCControlResult> answered;
@@ -69,20 +64,17 @@ public:
     }
 
     PendingResult<DDCSnapshot> probe(DisplayID, const CancellationToken&) override { return unexpected<DDCSnapshot>(); }
-    PendingResult<DDCSnapshot> probeBrightness(DisplayID, const CancellationToken&) override
-    {
+    PendingResult<DDCSnapshot> probeBrightness(DisplayID, const CancellationToken&) override {
         return unexpected<DDCSnapshot>();
     }
-    PendingResult<DDCControlResult> write(DisplayID, DDCVCPCode, std::uint16_t, const CancellationToken&) override
-    {
+    PendingResult<DDCControlResult> write(DisplayID, DDCVCPCode, std::uint16_t, const CancellationToken&) override {
         return unexpected<DDCControlResult>();
     }
     void invalidateConnectionTokens() override { ADD_FAILURE() << "a dump invalidates nothing"; }
 
 private:
     template <typename T>
-    static PendingResult<T> unexpected()
-    {
+    static PendingResult<T> unexpected() {
         ADD_FAILURE() << "a dump only reads";
         return PendingResult<T>();
     }

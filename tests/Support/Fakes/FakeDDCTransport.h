@@ -25,9 +25,9 @@ namespace ulvo::test {
 class FakeDDCTransport final : public DDCTransporting {
 public:
     struct Call {
-        std::string operation;  // "availability", "read" or "write"
+        std::string operation; // "availability", "read" or "write"
         std::uint32_t displayID = 0;
-        std::uint64_t registryID = 0;  // 0 for the availability of an unresolved display
+        std::uint64_t registryID = 0; // 0 for the availability of an unresolved display
         std::optional<DDCVCPCode> code;
         std::thread::id thread;
     };
@@ -35,44 +35,37 @@ public:
     // --- scripting (before the calls it concerns) ---
 
     // Display `displayID` is reached through the I2C service `registryID` at the current epoch.
-    void connect(std::uint32_t displayID, std::uint64_t registryID)
-    {
+    void connect(std::uint32_t displayID, std::uint64_t registryID) {
         std::lock_guard guard(mutex_);
         registryByDisplay_[displayID] = registryID;
     }
     // A connection that is resolved with the given epoch whatever the current one is.
-    void connectAtEpoch(std::uint32_t displayID, std::uint64_t registryID, std::uint64_t epoch)
-    {
+    void connectAtEpoch(std::uint32_t displayID, std::uint64_t registryID, std::uint64_t epoch) {
         std::lock_guard guard(mutex_);
         registryByDisplay_[displayID] = registryID;
         pinnedEpochByDisplay_[displayID] = epoch;
     }
-    void setUnresolvedAvailability(std::uint32_t displayID, DDCTransportAvailability availability)
-    {
+    void setUnresolvedAvailability(std::uint32_t displayID, DDCTransportAvailability availability) {
         std::lock_guard guard(mutex_);
         unresolvedAvailability_[displayID] = availability;
     }
-    void setConnectionAvailability(std::uint64_t registryID, DDCTransportAvailability availability)
-    {
+    void setConnectionAvailability(std::uint64_t registryID, DDCTransportAvailability availability) {
         std::lock_guard guard(mutex_);
         connectionAvailability_[registryID] = availability;
     }
     // The answer to a read of `code` on `registryID`; unscripted codes answer -8.
-    void setRead(std::uint64_t registryID, DDCVCPCode code, DDCTransportReadResult result)
-    {
+    void setRead(std::uint64_t registryID, DDCVCPCode code, DDCTransportReadResult result) {
         std::lock_guard guard(mutex_);
         reads_[{registryID, code}] = result;
     }
     // The status of a write of `code`; unscripted writes succeed and the monitor then reads back
     // the value written, out of 100.
-    void setWriteStatus(std::uint64_t registryID, DDCVCPCode code, std::int32_t status)
-    {
+    void setWriteStatus(std::uint64_t registryID, DDCVCPCode code, std::int32_t status) {
         std::lock_guard guard(mutex_);
         writeStatus_[{registryID, code}] = status;
     }
     // A read of `code` that takes `seconds` on `sleeper` (virtual time) before it answers.
-    void setReadDelay(DDCVCPCode code, Sleeper& sleeper, double seconds)
-    {
+    void setReadDelay(DDCVCPCode code, Sleeper& sleeper, double seconds) {
         std::lock_guard guard(mutex_);
         readDelays_[code] = {&sleeper, seconds};
     }
@@ -80,13 +73,11 @@ public:
     // --- the gate ---
 
     // While closed, every availability, read and write call waits at the gate.
-    void closeGate()
-    {
+    void closeGate() {
         std::lock_guard guard(mutex_);
         gateOpen_ = false;
     }
-    void openGate()
-    {
+    void openGate() {
         {
             std::lock_guard guard(mutex_);
             gateOpen_ = true;
@@ -95,36 +86,31 @@ public:
     }
     // Lets exactly one call through, keeping the gate closed: the oldest held one, or the next
     // to arrive. Returns once it has passed (false when that takes beyond the safety net).
-    bool letOneThrough(std::chrono::milliseconds safety = std::chrono::seconds(10))
-    {
+    bool letOneThrough(std::chrono::milliseconds safety = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex_);
         ++permits_;
         changed_.notify_all();
         return changed_.wait_for(lock, safety, [&] { return permits_ == 0; });
     }
     // Waits (real time, as a safety net only) until exactly `count` calls are held at the gate.
-    bool waitForHeld(std::size_t count, std::chrono::milliseconds safety = std::chrono::seconds(10))
-    {
+    bool waitForHeld(std::size_t count, std::chrono::milliseconds safety = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, safety, [&] { return held_.size() == count; });
     }
-    std::vector<Call> heldCalls() const
-    {
+    std::vector<Call> heldCalls() const {
         std::lock_guard guard(mutex_);
         return {held_.begin(), held_.end()};
     }
 
     // --- what happened ---
 
-    std::vector<Call> calls() const
-    {
+    std::vector<Call> calls() const {
         std::lock_guard guard(mutex_);
         return calls_;
     }
     int connectionContextCalls() const { return contextCalls_.load(); }
     // The most calls ever in flight at once on one connection.
-    int maximumInFlight(std::uint64_t registryID) const
-    {
+    int maximumInFlight(std::uint64_t registryID) const {
         std::lock_guard guard(mutex_);
         const auto found = maximumInFlight_.find(registryID);
         return found == maximumInFlight_.end() ? 0 : found->second;
@@ -132,8 +118,7 @@ public:
 
     // --- DDCTransporting ---
 
-    std::optional<DDCConnectionContext> connectionContext(std::uint32_t displayID) override
-    {
+    std::optional<DDCConnectionContext> connectionContext(std::uint32_t displayID) override {
         ++contextCalls_;
         std::lock_guard guard(mutex_);
         const auto found = registryByDisplay_.find(displayID);
@@ -145,16 +130,14 @@ public:
         return DDCConnectionContext::make(displayID, DDCConnectionToken{found->second, epoch});
     }
 
-    DDCTransportAvailability availability(std::uint32_t displayID) override
-    {
+    DDCTransportAvailability availability(std::uint32_t displayID) override {
         const Visit visit(*this, {"availability", displayID, 0, std::nullopt, std::this_thread::get_id()});
         std::lock_guard guard(mutex_);
         const auto found = unresolvedAvailability_.find(displayID);
         return found != unresolvedAvailability_.end() ? found->second : DDCTransportAvailability{-2, 0};
     }
 
-    DDCTransportAvailability availability(const DDCConnectionContext& connection) override
-    {
+    DDCTransportAvailability availability(const DDCConnectionContext& connection) override {
         const Visit visit(*this, {"availability", connection.displayID, connection.token.framebufferRegistryID,
                                   std::nullopt, std::this_thread::get_id()});
         std::lock_guard guard(mutex_);
@@ -165,8 +148,7 @@ public:
         return found != connectionAvailability_.end() ? found->second : DDCTransportAvailability{0, 1};
     }
 
-    DDCTransportReadResult read(const DDCConnectionContext& connection, DDCVCPCode code) override
-    {
+    DDCTransportReadResult read(const DDCConnectionContext& connection, DDCVCPCode code) override {
         const Visit visit(*this, {"read", connection.displayID, connection.token.framebufferRegistryID, code,
                                   std::this_thread::get_id()});
         std::pair<Sleeper*, double> delay{nullptr, 0};
@@ -187,8 +169,7 @@ public:
         return found != reads_.end() ? found->second : DDCTransportReadResult{-8, 0, 0};
     }
 
-    std::int32_t write(const DDCConnectionContext& connection, DDCVCPCode code, std::uint16_t value) override
-    {
+    std::int32_t write(const DDCConnectionContext& connection, DDCVCPCode code, std::uint16_t value) override {
         const Visit visit(*this, {"write", connection.displayID, connection.token.framebufferRegistryID, code,
                                   std::this_thread::get_id()});
         std::lock_guard guard(mutex_);
@@ -210,8 +191,7 @@ private:
     // One transport call: recorded, held at the gate while it is closed, counted in flight.
     class Visit {
     public:
-        Visit(FakeDDCTransport& transport, Call call) : transport_(transport), registryID_(call.registryID)
-        {
+        Visit(FakeDDCTransport& transport, Call call) : transport_(transport), registryID_(call.registryID) {
             std::unique_lock lock(transport_.mutex_);
             transport_.calls_.push_back(call);
             const auto ticket = transport_.nextTicket_++;
@@ -237,8 +217,7 @@ private:
             maximum = std::max(maximum, inFlight);
             transport_.changed_.notify_all();
         }
-        ~Visit()
-        {
+        ~Visit() {
             std::lock_guard guard(transport_.mutex_);
             --transport_.inFlight_[registryID_];
         }

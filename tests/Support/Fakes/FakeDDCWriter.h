@@ -34,15 +34,11 @@ public:
     explicit FakeDDCWriter(const Clock& clock) : clock_(clock), start_(clock.monotonicNow()) {}
 
     PendingResult<DDCControlResult> write(DisplayID displayID, DDCVCPCode code, std::uint16_t value,
-                                          const CancellationToken& cancellation) override
-    {
+                                          const CancellationToken& cancellation) override {
         return record(displayID, std::nullopt, code, value, cancellation);
     }
 
-    double elapsed() const
-    {
-        return std::chrono::duration<double>(clock_.monotonicNow() - start_).count();
-    }
+    double elapsed() const { return std::chrono::duration<double>(clock_.monotonicNow() - start_).count(); }
 
     std::vector<RecordedDDCWrite> writes;
     // When set, the next write throws this text instead of starting.
@@ -51,8 +47,7 @@ public:
 protected:
     PendingResult<DDCControlResult> record(DisplayID displayID, std::optional<DDCConnectionToken> expectedToken,
                                            DDCVCPCode code, std::uint16_t value,
-                                           const CancellationToken& cancellation)
-    {
+                                           const CancellationToken& cancellation) {
         if (throwOnNextWrite) {
             const auto text = *throwOnNextWrite;
             throwOnNextWrite.reset();
@@ -73,10 +68,8 @@ public:
     using FakeDDCWriter::FakeDDCWriter;
     using FakeDDCWriter::write;
 
-    PendingResult<DDCControlResult> write(DisplayID displayID, const DDCConnectionToken& expectedToken,
-                                          DDCVCPCode code, std::uint16_t value,
-                                          const CancellationToken& cancellation) override
-    {
+    PendingResult<DDCControlResult> write(DisplayID displayID, const DDCConnectionToken& expectedToken, DDCVCPCode code,
+                                          std::uint16_t value, const CancellationToken& cancellation) override {
         return record(displayID, expectedToken, code, value, cancellation);
     }
 

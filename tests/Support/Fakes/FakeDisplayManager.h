@@ -18,8 +18,8 @@ class FakeDisplayManager final : public DisplayManaging {
 public:
     std::vector<DisplaySnapshot> displays;
 
-    std::vector<DisplaySnapshot> activeDisplays(BrightnessControlling&, const DisplaySnapshotRequest& request) override
-    {
+    std::vector<DisplaySnapshot> activeDisplays(BrightnessControlling&,
+                                                const DisplaySnapshotRequest& request) override {
         {
             std::lock_guard guard(mutex_);
             requests_.push_back(request);
@@ -35,13 +35,11 @@ public:
         return result;
     }
     std::map<DisplayID, std::string> screenNamesByDisplayID() override { return {}; }
-    std::optional<DisplayControlError> setMode(const DisplayModeSnapshot&, DisplayID) override
-    {
+    std::optional<DisplayControlError> setMode(const DisplayModeSnapshot&, DisplayID) override {
         return DisplayControlError::modeNotFound();
     }
 
-    std::vector<DisplaySnapshotRequest> requests() const
-    {
+    std::vector<DisplaySnapshotRequest> requests() const {
         std::lock_guard guard(mutex_);
         return requests_;
     }

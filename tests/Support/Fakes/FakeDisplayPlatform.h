@@ -28,8 +28,7 @@ struct FakeDisplay {
 };
 
 inline FakeDisplay fakeDisplay(platform::DisplayID id, std::uint32_t vendor, std::uint32_t model, std::uint32_t serial,
-                               bool isMain, bool isBuiltin, platform::PlatformRect bounds = {})
-{
+                               bool isMain, bool isBuiltin, platform::PlatformRect bounds = {}) {
     FakeDisplay display;
     display.id = id;
     display.vendor = vendor;
@@ -43,8 +42,7 @@ inline FakeDisplay fakeDisplay(platform::DisplayID id, std::uint32_t vendor, std
 
 inline platform::DisplayMode platformMode(std::int32_t id, std::int64_t width, std::int64_t height,
                                           std::int64_t pixelWidth, std::int64_t pixelHeight, double refreshRate,
-                                          std::uint32_t ioFlags = 3)
-{
+                                          std::uint32_t ioFlags = 3) {
     return {id, width, height, pixelWidth, pixelHeight, refreshRate, ioFlags};
 }
 
@@ -60,14 +58,12 @@ public:
     std::vector<std::pair<platform::DisplayID, platform::DisplayMode>> modeSwitches;
 
     // "currentMode <n>", "allModes <n> <duplicates?>" for every mode read.
-    std::vector<std::string> modeReads() const
-    {
+    std::vector<std::string> modeReads() const {
         std::lock_guard guard(mutex_);
         return modeReads_;
     }
 
-    platform::DisplayListResult activeDisplayList() override
-    {
+    platform::DisplayListResult activeDisplayList() override {
         platform::DisplayListResult result;
         result.error = listError;
         if (listError == 0) {
@@ -80,38 +76,35 @@ public:
     std::uint32_t serialNumber(platform::DisplayID id) override { return find(id) ? find(id)->serial : 0; }
     bool isMain(platform::DisplayID id) override { return find(id) && find(id)->isMain; }
     bool isBuiltin(platform::DisplayID id) override { return find(id) && find(id)->isBuiltin; }
-    platform::PlatformRect bounds(platform::DisplayID id) override { return find(id) ? find(id)->bounds : platform::PlatformRect{}; }
-    std::optional<std::string> displayUUID(platform::DisplayID id) override
-    {
+    platform::PlatformRect bounds(platform::DisplayID id) override {
+        return find(id) ? find(id)->bounds : platform::PlatformRect{};
+    }
+    std::optional<std::string> displayUUID(platform::DisplayID id) override {
         const auto found = uuids.find(id);
         if (found == uuids.end()) return std::nullopt;
         return found->second;
     }
     std::optional<std::string> colorSpaceName(platform::DisplayID) override { return std::nullopt; }
 
-    std::optional<platform::DisplayMode> currentMode(platform::DisplayID id) override
-    {
+    std::optional<platform::DisplayMode> currentMode(platform::DisplayID id) override {
         log("currentMode " + std::to_string(id));
         return find(id) ? find(id)->currentMode : std::nullopt;
     }
-    std::optional<std::vector<platform::DisplayMode>> allModes(platform::DisplayID id, bool duplicates) override
-    {
+    std::optional<std::vector<platform::DisplayMode>> allModes(platform::DisplayID id, bool duplicates) override {
         log("allModes " + std::to_string(id) + (duplicates ? " with duplicates" : " without duplicates"));
         return find(id) ? find(id)->modes : std::nullopt;
     }
-    std::int32_t setMode(platform::DisplayID id, const platform::DisplayMode& mode) override
-    {
+    std::int32_t setMode(platform::DisplayID id, const platform::DisplayMode& mode) override {
         modeSwitches.emplace_back(id, mode);
         return setModeResult;
     }
 
     std::int32_t beginConfiguration(platform::DisplayConfigurationRef*) override { return 1006; }
-    std::int32_t configureOrigin(platform::DisplayConfigurationRef, platform::DisplayID, std::int32_t, std::int32_t) override
-    {
+    std::int32_t configureOrigin(platform::DisplayConfigurationRef, platform::DisplayID, std::int32_t,
+                                 std::int32_t) override {
         return 1006;
     }
-    std::int32_t completeConfiguration(platform::DisplayConfigurationRef, platform::DisplayConfigureOption) override
-    {
+    std::int32_t completeConfiguration(platform::DisplayConfigurationRef, platform::DisplayConfigureOption) override {
         return 1006;
     }
     std::int32_t cancelConfiguration(platform::DisplayConfigurationRef) override { return 1006; }
@@ -119,8 +112,7 @@ public:
     std::vector<platform::ScreenDescription> screens() override { return screenList; }
     std::optional<platform::PlatformPoint> cursorLocation() override { return std::nullopt; }
 
-    platform::ReconfigurationRegistration registerReconfigurationCallback(platform::ReconfigurationCallback) override
-    {
+    platform::ReconfigurationRegistration registerReconfigurationCallback(platform::ReconfigurationCallback) override {
         return {1006, 0};
     }
     std::int32_t removeReconfigurationCallback(platform::ReconfigurationCallbackToken) override { return 1006; }
@@ -129,13 +121,11 @@ public:
     void stopReconfigurationWatcher() override {}
 
 private:
-    const FakeDisplay* find(platform::DisplayID id) const
-    {
+    const FakeDisplay* find(platform::DisplayID id) const {
         const auto found = std::find_if(displays.begin(), displays.end(), [&](const auto& d) { return d.id == id; });
         return found == displays.end() ? nullptr : &*found;
     }
-    void log(std::string call)
-    {
+    void log(std::string call) {
         std::lock_guard guard(mutex_);
         modeReads_.push_back(std::move(call));
     }

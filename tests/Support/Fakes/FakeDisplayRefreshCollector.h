@@ -11,8 +11,7 @@ namespace ulvo::test {
 // Hands out one pending result per collection, resolved by the test.
 class FakeDisplayRefreshCollector final : public DisplayRefreshCollecting {
 public:
-    PendingResult<DisplayFullRefreshResult> collectFullRefresh(const std::map<DisplayID, std::string>&) override
-    {
+    PendingResult<DisplayFullRefreshResult> collectFullRefresh(const std::map<DisplayID, std::string>&) override {
         pending.emplace_back();
         return pending.back();
     }

@@ -21,8 +21,7 @@ public:
 
     explicit FakeExecutor(Mode mode = Mode::runsInline) : mode_(mode) {}
 
-    bool execute(std::function<void()> task) override
-    {
+    bool execute(std::function<void()> task) override {
         {
             std::lock_guard lock(mutex_);
             if (mode_ == Mode::holds) {
@@ -35,8 +34,7 @@ public:
     }
 
     // Runs the held tasks in order, including those they hand over, until none is left.
-    void runAll()
-    {
+    void runAll() {
         while (true) {
             std::function<void()> task;
             {

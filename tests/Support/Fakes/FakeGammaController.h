@@ -31,20 +31,17 @@ public:
     bool verifiedWritesForbidden = false;
     bool restoreForbidden = false;
 
-    GammaTransferTables makeTransferTables(const ColorAdjustment& adjustment) const override
-    {
+    GammaTransferTables makeTransferTables(const ColorAdjustment& adjustment) const override {
         return ulvo::makeTransferTables(adjustment, 256);
     }
-    std::optional<DisplayControlError> apply(const ColorAdjustment& adjustment, DisplayID to) const override
-    {
+    std::optional<DisplayControlError> apply(const ColorAdjustment& adjustment, DisplayID to) const override {
         if (const auto code = refusing.find(to); code != refusing.end())
             return DisplayControlError::coreGraphics(code->second);
         std::lock_guard lock(mutex_);
         writes_.emplace_back(to, adjustment);
         return std::nullopt;
     }
-    GammaVerifiedWriteResult applyWithReadBack(const ColorAdjustment&, DisplayID to, std::uint64_t) const override
-    {
+    GammaVerifiedWriteResult applyWithReadBack(const ColorAdjustment&, DisplayID to, std::uint64_t) const override {
         if (verifiedWritesForbidden) {
             ADD_FAILURE() << "this code writes without read-back";
             return GammaCancellationError{};
@@ -62,30 +59,25 @@ public:
     }
     std::uint64_t currentOperationGeneration() const override { return 0; }
     void invalidatePendingOperations() const override {}
-    void restoreColorSyncSettings() const override
-    {
+    void restoreColorSyncSettings() const override {
         if (restoreForbidden) ADD_FAILURE() << "unexpected ColorSync restore";
     }
 
     // Plain writes, in order.
-    std::vector<std::pair<DisplayID, ColorAdjustment>> writes() const
-    {
+    std::vector<std::pair<DisplayID, ColorAdjustment>> writes() const {
         std::lock_guard lock(mutex_);
         return writes_;
     }
     // The displays of the verified writes, in order, and the threads they ran on.
-    std::vector<DisplayID> verifiedDisplays() const
-    {
+    std::vector<DisplayID> verifiedDisplays() const {
         std::lock_guard lock(mutex_);
         return verifiedDisplays_;
     }
-    std::vector<std::thread::id> threads() const
-    {
+    std::vector<std::thread::id> threads() const {
         std::lock_guard lock(mutex_);
         return threads_;
     }
-    int mostAtOnce() const
-    {
+    int mostAtOnce() const {
         std::lock_guard lock(mutex_);
         return mostAtOnce_;
     }

@@ -34,23 +34,21 @@ public:
     std::uint32_t gammaTableCapacity(platform::DisplayID) override { return capacity; }
 
     std::int32_t setTransferTables(platform::DisplayID display, std::span<const float> red,
-                                   std::span<const float> green, std::span<const float> blue) override
-    {
+                                   std::span<const float> green, std::span<const float> blue) override {
         if (onSet) onSet(display);
         std::lock_guard lock(mutex_);
         ++setCalls_;
         if (setError != 0) return setError;
         if (const auto failure = failingDisplays.find(display); failure != failingDisplays.end())
             return failure->second;
-        platform::GammaTransferTables tables{{red.begin(), red.end()}, {green.begin(), green.end()},
-                                             {blue.begin(), blue.end()}};
+        platform::GammaTransferTables tables{
+            {red.begin(), red.end()}, {green.begin(), green.end()}, {blue.begin(), blue.end()}};
         loaded_[display] = tables;
         writes_.push_back({display, std::move(tables)});
         return 0;
     }
 
-    platform::GammaReadResult getTransferTables(platform::DisplayID display, std::uint32_t count) override
-    {
+    platform::GammaReadResult getTransferTables(platform::DisplayID display, std::uint32_t count) override {
         {
             std::lock_guard lock(mutex_);
             ++readCalls_;
@@ -70,43 +68,36 @@ public:
         return result;
     }
 
-    void restoreColorSyncSettings() override
-    {
+    void restoreColorSyncSettings() override {
         std::lock_guard lock(mutex_);
         ++restoreCalls_;
         loaded_.clear();
     }
 
     // The tables last loaded per display.
-    std::map<platform::DisplayID, platform::GammaTransferTables> loaded() const
-    {
+    std::map<platform::DisplayID, platform::GammaTransferTables> loaded() const {
         std::lock_guard lock(mutex_);
         return loaded_;
     }
-    std::vector<Write> writes() const
-    {
+    std::vector<Write> writes() const {
         std::lock_guard lock(mutex_);
         return writes_;
     }
-    int setCalls() const
-    {
+    int setCalls() const {
         std::lock_guard lock(mutex_);
         return setCalls_;
     }
-    int readCalls() const
-    {
+    int readCalls() const {
         std::lock_guard lock(mutex_);
         return readCalls_;
     }
-    int restoreCalls() const
-    {
+    int restoreCalls() const {
         std::lock_guard lock(mutex_);
         return restoreCalls_;
     }
 
     // `table` sampled at `count` evenly spaced input levels by linear interpolation.
-    static std::vector<float> resample(const std::vector<float>& table, std::uint32_t count)
-    {
+    static std::vector<float> resample(const std::vector<float>& table, std::uint32_t count) {
         std::vector<float> result(count);
         const double last = static_cast<double>(table.size() - 1);
         for (std::uint32_t i = 0; i < count; ++i) {

@@ -35,8 +35,7 @@ public:
     std::map<std::string, FakeI2CBus> buses; // by device file name
     std::shared_ptr<FakeI2CBusLog> log = std::make_shared<FakeI2CBusLog>();
 
-    platform::I2CBusOpenResult open(const std::filesystem::path& device) override
-    {
+    platform::I2CBusOpenResult open(const std::filesystem::path& device) override {
         log->events.push_back("open " + device.filename().string());
         auto found = buses.find(device.filename().string());
         if (found == buses.end()) return {nullptr, ENOENT};
@@ -49,21 +48,18 @@ private:
     public:
         Connection(FakeI2CBus& bus, std::shared_ptr<FakeI2CBusLog> log) : bus_(bus), log_(std::move(log)) {}
         bool supportsPlainI2C() override { return bus_.plainI2C; }
-        int selectChip(std::uint8_t chip) override
-        {
+        int selectChip(std::uint8_t chip) override {
             log_->events.push_back("chip " + std::to_string(chip));
             chip_ = chip;
             return bus_.chipErrors.count(chip) ? bus_.chipErrors[chip] : 0;
         }
-        int write(std::span<const std::uint8_t> bytes) override
-        {
+        int write(std::span<const std::uint8_t> bytes) override {
             std::string text = "write";
             for (auto byte : bytes) text += " " + std::to_string(byte);
             log_->events.push_back(text);
             return bus_.writeErrors.count(chip_) ? bus_.writeErrors[chip_] : (bus_.answers.count(chip_) ? 0 : ENXIO);
         }
-        int read(std::span<std::uint8_t> buffer) override
-        {
+        int read(std::span<std::uint8_t> buffer) override {
             log_->events.push_back("read " + std::to_string(buffer.size()));
             if (bus_.readErrors.count(chip_)) return bus_.readErrors[chip_];
             auto found = bus_.answers.find(chip_);

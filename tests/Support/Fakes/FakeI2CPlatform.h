@@ -21,30 +21,26 @@ public:
 
     explicit FakeI2CPlatform(std::shared_ptr<platform::I2CPlatform> inner) : inner_(std::move(inner)) {}
 
-    platform::I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override
-    {
+    platform::I2CDisplayIdentityResult displayIdentity(std::uint32_t displayID) override {
         ++identityCalls;
         if (beforeIdentity) beforeIdentity();
         return inner_->displayIdentity(displayID);
     }
 
-    platform::I2CFramebufferResult framebuffer(std::uint32_t displayID) override
-    {
+    platform::I2CFramebufferResult framebuffer(std::uint32_t displayID) override {
         ++framebufferCalls;
         auto result = inner_->framebuffer(displayID);
         if (alterFramebuffer) alterFramebuffer(result);
         return result;
     }
 
-    platform::I2CServicesResult services() override
-    {
+    platform::I2CServicesResult services() override {
         ++servicesCalls;
         return inner_->services();
     }
 
     platform::I2CTransferResult transfer(const platform::I2CTarget& target,
-                                         const platform::I2CTransfer& transfer) override
-    {
+                                         const platform::I2CTransfer& transfer) override {
         auto result = inner_->transfer(target, transfer);
         if (alterTransfer) alterTransfer(target, result);
         transfers.push_back({target, transfer, result});

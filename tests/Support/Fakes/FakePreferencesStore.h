@@ -28,8 +28,7 @@ public:
     int loadCount = 0;
     int mutationCount = 0;
 
-    PreferencesLoadResult loadResult() override
-    {
+    PreferencesLoadResult loadResult() override {
         ++loadCount;
         logEvent(log_, "preferences.load");
         PreferencesLoadResult result;
@@ -38,8 +37,7 @@ public:
         return result;
     }
 
-    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override
-    {
+    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override {
         ++mutationCount;
         logEvent(log_, "preferences.mutate");
         if (beforeNextMutation) std::exchange(beforeNextMutation, nullptr)(stored);

@@ -12,8 +12,7 @@ namespace ulvo::test {
 // test scripted, optionally doing something first (as if during the run).
 class FakeProcessLauncher final : public platform::ProcessLauncher {
 public:
-    platform::ProcessRunResult run(const platform::ProcessLaunchRequest& request) override
-    {
+    platform::ProcessRunResult run(const platform::ProcessLaunchRequest& request) override {
         std::lock_guard lock(mutex_);
         requests.push_back(request);
         if (duringRun) duringRun();
@@ -21,8 +20,7 @@ public:
     }
 
     // A child that read its input and exited with `status` after writing `output`.
-    static platform::ProcessRunResult exited(int status, std::string output)
-    {
+    static platform::ProcessRunResult exited(int status, std::string output) {
         platform::ProcessRunResult result;
         result.termination = platform::ProcessExited{status};
         result.standardInputDelivered = true;

@@ -4,26 +4,22 @@
 
 namespace ulvo::test {
 
-std::vector<double> FakeSleeper::sleeps() const
-{
+std::vector<double> FakeSleeper::sleeps() const {
     std::lock_guard lock(mutex_);
     return sleeps_;
 }
 
-void FakeSleeper::clearSleeps()
-{
+void FakeSleeper::clearSleeps() {
     std::lock_guard lock(mutex_);
     sleeps_.clear();
 }
 
-void FakeSleeper::onSleep(std::function<void(double seconds)> observer)
-{
+void FakeSleeper::onSleep(std::function<void(double seconds)> observer) {
     std::lock_guard lock(mutex_);
     observer_ = std::move(observer);
 }
 
-SleepResult FakeSleeper::sleepFor(double seconds, const CancellationToken& cancellation)
-{
+SleepResult FakeSleeper::sleepFor(double seconds, const CancellationToken& cancellation) {
     std::function<void(double)> observer;
     {
         std::lock_guard lock(mutex_);

@@ -21,23 +21,20 @@ public:
 
     const std::string& suiteName() const override { return inner_->suiteName(); }
     platform::UserDefaultsReadResult value(const std::string& key) const override { return inner_->value(key); }
-    platform::UserDefaultsStatus setValue(const std::string& key, const platform::UserDefaultsValue& value) override
-    {
+    platform::UserDefaultsStatus setValue(const std::string& key, const platform::UserDefaultsValue& value) override {
         runHook();
         return inner_->setValue(key, value);
     }
     platform::UserDefaultsStatus removeValue(const std::string& key) override { return inner_->removeValue(key); }
     platform::UserDefaultsUpdateResult updateValue(const std::string& key,
-                                                   const platform::UserDefaultsUpdate& update) override
-    {
+                                                   const platform::UserDefaultsUpdate& update) override {
         runHook();
         return inner_->updateValue(key, update);
     }
     platform::UserDefaultsStatus synchronize() override { return inner_->synchronize(); }
 
 private:
-    void runHook()
-    {
+    void runHook() {
         if (auto hook = std::exchange(beforeNextUpdate, nullptr)) hook();
     }
 

@@ -53,7 +53,8 @@ DDCCapabilityCache DDCCapabilityCache::empty() {
     return DDCCapabilityCache{};
 }
 
-DDCCapabilityEntry DDCCapabilityCache::merge(const DDCSnapshot& snapshot, const DisplaySnapshot& display, Date checkedAt) {
+DDCCapabilityEntry DDCCapabilityCache::merge(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
+                                             Date checkedAt) {
     const auto identity = DisplayIdentity::of(display);
     const auto previous = entriesByDisplayIdentity.find(identity.rawValue);
 

@@ -12,8 +12,8 @@
 namespace ulvo {
 namespace {
 
-std::vector<DDCCapabilityControlRecord> recordsInState(const std::map<std::string, DDCCapabilityControlRecord>& controls,
-                                                       DDCCapabilityControlState state) {
+std::vector<DDCCapabilityControlRecord> recordsInState(
+    const std::map<std::string, DDCCapabilityControlRecord>& controls, DDCCapabilityControlState state) {
     std::vector<DDCCapabilityControlRecord> records;
     for (const auto& [key, record] : controls) {
         if (record.state == state) {
@@ -47,7 +47,8 @@ std::string DDCCapabilityEntry::supportedSummary() const {
     if (codes.empty()) {
         return displayFailureReason.value_or("응답한 모니터 설정 항목 없음");
     }
-    std::sort(codes.begin(), codes.end(), [](DDCVCPCode left, DDCVCPCode right) { return rawValue(left) < rawValue(right); });
+    std::sort(codes.begin(), codes.end(),
+              [](DDCVCPCode left, DDCVCPCode right) { return rawValue(left) < rawValue(right); });
     std::string summary;
     for (const auto code : codes) {
         if (!summary.empty()) {

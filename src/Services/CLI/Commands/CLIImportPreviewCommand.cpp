@@ -27,8 +27,7 @@ using ExitCode = QuillaneCLI::ExitCode;
 
 namespace CLIImportPreviewCommand {
 
-QuillaneLocalHotKeyImportState localHotKeyState(const QuillanePreferences& current)
-{
+QuillaneLocalHotKeyImportState localHotKeyState(const QuillanePreferences& current) {
     QuillaneLocalHotKeyImportState state;
     state.sceneHotKeysEnabled = current.sceneHotKeysEnabled;
     state.emergencyRecoveryHotKeyEnabled = current.emergencyRecoveryHotKeyEnabled;
@@ -41,8 +40,7 @@ QuillaneLocalHotKeyImportState localHotKeyState(const QuillanePreferences& curre
 }
 
 QuillaneChangePlan importPlan(const QuillanePreferences& imported, const std::vector<DisplaySnapshot>& visibleDisplays,
-                              const QuillanePreferences& current)
-{
+                              const QuillanePreferences& current) {
     namespace Builder = QuillaneChangePlanBuilder;
     constexpr auto mode = QuillaneSettingsImportMode::fullWithDisplayMapping;
     const auto draft = QuillaneSettingsImportDraft::fromPreferences(imported);
@@ -59,8 +57,7 @@ QuillaneChangePlan importPlan(const QuillanePreferences& imported, const std::ve
     return plan;
 }
 
-std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json)
-{
+std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& filePath, bool json) {
     // The reader checks the reported size, reads at most one byte more than the limit, and
     // validates the document exactly as the settings window's import does.
     auto loaded = QuillaneSettingsFileLoader::load(filePath);
@@ -90,8 +87,7 @@ std::int32_t emitImportPlanPreview(const QuillaneCLI& cli, const std::string& fi
 
 } // namespace CLIImportPreviewCommand
 
-std::int32_t QuillaneCLI::handlePreview(const std::vector<std::string>& arguments) const
-{
+std::int32_t QuillaneCLI::handlePreview(const std::vector<std::string>& arguments) const {
     const auto parsed = parseOptions(arguments);
     const bool json = parsed.options.json;
     if (parsed.positionals.empty()) {

@@ -2,8 +2,7 @@
 
 namespace ulvo {
 
-std::string cliJoinedText(const std::vector<std::string>& values, std::string_view separator, std::size_t first)
-{
+std::string cliJoinedText(const std::vector<std::string>& values, std::string_view separator, std::size_t first) {
     std::string text;
     for (std::size_t index = first; index < values.size(); ++index) {
         if (index > first) text += separator;

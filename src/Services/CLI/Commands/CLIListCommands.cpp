@@ -16,14 +16,12 @@ namespace {
 
 using ExitCode = QuillaneCLI::ExitCode;
 
-QuillanePreferences loadPreferences(const QuillaneCLI& cli)
-{
+QuillanePreferences loadPreferences(const QuillaneCLI& cli) {
     // Only the record is used; a repair made while loading is not saved from here.
     return cli.loadPreferences();
 }
 
-std::vector<DisplaySnapshot> activeDisplays(const QuillaneCLI& cli, bool includeHardwareBrightness)
-{
+std::vector<DisplaySnapshot> activeDisplays(const QuillaneCLI& cli, bool includeHardwareBrightness) {
     const auto& environment = cli.environment();
     return environment.displayProvider->activeCLIDisplays(*environment.brightnessController, includeHardwareBrightness);
 }
@@ -37,8 +35,7 @@ struct TargetChoice {
 };
 
 TargetChoice chooseTarget(const QuillaneCLI& cli, const QuillaneCLI::ParsedArguments& parsed,
-                          const std::string& command, const std::string& targetsHint)
-{
+                          const std::string& command, const std::string& targetsHint) {
     const bool json = parsed.options.json;
     if (parsed.positionals.empty()) {
         return {std::nullopt,
@@ -63,8 +60,7 @@ TargetChoice chooseTarget(const QuillaneCLI& cli, const QuillaneCLI::ParsedArgum
     return {parsed.positionals.front(), 0};
 }
 
-std::int32_t emitText(const QuillaneCLI& cli, const std::string& text)
-{
+std::int32_t emitText(const QuillaneCLI& cli, const std::string& text) {
     cli.writeOutput(text);
     return rawValue(ExitCode::success);
 }
@@ -73,8 +69,7 @@ std::int32_t emitText(const QuillaneCLI& cli, const std::string& text)
 
 namespace CLIListCommands {
 
-std::int32_t emitPresetList(const QuillaneCLI& cli, bool json)
-{
+std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
     const QuillanePreferences preferences = loadPreferences(cli);
     std::vector<CLIResponse::Preset> items;
     for (const auto& preset : DisplayPreset::builtIns()) items.push_back(CLIResponse::Preset::from(preset));
@@ -83,8 +78,7 @@ std::int32_t emitPresetList(const QuillaneCLI& cli, bool json)
     return emitText(cli, CLITextReports::presetList(items));
 }
 
-std::int32_t emitSceneList(const QuillaneCLI& cli, bool json)
-{
+std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
     const QuillanePreferences preferences = loadPreferences(cli);
     std::vector<CLIResponse::Scene> items;
     for (const auto& scene : DisplayScene::builtIns()) items.push_back(CLIResponse::Scene::from(scene));
@@ -93,8 +87,7 @@ std::int32_t emitSceneList(const QuillaneCLI& cli, bool json)
     return emitText(cli, CLITextReports::sceneList(items));
 }
 
-std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json)
-{
+std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json) {
     std::vector<CLIResponse::Display> items;
     for (const auto& snapshot : activeDisplays(cli, true)) items.push_back(CLIResponse::Display::from(snapshot));
     if (json)
@@ -102,15 +95,13 @@ std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json)
     return emitText(cli, CLITextReports::displayList(items));
 }
 
-std::int32_t emitSettingsSummary(const QuillaneCLI& cli, bool json)
-{
+std::int32_t emitSettingsSummary(const QuillaneCLI& cli, bool json) {
     const auto settings = CLIResponse::Settings::from(loadPreferences(cli));
     if (json) return cli.emitJSON({.command = "read settings", .result = CLIResponse::SettingsResult{settings}});
     return emitText(cli, CLITextReports::settingsSummary(settings));
 }
 
-std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json)
-{
+std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
     const QuillanePreferences preferences = loadPreferences(cli);
     std::vector<CLIResponse::DiagnosticDisplay> displays;
     std::size_t position = 0;
@@ -134,8 +125,7 @@ std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json)
 
 } // namespace CLIListCommands
 
-std::int32_t QuillaneCLI::handleList(const std::vector<std::string>& arguments) const
-{
+std::int32_t QuillaneCLI::handleList(const std::vector<std::string>& arguments) const {
     const auto parsed = parseOptions(arguments);
     const auto choice = chooseTarget(*this, parsed, "list", "presets, scenes, displays");
     if (!choice.target) return choice.status;
@@ -147,8 +137,7 @@ std::int32_t QuillaneCLI::handleList(const std::vector<std::string>& arguments) 
     return fail(ExitCode::usageError, "알 수 없는 list 대상입니다: " + target, json);
 }
 
-std::int32_t QuillaneCLI::handleRead(const std::vector<std::string>& arguments) const
-{
+std::int32_t QuillaneCLI::handleRead(const std::vector<std::string>& arguments) const {
     const auto parsed = parseOptions(arguments);
     const auto choice = chooseTarget(*this, parsed, "read", "settings, displays, diagnostics");
     if (!choice.target) return choice.status;

@@ -36,14 +36,12 @@ struct PresetCommand {
     static constexpr std::string_view missingPrefix = "프리셋을 찾지 못했습니다: ";
     static constexpr std::string_view ambiguousPrefix = "프리셋 이름이 중복됩니다. id를 사용하세요: ";
 
-    static std::vector<Item> searchList(const QuillanePreferences& preferences)
-    {
+    static std::vector<Item> searchList(const QuillanePreferences& preferences) {
         std::vector<Item> list = DisplayPreset::builtIns();
         list.insert(list.end(), preferences.customPresets.begin(), preferences.customPresets.end());
         return list;
     }
-    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list)
-    {
+    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list) {
         return CLISafeApplyResolution::resolvePreset(query, list);
     }
 };
@@ -56,21 +54,18 @@ struct SceneCommand {
     static constexpr std::string_view missingPrefix = "작업 모드를 찾지 못했습니다: ";
     static constexpr std::string_view ambiguousPrefix = "작업 모드 이름이 중복됩니다. id를 사용하세요: ";
 
-    static std::vector<Item> searchList(const QuillanePreferences& preferences)
-    {
+    static std::vector<Item> searchList(const QuillanePreferences& preferences) {
         std::vector<Item> list = DisplayScene::builtIns();
         list.insert(list.end(), preferences.customScenes.begin(), preferences.customScenes.end());
         return list;
     }
-    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list)
-    {
+    static CLILookupResolution<Item> resolve(const std::string& query, const std::vector<Item>& list) {
         return CLISafeApplyResolution::resolveScene(query, list);
     }
 };
 
 template <typename Command>
-std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::string>& arguments)
-{
+std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::string>& arguments) {
     using Item = typename Command::Item;
     using Resolution = CLILookupResolution<Item>;
 
@@ -140,8 +135,7 @@ struct ApplyPass {
 using ValuesForIdentity = std::function<std::optional<ColorAdjustment>(const std::string& identityRawValue)>;
 
 ApplyPass applyToDisplays(const GammaControlling& gamma, const std::vector<DisplaySnapshot>& targets,
-                          bool softwareColorCorrectionEnabled, const ValuesForIdentity& valuesFor)
-{
+                          bool softwareColorCorrectionEnabled, const ValuesForIdentity& valuesFor) {
     ApplyPass pass;
     for (const auto& display : targets) {
         const std::string identity = DisplayIdentity::of(display).rawValue;
@@ -163,8 +157,7 @@ ApplyPass applyToDisplays(const GammaControlling& gamma, const std::vector<Displ
     return pass;
 }
 
-std::vector<std::string> failedNames(const std::vector<CLIResponse::FailedDisplay>& failed)
-{
+std::vector<std::string> failedNames(const std::vector<CLIResponse::FailedDisplay>& failed) {
     std::vector<std::string> names;
     for (const auto& display : failed) names.push_back(display.name);
     return names;
@@ -174,8 +167,7 @@ std::vector<std::string> failedNames(const std::vector<CLIResponse::FailedDispla
 // `allAppliedLine` is the text line for a run in which no display failed.
 std::int32_t finish(const QuillaneCLI& cli, ApplyPass pass, const std::vector<DisplaySnapshot>& visibleDisplays,
                     bool json, const std::string& command, CLIResponse::Result result, std::string_view kindWord,
-                    const std::string& allAppliedLine)
-{
+                    const std::string& allAppliedLine) {
     if (!pass.toSave.empty()) {
         const auto saved = cli.environment().preferencesStore->mutateLatest([&](QuillanePreferences& latest) {
             CLISafeApplyCommands::saveAdjustments(latest, pass.toSave, visibleDisplays);
@@ -200,8 +192,7 @@ std::int32_t finish(const QuillaneCLI& cli, ApplyPass pass, const std::vector<Di
     return rawValue(anyFailed ? ExitCode::failure : ExitCode::success);
 }
 
-std::string outcomePhrase(bool softwareColorCorrectionEnabled)
-{
+std::string outcomePhrase(bool softwareColorCorrectionEnabled) {
     return softwareColorCorrectionEnabled ? "applied" : "saved (software color correction off; screen kept neutral)";
 }
 
@@ -210,8 +201,7 @@ std::string outcomePhrase(bool softwareColorCorrectionEnabled)
 namespace CLISafeApplyCommands {
 
 void saveAdjustments(QuillanePreferences& preferences, const std::vector<SavedAdjustment>& adjustments,
-                     const std::vector<DisplaySnapshot>& visibleDisplays)
-{
+                     const std::vector<DisplaySnapshot>& visibleDisplays) {
     // Every key is decided against the record as it was stored, so the order of the displays
     // does not change where any of them is saved.
     const std::map<std::string, ColorAdjustment> existing = preferences.displayAdjustments;
@@ -223,8 +213,7 @@ void saveAdjustments(QuillanePreferences& preferences, const std::vector<SavedAd
 
 std::int32_t apply(const QuillaneCLI& cli, const DisplayPreset& preset, const std::vector<DisplaySnapshot>& targets,
                    const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
-                   bool json)
-{
+                   bool json) {
     const bool correction = preferences.softwareColorCorrectionEnabled;
     ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, correction, [&](const std::string&) {
         return std::optional<ColorAdjustment>(preset.adjustment);
@@ -238,8 +227,7 @@ std::int32_t apply(const QuillaneCLI& cli, const DisplayPreset& preset, const st
 
 std::int32_t apply(const QuillaneCLI& cli, const DisplayScene& scene, const std::vector<DisplaySnapshot>& targets,
                    const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
-                   bool json)
-{
+                   bool json) {
     const bool correction = preferences.softwareColorCorrectionEnabled;
     // The scene's own entry for the display, else its fallback, else nothing for this display.
     ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, correction,
@@ -255,13 +243,11 @@ std::int32_t apply(const QuillaneCLI& cli, const DisplayScene& scene, const std:
 
 } // namespace CLISafeApplyCommands
 
-std::int32_t QuillaneCLI::handleApplySafePreset(const std::vector<std::string>& arguments) const
-{
+std::int32_t QuillaneCLI::handleApplySafePreset(const std::vector<std::string>& arguments) const {
     return handleSafeApply<PresetCommand>(*this, arguments);
 }
 
-std::int32_t QuillaneCLI::handleApplySafeScene(const std::vector<std::string>& arguments) const
-{
+std::int32_t QuillaneCLI::handleApplySafeScene(const std::vector<std::string>& arguments) const {
     return handleSafeApply<SceneCommand>(*this, arguments);
 }
 

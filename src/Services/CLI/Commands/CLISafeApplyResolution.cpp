@@ -10,8 +10,7 @@ namespace ulvo::CLISafeApplyResolution {
 namespace {
 
 template <typename Item>
-CLILookupResolution<Item> resolveByIdOrName(const std::string& query, const std::vector<Item>& items)
-{
+CLILookupResolution<Item> resolveByIdOrName(const std::string& query, const std::vector<Item>& items) {
     for (const auto& item : items) {
         if (item.id == query) return {typename CLILookupResolution<Item>::Success{item}};
     }
@@ -26,8 +25,7 @@ CLILookupResolution<Item> resolveByIdOrName(const std::string& query, const std:
 }
 
 template <typename Item, typename Describe>
-std::string joinedCandidates(const std::vector<Item>& items, Describe describe)
-{
+std::string joinedCandidates(const std::vector<Item>& items, Describe describe) {
     std::string text;
     for (const auto& item : items) {
         if (!text.empty()) text += ", ";
@@ -38,8 +36,7 @@ std::string joinedCandidates(const std::vector<Item>& items, Describe describe)
 
 } // namespace
 
-std::string normalizedName(std::string_view text)
-{
+std::string normalizedName(std::string_view text) {
     const std::string trimmed = unicode::trimmingWhitespaceAndNewlines(text);
     icu::UnicodeString unicodeText = icu::UnicodeString::fromUTF8(trimmed);
     unicodeText.toLower(icu::Locale::getRoot());
@@ -48,18 +45,15 @@ std::string normalizedName(std::string_view text)
     return lowered;
 }
 
-PresetResolution resolvePreset(const std::string& query, const std::vector<DisplayPreset>& presets)
-{
+PresetResolution resolvePreset(const std::string& query, const std::vector<DisplayPreset>& presets) {
     return resolveByIdOrName(query, presets);
 }
 
-SceneResolution resolveScene(const std::string& query, const std::vector<DisplayScene>& scenes)
-{
+SceneResolution resolveScene(const std::string& query, const std::vector<DisplayScene>& scenes) {
     return resolveByIdOrName(query, scenes);
 }
 
-DisplayResolution resolveDisplay(const std::string& selector, const std::vector<DisplaySnapshot>& displays)
-{
+DisplayResolution resolveDisplay(const std::string& selector, const std::vector<DisplaySnapshot>& displays) {
     for (const auto& display : displays) {
         if (std::to_string(display.id) == selector) return {DisplayResolution::Success{display}};
     }
@@ -72,8 +66,7 @@ DisplayResolution resolveDisplay(const std::string& selector, const std::vector<
     return {DisplayResolution::Ambiguous{std::move(matches)}};
 }
 
-CLISafeApplyTargetChoice safeApplyTarget(const QuillaneCLIOptions& options, std::string_view command)
-{
+CLISafeApplyTargetChoice safeApplyTarget(const QuillaneCLIOptions& options, std::string_view command) {
     if (options.displaySelector) {
         std::string selector = unicode::trimmingWhitespaceAndNewlines(*options.displaySelector);
         if (!selector.empty()) {
@@ -85,18 +78,15 @@ CLISafeApplyTargetChoice safeApplyTarget(const QuillaneCLIOptions& options, std:
     return {std::string(command) + "에는 --display 또는 --all-visible 대상이 필요합니다."};
 }
 
-std::string candidateList(const std::vector<DisplayPreset>& presets)
-{
+std::string candidateList(const std::vector<DisplayPreset>& presets) {
     return joinedCandidates(presets, [](const DisplayPreset& preset) { return preset.name + " (" + preset.id + ")"; });
 }
 
-std::string candidateList(const std::vector<DisplayScene>& scenes)
-{
+std::string candidateList(const std::vector<DisplayScene>& scenes) {
     return joinedCandidates(scenes, [](const DisplayScene& scene) { return scene.name + " (" + scene.id + ")"; });
 }
 
-std::string candidateList(const std::vector<DisplaySnapshot>& displays)
-{
+std::string candidateList(const std::vector<DisplaySnapshot>& displays) {
     return joinedCandidates(displays, [](const DisplaySnapshot& display) {
         return display.name + " (" + DisplayIdentity::of(display).rawValue + ")";
     });

@@ -15,7 +15,8 @@ namespace ulvo {
 
 // The outcome of looking a name up on the command line: the one match, every match (in list
 // order) when the name is not unique, or nothing.
-template <typename Item> struct CLILookupResolution {
+template <typename Item>
+struct CLILookupResolution {
     struct Success {
         Item match;
         bool operator==(const Success&) const = default;

@@ -5,13 +5,11 @@ namespace {
 
 constexpr const char* reportSeparator = " · ";
 
-const char* onOffText(bool value)
-{
+const char* onOffText(bool value) {
     return value ? "on" : "off";
 }
 
-std::string joinedLines(const std::vector<std::string>& lines)
-{
+std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) {
         text += line;
@@ -20,34 +18,31 @@ std::string joinedLines(const std::vector<std::string>& lines)
     return text;
 }
 
-std::string customCounts(std::int64_t presets, std::int64_t scenes, std::int64_t groups, std::int64_t setups)
-{
+std::string customCounts(std::int64_t presets, std::int64_t scenes, std::int64_t groups, std::int64_t setups) {
     return std::to_string(presets) + "/" + std::to_string(scenes) + "/" + std::to_string(groups) + "/" +
            std::to_string(setups);
 }
 
 } // namespace
 
-std::string presetList(const std::vector<CLIResponse::Preset>& presets)
-{
+std::string presetList(const std::vector<CLIResponse::Preset>& presets) {
     std::vector<std::string> lines{"Presets:"};
     for (const auto& preset : presets)
         lines.push_back("- " + preset.id + reportSeparator + preset.name + reportSeparator + preset.kind);
     return joinedLines(lines);
 }
 
-std::string sceneList(const std::vector<CLIResponse::Scene>& scenes)
-{
+std::string sceneList(const std::vector<CLIResponse::Scene>& scenes) {
     std::vector<std::string> lines{"Scenes:"};
     for (const auto& scene : scenes) {
-        lines.push_back("- " + scene.id + reportSeparator + scene.name + reportSeparator + scene.kind + reportSeparator +
+        lines.push_back("- " + scene.id + reportSeparator + scene.name + reportSeparator + scene.kind +
+                        reportSeparator +
                         (scene.softwareOnly ? "software-only" : "saved hardware actions present (not executed)"));
     }
     return joinedLines(lines);
 }
 
-std::string displayList(const std::vector<CLIResponse::Display>& displays)
-{
+std::string displayList(const std::vector<CLIResponse::Display>& displays) {
     std::vector<std::string> lines{"Displays:"};
     for (const auto& display : displays) {
         lines.push_back("- " + std::to_string(display.id) + reportSeparator + display.title +
@@ -56,8 +51,7 @@ std::string displayList(const std::vector<CLIResponse::Display>& displays)
     return joinedLines(lines);
 }
 
-std::string settingsSummary(const CLIResponse::Settings& settings)
-{
+std::string settingsSummary(const CLIResponse::Settings& settings) {
     return joinedLines({
         "Settings:",
         "- schema: " + std::to_string(settings.schemaVersion),
@@ -75,8 +69,7 @@ std::string settingsSummary(const CLIResponse::Settings& settings)
     });
 }
 
-std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics)
-{
+std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics) {
     return joinedLines({
         "Diagnostics (CLI read-only):",
         "- source: " + diagnostics.source,
@@ -93,8 +86,7 @@ std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics)
     });
 }
 
-std::string importPreview(const CLIResponse::ChangePlan& plan)
-{
+std::string importPreview(const CLIResponse::ChangePlan& plan) {
     return joinedLines({
         "Settings import preview:",
         "- " + plan.title,

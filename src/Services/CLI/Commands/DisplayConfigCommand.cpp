@@ -122,8 +122,9 @@ std::variant<std::string, Failure> loadData(const std::string& path) {
     return std::get<std::string>(std::move(read));
 }
 
-std::variant<DisplayDesiredStatePlan, Failure>
-makePlan(const QuillaneCLI& cli, const std::optional<std::string>& filePath, DisplayDesiredStatePlan::Mode mode) {
+std::variant<DisplayDesiredStatePlan, Failure> makePlan(const QuillaneCLI& cli,
+                                                        const std::optional<std::string>& filePath,
+                                                        DisplayDesiredStatePlan::Mode mode) {
     const auto path = filePath ? unicode::trimmingWhitespaceAndNewlines(*filePath) : std::string();
     if (path.empty()) {
         return Failure{DisplayDesiredStateParserError::malformedLine(0, std::string(missingFileText)).description()};

@@ -33,8 +33,9 @@ extern const std::string_view usageText;
 // Reads the file, parses it and plans it in `mode` against the visible displays and the saved
 // preferences. The error is the text to show: the parser's or the planner's own, or the
 // system's reason for a file that cannot be read.
-std::variant<DisplayDesiredStatePlan, Failure>
-makePlan(const QuillaneCLI& cli, const std::optional<std::string>& filePath, DisplayDesiredStatePlan::Mode mode);
+std::variant<DisplayDesiredStatePlan, Failure> makePlan(const QuillaneCLI& cli,
+                                                        const std::optional<std::string>& filePath,
+                                                        DisplayDesiredStatePlan::Mode mode);
 
 // The bytes of the file at `path` (relative to the working directory, no tilde expansion): at
 // most 65,537 of them, whatever the file is, so that a larger file is refused by its size

@@ -17,7 +17,8 @@ std::optional<std::string> encodeDDCCapabilityCacheDocument(const DDCCapabilityC
     return std::move(written.text);
 }
 
-std::variant<DDCCapabilityCache, DDCCapabilityCacheDecodeError> decodeDDCCapabilityCacheDocument(std::string_view bytes) {
+std::variant<DDCCapabilityCache, DDCCapabilityCacheDecodeError> decodeDDCCapabilityCacheDocument(
+    std::string_view bytes) {
     nlohmann::json document;
     if (!platform::parseStoredJSON(bytes, document)) {
         return DDCCapabilityCacheDecodeError::unreadable;

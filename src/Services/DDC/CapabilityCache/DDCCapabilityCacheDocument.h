@@ -24,6 +24,7 @@ enum class DDCCapabilityCacheDecodeError {
 std::optional<std::string> encodeDDCCapabilityCacheDocument(const DDCCapabilityCache& cache);
 
 // The cache in `bytes`, or why there is none. Keys that the records do not know are ignored.
-std::variant<DDCCapabilityCache, DDCCapabilityCacheDecodeError> decodeDDCCapabilityCacheDocument(std::string_view bytes);
+std::variant<DDCCapabilityCache, DDCCapabilityCacheDecodeError> decodeDDCCapabilityCacheDocument(
+    std::string_view bytes);
 
 } // namespace ulvo

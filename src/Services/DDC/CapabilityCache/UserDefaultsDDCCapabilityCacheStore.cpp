@@ -54,10 +54,8 @@ DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
                 return {std::move(*cache), false, std::nullopt};
             }
             switch (std::get<DDCCapabilityCacheDecodeError>(decoded)) {
-            case DDCCapabilityCacheDecodeError::unsupportedSchema:
-                return recovered(unsupportedSchemaMessage);
-            case DDCCapabilityCacheDecodeError::unreadable:
-                return recovered(unreadableMessage);
+            case DDCCapabilityCacheDecodeError::unsupportedSchema: return recovered(unsupportedSchemaMessage);
+            case DDCCapabilityCacheDecodeError::unreadable: return recovered(unreadableMessage);
             }
             return recovered(unreadableMessage);
         }
@@ -94,8 +92,8 @@ platform::UserDefaultsStatus UserDefaultsDDCCapabilityCacheStore::save(const DDC
     return defaults_->setValue(storageKey_, UserDefaultsData{std::move(*document)});
 }
 
-std::vector<UserDefaultsDDCCapabilityCacheStore::LegacyCandidate>
-UserDefaultsDDCCapabilityCacheStore::legacyDataCandidates() const {
+std::vector<UserDefaultsDDCCapabilityCacheStore::LegacyCandidate> UserDefaultsDDCCapabilityCacheStore::
+    legacyDataCandidates() const {
     std::vector<LegacyCandidate> candidates;
     const auto collect = [&](const UserDefaults& suite) {
         for (const auto& key : legacyStorageKeys_) {

@@ -29,9 +29,10 @@ public:
     // `legacyDefaults` the legacy suite beside `defaults` (none where it cannot be opened) when
     // `storageKey` is the primary key, and nothing otherwise. A given null `legacyDefaults`
     // means no legacy suite.
-    UserDefaultsDDCCapabilityCacheStore(std::shared_ptr<platform::UserDefaults> defaults, std::string storageKey,
-                                        std::optional<std::vector<std::string>> legacyStorageKeys = std::nullopt,
-                                        std::optional<std::shared_ptr<platform::UserDefaults>> legacyDefaults = std::nullopt);
+    UserDefaultsDDCCapabilityCacheStore(
+        std::shared_ptr<platform::UserDefaults> defaults, std::string storageKey,
+        std::optional<std::vector<std::string>> legacyStorageKeys = std::nullopt,
+        std::optional<std::shared_ptr<platform::UserDefaults>> legacyDefaults = std::nullopt);
 
     const std::shared_ptr<platform::UserDefaults>& defaults() const { return defaults_; }
     const std::string& storageKey() const { return storageKey_; }

@@ -9,14 +9,12 @@ namespace ulvo {
 // before its next code instead of in the middle of one.
 class DDCCancellationFlag {
 public:
-    void set()
-    {
+    void set() {
         std::lock_guard guard(lock_);
         cancelled_ = true;
     }
 
-    bool isSet() const
-    {
+    bool isSet() const {
         std::lock_guard guard(lock_);
         return cancelled_;
     }

@@ -30,15 +30,14 @@ public:
     template <typename T>
     PendingResult<DDCOperationResult<T>> perform(
         const CancellationToken& cancellation,
-        std::function<DDCOperationResult<T>(const DDCCancellationFlag&)> operation)
-    {
+        std::function<DDCOperationResult<T>(const DDCCancellationFlag&)> operation) {
         const PendingResult<DDCOperationResult<T>> answer;
         const auto flag = std::make_shared<DDCCancellationFlag>();
         // Runs at once when the task is already cancelled.
         auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel([flag] { flag->set(); }));
         const bool queued = queue_.execute([answer, flag, registration, operation = std::move(operation)] {
-            DDCOperationResult<T> result = flag->isSet() ? DDCOperationResult<T>(DDCCancellationError{})
-                                                         : operation(*flag);
+            DDCOperationResult<T> result =
+                flag->isSet() ? DDCOperationResult<T>(DDCCancellationError{}) : operation(*flag);
             registration->remove();
             answer.resolve(std::move(result));
         });

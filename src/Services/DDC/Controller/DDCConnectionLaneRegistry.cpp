@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-std::shared_ptr<DDCConnectionLane> DDCConnectionLaneRegistry::borrowSynchronously(const DDCPhysicalExclusionKey& key)
-{
+std::shared_ptr<DDCConnectionLane> DDCConnectionLaneRegistry::borrowSynchronously(const DDCPhysicalExclusionKey& key) {
     std::lock_guard guard(lock_);
     auto& entry = entries_[key];
     if (!entry.lane) {
@@ -17,8 +16,7 @@ std::shared_ptr<DDCConnectionLane> DDCConnectionLaneRegistry::borrowSynchronousl
 }
 
 void DDCConnectionLaneRegistry::returnLane(const std::shared_ptr<DDCConnectionLane>& lane,
-                                           const DDCPhysicalExclusionKey& key)
-{
+                                           const DDCPhysicalExclusionKey& key) {
     // The lane leaves the map under the lock but is released after it: dropping the last
     // reference ends the lane's queue, which must not happen while other borrowers wait.
     std::shared_ptr<DDCConnectionLane> released;

@@ -16,8 +16,7 @@ constexpr std::int32_t statusNoConnection = -2;
 constexpr std::int32_t statusHelperTimedOut = -1000;
 
 template <typename T>
-PendingResult<T> resolved(T value)
-{
+PendingResult<T> resolved(T value) {
     const PendingResult<T> result;
     result.resolve(std::move(value));
     return result;
@@ -25,17 +24,16 @@ PendingResult<T> resolved(T value)
 
 // The answer to `source`, turned into another type once it arrives.
 template <typename Source, typename Target>
-PendingResult<Target> then(const PendingResult<Source>& source, std::function<Target(const Source&)> transform)
-{
+PendingResult<Target> then(const PendingResult<Source>& source, std::function<Target(const Source&)> transform) {
     const PendingResult<Target> target;
-    source.onResolved([target, transform = std::move(transform)](const Source& value) { target.resolve(transform(value)); });
+    source.onResolved(
+        [target, transform = std::move(transform)](const Source& value) { target.resolve(transform(value)); });
     return target;
 }
 
 // The value read back, or the error of a failed read: a helper that ran out of time is told apart
 // from every other code, which travels as its text.
-DDCControlResult readResult(const DDCTransportReadResult& read, DDCVCPCode code)
-{
+DDCControlResult readResult(const DDCTransportReadResult& read, DDCVCPCode code) {
     if (read.status == statusSuccess) {
         return DDCControlValue{code, read.current, read.maximum};
     }
@@ -46,16 +44,14 @@ DDCControlResult readResult(const DDCTransportReadResult& read, DDCVCPCode code)
 }
 
 // The snapshot of a probe that failed as a whole: nothing counted, only why.
-DDCSnapshot failedProbeSnapshot(DisplayID displayID, std::string reason)
-{
+DDCSnapshot failedProbeSnapshot(DisplayID displayID, std::string reason) {
     DDCSnapshot snapshot;
     snapshot.displayID = displayID;
     snapshot.lastError = std::move(reason);
     return snapshot;
 }
 
-DDCSnapshot probeSnapshotOrFailure(const DDCOperationResult<DDCSnapshot>& result, DisplayID displayID)
-{
+DDCSnapshot probeSnapshotOrFailure(const DDCOperationResult<DDCSnapshot>& result, DisplayID displayID) {
     if (const auto* snapshot = std::get_if<DDCSnapshot>(&result)) {
         return *snapshot;
     }
@@ -75,8 +71,7 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
 
     // Starts `body` on the task pool; answers `refused` when the pool no longer takes work.
     template <typename T>
-    PendingResult<T> start(T refused, std::function<void(const PendingResult<T>&)> body) const
-    {
+    PendingResult<T> start(T refused, std::function<void(const PendingResult<T>&)> body) const {
         const PendingResult<T> answer;
         if (!taskPool->execute([answer, body = std::move(body)] { body(answer); })) {
             answer.resolve(std::move(refused));
@@ -87,10 +82,9 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     // Runs `operation` on the lane of the context's physical connection and gives the lane back
     // once it has ended, before anyone hears the result.
     template <typename T>
-    PendingResult<DDCOperationResult<T>> perform(const DDCConnectionContext& context,
-                                                 const CancellationToken& cancellation,
-                                                 std::function<DDCOperationResult<T>(const DDCCancellationFlag&)> operation) const
-    {
+    PendingResult<DDCOperationResult<T>> perform(
+        const DDCConnectionContext& context, const CancellationToken& cancellation,
+        std::function<DDCOperationResult<T>(const DDCCancellationFlag&)> operation) const {
         if (cancellation.isCancelled()) {
             return resolved<DDCOperationResult<T>>(DDCCancellationError{});
         }
@@ -100,7 +94,8 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
         const auto lane = laneRegistry->borrowSynchronously(context.exclusionKey);
         const PendingResult<DDCOperationResult<T>> answer;
         lane->template perform<T>(cancellation, std::move(operation))
-            .onResolved([answer, registry = laneRegistry, lane, key = context.exclusionKey](const DDCOperationResult<T>& result) {
+            .onResolved([answer, registry = laneRegistry, lane,
+                         key = context.exclusionKey](const DDCOperationResult<T>& result) {
                 registry->returnLane(lane, key);
                 answer.resolve(result);
             });
@@ -110,13 +105,14 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     // Availability of a display whose connection could not be resolved. It still goes through a
     // lane, one of its own that never meets a real registry identifier, so that the question is
     // asked no more than once at a time per display.
-    PendingResult<DDCAvailability> unavailableDisplay(DisplayID displayID, const CancellationToken& cancellation) const
-    {
+    PendingResult<DDCAvailability> unavailableDisplay(DisplayID displayID,
+                                                      const CancellationToken& cancellation) const {
         const auto epoch = transport->currentHotplugEpoch();
         const auto unresolved = ~static_cast<std::uint64_t>(displayID);
         const auto context = DDCConnectionContext::make(displayID, DDCConnectionToken{unresolved, epoch});
         auto availability = perform<DDCAvailability>(
-            context, cancellation, [transport = transport, displayID](const DDCCancellationFlag& flag) -> DDCOperationResult<DDCAvailability> {
+            context, cancellation,
+            [transport = transport, displayID](const DDCCancellationFlag& flag) -> DDCOperationResult<DDCAvailability> {
                 if (flag.isSet()) {
                     return DDCCancellationError{};
                 }
@@ -136,24 +132,27 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     // of the unresolved display's availability.
     PendingResult<DDCSnapshot> probe(
         DisplayID displayID, const CancellationToken& cancellation,
-        std::function<DDCOperationResult<DDCSnapshot>(const DDCConnectionContext&, const DDCCancellationFlag&)> body) const
-    {
+        std::function<DDCOperationResult<DDCSnapshot>(const DDCConnectionContext&, const DDCCancellationFlag&)> body)
+        const {
         return start<DDCSnapshot>(
             failedProbeSnapshot(displayID, DDCCancellationError{}.description()),
-            [core = shared_from_this(), displayID, cancellation, body = std::move(body)](const PendingResult<DDCSnapshot>& answer) {
+            [core = shared_from_this(), displayID, cancellation,
+             body = std::move(body)](const PendingResult<DDCSnapshot>& answer) {
                 const auto context = core->transport->connectionContext(displayID);
                 if (!context) {
-                    core->unavailableDisplay(displayID, cancellation).onResolved([answer, displayID](const DDCAvailability& availability) {
-                        DDCSnapshot snapshot;
-                        snapshot.displayID = displayID;
-                        snapshot.busCount = availability.busCount;
-                        snapshot.lastError = availability.message;
-                        answer.resolve(std::move(snapshot));
-                    });
+                    core->unavailableDisplay(displayID, cancellation)
+                        .onResolved([answer, displayID](const DDCAvailability& availability) {
+                            DDCSnapshot snapshot;
+                            snapshot.displayID = displayID;
+                            snapshot.busCount = availability.busCount;
+                            snapshot.lastError = availability.message;
+                            answer.resolve(std::move(snapshot));
+                        });
                     return;
                 }
-                core->perform<DDCSnapshot>(*context, cancellation,
-                                          [body, context = *context](const DDCCancellationFlag& flag) { return body(context, flag); })
+                core->perform<DDCSnapshot>(
+                        *context, cancellation,
+                        [body, context = *context](const DDCCancellationFlag& flag) { return body(context, flag); })
                     .onResolved([answer, displayID](const DDCOperationResult<DDCSnapshot>& result) {
                         answer.resolve(probeSnapshotOrFailure(result, displayID));
                     });
@@ -165,12 +164,12 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     PendingResult<DDCControlResult> onConnection(
         DisplayID displayID, const CancellationToken& cancellation, DDCControllerError noConnection,
         std::function<bool(const DDCConnectionContext&)> accept, DDCControllerError refused,
-        std::function<DDCControlResult(const DDCConnectionContext&, const DDCCancellationFlag&)> operation) const
-    {
+        std::function<DDCControlResult(const DDCConnectionContext&, const DDCCancellationFlag&)> operation) const {
         return start<DDCControlResult>(
             DDCCancellationError{},
-            [core = shared_from_this(), displayID, cancellation, noConnection = std::move(noConnection), accept = std::move(accept),
-             refused = std::move(refused), operation = std::move(operation)](const PendingResult<DDCControlResult>& answer) {
+            [core = shared_from_this(), displayID, cancellation, noConnection = std::move(noConnection),
+             accept = std::move(accept), refused = std::move(refused),
+             operation = std::move(operation)](const PendingResult<DDCControlResult>& answer) {
                 const auto context = core->transport->connectionContext(displayID);
                 if (!context) {
                     answer.resolve(noConnection);
@@ -181,17 +180,16 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
                     return;
                 }
                 core->perform<DDCControlValue>(*context, cancellation,
-                                              [operation, context = *context](const DDCCancellationFlag& flag) {
-                                                  return operation(context, flag);
-                                              })
+                                               [operation, context = *context](const DDCCancellationFlag& flag) {
+                                                   return operation(context, flag);
+                                               })
                     .onResolved([answer](const DDCControlResult& result) { answer.resolve(result); });
             });
     }
 
     // One Set VCP Feature transaction followed by a read of the same code.
     static DDCControlResult writeWithReadBack(DDCTransporting& transport, const DDCConnectionContext& context,
-                                              DDCVCPCode code, std::uint16_t value, const DDCCancellationFlag& flag)
-    {
+                                              DDCVCPCode code, std::uint16_t value, const DDCCancellationFlag& flag) {
         if (flag.isSet()) {
             return DDCCancellationError{};
         }
@@ -212,8 +210,7 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
 DDCController::DDCController(std::shared_ptr<DDCTransporting> transport,
                              std::shared_ptr<DDCConnectionLaneRegistry> laneRegistry,
                              std::shared_ptr<Executor> taskPool)
-    : core_(std::make_shared<Core>())
-{
+    : core_(std::make_shared<Core>()) {
     core_->transport = std::move(transport);
     core_->laneRegistry = laneRegistry ? std::move(laneRegistry) : std::make_shared<DDCConnectionLaneRegistry>();
     if (taskPool) {
@@ -224,8 +221,7 @@ DDCController::DDCController(std::shared_ptr<DDCTransporting> transport,
     }
 }
 
-DDCController::~DDCController()
-{
+DDCController::~DDCController() {
     // Lets the operations already started resolve their connections; what they left on a lane
     // finishes there, holding what it needs.
     if (core_->ownPool) {
@@ -233,31 +229,26 @@ DDCController::~DDCController()
     }
 }
 
-const std::shared_ptr<DDCTransporting>& DDCController::transport() const
-{
+const std::shared_ptr<DDCTransporting>& DDCController::transport() const {
     return core_->transport;
 }
 
-const std::shared_ptr<DDCConnectionLaneRegistry>& DDCController::laneRegistry() const
-{
+const std::shared_ptr<DDCConnectionLaneRegistry>& DDCController::laneRegistry() const {
     return core_->laneRegistry;
 }
 
-std::string DDCController::message(std::int32_t status)
-{
+std::string DDCController::message(std::int32_t status) {
     return ddcResultCodeMessage(status);
 }
 
-const std::string& DDCController::noAnsweringControlMessage()
-{
+const std::string& DDCController::noAnsweringControlMessage() {
     static const std::string text = "모니터 설정 연결은 있지만 응답한 항목이 없습니다.";
     return text;
 }
 
 DDCSnapshot DDCController::brightnessProbeSnapshot(DisplayID displayID, const DDCAvailability& availability,
                                                    const std::optional<DDCControlValue>& value,
-                                                   const std::optional<std::string>& readError)
-{
+                                                   const std::optional<std::string>& readError) {
     DDCSnapshot snapshot;
     snapshot.displayID = displayID;
     snapshot.busCount = availability.busCount;
@@ -273,8 +264,7 @@ DDCSnapshot DDCController::brightnessProbeSnapshot(DisplayID displayID, const DD
     return snapshot;
 }
 
-PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const CancellationToken& cancellation)
-{
+PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const CancellationToken& cancellation) {
     const auto transport = core_->transport;
     return core_->probe(displayID, cancellation,
                         [transport, displayID](const DDCConnectionContext& context,
@@ -310,64 +300,61 @@ PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const Cance
                         });
 }
 
-PendingResult<DDCSnapshot> DDCController::probeBrightness(DisplayID displayID, const CancellationToken& cancellation)
-{
+PendingResult<DDCSnapshot> DDCController::probeBrightness(DisplayID displayID, const CancellationToken& cancellation) {
     const auto transport = core_->transport;
-    return core_->probe(displayID, cancellation,
-                        [transport, displayID](const DDCConnectionContext& context,
-                                               const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
-                            if (flag.isSet()) {
-                                return DDCCancellationError{};
-                            }
-                            const auto answer = transport->availability(context);
-                            const DDCAvailability availability{answer.status == statusSuccess, answer.busCount,
-                                                               message(answer.status)};
-                            if (!availability.isTransportAvailable) {
-                                return brightnessProbeSnapshot(displayID, availability, std::nullopt, std::nullopt);
-                            }
-                            if (flag.isSet()) {
-                                return DDCCancellationError{};
-                            }
-                            const auto read = transport->read(context, DDCVCPCode::brightness);
-                            if (read.status == statusSuccess) {
-                                return brightnessProbeSnapshot(
-                                    displayID, availability,
-                                    DDCControlValue{DDCVCPCode::brightness, read.current, read.maximum}, std::nullopt);
-                            }
-                            return brightnessProbeSnapshot(displayID, availability, std::nullopt, message(read.status));
-                        });
+    return core_->probe(
+        displayID, cancellation,
+        [transport, displayID](const DDCConnectionContext& context,
+                               const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
+            if (flag.isSet()) {
+                return DDCCancellationError{};
+            }
+            const auto answer = transport->availability(context);
+            const DDCAvailability availability{answer.status == statusSuccess, answer.busCount, message(answer.status)};
+            if (!availability.isTransportAvailable) {
+                return brightnessProbeSnapshot(displayID, availability, std::nullopt, std::nullopt);
+            }
+            if (flag.isSet()) {
+                return DDCCancellationError{};
+            }
+            const auto read = transport->read(context, DDCVCPCode::brightness);
+            if (read.status == statusSuccess) {
+                return brightnessProbeSnapshot(displayID, availability,
+                                               DDCControlValue{DDCVCPCode::brightness, read.current, read.maximum},
+                                               std::nullopt);
+            }
+            return brightnessProbeSnapshot(displayID, availability, std::nullopt, message(read.status));
+        });
 }
 
 PendingResult<DDCControlResult> DDCController::read(DisplayID displayID, DDCVCPCode code,
-                                                    const CancellationToken& cancellation)
-{
+                                                    const CancellationToken& cancellation) {
     const auto transport = core_->transport;
-    return core_->onConnection(displayID, cancellation, DDCControllerError::transport(message(statusNoConnection)),
-                               nullptr, DDCControllerError::connectionChanged(),
-                               [transport, code](const DDCConnectionContext& context,
-                                                 const DDCCancellationFlag& flag) -> DDCControlResult {
-                                   if (flag.isSet()) {
-                                       return DDCCancellationError{};
-                                   }
-                                   return readResult(transport->read(context, code), code);
-                               });
+    return core_->onConnection(
+        displayID, cancellation, DDCControllerError::transport(message(statusNoConnection)), nullptr,
+        DDCControllerError::connectionChanged(),
+        [transport, code](const DDCConnectionContext& context, const DDCCancellationFlag& flag) -> DDCControlResult {
+            if (flag.isSet()) {
+                return DDCCancellationError{};
+            }
+            return readResult(transport->read(context, code), code);
+        });
 }
 
 PendingResult<DDCControlResult> DDCController::write(DisplayID displayID, DDCVCPCode code, std::uint16_t value,
-                                                     const CancellationToken& cancellation)
-{
+                                                     const CancellationToken& cancellation) {
     const auto transport = core_->transport;
-    return core_->onConnection(displayID, cancellation, DDCControllerError::transport(message(statusNoConnection)),
-                               nullptr, DDCControllerError::connectionChanged(),
-                               [transport, code, value](const DDCConnectionContext& context, const DDCCancellationFlag& flag) {
-                                   return Core::writeWithReadBack(*transport, context, code, value, flag);
-                               });
+    return core_->onConnection(
+        displayID, cancellation, DDCControllerError::transport(message(statusNoConnection)), nullptr,
+        DDCControllerError::connectionChanged(),
+        [transport, code, value](const DDCConnectionContext& context, const DDCCancellationFlag& flag) {
+            return Core::writeWithReadBack(*transport, context, code, value, flag);
+        });
 }
 
 PendingResult<DDCControlResult> DDCController::write(DisplayID displayID, const DDCConnectionToken& expectedToken,
                                                      DDCVCPCode code, std::uint16_t value,
-                                                     const CancellationToken& cancellation)
-{
+                                                     const CancellationToken& cancellation) {
     const auto transport = core_->transport;
     return core_->onConnection(
         displayID, cancellation, DDCControllerError::connectionChanged(),
@@ -378,21 +365,18 @@ PendingResult<DDCControlResult> DDCController::write(DisplayID displayID, const 
         });
 }
 
-std::optional<DDCConnectionToken> DDCController::currentConnectionToken(DisplayID displayID)
-{
+std::optional<DDCConnectionToken> DDCController::currentConnectionToken(DisplayID displayID) {
     if (const auto context = core_->transport->connectionContext(displayID)) {
         return context->token;
     }
     return std::nullopt;
 }
 
-bool DDCController::isConnectionTokenCurrent(const DDCConnectionToken& token)
-{
+bool DDCController::isConnectionTokenCurrent(const DDCConnectionToken& token) {
     return token.hotplugEpoch != 0 && token.hotplugEpoch == core_->transport->currentHotplugEpoch();
 }
 
-void DDCController::invalidateConnectionTokens()
-{
+void DDCController::invalidateConnectionTokens() {
     core_->transport->advanceHotplugEpoch();
 }
 

@@ -28,9 +28,10 @@ class DDCController final : public DDCControlling, public DDCConnectionAwareWrit
 public:
     // `taskPool` runs the start of every operation; without one the controller keeps a pool of
     // its own.
-    DDCController(std::shared_ptr<DDCTransporting> transport,
-                  std::shared_ptr<DDCConnectionLaneRegistry> laneRegistry = std::make_shared<DDCConnectionLaneRegistry>(),
-                  std::shared_ptr<Executor> taskPool = nullptr);
+    DDCController(
+        std::shared_ptr<DDCTransporting> transport,
+        std::shared_ptr<DDCConnectionLaneRegistry> laneRegistry = std::make_shared<DDCConnectionLaneRegistry>(),
+        std::shared_ptr<Executor> taskPool = nullptr);
     DDCController(const DDCController&) = delete;
     DDCController& operator=(const DDCController&) = delete;
     ~DDCController() override;
@@ -44,9 +45,8 @@ public:
                                          const CancellationToken& cancellation) override;
     PendingResult<DDCControlResult> write(DisplayID displayID, DDCVCPCode code, std::uint16_t value,
                                           const CancellationToken& cancellation) override;
-    PendingResult<DDCControlResult> write(DisplayID displayID, const DDCConnectionToken& expectedToken,
-                                          DDCVCPCode code, std::uint16_t value,
-                                          const CancellationToken& cancellation) override;
+    PendingResult<DDCControlResult> write(DisplayID displayID, const DDCConnectionToken& expectedToken, DDCVCPCode code,
+                                          std::uint16_t value, const CancellationToken& cancellation) override;
 
     std::optional<DDCConnectionToken> currentConnectionToken(DisplayID displayID) override;
     bool isConnectionTokenCurrent(const DDCConnectionToken& token) override;

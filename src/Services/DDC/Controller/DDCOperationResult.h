@@ -19,8 +19,7 @@ using DDCControlResult = DDCOperationResult<DDCControlValue>;
 
 // The text of a failed result (the error's own description); nothing for a value.
 template <typename T>
-std::optional<std::string> failureDescription(const DDCOperationResult<T>& result)
-{
+std::optional<std::string> failureDescription(const DDCOperationResult<T>& result) {
     if (const auto* error = std::get_if<DDCControllerError>(&result)) {
         return error->description();
     }

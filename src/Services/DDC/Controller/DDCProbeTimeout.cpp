@@ -9,8 +9,7 @@ const char* const ddcProbeTimedOutMessage =
 
 PendingResult<DDCProbeOutcome> probeDDCWithTimeout(DDCControlling& controller, DisplayID displayID, double timeout,
                                                    DDCProbePurpose purpose, BackgroundExecutor& executor,
-                                                   Sleeper& sleeper)
-{
+                                                   Sleeper& sleeper) {
     // The probe's own task: cancelled when the time runs out, so that it stops at its next
     // check instead of reading the remaining codes.
     const CancellationToken probeCancellation;

@@ -18,21 +18,23 @@ namespace ulvo {
 // arrives after the answer is dropped. When `executor` no longer takes work there is no timer,
 // and only the operation or the cancellation can end the race.
 template <typename T>
-PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(const PendingResult<T>& work, BackgroundExecutor& executor,
-                                                           Sleeper& sleeper, double seconds,
-                                                           const CancellationToken& cancellation = CancellationToken())
-{
+PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(
+    const PendingResult<T>& work, BackgroundExecutor& executor, Sleeper& sleeper, double seconds,
+    const CancellationToken& cancellation = CancellationToken()) {
     using Outcome = TimeoutRaceOutcome<T>;
     const PendingResult<Outcome> answer;
     const CancellationToken timerCancellation;
     // Once the race is decided the sleep has no purpose left.
     answer.onResolved([timerCancellation](const Outcome&) { timerCancellation.cancel(); });
 
-    auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel(
-        [answer, work] { answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, work}); }));
+    auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel([answer, work] {
+        answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, work});
+    }));
     answer.onResolved([registration](const Outcome&) { registration->remove(); });
 
-    work.onResolved([answer](const T& value) { answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt}); });
+    work.onResolved([answer](const T& value) {
+        answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
+    });
     if (!answer.isResolved()) {
         executor.execute([&sleeper, seconds, answer, work, timerCancellation] {
             if (sleeper.sleep(seconds, timerCancellation) == SleepResult::elapsed) {

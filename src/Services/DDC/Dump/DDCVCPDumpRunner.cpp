@@ -26,14 +26,11 @@ struct DDCVCPDumpRunner::Run {
 
 DDCVCPDumpRunner::DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, const Clock& clock,
                                    BackgroundExecutor& executor, Sleeper& sleeper, DDCVCPDumpBudget budget)
-    : controller_(std::move(controller)), clock_(clock), executor_(executor), sleeper_(sleeper), budget_(budget)
-{
-}
+    : controller_(std::move(controller)), clock_(clock), executor_(executor), sleeper_(sleeper), budget_(budget) {}
 
 PendingResult<UlvoVCPDumpResult> DDCVCPDumpRunner::run(const DisplaySnapshot& display,
                                                        UlvoVCPDumpPrivacyMode privacyMode, Date reportDate,
-                                                       const CancellationToken& cancellation) const
-{
+                                                       const CancellationToken& cancellation) const {
     auto run = std::make_shared<Run>(Run{controller_, clock_, executor_, sleeper_, budget_, display.id, cancellation,
                                          clock_.monotonicNow(), UlvoVCPDumpReport{}, std::nullopt, 0,
                                          PendingResult<UlvoVCPDumpResult>()});
@@ -45,8 +42,7 @@ PendingResult<UlvoVCPDumpResult> DDCVCPDumpRunner::run(const DisplaySnapshot& di
     return answer;
 }
 
-void DDCVCPDumpRunner::readNext(const std::shared_ptr<Run>& run)
-{
+void DDCVCPDumpRunner::readNext(const std::shared_ptr<Run>& run) {
     const auto& order = UlvoVCPDumpCode::curatedDumpOrder();
     if (run->nextIndex >= order.size()) {
         finish(run);
@@ -75,17 +71,18 @@ void DDCVCPDumpRunner::readNext(const std::shared_ptr<Run>& run)
                 return;
             }
             if (outcome.value) {
-                run->report.entries.push_back(UlvoVCPDumpEntry::supported(code, *outcome.value, run->report.privacyMode));
+                run->report.entries.push_back(
+                    UlvoVCPDumpEntry::supported(code, *outcome.value, run->report.privacyMode));
             } else {
-                run->report.entries.push_back(UlvoVCPDumpEntry::unsupported(code, outcome.unsupportedMessage.value_or("")));
+                run->report.entries.push_back(
+                    UlvoVCPDumpEntry::unsupported(code, outcome.unsupportedMessage.value_or("")));
             }
             ++run->nextIndex;
             readNext(run);
         });
 }
 
-void DDCVCPDumpRunner::finish(const std::shared_ptr<Run>& run)
-{
+void DDCVCPDumpRunner::finish(const std::shared_ptr<Run>& run) {
     if (run->cancellation.isCancelled()) {
         run->report.cancelled = true;
     }

@@ -6,8 +6,7 @@ namespace ulvo::DDCVCPDumpService {
 
 PendingResult<DDCVCPDumpReadOutcome> read(DisplayID displayID, DDCVCPCode code, DDCControlling& controller,
                                           double timeout, BackgroundExecutor& executor, Sleeper& sleeper,
-                                          const CancellationToken& cancellation)
-{
+                                          const CancellationToken& cancellation) {
     // A token of its own that nobody cancels: a read on the wire is abandoned, never stopped.
     const auto read = controller.read(displayID, code, CancellationToken());
     const PendingResult<DDCVCPDumpReadOutcome> answer;

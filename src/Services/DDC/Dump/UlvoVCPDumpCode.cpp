@@ -2,8 +2,7 @@
 
 namespace ulvo {
 
-const std::vector<UlvoVCPDumpCode>& UlvoVCPDumpCode::curatedDumpOrder()
-{
+const std::vector<UlvoVCPDumpCode>& UlvoVCPDumpCode::curatedDumpOrder() {
     static const std::vector<UlvoVCPDumpCode> order{
         {DDCVCPCode::brightness, "Luminance / Brightness"},
         {DDCVCPCode::contrast, "Contrast"},
@@ -37,8 +36,7 @@ const std::vector<UlvoVCPDumpCode>& UlvoVCPDumpCode::curatedDumpOrder()
     return order;
 }
 
-std::string UlvoVCPDumpCode::hex(std::uint8_t byte)
-{
+std::string UlvoVCPDumpCode::hex(std::uint8_t byte) {
     static constexpr char digits[] = "0123456789ABCDEF";
     return std::string("0x") + digits[byte >> 4] + digits[byte & 0xF];
 }

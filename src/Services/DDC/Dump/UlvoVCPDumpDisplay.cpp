@@ -7,8 +7,7 @@
 
 namespace ulvo {
 
-UlvoVCPDumpDisplay UlvoVCPDumpDisplay::make(const DisplaySnapshot& display, UlvoVCPDumpPrivacyMode privacyMode)
-{
+UlvoVCPDumpDisplay UlvoVCPDumpDisplay::make(const DisplaySnapshot& display, UlvoVCPDumpPrivacyMode privacyMode) {
     UlvoVCPDumpDisplay record;
     record.selectedExternalDisplay = !display.isBuiltin;
     if (privacyMode == UlvoVCPDumpPrivacyMode::hardwareDetails) {
@@ -20,16 +19,14 @@ UlvoVCPDumpDisplay UlvoVCPDumpDisplay::make(const DisplaySnapshot& display, Ulvo
     return record;
 }
 
-void to_json(nlohmann::json& json, const UlvoVCPDumpDisplay& display)
-{
+void to_json(nlohmann::json& json, const UlvoVCPDumpDisplay& display) {
     json = nlohmann::json::object();
     json["selectedExternalDisplay"] = display.selectedExternalDisplay;
     setIfPresent(json, "displayName", display.displayName);
     setIfPresent(json, "displayID", display.displayID);
 }
 
-void from_json(const nlohmann::json& json, UlvoVCPDumpDisplay& display)
-{
+void from_json(const nlohmann::json& json, UlvoVCPDumpDisplay& display) {
     using namespace json_decoding;
     const auto& object = requireObject(json, "UlvoVCPDumpDisplay");
     UlvoVCPDumpDisplay decoded;

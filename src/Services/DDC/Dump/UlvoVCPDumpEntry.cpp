@@ -9,8 +9,7 @@
 namespace ulvo {
 
 UlvoVCPDumpEntry UlvoVCPDumpEntry::supported(const UlvoVCPDumpCode& code, const DDCControlValue& value,
-                                             UlvoVCPDumpPrivacyMode privacyMode)
-{
+                                             UlvoVCPDumpPrivacyMode privacyMode) {
     UlvoVCPDumpEntry entry;
     entry.code = UlvoVCPDumpCode::hex(rawValue(code.code));
     entry.label = code.name;
@@ -23,18 +22,17 @@ UlvoVCPDumpEntry UlvoVCPDumpEntry::supported(const UlvoVCPDumpCode& code, const 
     return entry;
 }
 
-UlvoVCPDumpEntry UlvoVCPDumpEntry::unsupported(const UlvoVCPDumpCode& code, const std::string& failureText)
-{
+UlvoVCPDumpEntry UlvoVCPDumpEntry::unsupported(const UlvoVCPDumpCode& code, const std::string& failureText) {
     UlvoVCPDumpEntry entry;
     entry.code = UlvoVCPDumpCode::hex(rawValue(code.code));
     entry.label = code.name;
     entry.status = UlvoVCPDumpEntryStatus::unsupported;
-    entry.message = unicode::trimmingWhitespaceAndNewlines(failureText).empty() ? std::string("응답하지 않음") : failureText;
+    entry.message =
+        unicode::trimmingWhitespaceAndNewlines(failureText).empty() ? std::string("응답하지 않음") : failureText;
     return entry;
 }
 
-void to_json(nlohmann::json& json, const UlvoVCPDumpEntry& entry)
-{
+void to_json(nlohmann::json& json, const UlvoVCPDumpEntry& entry) {
     json = nlohmann::json::object();
     json["code"] = entry.code;
     json["label"] = entry.label;
@@ -45,8 +43,7 @@ void to_json(nlohmann::json& json, const UlvoVCPDumpEntry& entry)
     setIfPresent(json, "message", entry.message);
 }
 
-void from_json(const nlohmann::json& json, UlvoVCPDumpEntry& entry)
-{
+void from_json(const nlohmann::json& json, UlvoVCPDumpEntry& entry) {
     using namespace json_decoding;
     const auto& object = requireObject(json, "UlvoVCPDumpEntry");
     UlvoVCPDumpEntry decoded;

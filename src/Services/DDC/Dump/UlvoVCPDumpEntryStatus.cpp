@@ -13,14 +13,12 @@ constexpr auto ulvoVCPDumpEntryStatusRawValues = rawValueTable<UlvoVCPDumpEntryS
     UlvoVCPDumpEntryStatus::failed);
 static_assert(ulvoVCPDumpEntryStatusRawValues.hasDistinctRawValues());
 
-std::string rawValue(UlvoVCPDumpEntryStatus status)
-{
+std::string rawValue(UlvoVCPDumpEntryStatus status) {
     return std::string(ulvoVCPDumpEntryStatusRawValues.rawValue(status));
 }
 
 template <>
-std::optional<UlvoVCPDumpEntryStatus> fromRawValue<UlvoVCPDumpEntryStatus>(std::string_view rawValue)
-{
+std::optional<UlvoVCPDumpEntryStatus> fromRawValue<UlvoVCPDumpEntryStatus>(std::string_view rawValue) {
     return ulvoVCPDumpEntryStatusRawValues.fromRawValue(rawValue);
 }
 

@@ -10,14 +10,12 @@ constexpr auto ulvoVCPDumpPrivacyModeRawValues = rawValueTable<UlvoVCPDumpPrivac
 });
 static_assert(ulvoVCPDumpPrivacyModeRawValues.hasDistinctRawValues());
 
-std::string rawValue(UlvoVCPDumpPrivacyMode mode)
-{
+std::string rawValue(UlvoVCPDumpPrivacyMode mode) {
     return std::string(ulvoVCPDumpPrivacyModeRawValues.rawValue(mode));
 }
 
 template <>
-std::optional<UlvoVCPDumpPrivacyMode> fromRawValue<UlvoVCPDumpPrivacyMode>(std::string_view rawValue)
-{
+std::optional<UlvoVCPDumpPrivacyMode> fromRawValue<UlvoVCPDumpPrivacyMode>(std::string_view rawValue) {
     return ulvoVCPDumpPrivacyModeRawValues.fromRawValue(rawValue);
 }
 

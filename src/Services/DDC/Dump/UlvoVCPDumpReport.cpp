@@ -8,13 +8,11 @@
 
 namespace ulvo {
 
-JSONWriteResult UlvoVCPDumpReport::jsonData() const
-{
+JSONWriteResult UlvoVCPDumpReport::jsonData() const {
     return JSONWriter(JSONLayout::pretty).write(nlohmann::json(*this));
 }
 
-std::optional<std::string> UlvoVCPDumpReport::jsonString() const
-{
+std::optional<std::string> UlvoVCPDumpReport::jsonString() const {
     auto written = jsonData();
     if (!written.succeeded()) {
         return std::nullopt;
@@ -22,8 +20,7 @@ std::optional<std::string> UlvoVCPDumpReport::jsonString() const
     return std::move(written.text);
 }
 
-void to_json(nlohmann::json& json, const UlvoVCPDumpReport& report)
-{
+void to_json(nlohmann::json& json, const UlvoVCPDumpReport& report) {
     json = nlohmann::json::object();
     json["schema"] = report.schema;
     json["version"] = report.version;
@@ -36,8 +33,7 @@ void to_json(nlohmann::json& json, const UlvoVCPDumpReport& report)
     json["entries"] = report.entries;
 }
 
-void from_json(const nlohmann::json& json, UlvoVCPDumpReport& report)
-{
+void from_json(const nlohmann::json& json, UlvoVCPDumpReport& report) {
     using namespace json_decoding;
     const auto& object = requireObject(json, "UlvoVCPDumpReport");
     const auto member = [&object](const char* key) -> const nlohmann::json& {

@@ -18,8 +18,7 @@ struct DDCConnectionContext {
     bool operator==(const DDCConnectionContext&) const = default;
 
     // The context of `displayID` for `token`, keyed by the token's registry entry.
-    static DDCConnectionContext make(std::uint32_t displayID, DDCConnectionToken token)
-    {
+    static DDCConnectionContext make(std::uint32_t displayID, DDCConnectionToken token) {
         return {displayID, token, DDCPhysicalConnection{token.framebufferRegistryID}};
     }
 };

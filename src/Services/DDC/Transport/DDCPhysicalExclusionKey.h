@@ -24,8 +24,7 @@ using DDCPhysicalExclusionKey = std::variant<DDCPhysicalConnection>;
 
 template <>
 struct std::hash<ulvo::DDCPhysicalConnection> {
-    std::size_t operator()(const ulvo::DDCPhysicalConnection& connection) const noexcept
-    {
+    std::size_t operator()(const ulvo::DDCPhysicalConnection& connection) const noexcept {
         return std::hash<std::uint64_t>{}(connection.registryID);
     }
 };

@@ -15,24 +15,20 @@ constexpr auto ddcTransportHelperOperationRawValues = rawValueTable<DDCTransport
 });
 static_assert(ddcTransportHelperOperationRawValues.listsExactly(ddcTransportHelperOperationAllCases));
 
-std::string rawValue(DDCTransportHelperOperation operation)
-{
+std::string rawValue(DDCTransportHelperOperation operation) {
     return std::string(ddcTransportHelperOperationRawValues.rawValue(operation));
 }
 
 template <>
-std::optional<DDCTransportHelperOperation> fromRawValue<DDCTransportHelperOperation>(std::string_view rawValue)
-{
+std::optional<DDCTransportHelperOperation> fromRawValue<DDCTransportHelperOperation>(std::string_view rawValue) {
     return ddcTransportHelperOperationRawValues.fromRawValue(rawValue);
 }
 
-void to_json(nlohmann::json& json, DDCTransportHelperOperation operation)
-{
+void to_json(nlohmann::json& json, DDCTransportHelperOperation operation) {
     json = rawValue(operation);
 }
 
-void from_json(const nlohmann::json& json, DDCTransportHelperOperation& operation)
-{
+void from_json(const nlohmann::json& json, DDCTransportHelperOperation& operation) {
     operation = json_decoding::enumerationCase<DDCTransportHelperOperation>(json, "helper operation");
 }
 

@@ -7,8 +7,7 @@
 
 namespace ulvo {
 
-void to_json(nlohmann::json& json, const DDCTransportHelperRequest& request)
-{
+void to_json(nlohmann::json& json, const DDCTransportHelperRequest& request) {
     json = nlohmann::json::object();
     json["operation"] = request.operation;
     json["displayID"] = request.displayID;
@@ -17,8 +16,7 @@ void to_json(nlohmann::json& json, const DDCTransportHelperRequest& request)
     setIfPresent(json, "value", request.value);
 }
 
-void from_json(const nlohmann::json& json, DDCTransportHelperRequest& request)
-{
+void from_json(const nlohmann::json& json, DDCTransportHelperRequest& request) {
     using namespace json_decoding;
     const auto& object = requireObject(json, "helper request");
     const auto operation = object.find("operation");

@@ -7,8 +7,7 @@
 
 namespace ulvo {
 
-void to_json(nlohmann::json& json, const DDCTransportHelperResponse& response)
-{
+void to_json(nlohmann::json& json, const DDCTransportHelperResponse& response) {
     json = nlohmann::json::object();
     json["status"] = response.status;
     json["busCount"] = response.busCount;
@@ -17,8 +16,7 @@ void to_json(nlohmann::json& json, const DDCTransportHelperResponse& response)
     setIfPresent(json, "framebufferRegistryID", response.framebufferRegistryID);
 }
 
-void from_json(const nlohmann::json& json, DDCTransportHelperResponse& response)
-{
+void from_json(const nlohmann::json& json, DDCTransportHelperResponse& response) {
     using namespace json_decoding;
     const auto& object = requireObject(json, "helper reply");
     DDCTransportHelperResponse decoded;

@@ -6,15 +6,12 @@
 namespace ulvo {
 
 HardTimeoutProcessRunner::HardTimeoutProcessRunner(std::shared_ptr<platform::ProcessLauncher> launcher)
-    : launcher_(std::move(launcher))
-{
-}
+    : launcher_(std::move(launcher)) {}
 
 HardTimeoutProcessResult HardTimeoutProcessRunner::run(const std::filesystem::path& executableURL,
                                                        const std::vector<std::string>& arguments,
                                                        const std::string& standardInput,
-                                                       std::chrono::nanoseconds timeout) const
-{
+                                                       std::chrono::nanoseconds timeout) const {
     if (!launcher_) return HardTimeoutProcessLaunchFailed{"No process launcher is available."};
 
     platform::ProcessLaunchRequest request;

@@ -15,8 +15,7 @@ constexpr std::int32_t helperTimedOut = -1000;
 constexpr std::int32_t helperFailed = QuillaneDDCResultReplyFailed;
 constexpr std::int32_t connectionChanged = QuillaneDDCResultConnectionChanged;
 
-DDCTransportHelperRequest requestFor(DDCTransportHelperOperation operation, const DDCConnectionContext& connection)
-{
+DDCTransportHelperRequest requestFor(DDCTransportHelperOperation operation, const DDCConnectionContext& connection) {
     DDCTransportHelperRequest request;
     request.operation = operation;
     request.displayID = connection.displayID;
@@ -30,12 +29,9 @@ ProcessIsolatedQuillaneDDCTransport::ProcessIsolatedQuillaneDDCTransport(std::fi
                                                                          std::chrono::nanoseconds operationTimeout,
                                                                          HardTimeoutProcessRunner processRunner)
     : executableURL_(std::move(executableURL)), operationTimeout_(operationTimeout),
-      processRunner_(std::move(processRunner))
-{
-}
+      processRunner_(std::move(processRunner)) {}
 
-std::optional<DDCConnectionContext> ProcessIsolatedQuillaneDDCTransport::connectionContext(std::uint32_t displayID)
-{
+std::optional<DDCConnectionContext> ProcessIsolatedQuillaneDDCTransport::connectionContext(std::uint32_t displayID) {
     const auto epoch = directTransport_.currentHotplugEpoch();
     DDCTransportHelperRequest request;
     request.operation = DDCTransportHelperOperation::resolve;
@@ -49,8 +45,7 @@ std::optional<DDCConnectionContext> ProcessIsolatedQuillaneDDCTransport::connect
     return DDCConnectionContext::make(displayID, {*response.framebufferRegistryID, epoch});
 }
 
-DDCTransportAvailability ProcessIsolatedQuillaneDDCTransport::availability(std::uint32_t displayID)
-{
+DDCTransportAvailability ProcessIsolatedQuillaneDDCTransport::availability(std::uint32_t displayID) {
     DDCTransportHelperRequest request;
     request.operation = DDCTransportHelperOperation::availability;
     request.displayID = displayID;
@@ -58,16 +53,14 @@ DDCTransportAvailability ProcessIsolatedQuillaneDDCTransport::availability(std::
     return {response.status, response.busCount};
 }
 
-DDCTransportAvailability ProcessIsolatedQuillaneDDCTransport::availability(const DDCConnectionContext& connection)
-{
+DDCTransportAvailability ProcessIsolatedQuillaneDDCTransport::availability(const DDCConnectionContext& connection) {
     const auto response =
         invoke(requestFor(DDCTransportHelperOperation::availability, connection), connection.token.hotplugEpoch);
     return {response.status, response.busCount};
 }
 
 DDCTransportReadResult ProcessIsolatedQuillaneDDCTransport::read(const DDCConnectionContext& connection,
-                                                                 DDCVCPCode code)
-{
+                                                                 DDCVCPCode code) {
     auto request = requestFor(DDCTransportHelperOperation::read, connection);
     request.code = rawValue(code);
     const auto response = invoke(request, connection.token.hotplugEpoch);
@@ -75,27 +68,23 @@ DDCTransportReadResult ProcessIsolatedQuillaneDDCTransport::read(const DDCConnec
 }
 
 std::int32_t ProcessIsolatedQuillaneDDCTransport::write(const DDCConnectionContext& connection, DDCVCPCode code,
-                                                        std::uint16_t value)
-{
+                                                        std::uint16_t value) {
     auto request = requestFor(DDCTransportHelperOperation::write, connection);
     request.code = rawValue(code);
     request.value = value;
     return invoke(request, connection.token.hotplugEpoch).status;
 }
 
-std::uint64_t ProcessIsolatedQuillaneDDCTransport::currentHotplugEpoch()
-{
+std::uint64_t ProcessIsolatedQuillaneDDCTransport::currentHotplugEpoch() {
     return directTransport_.currentHotplugEpoch();
 }
 
-void ProcessIsolatedQuillaneDDCTransport::advanceHotplugEpoch()
-{
+void ProcessIsolatedQuillaneDDCTransport::advanceHotplugEpoch() {
     directTransport_.advanceHotplugEpoch();
 }
 
 DDCTransportHelperResponse ProcessIsolatedQuillaneDDCTransport::invoke(const DDCTransportHelperRequest& request,
-                                                                       std::uint64_t expectedEpoch)
-{
+                                                                       std::uint64_t expectedEpoch) {
     if (expectedEpoch == 0 || expectedEpoch != directTransport_.currentHotplugEpoch())
         return DDCTransportHelperResponse::statusOnly(connectionChanged);
 

@@ -8,14 +8,12 @@
 
 namespace ulvo::QuillaneDDCTransportFactory {
 
-DDCTransportIsolation isolation(const EnvironmentLookup& environment)
-{
+DDCTransportIsolation isolation(const EnvironmentLookup& environment) {
     const auto requested = environment ? environment(inProcessEnvironmentVariable) : std::nullopt;
     return requested == "1" ? DDCTransportIsolation::inProcess : DDCTransportIsolation::helperProcess;
 }
 
-std::shared_ptr<DDCTransporting> production()
-{
+std::shared_ptr<DDCTransporting> production() {
     return production(isolation([](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         if (!value) return std::nullopt;
@@ -23,8 +21,7 @@ std::shared_ptr<DDCTransporting> production()
     }));
 }
 
-std::shared_ptr<DDCTransporting> production(DDCTransportIsolation isolation)
-{
+std::shared_ptr<DDCTransporting> production(DDCTransportIsolation isolation) {
     switch (isolation) {
     case DDCTransportIsolation::inProcess: return std::make_shared<QuillaneDDCTransport>();
     case DDCTransportIsolation::helperProcess: break;

@@ -22,8 +22,7 @@ constexpr std::int32_t unresolved = QuillaneDDCResultNoService;
 
 // Reads to the end of input, but no more than `limit` bytes: false when the input
 // could not be read or holds more.
-bool readToEnd(int fd, std::string& bytes, std::size_t limit)
-{
+bool readToEnd(int fd, std::string& bytes, std::size_t limit) {
     char buffer[4096];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -38,8 +37,7 @@ bool readToEnd(int fd, std::string& bytes, std::size_t limit)
     }
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
+bool writeAll(int fd, const std::string& bytes) {
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         const ssize_t count = ::write(fd, bytes.data() + offset, bytes.size() - offset);
@@ -54,8 +52,7 @@ bool writeAll(int fd, const std::string& bytes)
 
 } // namespace
 
-int QuillaneDDCTransportHelper::run()
-{
+int QuillaneDDCTransportHelper::run() {
     // A parent that has gone away must show as a failed write (74), not as a
     // process killed by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
@@ -91,8 +88,7 @@ int QuillaneDDCTransportHelper::run()
     return exitSuccess;
 }
 
-DDCTransportHelperResponse QuillaneDDCTransportHelper::response(const DDCTransportHelperRequest& request)
-{
+DDCTransportHelperResponse QuillaneDDCTransportHelper::response(const DDCTransportHelperRequest& request) {
     const auto pinned = request.framebufferRegistryID;
     const auto epoch = [] { return QuillaneDDCCurrentHotplugEpoch(); };
     const auto knownCode = request.code ? ddcVCPCodeFromRawValue(*request.code) : std::nullopt;
@@ -108,27 +104,26 @@ DDCTransportHelperResponse QuillaneDDCTransportHelper::response(const DDCTranspo
     }
     case DDCTransportHelperOperation::availability: {
         DDCTransportHelperResponse response;
-        response.status = pinned ? QuillaneDDCAvailabilityForConnection(request.displayID, *pinned, epoch(),
-                                                                         &response.busCount)
-                                 : QuillaneDDCAvailability(request.displayID, &response.busCount);
+        response.status =
+            pinned ? QuillaneDDCAvailabilityForConnection(request.displayID, *pinned, epoch(), &response.busCount)
+                   : QuillaneDDCAvailability(request.displayID, &response.busCount);
         return response;
     }
     case DDCTransportHelperOperation::read: {
         if (!knownCode) return DDCTransportHelperResponse::statusOnly(refused);
         const auto code = rawValue(*knownCode);
         DDCTransportHelperResponse response;
-        response.status =
-            pinned ? QuillaneDDCReadVCPForConnection(request.displayID, *pinned, epoch(), code, &response.current,
-                                                     &response.maximum)
-                   : QuillaneDDCReadVCP(request.displayID, code, &response.current, &response.maximum);
+        response.status = pinned ? QuillaneDDCReadVCPForConnection(request.displayID, *pinned, epoch(), code,
+                                                                   &response.current, &response.maximum)
+                                 : QuillaneDDCReadVCP(request.displayID, code, &response.current, &response.maximum);
         return response;
     }
     case DDCTransportHelperOperation::write: {
         if (!knownCode || !request.value) return DDCTransportHelperResponse::statusOnly(refused);
         const auto code = rawValue(*knownCode);
-        const auto status = pinned ? QuillaneDDCWriteVCPForConnection(request.displayID, *pinned, epoch(), code,
-                                                                      *request.value)
-                                   : QuillaneDDCWriteVCP(request.displayID, code, *request.value);
+        const auto status =
+            pinned ? QuillaneDDCWriteVCPForConnection(request.displayID, *pinned, epoch(), code, *request.value)
+                   : QuillaneDDCWriteVCP(request.displayID, code, *request.value);
         return DDCTransportHelperResponse::statusOnly(status);
     }
     }

@@ -27,20 +27,17 @@ namespace {
 // What a timed write hands the worker: the value read back, or why the write failed.
 using TimedWriteOutcome = std::variant<DDCControlValue, DDCWriteQueueError>;
 
-DDCWriteLaneKey laneOf(const DDCWriteRequest& request)
-{
+DDCWriteLaneKey laneOf(const DDCWriteRequest& request) {
     return {request.key.displayID, request.connectionToken};
 }
 
 DDCWriteResult resultFor(const DDCWriteRequest& request, DDCWriteResultOutcome outcome,
-                         std::optional<DDCWriteFailureCategory> failureCategory)
-{
-    return {request.id, request.key, request.rawValue, request.kind, request.connectionToken, std::move(outcome),
-            failureCategory};
+                         std::optional<DDCWriteFailureCategory> failureCategory) {
+    return {request.id,         request.key,    request.rawValue, request.kind, request.connectionToken,
+            std::move(outcome), failureCategory};
 }
 
-DDCWriteResult failedResult(const DDCWriteRequest& request, const DDCWriteQueueError& error)
-{
+DDCWriteResult failedResult(const DDCWriteRequest& request, const DDCWriteQueueError& error) {
     return resultFor(request, DDCWriteResultOutcome::failed(error.errorDescription()), error.failureCategory());
 }
 
@@ -53,21 +50,14 @@ public:
     State(std::shared_ptr<DDCWriting> writer, MainQueue& mainQueue, double minimumWriteSpacing,
           double brightnessHotKeyMinimumWriteSpacing, double writeTimeout, double settlingTimeout,
           DDCWriteQueueSleep sleep)
-        : writer_(std::move(writer)),
-          connectionAwareWriter_(dynamic_cast<DDCConnectionAwareWriting*>(writer_.get())),
-          mainQueue_(mainQueue),
-          minimumWriteSpacing_(minimumWriteSpacing),
-          brightnessHotKeyMinimumWriteSpacing_(brightnessHotKeyMinimumWriteSpacing),
-          writeTimeout_(writeTimeout),
-          settlingTimeout_(settlingTimeout),
-          sleep_(sleep ? std::move(sleep) : mainQueueSleep(mainQueue))
-    {
-    }
+        : writer_(std::move(writer)), connectionAwareWriter_(dynamic_cast<DDCConnectionAwareWriting*>(writer_.get())),
+          mainQueue_(mainQueue), minimumWriteSpacing_(minimumWriteSpacing),
+          brightnessHotKeyMinimumWriteSpacing_(brightnessHotKeyMinimumWriteSpacing), writeTimeout_(writeTimeout),
+          settlingTimeout_(settlingTimeout), sleep_(sleep ? std::move(sleep) : mainQueueSleep(mainQueue)) {}
 
     // Runs `operation` inside the queue: at once on the main thread, otherwise as a main-queue
     // task.
-    void run(Operation operation)
-    {
+    void run(Operation operation) {
         if (mainQueue_.isCurrent()) {
             perform(operation);
         } else {
@@ -76,14 +66,12 @@ public:
     }
 
     // Runs `operation` inside the queue as a task of its own.
-    void post(Operation operation)
-    {
+    void post(Operation operation) {
         mainQueue_.post([self = shared_from_this(), operation = std::move(operation)] { self->perform(operation); });
     }
 
     void submit(const DDCWriteRequest& request, const CancellationToken& cancellation,
-                const PendingResult<DDCWriteResult>& caller)
-    {
+                const PendingResult<DDCWriteResult>& caller) {
         if (cancellation.isCancelled()) {
             answer(caller, failedResult(request, DDCWriteQueueError::cancelled()));
             return;
@@ -91,8 +79,7 @@ public:
         enqueue(request, caller);
     }
 
-    void cancelPending(const DDCWriteRequest& request)
-    {
+    void cancelPending(const DDCWriteRequest& request) {
         const auto waiting = pendingWrites_.find({laneOf(request), request.key});
         if (waiting == pendingWrites_.end() || waiting->second.request.id != request.id) {
             return;
@@ -104,16 +91,15 @@ public:
     }
 
     void waitUntilDisplayUnblocked(const DDCWriteLaneKey& lane, const CancellationToken& cancellation,
-                                   const PendingResult<DDCDisplayUnblockResult>& caller)
-    {
+                                   const PendingResult<DDCDisplayUnblockResult>& caller) {
         if (!isBlocked(lane)) {
             answer(caller, DDCDisplayUnblockResult::unblocked);
             return;
         }
         const auto waiterID = UUID::random();
         const std::weak_ptr<State> weakSelf = weak_from_this();
-        const auto registration = std::make_shared<CancellationRegistration>(
-            cancellation.onCancel([weakSelf, lane, waiterID] {
+        const auto registration =
+            std::make_shared<CancellationRegistration>(cancellation.onCancel([weakSelf, lane, waiterID] {
                 if (const auto self = weakSelf.lock()) {
                     self->post([lane, waiterID](State& state) { state.cancelDisplayUnblockedWaiter(lane, waiterID); });
                 }
@@ -139,8 +125,7 @@ private:
 
     using WriteCompletion = std::function<void(State&, const TimedWriteOutcome&)>;
 
-    void perform(const Operation& operation)
-    {
+    void perform(const Operation& operation) {
         operation(*this);
         deliverAnswers();
     }
@@ -148,13 +133,11 @@ private:
     // Callers are answered only once the operation has left the state consistent, so that a
     // caller who submits again from its answer finds the queue as it is now.
     template <typename T>
-    void answer(const PendingResult<T>& caller, T value)
-    {
+    void answer(const PendingResult<T>& caller, T value) {
         answers_.push_back([caller, value = std::move(value)] { caller.resolve(value); });
     }
 
-    void deliverAnswers()
-    {
+    void deliverAnswers() {
         while (!answers_.empty()) {
             auto batch = std::move(answers_);
             answers_.clear();
@@ -164,13 +147,11 @@ private:
         }
     }
 
-    bool isBlocked(const DDCWriteLaneKey& lane) const
-    {
+    bool isBlocked(const DDCWriteLaneKey& lane) const {
         return settlingTokenByLane_.contains(lane) || timedOutPhysicalWriteLeaseByLane_.contains(lane);
     }
 
-    void enqueue(const DDCWriteRequest& request, const PendingResult<DDCWriteResult>& caller)
-    {
+    void enqueue(const DDCWriteRequest& request, const PendingResult<DDCWriteResult>& caller) {
         const auto lane = laneOf(request);
         if (isBlocked(lane)) {
             answer(caller, failedResult(request, DDCWriteQueueError::settling()));
@@ -179,9 +160,9 @@ private:
         const DDCWritePendingKey key{lane, request.key};
         if (const auto waiting = pendingWrites_.find(key); waiting != pendingWrites_.end()) {
             // The replacement takes the replaced write's place in the lane's order.
-            answer(waiting->second.caller, resultFor(waiting->second.request,
-                                                     DDCWriteResultOutcome::supersededBy(request.rawValue),
-                                                     std::nullopt));
+            answer(waiting->second.caller,
+                   resultFor(waiting->second.request, DDCWriteResultOutcome::supersededBy(request.rawValue),
+                             std::nullopt));
             waiting->second = PendingWrite{request, caller};
         } else {
             pendingOrderByLane_[lane].push_back(key);
@@ -190,15 +171,13 @@ private:
         ensureWorker(lane);
     }
 
-    void ensureWorker(const DDCWriteLaneKey& lane)
-    {
+    void ensureWorker(const DDCWriteLaneKey& lane) {
         if (activeLaneWorkers_.insert(lane).second) {
             startWorker(lane);
         }
     }
 
-    void ensureWorkerIfNeeded(const DDCWriteLaneKey& lane)
-    {
+    void ensureWorkerIfNeeded(const DDCWriteLaneKey& lane) {
         if (isBlocked(lane) || activeLaneWorkers_.contains(lane)) {
             return;
         }
@@ -210,13 +189,11 @@ private:
         startWorker(lane);
     }
 
-    void startWorker(const DDCWriteLaneKey& lane)
-    {
+    void startWorker(const DDCWriteLaneKey& lane) {
         post([lane](State& state) { state.drain(lane); });
     }
 
-    void stopWorker(const DDCWriteLaneKey& lane)
-    {
+    void stopWorker(const DDCWriteLaneKey& lane) {
         activeLaneWorkers_.erase(lane);
         ensureWorkerIfNeeded(lane);
     }
@@ -224,8 +201,7 @@ private:
     // One round of the lane's worker: takes the next waiting write unless the lane is blocked. The
     // lane's state is read again every round, since anything may have happened during the write
     // and the pause.
-    void drain(const DDCWriteLaneKey& lane)
-    {
+    void drain(const DDCWriteLaneKey& lane) {
         if (isBlocked(lane)) {
             stopWorker(lane);
             return;
@@ -241,8 +217,7 @@ private:
         });
     }
 
-    void finishWorkerWrite(const DDCWriteLaneKey& lane, const PendingWrite& write, const TimedWriteOutcome& outcome)
-    {
+    void finishWorkerWrite(const DDCWriteLaneKey& lane, const PendingWrite& write, const TimedWriteOutcome& outcome) {
         if (const auto* value = std::get_if<DDCControlValue>(&outcome)) {
             answer(write.caller, resultFor(write.request, DDCWriteResultOutcome::applied(*value), std::nullopt));
         } else {
@@ -257,8 +232,7 @@ private:
         });
     }
 
-    std::optional<PendingWrite> nextPendingWrite(const DDCWriteLaneKey& lane)
-    {
+    std::optional<PendingWrite> nextPendingWrite(const DDCWriteLaneKey& lane) {
         const auto orderEntry = pendingOrderByLane_.find(lane);
         if (orderEntry == pendingOrderByLane_.end()) {
             return std::nullopt;
@@ -279,8 +253,7 @@ private:
     }
 
     // The physical write, outside the queue. Its transaction is never cancelled.
-    PendingResult<DDCWriteRaceResult> startWrite(const DDCWriteRequest& request)
-    {
+    PendingResult<DDCWriteRaceResult> startWrite(const DDCWriteRequest& request) {
         const PendingResult<DDCWriteRaceResult> ended;
         try {
             PendingResult<DDCControlResult> written;
@@ -294,8 +267,8 @@ private:
                 written = connectionAwareWriter_->write(request.key.displayID, *request.connectionToken,
                                                         request.key.code, request.rawValue, CancellationToken());
             } else {
-                written = writer_->write(request.key.displayID, request.key.code, request.rawValue,
-                                         CancellationToken());
+                written =
+                    writer_->write(request.key.displayID, request.key.code, request.rawValue, CancellationToken());
             }
             written.onResolved([ended](const DDCControlResult& result) {
                 ended.resolve(DDCWriteRaceResult::fromWriterResult(result));
@@ -307,8 +280,7 @@ private:
     }
 
     // Races the write against the queue's limit; the first to end decides, on the main thread.
-    void writeWithTimeout(const DDCWriteRequest& request, WriteCompletion completion)
-    {
+    void writeWithTimeout(const DDCWriteRequest& request, WriteCompletion completion) {
         const auto writeTask = startWrite(request);
         const CancellationToken timerCancellation;
         const auto timer = sleep_(writeTimeout_, timerCancellation);
@@ -325,8 +297,7 @@ private:
     }
 
     void finishTimedWrite(const DDCWriteRequest& request, const DDCWriteRaceResult& result,
-                          const PendingResult<DDCWriteRaceResult>& writeTask, const WriteCompletion& completion)
-    {
+                          const PendingResult<DDCWriteRaceResult>& writeTask, const WriteCompletion& completion) {
         const auto lane = laneOf(request);
         if (const auto* success = std::get_if<DDCWriteRaceResult::Success>(&result.value)) {
             const auto& value = success->value;
@@ -358,30 +329,26 @@ private:
         }
     }
 
-    std::uint64_t takeNextSettlingToken()
-    {
+    std::uint64_t takeNextSettlingToken() {
         // Wraps instead of overflowing; a token only has to differ from the lane's previous one.
         nextSettlingToken_ += 1;
         return nextSettlingToken_;
     }
 
-    std::uint64_t beginSettlingAfterTimeout(const DDCWriteLaneKey& lane)
-    {
+    std::uint64_t beginSettlingAfterTimeout(const DDCWriteLaneKey& lane) {
         const auto token = takeNextSettlingToken();
         settlingTokenByLane_[lane] = token;
         timedOutPhysicalWriteLeaseByLane_[lane] = token;
         return token;
     }
 
-    void startSettlingTimer(const DDCWriteLaneKey& lane, std::uint64_t token)
-    {
+    void startSettlingTimer(const DDCWriteLaneKey& lane, std::uint64_t token) {
         sleep_(settlingTimeout_, CancellationToken()).onResolved([self = shared_from_this(), lane, token](SleepResult) {
             self->post([lane, token](State& state) { state.finishSettling(lane, token); });
         });
     }
 
-    void failPendingWrites(const DDCWriteLaneKey& lane)
-    {
+    void failPendingWrites(const DDCWriteLaneKey& lane) {
         auto order = pendingOrderByLane_.extract(lane);
         if (!order) {
             return;
@@ -395,8 +362,7 @@ private:
 
     // A timer or a returning write clears only the state that still carries its own token, so a
     // late one never ends a newer settling period.
-    void finishSettling(const DDCWriteLaneKey& lane, std::uint64_t token)
-    {
+    void finishSettling(const DDCWriteLaneKey& lane, std::uint64_t token) {
         const auto settling = settlingTokenByLane_.find(lane);
         if (settling == settlingTokenByLane_.end() || settling->second != token) {
             return;
@@ -406,8 +372,7 @@ private:
         ensureWorkerIfNeeded(lane);
     }
 
-    void finishTimedOutPhysicalWrite(const DDCWriteLaneKey& lane, std::uint64_t token)
-    {
+    void finishTimedOutPhysicalWrite(const DDCWriteLaneKey& lane, std::uint64_t token) {
         if (const auto lease = timedOutPhysicalWriteLeaseByLane_.find(lane);
             lease != timedOutPhysicalWriteLeaseByLane_.end() && lease->second == token) {
             timedOutPhysicalWriteLeaseByLane_.erase(lease);
@@ -420,8 +385,7 @@ private:
         ensureWorkerIfNeeded(lane);
     }
 
-    void resumeDisplayUnblockedWaitersIfNeeded(const DDCWriteLaneKey& lane)
-    {
+    void resumeDisplayUnblockedWaitersIfNeeded(const DDCWriteLaneKey& lane) {
         if (isBlocked(lane)) {
             return;
         }
@@ -434,8 +398,7 @@ private:
         }
     }
 
-    void cancelDisplayUnblockedWaiter(const DDCWriteLaneKey& lane, const UUID& waiterID)
-    {
+    void cancelDisplayUnblockedWaiter(const DDCWriteLaneKey& lane, const UUID& waiterID) {
         const auto entry = displayUnblockedWaiters_.find(lane);
         if (entry == displayUnblockedWaiters_.end()) {
             return;
@@ -477,30 +440,27 @@ private:
 
 DDCWriteQueue::DDCWriteQueue(std::shared_ptr<DDCWriting> writer, MainQueue& mainQueue, double minimumWriteSpacing,
                              double brightnessHotKeyMinimumWriteSpacing, double writeTimeout, double settlingTimeout,
-                             DDCWriteQueueSleep sleep)
-{
+                             DDCWriteQueueSleep sleep) {
     if (!writer) {
         throw std::invalid_argument("DDCWriteQueue needs a writer");
     }
-    state_ = std::make_shared<State>(std::move(writer), mainQueue, minimumWriteSpacing,
-                                     brightnessHotKeyMinimumWriteSpacing, writeTimeout, settlingTimeout,
-                                     std::move(sleep));
+    state_ =
+        std::make_shared<State>(std::move(writer), mainQueue, minimumWriteSpacing, brightnessHotKeyMinimumWriteSpacing,
+                                writeTimeout, settlingTimeout, std::move(sleep));
 }
 
 DDCWriteQueue::~DDCWriteQueue() = default;
 
 PendingResult<DDCWriteResult> DDCWriteQueue::submit(const DDCWriteRequest& request,
-                                                    const CancellationToken& cancellation)
-{
+                                                    const CancellationToken& cancellation) {
     const PendingResult<DDCWriteResult> caller;
     const std::weak_ptr<State> weakState = state_;
     // Withdraws the request if it is still waiting when the submitter gives up.
-    const auto registration =
-        std::make_shared<CancellationRegistration>(cancellation.onCancel([weakState, request] {
-            if (const auto state = weakState.lock()) {
-                state->post([request](State& queue) { queue.cancelPending(request); });
-            }
-        }));
+    const auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel([weakState, request] {
+        if (const auto state = weakState.lock()) {
+            state->post([request](State& queue) { queue.cancelPending(request); });
+        }
+    }));
     caller.onResolved([registration](const DDCWriteResult&) { registration->remove(); });
     state_->run([request, cancellation, caller](State& state) { state.submit(request, cancellation, caller); });
     return caller;
@@ -508,13 +468,11 @@ PendingResult<DDCWriteResult> DDCWriteQueue::submit(const DDCWriteRequest& reque
 
 PendingResult<DDCDisplayUnblockResult> DDCWriteQueue::waitUntilDisplayUnblocked(
     DisplayID displayID, const std::optional<DDCConnectionToken>& connectionToken,
-    const CancellationToken& cancellation)
-{
+    const CancellationToken& cancellation) {
     const PendingResult<DDCDisplayUnblockResult> caller;
     const DDCWriteLaneKey lane{displayID, connectionToken};
-    state_->run([lane, cancellation, caller](State& state) {
-        state.waitUntilDisplayUnblocked(lane, cancellation, caller);
-    });
+    state_->run(
+        [lane, cancellation, caller](State& state) { state.waitUntilDisplayUnblocked(lane, cancellation, caller); });
     return caller;
 }
 

@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-std::string DDCWriteQueueError::errorDescription() const
-{
+std::string DDCWriteQueueError::errorDescription() const {
     return std::visit(
         [](const auto& error) -> std::string {
             using Error = std::decay_t<decltype(error)>;
@@ -25,8 +24,7 @@ std::string DDCWriteQueueError::errorDescription() const
         value);
 }
 
-DDCWriteFailureCategory DDCWriteQueueError::failureCategory() const
-{
+DDCWriteFailureCategory DDCWriteQueueError::failureCategory() const {
     return std::visit(
         [](const auto& error) {
             using Error = std::decay_t<decltype(error)>;

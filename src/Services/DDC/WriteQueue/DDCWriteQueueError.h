@@ -42,8 +42,7 @@ struct DDCWriteQueueError {
     Case value;
 
     static DDCWriteQueueError transport(std::string text) { return {Transport{std::move(text)}}; }
-    static DDCWriteQueueError readBackMismatch(DDCVCPCode code, std::uint16_t requested, std::uint16_t observed)
-    {
+    static DDCWriteQueueError readBackMismatch(DDCVCPCode code, std::uint16_t requested, std::uint16_t observed) {
         return {ReadBackMismatch{code, requested, observed}};
     }
     static DDCWriteQueueError timeout() { return {Timeout{}}; }

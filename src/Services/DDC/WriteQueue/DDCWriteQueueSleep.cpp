@@ -4,8 +4,7 @@
 
 namespace ulvo {
 
-DDCWriteQueueSleep mainQueueSleep(MainQueue& mainQueue)
-{
+DDCWriteQueueSleep mainQueueSleep(MainQueue& mainQueue) {
     return [&mainQueue](double seconds, const CancellationToken& cancellation) {
         const PendingResult<SleepResult> ended;
         if (cancellation.isCancelled()) {

@@ -2,8 +2,7 @@
 
 namespace ulvo {
 
-DDCWriteRaceResult DDCWriteRaceResult::fromWriterResult(const DDCControlResult& result)
-{
+DDCWriteRaceResult DDCWriteRaceResult::fromWriterResult(const DDCControlResult& result) {
     if (const auto* value = std::get_if<DDCControlValue>(&result)) {
         return {Success{*value}};
     }

@@ -25,9 +25,10 @@ DDCCapabilityCache sampleCache() {
     entry.lastCheckedAt = isoDate("2026-03-01T09:30:00Z");
     entry.busCount = 2;
     entry.displayFailureReason = "no reply";
-    entry.controls["16"] = {0x10,   State::unstable, 50, 100, "M", isoDate("2026-02-01T08:00:00Z"),
-                            isoDate("2026-03-01T09:30:00Z")};
-    entry.controls["18"] = {0x12, State::supported, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    entry.controls["16"] = {
+        0x10, State::unstable, 50, 100, "M", isoDate("2026-02-01T08:00:00Z"), isoDate("2026-03-01T09:30:00Z")};
+    entry.controls["18"] = {0x12,         State::supported, std::nullopt, std::nullopt,
+                            std::nullopt, std::nullopt,     std::nullopt};
     DDCCapabilityCache cache;
     cache.entriesByDisplayIdentity["id-A"] = entry;
     return cache;
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ReliableSerialAsText", "/entriesByDisplayIdentity/id-A/hasReliableSerial", json("true")},
         ChangeCase{"NoLastCheckedAt", "/entriesByDisplayIdentity/id-A/lastCheckedAt", std::nullopt},
         ChangeCase{"DateWithSpace", "/entriesByDisplayIdentity/id-A/lastCheckedAt", json("2026-03-01 09:30:00Z")},
-        ChangeCase{"DateWithFraction", "/entriesByDisplayIdentity/id-A/lastCheckedAt", json("2026-03-01T09:30:00.250Z")},
+        ChangeCase{"DateWithFraction", "/entriesByDisplayIdentity/id-A/lastCheckedAt",
+                   json("2026-03-01T09:30:00.250Z")},
         ChangeCase{"DateAsNumber", "/entriesByDisplayIdentity/id-A/lastCheckedAt", json(794050200)},
         ChangeCase{"NoBusCount", "/entriesByDisplayIdentity/id-A/busCount", std::nullopt},
         ChangeCase{"BusCountAbove32Bits", "/entriesByDisplayIdentity/id-A/busCount", json(4294967296ULL)},

@@ -52,10 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "vendor-1234|model-5678|serial-0|external|serial-missing|name-Studio-Panel|bounds-2560x1440"},
         FingerprintCase{"ExternalWithSerial", externalDisplay(2, "Office", 901, {0, 0, 1920, 1080}),
                         "vendor-1234|model-5678|serial-901|external|reliable-serial|name-Office|bounds-1920x1080"},
-        FingerprintCase{"BuiltIn", builtInDisplay(),
-                        "vendor-1552|model-41007|serial-0|builtin|serial-missing|name-Built-in-Display|bounds-1512x982"},
-        FingerprintCase{"NumbersUnsigned", withNumbers(4294967295U, 0, 4294967295U),
-                        "vendor-4294967295|model-0|serial-4294967295|external|reliable-serial|name-Panel|bounds-100x100"},
+        FingerprintCase{
+            "BuiltIn", builtInDisplay(),
+            "vendor-1552|model-41007|serial-0|builtin|serial-missing|name-Built-in-Display|bounds-1512x982"},
+        FingerprintCase{
+            "NumbersUnsigned", withNumbers(4294967295U, 0, 4294967295U),
+            "vendor-4294967295|model-0|serial-4294967295|external|reliable-serial|name-Panel|bounds-100x100"},
         // "_" is not kept here as it is in the identity; "-" only survives as the replacement.
         FingerprintCase{"UnderscoreAndDash", named("a_b-c"),
                         "vendor-1234|model-5678|serial-0|external|serial-missing|name-a-b-c|bounds-2560x1440"},
@@ -63,14 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
                         "vendor-1234|model-5678|serial-0|external|serial-missing|name-LG--27---4K|bounds-2560x1440"},
         FingerprintCase{"LettersOfAnyScript", named("삼성 모니터"),
                         "vendor-1234|model-5678|serial-0|external|serial-missing|name-삼성-모니터|bounds-2560x1440"},
-        FingerprintCase{"InvalidBytes", named("A\xFF" "B"),
+        FingerprintCase{"InvalidBytes",
+                        named("A\xFF"
+                              "B"),
                         "vendor-1234|model-5678|serial-0|external|serial-missing|name-A-B|bounds-2560x1440"},
         FingerprintCase{"EmptyName", named(""),
                         "vendor-1234|model-5678|serial-0|external|serial-missing|name-|bounds-2560x1440"},
         FingerprintCase{"FractionalPointsTruncated", sized(1512.9, 982.0),
                         "vendor-1234|model-5678|serial-0|external|serial-missing|name-Panel|bounds-1512x982"},
-        FingerprintCase{"SizeThatIsNoNumber", sized(std::numeric_limits<double>::quiet_NaN(), 1e300),
-                        "vendor-1234|model-5678|serial-0|external|serial-missing|name-Panel|bounds-0x9223372036854775807"}),
+        FingerprintCase{
+            "SizeThatIsNoNumber", sized(std::numeric_limits<double>::quiet_NaN(), 1e300),
+            "vendor-1234|model-5678|serial-0|external|serial-missing|name-Panel|bounds-0x9223372036854775807"}),
     [](const ::testing::TestParamInfo<FingerprintCase>& info) { return std::string(info.param.name); });
 
 TEST(ConnectionFingerprintChanges, WithNameSizeAndSerialButNotPositionOrNumber) {

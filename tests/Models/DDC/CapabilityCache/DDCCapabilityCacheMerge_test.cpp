@@ -71,50 +71,52 @@ TEST_P(CapabilityRecordTransition, FollowsTheProbe) {
 }
 
 const Record supportedBefore{0x10, State::supported, 40, 100, std::nullopt, earlierSuccess, earlierFailure};
-const Record unsupportedNeverAnswered{0x10, State::unsupported, std::nullopt, std::nullopt, "busy", std::nullopt,
-                                      earlierFailure};
+const Record unsupportedNeverAnswered{0x10,   State::unsupported, std::nullopt,  std::nullopt,
+                                      "busy", std::nullopt,       earlierFailure};
 const Record unstableWithSuccess{0x10, State::unstable, 40, 100, "busy", earlierSuccess, earlierFailure};
 const Record unsupportedWithSuccess{0x10, State::unsupported, 40, 100, "busy", earlierSuccess, earlierFailure};
 const Record unstableWithoutSuccess{0x10, State::unstable, 40, 100, "busy", std::nullopt, earlierFailure};
 
 INSTANTIATE_TEST_SUITE_P(
     Transitions, CapabilityRecordTransition,
-    ::testing::Values(
-        TransitionCase{"NoRecordAnswered", std::nullopt, Outcome::answered,
-                       Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, std::nullopt}},
-        TransitionCase{"NoRecordRefused", std::nullopt, Outcome::refused,
-                       Record{0x10, State::unsupported, std::nullopt, std::nullopt, "no reply", std::nullopt, probeTime}},
-        TransitionCase{"NoRecordAbsent", std::nullopt, Outcome::absent, std::nullopt},
+    ::testing::Values(TransitionCase{"NoRecordAnswered", std::nullopt, Outcome::answered,
+                                     Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, std::nullopt}},
+                      TransitionCase{"NoRecordRefused", std::nullopt, Outcome::refused,
+                                     Record{0x10, State::unsupported, std::nullopt, std::nullopt, "no reply",
+                                            std::nullopt, probeTime}},
+                      TransitionCase{"NoRecordAbsent", std::nullopt, Outcome::absent, std::nullopt},
 
-        TransitionCase{"SupportedAnswered", supportedBefore, Outcome::answered,
-                       Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
-        TransitionCase{"SupportedRefused", supportedBefore, Outcome::refused,
-                       Record{0x10, State::unstable, 40, 100, "no reply", earlierSuccess, probeTime}},
-        TransitionCase{"SupportedAbsent", supportedBefore, Outcome::absent, supportedBefore},
+                      TransitionCase{"SupportedAnswered", supportedBefore, Outcome::answered,
+                                     Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
+                      TransitionCase{"SupportedRefused", supportedBefore, Outcome::refused,
+                                     Record{0x10, State::unstable, 40, 100, "no reply", earlierSuccess, probeTime}},
+                      TransitionCase{"SupportedAbsent", supportedBefore, Outcome::absent, supportedBefore},
 
-        TransitionCase{"UnsupportedAnswered", unsupportedNeverAnswered, Outcome::answered,
-                       Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
-        TransitionCase{"UnsupportedRefused", unsupportedNeverAnswered, Outcome::refused,
-                       Record{0x10, State::unsupported, std::nullopt, std::nullopt, "no reply", std::nullopt, probeTime}},
-        TransitionCase{"UnsupportedAbsent", unsupportedNeverAnswered, Outcome::absent, unsupportedNeverAnswered},
+                      TransitionCase{"UnsupportedAnswered", unsupportedNeverAnswered, Outcome::answered,
+                                     Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
+                      TransitionCase{"UnsupportedRefused", unsupportedNeverAnswered, Outcome::refused,
+                                     Record{0x10, State::unsupported, std::nullopt, std::nullopt, "no reply",
+                                            std::nullopt, probeTime}},
+                      TransitionCase{"UnsupportedAbsent", unsupportedNeverAnswered, Outcome::absent,
+                                     unsupportedNeverAnswered},
 
-        TransitionCase{"UnstableAnswered", unstableWithSuccess, Outcome::answered,
-                       Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
-        TransitionCase{"UnstableRefused", unstableWithSuccess, Outcome::refused,
-                       Record{0x10, State::unstable, 40, 100, "no reply", earlierSuccess, probeTime}},
-        TransitionCase{"UnstableAbsent", unstableWithSuccess, Outcome::absent, unstableWithSuccess},
+                      TransitionCase{"UnstableAnswered", unstableWithSuccess, Outcome::answered,
+                                     Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
+                      TransitionCase{"UnstableRefused", unstableWithSuccess, Outcome::refused,
+                                     Record{0x10, State::unstable, 40, 100, "no reply", earlierSuccess, probeTime}},
+                      TransitionCase{"UnstableAbsent", unstableWithSuccess, Outcome::absent, unstableWithSuccess},
 
-        // Records that no merge writes, found in a decoded document: a past success alone makes
-        // a refusal unstable, and an unstable record without one falls back to unsupported
-        // while keeping its values.
-        TransitionCase{"UnsupportedWithSuccessRefused", unsupportedWithSuccess, Outcome::refused,
-                       Record{0x10, State::unstable, 40, 100, "no reply", earlierSuccess, probeTime}},
-        TransitionCase{"UnsupportedWithSuccessAnswered", unsupportedWithSuccess, Outcome::answered,
-                       Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
-        TransitionCase{"UnstableWithoutSuccessRefused", unstableWithoutSuccess, Outcome::refused,
-                       Record{0x10, State::unsupported, 40, 100, "no reply", std::nullopt, probeTime}},
-        TransitionCase{"UnstableWithoutSuccessAbsent", unstableWithoutSuccess, Outcome::absent,
-                       unstableWithoutSuccess}),
+                      // Records that no merge writes, found in a decoded document: a past success alone makes
+                      // a refusal unstable, and an unstable record without one falls back to unsupported
+                      // while keeping its values.
+                      TransitionCase{"UnsupportedWithSuccessRefused", unsupportedWithSuccess, Outcome::refused,
+                                     Record{0x10, State::unstable, 40, 100, "no reply", earlierSuccess, probeTime}},
+                      TransitionCase{"UnsupportedWithSuccessAnswered", unsupportedWithSuccess, Outcome::answered,
+                                     Record{0x10, State::supported, 70, 100, std::nullopt, probeTime, earlierFailure}},
+                      TransitionCase{"UnstableWithoutSuccessRefused", unstableWithoutSuccess, Outcome::refused,
+                                     Record{0x10, State::unsupported, 40, 100, "no reply", std::nullopt, probeTime}},
+                      TransitionCase{"UnstableWithoutSuccessAbsent", unstableWithoutSuccess, Outcome::absent,
+                                     unstableWithoutSuccess}),
     [](const ::testing::TestParamInfo<TransitionCase>& info) { return std::string(info.param.name); });
 
 TEST(DDCCapabilityCacheMerge, FirstProbeOfAMonitorMakesTheEntry) {
@@ -136,7 +138,9 @@ TEST(DDCCapabilityCacheMerge, FirstProbeOfAMonitorMakesTheEntry) {
     expected.busCount = 2;
     expected.controls = {
         {"16", {0x10, State::supported, 50, 100, std::nullopt, probeTime, std::nullopt}},
-        {"18", {0x12, State::unsupported, std::nullopt, std::nullopt, "모니터가 응답하지 않습니다.", std::nullopt, probeTime}},
+        {"18",
+         {0x12, State::unsupported, std::nullopt, std::nullopt, "모니터가 응답하지 않습니다.", std::nullopt,
+          probeTime}},
     };
     EXPECT_EQ(entry, expected);
     EXPECT_EQ(cache.entriesByDisplayIdentity.size(), 1U);
@@ -162,14 +166,11 @@ TEST(DDCCapabilityCacheMerge, BrightnessRefusedThenAnsweringAgain) {
 TEST(DDCCapabilityCacheMerge, FailedProbeKeepsControlsAndRecordsTheFailure) {
     const auto display = studioPanel();
     auto cache = DDCCapabilityCache::empty();
-    const auto before = cache.merge(ProbeResult()
-                                        .answered(DDCVCPCode::brightness, 50, 100)
-                                        .refused(DDCVCPCode::contrast, "M")
-                                        .buses(2),
-                                    display, isoDate("2026-03-01T09:00:00Z"));
+    const auto before =
+        cache.merge(ProbeResult().answered(DDCVCPCode::brightness, 50, 100).refused(DDCVCPCode::contrast, "M").buses(2),
+                    display, isoDate("2026-03-01T09:00:00Z"));
 
-    const auto after =
-        cache.merge(ProbeResult().failed("DDC 버스를 찾지 못했습니다.").buses(0), display, probeTime);
+    const auto after = cache.merge(ProbeResult().failed("DDC 버스를 찾지 못했습니다.").buses(0), display, probeTime);
 
     EXPECT_EQ(after.controls, before.controls);
     EXPECT_EQ(after.lastCheckedAt, probeTime);
@@ -195,7 +196,8 @@ TEST(DDCCapabilityCacheMerge, KeepsOnlyTheProbedCodes) {
     decoded.key = {identity, "old"};
     decoded.controls["135"] = {0x87, State::supported, 5, 10, std::nullopt, earlierSuccess, std::nullopt};
     decoded.controls["98"] = {0x62, State::supported, 20, 100, std::nullopt, earlierSuccess, std::nullopt};
-    decoded.controls["96"] = {0x60, State::unsupported, std::nullopt, std::nullopt, "busy", std::nullopt, earlierFailure};
+    decoded.controls["96"] = {0x60,   State::unsupported, std::nullopt,  std::nullopt,
+                              "busy", std::nullopt,       earlierFailure};
     cache.entriesByDisplayIdentity[identity] = decoded;
 
     // Sharpness may even answer: it is not one of the probed codes, so it gets no record.
@@ -221,7 +223,7 @@ TEST(DDCCapabilityCacheMerge, EveryProbedCodeIsKeyedByItsDecimalByte) {
     for (const auto& [key, record] : entry.controls) {
         keys[key] = record.codeRawValue;
     }
-    const std::map<std::string, std::uint8_t> expected{{"16", 0x10}, {"18", 0x12}, {"22", 0x16}, {"24", 0x18},
+    const std::map<std::string, std::uint8_t> expected{{"16", 0x10}, {"18", 0x12}, {"22", 0x16},  {"24", 0x18},
                                                        {"26", 0x1A}, {"98", 0x62}, {"141", 0x8D}, {"96", 0x60}};
     EXPECT_EQ(keys, expected);
 }

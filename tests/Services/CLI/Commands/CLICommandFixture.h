@@ -21,8 +21,7 @@
 
 namespace ulvo::test {
 
-inline DisplayPreset customPreset(std::string id, std::string name, ColorAdjustment adjustment = {})
-{
+inline DisplayPreset customPreset(std::string id, std::string name, ColorAdjustment adjustment = {}) {
     DisplayPreset preset;
     preset.id = std::move(id);
     preset.name = std::move(name);
@@ -33,8 +32,8 @@ inline DisplayPreset customPreset(std::string id, std::string name, ColorAdjustm
 
 inline DisplayScene customScene(std::string id, std::string name,
                                 std::optional<ColorAdjustment> fallback = std::nullopt,
-                                std::map<std::string, ColorAdjustment> byIdentity = {}, std::size_t hardwareActions = 0)
-{
+                                std::map<std::string, ColorAdjustment> byIdentity = {},
+                                std::size_t hardwareActions = 0) {
     DisplayScene scene;
     scene.id = std::move(id);
     scene.name = std::move(name);
@@ -54,7 +53,8 @@ inline DisplayScene customScene(std::string id, std::string name,
 class CLICommandFixture : public ::testing::Test {
 protected:
     std::shared_ptr<FakePreferencesStore> preferences = std::make_shared<FakePreferencesStore>();
-    std::shared_ptr<FakeCLIDisplaySnapshotProvider> displayProvider = std::make_shared<FakeCLIDisplaySnapshotProvider>();
+    std::shared_ptr<FakeCLIDisplaySnapshotProvider> displayProvider =
+        std::make_shared<FakeCLIDisplaySnapshotProvider>();
     std::shared_ptr<FakeGammaController> gamma = [] {
         // Safe commands write without read-back and never restore ColorSync.
         auto controller = std::make_shared<FakeGammaController>();
@@ -67,8 +67,7 @@ protected:
     int outputWrites = 0;
     int errorWrites = 0;
 
-    QuillaneCLI makeCLI()
-    {
+    QuillaneCLI makeCLI() {
         QuillaneCLIEnvironment environment;
         environment.preferencesStore = preferences;
         environment.displayProvider = displayProvider;

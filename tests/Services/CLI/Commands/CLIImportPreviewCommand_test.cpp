@@ -26,8 +26,7 @@ protected:
 
     std::int32_t preview(const std::vector<std::string>& arguments) { return makeCLI().handlePreview(arguments); }
 
-    std::string writeFile(const std::string& name, const std::string& bytes)
-    {
+    std::string writeFile(const std::string& name, const std::string& bytes) {
         const auto path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
@@ -35,8 +34,7 @@ protected:
 
     // A document from another machine: values for one display connected here and one that is not,
     // the connected one selected.
-    std::string documentText() const
-    {
+    std::string documentText() const {
         QuillanePreferences exported = QuillanePreferences::defaults();
         exported.displayAdjustments = {{studioIdentity, ColorAdjustment{.softwareBrightness = 0.9}},
                                        {absentIdentity, ColorAdjustment{.warmth = 0.2}}};
@@ -48,15 +46,13 @@ protected:
         return encoded.text;
     }
 
-    void expectNothingSaved()
-    {
+    void expectNothingSaved() {
         EXPECT_EQ(preferences->mutationCount, 0);
         EXPECT_TRUE(gamma->writes().empty());
     }
 };
 
-TEST_F(CLIImportPreviewCommandTest, ArgumentErrorsAreUsageErrorsCheckedInOrder)
-{
+TEST_F(CLIImportPreviewCommandTest, ArgumentErrorsAreUsageErrorsCheckedInOrder) {
     const std::string noFile = "preview import-plan에는 --file <settings-json> 옵션이 필요합니다.";
     const std::string noTargets = "preview import-plan은 --display/--all-visible 옵션을 사용할 수 없습니다.";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
@@ -80,8 +76,7 @@ TEST_F(CLIImportPreviewCommandTest, ArgumentErrorsAreUsageErrorsCheckedInOrder)
     EXPECT_EQ(preferences->loadCount, 0);
 }
 
-TEST_F(CLIImportPreviewCommandTest, ValidDocumentShowsAnAnonymisedPlanAndSavesNothing)
-{
+TEST_F(CLIImportPreviewCommandTest, ValidDocumentShowsAnAnonymisedPlanAndSavesNothing) {
     displayProvider->displays = {studio};
     const auto path = writeFile("settings.json", documentText());
 
@@ -124,8 +119,7 @@ TEST_F(CLIImportPreviewCommandTest, ValidDocumentShowsAnAnonymisedPlanAndSavesNo
     expectNothingSaved();
 }
 
-TEST_F(CLIImportPreviewCommandTest, WithoutConnectedDisplaysEveryImportedDisplayIsSkipped)
-{
+TEST_F(CLIImportPreviewCommandTest, WithoutConnectedDisplaysEveryImportedDisplayIsSkipped) {
     const auto path = writeFile("settings.json", documentText());
     ASSERT_EQ(preview({"import-plan", "--file", path, "--json"}), 0) << standardError;
     const auto entries = outputJSON()["result"]["changePlan"]["entries"];
@@ -135,8 +129,7 @@ TEST_F(CLIImportPreviewCommandTest, WithoutConnectedDisplaysEveryImportedDisplay
     }
 }
 
-TEST_F(CLIImportPreviewCommandTest, TheSizeLimitAdmitsExactlyOneMebibyte)
-{
+TEST_F(CLIImportPreviewCommandTest, TheSizeLimitAdmitsExactlyOneMebibyte) {
     const std::size_t limit = 1'048'576;
     std::string text = documentText();
     ASSERT_LT(text.size(), limit);
@@ -153,8 +146,7 @@ TEST_F(CLIImportPreviewCommandTest, TheSizeLimitAdmitsExactlyOneMebibyte)
     expectNothingSaved();
 }
 
-TEST_F(CLIImportPreviewCommandTest, UnreadableAndInvalidFilesAreRefused)
-{
+TEST_F(CLIImportPreviewCommandTest, UnreadableAndInvalidFilesAreRefused) {
     const auto missing = (dir / "nowhere" / "settings.json").string();
     EXPECT_EQ(preview({"import-plan", "--file", missing}), 2);
     EXPECT_EQ(standardError.rfind("설정 파일을 읽지 못했습니다: " + missing + " — ", 0), 0u) << standardError;

@@ -19,8 +19,7 @@ protected:
     std::int32_t list(const std::vector<std::string>& arguments) { return makeCLI().handleList(arguments); }
     std::int32_t read(const std::vector<std::string>& arguments) { return makeCLI().handleRead(arguments); }
 
-    void clearOutput()
-    {
+    void clearOutput() {
         standardOutput.clear();
         standardError.clear();
         outputWrites = errorWrites = 0;
@@ -33,8 +32,7 @@ struct ArgumentCase {
     std::string message;
 };
 
-TEST_F(CLIListCommandsTest, ArgumentErrorsAreUsageErrorsCheckedInOrder)
-{
+TEST_F(CLIListCommandsTest, ArgumentErrorsAreUsageErrorsCheckedInOrder) {
     const std::string listOptions = "list 명령에서는 --display/--all-visible/--file 옵션을 사용할 수 없습니다.";
     const std::string readOptions = "read 명령에서는 --display/--all-visible/--file 옵션을 사용할 수 없습니다.";
     const std::vector<ArgumentCase> cases{
@@ -73,8 +71,7 @@ TEST_F(CLIListCommandsTest, ArgumentErrorsAreUsageErrorsCheckedInOrder)
     EXPECT_EQ(preferences->loadCount, 0);
 }
 
-TEST_F(CLIListCommandsTest, PresetListShowsBuiltInsThenCustomPresets)
-{
+TEST_F(CLIListCommandsTest, PresetListShowsBuiltInsThenCustomPresets) {
     preferences->stored.customPresets = {
         test::customPreset("c0ffee", "Late Shift", ColorAdjustment{.softwareBrightness = 0.8, .warmth = 0.3})};
 
@@ -103,8 +100,7 @@ TEST_F(CLIListCommandsTest, PresetListShowsBuiltInsThenCustomPresets)
     EXPECT_EQ(preferences->mutationCount, 0);
 }
 
-TEST_F(CLIListCommandsTest, SceneListMarksScenesWithSavedHardwareActions)
-{
+TEST_F(CLIListCommandsTest, SceneListMarksScenesWithSavedHardwareActions) {
     preferences->stored.customScenes = {test::customScene("desk", "Desk", std::nullopt, {}, 1)};
 
     ASSERT_EQ(list({"scenes"}), 0);
@@ -124,8 +120,7 @@ TEST_F(CLIListCommandsTest, SceneListMarksScenesWithSavedHardwareActions)
                                         {"hasFallbackAdjustment", false}}));
 }
 
-TEST_F(CLIListCommandsTest, DisplayListGivesEachDisplayItsSelector)
-{
+TEST_F(CLIListCommandsTest, DisplayListGivesEachDisplayItsSelector) {
     auto builtIn = builtInDisplay(1);
     builtIn.hardwareBrightness = 0.5;
     const auto external = externalDisplay(4, "Studio", 77, {1512, 0, 2560, 1440});
@@ -157,8 +152,7 @@ TEST_F(CLIListCommandsTest, DisplayListGivesEachDisplayItsSelector)
     EXPECT_EQ(items[1]["title"], "Studio");
 }
 
-TEST_F(CLIListCommandsTest, NoActiveDisplayGivesOnlyTheHeaderOrAnEmptyList)
-{
+TEST_F(CLIListCommandsTest, NoActiveDisplayGivesOnlyTheHeaderOrAnEmptyList) {
     ASSERT_EQ(list({"displays"}), 0);
     EXPECT_EQ(standardOutput, "Displays:\n");
     clearOutput();
@@ -166,8 +160,7 @@ TEST_F(CLIListCommandsTest, NoActiveDisplayGivesOnlyTheHeaderOrAnEmptyList)
     EXPECT_EQ(outputJSON()["result"], (nlohmann::json{{"type", "displays"}, {"items", nlohmann::json::array()}}));
 }
 
-TEST_F(CLIListCommandsTest, SettingsSummaryReportsCountsAndSwitches)
-{
+TEST_F(CLIListCommandsTest, SettingsSummaryReportsCountsAndSwitches) {
     auto& stored = preferences->stored;
     stored.textSize = QuillaneTextSize::extraLarge;
     stored.appearance = QuillaneAppearance::dark;
@@ -206,8 +199,7 @@ TEST_F(CLIListCommandsTest, SettingsSummaryReportsCountsAndSwitches)
     EXPECT_EQ(preferences->mutationCount, 0);
 }
 
-TEST_F(CLIListCommandsTest, DiagnosticsNeverNameTheDisplays)
-{
+TEST_F(CLIListCommandsTest, DiagnosticsNeverNameTheDisplays) {
     displayProvider->displays = {builtInDisplay(1), externalDisplay(2, "Secret Lab Panel", 55, {0, 0, 10, 10}),
                                  externalDisplay(7, "Other Panel", 0, {10, 0, 10, 10})};
     preferences->stored.softwareColorCorrectionEnabled = false;
@@ -240,11 +232,12 @@ TEST_F(CLIListCommandsTest, DiagnosticsNeverNameTheDisplays)
     EXPECT_EQ(displayProvider->brightnessRequests, (std::vector<bool>{false, false}));
 }
 
-TEST_F(CLIListCommandsTest, DamagedStoredStateIsReportedOnStandardErrorWithoutChangingTheAnswer)
-{
-    const std::vector<std::vector<std::string>> commands{
-        {"read", "settings"}, {"read", "settings", "--json"}, {"list", "presets"}, {"list", "scenes", "--json"},
-        {"read", "diagnostics"}};
+TEST_F(CLIListCommandsTest, DamagedStoredStateIsReportedOnStandardErrorWithoutChangingTheAnswer) {
+    const std::vector<std::vector<std::string>> commands{{"read", "settings"},
+                                                         {"read", "settings", "--json"},
+                                                         {"list", "presets"},
+                                                         {"list", "scenes", "--json"},
+                                                         {"read", "diagnostics"}};
     const std::string notice = "The settings file /d/com.pelloran.ulvo.json was damaged (it is not JSON); it was "
                                "moved to /d/com.pelloran.ulvo.json.damaged-20261212T115500Z and the settings start "
                                "again from their defaults.";

@@ -22,26 +22,22 @@ protected:
     DisplaySnapshot studio = externalDisplay(2, "Studio", 4242, {0, 0, 2560, 1440}, true);
     DisplaySnapshot office = externalDisplay(3, "Office", 77, {2560, 0, 1920, 1080});
 
-    void SetUp() override
-    {
+    void SetUp() override {
         preferences->stored.urlPresetAutomationEnabled = true;
         displayProvider->displays = {studio, office};
     }
 
-    std::int32_t applyPreset(const std::vector<std::string>& arguments)
-    {
+    std::int32_t applyPreset(const std::vector<std::string>& arguments) {
         return makeCLI().handleApplySafePreset(arguments);
     }
-    std::int32_t applyScene(const std::vector<std::string>& arguments)
-    {
+    std::int32_t applyScene(const std::vector<std::string>& arguments) {
         return makeCLI().handleApplySafeScene(arguments);
     }
 
     static const DisplayPreset& night() { return DisplayPreset::builtIns()[2]; }
     static std::string identity(const DisplaySnapshot& display) { return DisplayIdentity::of(display).rawValue; }
 
-    void expectNothingChanged()
-    {
+    void expectNothingChanged() {
         EXPECT_TRUE(gamma->writes().empty());
         EXPECT_EQ(preferences->mutationCount, 0);
         EXPECT_EQ(standardOutput, "");
@@ -56,8 +52,7 @@ struct RefusalCase {
     std::string message;
 };
 
-TEST_F(CLISafeApplyCommandsTest, RefusalsComeInOrderAndChangeNothing)
-{
+TEST_F(CLISafeApplyCommandsTest, RefusalsComeInOrderAndChangeNothing) {
     preferences->stored.customPresets = {test::customPreset("p-1", "night ")};
     const std::string automationOff =
         "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 CLI가 저장된 화면 색감을 적용합니다.";
@@ -103,16 +98,14 @@ TEST_F(CLISafeApplyCommandsTest, RefusalsComeInOrderAndChangeNothing)
     }
 }
 
-TEST_F(CLISafeApplyCommandsTest, ConflictingTargetsAreRefusedBeforeThePreferencesAreRead)
-{
+TEST_F(CLISafeApplyCommandsTest, ConflictingTargetsAreRefusedBeforeThePreferencesAreRead) {
     EXPECT_EQ(applyScene({"work", "--display", "2", "--all-visible", "--json"}), 1);
     EXPECT_EQ(preferences->loadCount, 0);
     EXPECT_EQ(errorJSON()["exitCode"], 1);
     EXPECT_EQ(errorJSON()["message"], "--display와 --all-visible은 함께 사용할 수 없습니다.");
 }
 
-TEST_F(CLISafeApplyCommandsTest, NoActiveDisplayAndLookAlikeSelectorsAreRefused)
-{
+TEST_F(CLISafeApplyCommandsTest, NoActiveDisplayAndLookAlikeSelectorsAreRefused) {
     const auto twinA = externalDisplay(5, "Twin", 0, {0, 0, 1920, 1080});
     const auto twinB = externalDisplay(6, "Twin", 0, {1920, 0, 1920, 1080});
     displayProvider->displays = {twinA, twinB};
@@ -127,8 +120,7 @@ TEST_F(CLISafeApplyCommandsTest, NoActiveDisplayAndLookAlikeSelectorsAreRefused)
     expectNothingChanged();
 }
 
-TEST_F(CLISafeApplyCommandsTest, PresetAppliedToOneDisplayByNumberOrIdentity)
-{
+TEST_F(CLISafeApplyCommandsTest, PresetAppliedToOneDisplayByNumberOrIdentity) {
     ASSERT_EQ(applyPreset({"night", "--display", "3"}), 0) << standardError;
     EXPECT_EQ(gamma->writes(), (std::vector<std::pair<DisplayID, ColorAdjustment>>{{3, night().adjustment}}));
     EXPECT_EQ(standardOutput, "Safe preset applied: Night (1 display(s))\n");
@@ -152,8 +144,7 @@ TEST_F(CLISafeApplyCommandsTest, PresetAppliedToOneDisplayByNumberOrIdentity)
     EXPECT_EQ(preferences->stored.displayAdjustments.size(), 2u);
 }
 
-TEST_F(CLISafeApplyCommandsTest, LookAlikeDisplaysAreSavedUnderTheirOwnKeyingKeys)
-{
+TEST_F(CLISafeApplyCommandsTest, LookAlikeDisplaysAreSavedUnderTheirOwnKeyingKeys) {
     // Serial-less twins share one identity raw value; saved under it, one would overwrite the
     // other and the application, which reads the keying key, would show neither.
     const auto twinA = externalDisplay(5, "Twin", 0, {0, 0, 1920, 1080});
@@ -173,8 +164,7 @@ TEST_F(CLISafeApplyCommandsTest, LookAlikeDisplaysAreSavedUnderTheirOwnKeyingKey
     EXPECT_EQ(preferences->stored.displayAdjustments.count(identity(twinA)), 0u);
 }
 
-TEST_F(CLISafeApplyCommandsTest, AKeyThatAlreadyHoldsAValueKeepsBeingUsed)
-{
+TEST_F(CLISafeApplyCommandsTest, AKeyThatAlreadyHoldsAValueKeepsBeingUsed) {
     // A display whose values the application already keeps under its manual key gets the new
     // values there, not under its identity.
     const std::string manual = DisplayAdjustmentKeying::manualKey(office);
@@ -184,8 +174,7 @@ TEST_F(CLISafeApplyCommandsTest, AKeyThatAlreadyHoldsAValueKeepsBeingUsed)
               (std::map<std::string, ColorAdjustment>{{manual, night().adjustment}}));
 }
 
-TEST_F(CLISafeApplyCommandsTest, WithCorrectionOffTheScreenStaysNeutralButTheValuesAreSaved)
-{
+TEST_F(CLISafeApplyCommandsTest, WithCorrectionOffTheScreenStaysNeutralButTheValuesAreSaved) {
     preferences->stored.softwareColorCorrectionEnabled = false;
     ASSERT_EQ(applyPreset({"night", "--all-visible"}), 0) << standardError;
     EXPECT_EQ(gamma->writes(),
@@ -196,8 +185,7 @@ TEST_F(CLISafeApplyCommandsTest, WithCorrectionOffTheScreenStaysNeutralButTheVal
     EXPECT_EQ(preferences->stored.displayAdjustments.at(identity(office)), night().adjustment);
 }
 
-TEST_F(CLISafeApplyCommandsTest, OnlyTheAppliedEntriesReplaceWhatAnotherProcessSavedMeanwhile)
-{
+TEST_F(CLISafeApplyCommandsTest, OnlyTheAppliedEntriesReplaceWhatAnotherProcessSavedMeanwhile) {
     auto latest = preferences->stored;
     latest.autoApplyEnabled = false;
     latest.displayAdjustments = {{identity(studio), cool}, {"elsewhere", warm}};
@@ -209,8 +197,7 @@ TEST_F(CLISafeApplyCommandsTest, OnlyTheAppliedEntriesReplaceWhatAnotherProcessS
               (std::map<std::string, ColorAdjustment>{{identity(studio), night().adjustment}, {"elsewhere", warm}}));
 }
 
-TEST_F(CLISafeApplyCommandsTest, SceneWithoutValuesForADisplayFailsOnlyThatDisplay)
-{
+TEST_F(CLISafeApplyCommandsTest, SceneWithoutValuesForADisplayFailsOnlyThatDisplay) {
     preferences->stored.customScenes = {test::customScene("s-1", "Focus", std::nullopt, {{identity(studio), warm}})};
 
     EXPECT_EQ(applyScene({"focus", "--all-visible"}), 3);
@@ -233,8 +220,7 @@ TEST_F(CLISafeApplyCommandsTest, SceneWithoutValuesForADisplayFailsOnlyThatDispl
                                        {"message", "이 디스플레이에 적용할 작업 모드 색상값이 없습니다"}}})));
 }
 
-TEST_F(CLISafeApplyCommandsTest, FallbackCoversDisplaysWithoutOwnValuesAndHardwareActionsAreOnlyReported)
-{
+TEST_F(CLISafeApplyCommandsTest, FallbackCoversDisplaysWithoutOwnValuesAndHardwareActionsAreOnlyReported) {
     preferences->stored.customScenes = {test::customScene("s-2", "Evening", cool, {{identity(studio), warm}}, 1)};
 
     ASSERT_EQ(applyScene({"Evening", "--all-visible"}), 0) << standardError;
@@ -247,8 +233,7 @@ TEST_F(CLISafeApplyCommandsTest, FallbackCoversDisplaysWithoutOwnValuesAndHardwa
     EXPECT_EQ(standardOutput, "Safe scene applied: Work (1 display(s)).\n");
 }
 
-TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved)
-{
+TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved) {
     gamma->refusing = {{2, 1001}, {3, 1004}};
     EXPECT_EQ(applyPreset({"night", "--all-visible"}), 3);
     EXPECT_EQ(preferences->mutationCount, 0);
@@ -265,8 +250,7 @@ TEST_F(CLISafeApplyCommandsTest, WhenEveryDisplayRefusesNothingIsSaved)
     EXPECT_EQ(preferences->mutationCount, 0);
 }
 
-TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted)
-{
+TEST_F(CLISafeApplyCommandsTest, AFailedSaveIsReportedAndNoResultIsPrinted) {
     preferences->refuseMutations = true;
     for (const bool json : {false, true}) {
         standardOutput.clear();

@@ -12,24 +12,21 @@ namespace {
 
 using namespace CLISafeApplyResolution;
 
-DisplayPreset preset(std::string id, std::string name)
-{
+DisplayPreset preset(std::string id, std::string name) {
     DisplayPreset result;
     result.id = std::move(id);
     result.name = std::move(name);
     return result;
 }
 
-std::vector<std::string> ids(const std::vector<DisplayPreset>& presets)
-{
+std::vector<std::string> ids(const std::vector<DisplayPreset>& presets) {
     std::vector<std::string> result;
     for (const auto& item : presets) result.push_back(item.id);
     return result;
 }
 
 // What a resolution came to: "missing", the one id, or "ambiguous:" and the ids in order.
-std::string outcome(const PresetResolution& resolution)
-{
+std::string outcome(const PresetResolution& resolution) {
     if (std::holds_alternative<PresetResolution::Missing>(resolution.value)) return "missing";
     if (const auto* success = std::get_if<PresetResolution::Success>(&resolution.value)) return success->match.id;
     std::string text = "ambiguous:";
@@ -37,8 +34,7 @@ std::string outcome(const PresetResolution& resolution)
     return text;
 }
 
-TEST(CLISafeApplyResolutionTest, PresetsResolveByExactIdFirstThenByNormalisedName)
-{
+TEST(CLISafeApplyResolutionTest, PresetsResolveByExactIdFirstThenByNormalisedName) {
     std::vector<DisplayPreset> list = DisplayPreset::builtIns();
     list.push_back(preset("night", "Duplicate Of A Built-in Id"));
     list.push_back(preset("u-1", "coding"));
@@ -67,8 +63,7 @@ TEST(CLISafeApplyResolutionTest, PresetsResolveByExactIdFirstThenByNormalisedNam
     }
 }
 
-TEST(CLISafeApplyResolutionTest, ScenesUseTheSameRules)
-{
+TEST(CLISafeApplyResolutionTest, ScenesUseTheSameRules) {
     std::vector<DisplayScene> list = DisplayScene::builtIns();
     DisplayScene custom;
     custom.id = "s-1";
@@ -83,8 +78,7 @@ TEST(CLISafeApplyResolutionTest, ScenesUseTheSameRules)
     EXPECT_EQ(std::get<SceneResolution::Success>(byId.value).match.name, " work ");
 }
 
-TEST(CLISafeApplyResolutionTest, DisplaysResolveByNumberThenByIdentity)
-{
+TEST(CLISafeApplyResolutionTest, DisplaysResolveByNumberThenByIdentity) {
     // Two look-alike monitors without serial numbers share one identity raw value.
     const auto left = test::externalDisplay(3, "Twin", 0, {0, 0, 1920, 1080});
     const auto right = test::externalDisplay(5, "Twin", 0, {1920, 0, 1920, 1080});
@@ -112,8 +106,7 @@ TEST(CLISafeApplyResolutionTest, DisplaysResolveByNumberThenByIdentity)
     }
 }
 
-TEST(CLISafeApplyResolutionTest, TargetNeedsExactlyOneOfDisplayAndAllVisible)
-{
+TEST(CLISafeApplyResolutionTest, TargetNeedsExactlyOneOfDisplayAndAllVisible) {
     struct Case {
         std::optional<std::string> selector;
         bool allVisible;

@@ -26,11 +26,17 @@ DDCCapabilityCache twoMonitors() {
     office.hasReliableSerial = true;
     office.lastCheckedAt = isoDate("2026-03-01T09:30:00Z");
     office.busCount = 4294967295U;
-    office.controls["16"] = {0x10, State::supported, 50, 100, std::nullopt, isoDate("2026-03-01T09:30:00Z"), std::nullopt};
-    office.controls["141"] = {0x8D, State::unsupported, std::nullopt, std::nullopt, "응답 없음", std::nullopt,
+    office.controls["16"] = {0x10,        State::supported, 50, 100, std::nullopt, isoDate("2026-03-01T09:30:00Z"),
+                             std::nullopt};
+    office.controls["141"] = {0x8D,
+                              State::unsupported,
+                              std::nullopt,
+                              std::nullopt,
+                              "응답 없음",
+                              std::nullopt,
                               isoDate("2026-03-01T09:30:00Z")};
-    office.controls["96"] = {0x60, State::unstable, 15, 0, "busy", isoDate("2026-01-01T00:00:00Z"),
-                             isoDate("2026-03-01T09:30:00Z")};
+    office.controls["96"] = {
+        0x60, State::unstable, 15, 0, "busy", isoDate("2026-01-01T00:00:00Z"), isoDate("2026-03-01T09:30:00Z")};
     DDCCapabilityEntry builtIn;
     builtIn.key = {"vendor-1-model-2-serial-missing-name-A-builtin", "fp"};
     builtIn.displayName = "A";

@@ -45,7 +45,8 @@ std::string documentFor(const std::string& identity) {
            "\" : { \"key\" : { \"displayIdentityRawValue\" : \"" + identity +
            "\", \"connectionFingerprint\" : \"fp\" }, \"displayName\" : \"Panel\", \"hasReliableSerial\" : false, "
            "\"lastCheckedAt\" : \"2026-03-01T09:30:00Z\", \"busCount\" : 1, \"controls\" : { \"16\" : "
-           "{ \"codeRawValue\" : 16, \"state\" : \"supported\", \"currentValue\" : 40, \"maximumValue\" : 100 } } } } }";
+           "{ \"codeRawValue\" : 16, \"state\" : \"supported\", \"currentValue\" : 40, \"maximumValue\" : 100 } } } } "
+           "}";
 }
 
 const std::string documentA = documentFor("monitor-A");
@@ -147,10 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
     StoredValues, CapabilityCacheLoad,
     ::testing::Values(
         LoadCase{"NothingStored", none, none, none, Expected::emptyQuietly, none},
-        LoadCase{"PrimaryReadable", data(documentA), data(documentB), data(documentB), Expected::cacheA, data(documentA)},
+        LoadCase{"PrimaryReadable", data(documentA), data(documentB), data(documentB), Expected::cacheA,
+                 data(documentA)},
         LoadCase{"LegacyKeyMigrated", none, data(documentA), none, Expected::cacheA, data(documentA)},
         LoadCase{"LegacySuiteMigrated", none, none, data(documentB), Expected::cacheB, data(documentB)},
-        LoadCase{"StandardDefaultsTriedFirst", none, data(documentA), data(documentB), Expected::cacheA, data(documentA)},
+        LoadCase{"StandardDefaultsTriedFirst", none, data(documentA), data(documentB), Expected::cacheA,
+                 data(documentA)},
         LoadCase{"UnreadableLegacyPassedOver", none, data(notJSON), data(documentB), Expected::cacheB, data(documentB)},
         LoadCase{"LegacyOfLaterSchemaPassedOver", none, data(laterSchema), data(documentB), Expected::cacheB,
                  data(documentB)},

@@ -10,8 +10,7 @@ namespace {
 const DDCPhysicalExclusionKey connectionA = DDCPhysicalConnection{7};
 const DDCPhysicalExclusionKey connectionB = DDCPhysicalConnection{9};
 
-TEST(DDCConnectionLaneRegistryTest, BorrowersOfOneConnectionShareItsLaneUntilTheLastGivesItBack)
-{
+TEST(DDCConnectionLaneRegistryTest, BorrowersOfOneConnectionShareItsLaneUntilTheLastGivesItBack) {
     DDCConnectionLaneRegistry registry;
     const auto first = registry.borrowSynchronously(connectionA);
     const auto second = registry.borrowSynchronously(connectionA);
@@ -30,14 +29,13 @@ TEST(DDCConnectionLaneRegistryTest, BorrowersOfOneConnectionShareItsLaneUntilThe
     EXPECT_NE(fresh, first);
 }
 
-TEST(DDCConnectionLaneRegistryTest, ReturnsThatDoNotMatchTheLentLaneChangeNothing)
-{
+TEST(DDCConnectionLaneRegistryTest, ReturnsThatDoNotMatchTheLentLaneChangeNothing) {
     DDCConnectionLaneRegistry registry;
     const auto lent = registry.borrowSynchronously(connectionA);
     const auto stranger = std::make_shared<DDCConnectionLane>();
 
-    registry.returnLane(stranger, connectionA);  // not the lane lent for A
-    registry.returnLane(lent, connectionB);      // nothing is lent for B
+    registry.returnLane(stranger, connectionA); // not the lane lent for A
+    registry.returnLane(lent, connectionB);     // nothing is lent for B
     EXPECT_EQ(registry.borrowSynchronously(connectionA), lent) << "A's single borrow was not taken back";
 
     // A stale lane from before the entry was dropped does not end a newer lane's loan.
@@ -49,30 +47,32 @@ TEST(DDCConnectionLaneRegistryTest, ReturnsThatDoNotMatchTheLentLaneChangeNothin
     EXPECT_EQ(registry.borrowSynchronously(connectionA), newer);
 }
 
-TEST(DDCConnectionLaneTest, RunsOperationsInOrderAndSkipsThoseCancelledBeforeTheirTurn)
-{
+TEST(DDCConnectionLaneTest, RunsOperationsInOrderAndSkipsThoseCancelledBeforeTheirTurn) {
     DDCConnectionLane lane;
     std::vector<int> ran;
     std::mutex ranMutex;
     // The first operation holds the lane until released.
     PendingResult<bool> release;
-    const auto first = lane.perform<int>(CancellationToken(), [&](const DDCCancellationFlag&) -> DDCOperationResult<int> {
-        release.wait();
-        std::lock_guard guard(ranMutex);
-        ran.push_back(1);
-        return 1;
-    });
+    const auto first =
+        lane.perform<int>(CancellationToken(), [&](const DDCCancellationFlag&) -> DDCOperationResult<int> {
+            release.wait();
+            std::lock_guard guard(ranMutex);
+            ran.push_back(1);
+            return 1;
+        });
     CancellationToken cancelledWhileWaiting;
-    const auto second = lane.perform<int>(cancelledWhileWaiting, [&](const DDCCancellationFlag&) -> DDCOperationResult<int> {
-        std::lock_guard guard(ranMutex);
-        ran.push_back(2);
-        return 2;
-    });
-    const auto third = lane.perform<int>(CancellationToken(), [&](const DDCCancellationFlag& flag) -> DDCOperationResult<int> {
-        std::lock_guard guard(ranMutex);
-        ran.push_back(3);
-        return flag.isSet() ? -1 : 3;
-    });
+    const auto second =
+        lane.perform<int>(cancelledWhileWaiting, [&](const DDCCancellationFlag&) -> DDCOperationResult<int> {
+            std::lock_guard guard(ranMutex);
+            ran.push_back(2);
+            return 2;
+        });
+    const auto third =
+        lane.perform<int>(CancellationToken(), [&](const DDCCancellationFlag& flag) -> DDCOperationResult<int> {
+            std::lock_guard guard(ranMutex);
+            ran.push_back(3);
+            return flag.isSet() ? -1 : 3;
+        });
     cancelledWhileWaiting.cancel();
     release.resolve(true);
 
@@ -84,21 +84,21 @@ TEST(DDCConnectionLaneTest, RunsOperationsInOrderAndSkipsThoseCancelledBeforeThe
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
 }
 
-TEST(DDCConnectionLaneTest, CancellingDuringAnOperationSetsItsFlag)
-{
+TEST(DDCConnectionLaneTest, CancellingDuringAnOperationSetsItsFlag) {
     DDCConnectionLane lane;
     CancellationToken cancellation;
     PendingResult<bool> started;
     PendingResult<bool> cancelled;
-    const auto result = lane.perform<bool>(cancellation, [&](const DDCCancellationFlag& flag) -> DDCOperationResult<bool> {
-        const bool before = flag.isSet();
-        started.resolve(true);
-        cancelled.wait();
-        if (before) {
-            return false;
-        }
-        return flag.isSet();
-    });
+    const auto result =
+        lane.perform<bool>(cancellation, [&](const DDCCancellationFlag& flag) -> DDCOperationResult<bool> {
+            const bool before = flag.isSet();
+            started.resolve(true);
+            cancelled.wait();
+            if (before) {
+                return false;
+            }
+            return flag.isSet();
+        });
     started.wait();
     cancellation.cancel();
     cancelled.resolve(true);

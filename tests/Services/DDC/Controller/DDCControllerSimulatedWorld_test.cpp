@@ -23,14 +23,13 @@ protected:
     DDCController controller{transport};
 };
 
-TEST_F(DDCControllerSimulatedWorldTest, ProbesTheMonitorsThatAreThereAndExplainsTheOthers)
-{
+TEST_F(DDCControllerSimulatedWorldTest, ProbesTheMonitorsThatAreThereAndExplainsTheOthers) {
     const auto external = controller.probe(2, CancellationToken()).waitFor(safety);
     ASSERT_TRUE(external);
     EXPECT_EQ(external->busCount, 2U);
-    EXPECT_EQ(external->values, (std::map<DDCVCPCode, DDCControlValue>{
-                                    {DDCVCPCode::brightness, {DDCVCPCode::brightness, 50, 100}},
-                                    {DDCVCPCode::contrast, {DDCVCPCode::contrast, 75, 100}}}));
+    EXPECT_EQ(external->values,
+              (std::map<DDCVCPCode, DDCControlValue>{{DDCVCPCode::brightness, {DDCVCPCode::brightness, 50, 100}},
+                                                     {DDCVCPCode::contrast, {DDCVCPCode::contrast, 75, 100}}}));
     EXPECT_EQ(external->unsupported.size(), 6U);
     EXPECT_FALSE(external->lastError.has_value());
 
@@ -39,8 +38,7 @@ TEST_F(DDCControllerSimulatedWorldTest, ProbesTheMonitorsThatAreThereAndExplains
     EXPECT_EQ(*builtIn, (DDCSnapshot{1, 0, {}, {}, ddcResultCodeMessage(-1)}));
 }
 
-TEST_F(DDCControllerSimulatedWorldTest, WritesReachOnlyTheConnectionTheTokenNamed)
-{
+TEST_F(DDCControllerSimulatedWorldTest, WritesReachOnlyTheConnectionTheTokenNamed) {
     const auto token = controller.currentConnectionToken(3);
     ASSERT_TRUE(token);
     EXPECT_EQ(token->framebufferRegistryID, SimulatedI2CWorld::serviceMonitor);

@@ -21,8 +21,7 @@ const std::string noAnswerText = "모니터 설정 연결은 있지만 응답한
 const std::string connectionChangedText = "모니터 연결이 바뀌어 이전 요청을 안전하게 중단했습니다.";
 
 template <typename T>
-T awaited(const PendingResult<T>& pending)
-{
+T awaited(const PendingResult<T>& pending) {
     const auto value = pending.waitFor(safety);
     if (!value) {
         ADD_FAILURE() << "no answer within the safety limit";
@@ -31,8 +30,7 @@ T awaited(const PendingResult<T>& pending)
     return *value;
 }
 
-DDCControlResult awaitedControl(const PendingResult<DDCControlResult>& pending)
-{
+DDCControlResult awaitedControl(const PendingResult<DDCControlResult>& pending) {
     const auto value = pending.waitFor(safety);
     if (!value) {
         ADD_FAILURE() << "no answer within the safety limit";
@@ -64,12 +62,13 @@ struct ProbeCase {
     std::size_t expectedReads;
 };
 
-void PrintTo(const ProbeCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const ProbeCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DDCControllerProbeTest : public DDCControllerTest, public ::testing::WithParamInterface<ProbeCase> {};
 
-TEST_P(DDCControllerProbeTest, BuildsTheSnapshotFromWhatTheMonitorAnswers)
-{
+TEST_P(DDCControllerProbeTest, BuildsTheSnapshotFromWhatTheMonitorAnswers) {
     const auto& probeCase = GetParam();
     constexpr DisplayID display = 3;
     if (probeCase.readStatuses.empty()) {
@@ -108,41 +107,72 @@ TEST_P(DDCControllerProbeTest, BuildsTheSnapshotFromWhatTheMonitorAnswers)
 INSTANTIATE_TEST_SUITE_P(
     Probes, DDCControllerProbeTest,
     ::testing::Values(
-        ProbeCase{"BuiltInDisplayWithoutConnection", {}, {-1, 0}, 0, {}, {},
-                  "내장 디스플레이는 외장 모니터 기능 확인 대상이 아닙니다.", 0},
+        ProbeCase{"BuiltInDisplayWithoutConnection",
+                  {},
+                  {-1, 0},
+                  0,
+                  {},
+                  {},
+                  "내장 디스플레이는 외장 모니터 기능 확인 대상이 아닙니다.",
+                  0},
         ProbeCase{"BrightnessAndVolumeOnly",
-                  {0, -8, -8, -8, -8, 0, -8, -8}, {0, 2}, 2,
+                  {0, -8, -8, -8, -8, 0, -8, -8},
+                  {0, 2},
+                  2,
                   {DDCVCPCode::brightness, DDCVCPCode::audioVolume},
-                  {{DDCVCPCode::contrast, -8}, {DDCVCPCode::redGain, -8}, {DDCVCPCode::greenGain, -8},
-                   {DDCVCPCode::blueGain, -8}, {DDCVCPCode::audioMute, -8}, {DDCVCPCode::inputSource, -8}},
-                  std::nullopt, 8},
+                  {{DDCVCPCode::contrast, -8},
+                   {DDCVCPCode::redGain, -8},
+                   {DDCVCPCode::greenGain, -8},
+                   {DDCVCPCode::blueGain, -8},
+                   {DDCVCPCode::audioMute, -8},
+                   {DDCVCPCode::inputSource, -8}},
+                  std::nullopt,
+                  8},
         ProbeCase{"BusButNoAnswer",
-                  {-8, -8, -8, -8, -8, -8, -8, -8}, {0, 1}, 1, {},
-                  {{DDCVCPCode::brightness, -8}, {DDCVCPCode::contrast, -8}, {DDCVCPCode::redGain, -8},
-                   {DDCVCPCode::greenGain, -8}, {DDCVCPCode::blueGain, -8}, {DDCVCPCode::audioVolume, -8},
-                   {DDCVCPCode::audioMute, -8}, {DDCVCPCode::inputSource, -8}},
-                  noAnswerText, 8},
+                  {-8, -8, -8, -8, -8, -8, -8, -8},
+                  {0, 1},
+                  1,
+                  {},
+                  {{DDCVCPCode::brightness, -8},
+                   {DDCVCPCode::contrast, -8},
+                   {DDCVCPCode::redGain, -8},
+                   {DDCVCPCode::greenGain, -8},
+                   {DDCVCPCode::blueGain, -8},
+                   {DDCVCPCode::audioVolume, -8},
+                   {DDCVCPCode::audioMute, -8},
+                   {DDCVCPCode::inputSource, -8}},
+                  noAnswerText,
+                  8},
         ProbeCase{"TimeOutsAndChangedConnectionDoNotStopTheLoop",
-                  {-1000, 0, -10, -7, 0, -6, -9, 0}, {0, 1}, 1,
+                  {-1000, 0, -10, -7, 0, -6, -9, 0},
+                  {0, 1},
+                  1,
                   {DDCVCPCode::contrast, DDCVCPCode::blueGain, DDCVCPCode::inputSource},
-                  {{DDCVCPCode::brightness, -1000}, {DDCVCPCode::redGain, -10}, {DDCVCPCode::greenGain, -7},
-                   {DDCVCPCode::audioVolume, -6}, {DDCVCPCode::audioMute, -9}},
-                  std::nullopt, 8},
+                  {{DDCVCPCode::brightness, -1000},
+                   {DDCVCPCode::redGain, -10},
+                   {DDCVCPCode::greenGain, -7},
+                   {DDCVCPCode::audioVolume, -6},
+                   {DDCVCPCode::audioMute, -9}},
+                  std::nullopt,
+                  8},
         ProbeCase{"NoDDCSignalOnTheConnectionReadsNothing",
-                  {0, 0, 0, 0, 0, 0, 0, 0}, {-3, 2}, 2, {}, {},
-                  "이 연결에서는 모니터 설정 신호가 보이지 않습니다. 케이블·허브 또는 모니터 메뉴를 확인하세요.", 0}),
+                  {0, 0, 0, 0, 0, 0, 0, 0},
+                  {-3, 2},
+                  2,
+                  {},
+                  {},
+                  "이 연결에서는 모니터 설정 신호가 보이지 않습니다. 케이블·허브 또는 모니터 메뉴를 확인하세요.",
+                  0}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DDCControllerTest, ProbeOfAConnectionNamedBeforeTheEpochBeganFailsWithThatErrorsText)
-{
+TEST_F(DDCControllerTest, ProbeOfAConnectionNamedBeforeTheEpochBeganFailsWithThatErrorsText) {
     transport->connectAtEpoch(4, 77, 0);
     const auto snapshot = awaited(controller.probe(4, CancellationToken()));
     EXPECT_EQ(snapshot, (DDCSnapshot{4, 0, {}, {}, connectionChangedText}));
     EXPECT_TRUE(transport->calls().empty()) << "nothing reaches the bus";
 }
 
-TEST_F(DDCControllerTest, CancellingAProbeBetweenTwoCodesDropsEvenTheCodesThatAnswered)
-{
+TEST_F(DDCControllerTest, CancellingAProbeBetweenTwoCodesDropsEvenTheCodesThatAnswered) {
     transport->connect(3, 77);
     for (const auto code : ddcVCPCodeProbeOrder) {
         transport->setRead(77, code, {0, 10, 100});
@@ -150,21 +180,20 @@ TEST_F(DDCControllerTest, CancellingAProbeBetweenTwoCodesDropsEvenTheCodesThatAn
     transport->closeGate();
     CancellationToken cancellation;
     const auto probe = controller.probe(3, cancellation);
-    ASSERT_TRUE(transport->letOneThrough());  // availability
-    ASSERT_TRUE(transport->letOneThrough());  // brightness
+    ASSERT_TRUE(transport->letOneThrough()); // availability
+    ASSERT_TRUE(transport->letOneThrough()); // brightness
     ASSERT_TRUE(transport->waitForHeld(1));
     ASSERT_EQ(transport->heldCalls().front().code, DDCVCPCode::contrast);
 
     cancellation.cancel();
-    transport->openGate();  // contrast, already on its way, still completes
+    transport->openGate(); // contrast, already on its way, still completes
     const auto snapshot = awaited(probe);
 
     EXPECT_EQ(snapshot, (DDCSnapshot{3, 0, {}, {}, DDCCancellationError{}.description()}));
     EXPECT_EQ(transport->calls().size(), 3U) << "no code after the cancellation is read";
 }
 
-TEST_F(DDCControllerTest, AProbeFromACancelledTaskTouchesNoBus)
-{
+TEST_F(DDCControllerTest, AProbeFromACancelledTaskTouchesNoBus) {
     transport->connect(3, 77);
     CancellationToken cancellation;
     cancellation.cancel();
@@ -180,13 +209,14 @@ struct BrightnessProbeCase {
     DDCSnapshot expected;
 };
 
-void PrintTo(const BrightnessProbeCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const BrightnessProbeCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DDCControllerBrightnessProbeTest : public DDCControllerTest,
                                          public ::testing::WithParamInterface<BrightnessProbeCase> {};
 
-TEST_P(DDCControllerBrightnessProbeTest, ReadsBrightnessAlone)
-{
+TEST_P(DDCControllerBrightnessProbeTest, ReadsBrightnessAlone) {
     const auto& probeCase = GetParam();
     transport->connect(5, 21);
     transport->setConnectionAvailability(21, probeCase.availability);
@@ -202,19 +232,25 @@ TEST_P(DDCControllerBrightnessProbeTest, ReadsBrightnessAlone)
 INSTANTIATE_TEST_SUITE_P(
     BrightnessProbes, DDCControllerBrightnessProbeTest,
     ::testing::Values(
-        BrightnessProbeCase{"Answered", {0, 1}, {0, 55, 100},
-                            DDCSnapshot{5, 1, {{DDCVCPCode::brightness, {DDCVCPCode::brightness, 55, 100}}}, {}, std::nullopt}},
-        BrightnessProbeCase{"Refused", {0, 1}, {-8, 0, 0},
+        BrightnessProbeCase{
+            "Answered",
+            {0, 1},
+            {0, 55, 100},
+            DDCSnapshot{5, 1, {{DDCVCPCode::brightness, {DDCVCPCode::brightness, 55, 100}}}, {}, std::nullopt}},
+        BrightnessProbeCase{"Refused",
+                            {0, 1},
+                            {-8, 0, 0},
                             DDCSnapshot{5, 1, {}, {{DDCVCPCode::brightness, ddcResultCodeMessage(-8)}}, noAnswerText}},
-        BrightnessProbeCase{"TransportUnavailable", {-4, 3}, {0, 55, 100},
-                            DDCSnapshot{5, 3, {}, {}, ddcResultCodeMessage(-4)}}),
+        BrightnessProbeCase{
+            "TransportUnavailable", {-4, 3}, {0, 55, 100}, DDCSnapshot{5, 3, {}, {}, ddcResultCodeMessage(-4)}}),
     [](const ::testing::TestParamInfo<BrightnessProbeCase>& info) { return std::string(info.param.name); });
 
-TEST(DDCControllerBrightnessSnapshotTest, AFailedReadWithoutMessageSaysBrightnessDidNotAnswer)
-{
-    const auto snapshot =
-        DDCController::brightnessProbeSnapshot(6, DDCAvailability{true, 2, "모니터가 응답했습니다."}, std::nullopt, std::nullopt);
-    EXPECT_EQ(snapshot, (DDCSnapshot{6, 2, {}, {{DDCVCPCode::brightness, "이 모니터는 밝기 항목에 응답하지 않습니다."}}, noAnswerText}));
+TEST(DDCControllerBrightnessSnapshotTest, AFailedReadWithoutMessageSaysBrightnessDidNotAnswer) {
+    const auto snapshot = DDCController::brightnessProbeSnapshot(6, DDCAvailability{true, 2, "모니터가 응답했습니다."},
+                                                                 std::nullopt, std::nullopt);
+    EXPECT_EQ(snapshot,
+              (DDCSnapshot{
+                  6, 2, {}, {{DDCVCPCode::brightness, "이 모니터는 밝기 항목에 응답하지 않습니다."}}, noAnswerText}));
 }
 
 // ----- reads and writes -----
@@ -226,12 +262,13 @@ struct ReadCase {
     DDCControlResult expected;
 };
 
-void PrintTo(const ReadCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const ReadCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DDCControllerReadTest : public DDCControllerTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(DDCControllerReadTest, TurnsTheResultCodeIntoAValueOrAnError)
-{
+TEST_P(DDCControllerReadTest, TurnsTheResultCodeIntoAValueOrAnError) {
     const auto& readCase = GetParam();
     if (readCase.connected) {
         transport->connect(2, 40);
@@ -242,16 +279,21 @@ TEST_P(DDCControllerReadTest, TurnsTheResultCodeIntoAValueOrAnError)
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, DDCControllerReadTest,
-    ::testing::Values(
-        ReadCase{"Answered", true, {0, 7, 12}, DDCControlValue{DDCVCPCode::sharpness, 7, 12}},
-        ReadCase{"HelperTimedOut", true, {-1000, 0, 0}, DDCControllerError::operationTimedOut()},
-        ReadCase{"ConnectionChangedArrivesAsTransportText", true, {-10, 0, 0},
-                 DDCControllerError::transport(connectionChangedText)},
-        ReadCase{"Refused", true, {-8, 0, 0}, DDCControllerError::transport(ddcResultCodeMessage(-8))},
-        ReadCase{"UnknownCode", true, {-42, 0, 0},
-                 DDCControllerError::transport("모니터 기능 확인 중 알 수 없는 문제가 발생했습니다.")},
-        ReadCase{"NoConnection", false, {0, 7, 12},
-                 DDCControllerError::transport("macOS가 이 화면의 모니터 설정 연결을 찾지 못했습니다.")}),
+    ::testing::Values(ReadCase{"Answered", true, {0, 7, 12}, DDCControlValue{DDCVCPCode::sharpness, 7, 12}},
+                      ReadCase{"HelperTimedOut", true, {-1000, 0, 0}, DDCControllerError::operationTimedOut()},
+                      ReadCase{"ConnectionChangedArrivesAsTransportText",
+                               true,
+                               {-10, 0, 0},
+                               DDCControllerError::transport(connectionChangedText)},
+                      ReadCase{"Refused", true, {-8, 0, 0}, DDCControllerError::transport(ddcResultCodeMessage(-8))},
+                      ReadCase{"UnknownCode",
+                               true,
+                               {-42, 0, 0},
+                               DDCControllerError::transport("모니터 기능 확인 중 알 수 없는 문제가 발생했습니다.")},
+                      ReadCase{"NoConnection",
+                               false,
+                               {0, 7, 12},
+                               DDCControllerError::transport("macOS가 이 화면의 모니터 설정 연결을 찾지 못했습니다.")}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 struct WriteCase {
@@ -261,12 +303,13 @@ struct WriteCase {
     std::size_t expectedCalls;
 };
 
-void PrintTo(const WriteCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const WriteCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DDCControllerWriteTest : public DDCControllerTest, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(DDCControllerWriteTest, WritesThenReadsTheSameCodeBack)
-{
+TEST_P(DDCControllerWriteTest, WritesThenReadsTheSameCodeBack) {
     const auto& writeCase = GetParam();
     transport->connect(2, 40);
     transport->setWriteStatus(40, DDCVCPCode::contrast, writeCase.writeStatus);
@@ -276,18 +319,16 @@ TEST_P(DDCControllerWriteTest, WritesThenReadsTheSameCodeBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, DDCControllerWriteTest,
-    ::testing::Values(
-        WriteCase{"ReadBackAsTheMonitorReportsIt", 0, DDCControlValue{DDCVCPCode::contrast, 61, 100}, 2},
-        WriteCase{"WriteTimedOut", -1000, DDCControllerError::operationTimedOut(), 1},
-        WriteCase{"WriteRefused", -5, DDCControllerError::transport(ddcResultCodeMessage(-5)), 1}),
+    ::testing::Values(WriteCase{"ReadBackAsTheMonitorReportsIt", 0, DDCControlValue{DDCVCPCode::contrast, 61, 100}, 2},
+                      WriteCase{"WriteTimedOut", -1000, DDCControllerError::operationTimedOut(), 1},
+                      WriteCase{"WriteRefused", -5, DDCControllerError::transport(ddcResultCodeMessage(-5)), 1}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DDCControllerTest, AReadBackIsNotComparedWithTheValueWrittenAndKeepsItsOwnErrors)
-{
+TEST_F(DDCControllerTest, AReadBackIsNotComparedWithTheValueWrittenAndKeepsItsOwnErrors) {
     transport->connect(2, 40);
     transport->closeGate();
     const auto mismatched = controller.write(2, DDCVCPCode::contrast, 61, CancellationToken());
-    ASSERT_TRUE(transport->letOneThrough());  // the write
+    ASSERT_TRUE(transport->letOneThrough()); // the write
     ASSERT_TRUE(transport->waitForHeld(1));
     transport->setRead(40, DDCVCPCode::contrast, {0, 12, 100});
     transport->openGate();
@@ -302,8 +343,7 @@ TEST_F(DDCControllerTest, AReadBackIsNotComparedWithTheValueWrittenAndKeepsItsOw
     EXPECT_EQ(awaitedControl(timedOut), DDCControlResult(DDCControllerError::operationTimedOut()));
 }
 
-TEST_F(DDCControllerTest, AWriteCancelledWhileOnTheWireSkipsItsReadBack)
-{
+TEST_F(DDCControllerTest, AWriteCancelledWhileOnTheWireSkipsItsReadBack) {
     transport->connect(2, 40);
     transport->closeGate();
     CancellationToken cancellation;
@@ -316,8 +356,7 @@ TEST_F(DDCControllerTest, AWriteCancelledWhileOnTheWireSkipsItsReadBack)
     EXPECT_EQ(transport->calls().front().operation, "write") << "the write itself was not interrupted";
 }
 
-TEST_F(DDCControllerTest, APinnedWriteGoesOnlyToTheExpectedConnection)
-{
+TEST_F(DDCControllerTest, APinnedWriteGoesOnlyToTheExpectedConnection) {
     transport->connect(2, 40);
     const auto token = controller.currentConnectionToken(2);
     ASSERT_EQ(token, (DDCConnectionToken{40, 1}));
@@ -346,8 +385,7 @@ TEST_F(DDCControllerTest, APinnedWriteGoesOnlyToTheExpectedConnection)
     }
 }
 
-TEST_F(DDCControllerTest, InvalidatingTokensRefusesEveryOneHandedOutBefore)
-{
+TEST_F(DDCControllerTest, InvalidatingTokensRefusesEveryOneHandedOutBefore) {
     transport->connect(2, 40);
     const auto before = controller.currentConnectionToken(2);
     ASSERT_TRUE(before);
@@ -366,8 +404,7 @@ TEST_F(DDCControllerTest, InvalidatingTokensRefusesEveryOneHandedOutBefore)
 
 // ----- lanes -----
 
-TEST_F(DDCControllerTest, DifferentConnectionsOverlap)
-{
+TEST_F(DDCControllerTest, DifferentConnectionsOverlap) {
     transport->connect(1, 7);
     transport->connect(3, 9);
     transport->closeGate();
@@ -391,8 +428,7 @@ protected:
                              std::make_shared<test::FakeExecutor>()};
 };
 
-TEST_F(DDCControllerInlineStartTest, DisplaysBehindOnePhysicalConnectionTakeTurns)
-{
+TEST_F(DDCControllerInlineStartTest, DisplaysBehindOnePhysicalConnectionTakeTurns) {
     transport->connect(1, 7);
     transport->connect(2, 7);
     transport->closeGate();
@@ -420,8 +456,7 @@ TEST_F(DDCControllerInlineStartTest, DisplaysBehindOnePhysicalConnectionTakeTurn
     EXPECT_EQ(transport->maximumInFlight(7), 1);
 }
 
-TEST_F(DDCControllerTest, TheLaneIsGivenBackWhenItsLastOperationEnds)
-{
+TEST_F(DDCControllerTest, TheLaneIsGivenBackWhenItsLastOperationEnds) {
     transport->connect(1, 7);
     transport->closeGate();
     const auto written = controller.write(1, DDCVCPCode::brightness, 10, CancellationToken());
@@ -440,8 +475,7 @@ TEST_F(DDCControllerTest, TheLaneIsGivenBackWhenItsLastOperationEnds)
     controller.laneRegistry()->returnLane(afterWrite, key);
 }
 
-TEST_F(DDCControllerTest, AnOperationCancelledWhileWaitingForTheLaneNeverRuns)
-{
+TEST_F(DDCControllerTest, AnOperationCancelledWhileWaitingForTheLaneNeverRuns) {
     transport->connect(1, 7);
     transport->connect(2, 7);
     transport->closeGate();

@@ -18,8 +18,7 @@ using test::safety;
 
 class DDCProbeTimeoutTest : public ::testing::Test {
 protected:
-    DDCProbeTimeoutTest()
-    {
+    DDCProbeTimeoutTest() {
         transport->connect(4, 70);
         for (const auto code : ddcVCPCodeProbeOrder) {
             transport->setRead(70, code, {0, 30, 100});
@@ -29,8 +28,7 @@ protected:
     // Lets every sleep end so that the pools can shut down after a failed check.
     void TearDown() override { clock.advance(std::numeric_limits<double>::infinity()); }
 
-    std::size_t readCount() const
-    {
+    std::size_t readCount() const {
         std::size_t reads = 0;
         for (const auto& call : transport->calls()) {
             reads += call.operation == "read" ? 1 : 0;
@@ -53,12 +51,13 @@ struct InTimeCase {
     std::size_t expectedValues;
 };
 
-void PrintTo(const InTimeCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const InTimeCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DDCProbeInTimeTest : public DDCProbeTimeoutTest, public ::testing::WithParamInterface<InTimeCase> {};
 
-TEST_P(DDCProbeInTimeTest, AProbeThatAnswersJustBeforeTheLimitCompletesNormally)
-{
+TEST_P(DDCProbeInTimeTest, AProbeThatAnswersJustBeforeTheLimitCompletesNormally) {
     transport->setReadDelay(DDCVCPCode::brightness, monitorSleeper, 7.9);
     const auto outcome = probeDDCWithTimeout(controller, 4, ddcProbeTimeout, GetParam().purpose, pool, timerSleeper);
     ASSERT_TRUE(monitorSleeper.waitForBlockedCount(1, safety));
@@ -80,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Purposes, DDCProbeInTimeTest,
                                            InTimeCase{"MediaKeyBrightness", DDCProbePurpose::mediaKeyBrightness, 1}),
                          [](const ::testing::TestParamInfo<InTimeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DDCProbeTimeoutTest, AProbeOverTheLimitTimesOutAndItsAbandonedTaskStopsAtItsNextCheck)
-{
+TEST_F(DDCProbeTimeoutTest, AProbeOverTheLimitTimesOutAndItsAbandonedTaskStopsAtItsNextCheck) {
     transport->setReadDelay(DDCVCPCode::brightness, monitorSleeper, 10);
     const auto outcome = probeDDCWithTimeout(controller, 4, ddcProbeTimeout, DDCProbePurpose::full, pool, timerSleeper);
     ASSERT_TRUE(monitorSleeper.waitForBlockedCount(1, safety));
@@ -92,8 +90,10 @@ TEST_F(DDCProbeTimeoutTest, AProbeOverTheLimitTimesOutAndItsAbandonedTaskStopsAt
     clock.advance(0.1);
     const auto result = outcome.waitFor(safety);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->snapshot,
-              (DDCSnapshot{4, 0, {}, {}, "모니터 기능 확인 시간이 초과되었습니다. 케이블·허브 연결을 확인한 뒤 다시 시도하세요."}));
+    EXPECT_EQ(
+        result->snapshot,
+        (DDCSnapshot{
+            4, 0, {}, {}, "모니터 기능 확인 시간이 초과되었습니다. 케이블·허브 연결을 확인한 뒤 다시 시도하세요."}));
     ASSERT_TRUE(result->timedOutProbeTask.has_value());
     EXPECT_FALSE(result->timedOutProbeTask->isResolved()) << "the read on the wire is let run";
     EXPECT_EQ(monitorSleeper.blockedCount(), 1U);

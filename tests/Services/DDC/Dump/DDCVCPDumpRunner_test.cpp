@@ -17,8 +17,7 @@ const auto& order = UlvoVCPDumpCode::curatedDumpOrder();
 
 class DDCVCPDumpRunnerTest : public ::testing::Test {
 protected:
-    DDCVCPDumpRunnerTest()
-    {
+    DDCVCPDumpRunnerTest() {
         display.id = 3;
         display.name = "Studio Monitor";
     }
@@ -27,8 +26,7 @@ protected:
     void TearDown() override { clock.advance(std::numeric_limits<double>::infinity()); }
 
     PendingResult<UlvoVCPDumpResult> run(UlvoVCPDumpPrivacyMode mode,
-                                         const CancellationToken& cancellation = CancellationToken())
-    {
+                                         const CancellationToken& cancellation = CancellationToken()) {
         return runner.run(display, mode, reportDate, cancellation);
     }
 
@@ -41,8 +39,7 @@ protected:
     const Date reportDate = *parseISO8601("2025-03-01T09:30:00Z");
 };
 
-TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithItsValues)
-{
+TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithItsValues) {
     controller->answer(DDCVCPCode::vcpVersion, DDCControlValue{DDCVCPCode::vcpVersion, 0x22, 0});
     const auto result = run(UlvoVCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
     ASSERT_TRUE(result);
@@ -69,7 +66,7 @@ TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithIts
         EXPECT_TRUE(entry.value && entry.rawCurrent && entry.rawMaximum) << entry.code;
         EXPECT_FALSE(entry.message.has_value());
     }
-    EXPECT_EQ(report.entries[0].value, "16%");  // 0x10 of 100
+    EXPECT_EQ(report.entries[0].value, "16%"); // 0x10 of 100
     EXPECT_EQ(report.entries[0].rawCurrent, 16);
     EXPECT_EQ(report.entries[0].rawMaximum, 100);
     // No usable maximum: the monitor answered, but a percentage would mean nothing.
@@ -78,9 +75,9 @@ TEST_F(DDCVCPDumpRunnerTest, AMonitorThatAnswersEverythingGivesEveryEntryWithIts
     EXPECT_EQ(report.entries.back().rawMaximum, 0);
 }
 
-TEST_F(DDCVCPDumpRunnerTest, ARedactedDumpRecordsOnlyWhichCodesAnswered)
-{
-    controller->answer(DDCVCPCode::contrast, DDCControllerError::transport("이 모니터는 해당 설정 항목에 응답하지 않습니다."));
+TEST_F(DDCVCPDumpRunnerTest, ARedactedDumpRecordsOnlyWhichCodesAnswered) {
+    controller->answer(DDCVCPCode::contrast,
+                       DDCControllerError::transport("이 모니터는 해당 설정 항목에 응답하지 않습니다."));
     const auto result = run(UlvoVCPDumpPrivacyMode::privacyRedacted).waitFor(safety);
     ASSERT_TRUE(result);
     const auto& report = result->report;
@@ -92,14 +89,13 @@ TEST_F(DDCVCPDumpRunnerTest, ARedactedDumpRecordsOnlyWhichCodesAnswered)
         EXPECT_FALSE(entry.value || entry.rawCurrent || entry.rawMaximum) << entry.code;
     }
     // A refusal reads the same in both modes, and the dump goes on after it.
-    EXPECT_EQ(report.entries[1], (UlvoVCPDumpEntry{"0x12", "Contrast", UlvoVCPDumpEntryStatus::unsupported, std::nullopt,
-                                                   std::nullopt, std::nullopt,
-                                                   "이 모니터는 해당 설정 항목에 응답하지 않습니다."}));
+    EXPECT_EQ(report.entries[1],
+              (UlvoVCPDumpEntry{"0x12", "Contrast", UlvoVCPDumpEntryStatus::unsupported, std::nullopt, std::nullopt,
+                                std::nullopt, "이 모니터는 해당 설정 항목에 응답하지 않습니다."}));
     EXPECT_EQ(report.entries[2].status, UlvoVCPDumpEntryStatus::supported);
 }
 
-TEST_F(DDCVCPDumpRunnerTest, AHangingReadEndsTheDumpAfterItsLimitAndIsHandedBack)
-{
+TEST_F(DDCVCPDumpRunnerTest, AHangingReadEndsTheDumpAfterItsLimitAndIsHandedBack) {
     controller->hang(DDCVCPCode::backlightControl);
     const auto pending = run(UlvoVCPDumpPrivacyMode::hardwareDetails);
     ASSERT_TRUE(sleeper.waitForBlockedCount(1, safety));
@@ -121,8 +117,7 @@ TEST_F(DDCVCPDumpRunnerTest, AHangingReadEndsTheDumpAfterItsLimitAndIsHandedBack
     EXPECT_EQ(controller->readCodes().size(), 3U) << "nothing is read after the time-out";
 }
 
-TEST_F(DDCVCPDumpRunnerTest, TheLastReadsGetWhatIsLeftOfTheTotalBudget)
-{
+TEST_F(DDCVCPDumpRunnerTest, TheLastReadsGetWhatIsLeftOfTheTotalBudget) {
     // Every read takes 1 s; the 20th hangs after 19 s have passed, so it gets 1 s, not 1.5 s.
     controller->setSecondsPerRead(1);
     controller->hang(order[19].code);
@@ -140,8 +135,7 @@ TEST_F(DDCVCPDumpRunnerTest, TheLastReadsGetWhatIsLeftOfTheTotalBudget)
     controller->finishHangingRead(order[19].code, DDCControllerError::operationTimedOut());
 }
 
-TEST_F(DDCVCPDumpRunnerTest, NoReadStartsOnceTheTotalBudgetIsSpent)
-{
+TEST_F(DDCVCPDumpRunnerTest, NoReadStartsOnceTheTotalBudgetIsSpent) {
     controller->setSecondsPerRead(1);
     const auto result = run(UlvoVCPDumpPrivacyMode::hardwareDetails).waitFor(safety);
     ASSERT_TRUE(result);
@@ -151,8 +145,7 @@ TEST_F(DDCVCPDumpRunnerTest, NoReadStartsOnceTheTotalBudgetIsSpent)
     EXPECT_FALSE(result->inFlightReadTask.has_value()) << "every read came back";
 }
 
-TEST_F(DDCVCPDumpRunnerTest, ADumpFromACancelledTaskReadsNothing)
-{
+TEST_F(DDCVCPDumpRunnerTest, ADumpFromACancelledTaskReadsNothing) {
     CancellationToken cancellation;
     cancellation.cancel();
     const auto result = run(UlvoVCPDumpPrivacyMode::hardwareDetails, cancellation).waitFor(safety);
@@ -163,8 +156,7 @@ TEST_F(DDCVCPDumpRunnerTest, ADumpFromACancelledTaskReadsNothing)
     EXPECT_TRUE(controller->readCodes().empty());
 }
 
-TEST_F(DDCVCPDumpRunnerTest, CancellingDuringAReadEndsAtOnceAndHandsTheReadBack)
-{
+TEST_F(DDCVCPDumpRunnerTest, CancellingDuringAReadEndsAtOnceAndHandsTheReadBack) {
     controller->hang(DDCVCPCode::selectColorPreset);
     CancellationToken cancellation;
     const auto pending = run(UlvoVCPDumpPrivacyMode::hardwareDetails, cancellation);
@@ -183,8 +175,7 @@ TEST_F(DDCVCPDumpRunnerTest, CancellingDuringAReadEndsAtOnceAndHandsTheReadBack)
     EXPECT_TRUE(result->inFlightReadTask->isResolved());
 }
 
-TEST_F(DDCVCPDumpRunnerTest, ATimerThatWinsBeforeTheReadAnswersKeepsItsTimeOut)
-{
+TEST_F(DDCVCPDumpRunnerTest, ATimerThatWinsBeforeTheReadAnswersKeepsItsTimeOut) {
     controller->hang(DDCVCPCode::sharpness);
     const auto pending = DDCVCPDumpService::read(3, DDCVCPCode::sharpness, *controller, 0, pool, sleeper);
     const auto outcome = pending.waitFor(safety);
@@ -199,8 +190,7 @@ TEST_F(DDCVCPDumpRunnerTest, ATimerThatWinsBeforeTheReadAnswersKeepsItsTimeOut)
     EXPECT_TRUE(after->inFlightReadTask->isResolved());
 }
 
-TEST_F(DDCVCPDumpRunnerTest, ReadOutcomesTellAValueFromAFailureAndACancelledRead)
-{
+TEST_F(DDCVCPDumpRunnerTest, ReadOutcomesTellAValueFromAFailureAndACancelledRead) {
     struct Case {
         const char* name;
         DDCControlResult read;
@@ -217,8 +207,8 @@ TEST_F(DDCVCPDumpRunnerTest, ReadOutcomesTellAValueFromAFailureAndACancelledRead
     };
     for (const auto& readCase : cases) {
         controller->answer(DDCVCPCode::osdLanguage, readCase.read);
-        const auto outcome = DDCVCPDumpService::read(3, DDCVCPCode::osdLanguage, *controller, 1.5, pool, sleeper)
-                                 .waitFor(safety);
+        const auto outcome =
+            DDCVCPDumpService::read(3, DDCVCPCode::osdLanguage, *controller, 1.5, pool, sleeper).waitFor(safety);
         ASSERT_TRUE(outcome) << readCase.name;
         EXPECT_EQ(outcome->value, readCase.value) << readCase.name;
         EXPECT_EQ(outcome->unsupportedMessage, readCase.unsupportedMessage) << readCase.name;

@@ -15,8 +15,7 @@ namespace {
 
 class DDCVCPDumpSimulatedWorldTest : public test::SimulatedDDCWorldFixture {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         clock.advance(std::numeric_limits<double>::infinity());
         test::SimulatedDDCWorldFixture::TearDown();
     }
@@ -24,12 +23,12 @@ protected:
     ManualClock clock;
     VirtualSleeper sleeper{clock};
     BackgroundExecutor pool{"vcp-dump"};
-    std::shared_ptr<DDCController> controller = std::make_shared<DDCController>(std::make_shared<QuillaneDDCTransport>());
+    std::shared_ptr<DDCController> controller =
+        std::make_shared<DDCController>(std::make_shared<QuillaneDDCTransport>());
     DDCVCPDumpRunner runner{controller, clock, pool, sleeper};
 };
 
-TEST_F(DDCVCPDumpSimulatedWorldTest, DumpsASimulatedMonitorIntoAReport)
-{
+TEST_F(DDCVCPDumpSimulatedWorldTest, DumpsASimulatedMonitorIntoAReport) {
     DisplaySnapshot display;
     display.id = 2;
     display.name = "Test U2";

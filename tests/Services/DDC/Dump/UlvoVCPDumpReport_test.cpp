@@ -10,8 +10,7 @@
 namespace ulvo {
 namespace {
 
-UlvoVCPDumpReport sampleReport()
-{
+UlvoVCPDumpReport sampleReport() {
     UlvoVCPDumpReport report;
     report.generatedAt = *parseISO8601("2025-03-01T09:30:00Z");
     report.privacyMode = UlvoVCPDumpPrivacyMode::hardwareDetails;
@@ -25,8 +24,7 @@ UlvoVCPDumpReport sampleReport()
     return report;
 }
 
-TEST(UlvoVCPDumpReportTest, WritesSortedPrettyJSONWithEscapedSlashes)
-{
+TEST(UlvoVCPDumpReportTest, WritesSortedPrettyJSONWithEscapedSlashes) {
     const auto written = sampleReport().jsonData();
     ASSERT_TRUE(written.succeeded());
     EXPECT_EQ(written.text, R"({
@@ -62,8 +60,7 @@ TEST(UlvoVCPDumpReportTest, WritesSortedPrettyJSONWithEscapedSlashes)
     EXPECT_EQ(sampleReport().jsonString(), written.text);
 }
 
-TEST(UlvoVCPDumpReportTest, ARedactedReportLeavesOutWhatItDoesNotKnow)
-{
+TEST(UlvoVCPDumpReportTest, ARedactedReportLeavesOutWhatItDoesNotKnow) {
     DisplaySnapshot display;
     display.id = 5;
     display.name = "Office Monitor";
@@ -75,13 +72,13 @@ TEST(UlvoVCPDumpReportTest, ARedactedReportLeavesOutWhatItDoesNotKnow)
                                                          UlvoVCPDumpPrivacyMode::privacyRedacted));
 
     const auto json = nlohmann::json::parse(*report.jsonString());
-    EXPECT_EQ(json["display"], nlohmann::json::parse(R"({"displayName":"privacy-redacted","selectedExternalDisplay":true})"));
+    EXPECT_EQ(json["display"],
+              nlohmann::json::parse(R"({"displayName":"privacy-redacted","selectedExternalDisplay":true})"));
     EXPECT_EQ(json["entries"][0], nlohmann::json::parse(R"({"code":"0x12","label":"Contrast","status":"supported"})"));
     EXPECT_EQ(json.get<UlvoVCPDumpReport>(), report);
 }
 
-TEST(UlvoVCPDumpReportTest, ReadsBackWhatItWroteAndAcceptsFailedEntries)
-{
+TEST(UlvoVCPDumpReportTest, ReadsBackWhatItWroteAndAcceptsFailedEntries) {
     const auto original = sampleReport();
     EXPECT_EQ(nlohmann::json::parse(*original.jsonString()).get<UlvoVCPDumpReport>(), original);
 
@@ -90,8 +87,7 @@ TEST(UlvoVCPDumpReportTest, ReadsBackWhatItWroteAndAcceptsFailedEntries)
     EXPECT_EQ(json.get<UlvoVCPDumpReport>().entries[1].status, UlvoVCPDumpEntryStatus::failed);
 }
 
-TEST(UlvoVCPDumpReportTest, RefusesAReportWithAMissingOrUnknownValue)
-{
+TEST(UlvoVCPDumpReportTest, RefusesAReportWithAMissingOrUnknownValue) {
     using Edit = void (*)(nlohmann::json&);
     const std::pair<const char*, Edit> edits[] = {
         {"no schema", [](nlohmann::json& json) { json.erase("schema"); }},
@@ -103,7 +99,8 @@ TEST(UlvoVCPDumpReportTest, RefusesAReportWithAMissingOrUnknownValue)
         {"no time-out flag", [](nlohmann::json& json) { json.erase("timedOut"); }},
         {"no cancellation flag", [](nlohmann::json& json) { json.erase("cancelled"); }},
         {"no entries", [](nlohmann::json& json) { json.erase("entries"); }},
-        {"display without its external flag", [](nlohmann::json& json) { json["display"].erase("selectedExternalDisplay"); }},
+        {"display without its external flag",
+         [](nlohmann::json& json) { json["display"].erase("selectedExternalDisplay"); }},
         {"entry without code", [](nlohmann::json& json) { json["entries"][0].erase("code"); }},
         {"entry without label", [](nlohmann::json& json) { json["entries"][0].erase("label"); }},
         {"entry without status", [](nlohmann::json& json) { json["entries"][1].erase("status"); }},
@@ -119,8 +116,7 @@ TEST(UlvoVCPDumpReportTest, RefusesAReportWithAMissingOrUnknownValue)
     }
 }
 
-TEST(UlvoVCPDumpCodeTest, WritesTheCodeByteAsTwoUpperCaseDigits)
-{
+TEST(UlvoVCPDumpCodeTest, WritesTheCodeByteAsTwoUpperCaseDigits) {
     const std::pair<std::uint8_t, const char*> cases[] = {
         {0x10, "0x10"}, {0x8D, "0x8D"}, {0x0A, "0x0A"}, {0x00, "0x00"}, {0xDF, "0xDF"}};
     for (const auto& [byte, text] : cases) {
@@ -128,8 +124,7 @@ TEST(UlvoVCPDumpCodeTest, WritesTheCodeByteAsTwoUpperCaseDigits)
     }
 }
 
-TEST(UlvoVCPDumpEntryTest, ACodeThatDidNotAnswerKeepsAnyNonBlankText)
-{
+TEST(UlvoVCPDumpEntryTest, ACodeThatDidNotAnswerKeepsAnyNonBlankText) {
     const auto& code = UlvoVCPDumpCode::curatedDumpOrder()[14];
     const std::pair<std::string, std::string> cases[] = {
         {"", "응답하지 않음"},

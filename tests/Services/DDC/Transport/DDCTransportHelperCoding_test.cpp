@@ -14,8 +14,7 @@ namespace {
 
 constexpr std::uint64_t largestRegistryID = std::numeric_limits<std::uint64_t>::max();
 
-TEST(DDCTransportHelperRequestCoding, WritesCompactObjectsWithoutAbsentValues)
-{
+TEST(DDCTransportHelperRequestCoding, WritesCompactObjectsWithoutAbsentValues) {
     struct Case {
         DDCTransportHelperRequest request;
         std::string json;
@@ -37,17 +36,16 @@ TEST(DDCTransportHelperRequestCoding, WritesCompactObjectsWithoutAbsentValues)
     }
 }
 
-TEST(DDCTransportHelperRequestCoding, ReadsAnyKeyOrderAndNullAsAbsent)
-{
-    const auto request = nlohmann::json::parse(
-                             R"({"value":null,"code":16,"operation":"read","framebufferRegistryID":null,"displayID":2})")
-                             .get<DDCTransportHelperRequest>();
-    EXPECT_EQ(request, (DDCTransportHelperRequest{DDCTransportHelperOperation::read, 2, std::nullopt, 0x10,
-                                                  std::nullopt}));
+TEST(DDCTransportHelperRequestCoding, ReadsAnyKeyOrderAndNullAsAbsent) {
+    const auto request =
+        nlohmann::json::parse(
+            R"({"value":null,"code":16,"operation":"read","framebufferRegistryID":null,"displayID":2})")
+            .get<DDCTransportHelperRequest>();
+    EXPECT_EQ(request,
+              (DDCTransportHelperRequest{DDCTransportHelperOperation::read, 2, std::nullopt, 0x10, std::nullopt}));
 }
 
-TEST(DDCTransportHelperRequestCoding, RefusesWhatIsNotAWellFormedRequest)
-{
+TEST(DDCTransportHelperRequestCoding, RefusesWhatIsNotAWellFormedRequest) {
     const char* cases[] = {
         R"([])",
         R"("read")",
@@ -73,8 +71,7 @@ TEST(DDCTransportHelperRequestCoding, RefusesWhatIsNotAWellFormedRequest)
     }
 }
 
-TEST(DDCTransportHelperResponseCoding, ReadsRepliesInAnyKeyOrder)
-{
+TEST(DDCTransportHelperResponseCoding, ReadsRepliesInAnyKeyOrder) {
     struct Case {
         const char* json;
         DDCTransportHelperResponse response;
@@ -93,16 +90,14 @@ TEST(DDCTransportHelperResponseCoding, ReadsRepliesInAnyKeyOrder)
         EXPECT_EQ(nlohmann::json::parse(c.json).get<DDCTransportHelperResponse>(), c.response) << c.json;
 }
 
-TEST(DDCTransportHelperResponseCoding, WritesEveryRequiredValueAndTheIdentifierOnlyWhenPresent)
-{
+TEST(DDCTransportHelperResponseCoding, WritesEveryRequiredValueAndTheIdentifierOnlyWhenPresent) {
     EXPECT_EQ(nlohmann::json(DDCTransportHelperResponse{0, 2, 0, 0, std::nullopt}).dump(),
               R"({"busCount":2,"current":0,"maximum":0,"status":0})");
     EXPECT_EQ(nlohmann::json(DDCTransportHelperResponse{0, 0, 0, 0, largestRegistryID}).dump(),
               R"({"busCount":0,"current":0,"framebufferRegistryID":18446744073709551615,"maximum":0,"status":0})");
 }
 
-TEST(DDCTransportHelperResponseCoding, RefusesIncompleteOrOutOfRangeReplies)
-{
+TEST(DDCTransportHelperResponseCoding, RefusesIncompleteOrOutOfRangeReplies) {
     const char* cases[] = {
         R"({})",
         R"({"busCount":0,"current":30,"maximum":100})",

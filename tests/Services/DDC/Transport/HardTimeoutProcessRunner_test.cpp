@@ -13,8 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeProcessLauncher;
 
-TEST(HardTimeoutProcessRunner, AsksTheLauncherForExactlyThisChild)
-{
+TEST(HardTimeoutProcessRunner, AsksTheLauncherForExactlyThisChild) {
     auto launcher = std::make_shared<FakeProcessLauncher>();
     const HardTimeoutProcessRunner runner(launcher);
     runner.run("/opt/ulvo/ulvo", {"ddc-transport-helper"}, R"({"displayID":2})", 3s);
@@ -31,8 +30,7 @@ TEST(HardTimeoutProcessRunner, AsksTheLauncherForExactlyThisChild)
     EXPECT_EQ(launcher->requests[1].timeout, std::chrono::nanoseconds::zero());
 }
 
-TEST(HardTimeoutProcessRunner, ReportsHowTheChildEnded)
-{
+TEST(HardTimeoutProcessRunner, ReportsHowTheChildEnded) {
     const auto withTermination = [](platform::ProcessTermination termination, std::string output) {
         auto result = FakeProcessLauncher::exited(0, std::move(output));
         result.termination = termination;

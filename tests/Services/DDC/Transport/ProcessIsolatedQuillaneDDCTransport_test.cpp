@@ -24,19 +24,16 @@ protected:
     std::shared_ptr<FakeProcessLauncher> launcher = std::make_shared<FakeProcessLauncher>();
     ProcessIsolatedQuillaneDDCTransport transport{"/opt/ulvo/ulvo", 3s, HardTimeoutProcessRunner(launcher)};
 
-    DDCConnectionContext currentConnection() const
-    {
+    DDCConnectionContext currentConnection() const {
         return DDCConnectionContext::make(2, {registryID, QuillaneDDCCurrentHotplugEpoch()});
     }
 
-    nlohmann::json sentRequest(std::size_t index = 0) const
-    {
+    nlohmann::json sentRequest(std::size_t index = 0) const {
         return nlohmann::json::parse(launcher->requests.at(index).standardInput);
     }
 };
 
-TEST_F(ProcessIsolatedQuillaneDDCTransportTest, SendsOneRequestPerOperationAndTakesItsAnswer)
-{
+TEST_F(ProcessIsolatedQuillaneDDCTransportTest, SendsOneRequestPerOperationAndTakesItsAnswer) {
     const auto connection = currentConnection();
     struct Case {
         const char* name;
@@ -102,20 +99,18 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, SendsOneRequestPerOperationAndTa
     }
 }
 
-TEST_F(ProcessIsolatedQuillaneDDCTransportTest, ResolvesAConnectionAtTheEpochReadBeforeTheChildRan)
-{
+TEST_F(ProcessIsolatedQuillaneDDCTransportTest, ResolvesAConnectionAtTheEpochReadBeforeTheChildRan) {
     const auto epoch = QuillaneDDCCurrentHotplugEpoch();
-    launcher->result =
-        FakeProcessLauncher::exited(0, R"({"status":0,"busCount":0,"current":0,"maximum":0,"framebufferRegistryID":18446744073709551615})");
+    launcher->result = FakeProcessLauncher::exited(
+        0, R"({"status":0,"busCount":0,"current":0,"maximum":0,"framebufferRegistryID":18446744073709551615})");
     const auto context = transport.connectionContext(7);
     ASSERT_TRUE(context);
-    EXPECT_EQ(*context, (DDCConnectionContext{7, {18446744073709551615ULL, epoch},
-                                              DDCPhysicalConnection{18446744073709551615ULL}}));
+    EXPECT_EQ(*context, (DDCConnectionContext{
+                            7, {18446744073709551615ULL, epoch}, DDCPhysicalConnection{18446744073709551615ULL}}));
     EXPECT_EQ(sentRequest(), (nlohmann::json{{"operation", "resolve"}, {"displayID", 7}}));
 }
 
-TEST_F(ProcessIsolatedQuillaneDDCTransportTest, ResolvesNothingWithoutASuccessfulIdentifiedAnswer)
-{
+TEST_F(ProcessIsolatedQuillaneDDCTransportTest, ResolvesNothingWithoutASuccessfulIdentifiedAnswer) {
     const char* replies[] = {
         R"({"status":-2,"busCount":0,"current":0,"maximum":0})",
         R"({"status":-2,"busCount":0,"current":0,"maximum":0,"framebufferRegistryID":5})",
@@ -130,8 +125,7 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, ResolvesNothingWithoutASuccessfu
     }
 }
 
-TEST_F(ProcessIsolatedQuillaneDDCTransportTest, TurnsEveryHelperFailureIntoAResultCode)
-{
+TEST_F(ProcessIsolatedQuillaneDDCTransportTest, TurnsEveryHelperFailureIntoAResultCode) {
     const auto launchFailed = [] {
         platform::ProcessRunResult result;
         result.launchError = "Cannot start /opt/ulvo/ulvo: Permission denied";
@@ -181,8 +175,7 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, TurnsEveryHelperFailureIntoAResu
     }
 }
 
-TEST_F(ProcessIsolatedQuillaneDDCTransportTest, RefusesAStaleConnectionWithoutStartingAChild)
-{
+TEST_F(ProcessIsolatedQuillaneDDCTransportTest, RefusesAStaleConnectionWithoutStartingAChild) {
     const auto named = currentConnection();
     transport.advanceHotplugEpoch();
     const auto never = DDCConnectionContext::make(2, {registryID, 0});
@@ -195,8 +188,7 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, RefusesAStaleConnectionWithoutSt
     EXPECT_TRUE(launcher->requests.empty());
 }
 
-TEST_F(ProcessIsolatedQuillaneDDCTransportTest, DiscardsAnAnswerOnceTheEpochMovedDuringTheRun)
-{
+TEST_F(ProcessIsolatedQuillaneDDCTransportTest, DiscardsAnAnswerOnceTheEpochMovedDuringTheRun) {
     launcher->result = FakeProcessLauncher::exited(
         0, R"({"status":0,"busCount":1,"current":30,"maximum":100,"framebufferRegistryID":5})");
     launcher->duringRun = [] { QuillaneDDCAdvanceHotplugEpoch(); };
@@ -209,8 +201,7 @@ TEST_F(ProcessIsolatedQuillaneDDCTransportTest, DiscardsAnAnswerOnceTheEpochMove
     EXPECT_EQ(launcher->requests.size(), 5u);
 }
 
-TEST_F(ProcessIsolatedQuillaneDDCTransportTest, KeepsTheEpochInThisProcess)
-{
+TEST_F(ProcessIsolatedQuillaneDDCTransportTest, KeepsTheEpochInThisProcess) {
     const auto before = transport.currentHotplugEpoch();
     EXPECT_EQ(before, QuillaneDDCCurrentHotplugEpoch());
     EXPECT_NE(before, 0u);

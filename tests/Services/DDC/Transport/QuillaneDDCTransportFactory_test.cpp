@@ -13,21 +13,16 @@
 namespace ulvo {
 namespace {
 
-TEST(QuillaneDDCTransportFactory, RunsInProcessOnlyWhenExplicitlyAsked)
-{
+TEST(QuillaneDDCTransportFactory, RunsInProcessOnlyWhenExplicitlyAsked) {
     struct Case {
         std::optional<std::string> value;
         DDCTransportIsolation expected;
     };
     const Case cases[] = {
-        {std::nullopt, DDCTransportIsolation::helperProcess},
-        {"1", DDCTransportIsolation::inProcess},
-        {"", DDCTransportIsolation::helperProcess},
-        {"0", DDCTransportIsolation::helperProcess},
-        {"true", DDCTransportIsolation::helperProcess},
-        {"yes", DDCTransportIsolation::helperProcess},
-        {" 1", DDCTransportIsolation::helperProcess},
-        {"10", DDCTransportIsolation::helperProcess},
+        {std::nullopt, DDCTransportIsolation::helperProcess}, {"1", DDCTransportIsolation::inProcess},
+        {"", DDCTransportIsolation::helperProcess},           {"0", DDCTransportIsolation::helperProcess},
+        {"true", DDCTransportIsolation::helperProcess},       {"yes", DDCTransportIsolation::helperProcess},
+        {" 1", DDCTransportIsolation::helperProcess},         {"10", DDCTransportIsolation::helperProcess},
     };
     for (const auto& c : cases) {
         std::vector<std::string> asked;
@@ -40,8 +35,7 @@ TEST(QuillaneDDCTransportFactory, RunsInProcessOnlyWhenExplicitlyAsked)
     }
 }
 
-TEST(QuillaneDDCTransportFactory, BuildsTheTransportThatWasChosen)
-{
+TEST(QuillaneDDCTransportFactory, BuildsTheTransportThatWasChosen) {
     const auto inProcess = QuillaneDDCTransportFactory::production(DDCTransportIsolation::inProcess);
     EXPECT_NE(std::dynamic_pointer_cast<QuillaneDDCTransport>(inProcess), nullptr);
 
@@ -53,8 +47,7 @@ TEST(QuillaneDDCTransportFactory, BuildsTheTransportThatWasChosen)
     EXPECT_EQ(isolated->operationTimeout(), std::chrono::nanoseconds(std::chrono::seconds(3)));
 }
 
-TEST(QuillaneDDCTransportFactory, ReadsTheChoiceFromThisProcesssEnvironment)
-{
+TEST(QuillaneDDCTransportFactory, ReadsTheChoiceFromThisProcesssEnvironment) {
     const char* previous = std::getenv("ULVO_DDC_IN_PROCESS");
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
 

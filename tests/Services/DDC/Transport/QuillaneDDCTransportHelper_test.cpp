@@ -21,8 +21,7 @@ constexpr auto serviceMonitor = SimulatedI2CWorld::serviceMonitor;
 
 class QuillaneDDCTransportHelperTest : public test::SimulatedDDCWorldFixture {};
 
-TEST_F(QuillaneDDCTransportHelperTest, AnswersEachOperationThroughTheLibrary)
-{
+TEST_F(QuillaneDDCTransportHelperTest, AnswersEachOperationThroughTheLibrary) {
     struct Case {
         const char* name;
         DDCTransportHelperRequest request;
@@ -36,11 +35,14 @@ TEST_F(QuillaneDDCTransportHelperTest, AnswersEachOperationThroughTheLibrary)
          {Operation::resolve, 3, std::nullopt, std::nullopt, std::nullopt},
          {0, 0, 0, 0, serviceMonitor}},
         // The library says -1 for a built-in display; a resolve failure is always -2 here.
-        {"resolve of the built-in display", {Operation::resolve, 1, std::nullopt, std::nullopt, std::nullopt},
+        {"resolve of the built-in display",
+         {Operation::resolve, 1, std::nullopt, std::nullopt, std::nullopt},
          {-2, 0, 0, 0, std::nullopt}},
-        {"resolve of an unknown display", {Operation::resolve, 9, std::nullopt, std::nullopt, std::nullopt},
+        {"resolve of an unknown display",
+         {Operation::resolve, 9, std::nullopt, std::nullopt, std::nullopt},
          {-2, 0, 0, 0, std::nullopt}},
-        {"availability by display", {Operation::availability, 2, std::nullopt, std::nullopt, std::nullopt},
+        {"availability by display",
+         {Operation::availability, 2, std::nullopt, std::nullopt, std::nullopt},
          {0, 2, 0, 0, std::nullopt}},
         {"availability of the built-in display",
          {Operation::availability, 1, std::nullopt, std::nullopt, std::nullopt},
@@ -48,36 +50,41 @@ TEST_F(QuillaneDDCTransportHelperTest, AnswersEachOperationThroughTheLibrary)
         {"availability of a resolved connection",
          {Operation::availability, 2, framebufferMonitor, std::nullopt, std::nullopt},
          {0, 2, 0, 0, std::nullopt}},
-        {"availability of a resolved service", {Operation::availability, 3, serviceMonitor, std::nullopt, std::nullopt},
+        {"availability of a resolved service",
+         {Operation::availability, 3, serviceMonitor, std::nullopt, std::nullopt},
          {0, 1, 0, 0, std::nullopt}},
         {"read by display", {Operation::read, 2, std::nullopt, 0x10, std::nullopt}, {0, 0, 50, 100, std::nullopt}},
-        {"read of a resolved connection", {Operation::read, 2, framebufferMonitor, 0x12, std::nullopt},
+        {"read of a resolved connection",
+         {Operation::read, 2, framebufferMonitor, 0x12, std::nullopt},
          {0, 0, 75, 100, std::nullopt}},
-        {"read of a resolved service", {Operation::read, 3, serviceMonitor, 0x10, std::nullopt},
+        {"read of a resolved service",
+         {Operation::read, 3, serviceMonitor, 0x10, std::nullopt},
          {0, 0, 50, 100, std::nullopt}},
-        {"read without a code", {Operation::read, 2, framebufferMonitor, std::nullopt, std::nullopt},
+        {"read without a code",
+         {Operation::read, 2, framebufferMonitor, std::nullopt, std::nullopt},
          {-9, 0, 0, 0, std::nullopt}},
-        {"read of a code outside the vocabulary", {Operation::read, 2, framebufferMonitor, 0x11, std::nullopt},
+        {"read of a code outside the vocabulary",
+         {Operation::read, 2, framebufferMonitor, 0x11, std::nullopt},
          {-9, 0, 0, 0, std::nullopt}},
-        {"write without a value", {Operation::write, 2, framebufferMonitor, 0x10, std::nullopt},
+        {"write without a value",
+         {Operation::write, 2, framebufferMonitor, 0x10, std::nullopt},
          {-9, 0, 0, 0, std::nullopt}},
-        {"write without a code", {Operation::write, 2, framebufferMonitor, std::nullopt, 10},
+        {"write without a code",
+         {Operation::write, 2, framebufferMonitor, std::nullopt, 10},
          {-9, 0, 0, 0, std::nullopt}},
-        {"write of a code outside the vocabulary", {Operation::write, 2, framebufferMonitor, 0x11, 10},
+        {"write of a code outside the vocabulary",
+         {Operation::write, 2, framebufferMonitor, 0x11, 10},
          {-9, 0, 0, 0, std::nullopt}},
-        {"write to the built-in display", {Operation::write, 1, std::nullopt, 0x10, 10},
-         {-1, 0, 0, 0, std::nullopt}},
+        {"write to the built-in display", {Operation::write, 1, std::nullopt, 0x10, 10}, {-1, 0, 0, 0, std::nullopt}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(QuillaneDDCTransportHelper::response(c.request), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(QuillaneDDCTransportHelper::response(c.request), c.expected) << c.name;
 
     // Nothing that was refused or only read reached the monitors.
     EXPECT_EQ(storedValue(framebufferMonitor, 0x10), 50);
     EXPECT_EQ(storedValue(serviceMonitor, 0x10), 50);
 }
 
-TEST_F(QuillaneDDCTransportHelperTest, WritesLandOnTheMonitorTheRequestNames)
-{
+TEST_F(QuillaneDDCTransportHelperTest, WritesLandOnTheMonitorTheRequestNames) {
     struct Case {
         const char* name;
         DDCTransportHelperRequest request;
@@ -88,7 +95,8 @@ TEST_F(QuillaneDDCTransportHelperTest, WritesLandOnTheMonitorTheRequestNames)
         {"display without a resolved connection", {Operation::write, 3, std::nullopt, 0x10, 20}, serviceMonitor},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(QuillaneDDCTransportHelper::response(c.request), (DDCTransportHelperResponse{0, 0, 0, 0, std::nullopt}))
+        EXPECT_EQ(QuillaneDDCTransportHelper::response(c.request),
+                  (DDCTransportHelperResponse{0, 0, 0, 0, std::nullopt}))
             << c.name;
         EXPECT_EQ(storedValue(c.monitor, 0x10), *c.request.value) << c.name;
         auto readBack = c.request;
@@ -100,8 +108,7 @@ TEST_F(QuillaneDDCTransportHelperTest, WritesLandOnTheMonitorTheRequestNames)
     }
 }
 
-TEST_F(QuillaneDDCTransportHelperTest, PinnedRequestsReachOnlyThatConnection)
-{
+TEST_F(QuillaneDDCTransportHelperTest, PinnedRequestsReachOnlyThatConnection) {
     // Display 2's monitor is not behind the service that carries display 3.
     const DDCTransportHelperRequest write{Operation::write, 2, serviceMonitor, 0x10, 90};
     EXPECT_NE(QuillaneDDCTransportHelper::response(write).status, 0);
@@ -109,8 +116,7 @@ TEST_F(QuillaneDDCTransportHelperTest, PinnedRequestsReachOnlyThatConnection)
     EXPECT_EQ(storedValue(serviceMonitor, 0x10), 50);
 }
 
-TEST_F(QuillaneDDCTransportHelperTest, UsesItsOwnEpochNotOneFromTheRequest)
-{
+TEST_F(QuillaneDDCTransportHelperTest, UsesItsOwnEpochNotOneFromTheRequest) {
     // However far this process's epoch has moved, a pinned request is carried
     // out at the epoch current here and now.
     QuillaneDDCAdvanceHotplugEpoch();
@@ -119,8 +125,7 @@ TEST_F(QuillaneDDCTransportHelperTest, UsesItsOwnEpochNotOneFromTheRequest)
     EXPECT_EQ(QuillaneDDCTransportHelper::response(read), (DDCTransportHelperResponse{0, 0, 50, 100, std::nullopt}));
 }
 
-TEST_F(QuillaneDDCTransportHelperTest, PassesMonitorFailuresThrough)
-{
+TEST_F(QuillaneDDCTransportHelperTest, PassesMonitorFailuresThrough) {
     world().modify([](nlohmann::json& world) {
         for (auto& monitor : world.at("monitors"))
             if (monitor.at("registryID").get<std::uint64_t>() == framebufferMonitor)

@@ -14,17 +14,18 @@ protected:
     QuillaneDDCTransport transport;
 };
 
-TEST_F(QuillaneDDCTransportTest, ResolvesExternalDisplaysToTheirPhysicalConnection)
-{
+TEST_F(QuillaneDDCTransportTest, ResolvesExternalDisplaysToTheirPhysicalConnection) {
     const auto epoch = transport.currentHotplugEpoch();
     struct Case {
         std::uint32_t displayID;
         std::optional<DDCConnectionContext> expected;
     };
     const Case cases[] = {
-        {2, DDCConnectionContext{2, {SimulatedI2CWorld::framebufferMonitor, epoch},
+        {2, DDCConnectionContext{2,
+                                 {SimulatedI2CWorld::framebufferMonitor, epoch},
                                  DDCPhysicalConnection{SimulatedI2CWorld::framebufferMonitor}}},
-        {3, DDCConnectionContext{3, {SimulatedI2CWorld::serviceMonitor, epoch},
+        {3, DDCConnectionContext{3,
+                                 {SimulatedI2CWorld::serviceMonitor, epoch},
                                  DDCPhysicalConnection{SimulatedI2CWorld::serviceMonitor}}},
         {1, std::nullopt}, // built in
         {4, std::nullopt}, // offline
@@ -33,8 +34,7 @@ TEST_F(QuillaneDDCTransportTest, ResolvesExternalDisplaysToTheirPhysicalConnecti
     for (const auto& c : cases) EXPECT_EQ(transport.connectionContext(c.displayID), c.expected) << c.displayID;
 }
 
-TEST_F(QuillaneDDCTransportTest, ReadsAndWritesThroughAResolvedConnection)
-{
+TEST_F(QuillaneDDCTransportTest, ReadsAndWritesThroughAResolvedConnection) {
     const auto connection = transport.connectionContext(3);
     ASSERT_TRUE(connection);
     EXPECT_EQ(transport.availability(*connection), (DDCTransportAvailability{0, 1}));
@@ -46,8 +46,7 @@ TEST_F(QuillaneDDCTransportTest, ReadsAndWritesThroughAResolvedConnection)
     EXPECT_EQ(storedValue(SimulatedI2CWorld::framebufferMonitor, 0x12), 75);
 }
 
-TEST_F(QuillaneDDCTransportTest, RefusesAConnectionOnceTheEpochHasMoved)
-{
+TEST_F(QuillaneDDCTransportTest, RefusesAConnectionOnceTheEpochHasMoved) {
     const auto connection = transport.connectionContext(2);
     ASSERT_TRUE(connection);
     transport.advanceHotplugEpoch();

@@ -21,16 +21,14 @@ namespace ulvo::test {
 // with every wait (the library's 40 ms pauses, the monitors' delays) skipped.
 class SimulatedDDCWorldFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SimulatedI2CWorld::write(worldPath(), SimulatedI2CWorld::make());
         platform::installI2CPlatform(std::make_shared<platform::sim::SimulatedI2CPlatform>(
             platform::sim::SimulatedWorldFile(worldPath()), std::make_shared<FakeSleeper>()));
         QuillaneDDCSetSleepFunction([](std::uint32_t) {});
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         QuillaneDDCSetSleepFunction(nullptr);
         platform::installI2CPlatform(nullptr);
     }
@@ -40,8 +38,7 @@ protected:
     platform::sim::SimulatedWorldFile world() const { return platform::sim::SimulatedWorldFile(worldPath()); }
 
     // The stored value of a VCP code of the monitor with `registryID`.
-    std::uint16_t storedValue(std::uint64_t registryID, std::uint8_t code) const
-    {
+    std::uint16_t storedValue(std::uint64_t registryID, std::uint8_t code) const {
         const auto document = world().read();
         for (const auto& monitor : document.at("monitors"))
             if (monitor.at("registryID").get<std::uint64_t>() == registryID)

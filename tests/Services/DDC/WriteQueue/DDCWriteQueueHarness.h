@@ -29,15 +29,13 @@ using test::RecordedDDCWrite;
 
 inline DDCWriteRequest makeRequest(DisplayID displayID, DDCVCPCode code, std::uint16_t rawValue,
                                    DDCWriteRequestKind kind = DDCWriteRequestKind::sliderFinalValue,
-                                   std::optional<DDCConnectionToken> connectionToken = std::nullopt)
-{
+                                   std::optional<DDCConnectionToken> connectionToken = std::nullopt) {
     return {UUID::random(), {displayID, code}, rawValue, kind, connectionToken};
 }
 
 // A result in one line, so that a failed check shows what came instead: "pending", "applied 50/100",
 // "superseded by 30" or "failed(timeout): <text>".
-inline std::string summary(const PendingResult<DDCWriteResult>& pending)
-{
+inline std::string summary(const PendingResult<DDCWriteResult>& pending) {
     const auto result = pending.result();
     if (!result) {
         return "pending";
@@ -72,22 +70,19 @@ protected:
 
     // Lets every timer run out, as it would in a live process, and then drops the writes still on
     // the wire, which hold the queue's state.
-    void TearDown() override
-    {
+    void TearDown() override {
         mainQueue.advance(3600);
         writer->writes.clear();
     }
 
-    void useWriter(std::shared_ptr<FakeDDCWriter> newWriter)
-    {
+    void useWriter(std::shared_ptr<FakeDDCWriter> newWriter) {
         writer = newWriter;
         queue = std::make_unique<DDCWriteQueue>(std::move(newWriter), mainQueue, spacing, hotKeySpacing, writeTimeout,
                                                 settlingTimeout);
     }
 
     PendingResult<DDCWriteResult> submit(const DDCWriteRequest& request,
-                                         const CancellationToken& cancellation = CancellationToken())
-    {
+                                         const CancellationToken& cancellation = CancellationToken()) {
         auto result = queue->submit(request, cancellation);
         mainQueue.runUntilIdle();
         return result;
@@ -95,16 +90,14 @@ protected:
 
     PendingResult<DDCDisplayUnblockResult> waitUntilUnblocked(
         DisplayID displayID, std::optional<DDCConnectionToken> token = std::nullopt,
-        const CancellationToken& cancellation = CancellationToken())
-    {
+        const CancellationToken& cancellation = CancellationToken()) {
         auto result = queue->waitUntilDisplayUnblocked(displayID, token, cancellation);
         mainQueue.runUntilIdle();
         return result;
     }
 
     // Answers write `index` and lets the queue take the answer in.
-    void answer(std::size_t index, const DDCControlResult& result)
-    {
+    void answer(std::size_t index, const DDCControlResult& result) {
         ASSERT_LT(index, writer->writes.size());
         auto& write = writer->writes[index];
         write.answeredAt = elapsed();
@@ -113,8 +106,7 @@ protected:
     }
 
     // Answers write `index` with the value it wrote, out of 100.
-    void confirm(std::size_t index)
-    {
+    void confirm(std::size_t index) {
         ASSERT_LT(index, writer->writes.size());
         const auto& write = writer->writes[index];
         answer(index, DDCControlValue{write.code, write.value, 100});

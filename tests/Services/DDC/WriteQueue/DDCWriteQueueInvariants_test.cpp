@@ -23,8 +23,7 @@ protected:
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
 
-    std::vector<std::size_t> openWrites() const
-    {
+    std::vector<std::size_t> openWrites() const {
         std::vector<std::size_t> open;
         for (std::size_t index = 0; index < writer->writes.size(); ++index) {
             if (!writer->writes[index].answeredAt) {
@@ -34,29 +33,21 @@ protected:
         return open;
     }
 
-    void answerWith(std::size_t index, WriterAnswer kind)
-    {
+    void answerWith(std::size_t index, WriterAnswer kind) {
         const auto& write = writer->writes[index];
         answers.resize(writer->writes.size());
         answers[index] = kind;
         switch (kind) {
-        case WriterAnswer::readBack:
-            answer(index, DDCControlValue{write.code, write.value, 100});
-            break;
+        case WriterAnswer::readBack: answer(index, DDCControlValue{write.code, write.value, 100}); break;
         case WriterAnswer::otherValue:
             answer(index, DDCControlValue{write.code, static_cast<std::uint16_t>(write.value + 1), 100});
             break;
-        case WriterAnswer::transportError:
-            answer(index, DDCControllerError::transport("DDC 응답이 없습니다."));
-            break;
-        case WriterAnswer::writerTimedOut:
-            answer(index, DDCControllerError::operationTimedOut());
-            break;
+        case WriterAnswer::transportError: answer(index, DDCControllerError::transport("DDC 응답이 없습니다.")); break;
+        case WriterAnswer::writerTimedOut: answer(index, DDCControllerError::operationTimedOut()); break;
         }
     }
 
-    void step()
-    {
+    void step() {
         const std::array<DisplayID, 3> displays{1, 2, 3};
         const std::array<DDCVCPCode, 2> codes{DDCVCPCode::brightness, DDCVCPCode::contrast};
         const std::array<double, 6> steps{0.05, 0.1, 0.3, 1, 3, 9};
@@ -104,16 +95,13 @@ protected:
                     .cancel();
             }
             break;
-        default:
-            advance(steps[static_cast<std::size_t>(pick(static_cast<int>(steps.size())))]);
-            break;
+        default: advance(steps[static_cast<std::size_t>(pick(static_cast<int>(steps.size())))]); break;
         }
         mainQueue.runUntilIdle();
     }
 
     // Lets every write come back and every period end.
-    void settle()
-    {
+    void settle() {
         for (int round = 0; round < 100; ++round) {
             const auto open = openWrites();
             if (open.empty()) {
@@ -138,8 +126,7 @@ protected:
     std::vector<WriterAnswer> answers;
 };
 
-TEST_P(DDCWriteQueueInvariantTest, EveryCallerIsAnsweredAndEachLaneWritesOneAtATime)
-{
+TEST_P(DDCWriteQueueInvariantTest, EveryCallerIsAnsweredAndEachLaneWritesOneAtATime) {
     for (int count = 0; count < 400; ++count) {
         step();
     }
@@ -160,9 +147,9 @@ TEST_P(DDCWriteQueueInvariantTest, EveryCallerIsAnsweredAndEachLaneWritesOneAtAT
         } else if (const auto* superseded = std::get_if<DDCWriteResultOutcome::SupersededBy>(&outcome)) {
             bool replacedByALaterRequest = false;
             for (std::size_t later = index + 1; later < submitted.size(); ++later) {
-                replacedByALaterRequest = replacedByALaterRequest ||
-                                          (submitted[later].request.key == entry.request.key &&
-                                           submitted[later].request.rawValue == superseded->rawValue);
+                replacedByALaterRequest =
+                    replacedByALaterRequest || (submitted[later].request.key == entry.request.key &&
+                                                submitted[later].request.rawValue == superseded->rawValue);
             }
             EXPECT_TRUE(replacedByALaterRequest) << "request " << index;
         } else {
@@ -171,11 +158,8 @@ TEST_P(DDCWriteQueueInvariantTest, EveryCallerIsAnsweredAndEachLaneWritesOneAtAT
             case DDCWriteFailureCategory::cancelled:
                 EXPECT_TRUE(entry.cancellation.isCancelled()) << "request " << index;
                 break;
-            case DDCWriteFailureCategory::settling:
-                break;
-            default:
-                ++answeredByTheWorker;
-                break;
+            case DDCWriteFailureCategory::settling: break;
+            default: ++answeredByTheWorker; break;
             }
         }
     }

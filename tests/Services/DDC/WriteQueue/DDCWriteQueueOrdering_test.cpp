@@ -7,9 +7,7 @@
 namespace ulvo::test::writequeue {
 namespace {
 
-
-TEST_F(DDCWriteQueueTest, ABurstOnOneControlWritesOnlyTheLatestValueAfterTheOneOnTheWire)
-{
+TEST_F(DDCWriteQueueTest, ABurstOnOneControlWritesOnlyTheLatestValueAfterTheOneOnTheWire) {
     const auto onWire = submit(makeRequest(1, brightness, 10));
     ASSERT_EQ(writer->writes.size(), 1u);
 
@@ -36,8 +34,7 @@ TEST_F(DDCWriteQueueTest, ABurstOnOneControlWritesOnlyTheLatestValueAfterTheOneO
     EXPECT_EQ(writer->writes.size(), 2u);
 }
 
-TEST_F(DDCWriteQueueTest, ANewerRequestTakesTheOrderPositionOfTheOneItReplaces)
-{
+TEST_F(DDCWriteQueueTest, ANewerRequestTakesTheOrderPositionOfTheOneItReplaces) {
     submit(makeRequest(1, contrast, 5));
     const auto firstBrightness = submit(makeRequest(1, brightness, 10));
     const auto volumeWrite = submit(makeRequest(1, volume, 20));
@@ -58,8 +55,7 @@ TEST_F(DDCWriteQueueTest, ANewerRequestTakesTheOrderPositionOfTheOneItReplaces)
     EXPECT_EQ(summary(volumeWrite), "applied 20/100");
 }
 
-TEST_F(DDCWriteQueueTest, AWithdrawnRequestLeavesItsPlaceToTheNextRequestForTheSameControl)
-{
+TEST_F(DDCWriteQueueTest, AWithdrawnRequestLeavesItsPlaceToTheNextRequestForTheSameControl) {
     submit(makeRequest(1, contrast, 5));
     const CancellationToken withdrawn;
     const auto firstBrightness = submit(makeRequest(1, brightness, 10), withdrawn);
@@ -86,8 +82,7 @@ TEST_F(DDCWriteQueueTest, AWithdrawnRequestLeavesItsPlaceToTheNextRequestForTheS
     EXPECT_EQ(summary(volumeWrite), "applied 20/100");
 }
 
-TEST_F(DDCWriteQueueTest, EachConnectionOfADisplayIsALaneOfItsOwn)
-{
+TEST_F(DDCWriteQueueTest, EachConnectionOfADisplayIsALaneOfItsOwn) {
     const DDCConnectionToken first{7, 1};
     const DDCConnectionToken second{7, 2};
     const auto kind = DDCWriteRequestKind::sliderFinalValue;
@@ -121,16 +116,13 @@ struct SpacingCase {
     double pause;
 };
 
-void PrintTo(const SpacingCase& row, std::ostream* out)
-{
+void PrintTo(const SpacingCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-
 class DDCWriteQueueSpacingTest : public DDCWriteQueueTest, public ::testing::WithParamInterface<SpacingCase> {};
 
-TEST_P(DDCWriteQueueSpacingTest, TheNextWriteOfTheLaneWaitsForThePauseOfTheWriteBefore)
-{
+TEST_P(DDCWriteQueueSpacingTest, TheNextWriteOfTheLaneWaitsForThePauseOfTheWriteBefore) {
     const auto& row = GetParam();
     submit(makeRequest(1, brightness, 10, row.kind));
     const auto next = submit(makeRequest(1, contrast, 20));
@@ -158,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCase{"failedSlider", DDCWriteRequestKind::sliderFinalValue, true, 0.2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DDCWriteQueueTest, ThePauseAlsoFollowsTheLastWriteButAnIdleLaneStartsAtOnce)
-{
+TEST_F(DDCWriteQueueTest, ThePauseAlsoFollowsTheLastWriteButAnIdleLaneStartsAtOnce) {
     submit(makeRequest(1, brightness, 10));
     confirm(0);
     advance(0.1);
@@ -176,8 +167,7 @@ TEST_F(DDCWriteQueueTest, ThePauseAlsoFollowsTheLastWriteButAnIdleLaneStartsAtOn
     EXPECT_EQ(summary(duringPause), "applied 20/100");
 }
 
-TEST_F(DDCWriteQueueTest, TheQueueWaitsWithTheSleepAndTheDurationsItIsGiven)
-{
+TEST_F(DDCWriteQueueTest, TheQueueWaitsWithTheSleepAndTheDurationsItIsGiven) {
     std::vector<double> waits;
     const auto timers = mainQueueSleep(mainQueue);
     queue = std::make_unique<DDCWriteQueue>(writer, mainQueue, 1.5, 0.5, 3, 6,

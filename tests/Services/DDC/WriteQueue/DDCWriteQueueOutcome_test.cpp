@@ -9,7 +9,6 @@
 namespace ulvo::test::writequeue {
 namespace {
 
-
 const std::string connectionChangedText =
     "failed(transportFailure): 모니터 연결이 바뀌어 이전 요청을 안전하게 중단했습니다.";
 
@@ -19,16 +18,13 @@ struct AnswerCase {
     std::string expected;
 };
 
-void PrintTo(const AnswerCase& row, std::ostream* out)
-{
+void PrintTo(const AnswerCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-
 class DDCWriteQueueAnswerTest : public DDCWriteQueueTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(DDCWriteQueueAnswerTest, TheCallerLearnsWhatBecameOfItsWrite)
-{
+TEST_P(DDCWriteQueueAnswerTest, TheCallerLearnsWhatBecameOfItsWrite) {
     const auto result = submit(makeRequest(1, brightness, 40));
     ASSERT_EQ(writer->writes.size(), 1u);
     answer(0, GetParam().writerAnswer);
@@ -56,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"writerTimedOut", DDCControllerError::operationTimedOut(), timeoutText}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DDCWriteQueueTest, EveryResultCarriesTheRequestItAnswers)
-{
+TEST_F(DDCWriteQueueTest, EveryResultCarriesTheRequestItAnswers) {
     const DDCConnectionToken token{9, 3};
     const auto onWireRequest = makeRequest(2, volume, 15, DDCWriteRequestKind::discreteAction, token);
     const auto replacedRequest = makeRequest(2, volume, 16, DDCWriteRequestKind::brightnessSync, token);
@@ -87,8 +82,7 @@ TEST_F(DDCWriteQueueTest, EveryResultCarriesTheRequestItAnswers)
     EXPECT_EQ(summary(replacement), "pending");
 }
 
-TEST_F(DDCWriteQueueTest, AConnectionAwareWriterOnlyWritesToTheConnectionTheCallerSaw)
-{
+TEST_F(DDCWriteQueueTest, AConnectionAwareWriterOnlyWritesToTheConnectionTheCallerSaw) {
     useWriter(std::make_shared<FakeConnectionAwareDDCWriter>(mainQueue.clock()));
     const DDCConnectionToken token{5, 2};
 
@@ -103,8 +97,7 @@ TEST_F(DDCWriteQueueTest, AConnectionAwareWriterOnlyWritesToTheConnectionTheCall
     EXPECT_EQ(summary(withToken), "applied 20/100");
 }
 
-TEST_F(DDCWriteQueueTest, APlainWriterIsAskedWithoutTheToken)
-{
+TEST_F(DDCWriteQueueTest, APlainWriterIsAskedWithoutTheToken) {
     const auto result =
         submit(makeRequest(1, brightness, 20, DDCWriteRequestKind::sliderFinalValue, DDCConnectionToken{5, 2}));
     ASSERT_EQ(writer->writes.size(), 1u);
@@ -113,8 +106,7 @@ TEST_F(DDCWriteQueueTest, APlainWriterIsAskedWithoutTheToken)
     EXPECT_EQ(summary(result), "applied 20/100");
 }
 
-TEST_F(DDCWriteQueueTest, AWriterThatThrowsFailsOnlyItsOwnWrite)
-{
+TEST_F(DDCWriteQueueTest, AWriterThatThrowsFailsOnlyItsOwnWrite) {
     writer->throwOnNextWrite = "I2C 버스를 열 수 없습니다.";
     const auto thrown = submit(makeRequest(1, brightness, 10));
     EXPECT_EQ(summary(thrown), "failed(transportFailure): I2C 버스를 열 수 없습니다.");
@@ -126,8 +118,7 @@ TEST_F(DDCWriteQueueTest, AWriterThatThrowsFailsOnlyItsOwnWrite)
     EXPECT_EQ(summary(next), "applied 20/100");
 }
 
-TEST_F(DDCWriteQueueTest, CancellationWithdrawsOnlyAWriteThatStillWaits)
-{
+TEST_F(DDCWriteQueueTest, CancellationWithdrawsOnlyAWriteThatStillWaits) {
     const CancellationToken alreadyCancelled;
     alreadyCancelled.cancel();
     const auto early = submit(makeRequest(1, brightness, 5), alreadyCancelled);
@@ -155,8 +146,7 @@ TEST_F(DDCWriteQueueTest, CancellationWithdrawsOnlyAWriteThatStillWaits)
     EXPECT_EQ(writer->writes.size(), 1u) << "the withdrawn write never reaches the monitor";
 }
 
-TEST_F(DDCWriteQueueTest, CancellingAReplacedRequestLeavesItsReplacementWaiting)
-{
+TEST_F(DDCWriteQueueTest, CancellingAReplacedRequestLeavesItsReplacementWaiting) {
     submit(makeRequest(1, contrast, 5));
     const CancellationToken replacedToken;
     const auto replaced = submit(makeRequest(1, brightness, 10), replacedToken);
@@ -172,8 +162,7 @@ TEST_F(DDCWriteQueueTest, CancellingAReplacedRequestLeavesItsReplacementWaiting)
     EXPECT_EQ(writer->writes[1].value, 20);
 }
 
-TEST_F(DDCWriteQueueTest, CallersOnOtherThreadsAreServedThroughTheMainQueue)
-{
+TEST_F(DDCWriteQueueTest, CallersOnOtherThreadsAreServedThroughTheMainQueue) {
     PendingResult<DDCWriteResult> result;
     PendingResult<DDCDisplayUnblockResult> unblocked;
     std::thread([&] {
@@ -190,8 +179,7 @@ TEST_F(DDCWriteQueueTest, CallersOnOtherThreadsAreServedThroughTheMainQueue)
     EXPECT_EQ(summary(result), "applied 10/100");
 }
 
-TEST_F(DDCWriteQueueTest, DroppingTheQueueStillAnswersEveryWriteItHasTaken)
-{
+TEST_F(DDCWriteQueueTest, DroppingTheQueueStillAnswersEveryWriteItHasTaken) {
     const auto onWire = submit(makeRequest(1, brightness, 10));
     const auto waiting = submit(makeRequest(1, contrast, 20));
     queue.reset();

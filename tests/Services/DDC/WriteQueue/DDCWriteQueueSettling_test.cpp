@@ -5,12 +5,10 @@
 namespace ulvo::test::writequeue {
 namespace {
 
-
 class DDCWriteQueueSettlingTest : public DDCWriteQueueTest {
 protected:
     // The virtual time at which `waiter` is answered, once it is.
-    std::shared_ptr<std::optional<double>> answeredAt(const PendingResult<DDCDisplayUnblockResult>& waiter)
-    {
+    std::shared_ptr<std::optional<double>> answeredAt(const PendingResult<DDCDisplayUnblockResult>& waiter) {
         auto time = std::make_shared<std::optional<double>>();
         waiter.onResolved([this, time](DDCDisplayUnblockResult) { *time = elapsed(); });
         return time;
@@ -18,8 +16,7 @@ protected:
 
     // Whether a new write for the display's lane is accepted now; an accepted one is left on the
     // wire.
-    bool accepts(DisplayID displayID)
-    {
+    bool accepts(DisplayID displayID) {
         const auto before = writer->writes.size();
         const auto result = submit(makeRequest(displayID, DDCVCPCode::redGain, 1));
         if (summary(result) == settlingText) {
@@ -30,8 +27,7 @@ protected:
     }
 };
 
-TEST_F(DDCWriteQueueSettlingTest, AWriteThatOutlivesTheLimitBlocksItsLaneUntilItComesBack)
-{
+TEST_F(DDCWriteQueueSettlingTest, AWriteThatOutlivesTheLimitBlocksItsLaneUntilItComesBack) {
     const auto onWire = submit(makeRequest(1, brightness, 10));
     const auto waitingContrast = submit(makeRequest(1, contrast, 20));
     const auto waitingVolume = submit(makeRequest(1, volume, 30));
@@ -67,8 +63,7 @@ TEST_F(DDCWriteQueueSettlingTest, AWriteThatOutlivesTheLimitBlocksItsLaneUntilIt
     EXPECT_TRUE(accepts(1));
 }
 
-TEST_F(DDCWriteQueueSettlingTest, AnAbandonedWriteThatComesBackEarlyFreesItsLaneAtOnce)
-{
+TEST_F(DDCWriteQueueSettlingTest, AnAbandonedWriteThatComesBackEarlyFreesItsLaneAtOnce) {
     const auto onWire = submit(makeRequest(1, brightness, 10));
     advance(writeTimeout);
     EXPECT_EQ(summary(onWire), timeoutText);
@@ -80,8 +75,7 @@ TEST_F(DDCWriteQueueSettlingTest, AnAbandonedWriteThatComesBackEarlyFreesItsLane
     EXPECT_TRUE(accepts(1));
 }
 
-TEST_F(DDCWriteQueueSettlingTest, TheWritersOwnTimeOutBlocksTheLaneForExactlyTheSettlingPeriod)
-{
+TEST_F(DDCWriteQueueSettlingTest, TheWritersOwnTimeOutBlocksTheLaneForExactlyTheSettlingPeriod) {
     const auto onWire = submit(makeRequest(1, brightness, 10));
     const auto waiting = submit(makeRequest(1, contrast, 20));
     advance(1);
@@ -100,8 +94,7 @@ TEST_F(DDCWriteQueueSettlingTest, TheWritersOwnTimeOutBlocksTheLaneForExactlyThe
     EXPECT_TRUE(accepts(1));
 }
 
-TEST_F(DDCWriteQueueSettlingTest, ALateTimerOfAnEarlierSettlingPeriodChangesNothing)
-{
+TEST_F(DDCWriteQueueSettlingTest, ALateTimerOfAnEarlierSettlingPeriodChangesNothing) {
     // First period: the queue's limit at 4 s, its timer due at 12 s; the write comes back at 5 s.
     submit(makeRequest(1, brightness, 10));
     advance(writeTimeout + 1);
@@ -123,8 +116,7 @@ TEST_F(DDCWriteQueueSettlingTest, ALateTimerOfAnEarlierSettlingPeriodChangesNoth
     EXPECT_TRUE(accepts(1));
 }
 
-TEST_F(DDCWriteQueueSettlingTest, AWriteAnsweredInTimeLeavesNoTimeOutBehind)
-{
+TEST_F(DDCWriteQueueSettlingTest, AWriteAnsweredInTimeLeavesNoTimeOutBehind) {
     const auto first = submit(makeRequest(1, brightness, 10));
     advance(writeTimeout - 0.1);
     confirm(0);
@@ -134,8 +126,7 @@ TEST_F(DDCWriteQueueSettlingTest, AWriteAnsweredInTimeLeavesNoTimeOutBehind)
     EXPECT_EQ(waitUntilUnblocked(1).result(), DDCDisplayUnblockResult::unblocked);
 }
 
-TEST_F(DDCWriteQueueSettlingTest, AFreeLaneIsReportedAtOnceAndOnlyTheBlockedConnectionWaits)
-{
+TEST_F(DDCWriteQueueSettlingTest, AFreeLaneIsReportedAtOnceAndOnlyTheBlockedConnectionWaits) {
     const DDCConnectionToken blocked{7, 1};
     const DDCConnectionToken other{7, 2};
     submit(makeRequest(1, brightness, 10, DDCWriteRequestKind::sliderFinalValue, blocked));
@@ -153,8 +144,7 @@ TEST_F(DDCWriteQueueSettlingTest, AFreeLaneIsReportedAtOnceAndOnlyTheBlockedConn
     EXPECT_FALSE(queue->waitUntilDisplayUnblocked(1, blocked, CancellationToken()).isResolved());
 }
 
-TEST_F(DDCWriteQueueSettlingTest, ACancelledWaiterIsAnsweredUnavailableAndTheOthersStillWait)
-{
+TEST_F(DDCWriteQueueSettlingTest, ACancelledWaiterIsAnsweredUnavailableAndTheOthersStillWait) {
     submit(makeRequest(1, brightness, 10));
     answer(0, DDCControllerError::operationTimedOut());
 

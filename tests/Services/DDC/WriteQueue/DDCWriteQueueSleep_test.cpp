@@ -7,8 +7,7 @@
 namespace ulvo {
 namespace {
 
-TEST(DDCWriteQueueSleepTest, TheDefaultSleepEndsOnTheMainQueuesClockOrEarlyWhenCancelled)
-{
+TEST(DDCWriteQueueSleepTest, TheDefaultSleepEndsOnTheMainQueuesClockOrEarlyWhenCancelled) {
     ManualMainQueue mainQueue;
     const auto sleep = mainQueueSleep(mainQueue);
 

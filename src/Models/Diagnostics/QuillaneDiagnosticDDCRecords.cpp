@@ -6,8 +6,6 @@
 #include "Models/Diagnostics/QuillaneDiagnosticJSON.h"
 
 namespace ulvo {
-
-using namespace diagnostic_json;
 using json_decoding::optionalInteger;
 using json_decoding::optionalString;
 using json_decoding::requiredBool;
@@ -52,8 +50,8 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticCapabilityControl& re
     setIfPresent(json, "currentValue", record.currentValue);
     setIfPresent(json, "maximumValue", record.maximumValue);
     setIfPresent(json, "failureReason", record.failureReason);
-    setOptionalDate(json, "lastSucceededAt", record.lastSucceededAt);
-    setOptionalDate(json, "lastFailedAt", record.lastFailedAt);
+    diagnostic_json::setOptionalDate(json, "lastSucceededAt", record.lastSucceededAt);
+    diagnostic_json::setOptionalDate(json, "lastFailedAt", record.lastFailedAt);
 }
 
 void from_json(const nlohmann::json& json, QuillaneDiagnosticCapabilityControl& record) {
@@ -65,8 +63,8 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticCapabilityControl& 
     decoded.currentValue = optionalInteger<std::uint16_t>(json, "currentValue");
     decoded.maximumValue = optionalInteger<std::uint16_t>(json, "maximumValue");
     decoded.failureReason = optionalString(json, "failureReason");
-    decoded.lastSucceededAt = optionalDate(json, "lastSucceededAt");
-    decoded.lastFailedAt = optionalDate(json, "lastFailedAt");
+    decoded.lastSucceededAt = diagnostic_json::optionalDate(json, "lastSucceededAt");
+    decoded.lastFailedAt = diagnostic_json::optionalDate(json, "lastFailedAt");
     record = std::move(decoded);
 }
 
@@ -75,7 +73,7 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticCapability& record) {
     json["badgeKind"] = record.badgeKind;
     json["badgeTitle"] = record.badgeTitle;
     setIfPresent(json, "badgeDetail", record.badgeDetail);
-    setOptionalDate(json, "lastCheckedAt", record.lastCheckedAt);
+    diagnostic_json::setOptionalDate(json, "lastCheckedAt", record.lastCheckedAt);
     setIfPresent(json, "busCount", record.busCount);
     setIfPresent(json, "displayFailureReason", record.displayFailureReason);
     json["controls"] = record.controls;
@@ -87,10 +85,10 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticCapability& record)
     decoded.badgeKind = requiredString(json, "badgeKind");
     decoded.badgeTitle = requiredString(json, "badgeTitle");
     decoded.badgeDetail = optionalString(json, "badgeDetail");
-    decoded.lastCheckedAt = optionalDate(json, "lastCheckedAt");
+    decoded.lastCheckedAt = diagnostic_json::optionalDate(json, "lastCheckedAt");
     decoded.busCount = optionalInteger<std::uint32_t>(json, "busCount");
     decoded.displayFailureReason = optionalString(json, "displayFailureReason");
-    decoded.controls = requiredArray<QuillaneDiagnosticCapabilityControl>(json, "controls");
+    decoded.controls = diagnostic_json::requiredArray<QuillaneDiagnosticCapabilityControl>(json, "controls");
     record = std::move(decoded);
 }
 
@@ -141,8 +139,8 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCSnapshot& record
     QuillaneDiagnosticDDCSnapshot decoded;
     decoded.busCount = optionalInteger<std::uint32_t>(json, "busCount");
     decoded.lastError = optionalString(json, "lastError");
-    decoded.values = requiredArray<QuillaneDiagnosticDDCValue>(json, "values");
-    decoded.unsupported = requiredArray<QuillaneDiagnosticUnsupportedControl>(json, "unsupported");
+    decoded.values = diagnostic_json::requiredArray<QuillaneDiagnosticDDCValue>(json, "values");
+    decoded.unsupported = diagnostic_json::requiredArray<QuillaneDiagnosticUnsupportedControl>(json, "unsupported");
     record = std::move(decoded);
 }
 
@@ -181,10 +179,10 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticDDCState& record) {
     QuillaneDiagnosticDDCState decoded;
     decoded.probeBusy = requiredBool(json, "probeBusy");
     decoded.writeBusy = requiredBool(json, "writeBusy");
-    decoded.capability = optionalRecord<QuillaneDiagnosticCapability>(json, "capability");
-    decoded.snapshot = optionalRecord<QuillaneDiagnosticDDCSnapshot>(json, "snapshot");
-    decoded.writeStatuses = requiredArray<QuillaneDiagnosticWriteStatus>(json, "writeStatuses");
-    decoded.reliability = optionalRecord<QuillaneDiagnosticDDCReliability>(json, "reliability");
+    decoded.capability = diagnostic_json::optionalRecord<QuillaneDiagnosticCapability>(json, "capability");
+    decoded.snapshot = diagnostic_json::optionalRecord<QuillaneDiagnosticDDCSnapshot>(json, "snapshot");
+    decoded.writeStatuses = diagnostic_json::requiredArray<QuillaneDiagnosticWriteStatus>(json, "writeStatuses");
+    decoded.reliability = diagnostic_json::optionalRecord<QuillaneDiagnosticDDCReliability>(json, "reliability");
     record = std::move(decoded);
 }
 

@@ -8,8 +8,6 @@
 #include "Models/Diagnostics/QuillaneDiagnosticJSON.h"
 
 namespace ulvo {
-
-using namespace diagnostic_json;
 using json_decoding::optionalInteger;
 using json_decoding::optionalString;
 using json_decoding::requiredBool;
@@ -136,10 +134,10 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticColorProfileState& 
     decoded.status = requiredString(json, "status");
     decoded.currentProfileName = optionalString(json, "currentProfileName");
     decoded.currentProfileID = optionalString(json, "currentProfileID");
-    decoded.currentProfileIsDefault = optionalBool(json, "currentProfileIsDefault");
-    decoded.currentProfileIsFactory = optionalBool(json, "currentProfileIsFactory");
+    decoded.currentProfileIsDefault = diagnostic_json::optionalBool(json, "currentProfileIsDefault");
+    decoded.currentProfileIsFactory = diagnostic_json::optionalBool(json, "currentProfileIsFactory");
     decoded.availableProfileCount = requiredInteger<std::int64_t>(json, "availableProfileCount");
-    decoded.profiles = requiredArray<QuillaneDiagnosticColorProfile>(json, "profiles");
+    decoded.profiles = diagnostic_json::requiredArray<QuillaneDiagnosticColorProfile>(json, "profiles");
     decoded.message = optionalString(json, "message");
     record = std::move(decoded);
 }
@@ -186,13 +184,13 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticDisplay& record) {
     decoded.isBuiltin = requiredBool(json, "isBuiltin");
     decoded.vendorNumber = optionalInteger<std::uint32_t>(json, "vendorNumber");
     decoded.modelNumber = optionalInteger<std::uint32_t>(json, "modelNumber");
-    decoded.serial = requiredRecord<QuillaneDiagnosticSerial>(json, "serial");
-    decoded.bounds = optionalRecord<QuillaneDiagnosticBounds>(json, "bounds");
-    decoded.currentMode = optionalRecord<QuillaneDiagnosticDisplayMode>(json, "currentMode");
+    decoded.serial = diagnostic_json::requiredRecord<QuillaneDiagnosticSerial>(json, "serial");
+    decoded.bounds = diagnostic_json::optionalRecord<QuillaneDiagnosticBounds>(json, "bounds");
+    decoded.currentMode = diagnostic_json::optionalRecord<QuillaneDiagnosticDisplayMode>(json, "currentMode");
     decoded.hardwareBrightnessAvailable = requiredBool(json, "hardwareBrightnessAvailable");
-    decoded.colorProfile = optionalRecord<QuillaneDiagnosticColorProfileState>(json, "colorProfile");
-    decoded.colorPathLab = optionalRecord<QuillaneDiagnosticColorPathLabState>(json, "colorPathLab");
-    decoded.ddc = requiredRecord<QuillaneDiagnosticDDCState>(json, "ddc");
+    decoded.colorProfile = diagnostic_json::optionalRecord<QuillaneDiagnosticColorProfileState>(json, "colorProfile");
+    decoded.colorPathLab = diagnostic_json::optionalRecord<QuillaneDiagnosticColorPathLabState>(json, "colorPathLab");
+    decoded.ddc = diagnostic_json::requiredRecord<QuillaneDiagnosticDDCState>(json, "ddc");
     record = std::move(decoded);
 }
 

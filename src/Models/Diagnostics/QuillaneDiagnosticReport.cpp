@@ -6,8 +6,6 @@
 #include "Models/Diagnostics/QuillaneDiagnosticJSON.h"
 
 namespace ulvo {
-
-using namespace diagnostic_json;
 using json_decoding::optionalString;
 using json_decoding::requiredBool;
 using json_decoding::requiredInteger;
@@ -53,7 +51,7 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticReport& report) {
     json["schemaVersion"] = report.schemaVersion;
     json["privacyMode"] = report.privacyMode;
     json["hardwareDetailsIncluded"] = report.hardwareDetailsIncluded;
-    json["generatedAt"] = dateJSON(report.generatedAt);
+    json["generatedAt"] = diagnostic_json::dateJSON(report.generatedAt);
     json["environment"] = report.environment;
     json["appState"] = report.appState;
     json["displays"] = report.displays;
@@ -65,13 +63,13 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticReport& report) {
     QuillaneDiagnosticReport decoded;
     decoded.documentType = requiredString(json, "documentType");
     decoded.schemaVersion = requiredInteger<std::int64_t>(json, "schemaVersion");
-    decoded.privacyMode = requiredRecord<QuillaneDiagnosticPrivacyMode>(json, "privacyMode");
+    decoded.privacyMode = diagnostic_json::requiredRecord<QuillaneDiagnosticPrivacyMode>(json, "privacyMode");
     decoded.hardwareDetailsIncluded = requiredBool(json, "hardwareDetailsIncluded");
-    decoded.generatedAt = requiredDate(json, "generatedAt");
-    decoded.environment = requiredRecord<QuillaneDiagnosticEnvironment>(json, "environment");
-    decoded.appState = requiredRecord<QuillaneDiagnosticAppState>(json, "appState");
-    decoded.displays = requiredArray<QuillaneDiagnosticDisplay>(json, "displays");
-    decoded.flightRecorder = requiredArray<DisplayFlightRecorderEvent>(json, "flightRecorder");
+    decoded.generatedAt = diagnostic_json::requiredDate(json, "generatedAt");
+    decoded.environment = diagnostic_json::requiredRecord<QuillaneDiagnosticEnvironment>(json, "environment");
+    decoded.appState = diagnostic_json::requiredRecord<QuillaneDiagnosticAppState>(json, "appState");
+    decoded.displays = diagnostic_json::requiredArray<QuillaneDiagnosticDisplay>(json, "displays");
+    decoded.flightRecorder = diagnostic_json::requiredArray<DisplayFlightRecorderEvent>(json, "flightRecorder");
     report = std::move(decoded);
 }
 

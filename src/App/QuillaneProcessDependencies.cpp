@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "App/InterfaceLoader.h"
-#include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/CLI/QuillaneCLI.h"
 #include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
 
@@ -15,38 +14,11 @@ namespace ulvo {
 
 namespace {
 
-// Why the simulated world cannot be used, when it cannot: a damaged world file must end a command
-// with its own message, not read as a world without displays. Reading it here costs nothing
-// later, since the process keeps the world it parsed until the file changes.
-std::optional<std::string> simulatedWorldProblem(const platform::PlatformServices& services) {
-    const auto* simulated = dynamic_cast<const platform::sim::SimulatedDisplayPlatform*>(services.displays.get());
-    if (!simulated) return std::nullopt;
-    try {
-        simulated->worldFile().snapshot();
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
-    return std::nullopt;
-}
-
-QuillaneCLIEnvironmentResult commandLineEnvironment() {
-    auto platform = platform::PlatformServices::production();
-    if (!platform.services)
-        return {.environment = std::nullopt,
-                .error = platform.error.value_or("the display platform is not available"),
-                .fallbackNotice = std::nullopt};
-    if (auto problem = simulatedWorldProblem(*platform.services))
-        return {.environment = std::nullopt, .error = std::move(problem), .fallbackNotice = platform.fallbackNotice};
-    return {.environment = QuillaneCLIEnvironment::production(*platform.services),
-            .error = std::nullopt,
-            .fallbackNotice = std::move(platform.fallbackNotice)};
-}
-
 int runCommandLine(const std::vector<std::string>& arguments) {
     // A reader that went away (`ulvo cli ... | head -1`) must not end the process by a signal:
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);
-    auto built = commandLineEnvironment();
+    auto built = QuillaneCLIEnvironment::production();
     // Said once, before anything else, in text and JSON mode alike: standard output stays the
     // command's own.
     if (built.fallbackNotice) standardErrorWriter()(*built.fallbackNotice + "\n");

@@ -115,9 +115,21 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     services.userDefaults = std::move(defaults.defaults);
     services.processLauncher = std::make_shared<PosixProcessLauncher>();
 
+    const bool choseForTheUser = !requested || requested->empty();
+    std::optional<std::string> notice;
+    if (choseForTheUser && services.backend == PlatformBackend::simulated) notice = simulatedFallbackNotice;
+
     if (services.backend == PlatformBackend::simulated) {
         const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
         const sim::SimulatedWorldFile world(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath());
+        // A damaged world must end the process's work with its own message, not read as a world
+        // without displays. Reading it here costs nothing later: the process keeps the world it
+        // parsed until the file changes.
+        try {
+            world.snapshot();
+        } catch (const std::exception& error) {
+            return {std::nullopt, std::string(error.what()), std::move(notice)};
+        }
         services.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
         services.gamma = std::make_shared<sim::SimulatedGammaPlatform>(world);
         services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
@@ -136,9 +148,6 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
             std::make_shared<DevI2CBusAccess>());
     }
     installI2CPlatform(services.i2c);
-    const bool choseForTheUser = !requested || requested->empty();
-    std::optional<std::string> notice;
-    if (choseForTheUser && services.backend == PlatformBackend::simulated) notice = simulatedFallbackNotice;
     return {std::move(services), std::nullopt, std::move(notice)};
 }
 

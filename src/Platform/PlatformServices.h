@@ -73,7 +73,8 @@ struct PlatformServicesResult {
     std::optional<PlatformServices> services;
     std::optional<std::string> error;
     // Set when the simulated world was taken because ULVO_PLATFORM is unset
-    // and no X11 display is reachable: the line a process that talks to the
+    // and no X11 display is reachable, also when that world then cannot be
+    // read (a damaged world file gives `error`): the line a process that talks to the
     // user (the command line) prints on standard error, so that changes to
     // displays that do not exist are never mistaken for real ones.
     std::optional<std::string> fallbackNotice;

@@ -51,6 +51,8 @@ TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce) {
     for (const auto& arguments :
          std::vector<std::vector<std::string>>{{"list", "displays", "--json"}, {"list", "displays"}}) {
         SCOPED_TRACE(arguments.back());
+        // The whole process: choosing the platform reads the world too.
+        const auto before = SimulatedWorldFile::parseCount();
         auto environment = QuillaneCLIEnvironment::production(freshProcess(platform::sim::makeDefaultWorld()));
         std::string output;
         environment.standardOutput = [&](std::string_view text) {
@@ -58,7 +60,6 @@ TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce) {
             return true;
         };
         environment.standardError = [](std::string_view) { return true; };
-        const auto before = SimulatedWorldFile::parseCount();
         EXPECT_EQ(QuillaneCLI::production(std::move(environment)).run(arguments), 0);
         EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
         EXPECT_NE(output.find("Ulvo Office 24"), std::string::npos) << output;
@@ -81,9 +82,10 @@ TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
-        const auto services = freshProcess(test::SimulatedI2CWorld::make());
         const auto request = nlohmann::json::parse(c.request).get<DDCTransportHelperRequest>();
+        // The whole process: choosing the platform reads the world too.
         const auto before = SimulatedWorldFile::parseCount();
+        const auto services = freshProcess(test::SimulatedI2CWorld::make());
         const auto response = QuillaneDDCTransportHelper::response(request);
         EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
         EXPECT_EQ(response.status == 0, c.succeeds) << response.status;

@@ -18,7 +18,7 @@ QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::production() {
     if (!platform.services) {
         return {.environment = std::nullopt,
                 .error = platform.error.value_or("the display platform is not available"),
-                .fallbackNotice = std::nullopt};
+                .fallbackNotice = std::move(platform.fallbackNotice)};
     }
     return {.environment = production(*platform.services),
             .error = std::nullopt,

@@ -14,9 +14,9 @@
 namespace ulvo::test {
 namespace {
 
-constexpr DisplayID builtInPanel = 1;
-constexpr DisplayID otherPanel = 2;
-constexpr DisplayID monitor = 3;
+constexpr DisplayID brightnessBuiltInPanel = 1;
+constexpr DisplayID brightnessOtherPanel = 2;
+constexpr DisplayID brightnessMonitor = 3;
 
 DisplaySnapshot brightnessTestDisplay(DisplayID id, std::optional<double> hardwareBrightness) {
     DisplaySnapshot display;
@@ -25,8 +25,8 @@ DisplaySnapshot brightnessTestDisplay(DisplayID id, std::optional<double> hardwa
     display.vendorNumber = 1000 + id;
     display.modelNumber = 2000 + id;
     display.serialNumber = 3000 + id;
-    display.isBuiltin = id == builtInPanel;
-    display.isMain = id == builtInPanel;
+    display.isBuiltin = id == brightnessBuiltInPanel;
+    display.isMain = id == brightnessBuiltInPanel;
     display.bounds = {static_cast<double>(id) * 2000, 0, 1920, 1080};
     display.hardwareBrightness = hardwareBrightness;
     return display;
@@ -38,9 +38,9 @@ protected:
 
     std::shared_ptr<DisplayStore> makeStoreWithDisplays() {
         auto store = makeStore();
-        editableState(*store).displays = std::vector<DisplaySnapshot>{brightnessTestDisplay(builtInPanel, 0.5),
-                                                                      brightnessTestDisplay(otherPanel, 0.5),
-                                                                      brightnessTestDisplay(monitor, std::nullopt)};
+        editableState(*store).displays = std::vector<DisplaySnapshot>{
+            brightnessTestDisplay(brightnessBuiltInPanel, 0.5), brightnessTestDisplay(brightnessOtherPanel, 0.5),
+            brightnessTestDisplay(brightnessMonitor, std::nullopt)};
         return store;
     }
 
@@ -71,14 +71,14 @@ TEST_F(BrightnessStoreTest, SliderValuesAreLimitedAndTheMessageCarriesTheWritten
         {1.2, 1.0, "모니터 밝기 100% 적용됨"},
         {0.567, 0.567, "모니터 밝기 56% 적용됨"},
     };
-    brightnessController->levels[builtInPanel] = 0.5;
+    brightnessController->levels[brightnessBuiltInPanel] = 0.5;
     const auto store = makeStoreWithDisplays();
     for (const auto& c : cases) {
-        store->setHardwareBrightness(c.requested, builtInPanel);
+        store->setHardwareBrightness(c.requested, brightnessBuiltInPanel);
         queue->runUntilIdle();
-        ASSERT_FALSE(writesTo(builtInPanel).empty());
-        EXPECT_DOUBLE_EQ(writesTo(builtInPanel).back(), c.written) << c.requested;
-        EXPECT_EQ(shownBrightness(*store, builtInPanel), c.written) << c.requested;
+        ASSERT_FALSE(writesTo(brightnessBuiltInPanel).empty());
+        EXPECT_DOUBLE_EQ(writesTo(brightnessBuiltInPanel).back(), c.written) << c.requested;
+        EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), c.written) << c.requested;
         EXPECT_EQ(status(*store), c.message);
     }
     EXPECT_TRUE(store->state().hardwareBrightnessWriteFailures.value().empty());
@@ -88,68 +88,68 @@ TEST_F(BrightnessStoreTest, OnlyTheNewestSliderRequestReportsRefreshesAndSyncs) 
     // Writes run on the display's own lane here, so that the older request can finish while the
     // newer one is still on its way.
     brightnessIOExecutor = std::make_shared<BrightnessIOExecutor>(false);
-    brightnessController->levels = {{builtInPanel, 0.5}, {otherPanel, 0.5}};
+    brightnessController->levels = {{brightnessBuiltInPanel, 0.5}, {brightnessOtherPanel, 0.5}};
     preferencesStore->stored.brightnessSyncEnabled = true;
     std::mutex gateMutex;
     std::condition_variable gateChanged;
     bool newerMayRun = false;
     brightnessController->beforeWrite = [&](DisplayID displayID, double value) {
-        if (displayID != builtInPanel || value != 0.8) return;
+        if (displayID != brightnessBuiltInPanel || value != 0.8) return;
         std::unique_lock lock(gateMutex);
         gateChanged.wait(lock, [&] { return newerMayRun; });
     };
     const auto store = makeStoreWithDisplays();
 
-    store->setHardwareBrightness(0.3, builtInPanel);
-    store->setHardwareBrightness(0.8, builtInPanel);
-    ASSERT_TRUE(queue->runUntil([&] { return shownBrightness(*store, builtInPanel) == 0.3; }));
+    store->setHardwareBrightness(0.3, brightnessBuiltInPanel);
+    store->setHardwareBrightness(0.8, brightnessBuiltInPanel);
+    ASSERT_TRUE(queue->runUntil([&] { return shownBrightness(*store, brightnessBuiltInPanel) == 0.3; }));
     // The older request's value is on the screen, but it says nothing and starts no sync.
     EXPECT_EQ(status(*store), "준비됨");
-    EXPECT_TRUE(writesTo(otherPanel).empty());
+    EXPECT_TRUE(writesTo(brightnessOtherPanel).empty());
 
     {
         std::lock_guard lock(gateMutex);
         newerMayRun = true;
     }
     gateChanged.notify_all();
-    ASSERT_TRUE(queue->runUntil([&] { return !writesTo(otherPanel).empty(); }));
-    EXPECT_EQ(shownBrightness(*store, builtInPanel), 0.8);
-    EXPECT_EQ(writesTo(otherPanel), std::vector<double>{0.8});
+    ASSERT_TRUE(queue->runUntil([&] { return !writesTo(brightnessOtherPanel).empty(); }));
+    EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.8);
+    EXPECT_EQ(writesTo(brightnessOtherPanel), std::vector<double>{0.8});
     queue->runUntilIdle();
     // The sync's own write to the other panel starts no sync back.
-    EXPECT_EQ(writesTo(builtInPanel), (std::vector<double>{0.3, 0.8}));
+    EXPECT_EQ(writesTo(brightnessBuiltInPanel), (std::vector<double>{0.3, 0.8}));
     // The monitor without checked DDC evidence is left out.
-    EXPECT_EQ(status(*store),
-              "밝기 동기화: 1개 적용 요청, 1개 건너뜀 — " + store->displayLabel(monitor) + ": 모니터 밝기 확인 필요");
+    EXPECT_EQ(status(*store), "밝기 동기화: 1개 적용 요청, 1개 건너뜀 — " + store->displayLabel(brightnessMonitor) +
+                                  ": 모니터 밝기 확인 필요");
 }
 
 TEST_F(BrightnessStoreTest, FailuresAreRecordedOnlyForTheNewestRequestAndClearedBySuccess) {
-    brightnessController->levels[builtInPanel] = 0.5;
+    brightnessController->levels[brightnessBuiltInPanel] = 0.5;
     const auto store = makeStoreWithDisplays();
 
-    brightnessController->failures.insert_or_assign(builtInPanel, DisplayControlError::ioKit(-536870201));
-    store->setHardwareBrightness(0.02, builtInPanel);
+    brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::ioKit(-536870201));
+    store->setHardwareBrightness(0.02, brightnessBuiltInPanel);
     queue->runUntilIdle();
     const auto& failures = store->state().hardwareBrightnessWriteFailures;
-    ASSERT_EQ(failures.value().count(builtInPanel), 1u);
-    EXPECT_EQ(failures.value().at(builtInPanel).requestedValue, 0.05);
+    ASSERT_EQ(failures.value().count(brightnessBuiltInPanel), 1u);
+    EXPECT_EQ(failures.value().at(brightnessBuiltInPanel).requestedValue, 0.05);
     EXPECT_EQ(status(*store), "화면 밝기를 조절하지 못했습니다. (코드 -536870201)");
-    EXPECT_EQ(shownBrightness(*store, builtInPanel), 0.5);
+    EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.5);
 
     // A failure overtaken by a newer request is dropped; the newer success clears the record.
-    store->setHardwareBrightness(0.4, builtInPanel);
+    store->setHardwareBrightness(0.4, brightnessBuiltInPanel);
     brightnessController->failures.clear();
-    store->setHardwareBrightness(0.6, builtInPanel);
+    store->setHardwareBrightness(0.6, brightnessBuiltInPanel);
     queue->runUntilIdle();
     EXPECT_TRUE(failures.value().empty());
     EXPECT_EQ(status(*store), "모니터 밝기 60% 적용됨");
-    EXPECT_EQ(shownBrightness(*store, builtInPanel), 0.6);
+    EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.6);
 }
 
 TEST_F(BrightnessStoreTest, ADisplayWithoutBrightnessControlOrOneThatLeftTheList) {
     const auto store = makeStoreWithDisplays();
     // No brightness service: the controller's own text.
-    store->setHardwareBrightness(0.5, otherPanel);
+    store->setHardwareBrightness(0.5, brightnessOtherPanel);
     queue->runUntilIdle();
     EXPECT_EQ(status(*store), "이 디스플레이는 macOS 밝기 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
                               "실행해보세요.");
@@ -164,22 +164,22 @@ TEST_F(BrightnessStoreTest, ADisplayWithoutBrightnessControlOrOneThatLeftTheList
 }
 
 TEST_F(BrightnessStoreTest, ACompletionAfterTheStoreIsGoneDoesNothing) {
-    brightnessController->levels[builtInPanel] = 0.5;
+    brightnessController->levels[brightnessBuiltInPanel] = 0.5;
     auto store = makeStoreWithDisplays();
-    store->setHardwareBrightness(0.9, builtInPanel);
+    store->setHardwareBrightness(0.9, brightnessBuiltInPanel);
     store.reset();
     EXPECT_GT(queue->runUntilIdle(), 0u);
-    EXPECT_EQ(writesTo(builtInPanel), std::vector<double>{0.9});
+    EXPECT_EQ(writesTo(brightnessBuiltInPanel), std::vector<double>{0.9});
 }
 
 TEST_F(BrightnessStoreTest, AFailedRecoveryWriteNamesTheDisplay) {
-    brightnessController->failures.insert_or_assign(builtInPanel, DisplayControlError::ioKit(5));
+    brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::ioKit(5));
     const auto store = makeStoreWithDisplays();
-    store->requestRecoveryHardwareBrightness(builtInPanel);
+    store->requestRecoveryHardwareBrightness(brightnessBuiltInPanel);
     queue->runUntilIdle();
-    EXPECT_EQ(writesTo(builtInPanel), std::vector<double>{0.5});
-    EXPECT_EQ(status(*store),
-              store->displayLabel(builtInPanel) + " 모니터 밝기 복구 실패: 화면 밝기를 조절하지 못했습니다. (코드 5)");
+    EXPECT_EQ(writesTo(brightnessBuiltInPanel), std::vector<double>{0.5});
+    EXPECT_EQ(status(*store), store->displayLabel(brightnessBuiltInPanel) +
+                                  " 모니터 밝기 복구 실패: 화면 밝기를 조절하지 못했습니다. (코드 5)");
 }
 
 // ---- The software-dimming fallback ----
@@ -191,7 +191,7 @@ protected:
         preferencesStore->stored.softwareDimmingFallbackEnabled = true;
         preferencesStore->stored.softwareColorCorrectionEnabled = true;
         // The monitor's saved picture: everything but the software brightness matters too.
-        const auto displays = std::vector<DisplaySnapshot>{brightnessTestDisplay(monitor, std::nullopt)};
+        const auto displays = std::vector<DisplaySnapshot>{brightnessTestDisplay(brightnessMonitor, std::nullopt)};
         saved.softwareBrightness = 0.8;
         saved.warmth = 0.25;
         preferencesStore->stored
@@ -201,15 +201,16 @@ protected:
     std::shared_ptr<DisplayStore> makeDimmableStore(std::uint16_t confirmed = 80) {
         auto store = makeStoreWithDisplays();
         DDCSnapshot snapshot;
-        snapshot.displayID = monitor;
+        snapshot.displayID = brightnessMonitor;
         snapshot.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, confirmed, 100};
-        editableState(*store).ddcSnapshots = std::map<DisplayID, DDCSnapshot>{{monitor, snapshot}};
+        editableState(*store).ddcSnapshots = std::map<DisplayID, DDCSnapshot>{{brightnessMonitor, snapshot}};
         return store;
     }
 
     static DDCWriteResult failedWrite(std::uint16_t requested,
                                       DDCWriteRequestKind kind = DDCWriteRequestKind::sliderFinalValue,
-                                      DDCVCPCode code = DDCVCPCode::brightness, DisplayID displayID = monitor) {
+                                      DDCVCPCode code = DDCVCPCode::brightness,
+                                      DisplayID displayID = brightnessMonitor) {
         DDCWriteResult result;
         result.key = {displayID, code};
         result.requestedRawValue = requested;
@@ -252,11 +253,11 @@ TEST_F(SoftwareDimmingFallbackStoreTest, DimsByTheMissingRatioOnlyWhenEverything
         preferencesStore->stored.softwareDimmingFallbackEnabled = c.fallbackEnabled;
         preferencesStore->stored.softwareColorCorrectionEnabled = c.correctionEnabled;
         gammaController = std::make_shared<FakeGammaController>();
-        if (c.gammaRefuses) gammaController->refusing[monitor] = -1;
+        if (c.gammaRefuses) gammaController->refusing[brightnessMonitor] = -1;
         const auto store = c.withSnapshot ? makeDimmableStore() : makeStoreWithDisplays();
         if (c.result.key.displayID == 7) {
             auto snapshots = store->state().ddcSnapshots.value();
-            snapshots[7] = snapshots[monitor];
+            snapshots[7] = snapshots[brightnessMonitor];
             editableState(*store).ddcSnapshots = snapshots;
         }
 
@@ -267,11 +268,11 @@ TEST_F(SoftwareDimmingFallbackStoreTest, DimsByTheMissingRatioOnlyWhenEverything
             continue;
         }
         ASSERT_EQ(writes.size(), 1u);
-        EXPECT_EQ(writes[0].first, monitor);
+        EXPECT_EQ(writes[0].first, brightnessMonitor);
         EXPECT_NEAR(writes[0].second.softwareBrightness, *c.dimmedTo, 1e-12);
         EXPECT_EQ(writes[0].second.warmth, saved.warmth);
         // Temporary: the saved adjustment is untouched.
-        EXPECT_EQ(store->colorAdjustment(monitor), saved);
+        EXPECT_EQ(store->colorAdjustment(brightnessMonitor), saved);
     }
 }
 
@@ -303,17 +304,17 @@ TEST_F(SoftwareDimmingFallbackStoreTest, ALaterSuccessRestoresThePictureOnce) {
         ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(40)));
         editableState(*store).softwareColorCorrectionEnabled = c.correctionStaysOn;
 
-        store->restoreSoftwareDimmingFallbackIfNeeded(monitor);
-        store->restoreSoftwareDimmingFallbackIfNeeded(monitor);
+        store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
+        store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
         const auto writes = gammaController->writes();
         ASSERT_EQ(writes.size(), 2u);
-        EXPECT_EQ(writes[1], (std::pair<DisplayID, ColorAdjustment>{monitor, c.restored}));
+        EXPECT_EQ(writes[1], (std::pair<DisplayID, ColorAdjustment>{brightnessMonitor, c.restored}));
     }
 
     // Nothing dimmed: nothing to restore.
     gammaController = std::make_shared<FakeGammaController>();
     const auto store = makeDimmableStore();
-    store->restoreSoftwareDimmingFallbackIfNeeded(monitor);
+    store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
     store->restoreAllSoftwareDimmingFallbacks();
     EXPECT_TRUE(gammaController->writes().empty());
 }
@@ -323,10 +324,10 @@ TEST_F(SoftwareDimmingFallbackStoreTest, RestoringAllRestoresEveryDimmedDisplayO
     ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(40)));
     // A dimmed display that has left the list is forgotten without a write.
     auto snapshots = store->state().ddcSnapshots.value();
-    snapshots[otherPanel] = snapshots[monitor];
+    snapshots[brightnessOtherPanel] = snapshots[brightnessMonitor];
     editableState(*store).ddcSnapshots = snapshots;
     ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(
-        failedWrite(40, DDCWriteRequestKind::sliderFinalValue, DDCVCPCode::brightness, otherPanel)));
+        failedWrite(40, DDCWriteRequestKind::sliderFinalValue, DDCVCPCode::brightness, brightnessOtherPanel)));
     auto displays = store->state().displays.value();
     displays.erase(displays.begin() + 1);
     editableState(*store).displays = displays;
@@ -335,7 +336,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, RestoringAllRestoresEveryDimmedDisplayO
     store->restoreAllSoftwareDimmingFallbacks();
     const auto writes = gammaController->writes();
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[2], (std::pair<DisplayID, ColorAdjustment>{monitor, saved}));
+    EXPECT_EQ(writes[2], (std::pair<DisplayID, ColorAdjustment>{brightnessMonitor, saved}));
 }
 
 } // namespace

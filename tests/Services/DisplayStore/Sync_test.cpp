@@ -14,8 +14,8 @@ namespace {
 
 constexpr DisplayID syncSource = 1;
 constexpr DisplayID syncPanel = 2;
-constexpr DisplayID confirmedMonitor = 3;
-constexpr DisplayID uncheckedMonitor = 4;
+constexpr DisplayID syncConfirmedMonitor = 3;
+constexpr DisplayID syncUncheckedMonitor = 4;
 
 DisplaySnapshot syncTestDisplay(DisplayID id, std::optional<double> hardwareBrightness) {
     DisplaySnapshot display;
@@ -128,13 +128,13 @@ TEST_F(BrightnessSyncStoreTest, LookAlikeDisplaysShareNoOffset) {
 }
 
 TEST_F(BrightnessSyncStoreTest, SkipsTheSourceAndMonitorsItCannotTrust) {
-    confirmMonitor(confirmedMonitor);
+    confirmMonitor(syncConfirmedMonitor);
     const auto store = makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(syncPanel, 0.5),
-                                      syncTestDisplay(confirmedMonitor, std::nullopt),
-                                      syncTestDisplay(uncheckedMonitor, std::nullopt)});
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(confirmedMonitor, std::nullopt)),
+                                      syncTestDisplay(syncConfirmedMonitor, std::nullopt),
+                                      syncTestDisplay(syncUncheckedMonitor, std::nullopt)});
+    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
               std::optional<std::uint16_t>(100));
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(uncheckedMonitor, std::nullopt)), std::nullopt);
+    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncUncheckedMonitor, std::nullopt)), std::nullopt);
 
     store->setHardwareBrightness(0.6, syncSource);
     queue->runUntilIdle();
@@ -143,26 +143,26 @@ TEST_F(BrightnessSyncStoreTest, SkipsTheSourceAndMonitorsItCannotTrust) {
     EXPECT_EQ(writesTo(syncSource), std::vector<double>{0.6});
     EXPECT_EQ(writesTo(syncPanel), std::vector<double>{0.6});
     EXPECT_EQ(store->state().statusMessage.value(), "밝기 동기화: 2개 적용 요청, 1개 건너뜀 — " +
-                                                        store->displayLabel(uncheckedMonitor) +
+                                                        store->displayLabel(syncUncheckedMonitor) +
                                                         ": 모니터 밝기 확인 필요");
 
     // A monitor whose evidence went stale (older than a week) is skipped as well.
     clock.advance(604'801);
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(confirmedMonitor, std::nullopt)), std::nullopt);
+    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)), std::nullopt);
 }
 
 TEST_F(BrightnessSyncStoreTest, AVCPDumpKeepsAConfirmedMonitorOutOfTheSync) {
-    confirmMonitor(confirmedMonitor);
+    confirmMonitor(syncConfirmedMonitor);
     const auto store =
-        makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(confirmedMonitor, std::nullopt)});
-    editableState(*store).ddcVCPDumpSettlingDisplayIDs = std::set<DisplayID>{confirmedMonitor};
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(confirmedMonitor, std::nullopt)), std::nullopt);
+        makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(syncConfirmedMonitor, std::nullopt)});
+    editableState(*store).ddcVCPDumpSettlingDisplayIDs = std::set<DisplayID>{syncConfirmedMonitor};
+    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)), std::nullopt);
     // A snapshot's maximum wins over the saved record's once the dump is over.
     editableState(*store).ddcVCPDumpSettlingDisplayIDs = std::set<DisplayID>{};
     DDCSnapshot snapshot;
     snapshot.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, 10, 60};
-    editableState(*store).ddcSnapshots = std::map<DisplayID, DDCSnapshot>{{confirmedMonitor, snapshot}};
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(confirmedMonitor, std::nullopt)),
+    editableState(*store).ddcSnapshots = std::map<DisplayID, DDCSnapshot>{{syncConfirmedMonitor, snapshot}};
+    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
               std::optional<std::uint16_t>(60));
 }
 
@@ -200,15 +200,15 @@ TEST_F(BrightnessSyncStoreTest, TheScopeDecidesOrRefusesTheSync) {
          "밝기 동기화: 선택한 그룹을 찾지 못했습니다"},
         {"the source is not a member",
          "desk",
-         {syncTestDisplay(syncPanel, 0.5), syncTestDisplay(uncheckedMonitor, 0.5)},
-         uncheckedMonitor,
+         {syncTestDisplay(syncPanel, 0.5), syncTestDisplay(syncUncheckedMonitor, 0.5)},
+         syncUncheckedMonitor,
          {},
          "밝기 동기화: 선택한 그룹에 이 디스플레이가 없습니다"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         brightnessController = std::make_shared<FakeBrightnessController>();
-        brightnessController->levels = {{syncSource, 0.5}, {syncPanel, 0.5}, {uncheckedMonitor, 0.5}};
+        brightnessController->levels = {{syncSource, 0.5}, {syncPanel, 0.5}, {syncUncheckedMonitor, 0.5}};
         preferencesStore->stored.brightnessSyncGroupID = c.groupID;
         const auto store = makeSyncStore(c.displays);
         store->setHardwareBrightness(0.4, c.source);

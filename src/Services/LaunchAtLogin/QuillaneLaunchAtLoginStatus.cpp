@@ -1,0 +1,22 @@
+#include "Services/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
+
+namespace ulvo {
+
+std::string QuillaneLaunchAtLoginStatus::message() const {
+    switch (kind) {
+    case Kind::enabled: return "로그인 시 자동 실행을 켰습니다. 다음 Mac 로그인 때 Ulvo가 메뉴 막대에서 열립니다.";
+    case Kind::disabled: return "로그인 시 자동 실행을 껐습니다.";
+    case Kind::requiresApproval: return "시스템 설정 → 일반 → 로그인 항목에서 Ulvo를 켜야 자동 실행됩니다.";
+    case Kind::pendingEnabled: return "로그인 시 자동 실행을 켜는 중입니다. 잠시 후 상태를 다시 확인합니다.";
+    case Kind::pendingDisabled: return "로그인 시 자동 실행을 끄는 중입니다. 잠시 후 상태를 다시 확인합니다.";
+    case Kind::unavailable:
+        return "자동 실행 등록을 찾지 못했습니다. Ulvo를 '응용 프로그램' 폴더에서 다시 열었는데도 계속되면 앱을 "
+               "다시 설치하세요.";
+    case Kind::failed:
+        return requestedEnabled ? "자동 실행을 켜지 못했습니다. macOS 로그인 항목을 확인하세요."
+                                : "자동 실행을 끄지 못했습니다. macOS 로그인 항목에는 아직 켜져 있을 수 있습니다.";
+    }
+    return {};
+}
+
+} // namespace ulvo

@@ -16,9 +16,9 @@ bool claimsReservedKey(const std::optional<HotKeyRegistrationKey>& reserved, con
 GlobalHotKeyRegistrationSummaries GlobalHotKeyRegistrationSummaries::nothingRegistered(
     const GlobalHotKeySettings& settings) {
     GlobalHotKeyRegistrationSummaries summaries;
-    summaries.scene.requestedCount = static_cast<std::int64_t>(settings.sceneHotKeyBindings.size());
+    summaries.scene.requestedCount = static_cast<int>(settings.sceneHotKeyBindings.size());
     summaries.emergencyRecovery.requestedCount = 1;
-    summaries.brightness.requestedCount = static_cast<std::int64_t>(settings.brightnessHotKeyBindings.size());
+    summaries.brightness.requestedCount = static_cast<int>(settings.brightnessHotKeyBindings.size());
     return summaries;
 }
 
@@ -64,13 +64,13 @@ GlobalHotKeyRegistrationSummaries GlobalHotKeyRegistrationPlan::summaries(
     const GlobalHotKeySettings& settings, const GlobalHotKeyRegistrationSummary& combined,
     const std::set<std::string>& registeredBindingIDs) const {
     GlobalHotKeyRegistrationSummaries result;
-    result.scene = hotKeyRegistrationSummary(sceneBindings, combined, registeredBindingIDs,
-                                             static_cast<std::int64_t>(settings.sceneHotKeyBindings.size()),
-                                             settings.sceneHotKeysEnabled);
+    result.scene =
+        hotKeyRegistrationSummary(sceneBindings, combined, registeredBindingIDs,
+                                  static_cast<int>(settings.sceneHotKeyBindings.size()), settings.sceneHotKeysEnabled);
     result.emergencyRecovery = hotKeyRegistrationSummary(emergencyRecoveryBindings, combined, registeredBindingIDs, 1,
                                                          settings.emergencyRecoveryHotKeyEnabled);
     result.brightness = hotKeyRegistrationSummary(brightnessBindings, combined, registeredBindingIDs,
-                                                  static_cast<std::int64_t>(settings.brightnessHotKeyBindings.size()),
+                                                  static_cast<int>(settings.brightnessHotKeyBindings.size()),
                                                   settings.brightnessHotKeysEnabled);
     return result;
 }
@@ -78,21 +78,22 @@ GlobalHotKeyRegistrationSummaries GlobalHotKeyRegistrationPlan::summaries(
 GlobalHotKeyRegistrationSummary hotKeyRegistrationSummary(const std::vector<GlobalHotKeyBinding>& bindings,
                                                           const GlobalHotKeyRegistrationSummary& combinedSummary,
                                                           const std::set<std::string>& registeredBindingIDs,
-                                                          std::int64_t disabledCount, bool isEnabled) {
+                                                          int disabledCount, bool isEnabled) {
     GlobalHotKeyRegistrationSummary summary;
     if (!isEnabled) {
         summary.requestedCount = disabledCount;
         return summary;
     }
     summary.isEnabled = true;
-    summary.requestedCount = static_cast<std::int64_t>(bindings.size());
+    summary.requestedCount = static_cast<int>(bindings.size());
     std::set<std::string> ids;
     for (const auto& binding : bindings) {
         ids.insert(binding.id);
     }
-    summary.registeredCount = std::count_if(bindings.begin(), bindings.end(), [&](const GlobalHotKeyBinding& binding) {
-        return registeredBindingIDs.contains(binding.id);
-    });
+    summary.registeredCount =
+        static_cast<int>(std::count_if(bindings.begin(), bindings.end(), [&](const GlobalHotKeyBinding& binding) {
+            return registeredBindingIDs.contains(binding.id);
+        }));
     for (const auto& failure : combinedSummary.failures) {
         if (ids.contains(failure.bindingID)) {
             summary.failures.push_back(failure);

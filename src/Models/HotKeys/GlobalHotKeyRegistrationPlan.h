@@ -79,7 +79,7 @@ struct GlobalHotKeyRegistrationPlan {
 GlobalHotKeyRegistrationSummary hotKeyRegistrationSummary(const std::vector<GlobalHotKeyBinding>& bindings,
                                                           const GlobalHotKeyRegistrationSummary& combinedSummary,
                                                           const std::set<std::string>& registeredBindingIDs,
-                                                          std::int64_t disabledCount, bool isEnabled);
+                                                          int disabledCount, bool isEnabled);
 
 // The status line after a reconciliation, in Korean: the first failure when any binding failed,
 // "nothing to register" when nothing was registered, else the registered count.

@@ -63,7 +63,7 @@ GlobalHotKeyRegistrationSummary SimulatedGlobalHotKeyRegistrar::reconcile(
                     binding.id, binding.combination.displayLabel(), hotKeyAlreadyRegisteredStatus});
             }
         }
-        summary.registeredCount = static_cast<std::int64_t>(bindingIDsByKey_.size());
+        summary.registeredCount = static_cast<int>(bindingIDsByKey_.size());
     }
     // Without a watcher presses are still delivered whenever checkForPresses() runs.
     (void)watcher_.start();

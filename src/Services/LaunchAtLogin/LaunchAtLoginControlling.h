@@ -1,20 +1,26 @@
 #pragma once
 
-#include "Services/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
+#include <string>
+
+#include "Models/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
 
 namespace ulvo {
 
-// The application's login item. The truth is the system's record, read afresh on every call.
-// Called on the main thread; the calls are synchronous and never throw: a failure comes back as
-// a status and its message.
+// The outcome of switching launch at login: the resulting status and the message to show.
+struct QuillaneLaunchAtLoginChangeResult {
+    QuillaneLaunchAtLoginStatus status;
+    std::string message;
+
+    bool operator==(const QuillaneLaunchAtLoginChangeResult&) const = default;
+};
+
+// Registers the application to start at login and reports whether it does. Main thread; never
+// throws: failures come back as a status and a message.
 class LaunchAtLoginControlling {
 public:
     virtual ~LaunchAtLoginControlling() = default;
 
-    // The login item's current status (never `failed` or pending: those only result from a change).
-    virtual QuillaneLaunchAtLoginStatus status() const = 0;
-
-    // Registers (true) or unregisters (false) the login item when needed.
+    virtual QuillaneLaunchAtLoginStatus currentStatus() = 0;
     virtual QuillaneLaunchAtLoginChangeResult setEnabled(bool enabled) = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "Services/LaunchAtLogin/SimulatedLaunchAtLoginController.h"
 
+#include "Services/LaunchAtLogin/LaunchAtLoginMessages.h"
+
 namespace ulvo {
 namespace {
 
-using LoginItemKind = QuillaneLaunchAtLoginStatus::Kind;
+using LoginItemKind = QuillaneLaunchAtLoginStatus::Case;
 
 // A record only ever holds what the system itself would report.
 LoginItemKind recordedKind(LoginItemKind kind) {
@@ -21,10 +23,10 @@ LoginItemKind recordedKind(LoginItemKind kind) {
 
 } // namespace
 
-SimulatedLaunchAtLoginController::SimulatedLaunchAtLoginController(QuillaneLaunchAtLoginStatus::Kind initial)
+SimulatedLaunchAtLoginController::SimulatedLaunchAtLoginController(QuillaneLaunchAtLoginStatus::Case initial)
     : record_(recordedKind(initial)) {}
 
-QuillaneLaunchAtLoginStatus SimulatedLaunchAtLoginController::status() const {
+QuillaneLaunchAtLoginStatus SimulatedLaunchAtLoginController::currentStatus() {
     std::lock_guard lock(mutex_);
     return QuillaneLaunchAtLoginStatus::of(record_);
 }
@@ -40,7 +42,7 @@ QuillaneLaunchAtLoginChangeResult SimulatedLaunchAtLoginController::setEnabled(b
         }
     }
     const auto status = QuillaneLaunchAtLoginStatus::of(record_);
-    return {status, status.message()};
+    return {status, launchAtLoginStatusMessage(status)};
 }
 
 } // namespace ulvo

@@ -13,15 +13,15 @@ namespace ulvo {
 class SimulatedLaunchAtLoginController final : public LaunchAtLoginControlling {
 public:
     explicit SimulatedLaunchAtLoginController(
-        QuillaneLaunchAtLoginStatus::Kind initial = QuillaneLaunchAtLoginStatus::Kind::disabled);
+        QuillaneLaunchAtLoginStatus::Case initial = QuillaneLaunchAtLoginStatus::Case::disabled);
 
-    QuillaneLaunchAtLoginStatus status() const override;
+    QuillaneLaunchAtLoginStatus currentStatus() override;
     QuillaneLaunchAtLoginChangeResult setEnabled(bool enabled) override;
 
 private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     // One of enabled, disabled, requiresApproval and unavailable.
-    QuillaneLaunchAtLoginStatus::Kind record_;
+    QuillaneLaunchAtLoginStatus::Case record_;
 };
 
 } // namespace ulvo

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/DDC/DDCControlValue.h"
+
 namespace ulvo {
 namespace {
 
@@ -34,6 +36,10 @@ TEST(BrightnessHotKeyStep, MonitorShareOfItsMaximum) {
     EXPECT_DOUBLE_EQ(brightnessHotKeyDDCShare(40, 0), 0);
     EXPECT_DOUBLE_EQ(brightnessHotKeyDDCShare(0, 100), 0);
     EXPECT_DOUBLE_EQ(brightnessHotKeyDDCShare(150, 100), 1);
+
+    // A monitor reading 40 of 100: one press up writes the raw value for 0.45.
+    const DDCControlValue reading{DDCVCPCode::brightness, 40, 100};
+    EXPECT_EQ(reading.scaledValue(brightnessHotKeyTarget(brightnessHotKeyDDCShare(40, 100), Direction::up)), 45);
 }
 
 TEST(BrightnessHotKeyApplySummary, FeedbackOfOnePress) {

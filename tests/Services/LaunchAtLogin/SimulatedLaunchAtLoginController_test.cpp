@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Services/LaunchAtLogin/LaunchAtLoginMessages.h"
+
 namespace ulvo {
 namespace {
 
-using Kind = QuillaneLaunchAtLoginStatus::Kind;
+using Kind = QuillaneLaunchAtLoginStatus::Case;
 
 TEST(SimulatedLaunchAtLoginController, ChangesAnswerWithTheResultingStatusAndItsMessage) {
     const struct {
@@ -28,20 +30,20 @@ TEST(SimulatedLaunchAtLoginController, ChangesAnswerWithTheResultingStatusAndIts
     };
     for (const auto& c : cases) {
         SimulatedLaunchAtLoginController controller(c.initial);
-        EXPECT_EQ(controller.status(), QuillaneLaunchAtLoginStatus::of(c.initial)) << c.name;
+        EXPECT_EQ(controller.currentStatus(), QuillaneLaunchAtLoginStatus::of(c.initial)) << c.name;
         const auto result = controller.setEnabled(c.request);
         EXPECT_EQ(result.status, QuillaneLaunchAtLoginStatus::of(c.result)) << c.name;
         EXPECT_EQ(result.message, c.message) << c.name;
-        EXPECT_EQ(controller.status(), result.status) << c.name;
+        EXPECT_EQ(controller.currentStatus(), result.status) << c.name;
     }
 }
 
-TEST(QuillaneLaunchAtLoginStatus, FailuresCompareTheirFieldsAndNameTheRequestedDirection) {
+TEST(LaunchAtLoginStatusMessage, FailuresCompareTheirFieldsAndNameTheRequestedDirection) {
     EXPECT_EQ(QuillaneLaunchAtLoginStatus::failed(true, false), QuillaneLaunchAtLoginStatus::failed(true, false));
     EXPECT_NE(QuillaneLaunchAtLoginStatus::failed(true, false), QuillaneLaunchAtLoginStatus::failed(true, true));
-    EXPECT_EQ(QuillaneLaunchAtLoginStatus::failed(true, true).message(),
+    EXPECT_EQ(launchAtLoginStatusMessage(QuillaneLaunchAtLoginStatus::failed(true, true)),
               "자동 실행을 켜지 못했습니다. macOS 로그인 항목을 확인하세요.");
-    EXPECT_EQ(QuillaneLaunchAtLoginStatus::failed(false, true).message(),
+    EXPECT_EQ(launchAtLoginStatusMessage(QuillaneLaunchAtLoginStatus::failed(false, true)),
               "자동 실행을 끄지 못했습니다. macOS 로그인 항목에는 아직 켜져 있을 수 있습니다.");
 }
 

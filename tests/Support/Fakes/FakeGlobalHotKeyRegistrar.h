@@ -57,7 +57,7 @@ public:
                 registered.push_back(binding);
             }
         }
-        summary.registeredCount = static_cast<std::int64_t>(registered.size());
+        summary.registeredCount = static_cast<int>(registered.size());
         return summary;
     }
 

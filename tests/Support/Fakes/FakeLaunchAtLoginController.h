@@ -1,37 +1,29 @@
 #pragma once
 
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 
 namespace ulvo::test {
 
-// A login item whose status the test sets; a change answers `nextChangeResult` when set (and
-// adopts its status), else the plain enabled or disabled status with its message.
+// A login item whose status the test sets; setEnabled answers `changeAnswer` when set, else
+// switches the status to enabled or disabled.
 class FakeLaunchAtLoginController final : public LaunchAtLoginControlling {
 public:
-    QuillaneLaunchAtLoginStatus currentStatus =
-        QuillaneLaunchAtLoginStatus::of(QuillaneLaunchAtLoginStatus::Kind::disabled);
-    std::optional<QuillaneLaunchAtLoginChangeResult> nextChangeResult;
-    mutable int statusReadCount = 0;
-    std::vector<bool> requests;
+    QuillaneLaunchAtLoginStatus status = QuillaneLaunchAtLoginStatus::of(QuillaneLaunchAtLoginStatus::Case::disabled);
+    std::optional<QuillaneLaunchAtLoginChangeResult> changeAnswer;
+    int statusReadCount = 0;
 
-    QuillaneLaunchAtLoginStatus status() const override {
+    QuillaneLaunchAtLoginStatus currentStatus() override {
         ++statusReadCount;
-        return currentStatus;
+        return status;
     }
-
     QuillaneLaunchAtLoginChangeResult setEnabled(bool enabled) override {
-        requests.push_back(enabled);
-        if (nextChangeResult) {
-            currentStatus = nextChangeResult->status;
-            return *std::exchange(nextChangeResult, std::nullopt);
+        if (changeAnswer) {
+            status = changeAnswer->status;
+            return *changeAnswer;
         }
-        currentStatus = QuillaneLaunchAtLoginStatus::of(enabled ? QuillaneLaunchAtLoginStatus::Kind::enabled
-                                                                : QuillaneLaunchAtLoginStatus::Kind::disabled);
-        return {currentStatus, currentStatus.message()};
+        status = QuillaneLaunchAtLoginStatus::of(enabled ? QuillaneLaunchAtLoginStatus::Case::enabled
+                                                         : QuillaneLaunchAtLoginStatus::Case::disabled);
+        return {status, ""};
     }
 };
 

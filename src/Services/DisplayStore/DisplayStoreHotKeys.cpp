@@ -43,7 +43,7 @@ std::optional<DDCControlValue> hotKeyDDCBrightnessValue(const DisplayStore& stor
     return value->second;
 }
 
-const DisplaySnapshot* listedDisplay(const std::vector<DisplaySnapshot>& displays, DisplayID displayID) {
+const DisplaySnapshot* hotKeyListedDisplay(const std::vector<DisplaySnapshot>& displays, DisplayID displayID) {
     const auto found = std::find_if(displays.begin(), displays.end(),
                                     [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
     return found == displays.end() ? nullptr : &*found;
@@ -237,7 +237,7 @@ void DisplayStore::completeBrightnessHotKeyWrite(DisplayID displayID, double tar
         replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
         return;
     }
-    const auto* display = listedDisplay(state_.displays.value(), displayID);
+    const auto* display = hotKeyListedDisplay(state_.displays.value(), displayID);
     // A newer press (or slider) has moved the display on: its value is left alone.
     if (display && display->hardwareBrightness == target) {
         replaceDisplayHardwareBrightness(displayID, previous);

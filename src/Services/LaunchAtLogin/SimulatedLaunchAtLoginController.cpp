@@ -5,26 +5,26 @@
 namespace ulvo {
 namespace {
 
-using LoginItemKind = QuillaneLaunchAtLoginStatus::Case;
+using SimulatedLoginItemCase = QuillaneLaunchAtLoginStatus::Case;
 
 // A record only ever holds what the system itself would report.
-LoginItemKind recordedKind(LoginItemKind kind) {
+SimulatedLoginItemCase simulatedLoginItemRecord(SimulatedLoginItemCase kind) {
     switch (kind) {
-    case LoginItemKind::enabled:
-    case LoginItemKind::disabled:
-    case LoginItemKind::requiresApproval:
-    case LoginItemKind::unavailable: return kind;
-    case LoginItemKind::pendingEnabled: return LoginItemKind::enabled;
-    case LoginItemKind::pendingDisabled:
-    case LoginItemKind::failed: return LoginItemKind::disabled;
+    case SimulatedLoginItemCase::enabled:
+    case SimulatedLoginItemCase::disabled:
+    case SimulatedLoginItemCase::requiresApproval:
+    case SimulatedLoginItemCase::unavailable: return kind;
+    case SimulatedLoginItemCase::pendingEnabled: return SimulatedLoginItemCase::enabled;
+    case SimulatedLoginItemCase::pendingDisabled:
+    case SimulatedLoginItemCase::failed: return SimulatedLoginItemCase::disabled;
     }
-    return LoginItemKind::disabled;
+    return SimulatedLoginItemCase::disabled;
 }
 
 } // namespace
 
 SimulatedLaunchAtLoginController::SimulatedLaunchAtLoginController(QuillaneLaunchAtLoginStatus::Case initial)
-    : record_(recordedKind(initial)) {}
+    : record_(simulatedLoginItemRecord(initial)) {}
 
 QuillaneLaunchAtLoginStatus SimulatedLaunchAtLoginController::currentStatus() {
     std::lock_guard lock(mutex_);
@@ -33,12 +33,13 @@ QuillaneLaunchAtLoginStatus SimulatedLaunchAtLoginController::currentStatus() {
 
 QuillaneLaunchAtLoginChangeResult SimulatedLaunchAtLoginController::setEnabled(bool enabled) {
     std::lock_guard lock(mutex_);
-    const bool registered = record_ == LoginItemKind::enabled || record_ == LoginItemKind::requiresApproval;
-    if (record_ != LoginItemKind::unavailable) {
+    const bool registered =
+        record_ == SimulatedLoginItemCase::enabled || record_ == SimulatedLoginItemCase::requiresApproval;
+    if (record_ != SimulatedLoginItemCase::unavailable) {
         if (enabled && !registered) {
-            record_ = LoginItemKind::enabled;
+            record_ = SimulatedLoginItemCase::enabled;
         } else if (!enabled && registered) {
-            record_ = LoginItemKind::disabled;
+            record_ = SimulatedLoginItemCase::disabled;
         }
     }
     const auto status = QuillaneLaunchAtLoginStatus::of(record_);

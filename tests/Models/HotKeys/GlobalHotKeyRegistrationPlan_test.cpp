@@ -12,7 +12,6 @@
 namespace ulvo {
 namespace {
 
-using Modifiers = std::vector<HotKeyModifier>;
 using Failure = GlobalHotKeyRegistrationFailure;
 using Summary = GlobalHotKeyRegistrationSummary;
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <gmock/gmock.h>
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -12,10 +11,8 @@
 namespace ulvo::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
-using Summary = GlobalHotKeyRegistrationSummary;
-using Outcome = BrightnessHotKeyFeedback::Outcome;
+using HotKeySummary = GlobalHotKeyRegistrationSummary;
+using HotKeyOutcome = BrightnessHotKeyFeedback::Outcome;
 
 const HotKeyCombination hotKeyRecoveryKeys{37, "L", {HotKeyModifier::command, HotKeyModifier::shift}};
 
@@ -71,7 +68,7 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
         std::function<void(QuillanePreferences&)> change;
         std::map<std::string, std::int32_t> refused;
         std::vector<std::string> registeredList; // empty: unregisterAll()
-        Summary scene, emergency, brightness;
+        HotKeySummary scene, emergency, brightness;
     } cases[] = {
         {"EmergencyFirstThenScenesThenBrightness",
          [](QuillanePreferences&) {},
@@ -178,7 +175,8 @@ TEST_F(DisplayStoreHotKeysTest, SwitchingABindingReRegistersSavesAndReportsTheRe
     EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 2U);
     EXPECT_FALSE(stored().sceneHotKeyBindings[1].enabled);
     EXPECT_FALSE(store->state().sceneHotKeyBindings.value()[1].enabled);
-    EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value(), (Summary{sceneCount, sceneCount - 1, {}, true}));
+    EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value(),
+              (HotKeySummary{sceneCount, sceneCount - 1, {}, true}));
     EXPECT_EQ(status(store),
               "전역 단축키: " + std::to_string(sceneCount + 1) + "개 등록, 1개 실패 — ⌘⇧L 등록 실패(-9878)");
 
@@ -204,7 +202,7 @@ TEST_F(DisplayStoreHotKeysTest, StatusWhenNothingIsOrCanBeRegistered) {
     // Only a disabled binding left: the registrar registers nothing and reports no failure.
     store->setSceneHotKeyBindingEnabled("scene-work", false);
     EXPECT_EQ(status(store), "전역 단축키: 등록할 단축키 없음");
-    EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value(), (Summary{1, 0, {}, true}));
+    EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value(), (HotKeySummary{1, 0, {}, true}));
 
     // The family's binding removed from the registration altogether: every hot key is off.
     stored().sceneHotKeysEnabled = false;
@@ -250,7 +248,7 @@ TEST_F(DisplayStoreHotKeysTest, EachCommandKindDoesItsOwnThing) {
     store->handleGlobalHotKey("brightness-up");
     EXPECT_EQ(feedback(store).displayName, "연결된 디스플레이");
     EXPECT_EQ(feedback(store).detail, "조절할 화면을 찾지 못했습니다");
-    EXPECT_EQ(feedback(store).outcome, Outcome::skipped);
+    EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::skipped);
     EXPECT_EQ(feedback(store).targetReason, CursorDisplayTargetReason::none);
     EXPECT_EQ(status(store), "Ulvo 밝기 알림: 연결된 디스플레이 — 조절할 화면을 찾지 못했습니다");
 }
@@ -285,7 +283,7 @@ TEST_F(DisplayStoreHotKeysTest, RefusedPressesSayWhy) {
     EXPECT_EQ(status(offStore), "작업 모드 단축키가 꺼져 있습니다");
     offStore->handleGlobalHotKey("brightness-up");
     EXPECT_EQ(status(offStore), "Ulvo 밝기 알림: 밝기 단축키 — 밝기 단축키가 꺼져 있습니다");
-    EXPECT_EQ(feedback(offStore).outcome, Outcome::skipped);
+    EXPECT_EQ(feedback(offStore).outcome, HotKeyOutcome::skipped);
     EXPECT_FALSE(feedback(offStore).displayID.has_value());
 }
 
@@ -304,19 +302,19 @@ TEST_F(DisplayStoreHotKeysTest, BrightnessPressOnItsTargets) {
         std::string displayName;
         std::string detail;
         std::optional<std::string> percent;
-        Outcome outcome;
+        HotKeyOutcome outcome;
     } cases[] = {
         {"UpStopsAtFull", 0.98, false, BrightnessHotKeyDirection::up, CursorDisplayTargetReason::cursor, panelLabel,
-         "밝게 조절됨", "100%", Outcome::applied},
+         "밝게 조절됨", "100%", HotKeyOutcome::applied},
         {"DownStopsAtTheLowest", 0.07, false, BrightnessHotKeyDirection::down, CursorDisplayTargetReason::cursor,
-         panelLabel, "어둡게 조절됨", "5%", Outcome::applied},
+         panelLabel, "어둡게 조절됨", "5%", HotKeyOutcome::applied},
         {"DownFromTheLowestStays", 0.05, false, BrightnessHotKeyDirection::down,
-         CursorDisplayTargetReason::selectedFallback, panelLabel, "어둡게 조절됨", "5%", Outcome::applied},
+         CursorDisplayTargetReason::selectedFallback, panelLabel, "어둡게 조절됨", "5%", HotKeyOutcome::applied},
         {"MonitorWithoutDDCValues", std::nullopt, true, BrightnessHotKeyDirection::up,
          CursorDisplayTargetReason::cursor, "선택한 디스플레이", monitorLabel + ": 모니터 밝기 확인 필요", std::nullopt,
-         Outcome::skipped},
+         HotKeyOutcome::skipped},
         {"AllVisiblePartly", 0.5, true, BrightnessHotKeyDirection::up, CursorDisplayTargetReason::allVisible,
-         "모든 디스플레이 2개", "밝게 조절됨 · 1개 건너뜀", std::nullopt, Outcome::partial},
+         "모든 디스플레이 2개", "밝게 조절됨 · 1개 건너뜀", std::nullopt, HotKeyOutcome::partial},
     };
     std::optional<UUID> previousID;
     for (const auto& c : cases) {
@@ -338,7 +336,7 @@ TEST_F(DisplayStoreHotKeysTest, BrightnessPressOnItsTargets) {
         EXPECT_EQ(shown.percentText, c.percent) << c.name;
         EXPECT_EQ(shown.outcome, c.outcome) << c.name;
         EXPECT_EQ(shown.targetReason, c.reason) << c.name;
-        EXPECT_EQ(shown.displayID, targets.size() == 1 && c.outcome != Outcome::skipped
+        EXPECT_EQ(shown.displayID, targets.size() == 1 && c.outcome != HotKeyOutcome::skipped
                                        ? std::optional<DisplayID>(targets[0].id)
                                        : std::nullopt)
             << c.name;
@@ -360,7 +358,7 @@ TEST_F(DisplayStoreHotKeysTest, AFailedNativeWriteIsToldWithItsError) {
     const auto& shown = feedback(store);
     EXPECT_EQ(shown.displayName, label);
     EXPECT_EQ(shown.detail, DisplayControlError::brightnessUnsupported().description());
-    EXPECT_EQ(shown.outcome, Outcome::skipped);
+    EXPECT_EQ(shown.outcome, HotKeyOutcome::skipped);
     EXPECT_EQ(shown.displayID, std::optional<DisplayID>(1));
     EXPECT_FALSE(shown.percentText.has_value());
     EXPECT_EQ(status(store), shown.message());

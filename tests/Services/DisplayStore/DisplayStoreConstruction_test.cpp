@@ -16,8 +16,9 @@ TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecord
     EXPECT_EQ(store->state().ddcCapabilityCache.value(), DDCCapabilityCache::empty());
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
     EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::disabled);
+    // The emergency-recovery key is on by default and registered at construction.
     EXPECT_EQ(store->state().emergencyRecoveryHotKeyRegistrationSummary.value(),
-              (GlobalHotKeyRegistrationSummary{1, 0, {}, false}));
+              (GlobalHotKeyRegistrationSummary{1, 1, {}, true}));
     EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value().requestedCount,
               static_cast<int>(preferencesStore->stored.sceneHotKeyBindings.size()));
     // Nothing was written back: a clean load asks for no save.

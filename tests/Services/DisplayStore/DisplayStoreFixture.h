@@ -22,6 +22,7 @@
 #include "Support/Fakes/FakePreferencesStore.h"
 #include "Support/Fakes/FakeRecoveryJournalStore.h"
 #include "Support/Fakes/FakeLaunchAtLoginController.h"
+#include "Support/Fakes/FakeGlobalHotKeyRegistrar.h"
 
 namespace ulvo::test {
 
@@ -56,6 +57,8 @@ protected:
     std::shared_ptr<FakeDisplayRefreshCollector> refreshCollector = std::make_shared<FakeDisplayRefreshCollector>();
     std::shared_ptr<FakeLaunchAtLoginController> launchAtLoginController =
         std::make_shared<FakeLaunchAtLoginController>();
+    // Hot keys: what the store registered, and presses delivered through its activation handler.
+    std::shared_ptr<FakeGlobalHotKeyRegistrar> globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();
 
     // The dependencies makeStore() uses; a test may change them first.
     DisplayStoreDependencies dependencies() {
@@ -80,6 +83,7 @@ protected:
         result.flightRecorderClock = unowned<Clock>(clock);
         result.backgroundExecutor = backgroundExecutor;
         // ---- Hot keys ----
+        result.globalHotKeyRegistrar = globalHotKeyRegistrar;
         // ---- Media keys ----
         return result;
     }

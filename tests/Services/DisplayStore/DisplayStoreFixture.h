@@ -22,6 +22,9 @@
 #include "Support/Fakes/FakePreferencesStore.h"
 #include "Support/Fakes/FakeRecoveryJournalStore.h"
 #include "Support/Fakes/FakeLaunchAtLoginController.h"
+// ---- Media keys ----
+#include "Support/Fakes/FakeCursorLocationProvider.h"
+#include "Support/Fakes/FakeMediaKeyInterceptor.h"
 
 namespace ulvo::test {
 
@@ -57,6 +60,12 @@ protected:
     std::shared_ptr<FakeLaunchAtLoginController> launchAtLoginController =
         std::make_shared<FakeLaunchAtLoginController>();
 
+    // ---- Media keys ----
+    // Keys pressed by the test through the interceptor reach the store as the key thread's would.
+    std::shared_ptr<FakeMediaKeyInterceptor> mediaKeyInterceptor = std::make_shared<FakeMediaKeyInterceptor>();
+    std::shared_ptr<FakeCursorLocationProvider> cursorLocationProvider =
+        std::make_shared<FakeCursorLocationProvider>();
+
     // The dependencies makeStore() uses; a test may change them first.
     DisplayStoreDependencies dependencies() {
         DisplayStoreDependencies result;
@@ -81,6 +90,8 @@ protected:
         result.backgroundExecutor = backgroundExecutor;
         // ---- Hot keys ----
         // ---- Media keys ----
+        result.mediaKeyInterceptor = mediaKeyInterceptor;
+        result.cursorLocationProvider = cursorLocationProvider;
         return result;
     }
 

@@ -67,6 +67,80 @@ protected:
     }
 };
 
+// The monitor's brightness goes over DDC, once this run's probe has shown it answers.
+class MediaKeyDDCBrightnessTest : public MediaKeyBrightnessTest {
+protected:
+    // Skips unless the store can probe the monitor (the DDC facet).
+    void SetUp() override {
+        MediaKeyBrightnessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ddcController->answer(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 50, 100});
+        store->probeDDC(2);
+        backgroundExecutor->runAll();
+        queue->advance(0.1);
+        backgroundExecutor->runAll();
+        queue->runUntilIdle();
+        if (!store->state().ddcSnapshots.value().contains(2)) GTEST_SKIP() << "needs the DDC probe facet";
+    }
+
+    std::vector<std::uint16_t> brightnessWrites() const {
+        std::vector<std::uint16_t> values;
+        for (const auto& submission : ddcWriteQueue->submissions()) {
+            EXPECT_EQ(submission.request.key, (DDCWriteKey{2, DDCVCPCode::brightness}));
+            EXPECT_EQ(submission.request.kind, DDCWriteRequestKind::brightnessHotKey);
+            values.push_back(submission.request.rawValue);
+        }
+        return values;
+    }
+};
+
+TEST_F(MediaKeyDDCBrightnessTest, ABurstOfPressesBecomesOneMonitorWrite) {
+    press(Direction::up, onStudioMonitor, 3);
+    queue->runUntilIdle();
+    EXPECT_TRUE(brightnessWrites().empty()) << "the burst is gathered for 32 ms";
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{56}));
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->percentText, "56%");
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 F1/F2 presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->outcome, Outcome::applied);
+}
+
+TEST_F(MediaKeyDDCBrightnessTest, PressesWaitForTheWriteInFlightAndThenGoOutAsOne) {
+    press(Direction::up, onStudioMonitor, 3);
+    queue->advance(0.032);
+    ASSERT_EQ(brightnessWrites().size(), 1u);
+
+    // The monitor is busy with that write: later presses are held, however long it takes.
+    for (int burst = 0; burst < 3; ++burst) {
+        press(Direction::up, onStudioMonitor, 2);
+        queue->advance(0.05);
+    }
+    EXPECT_EQ(brightnessWrites().size(), 1u);
+
+    ddcWriteQueue->answerApplied(0, 56, 100);
+    queue->runUntilIdle();
+    EXPECT_EQ(brightnessWrites().size(), 1u) << "32 ms after the write settled";
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    // Six more presses on top of the 56 being written.
+    EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{56, 68}));
+}
+
+TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
+    ddcController->answer(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 2, 100});
+    store->probeDDC(2);
+    backgroundExecutor->runAll();
+    queue->advance(0.1);
+    press(Direction::down, onStudioMonitor);
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    ASSERT_FALSE(brightnessWrites().empty());
+    EXPECT_EQ(brightnessWrites().back(), 5);
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 1 monitor brightness request");
+}
+
 TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowTheNewLevelAtOnce) {
     press(Direction::down, onBuiltInPanel, 2);
     queue->runUntilIdle();

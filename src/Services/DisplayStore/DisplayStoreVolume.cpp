@@ -15,10 +15,10 @@ namespace {
 // One press moves the volume by this fraction of the monitor's range.
 constexpr double volumeMediaKeyStep = 0.02;
 // The audio-mute values a monitor takes: 1 mutes, 2 unmutes.
-constexpr std::uint16_t audioMuteOn = 1;
-constexpr std::uint16_t audioMuteOff = 2;
+constexpr std::uint16_t volumeKeyMuteOnValue = 1;
+constexpr std::uint16_t volumeKeyMuteOffValue = 2;
 
-bool capabilityRecordSupported(const DDCCapabilityEntry& entry, DDCVCPCode code) {
+bool volumeKeyCapabilitySupported(const DDCCapabilityEntry& entry, DDCVCPCode code) {
     const auto record = entry.controls.find(ddcCapabilityControlKey(static_cast<std::uint8_t>(code)));
     return record != entry.controls.end() && record->second.state == DDCCapabilityControlState::supported;
 }
@@ -45,13 +45,13 @@ std::set<VolumeMediaKeyAction> DisplayStore::eligibleVolumeMediaKeyActions(const
         return value == snapshot->second.values.end() ? nullptr : &value->second;
     };
     std::set<VolumeMediaKeyAction> actions;
-    if (capabilityRecordSupported(*entry, DDCVCPCode::audioVolume)) {
+    if (volumeKeyCapabilitySupported(*entry, DDCVCPCode::audioVolume)) {
         if (const auto* volume = snapshotValue(DDCVCPCode::audioVolume); volume && volume->maximum != 0) {
             actions.insert(VolumeMediaKeyAction::up);
             actions.insert(VolumeMediaKeyAction::down);
         }
     }
-    if (capabilityRecordSupported(*entry, DDCVCPCode::audioMute) && snapshotValue(DDCVCPCode::audioMute))
+    if (volumeKeyCapabilitySupported(*entry, DDCVCPCode::audioMute) && snapshotValue(DDCVCPCode::audioMute))
         actions.insert(VolumeMediaKeyAction::mute);
     return actions;
 }
@@ -82,9 +82,9 @@ void DisplayStore::handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& comm
     // An even number of mute presses toggles nothing.
     if (command.muteToggleCount % 2 != 0 && actions.contains(VolumeMediaKeyAction::mute)) {
         if (const auto mute = eligibleMediaKeyDDCValue(DDCVCPCode::audioMute, *display)) {
-            const bool muting = mute->current != audioMuteOn;
-            if (setDDCControl(DDCVCPCode::audioMute, muting ? audioMuteOn : audioMuteOff, command.displayID,
-                              DDCWriteRequestKind::discreteAction)) {
+            const bool muting = mute->current != volumeKeyMuteOnValue;
+            if (setDDCControl(DDCVCPCode::audioMute, muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue,
+                              command.displayID, DDCWriteRequestKind::discreteAction)) {
                 replaceMediaKeyFeedbackTask(
                     command.displayID,
                     volumeFeedback(muting ? BrightnessHotKeyFeedback::Kind::muted

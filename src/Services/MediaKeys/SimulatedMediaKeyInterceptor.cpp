@@ -10,16 +10,15 @@
 
 namespace ulvo {
 
-namespace sim = platform::sim;
-
 struct SimulatedMediaKeyInterceptor::Worker {
     // Serialises the offers, so that every press is offered once and in order.
     std::mutex offerLock;
     std::uint64_t lastOfferedSequence = 0;
-    std::unique_ptr<sim::SimulatedWorldWatcher> watcher;
+    std::unique_ptr<platform::sim::SimulatedWorldWatcher> watcher;
 };
 
-SimulatedMediaKeyInterceptor::SimulatedMediaKeyInterceptor(sim::SimulatedWorldFile world) : world_(std::move(world)) {}
+SimulatedMediaKeyInterceptor::SimulatedMediaKeyInterceptor(platform::sim::SimulatedWorldFile world)
+    : world_(std::move(world)) {}
 
 SimulatedMediaKeyInterceptor::~SimulatedMediaKeyInterceptor() {
     std::shared_ptr<Worker> worker;
@@ -43,22 +42,23 @@ MediaKeyInterceptionStatus SimulatedMediaKeyInterceptor::reconcile(bool enabled)
     }
     if (!enabled) return MediaKeyInterceptionStatus::disabled;
 
-    sim::SimulatedWorldFile::Snapshot world;
+    platform::sim::SimulatedWorldFile::Snapshot world;
     try {
         world = world_.snapshot();
-    } catch (const sim::SimulatedWorldError&) {
+    } catch (const platform::sim::SimulatedWorldError&) {
         return MediaKeyInterceptionStatus::unavailable;
     }
-    if (!sim::isAccessibilityTrusted(*world)) return MediaKeyInterceptionStatus::accessibilityPermissionRequired;
-    if (!sim::isMediaKeyEventTapAvailable(*world)) return MediaKeyInterceptionStatus::unavailable;
+    if (!platform::sim::isAccessibilityTrusted(*world))
+        return MediaKeyInterceptionStatus::accessibilityPermissionRequired;
+    if (!platform::sim::isMediaKeyEventTapAvailable(*world)) return MediaKeyInterceptionStatus::unavailable;
 
     auto worker = std::make_shared<Worker>();
     // Presses made before interception started went to the system; only later ones are offered.
-    worker->lastOfferedSequence = sim::lastMediaKeyPressSequence(*world);
+    worker->lastOfferedSequence = platform::sim::lastMediaKeyPressSequence(*world);
     // The watcher stops (and waits for its thread) before the worker or this object goes, so both
     // outlive every call it makes. It never takes the lifecycle lock, which reconcile holds while
     // it stops the watcher.
-    worker->watcher = std::make_unique<sim::SimulatedWorldWatcher>(
+    worker->watcher = std::make_unique<platform::sim::SimulatedWorldWatcher>(
         world_.path(), [this, offeringWorker = worker.get()] { offerNewPresses(*offeringWorker); });
     if (!worker->watcher->start()) return MediaKeyInterceptionStatus::unavailable;
     worker_ = std::move(worker);
@@ -76,35 +76,38 @@ void SimulatedMediaKeyInterceptor::offerNewPresses() {
 
 void SimulatedMediaKeyInterceptor::offerNewPresses(Worker& worker) {
     std::lock_guard offering(worker.offerLock);
-    std::vector<sim::SimulatedMediaKeyPress> presses;
+    std::vector<platform::sim::SimulatedMediaKeyPress> presses;
     try {
-        presses = sim::mediaKeyPresses(*world_.snapshot());
-    } catch (const sim::SimulatedWorldError&) {
+        presses = platform::sim::mediaKeyPresses(*world_.snapshot());
+    } catch (const platform::sim::SimulatedWorldError&) {
         return;
     }
-    std::vector<std::pair<std::uint64_t, sim::SimulatedMediaKeyOutcome>> outcomes;
+    std::vector<std::pair<std::uint64_t, platform::sim::SimulatedMediaKeyOutcome>> outcomes;
     for (const auto& press : presses) {
         if (press.sequence <= worker.lastOfferedSequence) continue;
         worker.lastOfferedSequence = press.sequence;
         bool taken = false;
         switch (press.key) {
-        case sim::SimulatedMediaKey::brightnessUp: taken = offerBrightnessPress(BrightnessHotKeyDirection::up); break;
-        case sim::SimulatedMediaKey::brightnessDown:
+        case platform::sim::SimulatedMediaKey::brightnessUp:
+            taken = offerBrightnessPress(BrightnessHotKeyDirection::up);
+            break;
+        case platform::sim::SimulatedMediaKey::brightnessDown:
             taken = offerBrightnessPress(BrightnessHotKeyDirection::down);
             break;
-        case sim::SimulatedMediaKey::volumeUp: taken = offerVolumePress(VolumeMediaKeyAction::up); break;
-        case sim::SimulatedMediaKey::volumeDown: taken = offerVolumePress(VolumeMediaKeyAction::down); break;
-        case sim::SimulatedMediaKey::mute: taken = offerVolumePress(VolumeMediaKeyAction::mute); break;
+        case platform::sim::SimulatedMediaKey::volumeUp: taken = offerVolumePress(VolumeMediaKeyAction::up); break;
+        case platform::sim::SimulatedMediaKey::volumeDown: taken = offerVolumePress(VolumeMediaKeyAction::down); break;
+        case platform::sim::SimulatedMediaKey::mute: taken = offerVolumePress(VolumeMediaKeyAction::mute); break;
         }
-        outcomes.emplace_back(press.sequence, taken ? sim::SimulatedMediaKeyOutcome::taken
-                                                    : sim::SimulatedMediaKeyOutcome::passedThrough);
+        outcomes.emplace_back(press.sequence, taken ? platform::sim::SimulatedMediaKeyOutcome::taken
+                                                    : platform::sim::SimulatedMediaKeyOutcome::passedThrough);
     }
     if (outcomes.empty()) return;
     try {
         world_.modify([&](nlohmann::json& world) {
-            for (const auto& [sequence, outcome] : outcomes) sim::recordMediaKeyOutcome(world, sequence, outcome);
+            for (const auto& [sequence, outcome] : outcomes)
+                platform::sim::recordMediaKeyOutcome(world, sequence, outcome);
         });
-    } catch (const sim::SimulatedWorldError&) {
+    } catch (const platform::sim::SimulatedWorldError&) {
         // The outcome is only a record for whoever looks at the world; the press itself was handled.
     }
 }

@@ -7,12 +7,12 @@
 namespace ulvo::test {
 namespace {
 
-using Direction = BrightnessHotKeyDirection;
-using Outcome = BrightnessHotKeyFeedback::Outcome;
+using BrightnessKey = BrightnessHotKeyDirection;
+using BrightnessKeyOutcome = BrightnessHotKeyFeedback::Outcome;
 
 // The built-in panel (1, brightness 0.30) and an external monitor to its right (2).
-constexpr DisplayPoint onBuiltInPanel{100, 100};
-constexpr DisplayPoint onStudioMonitor{2000, 100};
+constexpr DisplayPoint brightnessKeysOnPanel{100, 100};
+constexpr DisplayPoint brightnessKeysOnStudio{2000, 100};
 
 class MediaKeyBrightnessTest : public DisplayStoreFixture {
 protected:
@@ -45,7 +45,7 @@ protected:
         return std::nullopt;
     }
 
-    void press(Direction direction, DisplayPoint where, int times = 1) {
+    void press(BrightnessKey direction, DisplayPoint where, int times = 1) {
         cursorLocationProvider->moveTo(where);
         for (int press = 0; press < times; ++press)
             EXPECT_TRUE(mediaKeyInterceptor->press(direction)) << "the key is taken";
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(MediaKeyDDCBrightnessTest, ABurstOfPressesBecomesOneMonitorWrite) {
-    press(Direction::up, onStudioMonitor, 3);
+    press(BrightnessKey::up, brightnessKeysOnStudio, 3);
     queue->runUntilIdle();
     EXPECT_TRUE(brightnessWrites().empty()) << "the burst is gathered for 32 ms";
     queue->advance(0.032);
@@ -104,17 +104,17 @@ TEST_F(MediaKeyDDCBrightnessTest, ABurstOfPressesBecomesOneMonitorWrite) {
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->percentText, "56%");
     EXPECT_EQ(feedback()->detail, "Brightness increased · 3 F1/F2 presses applied · 1 monitor brightness request");
-    EXPECT_EQ(feedback()->outcome, Outcome::applied);
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
 }
 
 TEST_F(MediaKeyDDCBrightnessTest, PressesWaitForTheWriteInFlightAndThenGoOutAsOne) {
-    press(Direction::up, onStudioMonitor, 3);
+    press(BrightnessKey::up, brightnessKeysOnStudio, 3);
     queue->advance(0.032);
     ASSERT_EQ(brightnessWrites().size(), 1u);
 
     // The monitor is busy with that write: later presses are held, however long it takes.
     for (int burst = 0; burst < 3; ++burst) {
-        press(Direction::up, onStudioMonitor, 2);
+        press(BrightnessKey::up, brightnessKeysOnStudio, 2);
         queue->advance(0.05);
     }
     EXPECT_EQ(brightnessWrites().size(), 1u);
@@ -133,7 +133,7 @@ TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
     store->probeDDC(2);
     backgroundExecutor->runAll();
     queue->advance(0.1);
-    press(Direction::down, onStudioMonitor);
+    press(BrightnessKey::down, brightnessKeysOnStudio);
     queue->advance(0.032);
     queue->runUntilIdle();
     ASSERT_FALSE(brightnessWrites().empty());
@@ -142,7 +142,7 @@ TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
 }
 
 TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowTheNewLevelAtOnce) {
-    press(Direction::down, onBuiltInPanel, 2);
+    press(BrightnessKey::down, brightnessKeysOnPanel, 2);
     queue->runUntilIdle();
     EXPECT_EQ(reading(1), 0.30) << "nothing happens before the burst is over";
 
@@ -155,7 +155,7 @@ TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowThe
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_NEAR(writes[0].value, 0.26, 1e-9);
     ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->outcome, Outcome::applied);
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
     EXPECT_EQ(feedback()->percentText, "26%");
     EXPECT_EQ(feedback()->detail, "Brightness decreased · 2 F1/F2 presses applied");
     EXPECT_EQ(store->state().statusMessage.value(), feedback()->message());
@@ -163,20 +163,20 @@ TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowThe
 
 TEST_F(MediaKeyNativeBrightnessTest, AFailedPanelWriteRestoresTheEarlierReading) {
     brightnessController->failures.emplace(1, DisplayControlError::brightnessUnsupported());
-    press(Direction::down, onBuiltInPanel, 2);
+    press(BrightnessKey::down, brightnessKeysOnPanel, 2);
     queue->runUntilIdle();
     queue->advance(0.032);
     queue->runUntilIdle();
     EXPECT_EQ(reading(1), 0.30);
     ASSERT_TRUE(feedback());
-    EXPECT_EQ(feedback()->outcome, Outcome::skipped);
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
     EXPECT_FALSE(feedback()->percentText.has_value());
 }
 
 TEST_F(MediaKeyNativeBrightnessTest, AHeldKeyBecomesOneWritePerBurst) {
     // Key repeats arrive in several main-queue turns within the 32 ms of one burst.
     for (int turn = 0; turn < 4; ++turn) {
-        press(Direction::up, onBuiltInPanel, 3);
+        press(BrightnessKey::up, brightnessKeysOnPanel, 3);
         queue->advance(0.005);
     }
     queue->advance(0.032);
@@ -185,7 +185,7 @@ TEST_F(MediaKeyNativeBrightnessTest, AHeldKeyBecomesOneWritePerBurst) {
     EXPECT_NEAR(brightnessController->writes()[0].value, 0.30 + 12 * 0.02, 1e-9);
     EXPECT_EQ(feedback()->detail, "Brightness increased · 12 F1/F2 presses applied");
 
-    press(Direction::up, onBuiltInPanel);
+    press(BrightnessKey::up, brightnessKeysOnPanel);
     queue->advance(0.032);
     queue->runUntilIdle();
     ASSERT_EQ(brightnessController->writes().size(), 2u);
@@ -194,15 +194,15 @@ TEST_F(MediaKeyNativeBrightnessTest, AHeldKeyBecomesOneWritePerBurst) {
 }
 
 TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDisplaysWithOneNotice) {
-    press(Direction::up, onBuiltInPanel);
-    press(Direction::down, onStudioMonitor);
+    press(BrightnessKey::up, brightnessKeysOnPanel);
+    press(BrightnessKey::down, brightnessKeysOnStudio);
     queue->runUntilIdle();
 
     store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->displayName, "Multiple displays");
     EXPECT_FALSE(feedback()->displayID.has_value());
-    EXPECT_EQ(feedback()->outcome, Outcome::skipped);
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
     EXPECT_EQ(feedback()->detail, "F1/F2 input was skipped because emergency recovery took priority.");
 
     queue->advance(1);
@@ -211,7 +211,7 @@ TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDisplaysWit
 }
 
 TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryNamesTheOneDisplayWhoseKeysItDropped) {
-    press(Direction::up, onStudioMonitor, 2); // still queued in the router
+    press(BrightnessKey::up, brightnessKeysOnStudio, 2); // still queued in the router
     store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
     ASSERT_TRUE(feedback());
     EXPECT_EQ(feedback()->displayName, "Studio");
@@ -221,13 +221,13 @@ TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryNamesTheOneDisplayWhoseKeysItDro
 }
 
 TEST_F(MediaKeyBrightnessTest, SwitchingTheKeysOffDropsQueuedPressesSilently) {
-    press(Direction::up, onBuiltInPanel, 3);
+    press(BrightnessKey::up, brightnessKeysOnPanel, 3);
     store->setMediaKeyBrightnessEnabled(false);
     queue->advance(1);
     EXPECT_TRUE(brightnessController->writes().empty());
     EXPECT_FALSE(feedback().has_value());
     EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::disabled);
-    EXPECT_FALSE(mediaKeyInterceptor->press(Direction::up));
+    EXPECT_FALSE(mediaKeyInterceptor->press(BrightnessKey::up));
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 namespace ulvo::test {
 namespace {
 
-using Status = MediaKeyInterceptionStatus;
+using InterceptionStatus = MediaKeyInterceptionStatus;
 
 // Holds the work handed to it; the test runs it newest first or oldest first.
-class ReorderingExecutor final : public Executor {
+class ReconciliationReorderingExecutor final : public Executor {
 public:
     bool execute(std::function<void()> task) override {
         std::lock_guard lock(mutex_);
@@ -62,9 +62,9 @@ TEST_F(MediaKeyInterceptionTest, ConstructionStartsInterceptionWithoutAStatusMes
     useLanguage(QuillaneLanguage::korean);
     useSwitches(true, false);
     const auto store = makeStore();
-    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), Status::starting);
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::starting);
     queue->runUntilIdle();
-    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), Status::ready);
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::ready);
     EXPECT_EQ(mediaKeyInterceptor->reconcileRequests(), (std::vector<bool>{true}));
     EXPECT_EQ(store->state().statusMessage.value(), "준비됨");
 }
@@ -73,7 +73,7 @@ TEST_F(MediaKeyInterceptionTest, BothSwitchesOffLeaveInterceptionDisabled) {
     useSwitches(false, false);
     const auto store = makeStore();
     queue->runUntilIdle();
-    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), Status::disabled);
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::disabled);
     EXPECT_EQ(mediaKeyInterceptor->reconcileRequests(), (std::vector<bool>{false}));
     EXPECT_FALSE(mediaKeyInterceptor->press(BrightnessHotKeyDirection::up));
 }
@@ -81,22 +81,22 @@ TEST_F(MediaKeyInterceptionTest, BothSwitchesOffLeaveInterceptionDisabled) {
 TEST_F(MediaKeyInterceptionTest, SwitchingOnWithoutAccessibilityShowsWhatToAllow) {
     useLanguage(QuillaneLanguage::english);
     useSwitches(false, false);
-    mediaKeyInterceptor->setStatusWhenEnabled(Status::accessibilityPermissionRequired);
+    mediaKeyInterceptor->setStatusWhenEnabled(InterceptionStatus::accessibilityPermissionRequired);
     const auto store = makeStore();
     queue->runUntilIdle();
 
     store->setMediaKeyBrightnessEnabled(true);
-    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), Status::starting);
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::starting);
     EXPECT_EQ(store->state().statusMessage.value(), "Preparing display media keys…");
     queue->runUntilIdle();
-    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), Status::accessibilityPermissionRequired);
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::accessibilityPermissionRequired);
     EXPECT_EQ(store->state().statusMessage.value(), "Allow Accessibility permission to use display media keys.");
     EXPECT_TRUE(preferencesStore->stored.mediaKeyBrightnessEnabled) << "the switch is saved";
 }
 
 TEST_F(MediaKeyInterceptionTest, TheNewestReconciliationWinsWhicheverFinishesFirst) {
     for (const bool newestFirst : {true, false}) {
-        auto executor = std::make_shared<ReorderingExecutor>();
+        auto executor = std::make_shared<ReconciliationReorderingExecutor>();
         auto storeDependencies = dependencies();
         storeDependencies.backgroundExecutor = executor;
         useSwitches(true, false);
@@ -105,7 +105,7 @@ TEST_F(MediaKeyInterceptionTest, TheNewestReconciliationWinsWhicheverFinishesFir
         ASSERT_GE(executor->heldCount(), 2u);
         newestFirst ? executor->runNewestFirst() : executor->runOldestFirst();
         queue->runUntilIdle();
-        EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), Status::disabled) << newestFirst;
+        EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::disabled) << newestFirst;
         EXPECT_FALSE(mediaKeyInterceptor->isIntercepting()) << newestFirst;
     }
 }

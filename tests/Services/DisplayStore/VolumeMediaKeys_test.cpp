@@ -8,11 +8,11 @@
 namespace ulvo::test {
 namespace {
 
-using Action = VolumeMediaKeyAction;
-using Kind = BrightnessHotKeyFeedback::Kind;
+using SoundKey = VolumeMediaKeyAction;
+using SoundFeedbackKind = BrightnessHotKeyFeedback::Kind;
 
-constexpr DisplayPoint onSpeakerMonitor{2000, 100};
-constexpr DisplayPoint onPanel{100, 100};
+constexpr DisplayPoint volumeKeysOnSpeakers{2000, 100};
+constexpr DisplayPoint volumeKeysOnPanel{100, 100};
 
 // A built-in panel (1) and a monitor with speakers (2) that answers volume and mute.
 class VolumeMediaKeyTest : public DisplayStoreFixture {
@@ -44,7 +44,7 @@ protected:
         if (!store->state().ddcSnapshots.value().contains(2)) GTEST_SKIP() << "needs the DDC probe facet";
     }
 
-    bool press(Action action, int times = 1, DisplayPoint where = onSpeakerMonitor) {
+    bool press(SoundKey action, int times = 1, DisplayPoint where = volumeKeysOnSpeakers) {
         cursorLocationProvider->moveTo(where);
         bool taken = true;
         for (int press = 0; press < times; ++press) taken = mediaKeyInterceptor->press(action) && taken;
@@ -64,9 +64,9 @@ TEST_F(VolumeMediaKeyTest, OneBatchBecomesOneVolumeWriteAndAtMostOneMuteWrite) {
         const char* name;
         std::uint16_t volume;
         std::uint16_t mute;
-        std::vector<Action> presses;
+        std::vector<SoundKey> presses;
         std::vector<std::pair<DDCVCPCode, std::uint16_t>> expectedWrites;
-        std::optional<Kind> expectedKind;
+        std::optional<SoundFeedbackKind> expectedKind;
         std::optional<std::string> expectedPercent;
         std::string expectedDetail;
     };
@@ -76,50 +76,50 @@ TEST_F(VolumeMediaKeyTest, OneBatchBecomesOneVolumeWriteAndAtMostOneMuteWrite) {
         {"up, up, down at 40",
          40,
          2,
-         {Action::up, Action::up, Action::down},
+         {SoundKey::up, SoundKey::up, SoundKey::down},
          {{volumeCode, 42}},
-         Kind::volume,
+         SoundFeedbackKind::volume,
          "42%",
          "Monitor volume adjusted"},
         {"three up at 98 stop at the top",
          98,
          2,
-         {Action::up, Action::up, Action::up},
+         {SoundKey::up, SoundKey::up, SoundKey::up},
          {{volumeCode, 100}},
-         Kind::volume,
+         SoundFeedbackKind::volume,
          "100%",
          "Monitor volume adjusted"},
         {"down at 0 still writes 0",
          0,
          2,
-         {Action::down},
+         {SoundKey::down},
          {{volumeCode, 0}},
-         Kind::volume,
+         SoundFeedbackKind::volume,
          "0%",
          "Monitor volume adjusted"},
         {"three mutes on an unmuted monitor mute it",
          40,
          2,
-         {Action::mute, Action::mute, Action::mute},
+         {SoundKey::mute, SoundKey::mute, SoundKey::mute},
          {{muteCode, 1}},
-         Kind::muted,
+         SoundFeedbackKind::muted,
          std::nullopt,
          "Monitor muted"},
         {"one mute on a muted monitor unmutes it",
          40,
          1,
-         {Action::mute},
+         {SoundKey::mute},
          {{muteCode, 2}},
-         Kind::volume,
+         SoundFeedbackKind::volume,
          std::nullopt,
          "Monitor unmuted"},
-        {"two mutes toggle nothing", 40, 2, {Action::mute, Action::mute}, {}, std::nullopt, std::nullopt, ""},
+        {"two mutes toggle nothing", 40, 2, {SoundKey::mute, SoundKey::mute}, {}, std::nullopt, std::nullopt, ""},
         {"mute and volume: mute first, the volume feedback wins",
          40,
          2,
-         {Action::mute, Action::up},
+         {SoundKey::mute, SoundKey::up},
          {{muteCode, 1}, {volumeCode, 42}},
-         Kind::volume,
+         SoundFeedbackKind::volume,
          "42%",
          "Monitor volume adjusted"},
     };
@@ -148,7 +148,7 @@ TEST_F(VolumeMediaKeyTest, OneBatchBecomesOneVolumeWriteAndAtMostOneMuteWrite) {
 TEST_F(VolumeMediaKeyTest, AMuteValueWithoutMaximumIsTakenButNothingIsWritten) {
     makeProbedStore(40, 2, 0);
     if (IsSkipped() || HasFatalFailure()) return;
-    EXPECT_TRUE(press(Action::mute));
+    EXPECT_TRUE(press(SoundKey::mute));
     queue->runUntilIdle();
     EXPECT_TRUE(writes().empty());
 }
@@ -156,13 +156,13 @@ TEST_F(VolumeMediaKeyTest, AMuteValueWithoutMaximumIsTakenButNothingIsWritten) {
 TEST_F(VolumeMediaKeyTest, ThePanelsSoundKeysStayTheSystems) {
     makeProbedStore(40, 2);
     if (IsSkipped() || HasFatalFailure()) return;
-    EXPECT_FALSE(press(Action::up, 1, onPanel));
+    EXPECT_FALSE(press(SoundKey::up, 1, volumeKeysOnPanel));
 }
 
 TEST_F(VolumeMediaKeyTest, TurningTheSwitchOffBeforeTheFeedbackDropsIt) {
     makeProbedStore(40, 2);
     if (IsSkipped() || HasFatalFailure()) return;
-    press(Action::up);
+    press(SoundKey::up);
     // Queued after the delivery and so before the feedback that the delivery schedules.
     queue->post([&] { store->setMediaKeyVolumeEnabled(false); });
     queue->runUntilIdle();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+
+#include "Models/QuillaneLanguage.h"
+
 namespace ulvo {
 
 // Whether the brightness and volume keys are being taken over. `starting` is what the store shows
@@ -11,5 +15,9 @@ enum class MediaKeyInterceptionStatus {
     accessibilityPermissionRequired,
     unavailable,
 };
+
+// The status explained in one sentence: the fixed English text for English, the fixed Korean
+// text otherwise (not looked up in the localization tables).
+std::string_view mediaKeyInterceptionStatusDetail(MediaKeyInterceptionStatus status, QuillaneLanguage language);
 
 } // namespace ulvo

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Simulated/SimulatedMediaKeys.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -96,6 +97,22 @@ bool parseSwitch(const std::string& text, const std::string& what) {
     if (text == "on" || text == "true" || text == "1") return true;
     if (text == "off" || text == "false" || text == "0") return false;
     throw UsageError{what + " must be on or off, got \"" + text + "\""};
+}
+
+// A cursor coordinate in points: any finite number.
+double parseCursorCoordinate(const std::string& text, const std::string& what) {
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || errno == ERANGE || *end != '\0' || !std::isfinite(value))
+        throw UsageError{what + " must be a finite number, got \"" + text + "\""};
+    return value;
+}
+
+SimulatedMediaKey parseMediaKey(const std::string& text) {
+    if (auto key = simulatedMediaKeyNamed(text)) return *key;
+    throw UsageError{"unknown media key \"" + text +
+                     "\" (known: brightness-up, brightness-down, volume-up, volume-down, mute)"};
 }
 
 nlohmann::json parseFaultValue(const std::string& name, const std::string& text) {
@@ -271,6 +288,35 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments) {
             setBacklightLevel(world, level);
             return "backlight set to " + formatNumber(level);
         };
+    } else if (command == "cursor") {
+        expectArguments(words, 3);
+        const double x = parseCursorCoordinate(words[1], "X");
+        const double y = parseCursorCoordinate(words[2], "Y");
+        change = [=](nlohmann::json& world) {
+            setCursorLocation(world, x, y);
+            return "cursor moved to " + formatNumber(x) + ", " + formatNumber(y);
+        };
+    } else if (command == "media-key") {
+        expectArguments(words, 2);
+        const auto key = parseMediaKey(words[1]);
+        change = [=](nlohmann::json& world) {
+            const auto sequence = pressMediaKey(world, key);
+            return std::string(simulatedMediaKeyName(key)) + " pressed (press " + std::to_string(sequence) + ")";
+        };
+    } else if (command == "accessibility") {
+        expectArguments(words, 2);
+        const bool trusted = parseSwitch(words[1], "accessibility");
+        change = [=](nlohmann::json& world) {
+            setAccessibilityTrusted(world, trusted);
+            return std::string("accessibility permission ") + (trusted ? "granted" : "withdrawn");
+        };
+    } else if (command == "event-tap") {
+        expectArguments(words, 2);
+        const bool available = parseSwitch(words[1], "event-tap");
+        change = [=](nlohmann::json& world) {
+            setMediaKeyEventTapAvailable(world, available);
+            return std::string("media-key interception ") + (available ? "can start" : "cannot start");
+        };
     } else if (command == "fault") {
         if (words.size() == 3 && words[2] == "clear") {
             const auto display = parseDisplay(words[1]);
@@ -317,6 +363,11 @@ std::string simulatedWorldUsage() {
            "  rename N NAME            set the name display N shows\n"
            "  serial N SERIAL          set display N's serial number (0 for none)\n"
            "  brightness V             set the built-in backlight to V (0 to 1)\n"
+           "  cursor X Y               move the mouse pointer to X, Y (points)\n"
+           "  media-key KEY            press a media key: brightness-up, brightness-down,\n"
+           "                           volume-up, volume-down or mute\n"
+           "  accessibility on|off     grant or withdraw the permission to intercept keys\n"
+           "  event-tap on|off         whether media-key interception can start at all\n"
            "  fault N NAME VALUE       script a fault of the monitor on display N:\n"
            "                           replyDelayMs, hangMs, corruptChecksumCount (whole numbers >= 0),\n"
            "                           noReply (on|off), writeFailureCode, readBackOffset (whole numbers)\n"
@@ -331,6 +382,16 @@ std::string describeWorld(const nlohmann::json& world) {
         const auto& cursor = world["cursor"];
         out << "cursor: " << formatNumber(numberField(cursor, "x").value_or(0)) << ", "
             << formatNumber(numberField(cursor, "y").value_or(0)) << "\n";
+    }
+    if (world.contains("mediaKeys")) {
+        out << "media keys: accessibility " << (isAccessibilityTrusted(world) ? "granted" : "not granted")
+            << ", interception " << (isMediaKeyEventTapAvailable(world) ? "can start" : "cannot start") << "\n";
+        // The newest presses are the ones worth reading.
+        const auto presses = mediaKeyPresses(world);
+        const std::size_t shown = std::min<std::size_t>(presses.size(), 10);
+        for (auto press = presses.end() - static_cast<std::ptrdiff_t>(shown); press != presses.end(); ++press)
+            out << "  press " << press->sequence << ": " << simulatedMediaKeyName(press->key) << " ("
+                << simulatedMediaKeyOutcomeName(press->outcome) << ")\n";
     }
     for (const auto* entry : displayEntries(world)) {
         const auto& display = *entry;

@@ -36,6 +36,14 @@
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/RefreshIntent.h"
+// ---- Media keys ----
+#include <set>
+
+#include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
+#include "Models/DDC/DDCControlValue.h"
+#include "Models/MediaKeys/VolumeMediaKeyAction.h"
+#include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
+#include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
 
 namespace ulvo {
 
@@ -221,6 +229,54 @@ public:
     void discardMediaKeyAdjustments(DisplayID displayID);
     void scheduleMediaKeyDrain(DisplayID displayID);
     void drainDeferredMediaKeyDDCAdjustment(DisplayID displayID, const UUID& probeRequestID);
+    // The two settings switches: publish, save, and switch interception with its status line.
+    void setMediaKeyBrightnessEnabled(bool enabled);
+    void setMediaKeyVolumeEnabled(bool enabled);
+    // Drops every queued, pending and parked key adjustment of both kinds and their tasks,
+    // silently (interception switched, settings reset or replaced).
+    void cancelPendingMediaKeyAdjustments();
+    // Emergency recovery, before it writes anything: drops every brightness-key adjustment and
+    // says so in one notice.
+    void cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    // The numbers whose drain or pending adjustment no longer matches the display under them
+    // (gone, or another key): what a refresh drops.
+    std::set<DisplayID> displayIDsWithStaleMediaKeyAdjustments() const;
+    // The DDC value a key may build on: none while the monitor is busy with a probe, a lease or a
+    // dump, without evidence of this run for the code, or without a usable maximum; the value of
+    // a write in flight when there is one.
+    std::optional<DDCControlValue> eligibleMediaKeyDDCValue(DDCVCPCode code, const DisplaySnapshot& display) const;
+    // The sound keys a display's monitor has proven in this run that it answers.
+    std::set<VolumeMediaKeyAction> eligibleVolumeMediaKeyActions(const DisplaySnapshot& display) const;
+    // A delivered batch, one command at a time.
+    void handleBrightnessMediaKeyCommand(const BrightnessMediaKeyCommand& command);
+    void handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& command);
+    // The drain task's work, 32 ms after the first press of a burst.
+    void drainPendingMediaKeyAdjustment(DisplayID displayID);
+    void applyPendingMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID);
+    // True when the presses were parked behind a probe of the monitor.
+    bool deferMediaKeyDDCAdjustment(const BrightnessDirectionAccumulator& accumulator, const DisplaySnapshot& display,
+                                    const std::string& displayName, CursorDisplayTargetReason targetReason);
+    // True when a brightness write was accepted.
+    bool submitMediaKeyDDCAdjustment(const BrightnessDirectionAccumulator& accumulator, const DDCControlValue& value,
+                                     const DisplaySnapshot& display, const std::string& displayName,
+                                     CursorDisplayTargetReason targetReason);
+    // A skipped brightness key: the detail, or the generic refusal without one.
+    void publishRejectedMediaKeyAdjustment(const std::string& displayName, CursorDisplayTargetReason targetReason,
+                                           DisplayID displayID, std::optional<std::string> detail);
+    // Publishes `feedback` (with a new id) one main-queue turn later, unless by then its switch is
+    // off, interception is not ready or the display under its number has another key.
+    ScheduledTask scheduleBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback, DDCCapabilityCacheKey displayKey);
+    // Helpers of the operations above.
+    const DisplaySnapshot* mediaKeyDisplay(DisplayID displayID) const;
+    std::optional<DDCCapabilityCacheKey> currentMediaKeyDisplayKey(DisplayID displayID) const;
+    bool mediaKeyWorkStillApplies(DisplayID displayID, const DDCCapabilityCacheKey& displayKey, bool volumeKeys) const;
+    bool hasMediaKeyProbeEvidence(const DisplaySnapshot& display) const;
+    std::optional<DDCCapabilityEntry> mediaKeyCapabilityEntry(const DisplaySnapshot& display) const;
+    void publishMediaKeyFeedback(BrightnessHotKeyFeedback feedback);
+    void replaceMediaKeyFeedbackTask(DisplayID displayID, BrightnessHotKeyFeedback feedback,
+                                     DDCCapabilityCacheKey displayKey);
+    void completeMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID,
+                                          double target, const HardwareBrightnessOutcome& outcome);
 
     // ---- Diagnostics ----
     // What a diagnostic report is made from, gathered from the store now: its displays, DDC

@@ -15,7 +15,8 @@ TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecord
     EXPECT_FALSE(store->state().selectedDisplayID.value().has_value());
     EXPECT_EQ(store->state().ddcCapabilityCache.value(), DDCCapabilityCache::empty());
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
-    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::disabled);
+    // The brightness keys are on by default: their interception is being switched on.
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::starting);
     // The emergency-recovery key is on by default and registered at construction.
     EXPECT_EQ(store->state().emergencyRecoveryHotKeyRegistrationSummary.value(),
               (GlobalHotKeyRegistrationSummary{1, 1, {}, true}));

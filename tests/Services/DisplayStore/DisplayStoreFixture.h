@@ -23,6 +23,9 @@
 #include "Support/Fakes/FakeRecoveryJournalStore.h"
 #include "Support/Fakes/FakeLaunchAtLoginController.h"
 #include "Support/Fakes/FakeGlobalHotKeyRegistrar.h"
+// ---- Media keys ----
+#include "Support/Fakes/FakeCursorLocationProvider.h"
+#include "Support/Fakes/FakeMediaKeyInterceptor.h"
 
 namespace ulvo::test {
 
@@ -60,6 +63,12 @@ protected:
     // Hot keys: what the store registered, and presses delivered through its activation handler.
     std::shared_ptr<FakeGlobalHotKeyRegistrar> globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();
 
+    // ---- Media keys ----
+    // Keys pressed by the test through the interceptor reach the store as the key thread's would.
+    std::shared_ptr<FakeMediaKeyInterceptor> mediaKeyInterceptor = std::make_shared<FakeMediaKeyInterceptor>();
+    std::shared_ptr<FakeCursorLocationProvider> cursorLocationProvider =
+        std::make_shared<FakeCursorLocationProvider>();
+
     // The dependencies makeStore() uses; a test may change them first.
     DisplayStoreDependencies dependencies() {
         DisplayStoreDependencies result;
@@ -85,6 +94,8 @@ protected:
         // ---- Hot keys ----
         result.globalHotKeyRegistrar = globalHotKeyRegistrar;
         // ---- Media keys ----
+        result.mediaKeyInterceptor = mediaKeyInterceptor;
+        result.cursorLocationProvider = cursorLocationProvider;
         return result;
     }
 

@@ -1,0 +1,116 @@
+// Sound keys: volume and mute of the monitor under the cursor over DDC, for monitors that proved
+// in this run that they answer for the control.
+#include <algorithm>
+#include <string>
+
+#include "Models/DDC/CapabilityCache/DDCCapabilityControlState.h"
+#include "Models/MediaKeys/MediaKeyDisplayKey.h"
+#include "Models/MediaKeys/MediaKeyFeedbackText.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
+
+namespace ulvo {
+
+namespace {
+// One press moves the volume by this fraction of the monitor's range.
+constexpr double volumeMediaKeyStep = 0.02;
+// The audio-mute values a monitor takes: 1 mutes, 2 unmutes.
+constexpr std::uint16_t volumeKeyMuteOnValue = 1;
+constexpr std::uint16_t volumeKeyMuteOffValue = 2;
+
+bool volumeKeyCapabilitySupported(const DDCCapabilityEntry& entry, DDCVCPCode code) {
+    const auto record = entry.controls.find(ddcCapabilityControlKey(static_cast<std::uint8_t>(code)));
+    return record != entry.controls.end() && record->second.state == DDCCapabilityControlState::supported;
+}
+} // namespace
+
+std::set<VolumeMediaKeyAction> DisplayStore::eligibleVolumeMediaKeyActions(const DisplaySnapshot& display) const {
+    const auto displayID = display.id;
+    if (display.isBuiltin || state_.ddcProbeBusyDisplayIDs.value().contains(displayID) ||
+        state_.ddcProbeSettlingDisplayIDs.value().contains(displayID) ||
+        state_.ddcProbePhysicalLeaseRequestIDs.value().contains(displayID) ||
+        state_.ddcWritePhysicalLeaseRequestIDs.value().contains(displayID) ||
+        state_.ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
+        state_.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID) || !hasMediaKeyProbeEvidence(display))
+        return {};
+    const auto entry = mediaKeyCapabilityEntry(display);
+    if (!entry || entry->key.connectionFingerprint != DDCCapabilityCacheKey::connectionFingerprintFor(display))
+        return {};
+
+    const auto& snapshots = state_.ddcSnapshots.value();
+    const auto snapshot = snapshots.find(displayID);
+    const auto snapshotValue = [&](DDCVCPCode code) -> const DDCControlValue* {
+        if (snapshot == snapshots.end()) return nullptr;
+        const auto value = snapshot->second.values.find(code);
+        return value == snapshot->second.values.end() ? nullptr : &value->second;
+    };
+    std::set<VolumeMediaKeyAction> actions;
+    if (volumeKeyCapabilitySupported(*entry, DDCVCPCode::audioVolume)) {
+        if (const auto* volume = snapshotValue(DDCVCPCode::audioVolume); volume && volume->maximum != 0) {
+            actions.insert(VolumeMediaKeyAction::up);
+            actions.insert(VolumeMediaKeyAction::down);
+        }
+    }
+    if (volumeKeyCapabilitySupported(*entry, DDCVCPCode::audioMute) && snapshotValue(DDCVCPCode::audioMute))
+        actions.insert(VolumeMediaKeyAction::mute);
+    return actions;
+}
+
+void DisplayStore::handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& command) {
+    // Volume keys that cannot be carried out end silently: the monitor's own result is reported
+    // by the write, and a stale command has nothing worth saying.
+    const auto* display = mediaKeyDisplay(command.displayID);
+    if (!display || !mediaKeyWorkStillApplies(command.displayID, command.displayKey, true)) return;
+    const auto actions = eligibleVolumeMediaKeyActions(*display);
+    const auto lang = language();
+    const auto label = displayLabel(command.displayID);
+    const auto displayKey = mediaKeyDisplayKey(*display);
+    const auto volumeFeedback = [&](BrightnessHotKeyFeedback::Kind kind, std::optional<std::string> percent,
+                                    std::string_view detail) {
+        BrightnessHotKeyFeedback feedback;
+        feedback.kind = kind;
+        feedback.title = std::string(media_key_text::volumeTitle(lang));
+        feedback.displayName = label;
+        feedback.percentText = std::move(percent);
+        feedback.detail = std::string(detail);
+        feedback.targetReason = command.targetReason;
+        feedback.outcome = BrightnessHotKeyFeedback::Outcome::applied;
+        feedback.displayID = command.displayID;
+        return feedback;
+    };
+
+    // An even number of mute presses toggles nothing.
+    if (command.muteToggleCount % 2 != 0 && actions.contains(VolumeMediaKeyAction::mute)) {
+        if (const auto mute = eligibleMediaKeyDDCValue(DDCVCPCode::audioMute, *display)) {
+            const bool muting = mute->current != volumeKeyMuteOnValue;
+            if (setDDCControl(DDCVCPCode::audioMute, muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue,
+                              command.displayID, DDCWriteRequestKind::discreteAction)) {
+                replaceMediaKeyFeedbackTask(
+                    command.displayID,
+                    volumeFeedback(muting ? BrightnessHotKeyFeedback::Kind::muted
+                                          : BrightnessHotKeyFeedback::Kind::volume,
+                                   std::nullopt,
+                                   muting ? media_key_text::monitorMuted(lang) : media_key_text::monitorUnmuted(lang)),
+                    displayKey);
+            }
+        }
+    }
+
+    if (command.deltaSteps == 0) return;
+    const auto direction = command.deltaSteps < 1 ? VolumeMediaKeyAction::down : VolumeMediaKeyAction::up;
+    if (!actions.contains(direction)) return;
+    const auto volume = eligibleMediaKeyDDCValue(DDCVCPCode::audioVolume, *display);
+    if (!volume) return;
+    const double base =
+        volume->maximum == 0 ? 0.0 : std::clamp(static_cast<double>(volume->current) / volume->maximum, 0.0, 1.0);
+    const double target = std::clamp(static_cast<double>(command.deltaSteps) * volumeMediaKeyStep + base, 0.0, 1.0);
+    if (!setDDCControl(DDCVCPCode::audioVolume, volume->scaledValue(target), command.displayID,
+                       DDCWriteRequestKind::discreteAction))
+        return;
+    replaceMediaKeyFeedbackTask(command.displayID,
+                                volumeFeedback(BrightnessHotKeyFeedback::Kind::volume, percentText(target),
+                                               media_key_text::volumeAdjusted(lang)),
+                                displayKey);
+}
+
+} // namespace ulvo

@@ -1,0 +1,32 @@
+#include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
+
+#include "Models/ColorOutput/CursorDisplayTargetResolver.h"
+#include "Models/MediaKeys/MediaKeyDisplayKey.h"
+
+namespace ulvo {
+
+bool BrightnessMediaKeyAdmissionRouter::admit(BrightnessHotKeyDirection direction,
+                                              const std::optional<DisplayPoint>& cursorLocation) {
+    return admitWith([&](const Snapshot& snapshot, std::map<DisplayID, Command>& pendingCommands) {
+        if (!snapshot.isReady) return false;
+        const auto resolution =
+            CursorDisplayTargetResolver::resolve(cursorLocation, snapshot.displays, snapshot.selectedDisplayID);
+        if (!resolution.display) return false;
+        const DisplaySnapshot& target = *resolution.display;
+        // The system keeps its own keys for a built-in panel it can dim but we cannot read.
+        if (target.isBuiltin && !target.hardwareBrightness) return false;
+
+        auto displayKey = mediaKeyDisplayKey(target);
+        auto pending = pendingCommands.find(target.id);
+        if (pending != pendingCommands.end() && pending->second.displayKey == displayKey) {
+            pending->second.accumulator.append(direction);
+        } else {
+            pendingCommands.insert_or_assign(target.id,
+                                             Command{target.id, std::move(displayKey), target.name, resolution.reason,
+                                                     BrightnessDirectionAccumulator::startingWith(direction)});
+        }
+        return true;
+    });
+}
+
+} // namespace ulvo

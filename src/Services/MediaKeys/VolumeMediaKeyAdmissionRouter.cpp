@@ -1,0 +1,36 @@
+#include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
+
+#include "Models/ColorOutput/CursorDisplayTargetResolver.h"
+#include "Models/MediaKeys/MediaKeyDisplayKey.h"
+
+namespace ulvo {
+
+bool VolumeMediaKeyAdmissionRouter::admit(VolumeMediaKeyAction action,
+                                          const std::optional<DisplayPoint>& cursorLocation) {
+    return admitWith([&](const Snapshot& snapshot, std::map<DisplayID, Command>& pendingCommands) {
+        if (!snapshot.isReady) return false;
+        const auto resolution =
+            CursorDisplayTargetResolver::resolve(cursorLocation, snapshot.displays, snapshot.selectedDisplayID);
+        if (!resolution.display) return false;
+        const DisplaySnapshot& target = *resolution.display;
+        const auto eligible = snapshot.eligibleActionsByDisplayID.find(target.id);
+        if (eligible == snapshot.eligibleActionsByDisplayID.end() || !eligible->second.contains(action)) return false;
+
+        const std::int64_t step =
+            action == VolumeMediaKeyAction::up ? 1 : (action == VolumeMediaKeyAction::down ? -1 : 0);
+        const std::int64_t mutePress = action == VolumeMediaKeyAction::mute ? 1 : 0;
+        auto displayKey = mediaKeyDisplayKey(target);
+        auto pending = pendingCommands.find(target.id);
+        if (pending != pendingCommands.end() && pending->second.displayKey == displayKey) {
+            pending->second.deltaSteps += step;
+            pending->second.muteToggleCount += mutePress;
+            pending->second.pressCount += 1;
+        } else {
+            pendingCommands.insert_or_assign(target.id, Command{target.id, std::move(displayKey), target.name,
+                                                                resolution.reason, step, mutePress, 1});
+        }
+        return true;
+    });
+}
+
+} // namespace ulvo

@@ -1,0 +1,36 @@
+#include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
+
+#include <gtest/gtest.h>
+
+namespace ulvo {
+namespace {
+
+TEST(MediaKeyInterceptionStatusTest, DetailsAreTheFixedTextsOfEachLanguage) {
+    struct Case {
+        MediaKeyInterceptionStatus status;
+        const char* english;
+        const char* korean;
+    };
+    const Case cases[] = {
+        {MediaKeyInterceptionStatus::disabled, "Display media keys are off.",
+         "디스플레이 미디어 키 제어가 꺼져 있습니다."},
+        {MediaKeyInterceptionStatus::starting, "Preparing display media keys…",
+         "디스플레이 미디어 키를 준비 중입니다…"},
+        {MediaKeyInterceptionStatus::ready,
+         "Display media keys are ready. Supported brightness and volume controls follow the display under the cursor.",
+         "디스플레이 미디어 키가 준비됐습니다. 지원되는 밝기와 볼륨 제어는 커서 아래 디스플레이에 적용됩니다."},
+        {MediaKeyInterceptionStatus::accessibilityPermissionRequired,
+         "Allow Accessibility permission to use display media keys.",
+         "디스플레이 미디어 키를 사용하려면 macOS 손쉬운 사용 권한을 허용하세요."},
+        {MediaKeyInterceptionStatus::unavailable,
+         "Display media keys are unavailable in the current macOS input environment.",
+         "디스플레이 미디어 키를 현재 macOS 입력 환경에서 사용할 수 없습니다."},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(mediaKeyInterceptionStatusDetail(testCase.status, QuillaneLanguage::english), testCase.english);
+        EXPECT_EQ(mediaKeyInterceptionStatusDetail(testCase.status, QuillaneLanguage::korean), testCase.korean);
+    }
+}
+
+} // namespace
+} // namespace ulvo

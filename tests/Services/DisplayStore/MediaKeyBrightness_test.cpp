@@ -1,0 +1,234 @@
+#include <string>
+#include <vector>
+
+#include "Models/DisplayFixtures.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+using BrightnessKey = BrightnessHotKeyDirection;
+using BrightnessKeyOutcome = BrightnessHotKeyFeedback::Outcome;
+
+// The built-in panel (1, brightness 0.30) and an external monitor to its right (2).
+constexpr DisplayPoint brightnessKeysOnPanel{100, 100};
+constexpr DisplayPoint brightnessKeysOnStudio{2000, 100};
+
+class MediaKeyBrightnessTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<DisplayStore> store;
+
+    void SetUp() override {
+        auto builtIn = builtInDisplay(1);
+        builtIn.hardwareBrightness = 0.30;
+        brightnessController->levels[1] = 0.30;
+        displayManager->displays = {builtIn, externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440})};
+        preferencesStore->stored.language = QuillaneLanguage::english;
+        preferencesStore->stored.mediaKeyBrightnessEnabled = true;
+        preferencesStore->stored.mediaKeyVolumeEnabled = false;
+        makeReadyStore();
+    }
+
+    // The store with interception running. Skips when the display list never arrives: key
+    // handling acts only on the displays a refresh published.
+    void makeReadyStore() {
+        store = makeStore();
+        backgroundExecutor->runAll();
+        queue->runUntilIdle();
+        ASSERT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::ready);
+        if (store->state().displays.value().size() != 2) GTEST_SKIP() << "needs the display refresh facet";
+    }
+
+    std::optional<double> reading(DisplayID displayID) const {
+        for (const auto& display : store->state().displays.value())
+            if (display.id == displayID) return display.hardwareBrightness;
+        return std::nullopt;
+    }
+
+    void press(BrightnessKey direction, DisplayPoint where, int times = 1) {
+        cursorLocationProvider->moveTo(where);
+        for (int press = 0; press < times; ++press)
+            EXPECT_TRUE(mediaKeyInterceptor->press(direction)) << "the key is taken";
+    }
+
+    std::optional<BrightnessHotKeyFeedback> feedback() const { return store->state().brightnessHotKeyFeedback.value(); }
+};
+
+// The panel's brightness goes through the store's native brightness writes.
+class MediaKeyNativeBrightnessTest : public MediaKeyBrightnessTest {
+protected:
+    // Skips unless built-in brightness readings can be replaced (the brightness facet).
+    void SetUp() override {
+        MediaKeyBrightnessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        store->replaceDisplayHardwareBrightness(1, 0.31);
+        if (reading(1) != 0.31) GTEST_SKIP() << "needs the brightness facet";
+        store->replaceDisplayHardwareBrightness(1, 0.30);
+    }
+};
+
+// The monitor's brightness goes over DDC, once this run's probe has shown it answers.
+class MediaKeyDDCBrightnessTest : public MediaKeyBrightnessTest {
+protected:
+    // Skips unless the store can probe the monitor (the DDC facet).
+    void SetUp() override {
+        MediaKeyBrightnessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ddcController->answer(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 50, 100});
+        store->probeDDC(2);
+        backgroundExecutor->runAll();
+        queue->advance(0.1);
+        backgroundExecutor->runAll();
+        queue->runUntilIdle();
+        if (!store->state().ddcSnapshots.value().contains(2)) GTEST_SKIP() << "needs the DDC probe facet";
+    }
+
+    std::vector<std::uint16_t> brightnessWrites() const {
+        std::vector<std::uint16_t> values;
+        for (const auto& submission : ddcWriteQueue->submissions()) {
+            EXPECT_EQ(submission.request.key, (DDCWriteKey{2, DDCVCPCode::brightness}));
+            EXPECT_EQ(submission.request.kind, DDCWriteRequestKind::brightnessHotKey);
+            values.push_back(submission.request.rawValue);
+        }
+        return values;
+    }
+};
+
+TEST_F(MediaKeyDDCBrightnessTest, ABurstOfPressesBecomesOneMonitorWrite) {
+    press(BrightnessKey::up, brightnessKeysOnStudio, 3);
+    queue->runUntilIdle();
+    EXPECT_TRUE(brightnessWrites().empty()) << "the burst is gathered for 32 ms";
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{56}));
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->percentText, "56%");
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 F1/F2 presses applied · 1 monitor brightness request");
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
+}
+
+TEST_F(MediaKeyDDCBrightnessTest, PressesWaitForTheWriteInFlightAndThenGoOutAsOne) {
+    press(BrightnessKey::up, brightnessKeysOnStudio, 3);
+    queue->advance(0.032);
+    ASSERT_EQ(brightnessWrites().size(), 1u);
+
+    // The monitor is busy with that write: later presses are held, however long it takes.
+    for (int burst = 0; burst < 3; ++burst) {
+        press(BrightnessKey::up, brightnessKeysOnStudio, 2);
+        queue->advance(0.05);
+    }
+    EXPECT_EQ(brightnessWrites().size(), 1u);
+
+    ddcWriteQueue->answerApplied(0, 56, 100);
+    queue->runUntilIdle();
+    EXPECT_EQ(brightnessWrites().size(), 1u) << "32 ms after the write settled";
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    // Six more presses on top of the 56 being written.
+    EXPECT_EQ(brightnessWrites(), (std::vector<std::uint16_t>{56, 68}));
+}
+
+TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
+    ddcController->answer(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 2, 100});
+    store->probeDDC(2);
+    backgroundExecutor->runAll();
+    queue->advance(0.1);
+    press(BrightnessKey::down, brightnessKeysOnStudio);
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    ASSERT_FALSE(brightnessWrites().empty());
+    EXPECT_EQ(brightnessWrites().back(), 5);
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 1 monitor brightness request");
+}
+
+TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowTheNewLevelAtOnce) {
+    press(BrightnessKey::down, brightnessKeysOnPanel, 2);
+    queue->runUntilIdle();
+    EXPECT_EQ(reading(1), 0.30) << "nothing happens before the burst is over";
+
+    queue->advance(0.032);
+    ASSERT_TRUE(reading(1).has_value());
+    EXPECT_NEAR(*reading(1), 0.26, 1e-9);
+    queue->runUntilIdle();
+
+    const auto writes = brightnessController->writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_NEAR(writes[0].value, 0.26, 1e-9);
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
+    EXPECT_EQ(feedback()->percentText, "26%");
+    EXPECT_EQ(feedback()->detail, "Brightness decreased · 2 F1/F2 presses applied");
+    EXPECT_EQ(store->state().statusMessage.value(), feedback()->message());
+}
+
+TEST_F(MediaKeyNativeBrightnessTest, AFailedPanelWriteRestoresTheEarlierReading) {
+    brightnessController->failures.emplace(1, DisplayControlError::brightnessUnsupported());
+    press(BrightnessKey::down, brightnessKeysOnPanel, 2);
+    queue->runUntilIdle();
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    EXPECT_EQ(reading(1), 0.30);
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
+    EXPECT_FALSE(feedback()->percentText.has_value());
+}
+
+TEST_F(MediaKeyNativeBrightnessTest, AHeldKeyBecomesOneWritePerBurst) {
+    // Key repeats arrive in several main-queue turns within the 32 ms of one burst.
+    for (int turn = 0; turn < 4; ++turn) {
+        press(BrightnessKey::up, brightnessKeysOnPanel, 3);
+        queue->advance(0.005);
+    }
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    ASSERT_EQ(brightnessController->writes().size(), 1u);
+    EXPECT_NEAR(brightnessController->writes()[0].value, 0.30 + 12 * 0.02, 1e-9);
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 12 F1/F2 presses applied");
+
+    press(BrightnessKey::up, brightnessKeysOnPanel);
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    ASSERT_EQ(brightnessController->writes().size(), 2u);
+    EXPECT_NEAR(brightnessController->writes()[1].value, 0.56, 1e-9) << "the next burst builds on the new level";
+    EXPECT_EQ(feedback()->detail, "Brightness increased");
+}
+
+TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDisplaysWithOneNotice) {
+    press(BrightnessKey::up, brightnessKeysOnPanel);
+    press(BrightnessKey::down, brightnessKeysOnStudio);
+    queue->runUntilIdle();
+
+    store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->displayName, "Multiple displays");
+    EXPECT_FALSE(feedback()->displayID.has_value());
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
+    EXPECT_EQ(feedback()->detail, "F1/F2 input was skipped because emergency recovery took priority.");
+
+    queue->advance(1);
+    EXPECT_TRUE(brightnessController->writes().empty());
+    EXPECT_TRUE(ddcWriteQueue->submissions().empty());
+}
+
+TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryNamesTheOneDisplayWhoseKeysItDropped) {
+    press(BrightnessKey::up, brightnessKeysOnStudio, 2); // still queued in the router
+    store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->displayName, "Studio");
+    EXPECT_EQ(feedback()->displayID, DisplayID{2});
+    queue->runUntilIdle();
+    EXPECT_EQ(feedback()->displayName, "Studio") << "the queued delivery found nothing left";
+}
+
+TEST_F(MediaKeyBrightnessTest, SwitchingTheKeysOffDropsQueuedPressesSilently) {
+    press(BrightnessKey::up, brightnessKeysOnPanel, 3);
+    store->setMediaKeyBrightnessEnabled(false);
+    queue->advance(1);
+    EXPECT_TRUE(brightnessController->writes().empty());
+    EXPECT_FALSE(feedback().has_value());
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::disabled);
+    EXPECT_FALSE(mediaKeyInterceptor->press(BrightnessKey::up));
+}
+
+} // namespace
+} // namespace ulvo::test

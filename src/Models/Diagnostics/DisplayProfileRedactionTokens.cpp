@@ -1,6 +1,5 @@
 #include "Models/Diagnostics/DisplayProfileRedactionTokens.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -71,21 +70,6 @@ std::vector<std::string> DisplayProfileRedactionTokens::tokens(const std::vector
         appendTokens(profile, tokens);
     }
     return tokens;
-}
-
-void DisplayProfileRedactionTokens::remember(const std::vector<std::string>& tokens,
-                                             std::vector<std::string>& remembered) {
-    for (const auto& token : tokens) {
-        auto trimmed = unicode::trimmingWhitespaceAndNewlines(token);
-        if (trimmed.empty() || std::find(remembered.begin(), remembered.end(), trimmed) != remembered.end()) {
-            continue;
-        }
-        remembered.push_back(std::move(trimmed));
-        if (remembered.size() > rememberedCapacity) {
-            remembered.erase(remembered.begin(),
-                             remembered.begin() + static_cast<std::ptrdiff_t>(remembered.size() - rememberedCapacity));
-        }
-    }
 }
 
 } // namespace ulvo

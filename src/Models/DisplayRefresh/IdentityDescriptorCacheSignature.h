@@ -50,12 +50,4 @@ struct IdentityDescriptorCacheSignature {
     bool operator==(const IdentityDescriptorCacheSignature&) const = default;
 };
 
-// The identity descriptors and the signature they were built for.
-struct IdentityDescriptorCache {
-    IdentityDescriptorCacheSignature signature;
-    std::vector<DisplayIdentityDescriptor> descriptors;
-
-    bool operator==(const IdentityDescriptorCache&) const = default;
-};
-
 } // namespace ulvo

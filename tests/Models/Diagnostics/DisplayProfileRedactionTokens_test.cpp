@@ -39,22 +39,5 @@ TEST(DisplayProfileRedactionTokensTest, ABlankNameFallsBackToTheModeDescriptionA
     EXPECT_TRUE(tokens.empty());
 }
 
-TEST(DisplayProfileRedactionTokensTest, RememberKeepsTheNewestTwoHundredDistinctTokens) {
-    std::vector<std::string> remembered{"first", "second"};
-    DisplayProfileRedactionTokens::remember({" second ", "", "  ", "third", "third"}, remembered);
-    // A token already remembered keeps its place; blanks and repeats are skipped.
-    EXPECT_EQ(remembered, (std::vector<std::string>{"first", "second", "third"}));
-
-    std::vector<std::string> many;
-    for (int index = 0; index < 201; ++index) {
-        many.push_back("token-" + std::to_string(index));
-    }
-    remembered.clear();
-    DisplayProfileRedactionTokens::remember(many, remembered);
-    ASSERT_EQ(remembered.size(), 200u);
-    EXPECT_EQ(remembered.front(), "token-1");
-    EXPECT_EQ(remembered.back(), "token-200");
-}
-
 } // namespace
 } // namespace ulvo

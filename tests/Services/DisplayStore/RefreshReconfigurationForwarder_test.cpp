@@ -1,6 +1,10 @@
 #include "Services/DisplayStore/DisplayReconfigurationEventForwarder.h"
+#include "Services/DisplayStore/SystemDisplayEventObservers.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,6 +69,26 @@ TEST_F(RefreshReconfigurationForwarderTest, NothingArrivesOnceTheForwarderIsGone
     displayPlatform->checkForReconfiguration();
     queue->runUntilIdle();
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RefreshReconfigurationForwarderTest, TheProductionInstallerDeliversScreenParameterChanges) {
+    displayPlatform->activeDisplayList();
+    std::vector<DisplaySystemEvent> events;
+    const auto tokens = makeSystemDisplayEventObserverInstaller(displayPlatform, queue)(
+        [&events](DisplaySystemEvent event) { events.push_back(event); });
+    ASSERT_EQ(tokens.size(), 1u);
+
+    disconnect(3);
+    // The installer starts the platform's watcher, which may tell the change on its own thread
+    // before this thread looks; either way one call reaches the main queue. The limit only keeps
+    // a broken build from hanging.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (events.empty() && std::chrono::steady_clock::now() < giveUpAt) {
+        displayPlatform->checkForReconfiguration();
+        queue->runUntilIdle();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(events, std::vector<DisplaySystemEvent>{DisplaySystemEvent::screenParametersChanged});
 }
 
 } // namespace

@@ -270,6 +270,8 @@ private:
     void adoptSavedRecord(const QuillanePreferences& saved);
 
     // ---- Refresh (private) ----
+    // Store tests seed and read the bookkeeping of facets that are not built yet through it.
+    friend struct DisplayStoreTestAccess;
     // What a refresh phase asks of the colour-profile states.
     struct ColorProfileRefreshUpdate {
         enum class Kind { synchronize, adopt, pruneOnly };

@@ -23,6 +23,18 @@
 #include "Support/Fakes/FakeRecoveryJournalStore.h"
 #include "Support/Fakes/FakeLaunchAtLoginController.h"
 
+namespace ulvo {
+
+// ---- Refresh ----
+// Reaches the store's state and bookkeeping directly, to seed what other facets would have
+// recorded (DDC evidence, comparisons, lab observations) and to read it back.
+struct DisplayStoreTestAccess {
+    static DisplayStoreState& state(DisplayStore& store) { return store.state_; }
+    static DisplayStoreInternals& internals(DisplayStore& store) { return store.internals_; }
+};
+
+} // namespace ulvo
+
 namespace ulvo::test {
 
 // Builds a display store from fakes on virtual time. Seed `displayManager->displays` (and the

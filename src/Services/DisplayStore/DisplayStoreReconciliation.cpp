@@ -108,14 +108,16 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
         }
         publishIfChanged(state_.colorProfileStates, adopted);
         pruneDisplayStateObservationCaches();
-        const bool noProfileNoticeSinceStart =
-            internals_.externalProfileChangeSequence == internals_.externalProfileChangeSequenceAtRefreshStart;
-        for (const auto& entry : adopted) {
-            if (noProfileNoticeSinceStart && state_.displayIDsWithExternalProfileChange.value().contains(entry.first)) {
-                auto marks = state_.displayIDsWithExternalProfileChange.value();
+        // The marks of displays just read go, unless another profile notice came in while the
+        // read was under way.
+        if (internals_.externalProfileChangeSequence == internals_.externalProfileChangeSequenceAtRefreshStart) {
+            auto marks = state_.displayIDsWithExternalProfileChange.value();
+            for (const auto& entry : adopted) {
                 marks.erase(entry.first);
-                publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
             }
+            publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
+        }
+        for (const auto& entry : adopted) {
             readDisplayColorSpaceName(entry.first);
         }
         break;

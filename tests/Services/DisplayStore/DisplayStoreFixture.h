@@ -27,6 +27,18 @@
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
 
+namespace ulvo {
+
+// ---- Refresh ----
+// Reaches the store's state and bookkeeping directly, to seed what other facets would have
+// recorded (DDC evidence, comparisons, lab observations) and to read it back.
+struct DisplayStoreTestAccess {
+    static DisplayStoreState& state(DisplayStore& store) { return store.state_; }
+    static DisplayStoreInternals& internals(DisplayStore& store) { return store.internals_; }
+};
+
+} // namespace ulvo
+
 namespace ulvo::test {
 
 // Builds a display store from fakes on virtual time. Seed `displayManager->displays` (and the
@@ -91,6 +103,19 @@ protected:
         result.clock = unowned<Clock>(clock);
         result.flightRecorderClock = unowned<Clock>(clock);
         result.backgroundExecutor = backgroundExecutor;
+        // ---- Refresh ----
+        result.systemDisplayEventObserverInstaller = [this](std::function<void(DisplaySystemEvent)> handler) {
+            systemDisplayEventHandler = std::move(handler);
+            return std::vector<DisplayStoreObserverToken>{std::make_shared<int>(0)};
+        };
+        result.displayProfileChangeObserverInstaller = [this](std::function<void()> handler) {
+            profileChangeHandler = std::move(handler);
+            return std::vector<DisplayStoreObserverToken>{std::make_shared<int>(0)};
+        };
+        result.applicationActivationObserverInstaller = [this](std::function<void()> handler) {
+            applicationActivationHandler = std::move(handler);
+            return DisplayStoreObserverToken(std::make_shared<int>(0));
+        };
         // ---- Hot keys ----
         result.globalHotKeyRegistrar = globalHotKeyRegistrar;
         // ---- Media keys ----
@@ -108,6 +133,14 @@ protected:
     static DisplayStoreState& editableState(DisplayStore& store) {
         return const_cast<DisplayStoreState&>(store.state());
     }
+
+    // ---- Refresh ----
+    // The handlers the store installed: the system display events (what the platform's
+    // reconfiguration notices and wake would call), the screen-profile notices and the
+    // application activation.
+    std::function<void(DisplaySystemEvent)> systemDisplayEventHandler;
+    std::function<void()> profileChangeHandler;
+    std::function<void()> applicationActivationHandler;
 };
 
 } // namespace ulvo::test

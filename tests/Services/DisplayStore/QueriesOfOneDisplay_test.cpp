@@ -1,0 +1,148 @@
+#include <algorithm>
+
+#include "Models/DisplayFixtures.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+class QueriesOfOneDisplayTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<DisplayStore> start(std::vector<DisplaySnapshot> displays,
+                                        QuillaneLanguage language = QuillaneLanguage::korean) {
+        preferencesStore->stored.language = language;
+        displayManager->displays = std::move(displays);
+        auto store = makeStore();
+        if (!refreshCollector->pending.empty()) {
+            refreshCollector->pending.back().resolve(DisplayFullRefreshResult{displayManager->displays, {}});
+            queue->runUntilIdle();
+        }
+        return store;
+    }
+};
+
+TEST_F(QueriesOfOneDisplayTest, DisplayLabelsPreferTheAliasAndTranslateOnlyThePlatformsFallbackNames) {
+    struct LabelCase {
+        QuillaneLanguage language;
+        std::string name;
+        std::optional<std::string> alias;
+        std::string label;
+    };
+    const LabelCase cases[] = {
+        {QuillaneLanguage::korean, "Built-in Display", std::nullopt, "내장 디스플레이"},
+        {QuillaneLanguage::english, "Built-in Display", std::nullopt, "Built-in Display"},
+        {QuillaneLanguage::korean, "Display 12", std::nullopt, "디스플레이 12"},
+        {QuillaneLanguage::korean, "Display 2b", std::nullopt, "Display 2b"},
+        {QuillaneLanguage::korean, "Studio", std::string("책상 모니터"), "책상 모니터"},
+        {QuillaneLanguage::korean, "Display 3", std::string("   "), "디스플레이 3"},
+    };
+    for (const auto& labelCase : cases) {
+        auto display = externalDisplay(3, labelCase.name, 91, {0, 0, 1920, 1080}, true);
+        preferencesStore->stored.displayAliasesByKey.clear();
+        if (labelCase.alias) {
+            preferencesStore->stored.displayAliasesByKey[DisplayIdentityDescriptorBuilder::aliasKey(display)] =
+                *labelCase.alias;
+        }
+        refreshCollector->pending.clear();
+        const auto store = start({display}, labelCase.language);
+        EXPECT_EQ(store->displayLabel(3), labelCase.label) << labelCase.name;
+        EXPECT_EQ(store->displayLabel(99), "") << "an unknown number has no label";
+    }
+}
+
+TEST_F(QueriesOfOneDisplayTest, SelectedDisplayFallsBackToTheFirstAndIsAbsentWithoutDisplays) {
+    const auto store = start({builtInDisplay(1), externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440})});
+    store->setSelectedDisplayID(2);
+    EXPECT_EQ(store->selectedDisplay()->id, 2u);
+    store->setSelectedDisplayID(99);
+    EXPECT_EQ(store->selectedDisplay()->id, 1u);
+
+    refreshCollector->pending.clear();
+    const auto empty = start({});
+    EXPECT_FALSE(empty->selectedDisplay().has_value());
+}
+
+TEST_F(QueriesOfOneDisplayTest, DescriptorsAreCachedUntilTheDisplaysOrAliasesChange) {
+    const auto monitor = externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440});
+    const auto store = start({builtInDisplay(1), monitor});
+    ASSERT_EQ(store->identityDescriptors().size(), 2u);
+
+    // A cached list is returned as it is while the signature holds: mark it to see that.
+    auto& cache = DisplayStoreTestAccess::internals(*store).identityDescriptorCache;
+    ASSERT_TRUE(cache.has_value());
+    cache->descriptors[1].reason = "cached";
+    EXPECT_EQ(store->identityDescriptor(2)->reason, "cached");
+
+    // A new alias is a new signature: rebuilt.
+    auto aliases = store->state().displayAliasesByKey.value();
+    aliases[DisplayIdentityDescriptorBuilder::aliasKey(monitor)] = "Desk";
+    DisplayStoreTestAccess::state(*store).displayAliasesByKey = aliases;
+    EXPECT_EQ(store->identityDescriptor(2)->alias, std::optional<std::string>("Desk"));
+    EXPECT_NE(store->identityDescriptor(2)->reason, "cached");
+}
+
+TEST_F(QueriesOfOneDisplayTest, InputSourceLabelsUseTheMonitorsOwnNamesFirst) {
+    const auto monitor = externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440});
+    preferencesStore->stored.customDDCInputSourcesByDisplayIdentity[DisplayIdentity::of(monitor).rawValue] = {
+        CustomDDCInputSource{"console", "게임기", 17}};
+    const auto store = start({builtInDisplay(1), monitor});
+
+    EXPECT_EQ(store->inputSourceLabel(17, 2), "게임기 · 17 · 0x11");
+    EXPECT_EQ(store->inputSourceLabel(15, 2), "DisplayPort-1");
+    EXPECT_EQ(store->inputSourceLabel(17, 1), "HDMI-1") << "sources belong to one monitor";
+    EXPECT_EQ(store->customDDCInputSourceUnavailableReason(2), std::nullopt);
+    EXPECT_EQ(store->customDDCInputSourceUnavailableReason(9),
+              "디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
+
+    EXPECT_FALSE(store->customDDCInputSourceDeletionDescriptor(9, false).has_value());
+    EXPECT_EQ(store->state().statusMessage.value(), "준비됨") << "without updateStatus nothing is said";
+    EXPECT_FALSE(store->customDDCInputSourceDeletionDescriptor(9, true).has_value());
+    EXPECT_EQ(store->state().statusMessage.value(),
+              "디스플레이를 찾지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
+}
+
+TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges) {
+    const auto store = start({builtInDisplay(1), externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440})});
+    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::notRead);
+
+    DisplayColorProfileState failed;
+    failed.displayID = 2;
+    failed.message = "읽지 못함";
+    DisplayColorProfile studio;
+    studio.id = "profile-1";
+    studio.name = "Studio Calibrated";
+    studio.isCurrent = true;
+    store->refresh(RefreshIntent::explicitUserRefresh);
+    refreshCollector->pending.back().resolve(DisplayFullRefreshResult{
+        displayManager->displays, {{1, DisplayColorProfileState::available(1, std::nullopt, {studio})}, {2, failed}}});
+    queue->runUntilIdle();
+    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::read);
+    EXPECT_EQ(store->displayStateObservation(1)->currentProfileName, "Studio Calibrated");
+    // The adopted profiles' identifying texts are kept for the diagnostic report's redaction.
+    const auto& tokens = store->diagnosticPrivacyTokens();
+    EXPECT_NE(std::find(tokens.begin(), tokens.end(), "Studio Calibrated"), tokens.end());
+    EXPECT_EQ(store->displayStateObservation(2)->profileFreshness, QuillaneDisplayProfileFreshness::readFailed);
+
+    ASSERT_TRUE(profileChangeHandler);
+    profileChangeHandler();
+    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::mayNeedRecheck);
+    EXPECT_FALSE(store->displayStateObservation(9).has_value());
+}
+
+TEST_F(QueriesOfOneDisplayTest, SupportSummaryOfADisplayWithoutDDCHistory) {
+    const auto monitor = externalDisplay(2, "Display 2", 7, {1512, 0, 2560, 1440});
+    const auto store = start({builtInDisplay(1), monitor});
+
+    const auto summary = store->supportSummary(2);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->displayID, 2u);
+    EXPECT_EQ(summary->ddcReliability, DDCReliabilitySummary{}) << "probe not run, no write recorded";
+    EXPECT_EQ(summary->subtitle, "외장 디스플레이");
+    EXPECT_EQ(summary->title, "디스플레이 2");
+    ASSERT_EQ(summary->capabilities.size(), 5u);
+    EXPECT_EQ(store->supportSummary(1)->overallStatus, QuillaneSupportStatus::available);
+    EXPECT_FALSE(store->supportSummary(9).has_value());
+}
+
+} // namespace
+} // namespace ulvo::test

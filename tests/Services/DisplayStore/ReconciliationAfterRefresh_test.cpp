@@ -1,0 +1,279 @@
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/DisplayFixtures.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Support/Fakes/FakeConnectionTokenDDCController.h"
+
+namespace ulvo::test {
+namespace {
+
+DDCCapabilityCacheKey reconciliationKeyOf(const DisplaySnapshot& display) {
+    return {DisplayIdentity::of(display).rawValue, DDCCapabilityCacheKey::connectionFingerprintFor(display)};
+}
+
+class ReconciliationAfterRefreshTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<FakeEpochDDCController> epochController = std::make_shared<FakeEpochDDCController>();
+    std::shared_ptr<FakeConnectionAwareDDCController> awareController =
+        std::make_shared<FakeConnectionAwareDDCController>();
+    DisplaySnapshot panel = builtInDisplay(1);
+    DisplaySnapshot monitor = externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440});
+
+    ReconciliationAfterRefreshTest() { preferencesStore->stored.language = QuillaneLanguage::korean; }
+
+    std::shared_ptr<DisplayStore> start(std::vector<DisplaySnapshot> displays, bool connectionAware = false) {
+        displayManager->displays = std::move(displays);
+        auto deps = dependencies();
+        if (connectionAware) {
+            deps.ddcController = awareController;
+        } else {
+            deps.ddcController = epochController;
+        }
+        auto store = DisplayStore::make(deps);
+        finishFullRead();
+        return store;
+    }
+
+    // Answers the newest full read with what the platform shows now.
+    void finishFullRead() {
+        refreshCollector->pending.back().resolve(DisplayFullRefreshResult{displayManager->displays, {}});
+        queue->runUntilIdle();
+    }
+
+    void refreshWith(DisplayStore& store, std::vector<DisplaySnapshot> displays) {
+        displayManager->displays = std::move(displays);
+        store.refresh(RefreshIntent::explicitUserRefresh);
+        finishFullRead();
+    }
+
+    // What a probe of this run would have left for the display.
+    static void seedDDCEvidence(DisplayStore& store, const DisplaySnapshot& display) {
+        auto& state = DisplayStoreTestAccess::state(store);
+        auto& internals = DisplayStoreTestAccess::internals(store);
+        auto snapshots = state.ddcSnapshots.value();
+        DDCSnapshot snapshot;
+        snapshot.displayID = display.id;
+        snapshots[display.id] = snapshot;
+        state.ddcSnapshots = snapshots;
+        internals.ddcSnapshotDisplayKeys[display.id] = reconciliationKeyOf(display);
+        auto summaries = state.ddcReliabilitySummaries.value();
+        summaries[display.id] = DDCReliabilitySummary{};
+        state.ddcReliabilitySummaries = summaries;
+        internals.ddcReliabilityDisplayKeys[display.id] = reconciliationKeyOf(display);
+        internals.currentSessionDDCProbeKeysByDisplayID[display.id] = reconciliationKeyOf(display);
+    }
+
+    // A finished and a still pending write on the display, the pending one with its context.
+    static std::pair<UUID, UUID> seedWriteStatuses(DisplayStore& store, const DisplaySnapshot& display) {
+        auto& state = DisplayStoreTestAccess::state(store);
+        auto& internals = DisplayStoreTestAccess::internals(store);
+        const DDCWriteKey finishedKey{display.id, DDCVCPCode::brightness};
+        const DDCWriteKey pendingKey{display.id, DDCVCPCode::audioVolume};
+        const auto finishedID = UUID::random();
+        const auto pendingID = UUID::random();
+        auto statuses = state.ddcWriteStatuses.value();
+        statuses[finishedKey] = DDCWriteStatus{finishedID, finishedKey, DDCWriteStatusPhase::succeeded, 50, {}};
+        statuses[pendingKey] = DDCWriteStatus{pendingID, pendingKey, DDCWriteStatusPhase::pending, 20, {}};
+        state.ddcWriteStatuses = statuses;
+        internals.ddcWriteStatusDisplayKeys[finishedKey] = reconciliationKeyOf(display);
+        internals.ddcWriteStatusDisplayKeys[pendingKey] = reconciliationKeyOf(display);
+        internals.ddcWriteDisplayContextsByRequestID[pendingID] =
+            DDCWriteDisplayContext{display.id, reconciliationKeyOf(display), std::nullopt};
+        return {finishedID, pendingID};
+    }
+};
+
+TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedStateButNotThisRunsEvidence) {
+    ColorAdjustment warm;
+    warm.warmth = 0.3;
+    const auto identity = DisplayIdentity::of(monitor).rawValue;
+    preferencesStore->stored.displayAdjustments[identity] = warm;
+    preferencesStore->stored.lastSelectedDisplayIdentity = identity;
+    DDCCapabilityEntry saved;
+    saved.key = reconciliationKeyOf(monitor);
+    auto cache = DDCCapabilityCache::empty();
+    cache.entriesByDisplayIdentity[identity] = saved;
+    capabilityCacheStore->loadAnswer = DDCCapabilityCacheLoadResult{cache, false, std::nullopt};
+
+    const auto store = start({panel, monitor});
+    ASSERT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(2)) << "the saved identity";
+    seedDDCEvidence(*store, monitor);
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    internals.autoApplyTracker.appliedSignatures[displayInstanceKey(identity, 2)] = "applied";
+    // A hold-to-compare on the monitor, which was suspended before the comparison began.
+    internals.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::comparingStock, DisplayIdentity::of(monitor));
+    const auto token = UUID::random();
+    internals.temporaryNeutralComparisonTokens[token] = identity;
+    internals.temporaryNeutralComparisonSessions[identity] = TemporaryNeutralComparisonSession{
+        DisplayIdentity::of(monitor), 2, QuillaneEffectRecoveryMode::suspended, {token}};
+    const auto invalidationsBefore = epochController->invalidations;
+
+    auto reconnected = monitor;
+    reconnected.id = 5;
+    // A window shown after the reconnection: one synchronous refresh, whose status line stays.
+    displayManager->displays = {panel, reconnected};
+    store->refresh(RefreshIntent::passiveViewAppearance);
+
+    // Saved configuration and the saved selection follow the monitor to its new number.
+    EXPECT_EQ(store->colorAdjustment(5), warm);
+    EXPECT_EQ(store->state().ddcCapabilityCache.value().entriesByDisplayIdentity.at(identity), saved);
+    EXPECT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(5));
+    EXPECT_EQ(internals.preferences.lastSelectedDisplayIdentity, identity);
+    // This run's evidence named display 2 and is gone; the new number starts empty.
+    EXPECT_TRUE(store->state().ddcSnapshots.value().empty());
+    EXPECT_TRUE(store->state().ddcReliabilitySummaries.value().empty());
+    EXPECT_TRUE(internals.currentSessionDDCProbeKeysByDisplayID.empty());
+    EXPECT_TRUE(internals.autoApplyTracker.appliedSignatures.empty());
+    EXPECT_EQ(epochController->invalidations, invalidationsBefore + 1)
+        << "the vanished number's connection is reset on a controller without tokens";
+    // The comparison ended and the mode from before it came back.
+    EXPECT_TRUE(internals.temporaryNeutralComparisonSessions.empty());
+    EXPECT_TRUE(internals.temporaryNeutralComparisonTokens.empty());
+    EXPECT_EQ(store->recoverySnapshot(5)->mode, QuillaneEffectRecoveryMode::suspended);
+    EXPECT_EQ(store->state().statusMessage.value(), "비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");
+}
+
+TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeMakesANewFingerprintAndTheEvidenceIsNoLongerTrusted) {
+    const auto store = start({panel, monitor});
+    seedDDCEvidence(*store, monitor);
+    seedDDCEvidence(*store, panel);
+    const auto [finishedID, pendingID] = seedWriteStatuses(*store, monitor);
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    const auto probeID = UUID::random();
+    internals.ddcProbeRequestIDs[2] = probeID;
+    internals.ddcProbeDisplayKeysByRequestID[probeID] = reconciliationKeyOf(monitor);
+
+    auto scaled = monitor;
+    scaled.bounds.width = 1920;
+    scaled.bounds.height = 1080;
+    ASSERT_NE(reconciliationKeyOf(scaled), reconciliationKeyOf(monitor));
+    refreshWith(*store, {panel, scaled});
+
+    const auto& state = store->state();
+    EXPECT_EQ(state.ddcSnapshots.value().size(), 1u);
+    EXPECT_TRUE(state.ddcSnapshots.value().contains(1)) << "the unchanged panel keeps its evidence";
+    EXPECT_FALSE(state.ddcReliabilitySummaries.value().contains(2));
+    EXPECT_FALSE(internals.ddcProbeRequestIDs.contains(2));
+    EXPECT_TRUE(internals.invalidatedDDCProbeEvidenceRequestIDs.contains(probeID));
+    // The write in flight is marked, so its result will be dropped; every status of the display goes.
+    EXPECT_TRUE(internals.invalidatedDDCWriteEvidenceRequestIDs.contains(pendingID));
+    EXPECT_FALSE(internals.invalidatedDDCWriteEvidenceRequestIDs.contains(finishedID));
+    EXPECT_TRUE(state.ddcWriteStatuses.value().empty());
+    EXPECT_EQ(internals.hardwareConnectionKeysByDisplayID.at(2), reconciliationKeyOf(scaled));
+    EXPECT_EQ(state.selectedDisplayID.value(), std::optional<DisplayID>(1));
+}
+
+TEST_F(ReconciliationAfterRefreshTest, APendingWriteStatusSurvivesTheStalenessFilter) {
+    const auto store = start({panel, monitor});
+    const auto [finishedID, pendingID] = seedWriteStatuses(*store, monitor);
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    // The recorded key is outdated although the display did not change: only the status filter
+    // sees it (no probe, no recorded connection key for it).
+    const DDCWriteKey finishedKey{2, DDCVCPCode::brightness};
+    const DDCWriteKey pendingKey{2, DDCVCPCode::audioVolume};
+    internals.ddcWriteStatusDisplayKeys[finishedKey].connectionFingerprint = "old";
+    internals.ddcWriteStatusDisplayKeys[pendingKey].connectionFingerprint = "old";
+
+    refreshWith(*store, {panel, monitor});
+
+    const auto& statuses = store->state().ddcWriteStatuses.value();
+    EXPECT_FALSE(statuses.contains(finishedKey));
+    ASSERT_TRUE(statuses.contains(pendingKey));
+    EXPECT_EQ(statuses.at(pendingKey).requestID, pendingID);
+}
+
+TEST_F(ReconciliationAfterRefreshTest, TwoIdenticalSerialLessMonitorsKeepSeparateState) {
+    const auto left = externalDisplay(2, "Office", 0, {0, 0, 1920, 1080});
+    const auto right = externalDisplay(3, "Office", 0, {1920, 0, 1920, 1080});
+    ASSERT_EQ(DisplayIdentity::of(left).rawValue, DisplayIdentity::of(right).rawValue);
+    const auto store = start({panel, left, right});
+    seedDDCEvidence(*store, left);
+    seedDDCEvidence(*store, right);
+
+    refreshWith(*store, {panel, left, right});
+    // Each number keeps its own evidence, and each look-alike its own recovery entry.
+    EXPECT_EQ(store->state().ddcSnapshots.value().size(), 2u);
+    EXPECT_EQ(store->state().recoverySnapshots.value().size(), 3u);
+    ASSERT_TRUE(store->recoveryIdentity(2) && store->recoveryIdentity(3));
+    EXPECT_NE(store->recoveryIdentity(2)->rawValue, store->recoveryIdentity(3)->rawValue);
+    // Storing custom input sources is refused for a look-alike, deleting them is not.
+    EXPECT_EQ(
+        store->customDDCInputSourceUnavailableReason(2),
+        "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 사용자 지정 입력 소스를 저장하거나 적용하지 않습니다.");
+    EXPECT_TRUE(store->canDeleteCustomDDCInputSources(2));
+
+    // One of them unplugged: only its own evidence goes.
+    refreshWith(*store, {panel, left});
+    EXPECT_EQ(store->state().ddcSnapshots.value().size(), 1u);
+    EXPECT_TRUE(store->state().ddcSnapshots.value().contains(2));
+}
+
+TEST_F(ReconciliationAfterRefreshTest, OneOutdatedConnectionTokenInvalidatesEveryDisplayOnATokenAwareController) {
+    const auto store = start({panel, monitor}, true);
+    seedDDCEvidence(*store, panel);
+    seedDDCEvidence(*store, monitor);
+    seedWriteStatuses(*store, monitor);
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    internals.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
+                                                     {2, {20, awareController->epoch - 1}}};
+    const auto invalidationsBefore = awareController->invalidations;
+
+    store->refresh(RefreshIntent::passiveViewAppearance); // one reconciliation
+
+    EXPECT_EQ(awareController->invalidations, invalidationsBefore + 1) << "once per outdated token";
+    EXPECT_TRUE(store->state().ddcSnapshots.value().empty()) << "every known display is forgotten";
+    EXPECT_EQ(internals.hardwareConnectionTokensByDisplayID,
+              (std::map<DisplayID, DDCConnectionToken>{{1, {10, awareController->epoch - 1}}}))
+        << "only the token that was current when checked is kept";
+    // The write in flight lost its status; the finished one stays.
+    const auto& statuses = store->state().ddcWriteStatuses.value();
+    EXPECT_TRUE(statuses.contains(DDCWriteKey{2, DDCVCPCode::brightness}));
+    EXPECT_FALSE(statuses.contains(DDCWriteKey{2, DDCVCPCode::audioVolume}));
+}
+
+TEST_F(ReconciliationAfterRefreshTest, SelectionFallsBackWithoutForgettingTheSavedDisplay) {
+    preferencesStore->stored.lastSelectedDisplayIdentity = DisplayIdentity::of(monitor).rawValue;
+    const auto store = start({panel, monitor});
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    ASSERT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(2));
+
+    refreshWith(*store, {});
+    EXPECT_FALSE(store->state().selectedDisplayID.value().has_value());
+    refreshWith(*store, {panel});
+    EXPECT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(1)) << "fallback";
+    EXPECT_EQ(internals.preferences.lastSelectedDisplayIdentity, DisplayIdentity::of(monitor).rawValue);
+
+    // Back again: the fallback is a present selection and wins over the saved identity.
+    refreshWith(*store, {panel, monitor});
+    EXPECT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(1));
+}
+
+TEST_F(ReconciliationAfterRefreshTest, ASystemEventEndsLabWorkAndWarnsAboutAProfileExperiment) {
+    const auto store = start({panel, monitor});
+    auto& state = DisplayStoreTestAccess::state(*store);
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    const CancellationToken labTask;
+    internals.colorPathLabTasks[2] = labTask;
+    internals.colorPathLabRequestIDs[2] = UUID::random();
+    state.colorPathLabBusyDisplayIDs = std::set<DisplayID>{2};
+    state.colorPathLabStatuses = std::map<DisplayID, QuillaneColorPathLabStatus>{
+        {2, {QuillaneColorPathLabStatus::Scope::transferTable, QuillaneColorPathLabStatus::Kind::working, "측정 중"}}};
+    state.privateDisplayLabColorProfileSessions = std::map<DisplayID, PrivateDisplayLabColorProfileSession>{{1, {}}};
+    const auto labGeneration = internals.colorPathLabConnectionGeneration;
+
+    ASSERT_TRUE(systemDisplayEventHandler);
+    systemDisplayEventHandler(DisplaySystemEvent::wake);
+
+    EXPECT_TRUE(labTask.isCancelled());
+    EXPECT_TRUE(internals.colorPathLabRequestIDs.empty());
+    EXPECT_TRUE(store->state().colorPathLabBusyDisplayIDs.value().empty());
+    EXPECT_EQ(internals.colorPathLabConnectionGeneration, labGeneration + 1);
+    EXPECT_TRUE(store->state().privateDisplayLabColorProfileSessions.value().empty());
+    EXPECT_EQ(store->state().colorPathLabStatuses.value(),
+              (std::map<DisplayID, QuillaneColorPathLabStatus>{
+                  {1,
+                   {QuillaneColorPathLabStatus::Scope::colorProfile, QuillaneColorPathLabStatus::Kind::warning,
+                    "화면 연결이 바뀌어 실험 전 프로파일은 색상 프로파일 영역에서 직접 복원해야 합니다"}}}));
+}
+
+} // namespace
+} // namespace ulvo::test

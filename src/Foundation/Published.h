@@ -86,7 +86,8 @@ public:
         return *this;
     }
 
-    Subscription subscribe(Subscriber subscriber) {
+    // Const: subscribing reads the property, and a reader must not be able to assign.
+    Subscription subscribe(Subscriber subscriber) const {
         const auto identifier = core_->nextIdentifier++;
         auto shared = std::make_shared<Subscriber>(std::move(subscriber));
         core_->subscribers.emplace(identifier, shared);
@@ -138,7 +139,7 @@ private:
         drain();
     }
 
-    void drain() {
+    void drain() const {
         const auto core = core_;
         while (!core->undelivered.empty()) {
             const auto [value, limit] = std::move(core->undelivered.front());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <functional>
 
@@ -14,6 +15,8 @@ struct DDCWriteKey {
     DDCVCPCode code = DDCVCPCode::brightness;
 
     bool operator==(const DDCWriteKey&) const = default;
+    // By display, then by code: the order the store lists write statuses in.
+    auto operator<=>(const DDCWriteKey&) const = default;
 };
 
 } // namespace ulvo

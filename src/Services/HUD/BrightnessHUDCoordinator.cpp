@@ -5,7 +5,7 @@
 namespace ulvo {
 
 BrightnessHUDCoordinator::BrightnessHUDCoordinator(
-    Published<std::optional<BrightnessHotKeyFeedback>>& feedbackPublisher,
+    const Published<std::optional<BrightnessHotKeyFeedback>>& feedbackPublisher,
     std::shared_ptr<BrightnessHUDPresenting> presenter)
     : presenter_(std::move(presenter)) {
     feedbackSubscription_.emplace(

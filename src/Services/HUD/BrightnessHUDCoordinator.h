@@ -16,7 +16,7 @@ class BrightnessHUDCoordinator {
 public:
     // Subscribes to `feedbackPublisher` (the store's published feedback) and presents every
     // record, synchronously and in order; empty values, the initial one included, show nothing.
-    BrightnessHUDCoordinator(Published<std::optional<BrightnessHotKeyFeedback>>& feedbackPublisher,
+    BrightnessHUDCoordinator(const Published<std::optional<BrightnessHotKeyFeedback>>& feedbackPublisher,
                              std::shared_ptr<BrightnessHUDPresenting> presenter);
     BrightnessHUDCoordinator(const BrightnessHUDCoordinator&) = delete;
     BrightnessHUDCoordinator& operator=(const BrightnessHUDCoordinator&) = delete;

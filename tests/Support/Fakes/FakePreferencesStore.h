@@ -25,12 +25,15 @@ public:
     std::function<void(QuillanePreferences&)> beforeNextMutation;
     // What every load says about stored state it could not read.
     std::optional<std::string> damageNotice;
+    // What loads answer instead of the stored record: an unreadable record recovered to defaults.
+    std::optional<PreferencesLoadResult> loadAnswer;
     int loadCount = 0;
     int mutationCount = 0;
 
     PreferencesLoadResult loadResult() override {
         ++loadCount;
         logEvent(log_, "preferences.load");
+        if (loadAnswer) return *loadAnswer;
         PreferencesLoadResult result;
         result.preferences = stored;
         result.damageNotice = damageNotice;

@@ -11,8 +11,12 @@ namespace ulvo::test {
 class FakeRecoveryJournalStore final : public QuillaneRecoveryJournalStoring {
 public:
     QuillaneRecoveryJournal stored;
+    // What loads answer instead of the stored journal: a journal that had to be reset.
+    std::optional<QuillaneRecoveryJournalLoadResult> loadAnswer;
 
-    QuillaneRecoveryJournalLoadResult loadResult() override { return {stored, false, std::nullopt}; }
+    QuillaneRecoveryJournalLoadResult loadResult() override {
+        return loadAnswer ? *loadAnswer : QuillaneRecoveryJournalLoadResult{stored, false, std::nullopt};
+    }
     std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override {
         stored = journal.merging(stored);
         return stored;

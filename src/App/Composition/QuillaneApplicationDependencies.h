@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Platform/PlatformServices.h"
+
+namespace ulvo {
+
+class DisplayStore;
+class MainQueue;
+
+// How the application gets its one display store. `makeStore` runs on the main thread and
+// returns a fully constructed store; the application calls it once per run.
+struct QuillaneApplicationDependencies {
+    std::function<std::shared_ptr<DisplayStore>()> makeStore;
+
+    // The production object graph over the platform stand-ins of this process: preferences,
+    // capability-cache and journal stores in the application's user defaults; the display
+    // manager; backlight brightness; gamma; the DDC controller over the process-isolated
+    // transport (one helper process per transaction) and the store's write queue; the colour
+    // profile, dynamic-range and colour-space readers; generated profiles; hot keys, media keys,
+    // the cursor and launch at login. The platform's display reconfiguration notices advance
+    // the DDC transport's hot-plug epoch, so a transaction that a reconfiguration overtakes is
+    // refused as "connection changed".
+    static QuillaneApplicationDependencies production(std::shared_ptr<MainQueue> mainQueue,
+                                                      platform::PlatformServices services);
+};
+
+} // namespace ulvo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ulvo {
+
+// One hot key the system would not register.
+struct GlobalHotKeyRegistrationFailure {
+    std::string bindingID;
+    // The combination as the user sees it (HotKeyCombination::displayLabel).
+    std::string hotKeyLabel;
+    // The platform's status code.
+    std::int32_t statusCode = 0;
+
+    bool operator==(const GlobalHotKeyRegistrationFailure&) const = default;
+};
+
+// The result of one registration pass of one family of hot keys (work modes, emergency recovery,
+// brightness).
+struct GlobalHotKeyRegistrationSummary {
+    int requestedCount = 0;
+    int registeredCount = 0;
+    std::vector<GlobalHotKeyRegistrationFailure> failures;
+    bool isEnabled = false;
+
+    bool operator==(const GlobalHotKeyRegistrationSummary&) const = default;
+};
+
+} // namespace ulvo

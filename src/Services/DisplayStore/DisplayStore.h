@@ -1,0 +1,254 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Foundation/Date.h"
+#include "Foundation/MainQueue.h"
+#include "Foundation/PendingResult.h"
+#include "Models/ColorAdjustment.h"
+#include "Models/DDC/DDCVCPCode.h"
+#include "Models/DDC/DDCWriteRequestKind.h"
+#include "Models/DDC/DDCWriteResult.h"
+#include "Models/DisplayColorProfile.h"
+#include "Models/DisplayControlError.h"
+#include "Models/DisplayID.h"
+#include "Models/DisplayIdentity.h"
+#include "Models/DisplayModeSnapshot.h"
+#include "Models/DisplaySnapshot.h"
+#include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalEntry.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Models/Schedules/ProfileScheduleEvent.h"
+#include "Models/UUID.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/RefreshIntent.h"
+
+namespace ulvo {
+
+// Which feature asked for a native brightness write; passed along, it does not change the write.
+enum class BrightnessWriteOrigin {
+    slider,
+    mediaKey,
+    hotKey,
+    brightnessSync,
+    emergencyRecovery,
+};
+
+// The outcome of a native brightness write: the value written, or why it failed.
+struct HardwareBrightnessOutcome {
+    std::optional<double> writtenValue;
+    std::optional<DisplayControlError> error;
+};
+
+// What a DDC probe is for: the capability check of the Display page, or a brightness key that
+// needs the monitor's current brightness first.
+enum class DDCProbePurpose {
+    full,
+    mediaKeyBrightness,
+};
+
+// The application's one store: it owns the state every window shows and performs every change a
+// user asks for. Main thread only: every operation runs there, and work that can block runs on
+// collaborators' threads and comes back through the main queue, where results that a newer
+// request, a reconnection or a system event has overtaken are dropped. Operations never throw:
+// failures become the status message. Views read `state()`; they never assign to it.
+//
+// Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
+// can hold it weakly and do nothing once it is gone.
+class DisplayStore : public std::enable_shared_from_this<DisplayStore> {
+public:
+    // Builds the store and runs the construction steps: loads the saved state, starts the first
+    // refresh, installs the observers, registers hot keys and media keys and arms the schedule
+    // timer. Main thread.
+    static std::shared_ptr<DisplayStore> make(DisplayStoreDependencies dependencies);
+
+    DisplayStore(const DisplayStore&) = delete;
+    DisplayStore& operator=(const DisplayStore&) = delete;
+    // Cancels the store's tasks and removes its observers. Hot keys and the key interception end
+    // with the process.
+    ~DisplayStore();
+
+    const DisplayStoreState& state() const { return state_; }
+
+    // ---- State, saving and status ----
+    // `preferences` with every field the store holds replaced by the store's current value;
+    // `schemaVersion` and `lastSelectedDisplayIdentity` stay.
+    QuillanePreferences currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const;
+    // Merges the store's changes since the last load or save into the latest stored record,
+    // under the preferences lock. A failure becomes the status message; nothing is lost: the
+    // next save carries the change.
+    void savePreferences();
+    // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
+    // a newly selected display.
+    void setSelectedDisplayID(std::optional<DisplayID> displayID);
+    // Assigns the status line; a different text forgets the previous text's privacy tokens.
+    void assignStatusMessage(std::string text);
+    // The Korean text in the interface language.
+    void reportStatus(std::string_view korean);
+    // A status text that contains identifying strings of these colour profiles.
+    void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
+    std::optional<DisplayIdentity> identity(DisplayID displayID) const;
+    // 0...1 as a whole percentage, halves away from zero ("37%"); not a number gives "0%".
+    static std::string percentText(double value);
+    QuillaneLanguage language() const { return state_.language.value(); }
+    Date now() const;
+    const DisplayFlightRecorder& flightRecorder() const { return internals_.displayFlightRecorder; }
+    const std::vector<std::string>& diagnosticPrivacyTokens() const { return internals_.diagnosticPrivacyTokens; }
+    // Adds identifying strings to the redaction list: trimmed, blanks and duplicates skipped, the
+    // newest 200 kept.
+    void rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens);
+    bool diagnosticStatusMessageRequiresDDCValueRedaction() const {
+        return internals_.diagnosticStatusMessageRequiresDDCValueRedaction;
+    }
+
+    // ---- Refresh ----
+    // The one entry of a display refresh.
+    void refresh(RefreshIntent intent);
+    // Called by a window or the panel when it is shown.
+    void schedulePassiveViewRefresh();
+    void startProgressiveFullRefresh(RefreshIntent intent,
+                                     const std::map<DisplayID, std::string>& screenNamesByDisplayID);
+    void installSystemDisplayEventObserversIfNeeded();
+    void installApplicationActivationObserver();
+    void restoreSelectionAfterDisplayRefresh();
+    void syncRecoverySnapshotsForVisibleDisplays();
+    // Forgets what the store knows about one display's hardware.
+    void invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection);
+    void readDisplayColorSpaceName(DisplayID displayID);
+    void cancelInFlightColorPathLabRequests();
+    // The label of a display as the interface shows it (alias or name).
+    std::string displayLabel(DisplayID displayID) const;
+    // The identifying strings of colour profiles, in profile order, for redaction.
+    static std::vector<std::string> diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles);
+    void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state);
+
+    // ---- DDC ----
+    bool isDDCBusy(DisplayID displayID) const;
+    void probeDDC(DisplayID displayID);
+    // The new probe's request id, or nothing when refused.
+    std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
+    // The one DDC write entry; true when a write was submitted.
+    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID);
+    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind);
+    void setMode(const DisplayModeSnapshot& mode, DisplayID displayID);
+
+    // ---- Brightness ----
+    // The native brightness sliders' entry.
+    void setHardwareBrightness(double value, DisplayID displayID);
+    // The newest request of a display wins; an older completion is dropped.
+    void requestHardwareBrightness(double value, DisplayID displayID, BrightnessWriteOrigin origin,
+                                   std::function<void(const HardwareBrightnessOutcome&)> completion);
+    void replaceDisplayHardwareBrightness(DisplayID displayID, double brightness);
+    // True when a failed DDC brightness write was made up for by software dimming.
+    bool applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result);
+    void restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID);
+    void restoreAllSoftwareDimmingFallbacks();
+    // The displays to follow a source display, or nothing when the sync must not run.
+    std::optional<std::vector<DisplaySnapshot>> brightnessSyncTargetDisplays(DisplayID sourceDisplayID);
+    void applySynchronizedBrightness(DisplayID sourceDisplayID, double normalizedValue,
+                                     const std::vector<DisplaySnapshot>& targets);
+    double brightnessSyncCalibrationOffset(DisplayID displayID) const;
+
+    // ---- Hot keys ----
+    // Construction: the registrar's activation handler.
+    void installHotKeyHandlers();
+    void reconcileGlobalHotKeys(bool updateStatus);
+    void handleGlobalHotKey(const std::string& bindingID);
+
+    // ---- Media keys ----
+    // Construction: the routers' delivery handlers and the interceptor's key handlers.
+    void installMediaKeyHandlers();
+    // Teardown: cancels the drain and feedback tasks.
+    void cancelMediaKeyTasks();
+    void reconcileMediaKeyInterception(bool updateStatus);
+    void updateMediaKeyAdmissionSnapshot();
+    // Drops the pending and deferred key adjustments whose display key no longer matches the
+    // display now under their number.
+    void pruneMediaKeyAdjustmentsForCurrentDisplayKeys();
+    // Drops every pending key adjustment of one display and cancels its tasks.
+    void discardMediaKeyAdjustments(DisplayID displayID);
+    void scheduleMediaKeyDrain(DisplayID displayID);
+    void drainDeferredMediaKeyDDCAdjustment(DisplayID displayID, const UUID& probeRequestID);
+
+    // ---- Operations of the colour, scenes, automation and recovery facets ----
+    // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
+    // each does until its facet is built.
+    ColorAdjustment colorAdjustment(DisplayID displayID) const;
+    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID);
+    bool syncColorProfileState(DisplayID displayID);
+    void appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry);
+    void reconcileProfileScheduleTimer();
+    void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
+    void applySavedAdjustmentsIfNeeded(RefreshIntent reason);
+    void applyNeutralColorOutputForDisabledCorrection();
+    void applyAdaptiveBrightnessFromBuiltInDisplay();
+    void applySDRHDRAutoProfileSwitches();
+    void applySceneToVisibleDisplays(const DisplayScene& scene);
+    void recoverDisplaysToSafeState();
+
+    // ---- Main-thread plumbing ----
+    // Runs `handler` on the main queue with the result, if the store still exists then.
+    template <typename T>
+    void completeOnMain(const PendingResult<T>& pending, std::function<void(DisplayStore&, const T&)> handler) {
+        auto queue = dependencies_.mainQueue;
+        std::weak_ptr<DisplayStore> weak = weak_from_this();
+        pending.onResolved([queue, weak, handler = std::move(handler)](const T& value) {
+            queue->post([weak, handler, value] {
+                if (const auto store = weak.lock()) {
+                    handler(*store, value);
+                }
+            });
+        });
+    }
+    // A task that runs `work` on the store if it still exists.
+    std::function<void()> weakly(std::function<void(DisplayStore&)> work);
+    // Runs `work` on the store after `seconds` on the main queue, if the store still exists.
+    ScheduledTask postAfter(double seconds, std::function<void(DisplayStore&)> work);
+    // Appends a flight-recorder event while recording is on.
+    void recordFlightEvent(const DisplayFlightRecorderEvent& event);
+    static UUID makeRequestID() { return UUID::random(); }
+
+private:
+    explicit DisplayStore(DisplayStoreDependencies dependencies);
+    void buildOwnCollaborators();
+    void loadAndPublishSavedState();
+    void installCollaboratorHandlers();
+    void runConstructionSteps();
+    void publishPreferenceBackedProperties(const QuillanePreferences& preferences);
+    void adoptSavedRecord(const QuillanePreferences& saved);
+
+    template <typename T>
+    static void publishIfChanged(Published<T>& property, T value) {
+        if (!(property.value() == value)) {
+            property = std::move(value);
+        }
+    }
+
+    DisplayStoreDependencies dependencies_;
+    DisplayStoreState state_;
+    DisplayStoreInternals internals_;
+    // Set by the construction's loads, reported at its end.
+    struct StoreResets {
+        bool preferencesRecovered = false;
+        std::optional<std::string> preferencesMessage;
+        bool shouldPersistRecoveredPreferences = false;
+        // English, naming the damaged record and where its copy is kept.
+        std::optional<std::string> damageNotice;
+        bool capabilityCacheReset = false;
+        std::optional<std::string> capabilityCacheMessage;
+        bool journalReset = false;
+        std::optional<std::string> journalMessage;
+    } loadResets_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayID.h"
+#include "Services/DisplayStore/DisplaySystemEvent.h"
+
+namespace ulvo {
+
+class BrightnessControlling;
+class BrightnessIOExecutor;
+class Clock;
+class ColorProfileManaging;
+class CursorLocationProviding;
+class DDCCapabilityCacheStoring;
+class DDCControlling;
+class DDCWriteQueueing;
+class DisplayColorSpaceReading;
+class DisplayDynamicRangeReading;
+class DisplayManaging;
+class DisplayRefreshCollecting;
+class DisplaySnapshotBuilding;
+class Executor;
+class GammaControlling;
+class GlobalHotKeyRegistering;
+class LaunchAtLoginControlling;
+class MainQueue;
+class MediaKeyIntercepting;
+class PreferencesStoring;
+class QuillaneGeneratedAdvancedColorProfileManaging;
+class QuillanePrivateDisplayLabReporting;
+class QuillaneRecoveryJournalStoring;
+
+// Everything the display store works with, each behind its interface, fixed for the store's life.
+// The composition root fills it with the production objects; tests with fakes. Optional members
+// (the write queue, the snapshot builder, the refresh collector) are built by the store from the
+// others when left empty; every other collaborator must be set.
+struct DisplayStoreDependencies {
+    std::shared_ptr<PreferencesStoring> preferencesStore;
+    std::shared_ptr<DDCCapabilityCacheStoring> ddcCapabilityCacheStore;
+    std::shared_ptr<DisplayManaging> displayManager;
+    std::shared_ptr<BrightnessControlling> brightnessController;
+    std::shared_ptr<BrightnessIOExecutor> brightnessIOExecutor;
+    std::shared_ptr<GammaControlling> gammaController;
+    std::shared_ptr<DDCControlling> ddcController;
+    std::shared_ptr<DDCWriteQueueing> ddcWriteQueue;
+    std::shared_ptr<GlobalHotKeyRegistering> globalHotKeyRegistrar;
+    std::shared_ptr<MediaKeyIntercepting> mediaKeyInterceptor;
+    std::shared_ptr<CursorLocationProviding> cursorLocationProvider;
+    std::shared_ptr<ColorProfileManaging> colorProfileManager;
+    std::shared_ptr<DisplayDynamicRangeReading> displayDynamicRangeReader;
+    std::shared_ptr<QuillaneGeneratedAdvancedColorProfileManaging> generatedAdvancedColorProfileManager;
+    std::shared_ptr<DisplayColorSpaceReading> displayColorSpaceReader;
+    std::shared_ptr<QuillanePrivateDisplayLabReporting> privateDisplayLabReporter;
+    std::shared_ptr<DisplaySnapshotBuilding> displaySnapshotBuilder;
+    std::shared_ptr<DisplayRefreshCollecting> displayRefreshCollector;
+    std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore;
+    std::shared_ptr<LaunchAtLoginControlling> launchAtLoginController;
+
+    // Durations in seconds.
+    double launchAtLoginInitialRefreshDelay = 0.5;
+    double launchAtLoginFinalRefreshDelay = 2;
+    double ddcProbeTimeout = 8;
+    double ddcProbeSettlingTimeout = 8;
+    double mediaKeyCoalescingDelay = 0.032;
+    double ddcVCPDumpTotalTimeout = 20;
+    double ddcVCPDumpReadTimeout = 1.5;
+
+    // Main thread. Display number to the screen's name, read at every refresh.
+    std::function<std::map<DisplayID, std::string>()> screenNamesByDisplayIDProvider;
+    DisplaySystemEventObserverInstaller systemDisplayEventObserverInstaller;
+    DisplayProfileChangeObserverInstaller displayProfileChangeObserverInstaller;
+    ApplicationActivationObserverInstaller applicationActivationObserverInstaller;
+
+    // The main thread, where every store operation runs and every background result returns.
+    std::shared_ptr<MainQueue> mainQueue;
+    // The current date of probes, writes, dumps, schedules and the other timed rules.
+    std::shared_ptr<Clock> clock;
+    // Start and end times of the operations that record flight-recorder events.
+    std::shared_ptr<Clock> flightRecorderClock;
+    // Where blocking work of the store runs.
+    std::shared_ptr<Executor> backgroundExecutor;
+    // Objects the composition ties to the store's life (registrations that end when dropped).
+    std::vector<std::shared_ptr<void>> keepAlive;
+};
+
+} // namespace ulvo

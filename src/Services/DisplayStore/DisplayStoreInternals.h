@@ -1,0 +1,153 @@
+#pragma once
+
+// The display store's private bookkeeping. Only the store's own .cpp files include this header.
+// Every field lives on the main thread.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Foundation/CancellationToken.h"
+#include "Foundation/Date.h"
+#include "Foundation/MainQueue.h"
+#include "Models/ColorOutput/AdaptiveBrightnessPolicy.h"
+#include "Models/ColorOutput/AutoApplyTracker.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
+#include "Models/DDC/DDCConnectionToken.h"
+#include "Models/DDC/DDCWriteKey.h"
+#include "Models/DisplayID.h"
+#include "Models/DisplayIdentity.h"
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/FlightRecorder/DisplayFlightRecorder.h"
+#include "Models/Preferences/QuillanePreferences.h"
+#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/UUID.h"
+#include "Services/DisplayStore/DisplaySystemEvent.h"
+
+namespace ulvo {
+
+// A hold-to-compare comparison in progress on one display.
+struct TemporaryNeutralComparisonSession {
+    DisplayIdentity identity;
+    DisplayID displayID = 0;
+    // The effect mode to restore when the last token ends.
+    QuillaneEffectRecoveryMode previousMode = QuillaneEffectRecoveryMode::active;
+    std::unordered_set<UUID> tokenIDs;
+};
+
+// The identity descriptors of the current displays and the signature they were built for.
+struct DisplayIdentityDescriptorCache {
+    std::string signature;
+    std::vector<DisplayIdentityDescriptor> descriptors;
+};
+
+// Which monitor a DDC write was made for.
+struct DDCWriteDisplayContext {
+    DisplayID displayID = 0;
+    DDCCapabilityCacheKey displayKey;
+    std::optional<DDCConnectionToken> connectionToken;
+};
+
+struct DisplayStoreInternals {
+    // ---- Preferences and status ----
+    // The record as last loaded or saved.
+    QuillanePreferences preferences;
+    // The merge base of the next save: the state at the last successful load or save.
+    QuillanePreferences lastPreferenceStateSnapshot;
+    std::map<std::string, Date> profileScheduleLastFiredAtByID;
+    DisplayFlightRecorder displayFlightRecorder;
+    bool isFlightRecordingEnabled = false;
+    // Identifying strings to redact from diagnostic reports (at most 200, oldest dropped).
+    std::vector<std::string> diagnosticPrivacyTokens;
+    // Identifying strings the current status message contains.
+    std::vector<std::string> diagnosticStatusMessagePrivacyTokens;
+    // The current status message contains a DDC value.
+    bool diagnosticStatusMessageRequiresDDCValueRedaction = false;
+    // Selection changes are not saved while set.
+    bool suppressSelectionPersistence = false;
+
+    // ---- Refresh ----
+    std::int64_t externalProfileChangeSequence = 0;
+    std::int64_t externalProfileChangeSequenceAtRefreshStart = 0;
+    std::int64_t displayRefreshGeneration = 0;
+    std::optional<std::int64_t> activeFullDisplayRefreshGeneration;
+    std::optional<Date> activeFullDisplayRefreshStartedAt;
+    bool activeFullDisplayRefreshRecords = false;
+    // Cancels the collection of full snapshots of the running refresh.
+    CancellationToken fullDisplayRefreshTask;
+    ScheduledTask passiveViewRefreshTask;
+    std::optional<Date> lastPassiveViewRefreshAt;
+    ScheduledTask systemDisplayWakeRefreshTask;
+    bool hasPreinvalidatedPendingSystemDisplayRefresh = false;
+    std::vector<DisplayStoreObserverToken> systemDisplayEventObservers;
+    DisplayStoreObserverToken applicationActivationObserver;
+    std::optional<DisplayIdentityDescriptorCache> identityDescriptorCache;
+    // Identities seen at the last refresh, for the display-connected schedules.
+    std::set<std::string> lastObservedDisplayIdentityRawValues;
+    // Display key and connection token of each visible display.
+    std::map<DisplayID, DDCCapabilityCacheKey> hardwareConnectionKeysByDisplayID;
+    std::map<DisplayID, DDCConnectionToken> hardwareConnectionTokensByDisplayID;
+
+    // ---- Colour (later facets) ----
+    AdaptiveBrightnessPolicy adaptiveBrightnessPolicy;
+    AutoApplyTracker autoApplyTracker;
+    QuillaneEffectRecoveryState effectRecoveryState;
+    std::unordered_map<UUID, std::string> temporaryNeutralComparisonTokens;
+    std::map<std::string, TemporaryNeutralComparisonSession> temporaryNeutralComparisonSessions;
+    std::int64_t colorPathLabConnectionGeneration = 0;
+    std::map<DisplayID, UUID> colorPathLabRequestIDs;
+    std::map<DisplayID, CancellationToken> colorPathLabTasks;
+    std::map<DisplayID, CancellationToken> colorPathLabCancellationTokens;
+    ScheduledTask recentChangeRecoveryPromptAutoDismissTask;
+    ScheduledTask profileScheduleTimerTask;
+    ScheduledTask launchAtLoginStatusRefreshTask;
+    std::optional<bool> launchAtLoginPendingIntent;
+
+    // ---- DDC ----
+    // Evidence of this run's accepted probes.
+    std::map<DisplayID, DDCCapabilityCacheKey> currentSessionDDCProbeKeysByDisplayID;
+    std::map<DisplayID, DDCConnectionToken> currentSessionDDCConnectionTokensByDisplayID;
+    std::map<DisplayID, DDCCapabilityEntry> currentSessionDDCCapabilityEntriesByDisplayID;
+    // Which monitor each snapshot, reliability summary and write status describes.
+    std::map<DisplayID, DDCCapabilityCacheKey> ddcSnapshotDisplayKeys;
+    std::map<DisplayID, DDCConnectionToken> ddcSnapshotConnectionTokensByDisplayID;
+    std::map<DisplayID, DDCCapabilityCacheKey> ddcReliabilityDisplayKeys;
+    std::map<DDCWriteKey, DDCCapabilityCacheKey> ddcWriteStatusDisplayKeys;
+    // Probe requests.
+    std::map<DisplayID, UUID> ddcProbeRequestIDs;
+    std::unordered_map<UUID, DDCCapabilityCacheKey> ddcProbeDisplayKeysByRequestID;
+    std::unordered_map<UUID, DDCConnectionToken> ddcProbeConnectionTokensByRequestID;
+    std::unordered_set<UUID> invalidatedDDCProbeEvidenceRequestIDs;
+    std::map<DisplayID, Date> ddcProbeStartDates;
+    std::map<DisplayID, UUID> ddcProbeSettlingRequestIDs;
+    // Write requests.
+    std::unordered_map<UUID, Date> ddcWriteStartDates;
+    std::unordered_map<UUID, DDCWriteDisplayContext> ddcWriteDisplayContextsByRequestID;
+    std::unordered_set<UUID> invalidatedDDCWriteEvidenceRequestIDs;
+    std::map<DisplayID, CancellationToken> ddcWritePhysicalLeaseTasks;
+    std::map<DisplayID, UUID> ddcRecoveryBarrierRequestIDs;
+    // VCP dumps.
+    std::map<DisplayID, UUID> ddcVCPDumpRequestIDs;
+    std::map<DisplayID, UUID> ddcVCPDumpSettlingRequestIDs;
+    std::map<DisplayID, CancellationToken> ddcVCPDumpTasks;
+
+    // ---- Brightness ----
+    // The newest native brightness request per display.
+    std::map<DisplayID, UUID> latestHardwareBrightnessRequestIDs;
+    // Displays dimmed in software because a hardware brightness write failed.
+    std::set<DisplayID> softwareDimmingFallbackDisplayIDs;
+
+    // ---- Hot keys ----
+
+    // ---- Media keys ----
+    CancellationToken mediaKeyReconciliationTask;
+    std::int64_t mediaKeyReconciliationGeneration = 0;
+};
+
+} // namespace ulvo

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Foundation/Published.h"
+#include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
+#include "Models/ColorAdjustment.h"
+#include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
+#include "Models/ColorOutput/QuillaneHardwareBrightnessWriteFailure.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
+#include "Models/DDC/CustomDDCInputSource.h"
+#include "Models/DDC/DDCReliabilitySummary.h"
+#include "Models/DDC/DDCSnapshot.h"
+#include "Models/DDC/DDCWriteKey.h"
+#include "Models/DDC/DDCWriteStatus.h"
+#include "Models/DeskSetups/DisplaySetupPreset.h"
+#include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
+#include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
+#include "Models/DisplayColorProfileState.h"
+#include "Models/DisplayID.h"
+#include "Models/DisplaySnapshot.h"
+#include "Models/Groups/DisplayGroup.h"
+#include "Models/HDR/SDRHDRColorProfileAssignment.h"
+#include "Models/HotKeys/BrightnessHotKeyBinding.h"
+#include "Models/HotKeys/BrightnessHotKeyScope.h"
+#include "Models/HotKeys/GlobalHotKeyRegistrationSummary.h"
+#include "Models/HotKeys/HotKeyCombination.h"
+#include "Models/HotKeys/SceneHotKeyBinding.h"
+#include "Models/LaunchAtLogin/QuillaneLaunchAtLoginStatus.h"
+#include "Models/Layout/ProtectedDisplayLayout.h"
+#include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
+#include "Models/Preferences/QuillaneAppearance.h"
+#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryPrompt.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournal.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Models/Schedules/ProfileSchedule.h"
+#include "Models/Theme/QuillaneThemeVariant.h"
+#include "Models/UUID.h"
+#include "Services/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Services/DisplayStore/PrivateDisplayLabColorProfileSession.h"
+#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+
+namespace ulvo {
+
+// Everything the display store publishes: the one store header a view reads. Each property
+// tells its subscribers about every change (Published::subscribe is const, so a reader cannot
+// assign). Only the store assigns them, on the main thread; collections are reassigned only when
+// their content changes, so a routine refresh redraws nothing.
+struct DisplayStoreState {
+    // ---- Saved configuration (mirrors of the preferences record) ----
+    // Software colour values by adjustment key (DisplayAdjustmentKeying); the record's
+    // `displayAdjustments`.
+    Published<std::map<std::string, ColorAdjustment>> colorAdjustments;
+    Published<std::map<std::string, QuillaneAdvancedColorAdjustment>> advancedColorAdjustmentsByDisplayIdentity;
+    Published<std::vector<DisplayPreset>> customPresets;
+    Published<std::vector<DisplayScene>> customScenes;
+    Published<std::vector<DisplayGroup>> customDisplayGroups;
+    Published<std::vector<DisplaySetupPreset>> customSetupPresets;
+    Published<std::vector<ProfileSchedule>> profileSchedules;
+    Published<std::optional<ProtectedDisplayLayout>> protectedDisplayLayout;
+    // Ascending by display identity.
+    Published<std::vector<SDRHDRColorProfileAssignment>> sdrHDRColorProfileAssignments;
+    Published<std::map<std::string, std::vector<CustomDDCInputSource>>> customDDCInputSourcesByDisplayIdentity;
+    Published<bool> autoApplyEnabled;
+    Published<bool> urlPresetAutomationEnabled;
+    Published<bool> softwareColorCorrectionEnabled;
+    Published<QuillaneTextSize> textSize;
+    Published<QuillaneAppearance> appearance;
+    Published<QuillaneThemeVariant> themeVariant;
+    Published<QuillaneLanguage> language;
+    Published<std::map<std::string, std::string>> displayAliasesByKey;
+    Published<bool> brightnessSyncEnabled;
+    Published<bool> adaptiveBrightnessEnabled;
+    Published<bool> softwareDimmingFallbackEnabled;
+    Published<std::optional<std::string>> brightnessSyncGroupID;
+    Published<std::map<std::string, double>> brightnessSyncCalibrationOffsetsByDisplayIdentity;
+    Published<bool> sceneHotKeysEnabled;
+    Published<std::vector<SceneHotKeyBinding>> sceneHotKeyBindings;
+    Published<bool> emergencyRecoveryHotKeyEnabled;
+    Published<HotKeyCombination> emergencyRecoveryHotKeyCombination;
+    Published<bool> brightnessHotKeysEnabled;
+    Published<bool> mediaKeyBrightnessEnabled;
+    Published<bool> mediaKeyVolumeEnabled;
+    Published<BrightnessHotKeyScope> brightnessHotKeyScope;
+    Published<std::vector<BrightnessHotKeyBinding>> brightnessHotKeyBindings;
+
+    // ---- Runtime state ----
+    // The active displays of the last refresh.
+    Published<std::vector<DisplaySnapshot>> displays;
+    // The display the interface works on. Assigned only through DisplayStore::setSelectedDisplayID.
+    Published<std::optional<DisplayID>> selectedDisplayID;
+    Published<QuillaneLaunchAtLoginStatus> launchAtLoginStatus;
+    Published<GlobalHotKeyRegistrationSummary> sceneHotKeyRegistrationSummary;
+    Published<GlobalHotKeyRegistrationSummary> emergencyRecoveryHotKeyRegistrationSummary;
+    Published<GlobalHotKeyRegistrationSummary> brightnessHotKeyRegistrationSummary;
+    // The last brightness or volume key feedback; the brightness HUD shows every new value.
+    Published<std::optional<BrightnessHotKeyFeedback>> brightnessHotKeyFeedback;
+    Published<MediaKeyInterceptionStatus> mediaKeyInterceptionStatus{MediaKeyInterceptionStatus::disabled};
+    Published<std::map<DisplayID, DisplayColorProfileState>> colorProfileStates;
+    Published<std::vector<QuillaneGeneratedColorProfileFile>> generatedColorProfileFiles;
+    Published<std::set<DisplayID>> displayIDsWithExternalProfileChange;
+    Published<std::map<DisplayID, std::string>> displayColorSpaceNames;
+    Published<std::map<DisplayID, QuillaneColorPathLabObservation>> colorPathLabObservations;
+    Published<std::map<DisplayID, QuillaneColorPathLabStatus>> colorPathLabStatuses;
+    Published<std::set<DisplayID>> colorPathLabBusyDisplayIDs;
+    Published<std::map<DisplayID, PrivateDisplayLabColorProfileSession>> privateDisplayLabColorProfileSessions;
+    // The last probe result per display.
+    Published<std::map<DisplayID, DDCSnapshot>> ddcSnapshots;
+    Published<DDCCapabilityCache> ddcCapabilityCache;
+    Published<std::set<DisplayID>> ddcProbeBusyDisplayIDs;
+    Published<std::set<DisplayID>> ddcProbeSettlingDisplayIDs;
+    Published<std::map<DisplayID, UUID>> ddcProbePhysicalLeaseRequestIDs;
+    Published<std::map<DisplayID, UUID>> ddcWritePhysicalLeaseRequestIDs;
+    Published<std::set<DisplayID>> ddcVCPDumpBusyDisplayIDs;
+    Published<std::set<DisplayID>> ddcVCPDumpSettlingDisplayIDs;
+    Published<std::map<DisplayID, UlvoVCPDumpReport>> ddcVCPDumpReports;
+    // The latest write per display and control.
+    Published<std::map<DDCWriteKey, DDCWriteStatus>> ddcWriteStatuses;
+    Published<std::map<DisplayID, QuillaneHardwareBrightnessWriteFailure>> hardwareBrightnessWriteFailures;
+    Published<std::map<DisplayID, DDCReliabilitySummary>> ddcReliabilitySummaries;
+    // Effect mode and undo availability by recovery-identity raw value.
+    Published<std::map<std::string, QuillaneEffectRecoverySnapshot>> recoverySnapshots;
+    Published<std::optional<QuillaneRecentChangeRecoveryPrompt>> recentChangeRecoveryPrompt;
+    Published<QuillaneRecoveryJournal> recoveryJournal;
+    // The one-line status the interface shows, already in the interface language.
+    Published<std::string> statusMessage;
+};
+
+} // namespace ulvo

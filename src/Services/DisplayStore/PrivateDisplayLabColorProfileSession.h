@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "Models/Diagnostics/QuillaneColorProfileExperimentTarget.h"
+#include "Models/DisplayColorProfile.h"
+
+namespace ulvo {
+
+// A colour-profile experiment running on one display: what it started with and what a restore
+// puts back.
+struct PrivateDisplayLabColorProfileSession {
+    std::string displayInstanceKey;
+    QuillaneColorProfileExperimentTarget target;
+    DisplayColorProfile previousProfile;
+    DisplayColorProfile experimentProfile;
+
+    bool operator==(const PrivateDisplayLabColorProfileSession&) const = default;
+};
+
+} // namespace ulvo

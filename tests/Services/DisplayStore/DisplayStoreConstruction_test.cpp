@@ -1,0 +1,112 @@
+#include <string>
+
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+class DisplayStoreConstructionTest : public DisplayStoreFixture {};
+
+TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecordAndNothingSelected) {
+    preferencesStore->stored.language = QuillaneLanguage::korean;
+    const auto store = makeStore();
+
+    EXPECT_EQ(store->state().statusMessage.value(), "준비됨");
+    EXPECT_FALSE(store->state().selectedDisplayID.value().has_value());
+    EXPECT_EQ(store->state().ddcCapabilityCache.value(), DDCCapabilityCache::empty());
+    EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::disabled);
+    EXPECT_EQ(store->state().emergencyRecoveryHotKeyRegistrationSummary.value(),
+              (GlobalHotKeyRegistrationSummary{1, 0, {}, false}));
+    EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value().requestedCount,
+              static_cast<int>(preferencesStore->stored.sceneHotKeyBindings.size()));
+    // Nothing was written back: a clean load asks for no save.
+    EXPECT_EQ(preferencesStore->mutationCount, 0);
+}
+
+// Which store reset is reported, when several stores come back reset or unreadable.
+struct ResetCase {
+    const char* name;
+    bool preferencesRecovered;
+    std::optional<std::string> preferencesMessage;
+    bool cacheReset;
+    bool journalReset;
+    std::string expectedStatus;
+};
+
+class DisplayStoreResetReportTest : public DisplayStoreFixture, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(DisplayStoreResetReportTest, ReportsAtMostOneResetAndThePreferencesMessageWins) {
+    const auto& testCase = GetParam();
+    PreferencesLoadResult preferences;
+    preferences.preferences = QuillanePreferences::defaults();
+    preferences.preferences.language = QuillaneLanguage::korean;
+    preferences.recoveredFromCorruption = testCase.preferencesRecovered;
+    preferences.message = testCase.preferencesMessage;
+    preferencesStore->loadAnswer = preferences;
+    if (testCase.cacheReset) {
+        capabilityCacheStore->loadAnswer =
+            DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, std::nullopt};
+    }
+    if (testCase.journalReset) {
+        journalStore->loadAnswer = QuillaneRecoveryJournalLoadResult{{}, true, std::nullopt};
+    }
+
+    const auto store = makeStore();
+
+    EXPECT_EQ(store->state().statusMessage.value(), testCase.expectedStatus) << testCase.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayStoreResetReportTest,
+    ::testing::Values(ResetCase{"preferences message shown", true, "설정을 읽지 못해 기본값으로 시작합니다.", true,
+                                true, "설정을 읽지 못해 기본값으로 시작합니다."},
+                      ResetCase{"recovered without message", true, std::nullopt, true, false,
+                                "저장된 설정을 기본값으로 복구했습니다."},
+                      ResetCase{"cache before journal", false, std::nullopt, true, true,
+                                "저장된 모니터 기능 확인 정보를 새로 시작합니다."},
+                      ResetCase{"journal alone", false, std::nullopt, false, true, "최근 변경 기록을 새로 시작합니다."},
+                      ResetCase{"nothing reset", false, std::nullopt, false, false, "준비됨"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (auto& character : name) {
+            if (character == ' ') character = '_';
+        }
+        return name;
+    });
+
+TEST_F(DisplayStoreConstructionTest, RecoveredPreferencesAreSavedBackSanitisedWhenTheLoadAsksForIt) {
+    PreferencesLoadResult preferences;
+    preferences.preferences = QuillanePreferences::defaults();
+    preferences.recoveredFromCorruption = true;
+    preferences.shouldPersistRecoveredPreferences = true;
+    preferencesStore->loadAnswer = preferences;
+
+    const auto store = makeStore();
+
+    EXPECT_EQ(preferencesStore->mutationCount, 1);
+}
+
+TEST_F(DisplayStoreConstructionTest, AFailedReSaveAtStartIsSilent) {
+    PreferencesLoadResult preferences;
+    preferences.preferences = QuillanePreferences::defaults();
+    preferences.preferences.language = QuillaneLanguage::korean;
+    preferences.shouldPersistRecoveredPreferences = true;
+    preferencesStore->loadAnswer = preferences;
+    preferencesStore->refuseMutations = true;
+
+    const auto store = makeStore();
+
+    EXPECT_EQ(store->state().statusMessage.value(), "준비됨");
+}
+
+TEST_F(DisplayStoreConstructionTest, TheLaunchAtLoginStatusIsReadOnce) {
+    launchAtLoginController->status =
+        QuillaneLaunchAtLoginStatus::of(QuillaneLaunchAtLoginStatus::Case::requiresApproval);
+    const auto store = makeStore();
+    EXPECT_EQ(store->state().launchAtLoginStatus.value().kind, QuillaneLaunchAtLoginStatus::Case::requiresApproval);
+    EXPECT_EQ(launchAtLoginController->statusReadCount, 1);
+}
+
+} // namespace
+} // namespace ulvo::test

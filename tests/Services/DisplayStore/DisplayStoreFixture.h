@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Foundation/ManualClock.h"
+#include "Foundation/ManualMainQueue.h"
+#include "Services/Brightness/BrightnessIOExecutor.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Support/Fakes/FakeBrightnessController.h"
+#include "Support/Fakes/FakeColorProfileManager.h"
+#include "Support/Fakes/FakeDDCCapabilityCacheStore.h"
+#include "Support/Fakes/FakeDDCController.h"
+#include "Support/Fakes/FakeDDCWriteQueue.h"
+#include "Support/Fakes/FakeDisplayColorReaders.h"
+#include "Support/Fakes/FakeDisplayManager.h"
+#include "Support/Fakes/FakeDisplayRefreshCollector.h"
+#include "Support/Fakes/FakeExecutor.h"
+#include "Support/Fakes/FakeGammaController.h"
+#include "Support/Fakes/FakePreferencesStore.h"
+#include "Support/Fakes/FakeRecoveryJournalStore.h"
+#include "Support/Fakes/FakeLaunchAtLoginController.h"
+
+namespace ulvo::test {
+
+// Builds a display store from fakes on virtual time. Seed `displayManager->displays` (and the
+// other fakes) before makeStore(); drive time with `queue->advance(seconds)` and
+// `queue->runUntilIdle()`. Each facet's tests add what they need in their own section.
+class DisplayStoreFixture : public ::testing::Test {
+protected:
+    // A non-owning handle to a member, for dependencies that take shared pointers.
+    template <typename T>
+    static std::shared_ptr<T> unowned(T& object) {
+        return std::shared_ptr<T>(std::shared_ptr<T>(), &object);
+    }
+
+    ManualClock clock;
+    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>(clock);
+    std::shared_ptr<FakeExecutor> backgroundExecutor = std::make_shared<FakeExecutor>();
+    std::shared_ptr<FakePreferencesStore> preferencesStore = std::make_shared<FakePreferencesStore>();
+    std::shared_ptr<FakeDDCCapabilityCacheStore> capabilityCacheStore = std::make_shared<FakeDDCCapabilityCacheStore>();
+    std::shared_ptr<FakeRecoveryJournalStore> journalStore = std::make_shared<FakeRecoveryJournalStore>();
+    std::shared_ptr<FakeDisplayManager> displayManager = std::make_shared<FakeDisplayManager>();
+    std::shared_ptr<FakeBrightnessController> brightnessController = std::make_shared<FakeBrightnessController>();
+    // Writes run on the caller's thread, so a test needs only the main queue.
+    std::shared_ptr<BrightnessIOExecutor> brightnessIOExecutor = std::make_shared<BrightnessIOExecutor>(true);
+    std::shared_ptr<FakeGammaController> gammaController = std::make_shared<FakeGammaController>();
+    std::shared_ptr<FakeDDCController> ddcController = std::make_shared<FakeDDCController>(clock);
+    std::shared_ptr<FakeDDCWriteQueue> ddcWriteQueue = std::make_shared<FakeDDCWriteQueue>();
+    std::shared_ptr<FakeColorProfileManager> colorProfileManager = std::make_shared<FakeColorProfileManager>();
+    std::shared_ptr<FakeDisplayColorSpaceReader> colorSpaceReader = std::make_shared<FakeDisplayColorSpaceReader>();
+    std::shared_ptr<FakeDisplayDynamicRangeReader> dynamicRangeReader =
+        std::make_shared<FakeDisplayDynamicRangeReader>();
+    std::shared_ptr<FakeDisplayRefreshCollector> refreshCollector = std::make_shared<FakeDisplayRefreshCollector>();
+    std::shared_ptr<FakeLaunchAtLoginController> launchAtLoginController =
+        std::make_shared<FakeLaunchAtLoginController>();
+
+    // The dependencies makeStore() uses; a test may change them first.
+    DisplayStoreDependencies dependencies() {
+        DisplayStoreDependencies result;
+        result.preferencesStore = preferencesStore;
+        result.ddcCapabilityCacheStore = capabilityCacheStore;
+        result.displayManager = displayManager;
+        result.brightnessController = brightnessController;
+        result.brightnessIOExecutor = brightnessIOExecutor;
+        result.gammaController = gammaController;
+        result.ddcController = ddcController;
+        result.ddcWriteQueue = ddcWriteQueue;
+        result.colorProfileManager = colorProfileManager;
+        result.displayDynamicRangeReader = dynamicRangeReader;
+        result.displayColorSpaceReader = colorSpaceReader;
+        result.displayRefreshCollector = refreshCollector;
+        result.recoveryJournalStore = journalStore;
+        result.launchAtLoginController = launchAtLoginController;
+        result.screenNamesByDisplayIDProvider = [] { return std::map<DisplayID, std::string>{}; };
+        result.mainQueue = queue;
+        result.clock = unowned<Clock>(clock);
+        result.flightRecorderClock = unowned<Clock>(clock);
+        result.backgroundExecutor = backgroundExecutor;
+        // ---- Hot keys ----
+        // ---- Media keys ----
+        return result;
+    }
+
+    std::shared_ptr<DisplayStore> makeStore() { return DisplayStore::make(dependencies()); }
+};
+
+} // namespace ulvo::test

@@ -270,7 +270,8 @@ private:
     };
     std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
     std::shared_ptr<DDCConnectionAwareWriting> connectionAwareDDCController() const;
-    static DDCConnectionTokenCurrentness ddcTokenCurrentness(const std::shared_ptr<DDCConnectionAwareWriting>& controller);
+    static DDCConnectionTokenCurrentness ddcTokenCurrentness(
+        const std::shared_ptr<DDCConnectionAwareWriting>& controller);
     // The display's connection as named now, off the main thread; nothing without a
     // connection-aware controller.
     PendingResult<std::optional<DDCConnectionToken>> resolveDDCConnectionToken(

@@ -8,6 +8,9 @@
 
 #include <X11/Xlib.h>
 
+#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "Platform/PlatformServices.h"
+#include "Views/Bridge/QtMainQueue.h"
 #include "Views/MainWindowView.h"
 
 namespace {
@@ -45,6 +48,17 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (!displayIsReachable()) return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
+
+    auto platform = ulvo::platform::PlatformServices::production();
+    if (!platform.services) {
+        std::fprintf(stderr, "ulvo: %s\n", platform.error.value_or("the display services cannot be opened.").c_str());
+        return 1;
+    }
+    if (platform.fallbackNotice) std::fprintf(stderr, "ulvo: %s\n", platform.fallbackNotice->c_str());
+    // The one store of the run, on the Qt event loop.
+    const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
+    const auto store =
+        ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
     ulvo::MainWindowView window;
     window.show();
     // Start-up checks end the run as soon as the window is up.

@@ -14,7 +14,16 @@
 #include "Services/DDC/Controller/DDCController.h"
 #include "Services/DDC/Transport/QuillaneDDCTransportFactory.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Platform/Shared/DisplayReconfigurationRelay.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SystemDisplayEventObservers.h"
+#include "Services/HotKeys/SimulatedGlobalHotKeyRegistrar.h"
+#include "Services/LaunchAtLogin/SimulatedLaunchAtLoginController.h"
+#include "Services/MediaKeys/CursorLocationProviding.h"
+#include "Services/MediaKeys/SimulatedMediaKeyInterceptor.h"
+#include "Services/HotKeys/UnavailableGlobalHotKeyRegistrar.h"
+#include "Services/MediaKeys/UnavailableMediaKeyInterceptor.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
@@ -25,35 +34,43 @@ namespace ulvo {
 
 namespace {
 
-// Keeps a reconfiguration callback registered for as long as the store holds the token.
+// Relays the platform's reconfiguration notices to the DDC transport for as long as the store
+// holds the token: every reconfiguration advances the hot-plug epoch, so a monitor transaction it
+// overtakes is refused as "connection changed" instead of being taken for the new arrangement.
 std::shared_ptr<void> forwardReconfigurationsToTransport(const std::shared_ptr<platform::DisplayPlatform>& displays,
                                                          const std::shared_ptr<DDCTransporting>& transport) {
     std::weak_ptr<DDCTransporting> weakTransport = transport;
-    const auto registration =
-        displays->registerReconfigurationCallback([weakTransport](DisplayID, platform::DisplayChangeFlags flags) {
-            // Every reconfiguration begins with a begin notice for each display it touches: one
-            // advance per touched display is enough, and an advance is cheap.
+    return std::make_shared<platform::DisplayReconfigurationRelay>(
+        displays,
+        [weakTransport](DisplayID, platform::DisplayChangeFlags flags) {
+            // Each reconfiguration opens with a begin notice per display it touches.
             if ((flags & platform::DisplayChange::beginConfiguration) == 0) {
                 return;
             }
             if (const auto transport = weakTransport.lock()) {
                 transport->advanceHotplugEpoch();
             }
-        });
-    if (registration.error != 0) {
-        return nullptr;
-    }
-    std::weak_ptr<platform::DisplayPlatform> weakDisplays = displays;
-    const auto token = registration.token;
-    return std::shared_ptr<void>(nullptr, [weakDisplays, token](void*) {
-        if (const auto displays = weakDisplays.lock()) {
-            displays->removeReconfigurationCallback(token);
-        }
-    });
+        },
+        platform::DisplayReconfigurationRelay::WatcherUse::shared);
 }
 
-// Hot keys, media keys, the cursor and launch at login.
-void addKeyAndLoginCollaborators(DisplayStoreDependencies&, const platform::PlatformServices&) {}
+// Hot keys and media keys: on the simulated world its stand-ins, whose presses `ulvo-sim`
+// drives; on the desktop, until its own registrar and key interception exist, stand-ins that say
+// they are unavailable. The cursor is the platform's. Launch at login: an in-memory login item.
+void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const platform::PlatformServices& services,
+                                 const std::shared_ptr<MainQueue>& mainQueue) {
+    if (services.backend == platform::PlatformBackend::simulated) {
+        dependencies.globalHotKeyRegistrar =
+            std::make_shared<SimulatedGlobalHotKeyRegistrar>(platform::sim::SimulatedWorldFile(), mainQueue);
+        dependencies.mediaKeyInterceptor =
+            std::make_shared<SimulatedMediaKeyInterceptor>(platform::sim::SimulatedWorldFile());
+    } else {
+        dependencies.globalHotKeyRegistrar = std::make_shared<UnavailableGlobalHotKeyRegistrar>();
+        dependencies.mediaKeyInterceptor = std::make_shared<UnavailableMediaKeyInterceptor>();
+    }
+    dependencies.cursorLocationProvider = std::make_shared<DisplayPlatformCursorLocationProvider>(services.displays);
+    dependencies.launchAtLoginController = std::make_shared<SimulatedLaunchAtLoginController>();
+}
 
 } // namespace
 
@@ -84,7 +101,9 @@ DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDepende
     dependencies.displayColorSpaceReader = std::make_shared<DisplayPlatformColorSpaceReader>(services.displays);
     dependencies.privateDisplayLabReporter = std::make_shared<QuillanePrivateDisplayLabReporter>(
         QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(services.displays));
-    addKeyAndLoginCollaborators(dependencies, services);
+    addKeyAndLoginCollaborators(dependencies, services, mainQueue);
+    dependencies.systemDisplayEventObserverInstaller =
+        makeSystemDisplayEventObserverInstaller(services.displays, mainQueue);
     dependencies.screenNamesByDisplayIDProvider = [displayManager] { return displayManager->screenNamesByDisplayID(); };
     dependencies.mainQueue = std::move(mainQueue);
     dependencies.clock = clock;

@@ -13,8 +13,8 @@ DDCCapabilityCacheKey reconciliationKeyOf(const DisplaySnapshot& display) {
 class ReconciliationAfterRefreshTest : public DisplayStoreFixture {
 protected:
     std::shared_ptr<FakeEpochDDCController> epochController = std::make_shared<FakeEpochDDCController>();
-    std::shared_ptr<FakeConnectionAwareDDCController> awareController =
-        std::make_shared<FakeConnectionAwareDDCController>();
+    std::shared_ptr<FakeEpochConnectionAwareDDCController> awareController =
+        std::make_shared<FakeEpochConnectionAwareDDCController>();
     DisplaySnapshot panel = builtInDisplay(1);
     DisplaySnapshot monitor = externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440});
 

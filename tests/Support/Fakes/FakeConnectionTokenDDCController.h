@@ -29,7 +29,7 @@ public:
 
 // The same controller pinning writes to connection tokens, as the production controller does: a
 // token is current while its epoch is not 0 and equals `epoch`.
-class FakeConnectionAwareDDCController final : public FakeEpochDDCController, public DDCConnectionAwareWriting {
+class FakeEpochConnectionAwareDDCController final : public FakeEpochDDCController, public DDCConnectionAwareWriting {
 public:
     using FakeEpochDDCController::write;
     PendingResult<DDCControlResult> write(DisplayID, const DDCConnectionToken&, DDCVCPCode, std::uint16_t,

@@ -193,7 +193,7 @@ TEST_F(MediaKeyNativeBrightnessTest, AHeldKeyBecomesOneWritePerBurst) {
     EXPECT_EQ(feedback()->detail, "Brightness increased");
 }
 
-TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDisplaysWithOneNotice) {
+TEST_F(MediaKeyNativeBrightnessTest, EmergencyRecoveryDropsPressesOfSeveralDisplaysWithOneNotice) {
     press(BrightnessKey::up, brightnessKeysOnPanel);
     press(BrightnessKey::down, brightnessKeysOnStudio);
     queue->runUntilIdle();
@@ -221,10 +221,10 @@ TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryNamesTheOneDisplayWhoseKeysItDro
 }
 
 TEST_F(MediaKeyBrightnessTest, SwitchingTheKeysOffDropsQueuedPressesSilently) {
-    press(BrightnessKey::up, brightnessKeysOnPanel, 3);
+    press(BrightnessKey::up, brightnessKeysOnStudio, 3);
     store->setMediaKeyBrightnessEnabled(false);
     queue->advance(1);
-    EXPECT_TRUE(brightnessController->writes().empty());
+    EXPECT_TRUE(ddcWriteQueue->submissions().empty());
     EXPECT_FALSE(feedback().has_value());
     EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::disabled);
     EXPECT_FALSE(mediaKeyInterceptor->press(BrightnessKey::up));

@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
 #include "Foundation/MainQueue.h"
 #include "Foundation/PendingResult.h"
@@ -16,7 +18,9 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/DDC/DDCWriteResult.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DisplayColorProfile.h"
+#include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
@@ -31,6 +35,7 @@
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/Displays/DisplayFullRefreshResult.h"
 #include "Services/DisplayStore/RefreshIntent.h"
 // ---- Media keys ----
 #include <set>
@@ -40,6 +45,12 @@
 #include "Models/MediaKeys/VolumeMediaKeyAction.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 #include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
+#include "Services/DisplayStore/DisplaySystemEvent.h"
+#include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
+#include "Models/DDC/CustomDDCInputSource.h"
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/Support/QuillaneDisplayStateObservation.h"
+#include "Models/Support/QuillaneDisplaySupportSummary.h"
 
 namespace ulvo {
 
@@ -122,23 +133,54 @@ public:
     // ---- Refresh ----
     // The one entry of a display refresh.
     void refresh(RefreshIntent intent);
-    // Called by a window or the panel when it is shown.
+    // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
+    // after the request, and none while a full read is under way.
     void schedulePassiveViewRefresh();
+    // A system display event: the known hardware state is forgotten at once and the displays are
+    // read again 0.65 s after the last event of a burst.
+    void scheduleSystemDisplayRefresh(DisplaySystemEvent event);
     void startProgressiveFullRefresh(RefreshIntent intent,
                                      const std::map<DisplayID, std::string>& screenNamesByDisplayID);
     void installSystemDisplayEventObserversIfNeeded();
     void installApplicationActivationObserver();
+    // A screen-profile notice: every visible display's profile state may be stale.
+    void markExternalDisplayProfileChange();
+    void invalidateKnownDisplayHardwareStateForSystemEvent();
     void restoreSelectionAfterDisplayRefresh();
     void syncRecoverySnapshotsForVisibleDisplays();
     // Forgets what the store knows about one display's hardware.
     void invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection);
     void readDisplayColorSpaceName(DisplayID displayID);
     void cancelInFlightColorPathLabRequests();
-    // The label of a display as the interface shows it (alias or name).
+    // The label of a display as the interface shows it (alias or name); empty for an unknown number.
     std::string displayLabel(DisplayID displayID) const;
+    std::string displayLabel(const DisplaySnapshot& display) const;
     // The identifying strings of colour profiles, in profile order, for redaction.
     static std::vector<std::string> diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles);
     void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state);
+    // The effect-recovery identity of a display among the visible displays (its colour-adjustment
+    // storage key as raw value).
+    DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
+
+    // ---- Queries ----
+    // The selected display, else the first one.
+    std::optional<DisplaySnapshot> selectedDisplay() const;
+    // Rebuilt only when the displays or the aliases changed.
+    std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
+    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const;
+    std::vector<CustomDDCInputSource> customDDCInputSources(DisplayID displayID) const;
+    std::string inputSourceLabel(std::uint16_t inputValue, DisplayID displayID) const;
+    // Why custom input sources may not be stored for the display, or nothing when they may.
+    std::optional<std::string> customDDCInputSourceUnavailableReason(DisplayID displayID) const;
+    std::optional<DisplayIdentityDescriptor> customDDCInputSourceDeletionDescriptor(DisplayID displayID,
+                                                                                    bool updateStatus);
+    bool canDeleteCustomDDCInputSources(DisplayID displayID);
+    std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
+    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const;
+    std::optional<DisplayColorProfileState> colorProfileState(DisplayID displayID) const;
+    std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const;
+    std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const;
+    std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const;
 
     // ---- DDC ----
     bool isDDCBusy(DisplayID displayID) const;
@@ -282,6 +324,42 @@ private:
     void runConstructionSteps();
     void publishPreferenceBackedProperties(const QuillanePreferences& preferences);
     void adoptSavedRecord(const QuillanePreferences& saved);
+
+    // ---- Refresh (private) ----
+    // What a refresh phase asks of the colour-profile states.
+    struct ColorProfileRefreshUpdate {
+        enum class Kind { synchronize, adopt, pruneOnly };
+        Kind kind = Kind::pruneOnly;
+        RefreshIntent intent = RefreshIntent::passiveViewAppearance;
+        std::map<DisplayID, DisplayColorProfileState> states;
+
+        static ColorProfileRefreshUpdate synchronize(RefreshIntent intent) { return {Kind::synchronize, intent, {}}; }
+        static ColorProfileRefreshUpdate adopt(std::map<DisplayID, DisplayColorProfileState> states) {
+            return {Kind::adopt, RefreshIntent::passiveViewAppearance, std::move(states)};
+        }
+        static ColorProfileRefreshUpdate pruneOnly() { return {}; }
+    };
+    void scheduleFullDisplayRefresh(std::int64_t generation, RefreshIntent intent,
+                                    const std::map<DisplayID, std::string>& screenNamesByDisplayID);
+    void completeFullDisplayRefresh(std::int64_t generation, RefreshIntent intent, Date fullPhaseStartedAt,
+                                    const CancellationToken& cancellation, const DisplayFullRefreshResult& result);
+    void finalizeProgressiveFullRefresh(std::int64_t generation, DisplayFlightRecorderOutcome outcome,
+                                        std::int64_t count, Date startedAt);
+    void invalidatePendingFullDisplayRefresh();
+    bool handleNoDisplaysAfterRefresh();
+    void runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent);
+    void reconcileDisplayRefreshState(const ColorProfileRefreshUpdate& profileUpdate);
+    void pruneDDCSessionEvidenceForVisibleDisplays();
+    // Advances the DDC hot-plug epoch and drops the display's cached backlight service.
+    void resetPhysicalDisplayConnection(DisplayID displayID);
+    void reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys);
+    void syncColorProfileStatesForVisibleDisplays(RefreshIntent intent);
+    void pruneColorProfileStatesForVisibleDisplays();
+    void pruneDisplayStateObservationCaches();
+    std::map<DisplayID, DDCCapabilityCacheKey> currentHardwareKeysByDisplayID() const;
+    const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
+    // The display's name, with the platform's fallback names in Korean in Korean mode.
+    std::string localizedDisplayName(const DisplaySnapshot& display) const;
 
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {

@@ -24,6 +24,7 @@
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
+#include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
 #include "Models/FlightRecorder/DisplayFlightRecorder.h"
 #include "Models/Preferences/QuillanePreferences.h"
 #include "Models/QuillaneEffectRecoveryState.h"
@@ -54,7 +55,7 @@ struct TemporaryNeutralComparisonSession {
 
 // The identity descriptors of the current displays and the signature they were built for.
 struct DisplayIdentityDescriptorCache {
-    std::string signature;
+    IdentityDescriptorCacheSignature signature;
     std::vector<DisplayIdentityDescriptor> descriptors;
 };
 
@@ -92,13 +93,18 @@ struct DisplayStoreInternals {
     bool activeFullDisplayRefreshRecords = false;
     // Cancels the collection of full snapshots of the running refresh.
     CancellationToken fullDisplayRefreshTask;
+    // A full collection is under way (its token is the one above).
+    bool fullDisplayRefreshPending = false;
     ScheduledTask passiveViewRefreshTask;
+    // A view-appearance refresh is waiting for its delay.
+    bool passiveViewRefreshPending = false;
     std::optional<Date> lastPassiveViewRefreshAt;
     ScheduledTask systemDisplayWakeRefreshTask;
     bool hasPreinvalidatedPendingSystemDisplayRefresh = false;
     std::vector<DisplayStoreObserverToken> systemDisplayEventObservers;
     DisplayStoreObserverToken applicationActivationObserver;
-    std::optional<DisplayIdentityDescriptorCache> identityDescriptorCache;
+    // Rebuilt by the queries on demand, also from const ones: a cache, not state.
+    mutable std::optional<DisplayIdentityDescriptorCache> identityDescriptorCache;
     // Identities seen at the last refresh, for the display-connected schedules.
     std::set<std::string> lastObservedDisplayIdentityRawValues;
     // Display key and connection token of each visible display.

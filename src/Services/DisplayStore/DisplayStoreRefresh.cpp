@@ -1,24 +1,313 @@
-// Placeholder definitions until the refresh facet is built.
+// The display refresh: the four intents, the two-phase progressive refresh with its generation,
+// the debounced view-appearance and system-event refreshes, the observers that drive them and the
+// output handling after a refresh.
+
+#include <set>
+#include <string>
+
+#include "Models/DisplayIdentity.h"
+#include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Foundation/Clock.h"
+#include "Services/ColorOutput/DisplayColorSpaceReading.h"
+#include "Services/Displays/DisplayRefreshCollecting.h"
+#include "Services/Displays/DisplaySnapshotBuilding.h"
+#include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
 
-void DisplayStore::refresh(RefreshIntent) {}
-void DisplayStore::schedulePassiveViewRefresh() {}
-void DisplayStore::startProgressiveFullRefresh(RefreshIntent, const std::map<DisplayID, std::string>&) {}
-void DisplayStore::installSystemDisplayEventObserversIfNeeded() {}
-void DisplayStore::installApplicationActivationObserver() {}
-void DisplayStore::restoreSelectionAfterDisplayRefresh() {}
-void DisplayStore::syncRecoverySnapshotsForVisibleDisplays() {}
-void DisplayStore::invalidateDisplayScopedHardwareState(DisplayID, bool) {}
-void DisplayStore::readDisplayColorSpaceName(DisplayID) {}
-void DisplayStore::cancelInFlightColorPathLabRequests() {}
-std::string DisplayStore::displayLabel(DisplayID) const {
-    return {};
+void DisplayStore::refresh(RefreshIntent intent) {
+    if (intent == RefreshIntent::systemDisplayWake) {
+        if (internals_.hasPreinvalidatedPendingSystemDisplayRefresh) {
+            internals_.hasPreinvalidatedPendingSystemDisplayRefresh = false;
+        } else {
+            invalidateKnownDisplayHardwareStateForSystemEvent();
+        }
+    }
+    const auto screenNames = dependencies_.screenNamesByDisplayIDProvider();
+    if (intent != RefreshIntent::passiveViewAppearance) {
+        startProgressiveFullRefresh(intent, screenNames);
+        return;
+    }
+
+    // A view was shown: one synchronous refresh that reads brightness but reuses the mode lists.
+    const Date startedAt = dependencies_.flightRecorderClock->now();
+    invalidatePendingFullDisplayRefresh();
+    publishIfChanged(state_.displays, dependencies_.displaySnapshotBuilder->passiveDisplaySnapshots(
+                                          state_.displays.value(), screenNames));
+    updateMediaKeyAdmissionSnapshot();
+    reconcileDisplayRefreshState(ColorProfileRefreshUpdate::synchronize(RefreshIntent::passiveViewAppearance));
+    const bool noDisplays = handleNoDisplaysAfterRefresh();
+    runPostRefreshOutputHandlingIfNeeded(RefreshIntent::passiveViewAppearance);
+    recordFlightEvent(DisplayRefreshRules::flightEvent(DisplayFlightRecorderRefreshPhase::passive,
+                                                       noDisplays ? DisplayFlightRecorderOutcome::noDisplays
+                                                                  : DisplayFlightRecorderOutcome::succeeded,
+                                                       static_cast<std::int64_t>(state_.displays.value().size()),
+                                                       startedAt, dependencies_.flightRecorderClock->now()));
 }
-std::vector<std::string> DisplayStore::diagnosticRedactionTokens(const std::vector<DisplayColorProfile>&) {
-    return {};
+
+void DisplayStore::startProgressiveFullRefresh(RefreshIntent intent,
+                                               const std::map<DisplayID, std::string>& screenNamesByDisplayID) {
+    internals_.externalProfileChangeSequenceAtRefreshStart = internals_.externalProfileChangeSequence;
+    const Date startedAt = dependencies_.flightRecorderClock->now();
+    invalidatePendingFullDisplayRefresh();
+
+    const std::int64_t generation = internals_.displayRefreshGeneration;
+    internals_.activeFullDisplayRefreshGeneration = generation;
+    internals_.activeFullDisplayRefreshStartedAt = startedAt;
+    internals_.activeFullDisplayRefreshRecords = internals_.isFlightRecordingEnabled;
+
+    publishIfChanged(state_.displays, dependencies_.displaySnapshotBuilder->lightweightDisplaySnapshots(
+                                          state_.displays.value(), screenNamesByDisplayID));
+    updateMediaKeyAdmissionSnapshot();
+    reconcileDisplayRefreshState(ColorProfileRefreshUpdate::pruneOnly());
+    const bool noDisplays = handleNoDisplaysAfterRefresh();
+    const auto count = static_cast<std::int64_t>(state_.displays.value().size());
+
+    recordFlightEvent(DisplayRefreshRules::flightEvent(DisplayFlightRecorderRefreshPhase::lightweight,
+                                                       noDisplays ? DisplayFlightRecorderOutcome::noDisplays
+                                                                  : DisplayFlightRecorderOutcome::succeeded,
+                                                       count, startedAt, dependencies_.flightRecorderClock->now()));
+
+    if (noDisplays) {
+        finalizeProgressiveFullRefresh(generation, DisplayFlightRecorderOutcome::noDisplays, count, startedAt);
+        return;
+    }
+    if (intent == RefreshIntent::explicitUserRefresh) {
+        reportStatus("화면 정보 새로 읽는 중…");
+    } else if (intent == RefreshIntent::systemDisplayWake) {
+        // Colour and profiles go back on at once after a wake; the full read follows.
+        runPostRefreshOutputHandlingIfNeeded(RefreshIntent::systemDisplayWake);
+    }
+    scheduleFullDisplayRefresh(generation, intent, screenNamesByDisplayID);
 }
-void DisplayStore::rememberDiagnosticPrivacyTokens(const DisplayColorProfileState&) {}
+
+void DisplayStore::scheduleFullDisplayRefresh(std::int64_t generation, RefreshIntent intent,
+                                              const std::map<DisplayID, std::string>& screenNamesByDisplayID) {
+    const Date fullPhaseStartedAt = dependencies_.flightRecorderClock->now();
+    const CancellationToken cancellation;
+    internals_.fullDisplayRefreshTask = cancellation;
+    internals_.fullDisplayRefreshPending = true;
+    auto pending = dependencies_.displayRefreshCollector->collectFullRefresh(screenNamesByDisplayID);
+    completeOnMain<DisplayFullRefreshResult>(
+        std::move(pending), [generation, intent, fullPhaseStartedAt,
+                             cancellation](DisplayStore& store, const DisplayFullRefreshResult& result) {
+            store.completeFullDisplayRefresh(generation, intent, fullPhaseStartedAt, cancellation, result);
+        });
+}
+
+void DisplayStore::completeFullDisplayRefresh(std::int64_t generation, RefreshIntent intent, Date fullPhaseStartedAt,
+                                              const CancellationToken& cancellation,
+                                              const DisplayFullRefreshResult& result) {
+    if (cancellation.isCancelled()) {
+        finalizeProgressiveFullRefresh(generation, DisplayFlightRecorderOutcome::cancelled,
+                                       static_cast<std::int64_t>(state_.displays.value().size()), fullPhaseStartedAt);
+        return;
+    }
+    if (internals_.displayRefreshGeneration != generation) {
+        // A newer refresh has started and already closed this one; nothing collected here is used.
+        finalizeProgressiveFullRefresh(generation, DisplayFlightRecorderOutcome::cancelled,
+                                       static_cast<std::int64_t>(result.displays.size()), fullPhaseStartedAt);
+        return;
+    }
+    internals_.fullDisplayRefreshPending = false;
+    publishIfChanged(state_.displays, result.displays);
+    updateMediaKeyAdmissionSnapshot();
+    reconcileDisplayRefreshState(ColorProfileRefreshUpdate::adopt(result.colorProfileStates));
+    const bool noDisplays = handleNoDisplaysAfterRefresh();
+    finalizeProgressiveFullRefresh(
+        generation, noDisplays ? DisplayFlightRecorderOutcome::noDisplays : DisplayFlightRecorderOutcome::succeeded,
+        static_cast<std::int64_t>(state_.displays.value().size()), fullPhaseStartedAt);
+    if (!noDisplays) {
+        runPostRefreshOutputHandlingIfNeeded(intent);
+    }
+}
+
+void DisplayStore::finalizeProgressiveFullRefresh(std::int64_t generation, DisplayFlightRecorderOutcome outcome,
+                                                  std::int64_t count, Date startedAt) {
+    if (internals_.activeFullDisplayRefreshGeneration != generation) {
+        return;
+    }
+    const bool records = internals_.activeFullDisplayRefreshRecords;
+    internals_.activeFullDisplayRefreshGeneration.reset();
+    internals_.activeFullDisplayRefreshStartedAt.reset();
+    internals_.activeFullDisplayRefreshRecords = false;
+    if (records) {
+        recordFlightEvent(DisplayRefreshRules::flightEvent(DisplayFlightRecorderRefreshPhase::full, outcome, count,
+                                                           startedAt, dependencies_.flightRecorderClock->now()));
+    }
+}
+
+void DisplayStore::invalidatePendingFullDisplayRefresh() {
+    if (internals_.activeFullDisplayRefreshGeneration && internals_.activeFullDisplayRefreshStartedAt) {
+        finalizeProgressiveFullRefresh(
+            *internals_.activeFullDisplayRefreshGeneration, DisplayFlightRecorderOutcome::cancelled,
+            static_cast<std::int64_t>(state_.displays.value().size()), *internals_.activeFullDisplayRefreshStartedAt);
+    }
+    internals_.displayRefreshGeneration += 1;
+    internals_.fullDisplayRefreshTask.cancel();
+    internals_.fullDisplayRefreshPending = false;
+}
+
+bool DisplayStore::handleNoDisplaysAfterRefresh() {
+    if (!state_.displays.value().empty()) {
+        return false;
+    }
+    publishIfChanged(state_.colorProfileStates, {});
+    reportStatus("활성 디스플레이 없음");
+    return true;
+}
+
+void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
+    if (intent == RefreshIntent::passiveViewAppearance) {
+        return;
+    }
+    if (state_.softwareColorCorrectionEnabled.value()) {
+        if (state_.autoApplyEnabled.value()) {
+            applySavedAdjustmentsIfNeeded(intent);
+        }
+    } else {
+        applyNeutralColorOutputForDisabledCorrection();
+    }
+    if (state_.adaptiveBrightnessEnabled.value()) {
+        applyAdaptiveBrightnessFromBuiltInDisplay();
+    }
+    applySDRHDRAutoProfileSwitches();
+
+    std::set<std::string> current;
+    for (const auto& display : state_.displays.value()) {
+        current.insert(DisplayIdentity::of(display).rawValue);
+    }
+    auto newlySeen = DisplayRefreshRules::newlySeenIdentities(current, internals_.lastObservedDisplayIdentityRawValues);
+    internals_.lastObservedDisplayIdentityRawValues = std::move(current);
+    if (!newlySeen.empty()) {
+        evaluateProfileSchedules(ProfileScheduleEvent{ProfileScheduleDisplaysConnected{std::move(newlySeen)}},
+                                 std::nullopt);
+    }
+}
+
+void DisplayStore::schedulePassiveViewRefresh() {
+    if (!DisplayRefreshRules::passiveViewRefreshIsDue(internals_.lastPassiveViewRefreshAt, now())) {
+        return;
+    }
+    if (internals_.passiveViewRefreshPending) {
+        return;
+    }
+    internals_.passiveViewRefreshPending = true;
+    internals_.passiveViewRefreshTask =
+        postAfter(DisplayRefreshRules::passiveViewRefreshDelay, [](DisplayStore& store) {
+            store.internals_.passiveViewRefreshPending = false;
+            if (store.internals_.fullDisplayRefreshPending) {
+                // A full read is under way; this request ends without moving the gate.
+                return;
+            }
+            store.internals_.lastPassiveViewRefreshAt = store.now();
+            store.refresh(RefreshIntent::passiveViewAppearance);
+        });
+}
+
+void DisplayStore::scheduleSystemDisplayRefresh(DisplaySystemEvent event) {
+    internals_.systemDisplayWakeRefreshTask.cancel();
+    invalidateKnownDisplayHardwareStateForSystemEvent();
+    if (event == DisplaySystemEvent::wake) {
+        evaluateProfileSchedules(ProfileScheduleEvent{ProfileScheduleWake{}}, std::nullopt);
+    }
+    internals_.hasPreinvalidatedPendingSystemDisplayRefresh = true;
+    // Every event restarts the delay, so a burst is read once, after its last event.
+    internals_.systemDisplayWakeRefreshTask =
+        postAfter(DisplayRefreshRules::systemDisplayRefreshDelay,
+                  [](DisplayStore& store) { store.refresh(RefreshIntent::systemDisplayWake); });
+}
+
+void DisplayStore::invalidateKnownDisplayHardwareStateForSystemEvent() {
+    // Both generations move first, so lab work in flight is stale before anything else changes.
+    internals_.colorPathLabConnectionGeneration += 1;
+    dependencies_.gammaController->invalidatePendingOperations();
+    cancelInFlightColorPathLabRequests();
+    publishIfChanged(state_.colorPathLabObservations, {});
+    publishIfChanged(state_.colorPathLabStatuses, {});
+
+    if (!state_.privateDisplayLabColorProfileSessions.value().empty()) {
+        auto statuses = state_.colorPathLabStatuses.value();
+        for (const auto& entry : state_.privateDisplayLabColorProfileSessions.value()) {
+            statuses[entry.first] = QuillaneColorPathLabStatus{
+                QuillaneColorPathLabStatus::Scope::colorProfile, QuillaneColorPathLabStatus::Kind::warning,
+                "화면 연결이 바뀌어 실험 전 프로파일은 색상 프로파일 영역에서 직접 복원해야 합니다"};
+        }
+        publishIfChanged(state_.colorPathLabStatuses, std::move(statuses));
+        publishIfChanged(state_.privateDisplayLabColorProfileSessions, {});
+    }
+
+    std::set<DisplayID> known;
+    for (const auto& entry : internals_.hardwareConnectionKeysByDisplayID) {
+        known.insert(entry.first);
+    }
+    for (const auto& entry : internals_.hardwareConnectionTokensByDisplayID) {
+        known.insert(entry.first);
+    }
+    for (const auto& display : state_.displays.value()) {
+        known.insert(display.id);
+    }
+    for (const DisplayID displayID : known) {
+        invalidateDisplayScopedHardwareState(displayID, true);
+    }
+    internals_.hardwareConnectionTokensByDisplayID.clear();
+}
+
+void DisplayStore::installSystemDisplayEventObserversIfNeeded() {
+    if (!internals_.systemDisplayEventObservers.empty()) {
+        return;
+    }
+    if (dependencies_.systemDisplayEventObserverInstaller) {
+        internals_.systemDisplayEventObservers =
+            dependencies_.systemDisplayEventObserverInstaller([weakStore = weak_from_this()](DisplaySystemEvent event) {
+                if (const auto store = weakStore.lock()) {
+                    store->scheduleSystemDisplayRefresh(event);
+                }
+            });
+    }
+    if (dependencies_.displayProfileChangeObserverInstaller) {
+        auto tokens = dependencies_.displayProfileChangeObserverInstaller(
+            weakly([](DisplayStore& store) { store.markExternalDisplayProfileChange(); }));
+        for (auto& token : tokens) {
+            internals_.systemDisplayEventObservers.push_back(std::move(token));
+        }
+    }
+}
+
+void DisplayStore::installApplicationActivationObserver() {
+    if (internals_.applicationActivationObserver != nullptr || !dependencies_.applicationActivationObserverInstaller) {
+        return;
+    }
+    internals_.applicationActivationObserver =
+        dependencies_.applicationActivationObserverInstaller(weakly([](DisplayStore& store) {
+            store.reconcileMediaKeyInterception(false);
+            store.evaluateProfileSchedules(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
+        }));
+}
+
+void DisplayStore::markExternalDisplayProfileChange() {
+    std::set<DisplayID> displayIDs;
+    for (const auto& display : state_.displays.value()) {
+        displayIDs.insert(display.id);
+    }
+    if (displayIDs.empty()) {
+        return;
+    }
+    internals_.externalProfileChangeSequence += 1;
+    publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(displayIDs));
+}
+
+void DisplayStore::readDisplayColorSpaceName(DisplayID displayID) {
+    const auto name = dependencies_.displayColorSpaceReader->colorSpaceName(displayID);
+    auto names = state_.displayColorSpaceNames.value();
+    if (name) {
+        names[displayID] = *name;
+    } else {
+        names.erase(displayID);
+    }
+    publishIfChanged(state_.displayColorSpaceNames, std::move(names));
+}
 
 } // namespace ulvo

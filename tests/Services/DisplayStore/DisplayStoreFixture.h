@@ -88,6 +88,19 @@ protected:
         result.clock = unowned<Clock>(clock);
         result.flightRecorderClock = unowned<Clock>(clock);
         result.backgroundExecutor = backgroundExecutor;
+        // ---- Refresh ----
+        result.systemDisplayEventObserverInstaller = [this](std::function<void(DisplaySystemEvent)> handler) {
+            systemDisplayEventHandler = std::move(handler);
+            return std::vector<DisplayStoreObserverToken>{std::make_shared<int>(0)};
+        };
+        result.displayProfileChangeObserverInstaller = [this](std::function<void()> handler) {
+            profileChangeHandler = std::move(handler);
+            return std::vector<DisplayStoreObserverToken>{std::make_shared<int>(0)};
+        };
+        result.applicationActivationObserverInstaller = [this](std::function<void()> handler) {
+            applicationActivationHandler = std::move(handler);
+            return DisplayStoreObserverToken(std::make_shared<int>(0));
+        };
         // ---- Hot keys ----
         // ---- Media keys ----
         result.mediaKeyInterceptor = mediaKeyInterceptor;
@@ -96,6 +109,14 @@ protected:
     }
 
     std::shared_ptr<DisplayStore> makeStore() { return DisplayStore::make(dependencies()); }
+
+    // ---- Refresh ----
+    // The handlers the store installed: the system display events (what the platform's
+    // reconfiguration notices and wake would call), the screen-profile notices and the
+    // application activation.
+    std::function<void(DisplaySystemEvent)> systemDisplayEventHandler;
+    std::function<void()> profileChangeHandler;
+    std::function<void()> applicationActivationHandler;
 };
 
 } // namespace ulvo::test

@@ -1,0 +1,54 @@
+#include "Models/DisplayRefresh/DisplayRefreshRules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
+#include "Models/DDC/DDCReliabilityDurationBucket.h"
+
+namespace ulvo {
+
+bool DisplayRefreshRules::passiveViewRefreshIsDue(std::optional<Date> lastPassiveViewRefreshAt, Date now) {
+    if (!lastPassiveViewRefreshAt) {
+        return true;
+    }
+    const auto distance =
+        now >= *lastPassiveViewRefreshAt ? now - *lastPassiveViewRefreshAt : *lastPassiveViewRefreshAt - now;
+    return std::chrono::duration<double>(distance).count() >= passiveViewRefreshMinimumInterval;
+}
+
+DisplayFlightRecorderEvent DisplayRefreshRules::flightEvent(DisplayFlightRecorderRefreshPhase phase,
+                                                            DisplayFlightRecorderOutcome outcome,
+                                                            std::int64_t displayCount, Date startedAt, Date endedAt) {
+    const auto bucket = ddcReliabilityDurationBucket(elapsedMilliseconds(startedAt, endedAt));
+    return DisplayFlightRecorderEvent::refresh(endedAt, phase, outcome, displayCount, bucket);
+}
+
+std::optional<std::string> DisplayRefreshRules::neutralOutputStatusText(std::int64_t displaysSetNeutral,
+                                                                        const std::vector<std::string>& failures) {
+    if (!failures.empty()) {
+        std::string text = "조정한 색감 적용 꺼짐 상태 확인 실패: ";
+        for (std::size_t index = 0; index < failures.size(); ++index) {
+            if (index > 0) {
+                text += "; ";
+            }
+            text += failures[index];
+        }
+        return text;
+    }
+    if (displaysSetNeutral > 0) {
+        return std::string("조정한 색감 적용 꺼짐 — 화면은 원래 색으로 둡니다");
+    }
+    return std::nullopt;
+}
+
+std::set<std::string> DisplayRefreshRules::newlySeenIdentities(
+    const std::set<std::string>& currentIdentityRawValues, const std::set<std::string>& lastObservedIdentityRawValues) {
+    std::set<std::string> newlySeen;
+    std::set_difference(currentIdentityRawValues.begin(), currentIdentityRawValues.end(),
+                        lastObservedIdentityRawValues.begin(), lastObservedIdentityRawValues.end(),
+                        std::inserter(newlySeen, newlySeen.end()));
+    return newlySeen;
+}
+
+} // namespace ulvo

@@ -1,0 +1,226 @@
+// Questions the interface and the other facets ask about one display. They read the state and,
+// apart from refreshing the descriptor cache and the status line of a refused deletion, change
+// nothing.
+
+#include <algorithm>
+
+#include "Models/DDC/CustomDDCInputSource.h"
+#include "Models/DDC/DDCCapabilityBadgeResolver.h"
+#include "Models/DDC/DDCInputSource.h"
+#include "Models/DisplayIdentity.h"
+#include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
+#include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+
+namespace ulvo {
+
+const DisplaySnapshot* DisplayStore::displaySnapshot(DisplayID displayID) const {
+    const auto& displays = state_.displays.value();
+    const auto found = std::find_if(displays.begin(), displays.end(),
+                                    [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
+    return found != displays.end() ? &*found : nullptr;
+}
+
+std::optional<DisplaySnapshot> DisplayStore::selectedDisplay() const {
+    if (const auto selected = state_.selectedDisplayID.value()) {
+        if (const auto* display = displaySnapshot(*selected)) {
+            return *display;
+        }
+    }
+    if (state_.displays.value().empty()) {
+        return std::nullopt;
+    }
+    return state_.displays.value().front();
+}
+
+std::vector<DisplayIdentityDescriptor> DisplayStore::identityDescriptors() const {
+    auto signature = IdentityDescriptorCacheSignature::of(state_.displays.value(), state_.displayAliasesByKey.value());
+    if (internals_.identityDescriptorCache && internals_.identityDescriptorCache->signature == signature) {
+        return internals_.identityDescriptorCache->descriptors;
+    }
+    auto descriptors =
+        DisplayIdentityDescriptorBuilder::descriptors(state_.displays.value(), state_.displayAliasesByKey.value());
+    internals_.identityDescriptorCache = DisplayIdentityDescriptorCache{std::move(signature), descriptors};
+    return descriptors;
+}
+
+std::optional<DisplayIdentityDescriptor> DisplayStore::identityDescriptor(DisplayID displayID) const {
+    const auto descriptors = identityDescriptors();
+    const auto found = std::find_if(descriptors.begin(), descriptors.end(),
+                                    [displayID](const auto& descriptor) { return descriptor.displayID == displayID; });
+    if (found == descriptors.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::string DisplayStore::localizedDisplayName(const DisplaySnapshot& display) const {
+    return language() == QuillaneLanguage::korean ? koreanDisplayBaseName(display.name) : display.name;
+}
+
+std::string DisplayStore::displayLabel(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    return display ? displayLabel(*display) : std::string();
+}
+
+std::string DisplayStore::displayLabel(const DisplaySnapshot& display) const {
+    if (const auto descriptor = identityDescriptor(display.id);
+        descriptor && descriptor->alias && !descriptor->alias->empty()) {
+        return *descriptor->alias;
+    }
+    return localizedDisplayName(display);
+}
+
+std::vector<CustomDDCInputSource> DisplayStore::customDDCInputSources(DisplayID displayID) const {
+    const auto descriptor = identityDescriptor(displayID);
+    if (!descriptor) {
+        return {};
+    }
+    const auto& stored = state_.customDDCInputSourcesByDisplayIdentity.value();
+    const auto found = stored.find(descriptor->rawIdentity);
+    return found != stored.end() ? found->second : std::vector<CustomDDCInputSource>{};
+}
+
+std::string DisplayStore::inputSourceLabel(std::uint16_t inputValue, DisplayID displayID) const {
+    const auto sources = customDDCInputSources(displayID);
+    const auto custom = std::find_if(sources.begin(), sources.end(),
+                                     [inputValue](const auto& source) { return source.rawValue == inputValue; });
+    if (custom != sources.end()) {
+        return custom->name + " · " + CustomDDCInputSource::rawValueLabel(inputValue);
+    }
+    return ddcInputSourceLabel(inputValue);
+}
+
+std::optional<std::string> DisplayStore::customDDCInputSourceUnavailableReason(DisplayID displayID) const {
+    if (!displaySnapshot(displayID)) {
+        return std::string("디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
+    }
+    const auto descriptor = identityDescriptor(displayID);
+    if (!descriptor) {
+        return std::string("이 디스플레이의 식별 정보를 읽지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
+    }
+    if (descriptor->confidence == DisplayIdentityConfidence::ambiguous) {
+        return std::string(
+            "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 사용자 지정 입력 소스를 저장하거나 적용하지 않습니다.");
+    }
+    return std::nullopt;
+}
+
+std::optional<DisplayIdentityDescriptor> DisplayStore::customDDCInputSourceDeletionDescriptor(DisplayID displayID,
+                                                                                              bool updateStatus) {
+    if (!displaySnapshot(displayID)) {
+        if (updateStatus) {
+            reportStatus("디스플레이를 찾지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
+        }
+        return std::nullopt;
+    }
+    // Deleting is allowed for look-alike monitors too, though storing is not.
+    auto descriptor = identityDescriptor(displayID);
+    if (!descriptor && updateStatus) {
+        reportStatus("이 디스플레이의 식별 정보를 읽지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
+    }
+    return descriptor;
+}
+
+bool DisplayStore::canDeleteCustomDDCInputSources(DisplayID displayID) {
+    return customDDCInputSourceDeletionDescriptor(displayID, false).has_value();
+}
+
+std::optional<DisplayIdentity> DisplayStore::recoveryIdentity(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    return recoveryIdentity(*display);
+}
+
+std::optional<QuillaneEffectRecoverySnapshot> DisplayStore::recoverySnapshot(DisplayID displayID) const {
+    const auto identity = recoveryIdentity(displayID);
+    if (!identity) {
+        return std::nullopt;
+    }
+    const auto& snapshots = state_.recoverySnapshots.value();
+    if (const auto found = snapshots.find(identity->rawValue); found != snapshots.end()) {
+        return found->second;
+    }
+    return internals_.effectRecoveryState.snapshot(*identity);
+}
+
+std::optional<DisplayColorProfileState> DisplayStore::colorProfileState(DisplayID displayID) const {
+    const auto& states = state_.colorProfileStates.value();
+    if (const auto found = states.find(displayID); found != states.end()) {
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<QuillaneDisplayStateObservation> DisplayStore::displayStateObservation(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    std::optional<std::string> colorSpaceName;
+    if (const auto found = state_.displayColorSpaceNames.value().find(displayID);
+        found != state_.displayColorSpaceNames.value().end()) {
+        colorSpaceName = found->second;
+    }
+    return QuillaneDisplayStateObservation::observe(
+        *display, colorSpaceName, colorProfileState(displayID),
+        state_.displayIDsWithExternalProfileChange.value().contains(displayID));
+}
+
+std::optional<DisplayProfileModeWorkflowState> DisplayStore::profileModeWorkflowState(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    std::string label;
+    if (const auto descriptor = identityDescriptor(displayID)) {
+        label = descriptor->alias && !descriptor->alias->empty() ? *descriptor->alias : descriptor->displayName;
+    } else {
+        label = localizedDisplayName(*display);
+    }
+    return DisplayProfileModeWorkflowState::make(*display, label, colorProfileState(displayID));
+}
+
+std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    QuillaneDisplaySupportSummaryInput input;
+    input.display = *display;
+    input.identityDescriptor = identityDescriptor(displayID);
+    if (input.identityDescriptor) {
+        input.identityDescriptor->displayName = localizedDisplayName(*display);
+    }
+    input.isDDCBusy = isDDCBusy(displayID);
+    if (const auto found = state_.ddcSnapshots.value().find(displayID); found != state_.ddcSnapshots.value().end()) {
+        input.ddcSnapshot = found->second;
+    }
+    // The saved evidence of the monitor, and whether a probe of this run vouches for it on the
+    // connection present now.
+    const auto identityRawValue = DisplayIdentity::of(*display).rawValue;
+    const auto& entries = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
+    if (const auto found = entries.find(identityRawValue); found != entries.end()) {
+        input.capabilityEntry = found->second;
+    }
+    const auto currentKey =
+        DDCCapabilityCacheKey{identityRawValue, DDCCapabilityCacheKey::connectionFingerprintFor(*display)};
+    const auto probed = internals_.currentSessionDDCProbeKeysByDisplayID.find(displayID);
+    const bool probedInCurrentSession =
+        probed != internals_.currentSessionDDCProbeKeysByDisplayID.end() && probed->second == currentKey;
+    input.ddcBadge =
+        DDCCapabilityBadgeResolver::badge(*display, input.capabilityEntry, input.isDDCBusy, probedInCurrentSession,
+                                          now(), DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+    input.colorProfileState = colorProfileState(displayID);
+    if (const auto found = state_.ddcReliabilitySummaries.value().find(displayID);
+        found != state_.ddcReliabilitySummaries.value().end()) {
+        input.ddcReliability = found->second;
+    }
+    input.language = language();
+    return QuillaneDisplaySupportSummaryBuilder::summary(input);
+}
+
+} // namespace ulvo

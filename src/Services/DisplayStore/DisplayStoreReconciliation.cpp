@@ -1,0 +1,425 @@
+// After every refresh phase the per-display state is brought in line with the displays now
+// visible: what still belongs to the same monitor on the same connection stays, what belongs to a
+// vanished display goes, and what a changed connection made stale is invalidated.
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
+#include "Models/Diagnostics/DisplayProfileRedactionTokens.h"
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Models/DisplayIdentity.h"
+#include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
+#include "Services/Brightness/BacklightBrightnessController.h"
+#include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DDC/Controller/DDCControlling.h"
+#include "Services/Displays/DisplaySelectionRestorer.h"
+
+namespace ulvo {
+
+namespace {
+
+// Removes the entries whose key `keep` refuses; true when something was removed.
+template <typename Map, typename Keep>
+bool keepReconciledEntries(Map& map, Keep keep) {
+    bool removed = false;
+    for (auto entry = map.begin(); entry != map.end();) {
+        if (keep(*entry)) {
+            ++entry;
+        } else {
+            entry = map.erase(entry);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+// Removes one key from a published map or set, assigning only when it was there.
+template <typename Container, typename Key>
+void eraseReconciledKey(Published<Container>& property, const Key& key) {
+    if (!property.value().contains(key)) {
+        return;
+    }
+    auto copy = property.value();
+    copy.erase(key);
+    property = std::move(copy);
+}
+
+} // namespace
+
+std::map<DisplayID, DDCCapabilityCacheKey> DisplayStore::currentHardwareKeysByDisplayID() const {
+    std::map<DisplayID, DDCCapabilityCacheKey> keys;
+    for (const auto& display : state_.displays.value()) {
+        keys.emplace(display.id, DDCCapabilityCacheKey{DisplayIdentity::of(display).rawValue,
+                                                       DDCCapabilityCacheKey::connectionFingerprintFor(display)});
+    }
+    return keys;
+}
+
+void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate& profileUpdate) {
+    const auto& displays = state_.displays.value();
+    std::set<std::string> visibleInstanceKeys;
+    std::set<std::string> visibleAdjustmentKeys;
+    std::set<std::string> recoveryRawValues;
+    std::set<DisplayID> visibleDisplayIDs;
+    for (const auto& display : displays) {
+        visibleDisplayIDs.insert(display.id);
+        visibleInstanceKeys.insert(displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id));
+        const auto recovery = recoveryIdentity(display);
+        visibleAdjustmentKeys.insert(displayInstanceKey(recovery.rawValue, display.id));
+        recoveryRawValues.insert(recovery.rawValue);
+    }
+
+    auto observations = state_.colorPathLabObservations.value();
+    if (keepReconciledEntries(observations, [&](const auto& entry) {
+            return visibleDisplayIDs.contains(entry.first) &&
+                   visibleInstanceKeys.contains(entry.second.displayInstanceKey);
+        })) {
+        publishIfChanged(state_.colorPathLabObservations, std::move(observations));
+    }
+
+    pruneDDCSessionEvidenceForVisibleDisplays();
+    reconcileTemporaryNeutralComparisons(visibleAdjustmentKeys);
+    internals_.autoApplyTracker.reconcileVisibleInstances(visibleInstanceKeys);
+    internals_.effectRecoveryState.reconcileVisibleIdentities(recoveryRawValues);
+    syncRecoverySnapshotsForVisibleDisplays();
+
+    switch (profileUpdate.kind) {
+    case ColorProfileRefreshUpdate::Kind::synchronize:
+        syncColorProfileStatesForVisibleDisplays(profileUpdate.intent);
+        break;
+    case ColorProfileRefreshUpdate::Kind::pruneOnly:
+        pruneColorProfileStatesForVisibleDisplays();
+        pruneDisplayStateObservationCaches();
+        break;
+    case ColorProfileRefreshUpdate::Kind::adopt: {
+        std::map<DisplayID, DisplayColorProfileState> adopted;
+        for (const auto& [displayID, profileState] : profileUpdate.states) {
+            if (visibleDisplayIDs.contains(displayID)) {
+                adopted.emplace(displayID, profileState);
+            }
+        }
+        for (const auto& entry : adopted) {
+            rememberDiagnosticPrivacyTokens(entry.second);
+        }
+        publishIfChanged(state_.colorProfileStates, adopted);
+        pruneDisplayStateObservationCaches();
+        const bool noProfileNoticeSinceStart =
+            internals_.externalProfileChangeSequence == internals_.externalProfileChangeSequenceAtRefreshStart;
+        for (const auto& entry : adopted) {
+            if (noProfileNoticeSinceStart && state_.displayIDsWithExternalProfileChange.value().contains(entry.first)) {
+                auto marks = state_.displayIDsWithExternalProfileChange.value();
+                marks.erase(entry.first);
+                publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
+            }
+            readDisplayColorSpaceName(entry.first);
+        }
+        break;
+    }
+    }
+
+    restoreSelectionAfterDisplayRefresh();
+}
+
+void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
+    const auto currentKeys = currentHardwareKeysByDisplayID();
+    const auto currentKeyOf = [&currentKeys](DisplayID displayID) -> std::optional<DDCCapabilityCacheKey> {
+        if (const auto found = currentKeys.find(displayID); found != currentKeys.end()) {
+            return found->second;
+        }
+        return std::nullopt;
+    };
+    auto* connectionAware = dynamic_cast<DDCConnectionAwareWriting*>(dependencies_.ddcController.get());
+
+    DisplayHardwareChangeInput input;
+    for (const auto& display : state_.displays.value()) {
+        input.visibleDisplayIDs.insert(display.id);
+    }
+    input.currentKeys = currentKeys;
+    input.recordedKeys = internals_.hardwareConnectionKeysByDisplayID;
+    input.recordedTokens = internals_.hardwareConnectionTokensByDisplayID;
+    for (const auto& [displayID, requestID] : internals_.ddcProbeRequestIDs) {
+        const auto key = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
+        input.probeRequestKeys[displayID] = key != internals_.ddcProbeDisplayKeysByRequestID.end()
+                                                ? std::optional<DDCCapabilityCacheKey>(key->second)
+                                                : std::nullopt;
+    }
+    // The media-key facet prunes its own adjustments below; its pending work does not take part
+    // in this decision yet.
+    input.connectionAware = connectionAware != nullptr;
+    input.isTokenCurrent = [connectionAware](const DDCConnectionToken& token) {
+        return connectionAware != nullptr && connectionAware->isConnectionTokenCurrent(token);
+    };
+
+    const auto decision = decideDisplayHardwareChanges(input);
+    internals_.hardwareConnectionKeysByDisplayID = currentKeys;
+    for (const auto& invalidation : decision.invalidations) {
+        invalidateDisplayScopedHardwareState(invalidation.displayID, invalidation.invalidatePhysicalConnection);
+    }
+    for (const DisplayID displayID : decision.connectionResets) {
+        resetPhysicalDisplayConnection(displayID);
+    }
+    internals_.hardwareConnectionTokensByDisplayID = decision.survivingTokens;
+
+    for (const auto& [displayID, requestID] : internals_.ddcProbeRequestIDs) {
+        const auto key = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
+        const std::optional<DDCCapabilityCacheKey> requestKey =
+            key != internals_.ddcProbeDisplayKeysByRequestID.end() ? std::optional(key->second) : std::nullopt;
+        if (!currentKeys.contains(displayID) || !displayKeyMatches(requestKey, currentKeyOf(displayID))) {
+            internals_.invalidatedDDCProbeEvidenceRequestIDs.insert(requestID);
+        }
+    }
+    for (const auto& [requestID, context] : internals_.ddcWriteDisplayContextsByRequestID) {
+        if (!displayKeyMatches(context.displayKey, currentKeyOf(context.displayID))) {
+            internals_.invalidatedDDCWriteEvidenceRequestIDs.insert(requestID);
+        }
+    }
+
+    const auto recordedKeyOf = [](const auto& keys, const auto& key) -> std::optional<DDCCapabilityCacheKey> {
+        if (const auto found = keys.find(key); found != keys.end()) {
+            return found->second;
+        }
+        return std::nullopt;
+    };
+
+    // The published dictionaries are rewritten only when an entry is really stale.
+    const auto snapshotIsCurrent = [&](DisplayID displayID) {
+        return displayKeyMatches(recordedKeyOf(internals_.ddcSnapshotDisplayKeys, displayID), currentKeyOf(displayID));
+    };
+    auto snapshots = state_.ddcSnapshots.value();
+    if (keepReconciledEntries(snapshots, [&](const auto& entry) { return snapshotIsCurrent(entry.first); })) {
+        publishIfChanged(state_.ddcSnapshots, snapshots);
+        keepReconciledEntries(internals_.ddcSnapshotDisplayKeys,
+                              [&](const auto& entry) { return snapshots.contains(entry.first); });
+    }
+    keepReconciledEntries(internals_.ddcSnapshotConnectionTokensByDisplayID, [&](const auto& entry) {
+        const auto token = internals_.hardwareConnectionTokensByDisplayID.find(entry.first);
+        return state_.ddcSnapshots.value().contains(entry.first) &&
+               token != internals_.hardwareConnectionTokensByDisplayID.end() && token->second == entry.second;
+    });
+
+    auto summaries = state_.ddcReliabilitySummaries.value();
+    if (keepReconciledEntries(summaries, [&](const auto& entry) {
+            return displayKeyMatches(recordedKeyOf(internals_.ddcReliabilityDisplayKeys, entry.first),
+                                     currentKeyOf(entry.first));
+        })) {
+        publishIfChanged(state_.ddcReliabilitySummaries, summaries);
+        keepReconciledEntries(internals_.ddcReliabilityDisplayKeys,
+                              [&](const auto& entry) { return summaries.contains(entry.first); });
+    }
+
+    auto statuses = state_.ddcWriteStatuses.value();
+    if (keepReconciledEntries(statuses, [&](const auto& entry) {
+            if (entry.second.phase == DDCWriteStatusPhase::pending) {
+                return true;
+            }
+            return currentKeys.contains(entry.first.displayID) &&
+                   displayKeyMatches(recordedKeyOf(internals_.ddcWriteStatusDisplayKeys, entry.first),
+                                     currentKeyOf(entry.first.displayID));
+        })) {
+        publishIfChanged(state_.ddcWriteStatuses, statuses);
+        keepReconciledEntries(internals_.ddcWriteStatusDisplayKeys,
+                              [&](const auto& entry) { return statuses.contains(entry.first); });
+    }
+
+    keepReconciledEntries(internals_.currentSessionDDCProbeKeysByDisplayID, [&](const auto& entry) {
+        return currentKeys.contains(entry.first) && currentKeys.at(entry.first) == entry.second;
+    });
+    keepReconciledEntries(internals_.currentSessionDDCConnectionTokensByDisplayID, [&](const auto& entry) {
+        const auto token = internals_.hardwareConnectionTokensByDisplayID.find(entry.first);
+        return token != internals_.hardwareConnectionTokensByDisplayID.end() && token->second == entry.second &&
+               internals_.currentSessionDDCProbeKeysByDisplayID.contains(entry.first);
+    });
+    keepReconciledEntries(internals_.currentSessionDDCCapabilityEntriesByDisplayID, [&](const auto& entry) {
+        const auto probeKey = internals_.currentSessionDDCProbeKeysByDisplayID.find(entry.first);
+        return currentKeys.contains(entry.first) && entry.second.key == currentKeys.at(entry.first) &&
+               probeKey != internals_.currentSessionDDCProbeKeysByDisplayID.end() &&
+               probeKey->second == entry.second.key;
+    });
+    pruneMediaKeyAdjustmentsForCurrentDisplayKeys();
+}
+
+void DisplayStore::invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection) {
+    internals_.currentSessionDDCProbeKeysByDisplayID.erase(displayID);
+    internals_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
+    internals_.currentSessionDDCCapabilityEntriesByDisplayID.erase(displayID);
+    eraseReconciledKey(state_.ddcSnapshots, displayID);
+    internals_.ddcSnapshotDisplayKeys.erase(displayID);
+    internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
+    eraseReconciledKey(state_.ddcReliabilitySummaries, displayID);
+    internals_.ddcReliabilityDisplayKeys.erase(displayID);
+
+    if (const auto probe = internals_.ddcProbeRequestIDs.find(displayID);
+        probe != internals_.ddcProbeRequestIDs.end()) {
+        const UUID requestID = probe->second;
+        internals_.ddcProbeRequestIDs.erase(probe);
+        internals_.invalidatedDDCProbeEvidenceRequestIDs.insert(requestID);
+        internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
+        internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
+    }
+
+    eraseReconciledKey(state_.ddcProbeBusyDisplayIDs, displayID);
+    internals_.ddcProbeStartDates.erase(displayID);
+    internals_.ddcProbeSettlingRequestIDs.erase(displayID);
+    eraseReconciledKey(state_.ddcProbeSettlingDisplayIDs, displayID);
+    eraseReconciledKey(state_.ddcProbePhysicalLeaseRequestIDs, displayID);
+
+    if (const auto lease = internals_.ddcWritePhysicalLeaseTasks.find(displayID);
+        lease != internals_.ddcWritePhysicalLeaseTasks.end()) {
+        lease->second.cancel();
+        internals_.ddcWritePhysicalLeaseTasks.erase(lease);
+    }
+    eraseReconciledKey(state_.ddcWritePhysicalLeaseRequestIDs, displayID);
+    internals_.ddcRecoveryBarrierRequestIDs.erase(displayID);
+
+    discardMediaKeyAdjustments(displayID);
+
+    for (const auto& [requestID, context] : internals_.ddcWriteDisplayContextsByRequestID) {
+        if (context.displayID == displayID) {
+            internals_.invalidatedDDCWriteEvidenceRequestIDs.insert(requestID);
+        }
+    }
+    auto statuses = state_.ddcWriteStatuses.value();
+    if (keepReconciledEntries(statuses, [&](const auto& entry) {
+            return !internals_.invalidatedDDCWriteEvidenceRequestIDs.contains(entry.second.requestID);
+        })) {
+        keepReconciledEntries(internals_.ddcWriteStatusDisplayKeys,
+                              [&](const auto& entry) { return statuses.contains(entry.first); });
+        publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
+    }
+
+    if (invalidatePhysicalConnection) {
+        resetPhysicalDisplayConnection(displayID);
+    }
+}
+
+void DisplayStore::resetPhysicalDisplayConnection(DisplayID displayID) {
+    // Every transaction started under the old hot-plug epoch now fails its epoch check.
+    dependencies_.ddcController->invalidateConnectionTokens();
+    if (const auto backlight =
+            std::dynamic_pointer_cast<BacklightBrightnessController>(dependencies_.brightnessController)) {
+        const auto& cache = backlight->serviceCache();
+        if (const auto service = cache->cachedService(displayID)) {
+            cache->invalidate(displayID, *service);
+        }
+    }
+}
+
+void DisplayStore::reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys) {
+    std::vector<std::string> stale;
+    for (const auto& [rawValue, session] : internals_.temporaryNeutralComparisonSessions) {
+        if (!visibleInstanceKeys.contains(displayInstanceKey(session.identity.rawValue, session.displayID))) {
+            stale.push_back(rawValue);
+        }
+    }
+    if (stale.empty()) {
+        return;
+    }
+    for (const auto& rawValue : stale) {
+        const auto session = internals_.temporaryNeutralComparisonSessions.at(rawValue);
+        for (const auto& tokenID : session.tokenIDs) {
+            internals_.temporaryNeutralComparisonTokens.erase(tokenID);
+        }
+        internals_.temporaryNeutralComparisonSessions.erase(rawValue);
+        internals_.effectRecoveryState.setMode(session.previousMode, session.identity);
+    }
+    reportStatus("비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");
+}
+
+void DisplayStore::syncRecoverySnapshotsForVisibleDisplays() {
+    std::map<std::string, QuillaneEffectRecoverySnapshot> snapshots;
+    for (const auto& display : state_.displays.value()) {
+        const auto identity = recoveryIdentity(display);
+        snapshots[identity.rawValue] = internals_.effectRecoveryState.snapshot(identity);
+    }
+    publishIfChanged(state_.recoverySnapshots, std::move(snapshots));
+}
+
+DisplayIdentity DisplayStore::recoveryIdentity(const DisplaySnapshot& display) const {
+    return DisplayAdjustmentKeying::decision(display, state_.displays.value(), state_.colorAdjustments.value())
+        .recoveryIdentity;
+}
+
+void DisplayStore::syncColorProfileStatesForVisibleDisplays(RefreshIntent intent) {
+    pruneColorProfileStatesForVisibleDisplays();
+    pruneDisplayStateObservationCaches();
+    const auto displays = state_.displays.value();
+    for (const auto& display : displays) {
+        if (intent == RefreshIntent::passiveViewAppearance && state_.colorProfileStates.value().contains(display.id)) {
+            continue;
+        }
+        syncColorProfileState(display.id);
+    }
+}
+
+void DisplayStore::pruneColorProfileStatesForVisibleDisplays() {
+    auto states = state_.colorProfileStates.value();
+    for (const auto& entry : states) {
+        rememberDiagnosticPrivacyTokens(entry.second);
+    }
+    std::set<DisplayID> visible;
+    for (const auto& display : state_.displays.value()) {
+        visible.insert(display.id);
+    }
+    keepReconciledEntries(states, [&](const auto& entry) { return visible.contains(entry.first); });
+    publishIfChanged(state_.colorProfileStates, std::move(states));
+}
+
+void DisplayStore::pruneDisplayStateObservationCaches() {
+    std::set<DisplayID> visible;
+    for (const auto& display : state_.displays.value()) {
+        visible.insert(display.id);
+    }
+    auto marks = state_.displayIDsWithExternalProfileChange.value();
+    if (std::erase_if(marks, [&](DisplayID displayID) { return !visible.contains(displayID); }) > 0) {
+        publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
+    }
+    auto names = state_.displayColorSpaceNames.value();
+    if (keepReconciledEntries(names, [&](const auto& entry) { return visible.contains(entry.first); })) {
+        publishIfChanged(state_.displayColorSpaceNames, std::move(names));
+    }
+}
+
+void DisplayStore::rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& profileState) {
+    rememberDiagnosticPrivacyTokenTexts(diagnosticRedactionTokens(profileState.profiles));
+}
+
+std::vector<std::string> DisplayStore::diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles) {
+    return DisplayProfileRedactionTokens::tokens(profiles);
+}
+
+void DisplayStore::restoreSelectionAfterDisplayRefresh() {
+    const auto choice = DisplaySelectionRestorer::restore(state_.selectedDisplayID.value(), state_.displays.value(),
+                                                          internals_.preferences.lastSelectedDisplayIdentity);
+    // Only a fallback taken while no identity was saved may become the saved selection; a saved
+    // display that is merely away keeps its claim.
+    internals_.suppressSelectionPersistence = !choice.shouldPersistSelection;
+    setSelectedDisplayID(choice.selectedDisplayID);
+    internals_.suppressSelectionPersistence = false;
+}
+
+void DisplayStore::cancelInFlightColorPathLabRequests() {
+    const auto busy = state_.colorPathLabBusyDisplayIDs.value();
+    for (const auto& entry : internals_.colorPathLabCancellationTokens) {
+        entry.second.cancel();
+    }
+    for (const auto& entry : internals_.colorPathLabTasks) {
+        entry.second.cancel();
+    }
+    internals_.colorPathLabRequestIDs.clear();
+    internals_.colorPathLabCancellationTokens.clear();
+    internals_.colorPathLabTasks.clear();
+    publishIfChanged(state_.colorPathLabBusyDisplayIDs, {});
+    auto statuses = state_.colorPathLabStatuses.value();
+    if (keepReconciledEntries(statuses, [&](const auto& entry) {
+            return !busy.contains(entry.first) || entry.second.kind != QuillaneColorPathLabStatus::Kind::working;
+        })) {
+        publishIfChanged(state_.colorPathLabStatuses, std::move(statuses));
+    }
+}
+
+} // namespace ulvo

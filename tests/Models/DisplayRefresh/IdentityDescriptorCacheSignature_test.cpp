@@ -1,0 +1,57 @@
+#include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
+
+#include <gtest/gtest.h>
+
+#include "Models/DisplayFixtures.h"
+
+namespace ulvo {
+namespace {
+
+TEST(IdentityDescriptorCacheSignatureTest, IntegralBoundsContainTheRectangleWithWholeEdges) {
+    struct BoundsCase {
+        DisplayRect rect;
+        DisplayRect integral;
+    };
+    const BoundsCase cases[] = {
+        {{0, 0, 1512, 982}, {0, 0, 1512, 982}},
+        {{0.5, 0.25, 100, 100}, {0, 0, 101, 101}},
+        {{-1920.5, 0, 1920, 1080}, {-1921, 0, 1921, 1080}},
+        {{10, 10, -5, 0}, {5, 10, 5, 0}},
+    };
+    for (const auto& bounds : cases) {
+        EXPECT_EQ(IdentityDescriptorCacheSignature::integralBounds(bounds.rect), bounds.integral)
+            << bounds.rect.x << "," << bounds.rect.width;
+    }
+}
+
+TEST(IdentityDescriptorCacheSignatureTest, ChangesWithEveryInputTheDescriptorsDependOn) {
+    const auto monitor = ulvo::test::externalDisplay(2, "Studio", 0, {1512, 0, 2560, 1440});
+    const auto base = IdentityDescriptorCacheSignature::of({monitor}, {{"alias-key", "Desk"}});
+
+    // A sub-point move inside the same whole-point rectangle changes nothing.
+    auto nudged = monitor;
+    nudged.bounds.x += 0.25;
+    nudged.bounds.width -= 0.25;
+    EXPECT_EQ(IdentityDescriptorCacheSignature::of({nudged}, {{"alias-key", "Desk"}}), base);
+    // Modes and brightness are not part of it.
+    auto withBrightness = monitor;
+    withBrightness.hardwareBrightness = 0.4;
+    EXPECT_EQ(IdentityDescriptorCacheSignature::of({withBrightness}, {{"alias-key", "Desk"}}), base);
+
+    auto renamed = monitor;
+    renamed.name = "Studio 2";
+    auto resized = monitor;
+    resized.bounds.width = 1920;
+    auto promoted = monitor;
+    promoted.isMain = true;
+    EXPECT_NE(IdentityDescriptorCacheSignature::of({renamed}, {{"alias-key", "Desk"}}), base);
+    EXPECT_NE(IdentityDescriptorCacheSignature::of({resized}, {{"alias-key", "Desk"}}), base);
+    EXPECT_NE(IdentityDescriptorCacheSignature::of({promoted}, {{"alias-key", "Desk"}}), base);
+    EXPECT_NE(IdentityDescriptorCacheSignature::of({monitor}, {{"alias-key", "Window"}}), base);
+    EXPECT_NE(IdentityDescriptorCacheSignature::of({monitor}, {}), base);
+    EXPECT_NE(IdentityDescriptorCacheSignature::of({monitor, ulvo::test::builtInDisplay()}, {{"alias-key", "Desk"}}),
+              base);
+}
+
+} // namespace
+} // namespace ulvo

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <thread>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,6 +160,61 @@ TEST_F(DDCHelperProcessTest, WithoutAPlatformItSaysWhyAndAnswersNothing) {
     EXPECT_EQ(result.exitStatus, 69);
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_NE(result.standardError.find("imaginary"), std::string::npos) << result.standardError;
+}
+
+// A display rearranged while the helper waits for a slow monitor's reply: the
+// helper hears of it and answers "connection changed" (-10), never the value it
+// read across the change. Without the move the same slow read answers.
+TEST_F(DDCHelperProcessTest, ADisplayMovedDuringAReadAnswersConnectionChanged) {
+    const std::string request = R"({"operation":"read","displayID":3,"code":16,"framebufferRegistryID":)" +
+                                std::to_string(SimulatedI2CWorld::serviceMonitor) + "}";
+    struct Case {
+        const char* name;
+        int replyDelayMs;
+        bool moveDisplay;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"nothing moved", 300, false, R"({"busCount":0,"current":50,"maximum":100,"status":0})"},
+        // The delay is far longer than starting ulvo-sim takes, so the move lands inside it.
+        {"display 3 moved", 2500, true, R"({"busCount":0,"current":0,"maximum":0,"status":-10})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modifyMonitor(SimulatedI2CWorld::serviceMonitor, [&](nlohmann::json& monitor) {
+            monitor["faults"]["replyDelayMs"] = c.replyDelayMs;
+            monitor["faults"]["hangMs"] = 100;
+        });
+        auto helper = std::async(std::launch::async, [&] { return runHelper(request); });
+        if (c.moveDisplay) {
+            // The helper's Get VCP request uses up the monitor's hang and leaves its reply
+            // pending in the world; reading the reply takes it away again. From then on the
+            // helper waits out the reply delay.
+            const auto serviceMonitorEntry = [&] {
+                const auto world = platform::sim::SimulatedWorldFile(worldPath()).read();
+                for (const auto& monitor : world.value("monitors", nlohmann::json::array()))
+                    if (monitor.value("registryID", std::uint64_t{0}) == SimulatedI2CWorld::serviceMonitor)
+                        return monitor;
+                ADD_FAILURE() << "no service monitor in " << world.dump();
+                return nlohmann::json::object();
+            };
+            const auto requestSent = [&] {
+                return serviceMonitorEntry().value("faults", nlohmann::json::object()).value("hangMs", 1) == 0;
+            };
+            const auto replyTaken = [&] { return !serviceMonitorEntry().contains("pendingReply"); };
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!requestSent() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            while (!replyTaken() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const auto moved = test::runCommand(
+                {ULVO_SIM_EXECUTABLE, "--world", worldPath().string(), "move", "3", "100", "200"}, environment());
+            EXPECT_EQ(moved.exitStatus, 0) << moved.standardError;
+        }
+        const auto result = helper.get();
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_EQ(result.standardOutput, c.reply);
+    }
 }
 
 // Runs the helper with its standard output unusable: closed, or a pipe that

@@ -193,21 +193,35 @@ public:
     void setMode(const DisplayModeSnapshot& mode, DisplayID displayID);
 
     // ---- Brightness ----
-    // The native brightness sliders' entry.
+    // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
+    // request of a display wins (an overtaken one still shows its written value in the display
+    // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
     void setHardwareBrightness(double value, DisplayID displayID);
-    // The newest request of a display wins; an older completion is dropped.
+    // The one native brightness write of every feature: runs on the display's own lane and calls
+    // `completion` on the main thread with the outcome, unless the store is gone by then. The
+    // caller limits the value; no latest-request bookkeeping happens here.
     void requestHardwareBrightness(double value, DisplayID displayID, BrightnessWriteOrigin origin,
                                    std::function<void(const HardwareBrightnessOutcome&)> completion);
+    // Emergency recovery's native write: half brightness; a failure names the display in the
+    // status line.
+    void requestRecoveryHardwareBrightness(DisplayID displayID);
     void replaceDisplayHardwareBrightness(DisplayID displayID, double brightness);
     // True when a failed DDC brightness write was made up for by software dimming.
     bool applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result);
     void restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID);
     void restoreAllSoftwareDimmingFallbacks();
-    // The displays to follow a source display, or nothing when the sync must not run.
+    // The displays to follow a source display, or nothing when the sync must not run (the reason
+    // is then the status message).
     std::optional<std::vector<DisplaySnapshot>> brightnessSyncTargetDisplays(DisplayID sourceDisplayID);
+    // Carries a source's brightness to the targets with their calibration offsets: monitors
+    // through DDC writes of kind brightnessSync, displays with platform brightness through
+    // native requests. Never starts another sync.
     void applySynchronizedBrightness(DisplayID sourceDisplayID, double normalizedValue,
                                      const std::vector<DisplaySnapshot>& targets);
     double brightnessSyncCalibrationOffset(DisplayID displayID) const;
+    // The brightness maximum to scale a monitor's sync value with, or nothing when the monitor
+    // must be skipped (busy, not confirmed, no known maximum).
+    std::optional<std::uint16_t> eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const;
 
     // ---- Hot keys ----
     // Construction: the registrar's activation handler.

@@ -117,6 +117,13 @@ protected:
     std::function<void(DisplaySystemEvent)> systemDisplayEventHandler;
     std::function<void()> profileChangeHandler;
     std::function<void()> applicationActivationHandler;
+    // ---- Brightness ----
+    // The published state of a store, for setting what the refresh and probe facets fill in
+    // production (the displays, DDC snapshots and busy sets), so that a test of another facet
+    // needs only the store.
+    static DisplayStoreState& editableState(DisplayStore& store) {
+        return const_cast<DisplayStoreState&>(store.state());
+    }
 };
 
 } // namespace ulvo::test

@@ -11,6 +11,7 @@
 
 #include "Models/DDC/DDCVCPCode.h"
 #include "Platform/PlatformServices.h"
+#include "Platform/Shared/DisplayReconfigurationRelay.h"
 #include "QuillaneDDC/QuillaneDDC.h"
 
 namespace ulvo {
@@ -78,14 +79,34 @@ int QuillaneDDCTransportHelper::run() {
         return exitPlatformUnavailable;
     }
 
+    DDCTransportHelperResponse answer;
+    {
+        // The library subscribes to notices on its first call; that must come
+        // before the first notice can arrive.
+        (void)QuillaneDDCCurrentHotplugEpoch();
+        platform::DisplayReconfigurationRelay relay(chosen.services->displays, platform::ddcReconfigurationSink(),
+                                                    platform::DisplayReconfigurationRelay::WatcherUse::owned);
+        answer = response(request, [&relay] { relay.catchUp(); });
+    }
+
     std::string output;
     try {
-        output = nlohmann::json(response(request)).dump();
+        output = nlohmann::json(answer).dump();
     } catch (const std::exception&) {
         return exitMalformedRequest;
     }
     if (!writeAll(STDOUT_FILENO, output)) return exitOutputFailed;
     return exitSuccess;
+}
+
+DDCTransportHelperResponse QuillaneDDCTransportHelper::response(const DDCTransportHelperRequest& request,
+                                                                const std::function<void()>& deliverPendingNotices) {
+    const auto started = QuillaneDDCCurrentHotplugEpoch();
+    auto answer = response(request);
+    if (deliverPendingNotices) deliverPendingNotices();
+    if (QuillaneDDCCurrentHotplugEpoch() != started)
+        return DDCTransportHelperResponse::statusOnly(QuillaneDDCResultConnectionChanged);
+    return answer;
 }
 
 DDCTransportHelperResponse QuillaneDDCTransportHelper::response(const DDCTransportHelperRequest& request) {

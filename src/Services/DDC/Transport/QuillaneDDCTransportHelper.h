@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "Services/DDC/Transport/DDCTransportHelperRequest.h"
 #include "Services/DDC/Transport/DDCTransportHelperResponse.h"
@@ -29,14 +30,25 @@ public:
     static constexpr std::size_t maximumRequestSize = 64 * 1024;
 
     // The helper process's whole run over standard input and output, on the
-    // platform that PlatformServices::production() chooses. Returns the exit
-    // code.
+    // platform that PlatformServices::production() chooses. For the length of
+    // its one transaction the process listens to that platform's display
+    // reconfiguration notices and passes them to the C library, so that a
+    // transaction the displays changed under answers "connection changed".
+    // Returns the exit code.
     static int run();
 
     // Answers a decoded request through the C library of this process. A
     // request on a resolved connection is carried out at this process's own
     // current epoch, since the application's epoch means nothing here.
     static DDCTransportHelperResponse response(const DDCTransportHelperRequest& request);
+
+    // As above; then `deliverPendingNotices` runs, to pass on reconfiguration
+    // notices that have happened but not yet arrived, and when this process's
+    // epoch moved while the request ran, the answer is "connection changed"
+    // (QuillaneDDCResultConnectionChanged, no values) whatever the library
+    // said: the monitor answered, or was written, across a reconfiguration.
+    static DDCTransportHelperResponse response(const DDCTransportHelperRequest& request,
+                                               const std::function<void()>& deliverPendingNotices);
 };
 
 } // namespace ulvo

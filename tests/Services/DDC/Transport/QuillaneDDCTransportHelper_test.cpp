@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/DisplayTypes.h"
+#include "Platform/Shared/DisplayReconfigurationRelay.h"
 #include "QuillaneDDC/QuillaneDDC.h"
 #include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
 #include "Services/DDC/Transport/SimulatedDDCWorldFixture.h"
@@ -123,6 +126,53 @@ TEST_F(QuillaneDDCTransportHelperTest, UsesItsOwnEpochNotOneFromTheRequest) {
     QuillaneDDCAdvanceHotplugEpoch();
     const DDCTransportHelperRequest read{Operation::read, 2, framebufferMonitor, 0x10, std::nullopt};
     EXPECT_EQ(QuillaneDDCTransportHelper::response(read), (DDCTransportHelperResponse{0, 0, 50, 100, std::nullopt}));
+}
+
+TEST_F(QuillaneDDCTransportHelperTest, AReconfigurationDuringTheRequestAnswersConnectionChanged) {
+    // The notices reach the library the way the helper process passes them on.
+    const auto sink = platform::ddcReconfigurationSink();
+    const auto reconfigure = [&sink] {
+        sink(3, platform::DisplayChange::beginConfiguration);
+        sink(3, platform::DisplayChange::moved);
+    };
+    struct Case {
+        const char* name;
+        DDCTransportHelperRequest request;
+        std::function<void()> pendingNotices;
+        DDCTransportHelperResponse expected;
+    };
+    const Case cases[] = {
+        {"read, nothing happened",
+         {Operation::read, 3, serviceMonitor, 0x10, std::nullopt},
+         [] {},
+         {0, 0, 50, 100, std::nullopt}},
+        {"read across a reconfiguration",
+         {Operation::read, 3, serviceMonitor, 0x10, std::nullopt},
+         reconfigure,
+         {-10, 0, 0, 0, std::nullopt}},
+        {"read by display across a reconfiguration",
+         {Operation::read, 2, std::nullopt, 0x10, std::nullopt},
+         reconfigure,
+         {-10, 0, 0, 0, std::nullopt}},
+        {"resolve across a reconfiguration",
+         {Operation::resolve, 2, std::nullopt, std::nullopt, std::nullopt},
+         reconfigure,
+         {-10, 0, 0, 0, std::nullopt}},
+        {"write across a reconfiguration",
+         {Operation::write, 2, framebufferMonitor, 0x10, 80},
+         reconfigure,
+         {-10, 0, 0, 0, std::nullopt}},
+        // A reconfiguration that has begun and not ended counts as well.
+        {"availability while a reconfiguration begins",
+         {Operation::availability, 2, framebufferMonitor, std::nullopt, std::nullopt},
+         [&sink] { sink(2, platform::DisplayChange::beginConfiguration); },
+         {-10, 0, 0, 0, std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuillaneDDCTransportHelper::response(c.request, c.pendingNotices), c.expected) << c.name;
+        // Whatever is still open ends before the next case.
+        sink(2, platform::DisplayChange::moved);
+    }
 }
 
 TEST_F(QuillaneDDCTransportHelperTest, PassesMonitorFailuresThrough) {

@@ -17,8 +17,12 @@
 #include "Models/ColorAdjustment.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
+#include "Models/DDC/DDCCapabilityBadge.h"
+#include "Models/DDC/DDCWriteRequest.h"
 #include "Models/DDC/DDCWriteResult.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
+#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayControlError.h"
@@ -32,6 +36,9 @@
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
 #include "Models/UUID.h"
+#include "Services/DDC/Controller/DDCProbeTimeout.h"
+#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
+#include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -54,6 +61,8 @@
 
 namespace ulvo {
 
+class DDCConnectionAwareWriting;
+
 // Which feature asked for a native brightness write; passed along, it does not change the write.
 enum class BrightnessWriteOrigin {
     slider,
@@ -67,13 +76,6 @@ enum class BrightnessWriteOrigin {
 struct HardwareBrightnessOutcome {
     std::optional<double> writtenValue;
     std::optional<DisplayControlError> error;
-};
-
-// What a DDC probe is for: the capability check of the Display page, or a brightness key that
-// needs the monitor's current brightness first.
-enum class DDCProbePurpose {
-    full,
-    mediaKeyBrightness,
 };
 
 // The application's one store: it owns the state every window shows and performs every change a
@@ -183,12 +185,43 @@ public:
     std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const;
 
     // ---- DDC ----
+    // Busy: a probe runs or settles, a probe or write lease is held, a write is pending, or a VCP
+    // dump runs or settles. New DDC traffic on a busy display is refused.
     bool isDDCBusy(DisplayID displayID) const;
+    // A probe runs or settles, or its lease is held.
+    bool isDDCProbeActivityBusy(DisplayID displayID) const;
+    // A timed-out probe, or a timed-out write, may still be on the wire.
+    bool hasDDCProbePhysicalLease(DisplayID displayID) const;
+    bool hasDDCWritePhysicalLease(DisplayID displayID) const;
+    // A write status of the display is pending.
+    bool isDDCDisplayWriteBusy(DisplayID displayID) const;
+
+    // The Display page's capability check; an unknown number becomes the status message.
     void probeDDC(DisplayID displayID);
-    // The new probe's request id, or nothing when refused.
+    // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
+    // (with the status message saying why) when DDC traffic holds the display.
     std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
-    // The one DDC write entry; true when a write was submitted.
+
+    // The capability entry that describes a display: this run's when it still holds, else the
+    // saved one of its identity.
+    std::optional<DDCCapabilityEntry> ddcCapabilityEntry(DisplayID displayID) const;
+    // This run's entry of a display, only while its evidence holds and its key is the display's.
+    std::optional<DDCCapabilityEntry> currentSessionDDCCapabilityEntry(const DisplaySnapshot& display) const;
+    // A probe of this run was accepted for the monitor (and connection) present now.
+    bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
+    // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
+    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const;
+
+    // Starts a VCP dump of the selected external display; false (with the status message saying
+    // why) when it cannot.
+    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode);
+    // Asks a running dump to stop; the dump then completes as cancelled.
+    void cancelDDCVCPDump(DisplayID displayID);
+
+    // The monitor sliders' entry: the value scaled to the control's probed maximum.
     bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID);
+    // The one DDC write entry; true when a write was submitted, false after a refusal (the
+    // status message says why).
     bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind);
     void setMode(const DisplayModeSnapshot& mode, DisplayID displayID);
 
@@ -374,6 +407,70 @@ private:
     const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
     // The display's name, with the platform's fallback names in Korean in Korean mode.
     std::string localizedDisplayName(const DisplaySnapshot& display) const;
+    // ---- DDC (private steps) ----
+    // How a probe answer's connection is checked: with the tokens seen before and after the
+    // probe, or by the request alone when no connection could be named and nothing reached
+    // the monitor.
+    enum class DDCProbeConnectionCheck {
+        tokens,
+        requestOnly,
+    };
+    std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
+    std::shared_ptr<DDCConnectionAwareWriting> connectionAwareDDCController() const;
+    static DDCConnectionTokenCurrentness ddcTokenCurrentness(
+        const std::shared_ptr<DDCConnectionAwareWriting>& controller);
+    // The display's connection as named now, off the main thread; nothing without a
+    // connection-aware controller.
+    PendingResult<std::optional<DDCConnectionToken>> resolveDDCConnectionToken(
+        const std::shared_ptr<DDCConnectionAwareWriting>& controller, DisplayID displayID) const;
+    void recordDDCProbeStart(DisplayID displayID);
+    void beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID, DDCProbePurpose purpose,
+                               const std::optional<DDCConnectionToken>& token);
+    bool shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID, const UUID& requestID) const;
+    bool shouldAcceptDDCProbeRequestForCurrentDisplay(DisplayID displayID, const UUID& requestID,
+                                                      const std::optional<DDCConnectionToken>& observedToken) const;
+    void beginDDCProbeSettling(DisplayID displayID, const UUID& requestID, const PendingResult<DDCSnapshot>& probeTask,
+                               const std::optional<DDCConnectionToken>& observedToken);
+    void finishDDCProbeSettling(DisplayID displayID, const UUID& requestID);
+    void finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID);
+    void completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display, const UUID& requestID,
+                          bool timedOut, DDCProbePurpose purpose,
+                          const std::optional<DDCConnectionToken>& observedToken,
+                          DDCProbeConnectionCheck connectionCheck = DDCProbeConnectionCheck::tokens);
+    void completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
+                              const DDCCapabilityCacheKey& key, const std::optional<DDCConnectionToken>& requestToken,
+                              Date checkedAt, bool timedOut);
+    void completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
+                                         const DDCCapabilityCacheKey& probeKey,
+                                         const std::optional<DDCConnectionToken>& connectionToken, Date checkedAt,
+                                         bool timedOut);
+    void recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt, bool timedOut);
+    void saveDDCCapabilityCache();
+    void appendDDCFlightEvent(const DisplayFlightRecorderEvent& event);
+
+    void completeDDCVCPDump(const UlvoVCPDumpReport& report,
+                            const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask, DisplayID displayID,
+                            const UUID& requestID);
+    void beginDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID,
+                                 const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask);
+    void finishDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID);
+
+    void recordDDCWriteStart(const DDCWriteRequest& request);
+    void handleDDCWriteResult(const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken);
+    bool shouldAcceptDDCWriteResultForCurrentDisplay(const DDCWriteResult& result,
+                                                     const std::optional<DDCConnectionToken>& observedToken) const;
+    bool shouldPublishTerminalWriteResult(const DDCWriteResult& result) const;
+    void publishDDCWriteOutcome(const DDCWriteResult& result);
+    void recordStaleDDCWriteResult(const DDCWriteResult& result);
+    void recordDDCWriteResult(const DDCWriteResult& result);
+    void beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
+                                    const std::optional<DDCConnectionToken>& connectionToken);
+    void finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID, DDCDisplayUnblockResult result);
+    void finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result);
+    std::string ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const;
+    void recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt);
+    // Tests of the DDC facet publish displays without running a refresh.
+    friend struct DisplayStoreDDCTestAccess;
 
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {

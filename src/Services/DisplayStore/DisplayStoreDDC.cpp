@@ -1,21 +1,357 @@
-// Placeholder definitions until the DDC facet is built.
 #include "Services/DisplayStore/DisplayStore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Models/DDC/DDCInputSource.h"
+#include "Models/DDC/DDCReliabilityDurationBucket.h"
+#include "Models/DDC/DDCWriteReliabilityStatus.h"
+#include "Models/DDC/StoreRules/DDCEvidenceRules.h"
+#include "Models/DDC/StoreRules/DDCStoreStatusText.h"
+#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
+#include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
+#include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
+#include "Services/Displays/DisplayManaging.h"
+#include "Foundation/Clock.h"
+
+// DDC writes: the one entry every monitor write passes, its admission checks, the hand-off to
+// the write queue and the return of the result, which is dropped when the display changed or a
+// newer request for the same control owns its status. Also the display-mode switch, which shares
+// the status line and the flight recorder.
 
 namespace ulvo {
 
-bool DisplayStore::isDDCBusy(DisplayID) const {
-    return false;
+namespace {
+
+template <typename Map, typename Key>
+auto ddcWriteLookup(const Map& map, const Key& key) -> std::optional<typename Map::mapped_type> {
+    const auto found = map.find(key);
+    return found == map.end() ? std::nullopt : std::optional<typename Map::mapped_type>(found->second);
 }
-void DisplayStore::probeDDC(DisplayID) {}
-std::optional<UUID> DisplayStore::startDDCProbe(const DisplaySnapshot&, DDCProbePurpose) {
-    return std::nullopt;
+
+} // namespace
+
+bool DisplayStore::setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) {
+    std::optional<DDCControlValue> control;
+    if (const auto snapshot = ddcWriteLookup(state_.ddcSnapshots.value(), displayID)) {
+        control = ddcWriteLookup(snapshot->values, code);
+    }
+    const auto rawValue = ddcSliderRawValue(code, normalizedValue, control);
+    if (!rawValue) {
+        reportStatus(DDCStoreStatusText::refusal(DDCTrafficRefusal::probeRequired, language()));
+        return false;
+    }
+    return setDDCControl(code, *rawValue, displayID, DDCWriteRequestKind::sliderFinalValue);
 }
-bool DisplayStore::setDDCControl(DDCVCPCode, double, DisplayID) {
-    return false;
+
+bool DisplayStore::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID,
+                                 DDCWriteRequestKind kind) {
+    const auto connectionAware = connectionAwareDDCController();
+    DDCWriteAdmissionContext context;
+    context.physicalTrafficPending = state_.ddcProbeSettlingDisplayIDs.value().contains(displayID) ||
+                                     hasDDCProbePhysicalLease(displayID) || hasDDCWritePhysicalLease(displayID) ||
+                                     state_.ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
+                                     state_.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID);
+    context.recoveryBarrierRaised = internals_.ddcRecoveryBarrierRequestIDs.contains(displayID);
+    if (const auto snapshot = ddcWriteLookup(state_.ddcSnapshots.value(), displayID)) {
+        context.snapshotBrightness = ddcWriteLookup(snapshot->values, DDCVCPCode::brightness);
+    }
+    context.connectionAware = connectionAware != nullptr;
+    context.snapshotConnectionToken = ddcWriteLookup(internals_.ddcSnapshotConnectionTokensByDisplayID, displayID);
+    context.hardwareConnectionToken = ddcWriteLookup(internals_.hardwareConnectionTokensByDisplayID, displayID);
+
+    const auto admission =
+        DDCWriteAdmission::decide(code, rawValue, kind, context, ddcTokenCurrentness(connectionAware));
+    if (admission.refusal) {
+        const auto text = DDCStoreStatusText::refusal(*admission.refusal, language());
+        if (DDCStoreStatusText::isFixedPair(*admission.refusal)) {
+            assignStatusMessage(text);
+        } else {
+            reportStatus(text);
+        }
+        return false;
+    }
+
+    DDCWriteRequest request;
+    request.id = UUID::random();
+    request.key = DDCWriteKey{displayID, code};
+    request.rawValue = admission.rawValue;
+    request.kind = kind;
+    request.connectionToken = admission.connectionToken;
+    if (kind == DDCWriteRequestKind::emergencyRecovery) {
+        internals_.ddcRecoveryBarrierRequestIDs[displayID] = request.id;
+    }
+    recordDDCWriteStart(request);
+
+    const auto pendingText = DDCStoreStatusText::writePending(code);
+    auto statuses = state_.ddcWriteStatuses.value();
+    statuses[request.key] = DDCWriteStatus{request.id, request.key, DDCWriteStatusPhase::pending, request.rawValue,
+                                           localizedString(language(), pendingText)};
+    publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
+    reportStatus(pendingText);
+    internals_.diagnosticStatusMessageRequiresDDCValueRedaction = true;
+
+    completeOnMain<DDCWriteResult>(
+        dependencies_.ddcWriteQueue->submit(request, CancellationToken()),
+        [displayID](DisplayStore& store, const DDCWriteResult& result) {
+            store.completeOnMain<std::optional<DDCConnectionToken>>(
+                store.resolveDDCConnectionToken(store.connectionAwareDDCController(), displayID),
+                [result](DisplayStore& later, const std::optional<DDCConnectionToken>& observed) {
+                    later.handleDDCWriteResult(result, observed);
+                });
+        });
+    return true;
 }
-bool DisplayStore::setDDCControl(DDCVCPCode, std::uint16_t, DisplayID, DDCWriteRequestKind) {
-    return false;
+
+void DisplayStore::recordDDCWriteStart(const DDCWriteRequest& request) {
+    internals_.ddcWriteStartDates[request.id] = now();
+    const DisplayID displayID = request.key.displayID;
+    if (const auto display = ddcDisplaySnapshot(displayID)) {
+        const auto key = DDCEvidenceRules::displayKey(*display);
+        internals_.ddcWriteDisplayContextsByRequestID[request.id] =
+            DDCWriteDisplayContext{displayID, key, request.connectionToken};
+        internals_.ddcReliabilityDisplayKeys[displayID] = key;
+        internals_.ddcWriteStatusDisplayKeys[request.key] = key;
+    }
+    auto summaries = state_.ddcReliabilitySummaries.value();
+    summaries[displayID].beginWrite();
+    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
 }
-void DisplayStore::setMode(const DisplayModeSnapshot&, DisplayID) {}
+
+bool DisplayStore::shouldAcceptDDCWriteResultForCurrentDisplay(
+    const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken) const {
+    if (internals_.invalidatedDDCWriteEvidenceRequestIDs.contains(result.requestID)) {
+        return false;
+    }
+    const auto context = ddcWriteLookup(internals_.ddcWriteDisplayContextsByRequestID, result.requestID);
+    if (!context || context->displayID != result.key.displayID) {
+        return false;
+    }
+    const auto connectionAware = connectionAwareDDCController();
+    if (!DDCEvidenceRules::acceptsWriteConnection(context->connectionToken, result.connectionToken, observedToken,
+                                                  connectionAware != nullptr, ddcTokenCurrentness(connectionAware))) {
+        return false;
+    }
+    const auto display = ddcDisplaySnapshot(result.key.displayID);
+    return display && DDCEvidenceRules::displayKey(*display) == context->displayKey;
+}
+
+bool DisplayStore::shouldPublishTerminalWriteResult(const DDCWriteResult& result) const {
+    const auto status = ddcWriteLookup(state_.ddcWriteStatuses.value(), result.key);
+    return !status || status->requestID == result.requestID;
+}
+
+void DisplayStore::handleDDCWriteResult(const DDCWriteResult& result,
+                                        const std::optional<DDCConnectionToken>& observedToken) {
+    const DisplayID displayID = result.key.displayID;
+    if (!shouldAcceptDDCWriteResultForCurrentDisplay(result, observedToken)) {
+        // The display has gone, changed or been reconnected: only this write's own pending
+        // status goes, silently.
+        internals_.ddcWriteStartDates.erase(result.requestID);
+        auto statuses = state_.ddcWriteStatuses.value();
+        if (const auto found = statuses.find(result.key);
+            found != statuses.end() && found->second.requestID == result.requestID) {
+            statuses.erase(found);
+            internals_.ddcWriteStatusDisplayKeys.erase(result.key);
+            publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
+        }
+    } else {
+        if (result.failureCategory == DDCWriteFailureCategory::timeout) {
+            // A write that timed out may still be on the wire, stale or not.
+            beginDDCWritePhysicalLease(displayID, result.requestID, result.connectionToken);
+        }
+        if (!shouldPublishTerminalWriteResult(result)) {
+            recordStaleDDCWriteResult(result);
+        } else {
+            recordDDCWriteResult(result);
+            publishDDCWriteOutcome(result);
+        }
+    }
+
+    finishDDCRecoveryBarrierIfCurrent(result);
+    internals_.ddcWriteDisplayContextsByRequestID.erase(result.requestID);
+    internals_.invalidatedDDCWriteEvidenceRequestIDs.erase(result.requestID);
+    // Media-key steps that arrived during the write go next; the drain finds nothing to send
+    // when none arrived.
+    scheduleMediaKeyDrain(displayID);
+}
+
+void DisplayStore::publishDDCWriteOutcome(const DDCWriteResult& result) {
+    const DisplayID displayID = result.key.displayID;
+    const DDCVCPCode code = result.key.code;
+    std::string text;
+    DDCWriteStatusPhase phase = DDCWriteStatusPhase::failed;
+    bool textIsFixedPair = false;
+
+    if (const auto* applied = std::get_if<DDCWriteResultOutcome::Applied>(&result.outcome.value)) {
+        const auto& readBack = applied->value;
+        if (code == DDCVCPCode::brightness) {
+            restoreSoftwareDimmingFallbackIfNeeded(displayID);
+        }
+        auto snapshots = state_.ddcSnapshots.value();
+        snapshots[displayID] = DDCEvidenceRules::snapshotAfterAppliedWrite(
+            displayID, ddcWriteLookup(snapshots, displayID),
+            ddcWriteLookup(internals_.ddcSnapshotConnectionTokensByDisplayID, displayID), result.connectionToken,
+            readBack);
+        publishIfChanged(state_.ddcSnapshots, std::move(snapshots));
+        if (const auto context = ddcWriteLookup(internals_.ddcWriteDisplayContextsByRequestID, result.requestID)) {
+            internals_.ddcSnapshotDisplayKeys[displayID] = context->displayKey;
+        }
+        if (result.connectionToken) {
+            internals_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *result.connectionToken;
+        } else {
+            internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
+        }
+        const auto valueText = code == DDCVCPCode::inputSource ? ddcInputSourceValueText(readBack.current, displayID)
+                                                               : readBack.percentLabel();
+        text = DDCStoreStatusText::writeApplied(code, valueText);
+        phase = DDCWriteStatusPhase::succeeded;
+    } else if (std::holds_alternative<DDCWriteResultOutcome::SupersededBy>(result.outcome.value)) {
+        // The newer request owns the status.
+        return;
+    } else {
+        const auto& failure = std::get<DDCWriteResultOutcome::Failed>(result.outcome.value);
+        if (applySoftwareDimmingFallbackIfEnabled(result)) {
+            text = DDCStoreStatusText::softwareDimmingReplacedWrite(language());
+            textIsFixedPair = true;
+        } else {
+            text = failure.message;
+        }
+    }
+
+    const auto shown = textIsFixedPair ? text : localizedString(language(), text);
+    auto statuses = state_.ddcWriteStatuses.value();
+    statuses[result.key] = DDCWriteStatus{result.requestID, result.key, phase, result.requestedRawValue, shown};
+    publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
+    if (textIsFixedPair) {
+        assignStatusMessage(text);
+    } else {
+        reportStatus(text);
+    }
+    internals_.diagnosticStatusMessageRequiresDDCValueRedaction = true;
+
+    if (phase == DDCWriteStatusPhase::succeeded && code == DDCVCPCode::brightness &&
+        result.kind == DDCWriteRequestKind::sliderFinalValue && state_.brightnessSyncEnabled.value()) {
+        const auto& readBack = std::get<DDCWriteResultOutcome::Applied>(result.outcome.value).value;
+        const double normalized =
+            readBack.maximum == 0
+                ? 0.0
+                : std::clamp(static_cast<double>(readBack.current) / static_cast<double>(readBack.maximum), 0.0, 1.0);
+        if (const auto targets = brightnessSyncTargetDisplays(displayID)) {
+            applySynchronizedBrightness(displayID, normalized, *targets);
+        }
+    }
+}
+
+void DisplayStore::recordStaleDDCWriteResult(const DDCWriteResult& result) {
+    internals_.ddcWriteStartDates.erase(result.requestID);
+    const auto status = ddcWriteReliabilityStatus(result);
+    auto summaries = state_.ddcReliabilitySummaries.value();
+    summaries[result.key.displayID].countOvertakenWrite(status);
+    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    appendDDCFlightEvent(DisplayFlightRecorderEvent::ddc(
+        dependencies_.flightRecorderClock->now(), displayFlightRecorderDDCKind(result.kind),
+        displayFlightRecorderDDCOutcome(status), result.failureCategory, DDCReliabilityDurationBucket::none));
+}
+
+void DisplayStore::recordDDCWriteResult(const DDCWriteResult& result) {
+    const auto finishedAt = now();
+    std::optional<std::int64_t> duration;
+    if (const auto start = internals_.ddcWriteStartDates.find(result.requestID);
+        start != internals_.ddcWriteStartDates.end()) {
+        duration = elapsedMilliseconds(start->second, finishedAt);
+        internals_.ddcWriteStartDates.erase(start);
+    }
+    const auto status = ddcWriteReliabilityStatus(result);
+    auto summaries = state_.ddcReliabilitySummaries.value();
+    auto& summary = summaries[result.key.displayID];
+    summary.completeWrite(status, duration);
+    const auto bucket = summary.lastWriteDurationBucket();
+    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    appendDDCFlightEvent(DisplayFlightRecorderEvent::ddc(finishedAt, displayFlightRecorderDDCKind(result.kind),
+                                                         displayFlightRecorderDDCOutcome(status),
+                                                         result.failureCategory, bucket));
+}
+
+void DisplayStore::beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
+                                              const std::optional<DDCConnectionToken>& connectionToken) {
+    if (const auto task = internals_.ddcWritePhysicalLeaseTasks.find(displayID);
+        task != internals_.ddcWritePhysicalLeaseTasks.end()) {
+        task->second.cancel();
+    }
+    auto leases = state_.ddcWritePhysicalLeaseRequestIDs.value();
+    leases[displayID] = requestID;
+    publishIfChanged(state_.ddcWritePhysicalLeaseRequestIDs, std::move(leases));
+
+    const CancellationToken wait;
+    internals_.ddcWritePhysicalLeaseTasks[displayID] = wait;
+    completeOnMain<DDCDisplayUnblockResult>(
+        dependencies_.ddcWriteQueue->waitUntilDisplayUnblocked(displayID, connectionToken, wait),
+        [displayID, requestID](DisplayStore& store, const DDCDisplayUnblockResult& result) {
+            store.finishDDCWritePhysicalLease(displayID, requestID, result);
+        });
+}
+
+void DisplayStore::finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
+                                               DDCDisplayUnblockResult result) {
+    const auto leases = state_.ddcWritePhysicalLeaseRequestIDs.value();
+    const auto found = leases.find(displayID);
+    if (found == leases.end() || found->second != requestID) {
+        return;
+    }
+    internals_.ddcWritePhysicalLeaseTasks.erase(displayID);
+    if (result == DDCDisplayUnblockResult::unblocked) {
+        auto remaining = leases;
+        remaining.erase(displayID);
+        publishIfChanged(state_.ddcWritePhysicalLeaseRequestIDs, std::move(remaining));
+    }
+}
+
+void DisplayStore::finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result) {
+    if (result.kind != DDCWriteRequestKind::emergencyRecovery) {
+        return;
+    }
+    const auto found = internals_.ddcRecoveryBarrierRequestIDs.find(result.key.displayID);
+    if (found != internals_.ddcRecoveryBarrierRequestIDs.end() && found->second == result.requestID) {
+        internals_.ddcRecoveryBarrierRequestIDs.erase(found);
+    }
+}
+
+std::string DisplayStore::ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const {
+    if (const auto display = ddcDisplaySnapshot(displayID)) {
+        const auto& saved = state_.customDDCInputSourcesByDisplayIdentity.value();
+        if (const auto sources = saved.find(DisplayIdentity::of(*display).rawValue); sources != saved.end()) {
+            for (const auto& source : sources->second) {
+                if (source.rawValue == value) {
+                    return source.name + " · " + CustomDDCInputSource::rawValueLabel(value);
+                }
+            }
+        }
+    }
+    return ddcInputSourceLabel(value);
+}
+
+void DisplayStore::setMode(const DisplayModeSnapshot& mode, DisplayID displayID) {
+    const auto startedAt = dependencies_.flightRecorderClock->now();
+    if (const auto error = dependencies_.displayManager->setMode(mode, displayID)) {
+        recordMode(DisplayFlightRecorderOutcome::failed, 1, startedAt);
+        reportStatus(error->description());
+        return;
+    }
+    recordMode(DisplayFlightRecorderOutcome::succeeded, 1, startedAt);
+    reportStatus(DDCStoreStatusText::displayModeChanged(mode.label()));
+    startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh, dependencies_.screenNamesByDisplayIDProvider());
+}
+
+void DisplayStore::recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt) {
+    if (!internals_.isFlightRecordingEnabled) {
+        return;
+    }
+    const auto finishedAt = dependencies_.flightRecorderClock->now();
+    internals_.displayFlightRecorder.append(DisplayFlightRecorderEvent::displayMode(
+        finishedAt, outcome, count, ddcReliabilityDurationBucket(elapsedMilliseconds(startedAt, finishedAt))));
+}
 
 } // namespace ulvo

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Services/Displays/DisplayManaging.h"
@@ -35,8 +36,14 @@ public:
         return result;
     }
     std::map<DisplayID, std::string> screenNamesByDisplayID() override { return {}; }
-    std::optional<DisplayControlError> setMode(const DisplayModeSnapshot&, DisplayID) override {
-        return DisplayControlError::modeNotFound();
+    // What a mode switch answers (the mode is gone, unless a test says otherwise); every switch
+    // asked for is recorded.
+    std::optional<DisplayControlError> setModeError = DisplayControlError::modeNotFound();
+    std::vector<std::pair<DisplayModeSnapshot, DisplayID>> modeSwitches;
+
+    std::optional<DisplayControlError> setMode(const DisplayModeSnapshot& mode, DisplayID displayID) override {
+        modeSwitches.emplace_back(mode, displayID);
+        return setModeError;
     }
 
     std::vector<DisplaySnapshotRequest> requests() const {

@@ -6,6 +6,7 @@
 #include "Models/DisplayID.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Foundation/BackgroundExecutor.h"
+#include "Foundation/MainQueue.h"
 #include "Foundation/PendingResult.h"
 #include "Foundation/Sleeper.h"
 
@@ -42,5 +43,10 @@ extern const char* const ddcProbeTimedOutMessage;
 PendingResult<DDCProbeOutcome> probeDDCWithTimeout(DDCControlling& controller, DisplayID displayID, double timeout,
                                                    DDCProbePurpose purpose, BackgroundExecutor& executor,
                                                    Sleeper& sleeper);
+
+// The same race with its timer posted on `timerQueue` (see raceResultWithTimeout), for callers
+// that live on the main queue; a queue on virtual time decides it when its time is advanced.
+PendingResult<DDCProbeOutcome> probeDDCWithTimeout(DDCControlling& controller, DisplayID displayID, double timeout,
+                                                   DDCProbePurpose purpose, MainQueue& timerQueue);
 
 } // namespace ulvo

@@ -5,6 +5,7 @@
 
 #include "Foundation/BackgroundExecutor.h"
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainQueue.h"
 #include "Foundation/PendingResult.h"
 #include "Foundation/Sleeper.h"
 #include "Foundation/TimeoutRace.h"
@@ -41,6 +42,35 @@ PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(
                 answer.resolve(Outcome{TimeoutRaceEnding::timedOut, std::nullopt, work});
             }
         });
+    }
+    return answer;
+}
+
+// The same race with the timer on a main queue instead of a sleeping thread: the time-out is a
+// task posted on `timerQueue` after `seconds` and cancelled once the race is decided, so a queue
+// on virtual time decides it when its time is advanced. The answer comes on the thread that
+// decides it: the main thread for the time-out, the operation's thread for its result.
+template <typename T>
+PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(
+    const PendingResult<T>& work, MainQueue& timerQueue, double seconds,
+    const CancellationToken& cancellation = CancellationToken()) {
+    using Outcome = TimeoutRaceOutcome<T>;
+    const PendingResult<Outcome> answer;
+
+    auto registration = std::make_shared<CancellationRegistration>(cancellation.onCancel([answer, work] {
+        answer.resolve(Outcome{TimeoutRaceEnding::cancelled, std::nullopt, work});
+    }));
+    answer.onResolved([registration](const Outcome&) { registration->remove(); });
+
+    work.onResolved([answer](const T& value) {
+        answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
+    });
+    if (!answer.isResolved()) {
+        const auto timer = timerQueue.postAfter(seconds, [answer, work] {
+            answer.resolve(Outcome{TimeoutRaceEnding::timedOut, std::nullopt, work});
+        });
+        // Once the race is decided the timer has no purpose left.
+        answer.onResolved([timer](const Outcome&) { timer.cancel(); });
     }
     return answer;
 }

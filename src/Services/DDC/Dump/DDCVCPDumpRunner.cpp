@@ -10,10 +10,8 @@
 namespace ulvo {
 
 struct DDCVCPDumpRunner::Run {
-    std::shared_ptr<DDCControlling> controller;
     const Clock& clock;
-    BackgroundExecutor& executor;
-    Sleeper& sleeper;
+    CodeReader readCode;
     DDCVCPDumpBudget budget;
     DisplayID displayID = 0;
     CancellationToken cancellation;
@@ -26,14 +24,27 @@ struct DDCVCPDumpRunner::Run {
 
 DDCVCPDumpRunner::DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, const Clock& clock,
                                    BackgroundExecutor& executor, Sleeper& sleeper, DDCVCPDumpBudget budget)
-    : controller_(std::move(controller)), clock_(clock), executor_(executor), sleeper_(sleeper), budget_(budget) {}
+    : controller_(std::move(controller)), clock_(clock),
+      readCode_([controller = controller_, &executor, &sleeper](DisplayID displayID, DDCVCPCode code, double timeout,
+                                                                const CancellationToken& cancellation) {
+          return DDCVCPDumpService::read(displayID, code, *controller, timeout, executor, sleeper, cancellation);
+      }),
+      budget_(budget) {}
+
+DDCVCPDumpRunner::DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, const Clock& clock,
+                                   MainQueue& timerQueue, DDCVCPDumpBudget budget)
+    : controller_(std::move(controller)), clock_(clock),
+      readCode_([controller = controller_, &timerQueue](DisplayID displayID, DDCVCPCode code, double timeout,
+                                                        const CancellationToken& cancellation) {
+          return DDCVCPDumpService::read(displayID, code, *controller, timeout, timerQueue, cancellation);
+      }),
+      budget_(budget) {}
 
 PendingResult<UlvoVCPDumpResult> DDCVCPDumpRunner::run(const DisplaySnapshot& display,
                                                        UlvoVCPDumpPrivacyMode privacyMode, Date reportDate,
                                                        const CancellationToken& cancellation) const {
-    auto run = std::make_shared<Run>(Run{controller_, clock_, executor_, sleeper_, budget_, display.id, cancellation,
-                                         clock_.monotonicNow(), UlvoVCPDumpReport{}, std::nullopt, 0,
-                                         PendingResult<UlvoVCPDumpResult>()});
+    auto run = std::make_shared<Run>(Run{clock_, readCode_, budget_, display.id, cancellation, clock_.monotonicNow(),
+                                         UlvoVCPDumpReport{}, std::nullopt, 0, PendingResult<UlvoVCPDumpResult>()});
     run->report.generatedAt = reportDate;
     run->report.privacyMode = privacyMode;
     run->report.display = UlvoVCPDumpDisplay::make(display, privacyMode);
@@ -61,8 +72,7 @@ void DDCVCPDumpRunner::readNext(const std::shared_ptr<Run>& run) {
     }
     const auto& code = order[run->nextIndex];
     const double limit = std::min(run->budget.perRead, run->budget.total - elapsed);
-    DDCVCPDumpService::read(run->displayID, code.code, *run->controller, limit, run->executor, run->sleeper,
-                            run->cancellation)
+    run->readCode(run->displayID, code.code, limit, run->cancellation)
         .onResolved([run, code](const DDCVCPDumpReadOutcome& outcome) {
             if (outcome.timedOut || outcome.cancelled) {
                 (outcome.timedOut ? run->report.timedOut : run->report.cancelled) = true;

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "Models/DisplaySnapshot.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Services/DDC/Dump/DDCVCPDumpService.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Foundation/BackgroundExecutor.h"
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Date.h"
+#include "Foundation/MainQueue.h"
 #include "Foundation/Sleeper.h"
 
 namespace ulvo {
@@ -32,6 +35,12 @@ public:
     DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, const Clock& clock, BackgroundExecutor& executor,
                      Sleeper& sleeper, DDCVCPDumpBudget budget = {});
 
+    // The same runner with each read's timer posted on `timerQueue`, for callers on the main
+    // queue; `clock` should be the queue's, so that the budget and the timers run on one time.
+    // Both must outlive every run started here.
+    DDCVCPDumpRunner(std::shared_ptr<DDCControlling> controller, const Clock& clock, MainQueue& timerQueue,
+                     DDCVCPDumpBudget budget = {});
+
     // Dumps `display`'s monitor. A code that does not answer is recorded and the dump goes on; a
     // read that runs out of time, or a run out of budget, ends the dump as timed out; cancelling
     // ends it as cancelled. Either way the entries read so far are kept, and a read left on the
@@ -43,14 +52,16 @@ public:
 
 private:
     struct Run;
+    using CodeReader = std::function<PendingResult<DDCVCPDumpReadOutcome>(DisplayID, DDCVCPCode, double timeout,
+                                                                          const CancellationToken& cancellation)>;
 
     static void readNext(const std::shared_ptr<Run>& run);
     static void finish(const std::shared_ptr<Run>& run);
 
     std::shared_ptr<DDCControlling> controller_;
     const Clock& clock_;
-    BackgroundExecutor& executor_;
-    Sleeper& sleeper_;
+    // One timed read, however its timer runs.
+    CodeReader readCode_;
     DDCVCPDumpBudget budget_;
 };
 

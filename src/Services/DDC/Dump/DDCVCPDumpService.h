@@ -10,6 +10,7 @@
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Foundation/BackgroundExecutor.h"
 #include "Foundation/CancellationToken.h"
+#include "Foundation/MainQueue.h"
 #include "Foundation/Sleeper.h"
 
 namespace ulvo {
@@ -34,6 +35,12 @@ namespace DDCVCPDumpService {
 // exactly once, never with an error; `executor` and `sleeper` must outlive the race.
 PendingResult<DDCVCPDumpReadOutcome> read(DisplayID displayID, DDCVCPCode code, DDCControlling& controller,
                                           double timeout, BackgroundExecutor& executor, Sleeper& sleeper,
+                                          const CancellationToken& cancellation = CancellationToken());
+
+// The same read with its timer posted on `timerQueue` instead of a sleeping thread, for callers on
+// the main queue; a queue on virtual time decides the race when its time is advanced.
+PendingResult<DDCVCPDumpReadOutcome> read(DisplayID displayID, DDCVCPCode code, DDCControlling& controller,
+                                          double timeout, MainQueue& timerQueue,
                                           const CancellationToken& cancellation = CancellationToken());
 
 } // namespace DDCVCPDumpService

@@ -1,0 +1,167 @@
+#include "Services/DisplayStore/DisplayStore.h"
+
+#include <utility>
+
+#include "Models/DDC/DDCCapabilityBadgeResolver.h"
+#include "Models/DDC/DDCReliabilityDurationBucket.h"
+#include "Models/DDC/StoreRules/DDCEvidenceRules.h"
+#include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Models/FlightRecorder/DisplayFlightRecorderVocabulary.h"
+#include "Services/DDC/CapabilityCache/DDCCapabilityCacheStoring.h"
+#include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Executor.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+
+// What the store has learnt about each monitor's DDC/CI controls, and the queries every other
+// facet asks of it: which entry describes a display, whether this run's evidence still holds,
+// whether DDC traffic holds the display, and which badge it shows.
+
+namespace ulvo {
+
+std::shared_ptr<DDCConnectionAwareWriting> DisplayStore::connectionAwareDDCController() const {
+    return std::dynamic_pointer_cast<DDCConnectionAwareWriting>(dependencies_.ddcController);
+}
+
+DDCConnectionTokenCurrentness DisplayStore::ddcTokenCurrentness(
+    const std::shared_ptr<DDCConnectionAwareWriting>& controller) {
+    if (!controller) {
+        return {};
+    }
+    return [controller](const DDCConnectionToken& token) { return controller->isConnectionTokenCurrent(token); };
+}
+
+PendingResult<std::optional<DDCConnectionToken>> DisplayStore::resolveDDCConnectionToken(
+    const std::shared_ptr<DDCConnectionAwareWriting>& controller, DisplayID displayID) const {
+    PendingResult<std::optional<DDCConnectionToken>> token;
+    if (!controller) {
+        token.resolve(std::nullopt);
+        return token;
+    }
+    // Naming the connection blocks (a helper process in production): never on the main thread.
+    const bool started = dependencies_.backgroundExecutor->execute(
+        [controller, displayID, token] { token.resolve(controller->currentConnectionToken(displayID)); });
+    if (!started) {
+        token.resolve(std::nullopt);
+    }
+    return token;
+}
+
+std::optional<DisplaySnapshot> DisplayStore::ddcDisplaySnapshot(DisplayID displayID) const {
+    for (const auto& display : state_.displays.value()) {
+        if (display.id == displayID) {
+            return display;
+        }
+    }
+    return std::nullopt;
+}
+
+void DisplayStore::recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt,
+                                            bool timedOut) {
+    std::optional<std::int64_t> duration;
+    if (const auto start = internals_.ddcProbeStartDates.find(displayID);
+        start != internals_.ddcProbeStartDates.end()) {
+        duration = elapsedMilliseconds(start->second, checkedAt);
+        internals_.ddcProbeStartDates.erase(start);
+    }
+    auto summaries = state_.ddcReliabilitySummaries.value();
+    auto& summary = summaries[displayID];
+    summary.completeProbe(snapshot, duration, timedOut);
+    const auto recorded = summary;
+    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    appendDDCFlightEvent(DisplayFlightRecorderEvent::ddc(checkedAt, DisplayFlightRecorderDDCKind::probe,
+                                                         displayFlightRecorderDDCOutcome(recorded.probeStatus),
+                                                         std::nullopt, recorded.probeDurationBucket()));
+}
+
+void DisplayStore::saveDDCCapabilityCache() {
+    // A failed save keeps the merged cache in memory; the next probe saves it all again.
+    (void)dependencies_.ddcCapabilityCacheStore->save(state_.ddcCapabilityCache.value());
+}
+
+std::optional<DDCCapabilityEntry> DisplayStore::ddcCapabilityEntry(DisplayID displayID) const {
+    const auto display = ddcDisplaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    if (auto entry = currentSessionDDCCapabilityEntry(*display)) {
+        return entry;
+    }
+    const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
+    if (const auto found = saved.find(DisplayIdentity::of(*display).rawValue); found != saved.end()) {
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<DDCCapabilityEntry> DisplayStore::currentSessionDDCCapabilityEntry(const DisplaySnapshot& display) const {
+    if (!hasCurrentSessionDDCProbeEvidence(display)) {
+        return std::nullopt;
+    }
+    const auto found = internals_.currentSessionDDCCapabilityEntriesByDisplayID.find(display.id);
+    if (found == internals_.currentSessionDDCCapabilityEntriesByDisplayID.end() ||
+        found->second.key != DDCEvidenceRules::displayKey(display)) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+bool DisplayStore::hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const {
+    const auto lookup = [&display](const auto& map) {
+        using Value = typename std::decay_t<decltype(map)>::mapped_type;
+        const auto found = map.find(display.id);
+        return found == map.end() ? std::optional<Value>() : std::optional<Value>(found->second);
+    };
+    const auto controller = connectionAwareDDCController();
+    return DDCEvidenceRules::hasCurrentSessionEvidence(
+        lookup(internals_.currentSessionDDCProbeKeysByDisplayID), DDCEvidenceRules::displayKey(display),
+        controller != nullptr, lookup(internals_.currentSessionDDCConnectionTokensByDisplayID),
+        lookup(internals_.hardwareConnectionTokensByDisplayID), ddcTokenCurrentness(controller));
+}
+
+void DisplayStore::appendDDCFlightEvent(const DisplayFlightRecorderEvent& event) {
+    // DDC events are kept even while the recording of display events is off.
+    internals_.displayFlightRecorder.append(event);
+}
+
+bool DisplayStore::hasDDCProbePhysicalLease(DisplayID displayID) const {
+    return state_.ddcProbePhysicalLeaseRequestIDs.value().contains(displayID);
+}
+
+bool DisplayStore::hasDDCWritePhysicalLease(DisplayID displayID) const {
+    return state_.ddcWritePhysicalLeaseRequestIDs.value().contains(displayID);
+}
+
+bool DisplayStore::isDDCDisplayWriteBusy(DisplayID displayID) const {
+    for (const auto& [key, status] : state_.ddcWriteStatuses.value()) {
+        if (key.displayID == displayID && status.phase == DDCWriteStatusPhase::pending) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DisplayStore::isDDCProbeActivityBusy(DisplayID displayID) const {
+    return state_.ddcProbeBusyDisplayIDs.value().contains(displayID) ||
+           state_.ddcProbeSettlingDisplayIDs.value().contains(displayID) || hasDDCProbePhysicalLease(displayID);
+}
+
+bool DisplayStore::isDDCBusy(DisplayID displayID) const {
+    return isDDCProbeActivityBusy(displayID) || isDDCDisplayWriteBusy(displayID) ||
+           hasDDCWritePhysicalLease(displayID) || state_.ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
+           state_.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID);
+}
+
+DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const {
+    const auto display = ddcDisplaySnapshot(displayID);
+    if (!display) {
+        return DDCCapabilityBadge{DDCCapabilityBadgeKind::unchecked, "아직 확인하지 않음",
+                                  "확인 전에는 모니터 자체 설정 항목을 숨깁니다.", "questionmark.circle",
+                                  DDCCapabilityBadgeTone::secondary};
+    }
+    return DDCCapabilityBadgeResolver::badge(*display, ddcCapabilityEntry(displayID), isBusy,
+                                             hasCurrentSessionDDCProbeEvidence(*display), SystemClock().now(),
+                                             DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+}
+
+} // namespace ulvo

@@ -1,0 +1,350 @@
+#include "Services/DisplayStore/DisplayStore.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "Models/DDC/StoreRules/DDCEvidenceRules.h"
+#include "Models/DDC/StoreRules/DDCStoreStatusText.h"
+#include "Models/DisplayControlError.h"
+#include "Models/DisplayIdentity.h"
+#include "Services/DDC/Controller/DDCProbeTimeout.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
+
+// DDC probes: one at a time per display, raced against their time-out on the main queue. A
+// probe that times out leaves the display settling (at most the settling time-out) and under a
+// physical lease until the abandoned probe has really ended, so that nothing else goes onto the
+// wire meanwhile.
+
+namespace ulvo {
+
+namespace {
+
+DDCSnapshot emptyProbeSnapshot(DisplayID displayID) {
+    DDCSnapshot snapshot;
+    snapshot.displayID = displayID;
+    return snapshot;
+}
+
+} // namespace
+
+void DisplayStore::probeDDC(DisplayID displayID) {
+    const auto display = ddcDisplaySnapshot(displayID);
+    if (!display) {
+        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+        return;
+    }
+    static_cast<void>(startDDCProbe(*display, DDCProbePurpose::full));
+}
+
+std::optional<UUID> DisplayStore::startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose) {
+    const DisplayID displayID = display.id;
+    if (isDDCBusy(displayID) || hasDDCProbePhysicalLease(displayID) || hasDDCWritePhysicalLease(displayID)) {
+        reportStatus(DDCStoreStatusText::busyRefusal());
+        return std::nullopt;
+    }
+    const auto requestID = makeRequestID();
+    internals_.ddcProbeRequestIDs[displayID] = requestID;
+    internals_.ddcProbeDisplayKeysByRequestID[requestID] = DDCEvidenceRules::displayKey(display);
+    recordDDCProbeStart(displayID);
+
+    auto busy = state_.ddcProbeBusyDisplayIDs.value();
+    busy.insert(displayID);
+    publishIfChanged(state_.ddcProbeBusyDisplayIDs, std::move(busy));
+    reportStatus(DDCStoreStatusText::probeStarted());
+
+    completeOnMain<std::optional<DDCConnectionToken>>(
+        resolveDDCConnectionToken(connectionAwareDDCController(), displayID),
+        [display, requestID, purpose](DisplayStore& store, const std::optional<DDCConnectionToken>& token) {
+            store.beginResolvedDDCProbe(display, requestID, purpose, token);
+        });
+    return requestID;
+}
+
+void DisplayStore::recordDDCProbeStart(DisplayID displayID) {
+    internals_.ddcProbeStartDates[displayID] = now();
+    if (const auto display = ddcDisplaySnapshot(displayID)) {
+        internals_.ddcReliabilityDisplayKeys[displayID] = DDCEvidenceRules::displayKey(*display);
+    }
+    auto summaries = state_.ddcReliabilitySummaries.value();
+    summaries[displayID].beginProbe();
+    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+}
+
+void DisplayStore::beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID, DDCProbePurpose purpose,
+                                         const std::optional<DDCConnectionToken>& token) {
+    const DisplayID displayID = display.id;
+    if (!shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(displayID, requestID)) {
+        completeDDCProbe(emptyProbeSnapshot(displayID), display, requestID, false, purpose, token);
+        return;
+    }
+    const auto connectionAware = connectionAwareDDCController();
+    if (connectionAware && !token) {
+        // The connection could not be named, so nothing reached the monitor: the text is the
+        // answer, judged by the request alone.
+        auto snapshot = emptyProbeSnapshot(displayID);
+        snapshot.lastError = DDCStoreStatusText::connectionNotFound(language());
+        completeDDCProbe(snapshot, display, requestID, false, purpose, std::nullopt,
+                         DDCProbeConnectionCheck::requestOnly);
+        return;
+    }
+    if (token) {
+        internals_.ddcProbeConnectionTokensByRequestID[requestID] = *token;
+    }
+    // The controller outlives the race through this copy, whatever becomes of the store.
+    const auto controller = dependencies_.ddcController;
+    const auto outcome =
+        probeDDCWithTimeout(*controller, displayID, dependencies_.ddcProbeTimeout, purpose, *dependencies_.mainQueue);
+    completeOnMain<DDCProbeOutcome>(
+        outcome, [controller, display, requestID, purpose](DisplayStore& store, const DDCProbeOutcome& finished) {
+            store.completeOnMain<std::optional<DDCConnectionToken>>(
+                store.resolveDDCConnectionToken(store.connectionAwareDDCController(), display.id),
+                [finished, display, requestID, purpose](DisplayStore& later,
+                                                        const std::optional<DDCConnectionToken>& observed) {
+                    if (finished.timedOutProbeTask) {
+                        later.beginDDCProbeSettling(display.id, requestID, *finished.timedOutProbeTask, observed);
+                    }
+                    later.completeDDCProbe(finished.snapshot, display, requestID,
+                                           finished.timedOutProbeTask.has_value(), purpose, observed);
+                });
+        });
+}
+
+bool DisplayStore::shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID,
+                                                                        const UUID& requestID) const {
+    const auto current = internals_.ddcProbeRequestIDs.find(displayID);
+    if (current == internals_.ddcProbeRequestIDs.end() || current->second != requestID ||
+        internals_.invalidatedDDCProbeEvidenceRequestIDs.contains(requestID)) {
+        return false;
+    }
+    const auto key = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
+    if (key == internals_.ddcProbeDisplayKeysByRequestID.end()) {
+        return false;
+    }
+    const auto display = ddcDisplaySnapshot(displayID);
+    return display && DDCEvidenceRules::displayKey(*display) == key->second;
+}
+
+bool DisplayStore::shouldAcceptDDCProbeRequestForCurrentDisplay(
+    DisplayID displayID, const UUID& requestID, const std::optional<DDCConnectionToken>& observedToken) const {
+    if (!shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(displayID, requestID)) {
+        return false;
+    }
+    std::optional<DDCConnectionToken> stored;
+    if (const auto found = internals_.ddcProbeConnectionTokensByRequestID.find(requestID);
+        found != internals_.ddcProbeConnectionTokensByRequestID.end()) {
+        stored = found->second;
+    }
+    const auto connectionAware = connectionAwareDDCController();
+    return DDCEvidenceRules::acceptsProbeConnection(stored, observedToken, connectionAware != nullptr,
+                                                    ddcTokenCurrentness(connectionAware));
+}
+
+void DisplayStore::beginDDCProbeSettling(DisplayID displayID, const UUID& requestID,
+                                         const PendingResult<DDCSnapshot>& probeTask,
+                                         const std::optional<DDCConnectionToken>& observedToken) {
+    if (!shouldAcceptDDCProbeRequestForCurrentDisplay(displayID, requestID, observedToken)) {
+        return;
+    }
+    internals_.ddcProbeSettlingRequestIDs[displayID] = requestID;
+    auto leases = state_.ddcProbePhysicalLeaseRequestIDs.value();
+    leases[displayID] = requestID;
+    publishIfChanged(state_.ddcProbePhysicalLeaseRequestIDs, std::move(leases));
+    auto settling = state_.ddcProbeSettlingDisplayIDs.value();
+    settling.insert(displayID);
+    publishIfChanged(state_.ddcProbeSettlingDisplayIDs, std::move(settling));
+
+    // The lease lasts until the abandoned probe has really come back, however long that takes.
+    completeOnMain<DDCSnapshot>(probeTask, [displayID, requestID](DisplayStore& store, const DDCSnapshot&) {
+        store.finishDDCProbePhysicalLease(displayID, requestID);
+        store.finishDDCProbeSettling(displayID, requestID);
+    });
+    // Settling ends at the latest after the settling time-out.
+    postAfter(dependencies_.ddcProbeSettlingTimeout,
+              [displayID, requestID](DisplayStore& store) { store.finishDDCProbeSettling(displayID, requestID); });
+}
+
+void DisplayStore::finishDDCProbeSettling(DisplayID displayID, const UUID& requestID) {
+    const auto found = internals_.ddcProbeSettlingRequestIDs.find(displayID);
+    if (found == internals_.ddcProbeSettlingRequestIDs.end() || found->second != requestID) {
+        return;
+    }
+    internals_.ddcProbeSettlingRequestIDs.erase(found);
+    auto settling = state_.ddcProbeSettlingDisplayIDs.value();
+    settling.erase(displayID);
+    publishIfChanged(state_.ddcProbeSettlingDisplayIDs, std::move(settling));
+}
+
+void DisplayStore::finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID) {
+    auto leases = state_.ddcProbePhysicalLeaseRequestIDs.value();
+    const auto found = leases.find(displayID);
+    if (found == leases.end() || found->second != requestID) {
+        return;
+    }
+    leases.erase(found);
+    publishIfChanged(state_.ddcProbePhysicalLeaseRequestIDs, std::move(leases));
+}
+
+void DisplayStore::completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display, const UUID& requestID,
+                                    bool timedOut, DDCProbePurpose purpose,
+                                    const std::optional<DDCConnectionToken>& observedToken,
+                                    DDCProbeConnectionCheck connectionCheck) {
+    const DisplayID displayID = display.id;
+    const auto current = internals_.ddcProbeRequestIDs.find(displayID);
+    if (current == internals_.ddcProbeRequestIDs.end() || current->second != requestID) {
+        // A newer request owns the display's busy flag and status; only this request's own
+        // bookkeeping goes.
+        internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
+        internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
+        internals_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
+        // The media-key pipeline's adjustment deferred behind this request is its own to drop;
+        // it files it under the request id and finds nothing current for it.
+        return;
+    }
+
+    const auto key = DDCEvidenceRules::displayKey(display);
+    const bool connectionAccepted =
+        connectionCheck == DDCProbeConnectionCheck::requestOnly
+            ? shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(displayID, requestID)
+            : shouldAcceptDDCProbeRequestForCurrentDisplay(displayID, requestID, observedToken);
+    const auto storedKey = internals_.ddcProbeDisplayKeysByRequestID.find(requestID);
+    const bool accepted =
+        connectionAccepted && storedKey != internals_.ddcProbeDisplayKeysByRequestID.end() && storedKey->second == key;
+    if (!accepted) {
+        // The pending summary of this attempt goes when it still describes the monitor present.
+        if (const auto summaryKey = internals_.ddcReliabilityDisplayKeys.find(displayID);
+            summaryKey != internals_.ddcReliabilityDisplayKeys.end() && summaryKey->second == key) {
+            internals_.ddcReliabilityDisplayKeys.erase(summaryKey);
+            auto summaries = state_.ddcReliabilitySummaries.value();
+            summaries.erase(displayID);
+            publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+        }
+    } else {
+        const auto checkedAt = now();
+        std::optional<DDCConnectionToken> requestToken;
+        if (const auto found = internals_.ddcProbeConnectionTokensByRequestID.find(requestID);
+            found != internals_.ddcProbeConnectionTokensByRequestID.end()) {
+            requestToken = found->second;
+        }
+        if (purpose == DDCProbePurpose::mediaKeyBrightness) {
+            completeMediaKeyBrightnessProbe(snapshot, display, key, requestToken, checkedAt, timedOut);
+        } else {
+            completeFullDDCProbe(snapshot, display, key, requestToken, checkedAt, timedOut);
+        }
+    }
+
+    internals_.ddcProbeRequestIDs.erase(displayID);
+    auto busy = state_.ddcProbeBusyDisplayIDs.value();
+    busy.erase(displayID);
+    publishIfChanged(state_.ddcProbeBusyDisplayIDs, std::move(busy));
+    internals_.ddcProbeStartDates.erase(displayID);
+    internals_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
+    internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
+    internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
+    drainDeferredMediaKeyDDCAdjustment(displayID, requestID);
+    updateMediaKeyAdmissionSnapshot();
+}
+
+void DisplayStore::completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
+                                        const DDCCapabilityCacheKey& key,
+                                        const std::optional<DDCConnectionToken>& requestToken, Date checkedAt,
+                                        bool timedOut) {
+    const DisplayID displayID = display.id;
+    auto snapshots = state_.ddcSnapshots.value();
+    snapshots[displayID] = snapshot;
+    publishIfChanged(state_.ddcSnapshots, std::move(snapshots));
+    internals_.ddcSnapshotDisplayKeys[displayID] = key;
+
+    // This run's entry starts from this run's evidence, or from the saved entry only when the
+    // identity is certain to be this monitor's.
+    auto scratch = DDCCapabilityCache::empty();
+    const auto identityRawValue = key.displayIdentityRawValue;
+    if (const auto sessionEntry = currentSessionDDCCapabilityEntry(display)) {
+        scratch.entriesByDisplayIdentity[identityRawValue] = *sessionEntry;
+    } else if (DDCEvidenceRules::maySeedFromSavedEntry(display, state_.displays.value())) {
+        const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
+        if (const auto found = saved.find(identityRawValue); found != saved.end()) {
+            scratch.entriesByDisplayIdentity[identityRawValue] = found->second;
+        }
+    }
+    internals_.currentSessionDDCCapabilityEntriesByDisplayID[displayID] = scratch.merge(snapshot, display, checkedAt);
+
+    auto cache = state_.ddcCapabilityCache.value();
+    cache.merge(snapshot, display, checkedAt);
+    publishIfChanged(state_.ddcCapabilityCache, std::move(cache));
+
+    recordDDCProbeCompletion(displayID, snapshot, checkedAt, timedOut);
+    internals_.currentSessionDDCProbeKeysByDisplayID[displayID] = key;
+    if (requestToken) {
+        internals_.currentSessionDDCConnectionTokensByDisplayID[displayID] = *requestToken;
+        internals_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *requestToken;
+        internals_.hardwareConnectionTokensByDisplayID[displayID] = *requestToken;
+    } else {
+        internals_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
+        internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
+    }
+    saveDDCCapabilityCache();
+    reportStatus(DDCStoreStatusText::fullProbeFinished(snapshot));
+}
+
+void DisplayStore::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
+                                                   const DDCCapabilityCacheKey& probeKey,
+                                                   const std::optional<DDCConnectionToken>& connectionToken,
+                                                   Date checkedAt, bool timedOut) {
+    const DisplayID displayID = display.id;
+    std::optional<DDCConnectionToken> snapshotToken;
+    if (const auto found = internals_.ddcSnapshotConnectionTokensByDisplayID.find(displayID);
+        found != internals_.ddcSnapshotConnectionTokensByDisplayID.end()) {
+        snapshotToken = found->second;
+    }
+    const bool mayReuse = snapshotToken == connectionToken;
+
+    auto snapshots = state_.ddcSnapshots.value();
+    std::optional<DDCSnapshot> reusable;
+    if (const auto found = snapshots.find(displayID); mayReuse && found != snapshots.end()) {
+        reusable = found->second;
+    }
+    snapshots[displayID] = DDCEvidenceRules::snapshotAfterBrightnessProbe(reusable, probe);
+    publishIfChanged(state_.ddcSnapshots, std::move(snapshots));
+    internals_.ddcSnapshotDisplayKeys[displayID] = probeKey;
+    if (connectionToken) {
+        internals_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *connectionToken;
+    } else {
+        internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
+    }
+
+    const auto sessionEntry = currentSessionDDCCapabilityEntry(display);
+    std::optional<DDCCapabilityEntry> savedEntry;
+    if (DDCEvidenceRules::maySeedFromSavedEntry(display, state_.displays.value())) {
+        const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
+        if (const auto found = saved.find(probeKey.displayIdentityRawValue); found != saved.end()) {
+            savedEntry = found->second;
+        }
+    }
+    std::optional<DDCCapabilityEntry> previous;
+    if (mayReuse) {
+        previous = sessionEntry ? sessionEntry : savedEntry;
+    }
+    auto scratch = DDCCapabilityCache::empty();
+    if (sessionEntry) {
+        scratch.entriesByDisplayIdentity[probeKey.displayIdentityRawValue] = *sessionEntry;
+    } else if (mayReuse && savedEntry) {
+        scratch.entriesByDisplayIdentity[probeKey.displayIdentityRawValue] = *savedEntry;
+    }
+    const auto brightnessEntry = scratch.merge(probe, display, checkedAt);
+    internals_.currentSessionDDCCapabilityEntriesByDisplayID[displayID] =
+        DDCEvidenceRules::mergeBrightnessCapabilityEntry(previous, brightnessEntry);
+
+    recordDDCProbeCompletion(displayID, probe, checkedAt, timedOut);
+    internals_.currentSessionDDCProbeKeysByDisplayID[displayID] = probeKey;
+    if (connectionToken) {
+        internals_.currentSessionDDCConnectionTokensByDisplayID[displayID] = *connectionToken;
+        internals_.hardwareConnectionTokensByDisplayID[displayID] = *connectionToken;
+    } else {
+        internals_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
+    }
+    reportStatus(DDCStoreStatusText::brightnessProbeFinished(probe));
+}
+
+} // namespace ulvo

@@ -1,0 +1,259 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Models/DDC/DDCReliabilitySummary.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+constexpr DisplayID writtenMonitorID = 3;
+const std::string writeBusyText = "이전 모니터 통신을 정리 중입니다. 잠시 후 다시 시도하세요.";
+const std::string writeRecoveryText = "비상 복구를 적용 중입니다. 완료된 뒤 다시 시도하세요.";
+const std::string writeConnectionChangedText = "모니터 연결이 바뀌었습니다. 기능을 다시 확인한 뒤 설정을 적용하세요.";
+
+class DDCWriteTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<DisplayStore> store;
+
+    // A store showing one monitor whose probe has answered brightness and contrast (maximum 100).
+    void startProbed() {
+        store = makeStore();
+        queue->runUntilIdle();
+        DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+        DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(writtenMonitorID)});
+        store->probeDDC(writtenMonitorID);
+        queue->runUntilIdle();
+        ddcController->answerProbe(ddcController->probeCalls().size() - 1, ddcTestProbeAnswer());
+        queue->runUntilIdle();
+        ASSERT_FALSE(store->isDDCBusy(writtenMonitorID));
+    }
+    bool write(DDCVCPCode code, std::uint16_t rawValue,
+               DDCWriteRequestKind kind = DDCWriteRequestKind::discreteAction) {
+        return store->setDDCControl(code, rawValue, writtenMonitorID, kind);
+    }
+    const std::string& status() const { return store->state().statusMessage.value(); }
+    std::optional<DDCWriteStatus> writeStatus(DDCVCPCode code) const {
+        const auto& statuses = store->state().ddcWriteStatuses.value();
+        const auto found = statuses.find(DDCWriteKey{writtenMonitorID, code});
+        return found == statuses.end() ? std::nullopt : std::optional(found->second);
+    }
+    DDCReliabilitySummary summary() const {
+        return store->state().ddcReliabilitySummaries.value().at(writtenMonitorID);
+    }
+    std::uint16_t brightnessInSnapshot() const {
+        return store->state().ddcSnapshots.value().at(writtenMonitorID).values.at(DDCVCPCode::brightness).current;
+    }
+};
+
+TEST_F(DDCWriteTest, ASliderWriteIsRaisedToTheFloorAndPublishedWhenItComesBack) {
+    startProbed();
+    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::brightness, 0.0, writtenMonitorID));
+    ASSERT_EQ(ddcWriteQueue->submissions().size(), 1U);
+    const auto request = ddcWriteQueue->submissions()[0].request;
+    EXPECT_EQ(request.rawValue, 5);
+    EXPECT_EQ(request.kind, DDCWriteRequestKind::sliderFinalValue);
+    EXPECT_EQ(request.connectionToken, std::nullopt);
+    EXPECT_EQ(status(), label(DDCVCPCode::brightness) + " 적용 대기…");
+    EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::pending);
+    EXPECT_TRUE(store->isDDCBusy(writtenMonitorID));
+    EXPECT_FALSE(store->isDDCProbeActivityBusy(writtenMonitorID));
+    EXPECT_TRUE(store->diagnosticStatusMessageRequiresDDCValueRedaction());
+    EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::pending);
+
+    queue->advance(0.25);
+    ddcWriteQueue->answerApplied(0, 6, 100);
+    queue->runUntilIdle();
+
+    EXPECT_EQ(status(), label(DDCVCPCode::brightness) + " 적용됨: 6%");
+    EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::succeeded);
+    EXPECT_EQ(brightnessInSnapshot(), 6);
+    EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::succeeded);
+    EXPECT_EQ(summary().lastWriteDurationMilliseconds, 250);
+    EXPECT_EQ(summary().attemptedWriteCount, 1);
+    EXPECT_FALSE(store->isDDCBusy(writtenMonitorID));
+    const auto& last = std::get<DisplayFlightRecorderDDCEvent>(store->flightRecorder().entries.back().value);
+    EXPECT_EQ(last.kind, DisplayFlightRecorderDDCKind::writeSliderFinalValue);
+    EXPECT_EQ(last.outcome, DisplayFlightRecorderDDCOutcome::succeeded);
+    EXPECT_EQ(last.durationBucket, DDCReliabilityDurationBucket::oneHundredTo499ms);
+}
+
+TEST_F(DDCWriteTest, ASliderNeedsAProbedMaximum) {
+    store = makeStore();
+    queue->runUntilIdle();
+    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+    DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(writtenMonitorID)});
+    EXPECT_FALSE(store->setDDCControl(DDCVCPCode::contrast, 0.5, writtenMonitorID));
+    EXPECT_EQ(status(), "먼저 모니터 기능 확인을 실행하세요");
+    EXPECT_TRUE(ddcWriteQueue->submissions().empty());
+}
+
+TEST_F(DDCWriteTest, OnlyTheNewestRequestForAControlPublishesItsResult) {
+    startProbed();
+    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::contrast, 0.3, writtenMonitorID));
+    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::contrast, 0.6, writtenMonitorID));
+    const auto newest = ddcWriteQueue->submissions()[1].request;
+
+    ddcWriteQueue->answerFailed(0, "늦은 실패", DDCWriteFailureCategory::transportFailure);
+    queue->runUntilIdle();
+    EXPECT_EQ(writeStatus(DDCVCPCode::contrast)->requestID, newest.id);
+    EXPECT_EQ(writeStatus(DDCVCPCode::contrast)->phase, DDCWriteStatusPhase::pending);
+    EXPECT_EQ(status(), label(DDCVCPCode::contrast) + " 적용 대기…");
+    EXPECT_EQ(summary().failedWriteCount, 1) << "an overtaken failure still counts";
+    EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::pending);
+
+    ddcWriteQueue->answerApplied(1, 60, 100);
+    queue->runUntilIdle();
+    EXPECT_EQ(writeStatus(DDCVCPCode::contrast)->phase, DDCWriteStatusPhase::succeeded);
+    EXPECT_EQ(status(), label(DDCVCPCode::contrast) + " 적용됨: 60%");
+    EXPECT_EQ(summary().attemptedWriteCount, 2);
+}
+
+TEST_F(DDCWriteTest, AResultForAMonitorThatChangedRemovesOnlyItsOwnPendingStatus) {
+    startProbed();
+    ASSERT_TRUE(write(DDCVCPCode::brightness, 70));
+    auto resized = ddcTestMonitor(writtenMonitorID);
+    resized.bounds = {0, 0, 1920, 1080};
+    DisplayStoreDDCTestAccess::publishDisplays(*store, {resized});
+    store->assignStatusMessage("다른 작업");
+
+    ddcWriteQueue->answerApplied(0, 70, 100);
+    queue->runUntilIdle();
+    EXPECT_FALSE(writeStatus(DDCVCPCode::brightness));
+    EXPECT_EQ(status(), "다른 작업");
+    EXPECT_EQ(brightnessInSnapshot(), 40) << "the probe's reading stays";
+    EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::pending);
+}
+
+TEST_F(DDCWriteTest, ReliabilityCountsStopAtNinetyNine) {
+    startProbed();
+    for (std::size_t index = 0; index < 120; ++index) {
+        ASSERT_TRUE(write(DDCVCPCode::audioVolume, 10));
+        ddcWriteQueue->answerFailed(index, "응답 없음", DDCWriteFailureCategory::transportFailure);
+        queue->runUntilIdle();
+    }
+    EXPECT_EQ(summary().attemptedWriteCount, 99);
+    EXPECT_EQ(summary().failedWriteCount, 99);
+    EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::transportFailure);
+    EXPECT_EQ(status(), "응답 없음");
+    EXPECT_EQ(writeStatus(DDCVCPCode::audioVolume)->phase, DDCWriteStatusPhase::failed);
+}
+
+TEST_F(DDCWriteTest, ATimedOutWriteHoldsTheDisplayUntilTheQueueUnblocksIt) {
+    startProbed();
+    ddcWriteQueue->holdUnblockWaits = true;
+    ASSERT_TRUE(write(DDCVCPCode::contrast, 50));
+    ddcWriteQueue->answerFailed(0, "시간 초과", DDCWriteFailureCategory::timeout);
+    queue->runUntilIdle();
+    EXPECT_TRUE(store->hasDDCWritePhysicalLease(writtenMonitorID));
+    EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::timedOut);
+
+    EXPECT_FALSE(write(DDCVCPCode::brightness, 50));
+    EXPECT_EQ(status(), writeBusyText);
+    EXPECT_FALSE(store->startDDCProbe(ddcTestMonitor(writtenMonitorID), DDCProbePurpose::full));
+    ASSERT_EQ(ddcWriteQueue->unblockWaits().size(), 1U);
+
+    ddcWriteQueue->unblockWaits()[0].second.resolve(DDCDisplayUnblockResult::unblocked);
+    queue->runUntilIdle();
+    EXPECT_FALSE(store->hasDDCWritePhysicalLease(writtenMonitorID));
+    EXPECT_TRUE(write(DDCVCPCode::brightness, 50));
+}
+
+TEST_F(DDCWriteTest, AnEmergencyRecoveryWriteHoldsOffOtherWritesUntilItsOwnResult) {
+    startProbed();
+    ASSERT_TRUE(write(DDCVCPCode::brightness, 0, DDCWriteRequestKind::emergencyRecovery));
+    EXPECT_EQ(ddcWriteQueue->submissions()[0].request.rawValue, 0) << "recovery is never raised";
+    EXPECT_FALSE(write(DDCVCPCode::contrast, 50, DDCWriteRequestKind::sliderFinalValue));
+    EXPECT_EQ(status(), writeRecoveryText);
+
+    // A later recovery write replaces the barrier; the earlier result leaves it in place.
+    ASSERT_TRUE(write(DDCVCPCode::brightness, 50, DDCWriteRequestKind::emergencyRecovery));
+    ddcWriteQueue->answerApplied(0, 0, 100);
+    queue->runUntilIdle();
+    EXPECT_FALSE(write(DDCVCPCode::contrast, 50, DDCWriteRequestKind::brightnessHotKey));
+    EXPECT_EQ(status(), writeRecoveryText);
+
+    ddcWriteQueue->answerApplied(1, 50, 100);
+    queue->runUntilIdle();
+    EXPECT_TRUE(write(DDCVCPCode::contrast, 50, DDCWriteRequestKind::brightnessHotKey));
+}
+
+TEST_F(DDCWriteTest, AWriteIsRefusedWhileAVCPDumpRunsOrSettles) {
+    startProbed();
+    ddcController->hang(DDCVCPCode::brightness);
+    DisplayStoreDDCTestAccess::selectDisplay(*store, writtenMonitorID);
+    ASSERT_TRUE(store->startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    EXPECT_FALSE(write(DDCVCPCode::contrast, 50));
+    EXPECT_EQ(status(), writeBusyText);
+
+    ddcController->finishHangingRead(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 40, 100});
+    queue->runUntilIdle();
+    ASSERT_TRUE(store->state().ddcVCPDumpSettlingDisplayIDs.value().contains(writtenMonitorID));
+    EXPECT_FALSE(write(DDCVCPCode::contrast, 50));
+    queue->advance(0.5);
+    EXPECT_TRUE(write(DDCVCPCode::contrast, 50));
+}
+
+TEST_F(DDCWriteTest, AModeSwitchReportsItsOutcome) {
+    startProbed();
+    DisplayModeSnapshot mode;
+    mode.width = 1920;
+    mode.height = 1080;
+    mode.pixelWidth = 1920;
+    mode.pixelHeight = 1080;
+    mode.refreshRate = 60;
+    store->setMode(mode, writtenMonitorID);
+    EXPECT_EQ(status(), DisplayControlError::modeNotFound().description());
+    const auto& failed = std::get<DisplayFlightRecorderDisplayModeEvent>(store->flightRecorder().entries.back().value);
+    EXPECT_EQ(failed.outcome, DisplayFlightRecorderOutcome::failed);
+
+    displayManager->setModeError.reset();
+    store->setMode(mode, writtenMonitorID);
+    EXPECT_EQ(status(), "디스플레이 모드 변경됨: " + mode.label());
+    ASSERT_EQ(displayManager->modeSwitches.size(), 2U);
+    EXPECT_EQ(displayManager->modeSwitches[1].second, writtenMonitorID);
+}
+
+class ConnectionAwareDDCWriteTest : public DDCWriteTest {
+protected:
+    std::shared_ptr<FakeConnectionAwareDDCController> awareController =
+        std::make_shared<FakeConnectionAwareDDCController>(clock);
+
+    void SetUp() override {
+        ddcController = awareController;
+        awareController->setConnectionToken(writtenMonitorID, DDCConnectionToken{21, awareController->epoch()});
+    }
+};
+
+TEST_F(ConnectionAwareDDCWriteTest, WritesArePinnedToTheProbedConnectionAndRefusedAfterAReconnection) {
+    startProbed();
+    ASSERT_TRUE(write(DDCVCPCode::contrast, 40));
+    EXPECT_EQ(ddcWriteQueue->submissions()[0].request.connectionToken, (DDCConnectionToken{21, 1}));
+
+    awareController->reconnect();
+    EXPECT_FALSE(write(DDCVCPCode::brightness, 40));
+    EXPECT_EQ(status(), writeConnectionChangedText);
+
+    // The write made before the reconnection comes back: refused, its pending status removed.
+    ddcWriteQueue->answerApplied(0, 40, 100);
+    queue->runUntilIdle();
+    EXPECT_FALSE(writeStatus(DDCVCPCode::contrast));
+    EXPECT_EQ(status(), writeConnectionChangedText);
+    EXPECT_EQ(ddcWriteQueue->submissions().size(), 1U);
+}
+
+TEST_F(ConnectionAwareDDCWriteTest, TheConnectionRefusalIsAFixedPairInEnglish) {
+    startProbed();
+    awareController->reconnect();
+    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::english);
+    EXPECT_FALSE(write(DDCVCPCode::brightness, 40));
+    EXPECT_EQ(status(), "The monitor connection changed. Check its controls again before applying a setting.");
+}
+
+} // namespace
+} // namespace ulvo::test

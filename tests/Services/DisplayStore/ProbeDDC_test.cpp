@@ -1,0 +1,242 @@
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "Models/DDC/DDCReliabilitySummary.h"
+#include "Services/DDC/Controller/DDCProbeTimeout.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+constexpr DisplayID probedMonitorID = 7;
+const std::string probeBusyText = "이전 모니터 통신을 정리 중입니다. 잠시 후 다시 시도하세요.";
+const std::string probeStartedText = "모니터 기능 확인 중… 모니터/케이블에 따라 몇 초 걸릴 수 있습니다";
+
+class ProbeDDCTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<DisplayStore> store;
+
+    void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(probedMonitorID)}) {
+        store = makeStore();
+        queue->runUntilIdle();
+        DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
+        DisplayStoreDDCTestAccess::publishDisplays(*store, std::move(displays));
+    }
+    // Starts the Display page's probe and lets it reach the controller.
+    void probe() {
+        store->probeDDC(probedMonitorID);
+        queue->runUntilIdle();
+    }
+    const std::string& status() const { return store->state().statusMessage.value(); }
+    std::optional<DDCReliabilitySummary> summary() const {
+        const auto& summaries = store->state().ddcReliabilitySummaries.value();
+        const auto found = summaries.find(probedMonitorID);
+        return found == summaries.end() ? std::nullopt : std::optional(found->second);
+    }
+    bool settling() const { return store->state().ddcProbeSettlingDisplayIDs.value().contains(probedMonitorID); }
+    bool leased() const { return store->hasDDCProbePhysicalLease(probedMonitorID); }
+};
+
+TEST_F(ProbeDDCTest, AnAnswerJustBeforeTheTimeOutIsRecordedAndLeavesNothingBehind) {
+    start();
+    probe();
+    ASSERT_EQ(ddcController->probeCalls().size(), 1U);
+    EXPECT_EQ(status(), probeStartedText);
+    EXPECT_TRUE(store->isDDCBusy(probedMonitorID));
+
+    queue->advance(7.9);
+    ddcController->answerProbe(0, ddcTestProbeAnswer());
+    queue->runUntilIdle();
+
+    EXPECT_TRUE(store->state().ddcSnapshots.value().at(probedMonitorID).values.contains(DDCVCPCode::brightness));
+    EXPECT_EQ(status().rfind("모니터 설정 가능: ", 0), 0U) << status();
+    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(settling());
+    EXPECT_FALSE(leased());
+    EXPECT_FALSE(ddcController->probeCalls()[0].cancellation.isCancelled());
+    ASSERT_TRUE(summary());
+    EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::succeeded);
+    EXPECT_EQ(summary()->probeDurationMilliseconds, 7900);
+    EXPECT_EQ(capabilityCacheStore->saveCount, 1);
+    EXPECT_TRUE(store->hasCurrentSessionDDCProbeEvidence(ddcTestMonitor(probedMonitorID)));
+
+    // Nothing of the race is left to fire later.
+    queue->advance(30);
+    EXPECT_EQ(status().rfind("모니터 설정 가능: ", 0), 0U);
+}
+
+TEST_F(ProbeDDCTest, AtTheTimeOutTheProbeIsAbandonedAndTheDisplaySettlesUntilItEnds) {
+    start();
+    probe();
+    queue->advance(8);
+
+    EXPECT_EQ(status(), ddcProbeTimedOutMessage);
+    EXPECT_TRUE(ddcController->probeCalls()[0].cancellation.isCancelled());
+    EXPECT_TRUE(settling());
+    EXPECT_TRUE(leased());
+    EXPECT_FALSE(store->state().ddcProbeBusyDisplayIDs.value().contains(probedMonitorID));
+    EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, ddcProbeTimedOutMessage);
+    ASSERT_TRUE(summary());
+    EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::timedOut);
+    ASSERT_FALSE(store->flightRecorder().entries.empty());
+
+    // The abandoned probe comes back 2 s later: its answer is not used, and the display is free.
+    queue->advance(2);
+    ddcController->answerProbe(0, ddcTestProbeAnswer());
+    queue->runUntilIdle();
+    EXPECT_FALSE(settling());
+    EXPECT_FALSE(leased());
+    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+    EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, ddcProbeTimedOutMessage);
+    EXPECT_TRUE(store->state().ddcSnapshots.value().at(probedMonitorID).values.empty());
+}
+
+TEST_F(ProbeDDCTest, SettlingEndsAfterEightSecondsButTheLeaseLastsUntilTheProbeEnds) {
+    start();
+    probe();
+    queue->advance(8);
+    ASSERT_TRUE(settling());
+
+    queue->advance(7.9);
+    EXPECT_TRUE(settling());
+    queue->advance(0.1);
+    EXPECT_FALSE(settling());
+    EXPECT_TRUE(leased());
+
+    // Ten seconds after the time-out: every kind of DDC traffic is still refused.
+    queue->advance(2);
+    EXPECT_TRUE(store->isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(store->startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::full));
+    EXPECT_EQ(status(), probeBusyText);
+    store->assignStatusMessage("-");
+    EXPECT_FALSE(store->setDDCControl(DDCVCPCode::contrast, std::uint16_t{50}, probedMonitorID,
+                                      DDCWriteRequestKind::discreteAction));
+    EXPECT_EQ(status(), probeBusyText);
+    store->assignStatusMessage("-");
+    DisplayStoreDDCTestAccess::selectDisplay(*store, probedMonitorID);
+    EXPECT_FALSE(store->startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    EXPECT_EQ(status(), probeBusyText);
+    EXPECT_TRUE(ddcWriteQueue->submissions().empty());
+    EXPECT_EQ(ddcController->probeCalls().size(), 1U);
+
+    // Twenty seconds after the time-out the probe finally comes back.
+    queue->advance(10);
+    ddcController->answerProbe(0, ddcTestProbeAnswer());
+    queue->runUntilIdle();
+    EXPECT_FALSE(leased());
+    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+}
+
+TEST_F(ProbeDDCTest, AnAnswerForAMonitorThatChangedMeanwhileIsDropped) {
+    start();
+    probe();
+    ASSERT_TRUE(summary());
+    auto resized = ddcTestMonitor(probedMonitorID);
+    resized.bounds = {0, 0, 1920, 1080};
+    DisplayStoreDDCTestAccess::publishDisplays(*store, {resized});
+
+    ddcController->answerProbe(0, ddcTestProbeAnswer());
+    queue->runUntilIdle();
+
+    EXPECT_FALSE(store->state().ddcSnapshots.value().contains(probedMonitorID));
+    EXPECT_FALSE(summary()) << "the attempt's pending summary goes";
+    EXPECT_EQ(status(), probeStartedText);
+    EXPECT_EQ(capabilityCacheStore->saveCount, 0);
+    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+}
+
+TEST_F(ProbeDDCTest, ABusyDisplayOrAnUnknownNumberIsRefusedWithoutProbing) {
+    start();
+    probe();
+    EXPECT_FALSE(store->startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::mediaKeyBrightness));
+    EXPECT_EQ(status(), probeBusyText);
+    store->probeDDC(99);
+    EXPECT_EQ(status(), "디스플레이 99를 찾지 못했습니다.");
+    queue->runUntilIdle();
+    EXPECT_EQ(ddcController->probeCalls().size(), 1U);
+}
+
+TEST_F(ProbeDDCTest, ABrightnessProbeChangesOnlyBrightnessAndNeverTheSavedCache) {
+    start();
+    probe();
+    ddcController->answerProbe(0, ddcTestProbeAnswer(40));
+    queue->runUntilIdle();
+    const auto cacheAfterFullProbe = store->state().ddcCapabilityCache.value();
+    const auto entryAfterFullProbe = store->ddcCapabilityEntry(probedMonitorID);
+    ASSERT_TRUE(entryAfterFullProbe);
+
+    queue->advance(3600);
+    ASSERT_TRUE(store->startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::mediaKeyBrightness));
+    queue->runUntilIdle();
+    ASSERT_EQ(ddcController->probeCalls().size(), 2U);
+    EXPECT_TRUE(ddcController->probeCalls()[1].brightnessOnly);
+    ddcController->answerProbe(1, ddcTestProbeAnswer(90, false));
+    queue->runUntilIdle();
+
+    EXPECT_EQ(status(), "모니터 밝기 제어 확인됨");
+    EXPECT_EQ(store->state().ddcCapabilityCache.value(), cacheAfterFullProbe);
+    EXPECT_EQ(capabilityCacheStore->saveCount, 1);
+    const auto& snapshot = store->state().ddcSnapshots.value().at(probedMonitorID);
+    EXPECT_EQ(snapshot.values.at(DDCVCPCode::brightness).current, 90);
+    EXPECT_TRUE(snapshot.values.contains(DDCVCPCode::contrast)) << "the other answers stay";
+    const auto entry = store->ddcCapabilityEntry(probedMonitorID);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->lastCheckedAt, entryAfterFullProbe->lastCheckedAt);
+    EXPECT_EQ(entry->controls.at("16").currentValue, 90);
+    EXPECT_EQ(entry->controls.at("18"), entryAfterFullProbe->controls.at("18"));
+}
+
+class ConnectionAwareProbeDDCTest : public ProbeDDCTest {
+protected:
+    std::shared_ptr<FakeConnectionAwareDDCController> awareController =
+        std::make_shared<FakeConnectionAwareDDCController>(clock);
+
+    void SetUp() override { ddcController = awareController; }
+};
+
+TEST_F(ConnectionAwareProbeDDCTest, AConnectionThatCannotBeNamedIsReportedLikeAFailure) {
+    start();
+    probe();
+    EXPECT_TRUE(awareController->probeCalls().empty()) << "nothing reaches the monitor";
+    const auto connectionText = "macOS가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요.";
+    EXPECT_EQ(status(), connectionText);
+    EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, connectionText);
+    EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::failed);
+    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+}
+
+TEST_F(ConnectionAwareProbeDDCTest, EvidenceLastsOnlyAsLongAsTheConnectionItWasGatheredOn) {
+    awareController->setConnectionToken(probedMonitorID, DDCConnectionToken{55, awareController->epoch()});
+    start();
+    probe();
+    awareController->answerProbe(0, ddcTestProbeAnswer());
+    queue->runUntilIdle();
+    const auto monitor = ddcTestMonitor(probedMonitorID);
+    EXPECT_TRUE(store->hasCurrentSessionDDCProbeEvidence(monitor));
+    EXPECT_TRUE(store->currentSessionDDCCapabilityEntry(monitor));
+
+    awareController->reconnect();
+    EXPECT_FALSE(store->hasCurrentSessionDDCProbeEvidence(monitor));
+    EXPECT_FALSE(store->currentSessionDDCCapabilityEntry(monitor));
+    EXPECT_TRUE(store->ddcCapabilityEntry(probedMonitorID)) << "the saved entry still describes the identity";
+}
+
+TEST_F(ConnectionAwareProbeDDCTest, AnAnswerFromBeforeAReconnectionIsDropped) {
+    awareController->setConnectionToken(probedMonitorID, DDCConnectionToken{55, awareController->epoch()});
+    start();
+    probe();
+    awareController->reconnect();
+    awareController->answerProbe(0, ddcTestProbeAnswer());
+    queue->runUntilIdle();
+    EXPECT_FALSE(store->state().ddcSnapshots.value().contains(probedMonitorID));
+    EXPECT_FALSE(store->hasCurrentSessionDDCProbeEvidence(ddcTestMonitor(probedMonitorID)));
+    EXPECT_EQ(capabilityCacheStore->saveCount, 0);
+}
+
+} // namespace
+} // namespace ulvo::test

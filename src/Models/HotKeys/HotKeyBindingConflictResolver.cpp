@@ -3,19 +3,14 @@
 #include <set>
 #include <utility>
 
+#include "Models/HotKeys/HotKeyRegistrationKey.h"
+
 namespace ulvo::HotKeyBindingConflictResolver {
 namespace {
 
-// What the platform registers a hot key by; the label takes no part.
-using RegistrationKey = std::pair<std::uint32_t, std::vector<HotKeyModifier>>;
-
-RegistrationKey registrationKey(const HotKeyCombination& combination) {
-    return {combination.keyCode, combination.modifiers};
-}
-
 // True when the enabled `combination` may claim its key, which it then holds.
-bool claim(std::set<RegistrationKey>& claimed, bool enabled, const HotKeyCombination& combination) {
-    return enabled && claimed.insert(registrationKey(combination)).second;
+bool claim(std::set<HotKeyRegistrationKey>& claimed, bool enabled, const HotKeyCombination& combination) {
+    return enabled && claimed.insert(HotKeyRegistrationKey::of(combination)).second;
 }
 
 } // namespace
@@ -23,7 +18,7 @@ bool claim(std::set<RegistrationKey>& claimed, bool enabled, const HotKeyCombina
 ResolvedHotKeyBindings resolve(const std::vector<SceneHotKeyBinding>& sceneBindings,
                                const std::vector<BrightnessHotKeyBinding>& brightnessBindings,
                                const HotKeyCombination& reservedCombination) {
-    std::set<RegistrationKey> claimed{registrationKey(reservedCombination)};
+    std::set<HotKeyRegistrationKey> claimed{HotKeyRegistrationKey::of(reservedCombination)};
     ResolvedHotKeyBindings resolved;
     resolved.sceneBindings.reserve(sceneBindings.size());
     for (auto binding : sceneBindings) {

@@ -17,8 +17,9 @@ struct ResolvedHotKeyBindings {
     bool operator==(const ResolvedHotKeyBindings&) const = default;
 };
 
-// Decides which bindings may claim a key combination. Two combinations conflict when their key
-// codes and modifier lists are equal; labels take no part.
+// Decides which bindings may claim a key combination. Two combinations conflict when they have
+// the same HotKeyRegistrationKey: the same key code and the same set of modifiers, whatever their
+// labels and the order in which the modifiers are stored.
 namespace HotKeyBindingConflictResolver {
 
 // The reserved combination is claimed first (whether or not its own hot key is on); then the

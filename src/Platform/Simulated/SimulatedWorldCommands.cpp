@@ -245,6 +245,24 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments) {
             return "display " + std::to_string(display) + (changed ? " HDR " : " HDR is already ") +
                    (enabled ? "on" : "off");
         };
+    } else if (command == "press-hotkey") {
+        // A global hot key pressed by the user: a simulated registrar in any process delivers it
+        // to the binding registered on these keys.
+        if (words.size() < 2) throw UsageError{"\"press-hotkey\" takes KEYCODE [MODIFIER...]"};
+        const auto keyCode = parseInteger(words[1]);
+        if (!keyCode || *keyCode < 0 || *keyCode > std::int64_t(UINT32_MAX) || words[1][0] == '-')
+            throw UsageError{"KEYCODE must be a whole number from 0 to 4294967295, got \"" + words[1] + "\""};
+        std::vector<std::string> modifiers(words.begin() + 2, words.end());
+        for (const auto& modifier : modifiers)
+            if (!isHotKeyModifierName(modifier))
+                throw UsageError{"unknown modifier \"" + modifier + "\" (known: control, option, command, shift)"};
+        change = [keyCode = static_cast<std::uint32_t>(*keyCode), modifiers](nlohmann::json& world) {
+            const auto press = recordHotKeyPress(world, keyCode, modifiers);
+            std::string held;
+            for (const auto& modifier : press.modifiers) held += (held.empty() ? " with " : "+") + modifier;
+            return "hot key " + std::to_string(press.keyCode) + held + " pressed (press " +
+                   std::to_string(press.sequence) + ")";
+        };
     } else if (command == "rename") {
         expectArguments(words, 3);
         const auto display = parseDisplay(words[1]);
@@ -339,6 +357,9 @@ std::string simulatedWorldUsage() {
            "  move N X Y               move display N's top-left corner to X, Y (whole points)\n"
            "  mode N MODEID            switch display N to the mode with that identifier\n"
            "  hdr N on|off             switch HDR of display N\n"
+           "  press-hotkey KEYCODE [MODIFIER...]\n"
+           "                           press a global hot key: a virtual key code and the held\n"
+           "                           modifiers (control, option, command, shift)\n"
            "  rename N NAME            set the name display N shows\n"
            "  serial N SERIAL          set display N's serial number (0 for none)\n"
            "  brightness V             set the built-in backlight to V (0 to 1)\n"

@@ -166,6 +166,55 @@ PlatformRect boundsOf(const nlohmann::json& display) {
     return rect;
 }
 
+// ---- Hot-key presses ----
+bool isHotKeyModifierName(std::string_view name) {
+    return name == "control" || name == "option" || name == "command" || name == "shift";
+}
+
+std::uint64_t lastHotKeyPressSequence(const nlohmann::json& world) {
+    const auto* presses = member(world, "hotKeyPresses");
+    if (!presses) return 0;
+    auto sequence = integerField(*presses, "sequence");
+    return sequence && *sequence > 0 ? static_cast<std::uint64_t>(*sequence) : 0;
+}
+
+SimulatedHotKeyPress recordHotKeyPress(nlohmann::json& world, std::uint32_t keyCode,
+                                       std::vector<std::string> modifiers) {
+    SimulatedHotKeyPress press{lastHotKeyPressSequence(world) + 1, keyCode, std::move(modifiers)};
+    auto& presses = world["hotKeyPresses"];
+    if (!presses.is_object()) presses = nlohmann::json::object();
+    presses["sequence"] = press.sequence;
+    auto& recent = presses["recent"];
+    if (!recent.is_array()) recent = nlohmann::json::array();
+    recent.push_back({{"sequence", press.sequence}, {"keyCode", press.keyCode}, {"modifiers", press.modifiers}});
+    while (recent.size() > hotKeyPressLogCapacity) recent.erase(recent.begin());
+    return press;
+}
+
+std::vector<SimulatedHotKeyPress> hotKeyPressesAfter(const nlohmann::json& world, std::uint64_t sequence) {
+    std::vector<SimulatedHotKeyPress> result;
+    const auto* presses = member(world, "hotKeyPresses");
+    const auto* recent = presses ? member(*presses, "recent") : nullptr;
+    if (!recent || !recent->is_array()) return result;
+    for (const auto& entry : *recent) {
+        auto number = integerField(entry, "sequence");
+        auto keyCode = uint32Field(entry, "keyCode");
+        const auto* modifiers = member(entry, "modifiers");
+        if (!number || *number <= 0 || static_cast<std::uint64_t>(*number) <= sequence || !keyCode || !modifiers ||
+            !modifiers->is_array())
+            continue;
+        SimulatedHotKeyPress press{static_cast<std::uint64_t>(*number), *keyCode, {}};
+        bool valid = true;
+        for (const auto& modifier : *modifiers) {
+            valid = valid && modifier.is_string() && isHotKeyModifierName(modifier.get<std::string>());
+            if (valid) press.modifiers.push_back(modifier.get<std::string>());
+        }
+        if (valid) result.push_back(std::move(press));
+    }
+    return result;
+}
+// ---- end of hot-key presses ----
+
 std::uint64_t reconfigurationCount(const nlohmann::json& world) {
     const auto* count = member(world, "reconfigurationCount");
     if (count && count->is_number_unsigned()) return count->get<std::uint64_t>();

@@ -51,6 +51,37 @@ std::optional<DisplayMode> currentDisplayMode(const nlohmann::json& display);
 
 PlatformRect boundsOf(const nlohmann::json& display);
 
+// ---- Hot-key presses ----
+// Key presses recorded by `ulvo-sim press-hotkey`, which a simulated hot-key registrar in any
+// process reads as if the user had pressed them. Kept under "hotKeyPresses" as the sequence of
+// the latest press and the most recent presses.
+struct SimulatedHotKeyPress {
+    std::uint64_t sequence = 0;
+    std::uint32_t keyCode = 0;
+    // Modifier names ("control", "option", "command", "shift"), as given.
+    std::vector<std::string> modifiers;
+    bool operator==(const SimulatedHotKeyPress&) const = default;
+};
+
+inline constexpr std::size_t hotKeyPressLogCapacity = 32;
+
+// Whether `name` is one of the four modifier names a press may carry.
+bool isHotKeyModifierName(std::string_view name);
+
+// Records a press with the next sequence number and returns it; only the newest
+// hotKeyPressLogCapacity presses are kept.
+SimulatedHotKeyPress recordHotKeyPress(nlohmann::json& world, std::uint32_t keyCode,
+                                       std::vector<std::string> modifiers);
+
+// The sequence number of the latest press; 0 when none was recorded.
+std::uint64_t lastHotKeyPressSequence(const nlohmann::json& world);
+
+// The remembered presses with a sequence number above `sequence`, in the order they were
+// recorded (oldest first). Malformed
+// entries (and unknown modifier names) are skipped.
+std::vector<SimulatedHotKeyPress> hotKeyPressesAfter(const nlohmann::json& world, std::uint64_t sequence);
+// ---- end of hot-key presses ----
+
 // The counter every reconfiguration advances.
 std::uint64_t reconfigurationCount(const nlohmann::json& world);
 

@@ -23,6 +23,9 @@
 #include "Models/DDC/DDCWriteResult.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
+#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
+#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayControlError.h"
@@ -39,6 +42,7 @@
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -257,10 +261,34 @@ public:
     std::optional<std::uint16_t> eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const;
 
     // ---- Hot keys ----
-    // Construction: the registrar's activation handler.
+    // Construction: the registrar's activation handler, which handles each pressed hot key on a
+    // later turn of the main queue while the store exists.
     void installHotKeyHandlers();
+    // Registers the hot keys of the current settings afresh (the emergency-recovery key first, and
+    // no other binding on its key) and publishes the three family summaries; with `updateStatus`
+    // the status line reports the result.
     void reconcileGlobalHotKeys(bool updateStatus);
+    // A pressed hot key: the emergency recovery, a brightness step or a work mode, by binding id.
     void handleGlobalHotKey(const std::string& bindingID);
+    void handleSceneHotKey(const std::string& bindingID);
+    void handleBrightnessHotKey(const BrightnessHotKeyBinding& binding);
+    // One brightness step on the displays of `scope`.
+    void handleBrightnessAdjustment(BrightnessHotKeyDirection direction, BrightnessHotKeyScope scope);
+    // One brightness step on `targets`: built-in displays through the native write, monitors
+    // through a DDC write; publishes one feedback for the press.
+    void applyBrightnessHotKeyPress(BrightnessHotKeyDirection direction, const std::vector<DisplaySnapshot>& targets,
+                                    CursorDisplayTargetReason reason);
+    // The end of a native write a brightness key asked for: the written value is shown; after a
+    // failure the earlier value comes back unless a newer one is shown, and the failure is told.
+    void completeBrightnessHotKeyWrite(DisplayID displayID, double target, double previous, const std::string& label,
+                                       CursorDisplayTargetReason reason, const HardwareBrightnessOutcome& outcome);
+    // Publishes a brightness feedback with a fresh id and its message as the status line.
+    void publishBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback);
+    // Settings: switch one binding (re-registers and saves), or choose the brightness keys' scope
+    // (saves; registrations stay).
+    void setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
+    void setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
+    void setBrightnessHotKeyScope(BrightnessHotKeyScope scope);
 
     // ---- Media keys ----
     // Construction: the routers' delivery handlers and the interceptor's key handlers.
@@ -324,6 +352,17 @@ public:
                                      DDCCapabilityCacheKey displayKey);
     void completeMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID,
                                           double target, const HardwareBrightnessOutcome& outcome);
+
+    // ---- Diagnostics ----
+    // What a diagnostic report is made from, gathered from the store now: its displays, DDC
+    // evidence, profile states and settings, the identifying texts to hide (saved
+    // configuration, remembered privacy tokens, colour-profile names and files) and the home
+    // directory. A pure read.
+    QuillaneDiagnosticReportInput makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
+                                                            Date generatedAt,
+                                                            QuillaneDiagnosticPrivacyMode privacyMode) const;
+    QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
+                                                  QuillaneDiagnosticPrivacyMode privacyMode) const;
 
     // ---- Operations of the colour, scenes, automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what

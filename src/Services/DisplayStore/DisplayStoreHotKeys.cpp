@@ -1,10 +1,301 @@
-// Placeholder definitions until the hot-key facet is built.
+// Global hot keys: what is registered, and what a pressed hot key does.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "Models/HotKeys/BrightnessHotKeyApplySummary.h"
+#include "Models/HotKeys/BrightnessHotKeyTargets.h"
+#include "Models/HotKeys/GlobalHotKeyRegistrationPlan.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/HotKeys/GlobalHotKeyRegistering.h"
+#include "Services/MediaKeys/CursorLocationProviding.h"
 
 namespace ulvo {
+namespace {
 
-void DisplayStore::installHotKeyHandlers() {}
-void DisplayStore::reconcileGlobalHotKeys(bool) {}
-void DisplayStore::handleGlobalHotKey(const std::string&) {}
+std::set<std::string> availableHotKeySceneIDs(const std::vector<DisplayScene>& customScenes) {
+    std::set<std::string> ids;
+    for (const auto& scene : DisplayScene::builtIns()) {
+        ids.insert(scene.id);
+    }
+    for (const auto& scene : customScenes) {
+        ids.insert(scene.id);
+    }
+    return ids;
+}
+
+// The monitor brightness a key may build on: the brightness of the display's last DDC probe, when
+// it has a usable maximum and nothing else talks to the monitor now.
+std::optional<DDCControlValue> hotKeyDDCBrightnessValue(const DisplayStore& store, const DisplaySnapshot& display) {
+    if (store.isDDCBusy(display.id)) {
+        return std::nullopt;
+    }
+    const auto& snapshots = store.state().ddcSnapshots.value();
+    const auto snapshot = snapshots.find(display.id);
+    if (snapshot == snapshots.end()) {
+        return std::nullopt;
+    }
+    const auto value = snapshot->second.values.find(DDCVCPCode::brightness);
+    if (value == snapshot->second.values.end() || value->second.maximum == 0) {
+        return std::nullopt;
+    }
+    return value->second;
+}
+
+const DisplaySnapshot* hotKeyListedDisplay(const std::vector<DisplaySnapshot>& displays, DisplayID displayID) {
+    const auto found = std::find_if(displays.begin(), displays.end(),
+                                    [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
+    return found == displays.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+void DisplayStore::installHotKeyHandlers() {
+    if (!dependencies_.globalHotKeyRegistrar) {
+        return;
+    }
+    std::weak_ptr<DisplayStore> weak = weak_from_this();
+    auto queue = dependencies_.mainQueue;
+    // The registrar calls this on the main queue; the press is handled on a later turn, after
+    // whatever the main thread is doing now.
+    dependencies_.globalHotKeyRegistrar->setActivationHandler([weak, queue](const std::string& bindingID) {
+        queue->post([weak, bindingID] {
+            if (const auto store = weak.lock()) {
+                store->handleGlobalHotKey(bindingID);
+            }
+        });
+    });
+}
+
+void DisplayStore::reconcileGlobalHotKeys(bool updateStatus) {
+    auto& registrar = dependencies_.globalHotKeyRegistrar;
+    if (!registrar) {
+        return;
+    }
+    GlobalHotKeySettings settings;
+    settings.sceneHotKeysEnabled = state_.sceneHotKeysEnabled.value();
+    settings.sceneHotKeyBindings = state_.sceneHotKeyBindings.value();
+    settings.emergencyRecoveryHotKeyEnabled = state_.emergencyRecoveryHotKeyEnabled.value();
+    settings.emergencyRecoveryHotKeyCombination = state_.emergencyRecoveryHotKeyCombination.value();
+    settings.brightnessHotKeysEnabled = state_.brightnessHotKeysEnabled.value();
+    settings.brightnessHotKeyBindings = state_.brightnessHotKeyBindings.value();
+
+    const auto plan =
+        GlobalHotKeyRegistrationPlan::make(settings, availableHotKeySceneIDs(state_.customScenes.value()));
+    const auto bindings = plan.registrationList();
+    GlobalHotKeyRegistrationSummaries summaries;
+    std::optional<std::string> status;
+    if (bindings.empty()) {
+        registrar->unregisterAll();
+        summaries = GlobalHotKeyRegistrationSummaries::nothingRegistered(settings);
+        status = "전역 단축키 꺼짐";
+    } else {
+        const auto combined = registrar->reconcile(bindings);
+        summaries = plan.summaries(settings, combined, registrar->registeredBindingIDs());
+        status = globalHotKeyStatusMessage(combined);
+    }
+    publishIfChanged(state_.sceneHotKeyRegistrationSummary, std::move(summaries.scene));
+    publishIfChanged(state_.emergencyRecoveryHotKeyRegistrationSummary, std::move(summaries.emergencyRecovery));
+    publishIfChanged(state_.brightnessHotKeyRegistrationSummary, std::move(summaries.brightness));
+    if (updateStatus) {
+        reportStatus(*status);
+    }
+}
+
+void DisplayStore::handleGlobalHotKey(const std::string& bindingID) {
+    if (bindingID == emergencyRecoveryHotKeyBindingID) {
+        if (state_.emergencyRecoveryHotKeyEnabled.value()) {
+            recoverDisplaysToSafeState();
+        } else {
+            reportStatus("비상 복구 단축키가 꺼져 있습니다");
+        }
+        return;
+    }
+    const auto& brightnessBindings = state_.brightnessHotKeyBindings.value();
+    const auto brightness =
+        std::find_if(brightnessBindings.begin(), brightnessBindings.end(),
+                     [&](const BrightnessHotKeyBinding& binding) { return binding.id == bindingID; });
+    if (brightness != brightnessBindings.end()) {
+        // A copy: handling the key may republish the bindings.
+        handleBrightnessHotKey(BrightnessHotKeyBinding(*brightness));
+        return;
+    }
+    handleSceneHotKey(bindingID);
+}
+
+void DisplayStore::handleSceneHotKey(const std::string& bindingID) {
+    if (!state_.sceneHotKeysEnabled.value()) {
+        reportStatus("작업 모드 단축키가 꺼져 있습니다");
+        return;
+    }
+    const auto& bindings = state_.sceneHotKeyBindings.value();
+    const auto binding = std::find_if(bindings.begin(), bindings.end(),
+                                      [&](const SceneHotKeyBinding& candidate) { return candidate.id == bindingID; });
+    if (binding == bindings.end()) {
+        reportStatus("작업 모드 단축키를 찾지 못했습니다");
+        return;
+    }
+    const auto label = binding->combination.displayLabel();
+    if (!binding->enabled) {
+        reportStatus("꺼진 작업 모드 단축키입니다: " + label);
+        return;
+    }
+    const auto sceneID = binding->sceneID;
+    const auto& builtIns = DisplayScene::builtIns();
+    const auto& custom = state_.customScenes.value();
+    const auto matches = [&](const DisplayScene& scene) { return scene.id == sceneID; };
+    if (const auto scene = std::find_if(builtIns.begin(), builtIns.end(), matches); scene != builtIns.end()) {
+        applySceneToVisibleDisplays(DisplayScene(*scene));
+    } else if (const auto own = std::find_if(custom.begin(), custom.end(), matches); own != custom.end()) {
+        applySceneToVisibleDisplays(DisplayScene(*own));
+    } else {
+        reportStatus("단축키 작업 모드를 찾지 못했습니다: " + label);
+    }
+}
+
+void DisplayStore::handleBrightnessHotKey(const BrightnessHotKeyBinding& binding) {
+    if (state_.brightnessHotKeysEnabled.value() && binding.enabled) {
+        handleBrightnessAdjustment(binding.direction, state_.brightnessHotKeyScope.value());
+        return;
+    }
+    const bool familyOff = !state_.brightnessHotKeysEnabled.value();
+    std::string displayName =
+        familyOff ? "밝기 단축키" : std::string(brightnessHotKeyDirectionLabel(binding.direction));
+    std::string detail = familyOff ? "밝기 단축키가 꺼져 있습니다" : "꺼진 밝기 단축키입니다";
+    publishBrightnessHotKeyFeedback(brightnessHotKeyFeedback(std::move(displayName), std::nullopt, std::move(detail),
+                                                             CursorDisplayTargetReason::none,
+                                                             BrightnessHotKeyFeedback::Outcome::skipped, std::nullopt));
+}
+
+void DisplayStore::handleBrightnessAdjustment(BrightnessHotKeyDirection direction, BrightnessHotKeyScope scope) {
+    const auto cursorProvider = dependencies_.cursorLocationProvider;
+    const auto targets =
+        BrightnessHotKeyTargets::resolve(scope, state_.displays.value(), state_.selectedDisplayID.value(),
+                                         [&cursorProvider]() -> std::optional<DisplayPoint> {
+                                             return cursorProvider ? cursorProvider->cursorLocation() : std::nullopt;
+                                         });
+    if (targets.displays.empty()) {
+        publishBrightnessHotKeyFeedback(
+            brightnessHotKeyFeedback("연결된 디스플레이", std::nullopt, "조절할 화면을 찾지 못했습니다", targets.reason,
+                                     BrightnessHotKeyFeedback::Outcome::skipped, std::nullopt));
+        return;
+    }
+    applyBrightnessHotKeyPress(direction, targets.displays, targets.reason);
+}
+
+void DisplayStore::applyBrightnessHotKeyPress(BrightnessHotKeyDirection direction,
+                                              const std::vector<DisplaySnapshot>& targets,
+                                              CursorDisplayTargetReason reason) {
+    BrightnessHotKeyApplySummary summary;
+    summary.targetReason = reason;
+    for (const auto& display : targets) {
+        const auto label = displayLabel(display.id);
+        if (!display.hardwareBrightness) {
+            const auto value = hotKeyDDCBrightnessValue(*this, display);
+            if (!value) {
+                summary.skippedReasons.push_back(label + ": 모니터 밝기 확인 필요");
+                continue;
+            }
+            const double target =
+                brightnessHotKeyTarget(brightnessHotKeyDDCShare(value->current, value->maximum), direction);
+            if (setDDCControl(DDCVCPCode::brightness, value->scaledValue(target), display.id,
+                              DDCWriteRequestKind::brightnessHotKey)) {
+                ++summary.ddcQueuedCount;
+                summary.lastDisplayName = label;
+                summary.lastDisplayID = display.id;
+                summary.lastPercentText = percentText(target);
+            } else {
+                summary.skippedReasons.push_back(label + ": 모니터 밝기 요청 보류");
+            }
+            continue;
+        }
+        const double previous = *display.hardwareBrightness;
+        const double target = brightnessHotKeyTarget(previous, direction);
+        // Shown at once; the write's completion settles what stays.
+        replaceDisplayHardwareBrightness(display.id, target);
+        std::weak_ptr<DisplayStore> weak = weak_from_this();
+        requestHardwareBrightness(
+            std::max(target, brightnessHotKeyMinimum), display.id, BrightnessWriteOrigin::hotKey,
+            [weak, displayID = display.id, target, previous, label, reason](const HardwareBrightnessOutcome& outcome) {
+                if (const auto store = weak.lock()) {
+                    store->completeBrightnessHotKeyWrite(displayID, target, previous, label, reason, outcome);
+                }
+            });
+        ++summary.appliedCount;
+        summary.lastDisplayName = label;
+        summary.lastDisplayID = display.id;
+        summary.lastPercentText = percentText(target);
+    }
+    publishBrightnessHotKeyFeedback(summary.feedback(targets.size(), direction));
+}
+
+void DisplayStore::completeBrightnessHotKeyWrite(DisplayID displayID, double target, double previous,
+                                                 const std::string& label, CursorDisplayTargetReason reason,
+                                                 const HardwareBrightnessOutcome& outcome) {
+    if (outcome.writtenValue) {
+        replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
+        return;
+    }
+    const auto* display = hotKeyListedDisplay(state_.displays.value(), displayID);
+    // A newer press (or slider) has moved the display on: its value is left alone.
+    if (display && display->hardwareBrightness == target) {
+        replaceDisplayHardwareBrightness(displayID, previous);
+    }
+    publishBrightnessHotKeyFeedback(
+        brightnessHotKeyFeedback(label, std::nullopt, outcome.error ? outcome.error->description() : std::string(),
+                                 reason, BrightnessHotKeyFeedback::Outcome::skipped, displayID));
+}
+
+void DisplayStore::publishBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback) {
+    feedback.id = UUID::random();
+    const auto message = feedback.message();
+    state_.brightnessHotKeyFeedback = std::optional<BrightnessHotKeyFeedback>(std::move(feedback));
+    reportStatus(message);
+}
+
+void DisplayStore::setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled) {
+    auto bindings = state_.sceneHotKeyBindings.value();
+    const auto binding = std::find_if(bindings.begin(), bindings.end(),
+                                      [&](const SceneHotKeyBinding& candidate) { return candidate.id == bindingID; });
+    if (binding == bindings.end()) {
+        reportStatus("작업 모드 단축키를 찾지 못했습니다");
+        return;
+    }
+    binding->enabled = enabled;
+    internals_.preferences.sceneHotKeyBindings = bindings;
+    publishIfChanged(state_.sceneHotKeyBindings, std::move(bindings));
+    reconcileGlobalHotKeys(true);
+    savePreferences();
+}
+
+void DisplayStore::setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled) {
+    auto bindings = state_.brightnessHotKeyBindings.value();
+    const auto binding = std::find_if(bindings.begin(), bindings.end(), [&](const BrightnessHotKeyBinding& candidate) {
+        return candidate.id == bindingID;
+    });
+    if (binding == bindings.end()) {
+        reportStatus("밝기 단축키를 찾지 못했습니다");
+        return;
+    }
+    binding->enabled = enabled;
+    internals_.preferences.brightnessHotKeyBindings = bindings;
+    publishIfChanged(state_.brightnessHotKeyBindings, std::move(bindings));
+    reconcileGlobalHotKeys(true);
+    savePreferences();
+}
+
+void DisplayStore::setBrightnessHotKeyScope(BrightnessHotKeyScope scope) {
+    publishIfChanged(state_.brightnessHotKeyScope, scope);
+    internals_.preferences.brightnessHotKeyScope = scope;
+    savePreferences();
+    const bool all = scope == BrightnessHotKeyScope::allVisibleDisplays;
+    if (language() == QuillaneLanguage::english) {
+        assignStatusMessage(std::string("Brightness shortcut target: ") +
+                            (all ? "All displays" : "Display with cursor"));
+    } else {
+        assignStatusMessage(std::string("밝기 단축키 대상: ") + (all ? "모든 디스플레이" : "마우스가 있는 디스플레이"));
+    }
+}
 
 } // namespace ulvo

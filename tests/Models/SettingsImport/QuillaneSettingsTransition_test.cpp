@@ -149,6 +149,28 @@ TEST(QuillaneSettingsTransition, ImportedBindingOnThisMachinesRecoveryKeysArrive
     EXPECT_TRUE(result.brightnessHotKeyBindings[1].enabled);
 }
 
+TEST(QuillaneSettingsTransition, RecoveryKeysWrittenInAnotherModifierOrderAreStillThisMachinesRecoveryKeys) {
+    LocalAndImported records;
+    records.current.emergencyRecoveryHotKeyCombination = {37, "L", {HotKeyModifier::command, HotKeyModifier::shift}};
+    auto& scenes = records.imported.sceneHotKeyBindings;
+    ASSERT_GE(scenes.size(), 2U);
+    // The same key to the platform: shift and command held with key code 37, whatever the order,
+    // a repeated modifier or the label.
+    scenes[0].combination = {37, "L", {HotKeyModifier::shift, HotKeyModifier::command}};
+    scenes[1].combination = {37, "ㅣ", {HotKeyModifier::shift, HotKeyModifier::command, HotKeyModifier::shift}};
+    auto& brightness = records.imported.brightnessHotKeyBindings;
+    brightness[0].combination = {37, "L", {HotKeyModifier::shift, HotKeyModifier::command}};
+    // Another key code, or another set of modifiers, is another key.
+    brightness[1].combination = {38, "J", {HotKeyModifier::shift, HotKeyModifier::command}};
+
+    const auto result = Transition::applyingLocalAutomationSafety(records.imported, records.current);
+
+    EXPECT_FALSE(result.sceneHotKeyBindings[0].enabled);
+    EXPECT_FALSE(result.sceneHotKeyBindings[1].enabled);
+    EXPECT_FALSE(result.brightnessHotKeyBindings[0].enabled);
+    EXPECT_TRUE(result.brightnessHotKeyBindings[1].enabled);
+}
+
 TEST(QuillaneSettingsTransition, TargetChecksRefuseDuplicatesFirstThenLookAlikes) {
     const std::set<std::string> shared{"twin"};
     const struct {

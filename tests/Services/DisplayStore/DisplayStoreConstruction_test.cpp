@@ -17,8 +17,9 @@ TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecord
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
     // The brightness keys are on by default: their interception is being switched on.
     EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::starting);
+    // The emergency-recovery key is on by default and registered at construction.
     EXPECT_EQ(store->state().emergencyRecoveryHotKeyRegistrationSummary.value(),
-              (GlobalHotKeyRegistrationSummary{1, 0, {}, false}));
+              (GlobalHotKeyRegistrationSummary{1, 1, {}, true}));
     EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value().requestedCount,
               static_cast<int>(preferencesStore->stored.sceneHotKeyBindings.size()));
     // Nothing was written back: a clean load asks for no save.

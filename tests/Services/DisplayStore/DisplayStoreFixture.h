@@ -25,6 +25,7 @@
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
+#include "Support/Fakes/FakeGlobalHotKeyRegistrar.h"
 
 namespace ulvo::test {
 
@@ -59,6 +60,8 @@ protected:
     std::shared_ptr<FakeDisplayRefreshCollector> refreshCollector = std::make_shared<FakeDisplayRefreshCollector>();
     std::shared_ptr<FakeLaunchAtLoginController> launchAtLoginController =
         std::make_shared<FakeLaunchAtLoginController>();
+    // Hot keys: what the store registered, and presses delivered through its activation handler.
+    std::shared_ptr<FakeGlobalHotKeyRegistrar> globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();
 
     // ---- Media keys ----
     // Keys pressed by the test through the interceptor reach the store as the key thread's would.
@@ -102,6 +105,7 @@ protected:
             return DisplayStoreObserverToken(std::make_shared<int>(0));
         };
         // ---- Hot keys ----
+        result.globalHotKeyRegistrar = globalHotKeyRegistrar;
         // ---- Media keys ----
         result.mediaKeyInterceptor = mediaKeyInterceptor;
         result.cursorLocationProvider = cursorLocationProvider;

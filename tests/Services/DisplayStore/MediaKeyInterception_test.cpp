@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -51,6 +52,8 @@ private:
 
 class MediaKeyInterceptionTest : public DisplayStoreFixture {
 protected:
+    // A display, so that the start-up refresh has nothing to say in the status line.
+    void SetUp() override { displayManager->displays = {builtInDisplay(1)}; }
     void useLanguage(QuillaneLanguage language) { preferencesStore->stored.language = language; }
     void useSwitches(bool brightness, bool volume) {
         preferencesStore->stored.mediaKeyBrightnessEnabled = brightness;

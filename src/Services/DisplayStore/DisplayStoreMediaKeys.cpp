@@ -174,32 +174,11 @@ std::optional<DDCCapabilityCacheKey> DisplayStore::currentMediaKeyDisplayKey(Dis
 // A probe of this run was accepted for the monitor connected now: the probe's key is the
 // display's, and with a connection-aware controller the probe's connection is the current one.
 bool DisplayStore::hasMediaKeyProbeEvidence(const DisplaySnapshot& display) const {
-    const auto probedKey = internals_.currentSessionDDCProbeKeysByDisplayID.find(display.id);
-    if (probedKey == internals_.currentSessionDDCProbeKeysByDisplayID.end() ||
-        probedKey->second != mediaKeyDisplayKey(display))
-        return false;
-    auto* connectionAware = dynamic_cast<DDCConnectionAwareWriting*>(dependencies_.ddcController.get());
-    if (!connectionAware) return true;
-    const auto probed = internals_.currentSessionDDCConnectionTokensByDisplayID.find(display.id);
-    const auto current = internals_.hardwareConnectionTokensByDisplayID.find(display.id);
-    if (probed == internals_.currentSessionDDCConnectionTokensByDisplayID.end() ||
-        current == internals_.hardwareConnectionTokensByDisplayID.end() || !(probed->second == current->second))
-        return false;
-    return connectionAware->isConnectionTokenCurrent(probed->second);
+    return hasCurrentSessionDDCProbeEvidence(display);
 }
 
-// The capability entry that describes the display: this run's, when it can be trusted, else the
-// saved one of its identity.
 std::optional<DDCCapabilityEntry> DisplayStore::mediaKeyCapabilityEntry(const DisplaySnapshot& display) const {
-    const auto displayKey = mediaKeyDisplayKey(display);
-    if (hasMediaKeyProbeEvidence(display)) {
-        const auto& entries = internals_.currentSessionDDCCapabilityEntriesByDisplayID;
-        if (const auto entry = entries.find(display.id); entry != entries.end() && entry->second.key == displayKey)
-            return entry->second;
-    }
-    const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
-    if (const auto entry = saved.find(displayKey.displayIdentityRawValue); entry != saved.end()) return entry->second;
-    return std::nullopt;
+    return ddcCapabilityEntry(display.id);
 }
 
 std::set<DisplayID> DisplayStore::displayIDsWithStaleMediaKeyAdjustments() const {

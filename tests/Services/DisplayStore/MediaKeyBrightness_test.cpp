@@ -74,13 +74,19 @@ protected:
     void SetUp() override {
         MediaKeyBrightnessTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ddcController->answer(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 50, 100});
+        answerProbesWithBrightness(50);
         store->probeDDC(2);
         backgroundExecutor->runAll();
         queue->advance(0.1);
         backgroundExecutor->runAll();
         queue->runUntilIdle();
         if (!store->state().ddcSnapshots.value().contains(2)) GTEST_SKIP() << "needs the DDC probe facet";
+    }
+
+    void answerProbesWithBrightness(std::uint16_t current) {
+        DDCSnapshot answer;
+        answer.values[DDCVCPCode::brightness] = DDCControlValue{DDCVCPCode::brightness, current, 100};
+        ddcController->answerProbesAtOnce(answer);
     }
 
     std::vector<std::uint16_t> brightnessWrites() const {
@@ -129,7 +135,7 @@ TEST_F(MediaKeyDDCBrightnessTest, PressesWaitForTheWriteInFlightAndThenGoOutAsOn
 }
 
 TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
-    ddcController->answer(DDCVCPCode::brightness, DDCControlValue{DDCVCPCode::brightness, 2, 100});
+    answerProbesWithBrightness(2);
     store->probeDDC(2);
     backgroundExecutor->runAll();
     queue->advance(0.1);
@@ -139,6 +145,49 @@ TEST_F(MediaKeyDDCBrightnessTest, ADownPressNearTheBottomStopsAtTheFloor) {
     ASSERT_FALSE(brightnessWrites().empty());
     EXPECT_EQ(brightnessWrites().back(), 5);
     EXPECT_EQ(feedback()->detail, "Brightness increased · 1 monitor brightness request");
+}
+
+TEST_F(MediaKeyBrightnessTest, PressesOnAMonitorNotYetProbedWaitForTheProbeAndGoOutAsOneWrite) {
+    press(BrightnessKey::up, brightnessKeysOnStudio, 2);
+    queue->advance(0.032);
+    ASSERT_EQ(ddcController->probeCalls().size(), 1u) << "a brightness probe of the monitor";
+    EXPECT_EQ(store->state().statusMessage.value(), "F1/F2 input received · checking monitor brightness…");
+    press(BrightnessKey::up, brightnessKeysOnStudio);
+    queue->advance(0.032);
+    EXPECT_EQ(ddcController->probeCalls().size(), 1u) << "the presses join the probe under way";
+    EXPECT_TRUE(ddcWriteQueue->submissions().empty());
+
+    DDCSnapshot answer;
+    answer.values[DDCVCPCode::brightness] = DDCControlValue{DDCVCPCode::brightness, 50, 100};
+    ASSERT_TRUE(ddcController->answerProbe(0, answer));
+    backgroundExecutor->runAll();
+    queue->runUntilIdle();
+    ASSERT_EQ(ddcWriteQueue->submissions().size(), 1u);
+    EXPECT_EQ(ddcWriteQueue->submissions()[0].request.rawValue, 56);
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->detail, "Brightness increased · 3 F1/F2 presses applied · 1 monitor brightness request");
+}
+
+TEST_F(MediaKeyBrightnessTest, AMonitorWhoseProbeGaveNoBrightnessSaysSo) {
+    press(BrightnessKey::up, brightnessKeysOnStudio);
+    queue->advance(0.032);
+    ASSERT_EQ(ddcController->probeCalls().size(), 1u);
+    DDCSnapshot answer;
+    answer.lastError = "no reply";
+    ASSERT_TRUE(ddcController->answerProbe(0, answer));
+    backgroundExecutor->runAll();
+    queue->runUntilIdle();
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->detail, "The monitor did not respond to brightness control.");
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
+
+    // Probed in this run: later presses are refused without another probe.
+    press(BrightnessKey::up, brightnessKeysOnStudio);
+    queue->advance(0.032);
+    queue->runUntilIdle();
+    EXPECT_EQ(ddcController->probeCalls().size(), 1u);
+    EXPECT_EQ(feedback()->detail,
+              "The brightness input could not be applied because another monitor operation took priority.");
 }
 
 TEST_F(MediaKeyNativeBrightnessTest, TwoDownPressesOnThePanelWriteOnceAndShowTheNewLevelAtOnce) {

@@ -29,8 +29,10 @@ protected:
     // The store with the monitor probed in this run, answering volume `volume` of 100 and mute
     // value `mute` (maximum `muteMaximum`). Skips when the store cannot get there on its own.
     void makeProbedStore(std::uint16_t volume, std::uint16_t mute, std::uint16_t muteMaximum = 2) {
-        ddcController->answer(DDCVCPCode::audioVolume, DDCControlValue{DDCVCPCode::audioVolume, volume, 100});
-        ddcController->answer(DDCVCPCode::audioMute, DDCControlValue{DDCVCPCode::audioMute, mute, muteMaximum});
+        DDCSnapshot answer;
+        answer.values[DDCVCPCode::audioVolume] = DDCControlValue{DDCVCPCode::audioVolume, volume, 100};
+        answer.values[DDCVCPCode::audioMute] = DDCControlValue{DDCVCPCode::audioMute, mute, muteMaximum};
+        ddcController->answerProbesAtOnce(answer);
         store = makeStore();
         backgroundExecutor->runAll();
         queue->runUntilIdle();

@@ -21,11 +21,12 @@
 #include "Models/DDC/DDCCapabilityBadge.h"
 #include "Models/DDC/DDCWriteRequest.h"
 #include "Models/DDC/DDCWriteResult.h"
-#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReport.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
+
+#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayControlError.h"
@@ -39,10 +40,11 @@
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
 #include "Models/UUID.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
+
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
-#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -412,6 +414,8 @@ private:
     void adoptSavedRecord(const QuillanePreferences& saved);
 
     // ---- Refresh (private) ----
+    // Store tests seed and read the bookkeeping of facets that are not built yet through it.
+    friend struct DisplayStoreTestAccess;
     // What a refresh phase asks of the colour-profile states.
     struct ColorProfileRefreshUpdate {
         enum class Kind { synchronize, adopt, pruneOnly };
@@ -446,6 +450,7 @@ private:
     const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
     // The display's name, with the platform's fallback names in Korean in Korean mode.
     std::string localizedDisplayName(const DisplaySnapshot& display) const;
+
     // ---- DDC (private steps) ----
     // How a probe answer's connection is checked: with the tokens seen before and after the
     // probe, or by the request alone when no connection could be named and nothing reached

@@ -22,10 +22,22 @@
 #include "Support/Fakes/FakePreferencesStore.h"
 #include "Support/Fakes/FakeRecoveryJournalStore.h"
 #include "Support/Fakes/FakeLaunchAtLoginController.h"
+#include "Support/Fakes/FakeGlobalHotKeyRegistrar.h"
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
-#include "Support/Fakes/FakeGlobalHotKeyRegistrar.h"
+
+namespace ulvo {
+
+// ---- Refresh ----
+// Reaches the store's state and bookkeeping directly, to seed what other facets would have
+// recorded (DDC evidence, comparisons, lab observations) and to read it back.
+struct DisplayStoreTestAccess {
+    static DisplayStoreState& state(DisplayStore& store) { return store.state_; }
+    static DisplayStoreInternals& internals(DisplayStore& store) { return store.internals_; }
+};
+
+} // namespace ulvo
 
 namespace ulvo::test {
 
@@ -114,13 +126,6 @@ protected:
 
     std::shared_ptr<DisplayStore> makeStore() { return DisplayStore::make(dependencies()); }
 
-    // ---- Refresh ----
-    // The handlers the store installed: the system display events (what the platform's
-    // reconfiguration notices and wake would call), the screen-profile notices and the
-    // application activation.
-    std::function<void(DisplaySystemEvent)> systemDisplayEventHandler;
-    std::function<void()> profileChangeHandler;
-    std::function<void()> applicationActivationHandler;
     // ---- Brightness ----
     // The published state of a store, for setting what the refresh and probe facets fill in
     // production (the displays, DDC snapshots and busy sets), so that a test of another facet
@@ -128,6 +133,14 @@ protected:
     static DisplayStoreState& editableState(DisplayStore& store) {
         return const_cast<DisplayStoreState&>(store.state());
     }
+
+    // ---- Refresh ----
+    // The handlers the store installed: the system display events (what the platform's
+    // reconfiguration notices and wake would call), the screen-profile notices and the
+    // application activation.
+    std::function<void(DisplaySystemEvent)> systemDisplayEventHandler;
+    std::function<void()> profileChangeHandler;
+    std::function<void()> applicationActivationHandler;
 };
 
 } // namespace ulvo::test

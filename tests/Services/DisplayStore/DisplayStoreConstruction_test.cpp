@@ -1,18 +1,25 @@
 #include <string>
 
+#include "Models/DisplayFixtures.h"
+#include "Models/QuillaneColorAdjustmentSafety.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
 namespace {
 
-class DisplayStoreConstructionTest : public DisplayStoreFixture {};
+// A built-in panel is connected: the start-up refresh finds it and says nothing.
+class DisplayStoreConstructionTest : public DisplayStoreFixture {
+protected:
+    void SetUp() override { displayManager->displays = {builtInDisplay(1)}; }
+};
 
-TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecordAndNothingSelected) {
+TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecordAndTheFirstRefreshSelects) {
     preferencesStore->stored.language = QuillaneLanguage::korean;
     const auto store = makeStore();
 
     EXPECT_EQ(store->state().statusMessage.value(), "준비됨");
-    EXPECT_FALSE(store->state().selectedDisplayID.value().has_value());
+    // The start-up refresh restores a selection: the only display.
+    EXPECT_EQ(store->state().selectedDisplayID.value(), std::optional<DisplayID>(1));
     EXPECT_EQ(store->state().ddcCapabilityCache.value(), DDCCapabilityCache::empty());
     EXPECT_TRUE(store->state().recoveryJournal.value().entries.empty());
     // The brightness keys are on by default: their interception is being switched on.
@@ -22,8 +29,10 @@ TEST_F(DisplayStoreConstructionTest, CleanDefaultsStartReadyWithTheDefaultRecord
               (GlobalHotKeyRegistrationSummary{1, 1, {}, true}));
     EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value().requestedCount,
               static_cast<int>(preferencesStore->stored.sceneHotKeyBindings.size()));
-    // Nothing was written back: a clean load asks for no save.
-    EXPECT_EQ(preferencesStore->mutationCount, 0);
+    // The one save is the selection's: a clean load asks for no save of its own.
+    EXPECT_EQ(preferencesStore->mutationCount, 1);
+    EXPECT_EQ(preferencesStore->stored.lastSelectedDisplayIdentity,
+              std::optional<std::string>(DisplayIdentity::of(builtInDisplay(1)).rawValue));
 }
 
 // Which store reset is reported, when several stores come back reset or unreadable.
@@ -36,7 +45,10 @@ struct ResetCase {
     std::string expectedStatus;
 };
 
-class DisplayStoreResetReportTest : public DisplayStoreFixture, public ::testing::WithParamInterface<ResetCase> {};
+class DisplayStoreResetReportTest : public DisplayStoreFixture, public ::testing::WithParamInterface<ResetCase> {
+protected:
+    void SetUp() override { displayManager->displays = {builtInDisplay(1)}; }
+};
 
 TEST_P(DisplayStoreResetReportTest, ReportsAtMostOneResetAndThePreferencesMessageWins) {
     const auto& testCase = GetParam();
@@ -84,9 +96,18 @@ TEST_F(DisplayStoreConstructionTest, RecoveredPreferencesAreSavedBackSanitisedWh
     preferences.shouldPersistRecoveredPreferences = true;
     preferencesStore->loadAnswer = preferences;
 
+    ColorAdjustment outOfRange;
+    outOfRange.contrast = 40;
+    preferencesStore->stored.displayAdjustments = {{"identity-a", outOfRange}};
     const auto store = makeStore();
 
-    EXPECT_EQ(preferencesStore->mutationCount, 1);
+    // The re-save, then the selection's save.
+    EXPECT_EQ(preferencesStore->mutationCount, 2);
+    const auto saved = preferencesStore->stored.displayAdjustments.at("identity-a");
+    EXPECT_EQ(saved, QuillaneColorAdjustmentSafety::sanitized(outOfRange));
+    EXPECT_NE(saved, outOfRange);
+    // What the store publishes is what was saved.
+    EXPECT_EQ(store->state().colorAdjustments.value().at("identity-a"), saved);
 }
 
 TEST_F(DisplayStoreConstructionTest, AFailedReSaveAtStartIsSilent) {
@@ -95,9 +116,12 @@ TEST_F(DisplayStoreConstructionTest, AFailedReSaveAtStartIsSilent) {
     preferences.preferences.language = QuillaneLanguage::korean;
     preferences.shouldPersistRecoveredPreferences = true;
     preferencesStore->loadAnswer = preferences;
-    preferencesStore->refuseMutations = true;
+    // The re-save is refused; the selection's save afterwards goes through.
+    preferencesStore->refusedMutationsRemaining = 1;
 
     const auto store = makeStore();
+
+    EXPECT_EQ(preferencesStore->mutationCount, 2);
 
     EXPECT_EQ(store->state().statusMessage.value(), "준비됨");
 }

@@ -20,6 +20,8 @@ public:
     QuillanePreferences stored = QuillanePreferences::defaults();
     // mutateLatest saves nothing and returns nothing: a lock that cannot be had.
     bool refuseMutations = false;
+    // The next this many mutateLatest calls are refused; later ones save.
+    int refusedMutationsRemaining = 0;
     // Runs once on the stored record just before the next mutateLatest reloads it: another
     // process saving between this caller's load and its save.
     std::function<void(QuillanePreferences&)> beforeNextMutation;
@@ -45,6 +47,10 @@ public:
         logEvent(log_, "preferences.mutate");
         if (beforeNextMutation) std::exchange(beforeNextMutation, nullptr)(stored);
         if (refuseMutations) return std::nullopt;
+        if (refusedMutationsRemaining > 0) {
+            --refusedMutationsRemaining;
+            return std::nullopt;
+        }
         auto latest = stored;
         mutation(latest);
         stored = latest;

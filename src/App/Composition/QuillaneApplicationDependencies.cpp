@@ -57,47 +57,48 @@ void addKeyAndLoginCollaborators(DisplayStoreDependencies&, const platform::Plat
 
 } // namespace
 
+DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDependencies(
+    std::shared_ptr<MainQueue> mainQueue, const platform::PlatformServices& services) {
+    DisplayStoreDependencies dependencies;
+    const auto clock = std::make_shared<SystemClock>();
+    dependencies.preferencesStore =
+        std::make_shared<UserDefaultsPreferencesStore>(UserDefaultsPreferencesStore::production(services.userDefaults));
+    dependencies.ddcCapabilityCacheStore = std::make_shared<UserDefaultsDDCCapabilityCacheStore>(
+        services.userDefaults, std::string(UserDefaultsDDCCapabilityCacheStore::primaryStorageKey));
+    dependencies.recoveryJournalStore = std::make_shared<UserDefaultsRecoveryJournalStore>(
+        UserDefaultsRecoveryJournalStore::production(services.userDefaults));
+    const auto displayManager = std::make_shared<DisplayManager>(services.displays);
+    dependencies.displayManager = displayManager;
+    dependencies.brightnessController = std::make_shared<BacklightBrightnessController>(
+        std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays), services.backlight);
+    dependencies.brightnessIOExecutor = std::make_shared<BrightnessIOExecutor>();
+    dependencies.gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
+                                                                     std::make_shared<GammaOperationGate>());
+    const auto transport = QuillaneDDCTransportFactory::production();
+    dependencies.ddcController = std::make_shared<DDCController>(transport);
+    dependencies.colorProfileManager =
+        std::make_shared<ColorSyncColorProfileManager>(services.colorProfiles, services.displays);
+    dependencies.displayDynamicRangeReader = std::make_shared<DisplayPlatformDynamicRangeReader>(services.displays);
+    dependencies.generatedAdvancedColorProfileManager =
+        std::make_shared<QuillaneGeneratedAdvancedColorProfileManager>();
+    dependencies.displayColorSpaceReader = std::make_shared<DisplayPlatformColorSpaceReader>(services.displays);
+    dependencies.privateDisplayLabReporter = std::make_shared<QuillanePrivateDisplayLabReporter>(
+        QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(services.displays));
+    addKeyAndLoginCollaborators(dependencies, services);
+    dependencies.screenNamesByDisplayIDProvider = [displayManager] { return displayManager->screenNamesByDisplayID(); };
+    dependencies.mainQueue = std::move(mainQueue);
+    dependencies.clock = clock;
+    dependencies.flightRecorderClock = clock;
+    dependencies.backgroundExecutor = std::make_shared<BackgroundExecutor>("com.pelloran.ulvo.store");
+    dependencies.keepAlive.push_back(forwardReconfigurationsToTransport(services.displays, transport));
+    return dependencies;
+}
+
 QuillaneApplicationDependencies QuillaneApplicationDependencies::production(std::shared_ptr<MainQueue> mainQueue,
                                                                             platform::PlatformServices services) {
     QuillaneApplicationDependencies result;
     result.makeStore = [mainQueue = std::move(mainQueue), services = std::move(services)] {
-        DisplayStoreDependencies dependencies;
-        const auto clock = std::make_shared<SystemClock>();
-        const auto backgroundExecutor = std::make_shared<BackgroundExecutor>("com.pelloran.ulvo.store");
-        dependencies.preferencesStore = std::make_shared<UserDefaultsPreferencesStore>(
-            UserDefaultsPreferencesStore::production(services.userDefaults));
-        dependencies.ddcCapabilityCacheStore = std::make_shared<UserDefaultsDDCCapabilityCacheStore>(
-            services.userDefaults, std::string(UserDefaultsDDCCapabilityCacheStore::primaryStorageKey));
-        dependencies.recoveryJournalStore = std::make_shared<UserDefaultsRecoveryJournalStore>(
-            UserDefaultsRecoveryJournalStore::production(services.userDefaults));
-        const auto displayManager = std::make_shared<DisplayManager>(services.displays);
-        dependencies.displayManager = displayManager;
-        dependencies.brightnessController = std::make_shared<BacklightBrightnessController>(
-            std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays), services.backlight);
-        dependencies.brightnessIOExecutor = std::make_shared<BrightnessIOExecutor>();
-        dependencies.gammaController = std::make_shared<GammaController>(
-            services.gamma, GammaController::defaultTableSize, std::make_shared<GammaOperationGate>());
-        const auto transport = QuillaneDDCTransportFactory::production();
-        dependencies.ddcController = std::make_shared<DDCController>(transport);
-        dependencies.colorProfileManager =
-            std::make_shared<ColorSyncColorProfileManager>(services.colorProfiles, services.displays);
-        dependencies.displayDynamicRangeReader = std::make_shared<DisplayPlatformDynamicRangeReader>(services.displays);
-        dependencies.generatedAdvancedColorProfileManager =
-            std::make_shared<QuillaneGeneratedAdvancedColorProfileManager>();
-        dependencies.displayColorSpaceReader = std::make_shared<DisplayPlatformColorSpaceReader>(services.displays);
-        dependencies.privateDisplayLabReporter = std::make_shared<QuillanePrivateDisplayLabReporter>(
-            QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(services.displays));
-        addKeyAndLoginCollaborators(dependencies, services);
-        dependencies.screenNamesByDisplayIDProvider = [displayManager] {
-            return displayManager->screenNamesByDisplayID();
-        };
-        dependencies.mainQueue = mainQueue;
-        dependencies.clock = clock;
-        dependencies.flightRecorderClock = clock;
-        dependencies.backgroundExecutor = backgroundExecutor;
-
-        dependencies.keepAlive.push_back(forwardReconfigurationsToTransport(services.displays, transport));
-        return DisplayStore::make(std::move(dependencies));
+        return DisplayStore::make(productionStoreDependencies(mainQueue, services));
     };
     return result;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/PlatformServices.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
 
 namespace ulvo {
 
@@ -25,6 +26,11 @@ struct QuillaneApplicationDependencies {
     // refused as "connection changed".
     static QuillaneApplicationDependencies production(std::shared_ptr<MainQueue> mainQueue,
                                                       platform::PlatformServices services);
+
+    // The collaborators `production` builds the store from, for callers that replace one of
+    // them (the benchmarks and the tests on the simulated world).
+    static DisplayStoreDependencies productionStoreDependencies(std::shared_ptr<MainQueue> mainQueue,
+                                                                const platform::PlatformServices& services);
 };
 
 } // namespace ulvo

@@ -20,6 +20,9 @@
 #include "Models/DDC/DDCWriteRequest.h"
 #include "Models/DDC/DDCWriteResult.h"
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
+#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
+#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReport.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayID.h"
@@ -35,6 +38,7 @@
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -212,6 +216,17 @@ public:
     void discardMediaKeyAdjustments(DisplayID displayID);
     void scheduleMediaKeyDrain(DisplayID displayID);
     void drainDeferredMediaKeyDDCAdjustment(DisplayID displayID, const UUID& probeRequestID);
+
+    // ---- Diagnostics ----
+    // What a diagnostic report is made from, gathered from the store now: its displays, DDC
+    // evidence, profile states and settings, the identifying texts to hide (saved
+    // configuration, remembered privacy tokens, colour-profile names and files) and the home
+    // directory. A pure read.
+    QuillaneDiagnosticReportInput makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
+                                                            Date generatedAt,
+                                                            QuillaneDiagnosticPrivacyMode privacyMode) const;
+    QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
+                                                  QuillaneDiagnosticPrivacyMode privacyMode) const;
 
     // ---- Operations of the colour, scenes, automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what

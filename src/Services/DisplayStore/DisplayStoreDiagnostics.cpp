@@ -1,0 +1,75 @@
+#include <unordered_map>
+
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/Diagnostics/QuillaneSavedConfigurationRedactionTokens.h"
+#include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
+#include "Services/DisplayStore/DisplayStore.h"
+
+namespace ulvo {
+
+QuillaneDiagnosticReportInput DisplayStore::makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
+                                                                      Date generatedAt,
+                                                                      QuillaneDiagnosticPrivacyMode privacyMode) const {
+    QuillaneDiagnosticReportInput input;
+    input.displays = state_.displays.value();
+    input.ddcSnapshots = state_.ddcSnapshots.value();
+    input.ddcCapabilityCache = state_.ddcCapabilityCache.value();
+    input.ddcProbeBusyDisplayIDs = state_.ddcProbeBusyDisplayIDs.value();
+    for (const auto& [key, status] : state_.ddcWriteStatuses.value()) {
+        input.ddcWriteStatuses.emplace(key, status);
+    }
+    input.ddcReliabilitySummaries = state_.ddcReliabilitySummaries.value();
+    input.colorProfileStates = state_.colorProfileStates.value();
+    // Only observations of the connection each display has now.
+    const auto& observations = state_.colorPathLabObservations.value();
+    for (const auto& display : input.displays) {
+        const auto found = observations.find(display.id);
+        if (found != observations.end() &&
+            found->second.displayInstanceKey == displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)) {
+            input.colorPathLabObservations.emplace(display.id, found->second);
+        }
+    }
+    input.currentSessionDDCProbeKeysByDisplayID = internals_.currentSessionDDCProbeKeysByDisplayID;
+    input.currentSessionDDCCapabilityEntriesByDisplayID = internals_.currentSessionDDCCapabilityEntriesByDisplayID;
+    input.statusMessage = state_.statusMessage.value();
+    input.textSize = state_.textSize.value();
+    input.appearance = state_.appearance.value();
+    input.autoApplyEnabled = state_.autoApplyEnabled.value();
+    input.softwareColorCorrectionEnabled = state_.softwareColorCorrectionEnabled.value();
+    input.brightnessSyncEnabled = state_.brightnessSyncEnabled.value();
+    input.brightnessSyncCalibrationCount =
+        static_cast<std::int64_t>(state_.brightnessSyncCalibrationOffsetsByDisplayIdentity.value().size());
+    input.displayGroupCount = static_cast<std::int64_t>(state_.customDisplayGroups.value().size());
+    input.brightnessSyncGroupID = state_.brightnessSyncGroupID.value();
+    input.sceneHotKeysEnabled = state_.sceneHotKeysEnabled.value();
+    input.sceneHotKeyBindingCount = static_cast<std::int64_t>(state_.sceneHotKeyBindings.value().size());
+    input.sceneHotKeyRegisteredCount = state_.sceneHotKeyRegistrationSummary.value().registeredCount;
+    input.statusMessageRequiresDDCValueRedaction = internals_.diagnosticStatusMessageRequiresDDCValueRedaction;
+    input.flightRecorderEvents = internals_.displayFlightRecorder.entries;
+    input.privacyMode = privacyMode;
+
+    // What identifies the user: the saved configuration, what status messages and profile reads
+    // marked, and the colour profiles of every display.
+    auto tokens = savedConfigurationRedactionTokens(internals_.preferences);
+    tokens.insert(tokens.end(), internals_.diagnosticPrivacyTokens.begin(), internals_.diagnosticPrivacyTokens.end());
+    tokens.insert(tokens.end(), internals_.diagnosticStatusMessagePrivacyTokens.begin(),
+                  internals_.diagnosticStatusMessagePrivacyTokens.end());
+    for (const auto& [displayID, profileState] : input.colorProfileStates) {
+        const auto profileTokens = diagnosticRedactionTokens(profileState.profiles);
+        tokens.insert(tokens.end(), profileTokens.begin(), profileTokens.end());
+    }
+    input.additionalRedactionTokens = std::move(tokens);
+    input.homeDirectory = diagnosticHomeDirectory();
+    input.environment = environment;
+    input.generatedAt = generatedAt;
+    return input;
+}
+
+QuillaneDiagnosticReport DisplayStore::makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment,
+                                                            Date generatedAt,
+                                                            QuillaneDiagnosticPrivacyMode privacyMode) const {
+    return QuillaneDiagnosticReportBuilder::report(makeDiagnosticReportInput(environment, generatedAt, privacyMode));
+}
+
+} // namespace ulvo

@@ -9,7 +9,7 @@
 namespace ulvo {
 namespace {
 
-using Token = std::optional<DDCConnectionToken>;
+using EvidenceToken = std::optional<DDCConnectionToken>;
 
 constexpr DDCConnectionToken evidenceToken{11, 5};
 constexpr DDCConnectionToken evidenceOtherRegistryToken{12, 5};
@@ -22,8 +22,8 @@ bool evidenceEpochFiveIsCurrent(const DDCConnectionToken& token) {
 
 struct ProbeConnectionCase {
     const char* name;
-    Token before;
-    Token observed;
+    EvidenceToken before;
+    EvidenceToken observed;
     bool connectionAware;
     bool accepted;
 };
@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct WriteConnectionCase {
     const char* name;
-    Token request;
-    Token result;
-    Token observed;
+    EvidenceToken request;
+    EvidenceToken result;
+    EvidenceToken observed;
     bool connectionAware;
     bool accepted;
 };
@@ -93,8 +93,8 @@ struct SessionEvidenceCase {
     const char* name;
     std::optional<DDCCapabilityCacheKey> probeKey;
     bool connectionAware;
-    Token probeToken;
-    Token hardwareToken;
+    EvidenceToken probeToken;
+    EvidenceToken hardwareToken;
     bool holds;
 };
 
@@ -177,8 +177,8 @@ TEST(DDCSnapshotAfterAppliedWrite, KeepsTheSnapshotOfTheSameConnectionAndClearsI
 struct AppliedWriteBaseCase {
     const char* name;
     bool stored;
-    Token storedToken;
-    Token resultToken;
+    EvidenceToken storedToken;
+    EvidenceToken resultToken;
     bool keepsStoredValues;
 };
 

@@ -88,17 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                         "The monitor connection changed. Check its controls again before applying a setting.", true}),
     [](const ::testing::TestParamInfo<RefusalTextCase>& info) { return std::string(info.param.name); });
 
-struct FixedTextCase {
+struct DDCStatusFixedTextCase {
     const char* name;
     std::string actual;
     std::string expected;
 };
 
-void PrintTo(const FixedTextCase& c, std::ostream* stream) {
+void PrintTo(const DDCStatusFixedTextCase& c, std::ostream* stream) {
     *stream << c.name;
 }
 
-class DDCStatusFixedText : public ::testing::TestWithParam<FixedTextCase> {};
+class DDCStatusFixedText : public ::testing::TestWithParam<DDCStatusFixedTextCase> {};
 
 TEST_P(DDCStatusFixedText, ReadsAsWritten) {
     EXPECT_EQ(GetParam().actual, GetParam().expected);
@@ -107,27 +107,34 @@ TEST_P(DDCStatusFixedText, ReadsAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DDCStatusFixedText,
     ::testing::Values(
-        FixedTextCase{"WritePending", DDCStoreStatusText::writePending(DDCVCPCode::brightness),
-                      label(DDCVCPCode::brightness) + " 적용 대기…"},
-        FixedTextCase{"WriteApplied", DDCStoreStatusText::writeApplied(DDCVCPCode::audioVolume, "35%"),
-                      label(DDCVCPCode::audioVolume) + " 적용됨: 35%"},
-        FixedTextCase{"DimmingKorean", DDCStoreStatusText::softwareDimmingReplacedWrite(QuillaneLanguage::korean),
-                      "DDC 밝기 실패 · 소프트웨어 디밍으로 대체됨"},
-        FixedTextCase{"DimmingEnglish", DDCStoreStatusText::softwareDimmingReplacedWrite(QuillaneLanguage::english),
-                      "DDC brightness failed · software dimming applied"},
-        FixedTextCase{"ConnectionNotFoundKorean", DDCStoreStatusText::connectionNotFound(QuillaneLanguage::korean),
-                      "macOS가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요."},
-        FixedTextCase{"ConnectionNotFoundEnglish", DDCStoreStatusText::connectionNotFound(QuillaneLanguage::english),
-                      "macOS could not find this monitor connection. Try reconnecting it."},
-        FixedTextCase{"ModeChanged", DDCStoreStatusText::displayModeChanged("1920×1080"),
-                      "디스플레이 모드 변경됨: 1920×1080"},
-        FixedTextCase{"DumpCompleted", DDCStoreStatusText::dumpFinished(DDCStoreStatusText::DumpEnding::completed),
-                      "VCP 덤프 완료 — 복사하거나 파일로 저장할 수 있습니다."},
-        FixedTextCase{"DumpTimedOut", DDCStoreStatusText::dumpFinished(DDCStoreStatusText::DumpEnding::timedOut),
-                      "VCP 덤프 시간이 초과됨 — 읽은 항목은 복사할 수 있습니다."},
-        FixedTextCase{"DumpCancelled", DDCStoreStatusText::dumpFinished(DDCStoreStatusText::DumpEnding::cancelled),
-                      "VCP 덤프 취소됨 — 읽은 항목은 복사할 수 있습니다."}),
-    [](const ::testing::TestParamInfo<FixedTextCase>& info) { return std::string(info.param.name); });
+        DDCStatusFixedTextCase{"WritePending", DDCStoreStatusText::writePending(DDCVCPCode::brightness),
+                               label(DDCVCPCode::brightness) + " 적용 대기…"},
+        DDCStatusFixedTextCase{"WriteApplied", DDCStoreStatusText::writeApplied(DDCVCPCode::audioVolume, "35%"),
+                               label(DDCVCPCode::audioVolume) + " 적용됨: 35%"},
+        DDCStatusFixedTextCase{"DimmingKorean",
+                               DDCStoreStatusText::softwareDimmingReplacedWrite(QuillaneLanguage::korean),
+                               "DDC 밝기 실패 · 소프트웨어 디밍으로 대체됨"},
+        DDCStatusFixedTextCase{"DimmingEnglish",
+                               DDCStoreStatusText::softwareDimmingReplacedWrite(QuillaneLanguage::english),
+                               "DDC brightness failed · software dimming applied"},
+        DDCStatusFixedTextCase{"ConnectionNotFoundKorean",
+                               DDCStoreStatusText::connectionNotFound(QuillaneLanguage::korean),
+                               "macOS가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요."},
+        DDCStatusFixedTextCase{"ConnectionNotFoundEnglish",
+                               DDCStoreStatusText::connectionNotFound(QuillaneLanguage::english),
+                               "macOS could not find this monitor connection. Try reconnecting it."},
+        DDCStatusFixedTextCase{"ModeChanged", DDCStoreStatusText::displayModeChanged("1920×1080"),
+                               "디스플레이 모드 변경됨: 1920×1080"},
+        DDCStatusFixedTextCase{"DumpCompleted",
+                               DDCStoreStatusText::dumpFinished(DDCStoreStatusText::DumpEnding::completed),
+                               "VCP 덤프 완료 — 복사하거나 파일로 저장할 수 있습니다."},
+        DDCStatusFixedTextCase{"DumpTimedOut",
+                               DDCStoreStatusText::dumpFinished(DDCStoreStatusText::DumpEnding::timedOut),
+                               "VCP 덤프 시간이 초과됨 — 읽은 항목은 복사할 수 있습니다."},
+        DDCStatusFixedTextCase{"DumpCancelled",
+                               DDCStoreStatusText::dumpFinished(DDCStoreStatusText::DumpEnding::cancelled),
+                               "VCP 덤프 취소됨 — 읽은 항목은 복사할 수 있습니다."}),
+    [](const ::testing::TestParamInfo<DDCStatusFixedTextCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ulvo

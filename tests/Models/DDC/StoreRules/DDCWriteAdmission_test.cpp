@@ -35,34 +35,34 @@ void PrintTo(const AdmissionCase& admissionCase, std::ostream* stream) {
     *stream << admissionCase.name;
 }
 
-DDCWriteAdmissionContext plainContext(std::optional<DDCControlValue> brightness = admissionBrightness(100)) {
+DDCWriteAdmissionContext admissionPlainContext(std::optional<DDCControlValue> brightness = admissionBrightness(100)) {
     DDCWriteAdmissionContext context;
     context.snapshotBrightness = brightness;
     return context;
 }
 
-DDCWriteAdmissionContext awareContext(std::optional<DDCConnectionToken> snapshotToken,
-                                      std::optional<DDCConnectionToken> hardwareToken) {
-    auto context = plainContext();
+DDCWriteAdmissionContext admissionAwareContext(std::optional<DDCConnectionToken> snapshotToken,
+                                               std::optional<DDCConnectionToken> hardwareToken) {
+    auto context = admissionPlainContext();
     context.connectionAware = true;
     context.snapshotConnectionToken = snapshotToken;
     context.hardwareConnectionToken = hardwareToken;
     return context;
 }
 
-DDCWriteAdmissionContext withPendingTraffic(DDCWriteAdmissionContext context) {
+DDCWriteAdmissionContext admissionWithPendingTraffic(DDCWriteAdmissionContext context) {
     context.physicalTrafficPending = true;
     return context;
 }
 
-DDCWriteAdmissionContext withBarrier(DDCWriteAdmissionContext context) {
+DDCWriteAdmissionContext admissionWithBarrier(DDCWriteAdmissionContext context) {
     context.recoveryBarrierRaised = true;
     return context;
 }
 
-using Kind = DDCWriteRequestKind;
-using Refusal = DDCTrafficRefusal;
-constexpr auto brightnessCode = DDCVCPCode::brightness;
+using AdmissionKind = DDCWriteRequestKind;
+using AdmissionRefusal = DDCTrafficRefusal;
+constexpr auto admissionBrightnessCode = DDCVCPCode::brightness;
 
 class DDCWriteAdmissionDecision : public ::testing::TestWithParam<AdmissionCase> {};
 
@@ -80,60 +80,68 @@ TEST_P(DDCWriteAdmissionDecision, RefusesOrAdmitsWithTheValueAndTokenToSend) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DDCWriteAdmissionDecision,
     ::testing::Values(
-        AdmissionCase{"SliderBrightnessIsRaisedToTheFloor", brightnessCode, 0, Kind::sliderFinalValue, plainContext(),
-                      std::nullopt, 5, std::nullopt},
-        AdmissionCase{"HotKeyBrightnessIsRaisedToTheFloor", brightnessCode, 2, Kind::brightnessHotKey, plainContext(),
-                      std::nullopt, 5, std::nullopt},
-        AdmissionCase{"SyncBrightnessIsRaisedToTheFloor", brightnessCode, 1, Kind::brightnessSync, plainContext(),
-                      std::nullopt, 5, std::nullopt},
-        AdmissionCase{"FloorScalesWithTheMaximum", brightnessCode, 3, Kind::sliderFinalValue,
-                      plainContext(admissionBrightness(250)), std::nullopt, 13, std::nullopt},
-        AdmissionCase{"ValueAboveTheFloorStays", brightnessCode, 50, Kind::sliderFinalValue, plainContext(),
-                      std::nullopt, 50, std::nullopt},
-        AdmissionCase{"DiscreteActionIsNotRaised", brightnessCode, 0, Kind::discreteAction, plainContext(),
-                      std::nullopt, 0, std::nullopt},
-        AdmissionCase{"EmergencyRecoveryIsNotRaised", brightnessCode, 0, Kind::emergencyRecovery, plainContext(),
-                      std::nullopt, 0, std::nullopt},
-        AdmissionCase{"OtherCodesHaveNoFloor", DDCVCPCode::contrast, 0, Kind::sliderFinalValue, plainContext(),
-                      std::nullopt, 0, std::nullopt},
-        AdmissionCase{"MaximumZeroAppliesNoFloor", brightnessCode, 0, Kind::sliderFinalValue,
-                      plainContext(admissionBrightness(0)), std::nullopt, 0, std::nullopt},
-        AdmissionCase{"NoSnapshotAppliesNoFloor", brightnessCode, 0, Kind::brightnessHotKey, plainContext(std::nullopt),
-                      std::nullopt, 0, std::nullopt},
-        AdmissionCase{"PendingTrafficRefusesEvenRecovery", brightnessCode, 50, Kind::emergencyRecovery,
-                      withPendingTraffic(plainContext()), Refusal::previousTrafficCleaningUp, 0, std::nullopt},
-        AdmissionCase{"PendingTrafficIsCheckedBeforeTheConnection", brightnessCode, 50, Kind::sliderFinalValue,
-                      withPendingTraffic(awareContext(std::nullopt, std::nullopt)), Refusal::previousTrafficCleaningUp,
-                      0, std::nullopt},
-        AdmissionCase{"BarrierRefusesOtherKinds", brightnessCode, 50, Kind::brightnessHotKey,
-                      withBarrier(plainContext()), Refusal::emergencyRecoveryInFlight, 0, std::nullopt},
-        AdmissionCase{"BarrierLetsRecoveryThrough", brightnessCode, 50, Kind::emergencyRecovery,
-                      withBarrier(plainContext()), std::nullopt, 50, std::nullopt},
-        AdmissionCase{"BarrierIsCheckedBeforeTheConnection", brightnessCode, 50, Kind::discreteAction,
-                      withBarrier(awareContext(std::nullopt, std::nullopt)), Refusal::emergencyRecoveryInFlight, 0,
+        AdmissionCase{"SliderBrightnessIsRaisedToTheFloor", admissionBrightnessCode, 0, AdmissionKind::sliderFinalValue,
+                      admissionPlainContext(), std::nullopt, 5, std::nullopt},
+        AdmissionCase{"HotKeyBrightnessIsRaisedToTheFloor", admissionBrightnessCode, 2, AdmissionKind::brightnessHotKey,
+                      admissionPlainContext(), std::nullopt, 5, std::nullopt},
+        AdmissionCase{"SyncBrightnessIsRaisedToTheFloor", admissionBrightnessCode, 1, AdmissionKind::brightnessSync,
+                      admissionPlainContext(), std::nullopt, 5, std::nullopt},
+        AdmissionCase{"FloorScalesWithTheMaximum", admissionBrightnessCode, 3, AdmissionKind::sliderFinalValue,
+                      admissionPlainContext(admissionBrightness(250)), std::nullopt, 13, std::nullopt},
+        AdmissionCase{"ValueAboveTheFloorStays", admissionBrightnessCode, 50, AdmissionKind::sliderFinalValue,
+                      admissionPlainContext(), std::nullopt, 50, std::nullopt},
+        AdmissionCase{"DiscreteActionIsNotRaised", admissionBrightnessCode, 0, AdmissionKind::discreteAction,
+                      admissionPlainContext(), std::nullopt, 0, std::nullopt},
+        AdmissionCase{"EmergencyRecoveryIsNotRaised", admissionBrightnessCode, 0, AdmissionKind::emergencyRecovery,
+                      admissionPlainContext(), std::nullopt, 0, std::nullopt},
+        AdmissionCase{"OtherCodesHaveNoFloor", DDCVCPCode::contrast, 0, AdmissionKind::sliderFinalValue,
+                      admissionPlainContext(), std::nullopt, 0, std::nullopt},
+        AdmissionCase{"MaximumZeroAppliesNoFloor", admissionBrightnessCode, 0, AdmissionKind::sliderFinalValue,
+                      admissionPlainContext(admissionBrightness(0)), std::nullopt, 0, std::nullopt},
+        AdmissionCase{"NoSnapshotAppliesNoFloor", admissionBrightnessCode, 0, AdmissionKind::brightnessHotKey,
+                      admissionPlainContext(std::nullopt), std::nullopt, 0, std::nullopt},
+        AdmissionCase{"PendingTrafficRefusesEvenRecovery", admissionBrightnessCode, 50,
+                      AdmissionKind::emergencyRecovery, admissionWithPendingTraffic(admissionPlainContext()),
+                      AdmissionRefusal::previousTrafficCleaningUp, 0, std::nullopt},
+        AdmissionCase{"PendingTrafficIsCheckedBeforeTheConnection", admissionBrightnessCode, 50,
+                      AdmissionKind::sliderFinalValue,
+                      admissionWithPendingTraffic(admissionAwareContext(std::nullopt, std::nullopt)),
+                      AdmissionRefusal::previousTrafficCleaningUp, 0, std::nullopt},
+        AdmissionCase{"BarrierRefusesOtherKinds", admissionBrightnessCode, 50, AdmissionKind::brightnessHotKey,
+                      admissionWithBarrier(admissionPlainContext()), AdmissionRefusal::emergencyRecoveryInFlight, 0,
                       std::nullopt},
-        AdmissionCase{"ConnectionAwareWritesCarryTheProbedToken", DDCVCPCode::contrast, 60, Kind::sliderFinalValue,
-                      awareContext(admissionToken, admissionToken), std::nullopt, 60, admissionToken},
-        AdmissionCase{"ConnectionAwareWithoutAProbeTokenIsRefused", DDCVCPCode::contrast, 60, Kind::sliderFinalValue,
-                      awareContext(std::nullopt, admissionToken), Refusal::connectionChanged, 0, std::nullopt},
-        AdmissionCase{"HardwareTokenMissingIsRefused", DDCVCPCode::contrast, 60, Kind::sliderFinalValue,
-                      awareContext(admissionToken, std::nullopt), Refusal::connectionChanged, 0, std::nullopt},
-        AdmissionCase{"HardwareTokenOfAnotherConnectionIsRefused", DDCVCPCode::contrast, 60, Kind::sliderFinalValue,
-                      awareContext(admissionToken, DDCConnectionToken{8, 3}), Refusal::connectionChanged, 0,
+        AdmissionCase{"BarrierLetsRecoveryThrough", admissionBrightnessCode, 50, AdmissionKind::emergencyRecovery,
+                      admissionWithBarrier(admissionPlainContext()), std::nullopt, 50, std::nullopt},
+        AdmissionCase{"BarrierIsCheckedBeforeTheConnection", admissionBrightnessCode, 50, AdmissionKind::discreteAction,
+                      admissionWithBarrier(admissionAwareContext(std::nullopt, std::nullopt)),
+                      AdmissionRefusal::emergencyRecoveryInFlight, 0, std::nullopt},
+        AdmissionCase{"ConnectionAwareWritesCarryTheProbedToken", DDCVCPCode::contrast, 60,
+                      AdmissionKind::sliderFinalValue, admissionAwareContext(admissionToken, admissionToken),
+                      std::nullopt, 60, admissionToken},
+        AdmissionCase{"ConnectionAwareWithoutAProbeTokenIsRefused", DDCVCPCode::contrast, 60,
+                      AdmissionKind::sliderFinalValue, admissionAwareContext(std::nullopt, admissionToken),
+                      AdmissionRefusal::connectionChanged, 0, std::nullopt},
+        AdmissionCase{"HardwareTokenMissingIsRefused", DDCVCPCode::contrast, 60, AdmissionKind::sliderFinalValue,
+                      admissionAwareContext(admissionToken, std::nullopt), AdmissionRefusal::connectionChanged, 0,
                       std::nullopt},
-        AdmissionCase{"TokenOfAnOldEpochIsRefused", DDCVCPCode::contrast, 60, Kind::sliderFinalValue,
-                      awareContext(admissionOtherEpochToken, admissionOtherEpochToken), Refusal::connectionChanged, 0,
-                      std::nullopt},
-        AdmissionCase{"EpochZeroIsRefusedEvenWhenReportedCurrent", DDCVCPCode::contrast, 60, Kind::sliderFinalValue,
-                      awareContext(DDCConnectionToken{7, 0}, DDCConnectionToken{7, 0}), Refusal::connectionChanged, 0,
-                      std::nullopt}),
+        AdmissionCase{"HardwareTokenOfAnotherConnectionIsRefused", DDCVCPCode::contrast, 60,
+                      AdmissionKind::sliderFinalValue, admissionAwareContext(admissionToken, DDCConnectionToken{8, 3}),
+                      AdmissionRefusal::connectionChanged, 0, std::nullopt},
+        AdmissionCase{"TokenOfAnOldEpochIsRefused", DDCVCPCode::contrast, 60, AdmissionKind::sliderFinalValue,
+                      admissionAwareContext(admissionOtherEpochToken, admissionOtherEpochToken),
+                      AdmissionRefusal::connectionChanged, 0, std::nullopt},
+        AdmissionCase{"EpochZeroIsRefusedEvenWhenReportedCurrent", DDCVCPCode::contrast, 60,
+                      AdmissionKind::sliderFinalValue,
+                      admissionAwareContext(DDCConnectionToken{7, 0}, DDCConnectionToken{7, 0}),
+                      AdmissionRefusal::connectionChanged, 0, std::nullopt}),
     [](const ::testing::TestParamInfo<AdmissionCase>& info) { return std::string(info.param.name); });
 
 TEST(DDCWriteAdmissionEpochZero, IsNeverCurrentWhateverTheControllerSays) {
-    const auto admission = DDCWriteAdmission::decide(DDCVCPCode::contrast, 1, Kind::discreteAction,
-                                                     awareContext(DDCConnectionToken{7, 0}, DDCConnectionToken{7, 0}),
-                                                     [](const DDCConnectionToken&) { return true; });
-    EXPECT_EQ(admission.refusal, Refusal::connectionChanged);
+    const auto admission =
+        DDCWriteAdmission::decide(DDCVCPCode::contrast, 1, AdmissionKind::discreteAction,
+                                  admissionAwareContext(DDCConnectionToken{7, 0}, DDCConnectionToken{7, 0}),
+                                  [](const DDCConnectionToken&) { return true; });
+    EXPECT_EQ(admission.refusal, AdmissionRefusal::connectionChanged);
 }
 
 struct SliderCase {
@@ -154,15 +162,15 @@ TEST_P(DDCSliderRawValue, ScalesTheClampedPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DDCSliderRawValue,
     ::testing::Values(
-        SliderCase{"BrightnessZeroIsTheFloor", brightnessCode, 0, admissionBrightness(100), 5},
-        SliderCase{"BrightnessNotANumberIsTheFloor", brightnessCode, std::numeric_limits<double>::quiet_NaN(),
+        SliderCase{"BrightnessZeroIsTheFloor", admissionBrightnessCode, 0, admissionBrightness(100), 5},
+        SliderCase{"BrightnessNotANumberIsTheFloor", admissionBrightnessCode, std::numeric_limits<double>::quiet_NaN(),
                    admissionBrightness(100), 5},
         SliderCase{"ContrastZeroIsZero", DDCVCPCode::contrast, 0, DDCControlValue{DDCVCPCode::contrast, 1, 100}, 0},
         SliderCase{"AboveOneIsTheMaximum", DDCVCPCode::contrast, 1.7, DDCControlValue{DDCVCPCode::contrast, 1, 80}, 80},
         SliderCase{"HalfRoundsAwayFromZero", DDCVCPCode::audioVolume, 0.5,
                    DDCControlValue{DDCVCPCode::audioVolume, 1, 3}, 2},
-        SliderCase{"NoReadingNeedsAProbe", brightnessCode, 0.5, std::nullopt, std::nullopt},
-        SliderCase{"MaximumZeroNeedsAProbe", brightnessCode, 0.5, admissionBrightness(0), std::nullopt}),
+        SliderCase{"NoReadingNeedsAProbe", admissionBrightnessCode, 0.5, std::nullopt, std::nullopt},
+        SliderCase{"MaximumZeroNeedsAProbe", admissionBrightnessCode, 0.5, admissionBrightness(0), std::nullopt}),
     [](const ::testing::TestParamInfo<SliderCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,119 @@
+// The store as the application builds it (the production composition) over a simulated world of
+// its own: displays read through the platform, monitors answering over DDC/CI (in this process),
+// and a display moved by another program reaching the store through the platform's notices.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "Foundation/ManualMainQueue.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Support/TempDir.h"
+
+namespace ulvo::test {
+namespace {
+
+// Sets environment variables for the life of the object and puts the old values back.
+class ScopedStoreEnvironment {
+public:
+    explicit ScopedStoreEnvironment(std::vector<std::pair<std::string, std::string>> values) {
+        for (const auto& [name, value] : values) {
+            const char* previous = std::getenv(name.c_str());
+            saved_.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~ScopedStoreEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    ScopedStoreEnvironment(const ScopedStoreEnvironment&) = delete;
+    ScopedStoreEnvironment& operator=(const ScopedStoreEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+class DisplayStoreOnSimulatedWorldTest : public ::testing::Test {
+protected:
+    ulvo::test::TempDir folder;
+    ScopedStoreEnvironment environment{{{"ULVO_PLATFORM", "simulated"},
+                                        {"ULVO_SIMULATION", (folder / "world.json").string()},
+                                        {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
+                                        {"ULVO_DDC_IN_PROCESS", "1"}}};
+    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
+
+    std::shared_ptr<DisplayStore> makeStore() {
+        auto platform = platform::PlatformServices::production();
+        EXPECT_TRUE(platform.services) << platform.error.value_or("");
+        return QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
+    }
+
+    static const DisplaySnapshot* display(const DisplayStore& store, DisplayID id) {
+        for (const auto& candidate : store.state().displays.value()) {
+            if (candidate.id == id) return &candidate;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, StartsWithTheWorldsDisplaysAndWritesAMonitorsBrightness) {
+    const auto store = makeStore();
+    // The full phase fills in the modes.
+    ASSERT_TRUE(queue->runUntil([&] {
+        const auto& displays = store->state().displays.value();
+        return displays.size() == 3 && !displays[1].modes.empty();
+    }));
+    ASSERT_TRUE(store->state().selectedDisplayID.value().has_value());
+
+    store->probeDDC(2);
+    ASSERT_TRUE(queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1; }));
+    const auto& brightness = store->state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::brightness);
+    EXPECT_EQ(brightness.current, 50);
+    EXPECT_EQ(brightness.maximum, 100);
+
+    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::brightness, 0.7, 2));
+    const DDCWriteKey key{2, DDCVCPCode::brightness};
+    ASSERT_TRUE(queue->runUntil([&] {
+        const auto& statuses = store->state().ddcWriteStatuses.value();
+        return statuses.count(key) == 1 && statuses.at(key).phase != DDCWriteStatusPhase::pending;
+    }));
+    EXPECT_EQ(store->state().ddcWriteStatuses.value().at(key).phase, DDCWriteStatusPhase::succeeded);
+    // The monitor itself holds the value now.
+    const auto world = platform::sim::SimulatedWorldFile(folder / "world.json").read();
+    for (const auto& monitor : world.at("monitors")) {
+        if (monitor.at("displayUUID") == world.at("displays").at(1).at("uuid")) {
+            EXPECT_EQ(monitor.at("vcp").at("16").at("current").get<int>(), 70);
+        }
+    }
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, ADisplayMovedByAnotherProgramIsSeenAfterTheSystemEventRefresh) {
+    const auto store = makeStore();
+    ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
+
+    const auto moved = platform::sim::runSimulatedWorldCommand({"move", "2", "-2560", "0"});
+    ASSERT_EQ(moved.exitStatus, 0) << moved.standardError;
+    // The platform's watcher posts the event; the refresh follows 0.65 s later.
+    ASSERT_TRUE(queue->runUntil([&] { return queue->pendingTaskCount() > 0; }));
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(0.7);
+        const auto* second = display(*store, 2);
+        return second && second->bounds.x == -2560;
+    }));
+}
+
+} // namespace
+} // namespace ulvo::test

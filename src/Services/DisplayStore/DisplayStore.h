@@ -229,6 +229,9 @@ public:
     // The one DDC write entry; true when a write was submitted, false after a refusal (the
     // status message says why).
     bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind);
+    // Switches the monitor to one of the user's saved input sources of this display; anything else
+    // is refused with the status message. True when a write was submitted.
+    bool setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID);
     void setMode(const DisplayModeSnapshot& mode, DisplayID displayID);
 
     // ---- Brightness ----

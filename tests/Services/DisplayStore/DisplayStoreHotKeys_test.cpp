@@ -148,6 +148,8 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
         c.change(stored());
         globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();
         globalHotKeyRegistrar->refusedStatusByBindingID = c.refused;
+        // A panel is listed, so the start-up refresh has nothing to say either.
+        displayManager->displays = {builtInDisplay(1)};
 
         const auto store = makeStore();
 
@@ -213,6 +215,7 @@ TEST_F(DisplayStoreHotKeysTest, StatusWhenNothingIsOrCanBeRegistered) {
 
 TEST_F(DisplayStoreHotKeysTest, APressIsHandledOnALaterTurnAndOnlyWhileTheStoreExists) {
     stored().emergencyRecoveryHotKeyEnabled = false;
+    displayManager->displays = {builtInDisplay(1)};
     auto store = makeStore();
     queue->runUntilIdle();
 

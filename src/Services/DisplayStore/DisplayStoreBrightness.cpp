@@ -15,8 +15,7 @@ namespace {
 // Emergency recovery puts every display with platform brightness back at half brightness.
 constexpr double recoveryHardwareBrightness = 0.5;
 
-const DisplaySnapshot* brightnessStoreListedDisplay(const std::vector<DisplaySnapshot>& displays,
-                                                    DisplayID displayID) {
+const DisplaySnapshot* brightnessStoreListedDisplay(const std::vector<DisplaySnapshot>& displays, DisplayID displayID) {
     const auto found = std::find_if(displays.begin(), displays.end(),
                                     [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
     return found == displays.end() ? nullptr : &*found;

@@ -40,9 +40,9 @@ protected:
     // A store that has listed the three displays the platform shows, its start-up refresh done.
     // Every status it posts from then on is kept in `statuses`.
     std::shared_ptr<DisplayStore> makeStoreWithDisplays() {
-        displayManager->displays = std::vector<DisplaySnapshot>{
-            brightnessTestDisplay(brightnessBuiltInPanel, 0.5), brightnessTestDisplay(brightnessOtherPanel, 0.5),
-            brightnessTestDisplay(brightnessMonitor, std::nullopt)};
+        displayManager->displays = std::vector<DisplaySnapshot>{brightnessTestDisplay(brightnessBuiltInPanel, 0.5),
+                                                                brightnessTestDisplay(brightnessOtherPanel, 0.5),
+                                                                brightnessTestDisplay(brightnessMonitor, std::nullopt)};
         auto store = makeStore();
         queue->runUntilIdle();
         finishFullRefreshes();

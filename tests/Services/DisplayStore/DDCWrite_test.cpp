@@ -222,7 +222,8 @@ TEST_F(DDCWriteTest, AModeSwitchReportsItsOutcome) {
     statuses.clear();
     store->setMode(mode, writtenMonitorID);
     // The switch is reported, then the refresh it starts says that it reads the displays again.
-    EXPECT_EQ(statuses, (std::vector<std::string>{"디스플레이 모드 변경됨: " + mode.label(), "화면 정보 새로 읽는 중…"}));
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"디스플레이 모드 변경됨: " + mode.label(), "화면 정보 새로 읽는 중…"}));
     EXPECT_EQ(status(), "화면 정보 새로 읽는 중…");
     ASSERT_EQ(displayManager->modeSwitches.size(), 2U);
     EXPECT_EQ(displayManager->modeSwitches[1].second, writtenMonitorID);

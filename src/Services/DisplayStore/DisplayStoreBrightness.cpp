@@ -15,9 +15,14 @@ namespace {
 // Emergency recovery puts every display with platform brightness back at half brightness.
 constexpr double recoveryHardwareBrightness = 0.5;
 
+const DisplaySnapshot* brightnessStoreListedDisplay(const std::vector<DisplaySnapshot>& displays, DisplayID displayID) {
+    const auto found = std::find_if(displays.begin(), displays.end(),
+                                    [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
+    return found == displays.end() ? nullptr : &*found;
+}
+
 bool brightnessStoreListsDisplay(const std::vector<DisplaySnapshot>& displays, DisplayID displayID) {
-    return std::any_of(displays.begin(), displays.end(),
-                       [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
+    return brightnessStoreListedDisplay(displays, displayID) != nullptr;
 }
 
 } // namespace
@@ -58,13 +63,21 @@ void DisplayStore::setHardwareBrightness(double value, DisplayID displayID) {
             failures.erase(displayID);
             publishIfChanged(store->state_.hardwareBrightnessWriteFailures, std::move(failures));
             store->reportStatus(HardwareBrightnessRules::appliedMessage(written));
+            // The refresh's first phase lists the displays without reading their brightness, so
+            // which sync targets have a native control is taken from the list as it was before.
+            const auto shownBeforeRefresh = store->state_.displays.value();
             store->startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
                                                store->dependencies_.screenNamesByDisplayIDProvider
                                                    ? store->dependencies_.screenNamesByDisplayIDProvider()
                                                    : std::map<DisplayID, std::string>{});
             if (store->state_.brightnessSyncEnabled.value()) {
-                if (const auto targets = store->brightnessSyncTargetDisplays(displayID))
+                if (auto targets = store->brightnessSyncTargetDisplays(displayID)) {
+                    for (auto& target : *targets) {
+                        if (const auto* shown = brightnessStoreListedDisplay(shownBeforeRefresh, target.id))
+                            target.hardwareBrightness = shown->hardwareBrightness;
+                    }
                     store->applySynchronizedBrightness(displayID, written, *targets);
+                }
             }
         });
 }

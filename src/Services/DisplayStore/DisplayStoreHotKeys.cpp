@@ -25,24 +25,6 @@ std::set<std::string> availableHotKeySceneIDs(const std::vector<DisplayScene>& c
     return ids;
 }
 
-// The monitor brightness a key may build on: the brightness of the display's last DDC probe, when
-// it has a usable maximum and nothing else talks to the monitor now.
-std::optional<DDCControlValue> hotKeyDDCBrightnessValue(const DisplayStore& store, const DisplaySnapshot& display) {
-    if (store.isDDCBusy(display.id)) {
-        return std::nullopt;
-    }
-    const auto& snapshots = store.state().ddcSnapshots.value();
-    const auto snapshot = snapshots.find(display.id);
-    if (snapshot == snapshots.end()) {
-        return std::nullopt;
-    }
-    const auto value = snapshot->second.values.find(DDCVCPCode::brightness);
-    if (value == snapshot->second.values.end() || value->second.maximum == 0) {
-        return std::nullopt;
-    }
-    return value->second;
-}
-
 const DisplaySnapshot* hotKeyListedDisplay(const std::vector<DisplaySnapshot>& displays, DisplayID displayID) {
     const auto found = std::find_if(displays.begin(), displays.end(),
                                     [displayID](const DisplaySnapshot& display) { return display.id == displayID; });
@@ -192,7 +174,7 @@ void DisplayStore::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directio
     for (const auto& display : targets) {
         const auto label = displayLabel(display.id);
         if (!display.hardwareBrightness) {
-            const auto value = hotKeyDDCBrightnessValue(*this, display);
+            const auto value = eligibleMediaKeyDDCValue(DDCVCPCode::brightness, display);
             if (!value) {
                 summary.skippedReasons.push_back(label + ": 모니터 밝기 확인 필요");
                 continue;

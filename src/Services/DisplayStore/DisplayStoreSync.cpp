@@ -5,10 +5,7 @@
 
 #include "Models/Brightness/BrightnessSyncRules.h"
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
-#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
-#include "Models/DisplayIdentityDescriptor.h"
-#include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DisplayStore/DisplayStore.h"
 
@@ -26,17 +23,7 @@ std::optional<std::vector<DisplaySnapshot>> DisplayStore::brightnessSyncTargetDi
 }
 
 double DisplayStore::brightnessSyncCalibrationOffset(DisplayID displayID) const {
-    const auto& displays = state_.displays.value();
-    const auto descriptors =
-        DisplayIdentityDescriptorBuilder::descriptors(displays, state_.displayAliasesByKey.value());
-    std::optional<DisplayIdentityDescriptor> descriptor;
-    for (const auto& candidate : descriptors) {
-        if (candidate.displayID == displayID) {
-            descriptor = candidate;
-            break;
-        }
-    }
-    return BrightnessSyncRules::calibrationOffset(descriptor,
+    return BrightnessSyncRules::calibrationOffset(identityDescriptor(displayID),
                                                   state_.brightnessSyncCalibrationOffsetsByDisplayIdentity.value());
 }
 
@@ -49,37 +36,13 @@ std::optional<std::uint16_t> DisplayStore::eligibleDDCBrightnessMaximum(const Di
     if (evidence.ddcActivityBusy || evidence.vcpDumpBusy) return std::nullopt;
 
     // The evidence that describes this monitor: this run's probe when it was made on the
-    // connection present now, else the saved entry of its identity.
-    const DDCCapabilityCacheKey displayKey{DisplayIdentity::of(display).rawValue,
-                                           DDCCapabilityCacheKey::connectionFingerprintFor(display)};
-    bool probedInCurrentSession = false;
-    if (const auto probeKey = internals_.currentSessionDDCProbeKeysByDisplayID.find(displayID);
-        probeKey != internals_.currentSessionDDCProbeKeysByDisplayID.end() && probeKey->second == displayKey) {
-        probedInCurrentSession = true;
-        if (auto* aware = dynamic_cast<DDCConnectionAwareWriting*>(dependencies_.ddcController.get())) {
-            const auto& probed = internals_.currentSessionDDCConnectionTokensByDisplayID;
-            const auto& present = internals_.hardwareConnectionTokensByDisplayID;
-            const auto probedToken = probed.find(displayID);
-            const auto presentToken = present.find(displayID);
-            probedInCurrentSession = probedToken != probed.end() && presentToken != present.end() &&
-                                     probedToken->second == presentToken->second &&
-                                     aware->isConnectionTokenCurrent(probedToken->second);
-        }
-    }
-    if (probedInCurrentSession) {
-        const auto& current = internals_.currentSessionDDCCapabilityEntriesByDisplayID;
-        if (const auto entry = current.find(displayID); entry != current.end() && entry->second.key == displayKey)
-            evidence.capabilityEntry = entry->second;
-    }
-    if (!evidence.capabilityEntry) {
-        const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
-        if (const auto entry = saved.find(displayKey.displayIdentityRawValue); entry != saved.end())
-            evidence.capabilityEntry = entry->second;
-    }
-    evidence.badge =
-        DDCCapabilityBadgeResolver::badge(display, evidence.capabilityEntry, false, probedInCurrentSession, now(),
-                                          DDCCapabilityBadgeResolver::defaultStaleInterval, language())
-            .kind;
+    // connection present now, else the saved entry of its identity. The badge is judged on the
+    // store's clock, so that evidence goes stale on the same time as everything else here.
+    evidence.capabilityEntry = ddcCapabilityEntry(displayID);
+    evidence.badge = DDCCapabilityBadgeResolver::badge(display, evidence.capabilityEntry, false,
+                                                       hasCurrentSessionDDCProbeEvidence(display), now(),
+                                                       DDCCapabilityBadgeResolver::defaultStaleInterval, language())
+                         .kind;
 
     const auto& snapshots = state_.ddcSnapshots.value();
     if (const auto snapshot = snapshots.find(displayID); snapshot != snapshots.end()) {

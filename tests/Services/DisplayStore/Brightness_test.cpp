@@ -17,6 +17,7 @@ namespace {
 constexpr DisplayID brightnessBuiltInPanel = 1;
 constexpr DisplayID brightnessOtherPanel = 2;
 constexpr DisplayID brightnessMonitor = 3;
+const std::string refreshingStatus = "화면 정보 새로 읽는 중…";
 
 DisplaySnapshot brightnessTestDisplay(DisplayID id, std::optional<double> hardwareBrightness) {
     DisplaySnapshot display;
@@ -36,13 +37,30 @@ class BrightnessStoreTest : public DisplayStoreFixture {
 protected:
     void SetUp() override { preferencesStore->stored.language = QuillaneLanguage::korean; }
 
+    // A store that has listed the three displays the platform shows, its start-up refresh done.
+    // Every status it posts from then on is kept in `statuses`.
     std::shared_ptr<DisplayStore> makeStoreWithDisplays() {
+        displayManager->displays = std::vector<DisplaySnapshot>{brightnessTestDisplay(brightnessBuiltInPanel, 0.5),
+                                                                brightnessTestDisplay(brightnessOtherPanel, 0.5),
+                                                                brightnessTestDisplay(brightnessMonitor, std::nullopt)};
         auto store = makeStore();
-        editableState(*store).displays = std::vector<DisplaySnapshot>{
-            brightnessTestDisplay(brightnessBuiltInPanel, 0.5), brightnessTestDisplay(brightnessOtherPanel, 0.5),
-            brightnessTestDisplay(brightnessMonitor, std::nullopt)};
+        queue->runUntilIdle();
+        finishFullRefreshes();
+        statusSubscription =
+            store->state().statusMessage.subscribe([this](const std::string& text) { statuses.push_back(text); });
+        statuses.clear();
         return store;
     }
+
+    // The statuses posted since the last call, oldest first.
+    std::vector<std::string> takeStatuses() {
+        auto taken = std::move(statuses);
+        statuses.clear();
+        return taken;
+    }
+
+    std::vector<std::string> statuses;
+    Subscription statusSubscription;
 
     static std::optional<double> shownBrightness(const DisplayStore& store, DisplayID displayID) {
         for (const auto& display : store.state().displays.value())
@@ -78,8 +96,12 @@ TEST_F(BrightnessStoreTest, SliderValuesAreLimitedAndTheMessageCarriesTheWritten
         queue->runUntilIdle();
         ASSERT_FALSE(writesTo(brightnessBuiltInPanel).empty());
         EXPECT_DOUBLE_EQ(writesTo(brightnessBuiltInPanel).back(), c.written) << c.requested;
+        // The message carries the written percentage; the refresh the write starts then says
+        // that it reads the displays again.
+        EXPECT_EQ(takeStatuses(), (std::vector<std::string>{c.message, refreshingStatus})) << c.requested;
+        finishFullRefreshes();
         EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), c.written) << c.requested;
-        EXPECT_EQ(status(*store), c.message);
+        EXPECT_EQ(status(*store), refreshingStatus) << c.requested;
     }
     EXPECT_TRUE(store->state().hardwareBrightnessWriteFailures.value().empty());
 }
@@ -113,9 +135,10 @@ TEST_F(BrightnessStoreTest, OnlyTheNewestSliderRequestReportsRefreshesAndSyncs) 
     }
     gateChanged.notify_all();
     ASSERT_TRUE(queue->runUntil([&] { return !writesTo(brightnessOtherPanel).empty(); }));
-    EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.8);
     EXPECT_EQ(writesTo(brightnessOtherPanel), std::vector<double>{0.8});
     queue->runUntilIdle();
+    finishFullRefreshes();
+    EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.8);
     // The sync's own write to the other panel starts no sync back.
     EXPECT_EQ(writesTo(brightnessBuiltInPanel), (std::vector<double>{0.3, 0.8}));
     // The monitor without checked DDC evidence is left out.
@@ -140,9 +163,11 @@ TEST_F(BrightnessStoreTest, FailuresAreRecordedOnlyForTheNewestRequestAndCleared
     store->setHardwareBrightness(0.4, brightnessBuiltInPanel);
     brightnessController->failures.clear();
     store->setHardwareBrightness(0.6, brightnessBuiltInPanel);
+    takeStatuses();
     queue->runUntilIdle();
     EXPECT_TRUE(failures.value().empty());
-    EXPECT_EQ(status(*store), "모니터 밝기 60% 적용됨");
+    EXPECT_EQ(takeStatuses(), (std::vector<std::string>{"모니터 밝기 60% 적용됨", refreshingStatus}));
+    finishFullRefreshes();
     EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.6);
 }
 
@@ -157,10 +182,12 @@ TEST_F(BrightnessStoreTest, ADisplayWithoutBrightnessControlOrOneThatLeftTheList
     // Written, but the display is no longer listed: the list stays as it was.
     brightnessController->levels[9] = 0.2;
     const auto before = store->state().displays.value();
+    takeStatuses();
     store->setHardwareBrightness(0.7, 9);
     queue->runUntilIdle();
+    EXPECT_EQ(takeStatuses(), (std::vector<std::string>{"모니터 밝기 70% 적용됨", refreshingStatus}));
+    finishFullRefreshes();
     EXPECT_EQ(store->state().displays.value(), before);
-    EXPECT_EQ(status(*store), "모니터 밝기 70% 적용됨");
 }
 
 TEST_F(BrightnessStoreTest, ACompletionAfterTheStoreIsGoneDoesNothing) {

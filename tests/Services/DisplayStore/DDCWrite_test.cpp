@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,8 @@ TEST_F(DDCWriteTest, AWriteIsRefusedWhileAVCPDumpRunsOrSettles) {
 }
 
 TEST_F(DDCWriteTest, AModeSwitchReportsItsOutcome) {
+    // The platform lists the monitor, so the refresh after a switch finds it.
+    displayManager->displays = {ddcTestMonitor(writtenMonitorID)};
     startProbed();
     DisplayModeSnapshot mode;
     mode.width = 1920;
@@ -213,8 +216,15 @@ TEST_F(DDCWriteTest, AModeSwitchReportsItsOutcome) {
     EXPECT_EQ(failed.outcome, DisplayFlightRecorderOutcome::failed);
 
     displayManager->setModeError.reset();
+    std::vector<std::string> statuses;
+    const auto subscription =
+        store->state().statusMessage.subscribe([&statuses](const std::string& text) { statuses.push_back(text); });
+    statuses.clear();
     store->setMode(mode, writtenMonitorID);
-    EXPECT_EQ(status(), "디스플레이 모드 변경됨: " + mode.label());
+    // The switch is reported, then the refresh it starts says that it reads the displays again.
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"디스플레이 모드 변경됨: " + mode.label(), "화면 정보 새로 읽는 중…"}));
+    EXPECT_EQ(status(), "화면 정보 새로 읽는 중…");
     ASSERT_EQ(displayManager->modeSwitches.size(), 2U);
     EXPECT_EQ(displayManager->modeSwitches[1].second, writtenMonitorID);
 }

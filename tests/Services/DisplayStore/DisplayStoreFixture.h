@@ -134,6 +134,21 @@ protected:
         return const_cast<DisplayStoreState&>(store.state());
     }
 
+    // Answers every full refresh phase still waiting as the platform would: the displays of
+    // `displayManager`, each with the brightness the controller reads now (the lightweight phase
+    // before it reads none), then runs the main queue.
+    void finishFullRefreshes() {
+        DisplayFullRefreshResult result;
+        result.displays = displayManager->displays;
+        for (auto& display : result.displays) {
+            if (const auto level = brightnessController->brightness(display.id)) display.hardwareBrightness = level;
+        }
+        for (const auto& pending : refreshCollector->pending) {
+            if (!pending.isResolved()) (void)pending.resolve(result);
+        }
+        queue->runUntilIdle();
+    }
+
     // ---- Refresh ----
     // The handlers the store installed: the system display events (what the platform's
     // reconfiguration notices and wake would call), the screen-profile notices and the

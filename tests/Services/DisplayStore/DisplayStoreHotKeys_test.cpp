@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-
 #include "Models/DisplayFixtures.h"
+#include "Models/HotKeys/BrightnessHotKeyApplySummary.h"
+#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -148,6 +149,8 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
         c.change(stored());
         globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();
         globalHotKeyRegistrar->refusedStatusByBindingID = c.refused;
+        // A panel is listed, so the start-up refresh has nothing to say either.
+        displayManager->displays = {builtInDisplay(1)};
 
         const auto store = makeStore();
 
@@ -213,6 +216,7 @@ TEST_F(DisplayStoreHotKeysTest, StatusWhenNothingIsOrCanBeRegistered) {
 
 TEST_F(DisplayStoreHotKeysTest, APressIsHandledOnALaterTurnAndOnlyWhileTheStoreExists) {
     stored().emergencyRecoveryHotKeyEnabled = false;
+    displayManager->displays = {builtInDisplay(1)};
     auto store = makeStore();
     queue->runUntilIdle();
 
@@ -345,6 +349,43 @@ TEST_F(DisplayStoreHotKeysTest, BrightnessPressOnItsTargets) {
         EXPECT_NE(previousID, shown.id) << c.name;
         previousID = shown.id;
     }
+}
+
+TEST_F(DisplayStoreHotKeysTest, AProbedMonitorStepsFromItsProbedOrPendingBrightness) {
+    const auto monitor = ddcTestMonitor(3);
+    displayManager->displays = {monitor};
+    const auto store = makeStore();
+    queue->runUntilIdle();
+    // A brightness the store holds without a probe of this run is not built on.
+    DDCSnapshot unprobed = ddcTestProbeAnswer(40);
+    unprobed.displayID = 3;
+    editableState(*store).ddcSnapshots = std::map<DisplayID, DDCSnapshot>{{3, unprobed}};
+    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor}, CursorDisplayTargetReason::cursor);
+    EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::skipped);
+    EXPECT_TRUE(ddcWriteQueue->submissions().empty());
+
+    store->probeDDC(3);
+    queue->runUntilIdle();
+    ddcController->answerProbe(ddcController->probeCalls().size() - 1, ddcTestProbeAnswer(40));
+    queue->runUntilIdle();
+    ASSERT_FALSE(store->isDDCBusy(3));
+
+    const double first = brightnessHotKeyTarget(0.4, BrightnessHotKeyDirection::up);
+    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor}, CursorDisplayTargetReason::cursor);
+    ASSERT_EQ(ddcWriteQueue->submissions().size(), 1U);
+    EXPECT_EQ(ddcWriteQueue->submissions()[0].request.kind, DDCWriteRequestKind::brightnessHotKey);
+    EXPECT_EQ(ddcWriteQueue->submissions()[0].request.rawValue,
+              DDCControlValue(DDCVCPCode::brightness, 40, 100).scaledValue(first));
+    EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::applied);
+
+    // A second press while that write is pending steps on from the value being written.
+    const auto pending = ddcWriteQueue->submissions()[0].request.rawValue;
+    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor}, CursorDisplayTargetReason::cursor);
+    ASSERT_EQ(ddcWriteQueue->submissions().size(), 2U);
+    EXPECT_EQ(ddcWriteQueue->submissions()[1].request.rawValue,
+              DDCControlValue(DDCVCPCode::brightness, pending, 100)
+                  .scaledValue(brightnessHotKeyTarget(pending / 100.0, BrightnessHotKeyDirection::up)));
+    EXPECT_GT(ddcWriteQueue->submissions()[1].request.rawValue, pending);
 }
 
 TEST_F(DisplayStoreHotKeysTest, AFailedNativeWriteIsToldWithItsError) {

@@ -57,9 +57,12 @@ protected:
         capabilityCacheStore->stored.entriesByDisplayIdentity[identityOf(id)] = entry;
     }
 
+    // A store that has listed the displays the platform shows, its start-up refresh done.
     std::shared_ptr<DisplayStore> makeSyncStore(const std::vector<DisplaySnapshot>& displays) {
+        displayManager->displays = displays;
         auto store = makeStore();
-        editableState(*store).displays = displays;
+        queue->runUntilIdle();
+        finishFullRefreshes();
         return store;
     }
 

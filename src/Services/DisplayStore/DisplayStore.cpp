@@ -259,7 +259,7 @@ QuillanePreferences DisplayStore::currentPreferenceStateSnapshot(const QuillaneP
     return snapshot;
 }
 
-void DisplayStore::savePreferences() {
+bool DisplayStore::savePreferences() {
     const auto base = internals_.lastPreferenceStateSnapshot;
     const auto changed = currentPreferenceStateSnapshot(internals_.preferences);
     const auto saved = dependencies_.preferencesStore->mutateLatest(
@@ -267,9 +267,10 @@ void DisplayStore::savePreferences() {
     if (!saved) {
         // The published values keep the change; the next successful save carries it.
         reportStatus("설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.");
-        return;
+        return false;
     }
     adoptSavedRecord(*saved);
+    return true;
 }
 
 void DisplayStore::adoptSavedRecord(const QuillanePreferences& saved) {

@@ -113,8 +113,8 @@ public:
     QuillanePreferences currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const;
     // Merges the store's changes since the last load or save into the latest stored record,
     // under the preferences lock. A failure becomes the status message; nothing is lost: the
-    // next save carries the change.
-    void savePreferences();
+    // next save carries the change. True when the record was stored.
+    bool savePreferences();
     // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
     // a newly selected display.
     void setSelectedDisplayID(std::optional<DisplayID> displayID);
@@ -357,6 +357,20 @@ public:
                                      DDCCapabilityCacheKey displayKey);
     void completeMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID,
                                           double target, const HardwareBrightnessOutcome& outcome);
+
+    // ---- Custom input sources ----
+    // The monitor whose named inputs may be added or edited, or nothing (the reason is then the
+    // status message).
+    std::optional<DisplayIdentityDescriptor> customDDCInputSourceEditingDescriptor(DisplayID displayID);
+    // Names an input value of the monitor (decimal or 0x-hexadecimal text, 0 to 255, not a built-in
+    // input, not already named on this monitor); saved and reported. False, storing nothing, with
+    // the reason as the status message.
+    bool addCustomDDCInputSource(const std::string& name, const std::string& rawValueText, DisplayID displayID);
+    // Renames or re-values the source with `source`'s id, under the same rules.
+    bool updateCustomDDCInputSource(const CustomDDCInputSource& source, const std::string& name,
+                                    const std::string& rawValueText, DisplayID displayID);
+    // Removes the source with `source`'s id; look-alike monitors may delete what they cannot add.
+    bool deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID);
 
     // ---- Diagnostics ----
     // What a diagnostic report is made from, gathered from the store now: its displays, DDC

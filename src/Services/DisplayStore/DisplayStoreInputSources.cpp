@@ -1,0 +1,136 @@
+// The user's names for a monitor's input values: add, edit and delete, kept per monitor identity
+// in the preferences.
+
+#include <algorithm>
+#include <variant>
+
+#include "Models/DDC/DDCInputSource.h"
+#include "Services/DisplayStore/DisplayStore.h"
+
+namespace ulvo {
+
+namespace {
+
+// A name and value checked against one monitor's sources; `editedID` is the source being
+// edited, which may keep its own value.
+std::variant<CustomDDCInputSource, CustomDDCInputSourceValidationError> validatedInputSource(
+    std::string id, std::string_view name, std::string_view rawValueText, const std::vector<CustomDDCInputSource>& list,
+    const std::string* editedID) {
+    const auto isSpace = [](unsigned char character) { return std::isspace(character) != 0; };
+    while (!name.empty() && isSpace(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
+    while (!name.empty() && isSpace(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+    if (name.empty()) {
+        return CustomDDCInputSourceValidationError::emptyName();
+    }
+    const auto parsed = CustomDDCInputSource::parsedRawValue(rawValueText);
+    if (const auto* error = std::get_if<CustomDDCInputSourceValidationError>(&parsed)) {
+        return *error;
+    }
+    const auto value = std::get<std::uint16_t>(parsed);
+    if (ddcInputSourceFromRawValue(value)) {
+        return CustomDDCInputSourceValidationError::builtInRawValue(value);
+    }
+    const bool taken = std::any_of(list.begin(), list.end(), [&](const CustomDDCInputSource& other) {
+        return other.rawValue == value && (!editedID || other.id != *editedID);
+    });
+    if (taken) {
+        return CustomDDCInputSourceValidationError::duplicateRawValue(value);
+    }
+    return CustomDDCInputSource{std::move(id), std::string(name), value};
+}
+
+} // namespace
+
+std::optional<DisplayIdentityDescriptor> DisplayStore::customDDCInputSourceEditingDescriptor(DisplayID displayID) {
+    if (const auto reason = customDDCInputSourceUnavailableReason(displayID)) {
+        reportStatus(*reason);
+        return std::nullopt;
+    }
+    return identityDescriptor(displayID);
+}
+
+bool DisplayStore::addCustomDDCInputSource(const std::string& name, const std::string& rawValueText,
+                                           DisplayID displayID) {
+    const auto descriptor = customDDCInputSourceEditingDescriptor(displayID);
+    if (!descriptor) {
+        return false;
+    }
+    auto sources = state_.customDDCInputSourcesByDisplayIdentity.value();
+    auto& list = sources[descriptor->rawIdentity];
+    const auto checked = validatedInputSource(UUID::random().uuidString(), name, rawValueText, list, nullptr);
+    if (const auto* error = std::get_if<CustomDDCInputSourceValidationError>(&checked)) {
+        reportStatus(error->errorDescription());
+        return false;
+    }
+    const auto source = std::get<CustomDDCInputSource>(checked);
+    list.push_back(source);
+    publishIfChanged(state_.customDDCInputSourcesByDisplayIdentity, std::move(sources));
+    // A change that could not be saved must not be reported as saved: the lock message stays.
+    if (savePreferences()) {
+        reportStatus("사용자 지정 입력 소스 저장됨: " + source.name + " · " +
+                     CustomDDCInputSource::rawValueLabel(source.rawValue));
+    }
+    return true;
+}
+
+bool DisplayStore::updateCustomDDCInputSource(const CustomDDCInputSource& edited, const std::string& name,
+                                              const std::string& rawValueText, DisplayID displayID) {
+    const auto descriptor = customDDCInputSourceEditingDescriptor(displayID);
+    if (!descriptor) {
+        return false;
+    }
+    auto sources = state_.customDDCInputSourcesByDisplayIdentity.value();
+    const auto found = sources.find(descriptor->rawIdentity);
+    const auto position =
+        found == sources.end()
+            ? std::vector<CustomDDCInputSource>::iterator()
+            : std::find_if(found->second.begin(), found->second.end(),
+                           [&](const CustomDDCInputSource& source) { return source.id == edited.id; });
+    if (found == sources.end() || position == found->second.end()) {
+        reportStatus("수정할 사용자 지정 입력 소스를 찾지 못했습니다.");
+        return false;
+    }
+    const auto checked = validatedInputSource(edited.id, name, rawValueText, found->second, &edited.id);
+    if (const auto* error = std::get_if<CustomDDCInputSourceValidationError>(&checked)) {
+        reportStatus(error->errorDescription());
+        return false;
+    }
+    *position = std::get<CustomDDCInputSource>(checked);
+    const auto updated = *position;
+    publishIfChanged(state_.customDDCInputSourcesByDisplayIdentity, std::move(sources));
+    if (savePreferences()) {
+        reportStatus("사용자 지정 입력 소스 수정됨: " + updated.name + " · " +
+                     CustomDDCInputSource::rawValueLabel(updated.rawValue));
+    }
+    return true;
+}
+
+bool DisplayStore::deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) {
+    const auto descriptor = customDDCInputSourceDeletionDescriptor(displayID, true);
+    if (!descriptor) {
+        return false;
+    }
+    auto sources = state_.customDDCInputSourcesByDisplayIdentity.value();
+    const auto found = sources.find(descriptor->rawIdentity);
+    std::size_t removed = 0;
+    if (found != sources.end()) {
+        removed = std::erase_if(found->second,
+                                [&](const CustomDDCInputSource& candidate) { return candidate.id == source.id; });
+    }
+    if (removed == 0) {
+        reportStatus("삭제할 사용자 지정 입력 소스를 찾지 못했습니다.");
+        return false;
+    }
+    // A monitor without sources has no entry.
+    if (found->second.empty()) {
+        sources.erase(found);
+    }
+    publishIfChanged(state_.customDDCInputSourcesByDisplayIdentity, std::move(sources));
+    if (savePreferences()) {
+        reportStatus("사용자 지정 입력 소스 삭제됨: " + source.name + " · " +
+                     CustomDDCInputSource::rawValueLabel(source.rawValue));
+    }
+    return true;
+}
+
+} // namespace ulvo

@@ -1,12 +1,12 @@
 #include "Services/DisplayStore/DisplayStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <utility>
 
 #include "Foundation/Clock.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Models/UnicodeText.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheStoring.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueue.h"
@@ -28,17 +28,6 @@ constexpr double storeWriteSpacing = 0.2;
 constexpr double storeHotKeyWriteSpacing = 0.08;
 constexpr double storeWriteTimeout = 4;
 constexpr double storeWriteSettlingTimeout = 8;
-
-std::string trimmedWhitespace(std::string_view text) {
-    const auto isSpace = [](unsigned char character) { return std::isspace(character) != 0; };
-    while (!text.empty() && isSpace(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
 
 } // namespace
 
@@ -317,7 +306,7 @@ void DisplayStore::setStatusMessage(std::string text, const std::vector<DisplayC
 void DisplayStore::rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens) {
     auto& remembered = internals_.diagnosticPrivacyTokens;
     for (const auto& token : tokens) {
-        auto trimmed = trimmedWhitespace(token);
+        auto trimmed = unicode::trimmingWhitespaceAndNewlines(token);
         if (trimmed.empty() || std::find(remembered.begin(), remembered.end(), trimmed) != remembered.end()) {
             continue;
         }

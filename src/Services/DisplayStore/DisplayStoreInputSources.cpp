@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "Models/DDC/DDCInputSource.h"
+#include "Models/UnicodeText.h"
 #include "Services/DisplayStore/DisplayStore.h"
 
 namespace ulvo {
@@ -14,11 +15,9 @@ namespace {
 // A name and value checked against one monitor's sources; `editedID` is the source being
 // edited, which may keep its own value.
 std::variant<CustomDDCInputSource, CustomDDCInputSourceValidationError> validatedInputSource(
-    std::string id, std::string_view name, std::string_view rawValueText, const std::vector<CustomDDCInputSource>& list,
-    const std::string* editedID) {
-    const auto isSpace = [](unsigned char character) { return std::isspace(character) != 0; };
-    while (!name.empty() && isSpace(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
-    while (!name.empty() && isSpace(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+    std::string id, std::string_view typedName, std::string_view rawValueText,
+    const std::vector<CustomDDCInputSource>& list, const std::string* editedID) {
+    auto name = unicode::trimmingWhitespaceAndNewlines(typedName);
     if (name.empty()) {
         return CustomDDCInputSourceValidationError::emptyName();
     }
@@ -36,7 +35,7 @@ std::variant<CustomDDCInputSource, CustomDDCInputSourceValidationError> validate
     if (taken) {
         return CustomDDCInputSourceValidationError::duplicateRawValue(value);
     }
-    return CustomDDCInputSource{std::move(id), std::string(name), value};
+    return CustomDDCInputSource{std::move(id), std::move(name), value};
 }
 
 } // namespace

@@ -37,6 +37,9 @@
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/QuillaneLanguage.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalEntry.h"
+#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryTarget.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
 #include "Models/UUID.h"
@@ -383,13 +386,64 @@ public:
     QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
                                                   QuillaneDiagnosticPrivacyMode privacyMode) const;
 
-    // ---- Operations of the colour, scenes, automation and recovery facets ----
+    // ---- Software colour ----
+    // The key a display's software colour is saved under among the visible displays now
+    // (DisplayAdjustmentKeying); computed afresh on every call. The number variant gives nothing
+    // when no visible display has the number.
+    std::string colorAdjustmentStorageKey(const DisplaySnapshot& display) const;
+    std::optional<std::string> colorAdjustmentStorageKey(DisplayID displayID) const;
+    // The saved adjustment of a visible display, else the neutral one; whatever the software
+    // colour switch says.
+    ColorAdjustment colorAdjustment(DisplayID displayID) const;
+    // The interface's commit of one change: records the undo value, edits the saved value (or the
+    // neutral one), keeps software brightness within 0.1...1.5, saves, writes the tables and, when
+    // they were written, offers the recent-change prompt. The outcome is the status message.
+    void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
+    // A drag's unsaved preview: the edited value (neutral while software colour is off) goes to
+    // the screen only.
+    void previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
+    // Makes the display's current saved value its one undo value and its effect mode active.
+    // Neither saves nor writes.
+    void recordUndoAndActivate(const DisplaySnapshot& display);
+    // Writes `adjustment` (neutral while software colour is off) as transfer tables; with an
+    // identity, remembers the signature written for the display instance. Sets the status
+    // message either way; true when the tables were written.
+    bool applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
+                              const std::optional<DisplayIdentity>& identity);
+    // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
+    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID);
+
+    // ---- Recovery journal and recent-change prompt ----
+    // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
+    // processes stored meanwhile.
+    void appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry);
+    // Builds an entry with a new id and the current date and appends it.
+    void appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus status, std::string actionTitle, std::string summary,
+                                    std::string detail, std::vector<QuillaneRecoveryJournalTarget> targets);
+    // One target per distinct (display number, identity), in the given order.
+    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(const std::vector<DisplaySnapshot>& displays) const;
+    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(
+        const std::vector<QuillaneRecentChangeRecoveryTarget>& targets) const;
+    // Offers to undo a change of `displays` (one per number) and journals it under `changeKind`;
+    // nothing at all for an empty list. The prompt condenses 8 s later.
+    void publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
+                                           QuillaneRecoveryJournalStatus journalStatus,
+                                           const std::optional<std::string>& journalDetail);
+    // Removes the prompt: any prompt without an id, else only the prompt with that id.
+    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id);
+    void condenseRecentChangeRecoveryPrompt(const UUID& id);
+    void scheduleRecentChangeRecoveryPromptCondense(const UUID& id);
+
+    // ---- Colour profiles, SDR/HDR and generated profiles ----
+    bool syncColorProfileState(DisplayID displayID);
+
+    // ---- Display lab ----
+
+    // ---- Scenes and groups ----
+
+    // ---- Operations of the automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
     // each does until its facet is built.
-    ColorAdjustment colorAdjustment(DisplayID displayID) const;
-    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID);
-    bool syncColorProfileState(DisplayID displayID);
-    void appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry);
     void reconcileProfileScheduleTimer();
     void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
     void applySavedAdjustmentsIfNeeded(RefreshIntent reason);

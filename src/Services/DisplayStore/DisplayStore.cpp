@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::string_view readyStatus = "준비됨";
 constexpr std::size_t maximumDiagnosticPrivacyTokens = 200;
+constexpr std::string_view preferencesSaveLockFailureStatus =
+    "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.";
 
 // The write queue's own spacing and limits in the application.
 constexpr double storeWriteSpacing = 0.2;
@@ -255,7 +257,7 @@ bool DisplayStore::savePreferences() {
         [&](QuillanePreferences& latest) { latest = QuillanePreferences::mergingChanges(base, changed, latest); });
     if (!saved) {
         // The published values keep the change; the next successful save carries it.
-        reportStatus("설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.");
+        reportStatus(preferencesSaveLockFailureStatus);
         return false;
     }
     adoptSavedRecord(*saved);
@@ -294,6 +296,14 @@ void DisplayStore::assignStatusMessage(std::string text) {
 
 void DisplayStore::reportStatus(std::string_view korean) {
     assignStatusMessage(localizedString(language(), korean));
+}
+
+void DisplayStore::reportStatus(std::string_view korean, bool preferencesSaved) {
+    auto text = localizedString(language(), korean);
+    if (!preferencesSaved) {
+        text += " · " + localizedString(language(), preferencesSaveLockFailureStatus);
+    }
+    assignStatusMessage(std::move(text));
 }
 
 void DisplayStore::setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles) {

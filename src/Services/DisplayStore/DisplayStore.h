@@ -125,6 +125,10 @@ public:
     void assignStatusMessage(std::string text);
     // The Korean text in the interface language.
     void reportStatus(std::string_view korean);
+    // The outcome of an operation that saved the preferences: when the save failed, the text is
+    // followed by the save failure, so that a change kept only in memory is never reported as
+    // saved (the next successful save carries it).
+    void reportStatus(std::string_view korean, bool preferencesSaved);
     // A status text that contains identifying strings of these colour profiles.
     void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
     std::optional<DisplayIdentity> identity(DisplayID displayID) const;
@@ -421,7 +425,8 @@ public:
     void appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus status, std::string actionTitle, std::string summary,
                                     std::string detail, std::vector<QuillaneRecoveryJournalTarget> targets);
     // One target per distinct (display number, identity), in the given order.
-    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(const std::vector<DisplaySnapshot>& displays) const;
+    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(
+        const std::vector<DisplaySnapshot>& displays) const;
     std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(
         const std::vector<QuillaneRecentChangeRecoveryTarget>& targets) const;
     // Offers to undo a change of `displays` (one per number) and journals it under `changeKind`;

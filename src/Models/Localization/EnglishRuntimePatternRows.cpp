@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 169> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 175> patternRows{{
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
@@ -100,6 +100,15 @@ constexpr std::array<EnglishRuntimeTranslationRow, 169> patternRows{{
     {R"~(색감 동기화 저장됨: (.+?) · (.+?) \(1개 화면\)(.*))~", "Color sync saved: $1 · $2 (1 screen)$3"},
     {R"~(색감 동기화 저장됨: (.+?) · (.+?) \((\d+)개 화면\)(.*))~", "Color sync saved: $1 · $2 ($3 screens)$4"},
     {R"~(일부 색감 동기화 실패: (.+))~", "Some color sync failed: $1"},
+    {R"~(그룹에 연결된 디스플레이가 없습니다: (.+))~", "No display of this group is connected: $1"},
+    {R"~(원본 화면이 이 묶음에 없습니다: (.+))~", "The source screen is not in this group: $1"},
+    {R"~(구분이 불확실한 원본 화면에는 색감 동기화를 실행하지 않았습니다: (.+))~",
+     "Color sync does not run from a source screen whose identity is uncertain: $1"},
+    {R"~(이 묶음에 동기화할 다른 연결 화면이 없습니다: (.+))~", "No other connected screen in this group to sync: $1"},
+    {R"~(구분이 불확실한 화면 1개는 색감 동기화를 건너뜁니다: (.+))~",
+     "Skipped color sync for 1 screen whose identity is uncertain: $1"},
+    {R"~(구분이 불확실한 화면 (\d+)개는 색감 동기화를 건너뜁니다: (.+))~",
+     "Skipped color sync for $1 screens whose identity is uncertain: $2"},
     {R"~(모니터 묶음 저장됨: (.+))~", "Display group saved: $1"},
     {R"~(모니터 묶음 삭제됨: (.+))~", "Display group deleted: $1"},
     {R"~(꺼진 작업 모드 단축키입니다: (.+))~", "This work-mode shortcut is off: $1"},

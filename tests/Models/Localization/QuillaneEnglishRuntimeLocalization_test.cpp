@@ -62,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
                         "Automation preset applied: 밤 (3 displays)"},
         TranslationCase{"LazyCapturesAroundDot", "색감 동기화됨: 밤 · 낮 (2개 화면)",
                         "Color sync applied: 밤 · 낮 (2 screens)"},
+        // The group texts: one and several skipped screens, and a name after the colon.
+        TranslationCase{"GroupSyncSkipsOneLookAlike", "구분이 불확실한 화면 1개는 색감 동기화를 건너뜁니다: Studio",
+                        "Skipped color sync for 1 screen whose identity is uncertain: Studio"},
+        TranslationCase{"GroupSyncSkipsLookAlikes", "구분이 불확실한 화면 3개는 색감 동기화를 건너뜁니다: Studio",
+                        "Skipped color sync for 3 screens whose identity is uncertain: Studio"},
+        TranslationCase{"GroupSyncWithoutOthers", "이 묶음에 동기화할 다른 연결 화면이 없습니다: Studio",
+                        "No other connected screen in this group to sync: Studio"},
+        TranslationCase{"GroupSceneAllLookAlikes",
+                        "동일하게 보이는 모니터 2개는 작업 모드 자동 적용을 건너뜁니다: Studio · 모니터 자체 설정 "
+                        "변경은 자동 적용하지 않았습니다",
+                        "Skipped auto-applying work modes to 2 identical-looking monitors: Studio · Monitor setting "
+                        "changes were not applied automatically"},
         // Anchored rows apply to the whole text only; elsewhere the phrase is a literal.
         TranslationCase{"AnchoredWholeText", "밝기 적용 대기…", "brightness apply pending…"},
         TranslationCase{"AnchoredRowSkippedInsideText", "밝기 적용 대기… 잠시", "brightness Apply pending… 잠시"},
@@ -78,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 169u);
+    ASSERT_EQ(patterns.size(), 175u);
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                             "Reverts $1’s $2 change to previous Ulvo color values."}));
     EXPECT_EQ(patterns[35],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[166], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[172], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

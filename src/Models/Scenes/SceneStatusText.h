@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
+
+namespace ulvo {
+
+// The Korean status texts of presets, scenes (work modes) and group colour sync: a head, then
+// notes that each begin with " · ". The store shows them in the interface language.
+namespace SceneStatusText {
+
+// Appended when software colour is switched off: the value was stored, the screen shows neutral.
+inline constexpr const char* savedOnlyNote = " · 조정한 색감 적용 꺼짐: 저장만 함";
+// Appended when a scene records monitor settings, which are never performed.
+inline constexpr const char* hardwareNote = " · 모니터 자체 설정 변경은 자동 적용하지 않았습니다";
+
+std::string presetResult(const std::string& presetName, bool correctionEnabled);
+
+struct SceneOutcome {
+    std::string sceneName;
+    int appliedCount = 0;
+    // Labels of the displays whose screen write failed, in apply order.
+    std::vector<std::string> failedLabels;
+    int skippedAmbiguousCount = 0;
+    bool hasHardwareActions = false;
+    bool correctionEnabled = true;
+};
+
+// "작업 모드 적용됨: <name> (<n>개 디스플레이)", or the failure head naming the failed displays,
+// followed by the hardware, look-alike and saved-only notes that apply, in that order.
+std::string sceneResult(const SceneOutcome& outcome);
+
+// The text when a scene reached no display because every candidate was a look-alike; `suffix` is
+// inserted before the hardware note (empty, or ": " and a group name).
+std::string skippedAmbiguousScene(int count, const std::string& suffix, bool hasHardwareActions);
+
+struct GroupColorSyncOutcome {
+    std::string groupName;
+    // The selection's name key, e.g. "밝기·대비".
+    std::string selectionName;
+    int syncedCount = 0;
+    std::vector<std::string> failedLabels;
+    int skippedAmbiguousCount = 0;
+    bool correctionEnabled = true;
+};
+
+// "색감 동기화됨: <group> · <selection> (<n>개 화면)", or the failure head, followed by the
+// look-alike and saved-only notes that apply.
+std::string groupColorSyncResult(const GroupColorSyncOutcome& outcome);
+
+// How a change that reached at least one screen is journaled: `partial` when a screen failed or a
+// look-alike was left out, `applied` otherwise.
+QuillaneRecoveryJournalStatus reachedScreensJournalStatus(bool anyFailed, int skippedAmbiguousCount);
+
+} // namespace SceneStatusText
+
+} // namespace ulvo

@@ -34,7 +34,7 @@ ColorAdjustment sceneDim() {
     return adjustment;
 }
 
-std::string identityOf(const DisplaySnapshot& display) {
+std::string sceneIdentityOf(const DisplaySnapshot& display) {
     return DisplayIdentity::of(display).rawValue;
 }
 
@@ -45,7 +45,7 @@ std::vector<DisplayIdentityDescriptor> sceneDescriptors(const std::vector<Displa
 TEST(SceneTargetingTest, PerIdentityEntryBeatsTheFallbackAndOtherDisplaysGetTheFallback) {
     DisplayScene scene;
     scene.fallbackAdjustment = sceneDim();
-    scene.softwareAdjustmentsByDisplayIdentity[identityOf(test::builtInDisplay())] = sceneWarm();
+    scene.softwareAdjustmentsByDisplayIdentity[sceneIdentityOf(test::builtInDisplay())] = sceneWarm();
     EXPECT_EQ(SceneTargeting::adjustment(scene, test::builtInDisplay()), sceneWarm());
     EXPECT_EQ(SceneTargeting::adjustment(scene, sceneDesk()), sceneDim());
 
@@ -61,9 +61,9 @@ TEST(SceneTargetingTest, AutomaticTargetsLeaveLookAlikesOutAndCountOnlyThoseTheS
     DisplayScene fallbackOnly;
     fallbackOnly.fallbackAdjustment = sceneDim();
     DisplayScene deskOnly;
-    deskOnly.softwareAdjustmentsByDisplayIdentity[identityOf(sceneDesk())] = sceneWarm();
+    deskOnly.softwareAdjustmentsByDisplayIdentity[sceneIdentityOf(sceneDesk())] = sceneWarm();
     DisplayScene twinsOnly;
-    twinsOnly.softwareAdjustmentsByDisplayIdentity[identityOf(sceneTwinA())] = sceneWarm();
+    twinsOnly.softwareAdjustmentsByDisplayIdentity[sceneIdentityOf(sceneTwinA())] = sceneWarm();
     DisplayScene deskAndFallback = deskOnly;
     deskAndFallback.fallbackAdjustment = sceneDim();
 

@@ -417,6 +417,14 @@ public:
     // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
     bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID);
 
+private:
+    // applyColorAdjustment for a caller that has just saved: when the save failed, the status
+    // message keeps the save failure after the outcome of the write.
+    bool writeColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
+                              const std::optional<DisplayIdentity>& identity, bool preferencesSaved);
+
+public:
+
     // ---- Recovery journal and recent-change prompt ----
     // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
     // processes stored meanwhile.

@@ -424,7 +424,6 @@ private:
                               const std::optional<DisplayIdentity>& identity, bool preferencesSaved);
 
 public:
-
     // ---- Recovery journal and recent-change prompt ----
     // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
     // processes stored meanwhile.

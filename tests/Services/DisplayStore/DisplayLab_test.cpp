@@ -185,6 +185,22 @@ TEST_F(DisplayLabTest, GuardsRefuseBeforeAnyWrite) {
     }
 }
 
+// The lab line keeps the Korean source text (the card translates it where it shows it); the status
+// message is in the interface language.
+TEST_F(DisplayLabTest, TheStatusMessageIsInTheInterfaceLanguageAndTheLabLineInItsSourceText) {
+    start(warmAdjustment(), false);
+    DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::english);
+    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    EXPECT_EQ(status(), "Turn on applying the adjusted color, then check the transfer tables");
+    EXPECT_EQ(labLine()->message, "조정한 색감 적용을 켠 뒤 전송 테이블을 확인하세요");
+
+    editableState(*store).softwareColorCorrectionEnabled = true;
+    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    finishLabWrites();
+    EXPECT_EQ(status(), "Transfer table check complete · matches the macOS stored values · check whether the saved "
+                        "color shows on the screen");
+}
+
 TEST_F(DisplayLabTest, ASecondCheckWhileOneRunsDoesNothingAndSaysNothing) {
     start();
     const auto writesBefore = tableWrites();

@@ -41,7 +41,7 @@ DisplayColorProfile experimentP3Profile() {
 // every change) and generated profiles in a temporary folder. The factory profile is current.
 class DisplayLabExperimentTest : public DisplayStoreFixture {
 protected:
-    TempDir generatedFolder;
+    ulvo::test::TempDir generatedFolder;
     std::shared_ptr<DisplayStore> store;
 
     void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(experimentMonitorID)}) {

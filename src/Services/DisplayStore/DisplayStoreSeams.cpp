@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <variant>
 
-#include "Models/DisplayAdjustmentKeying.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/ColorProfiles/ColorProfileManaging.h"
-#include "Services/Gamma/GammaControlling.h"
-#include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
 
@@ -18,28 +15,6 @@ namespace {
 constexpr std::string_view seamNotBuiltStatus = "이 기능은 아직 준비 중입니다.";
 
 } // namespace
-
-ColorAdjustment DisplayStore::colorAdjustment(DisplayID displayID) const {
-    const auto& displays = state_.displays.value();
-    const auto display = std::find_if(displays.begin(), displays.end(), [displayID](const DisplaySnapshot& candidate) {
-        return candidate.id == displayID;
-    });
-    if (display == displays.end()) {
-        return ColorAdjustment();
-    }
-    const auto& saved = state_.colorAdjustments.value();
-    const auto key = DisplayAdjustmentKeying::decision(*display, displays, saved).storageKey;
-    const auto found = saved.find(key);
-    return found == saved.end() ? ColorAdjustment() : found->second;
-}
-
-bool DisplayStore::applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) {
-    if (const auto error = dependencies_.gammaController->apply(adjustment, displayID)) {
-        reportStatus(error->description());
-        return false;
-    }
-    return true;
-}
 
 bool DisplayStore::syncColorProfileState(DisplayID displayID) {
     const auto& displays = state_.displays.value();
@@ -64,13 +39,6 @@ bool DisplayStore::syncColorProfileState(DisplayID displayID) {
     publishIfChanged(state_.colorProfileStates, std::move(states));
     readDisplayColorSpaceName(displayID);
     return succeeded;
-}
-
-void DisplayStore::appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry) {
-    const auto journal = state_.recoveryJournal.value().appending(entry);
-    if (const auto saved = dependencies_.recoveryJournalStore->save(journal)) {
-        publishIfChanged(state_.recoveryJournal, *saved);
-    }
 }
 
 // Not built yet: the schedule timer, schedules, output handling after a refresh, scenes and the

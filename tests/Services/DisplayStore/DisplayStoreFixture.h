@@ -26,6 +26,9 @@
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
+// ---- Display lab ----
+#include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/Gamma/GammaIOExecutor.h"
 
 namespace ulvo {
 
@@ -81,6 +84,15 @@ protected:
     std::shared_ptr<FakeCursorLocationProvider> cursorLocationProvider =
         std::make_shared<FakeCursorLocationProvider>();
 
+    // ---- Display lab ----
+    // The lab's verified transfer-table writes wait on this lane until the test runs them
+    // (`labLane->runAll()`), so a test decides what happens before the write.
+    std::shared_ptr<FakeExecutor> labLane = std::make_shared<FakeExecutor>(FakeExecutor::Mode::holds);
+    // Lab reports from the display snapshots alone: no platform UUIDs, no framework probes.
+    std::shared_ptr<QuillanePrivateDisplayLabReporter> labReporter =
+        std::make_shared<QuillanePrivateDisplayLabReporter>(
+            nullptr, [] { return std::vector<QuillanePrivateDisplayLabReporter::FrameworkProbe>{}; });
+
     // The dependencies makeStore() uses; a test may change them first.
     DisplayStoreDependencies dependencies() {
         DisplayStoreDependencies result;
@@ -121,6 +133,9 @@ protected:
         // ---- Media keys ----
         result.mediaKeyInterceptor = mediaKeyInterceptor;
         result.cursorLocationProvider = cursorLocationProvider;
+        // ---- Display lab ----
+        result.gammaIOExecutor = std::make_shared<GammaIOExecutor>(gammaController, labLane);
+        result.privateDisplayLabReporter = labReporter;
         return result;
     }
 

@@ -45,6 +45,10 @@
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
 #include "Models/Scenes/DisplayScene.h"
+#include "Models/Scenes/SceneTargets.h"
+#include "Models/Groups/DisplayGroup.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
 #include "Models/UUID.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
@@ -485,6 +489,37 @@ public:
     void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID);
 
     // ---- Scenes and groups ----
+    // These write software colour only; monitor settings, built-in brightness and modes never
+    // change, and a scene's recorded hardware steps are only mentioned in the status line. Every
+    // written display first gets its undo value and an active effect; its new value is stored and
+    // saved even when its screen write fails. Colour that reached a screen is offered for undo
+    // and journaled through the recent-change prompt.
+
+    // The interface applies a preset to one chosen display (look-alikes included).
+    void applyPreset(const DisplayPreset& preset, DisplayID displayID);
+    // The interface applies a scene to one chosen display (look-alikes included); a scene with
+    // nothing for the display is refused and journaled as blocked.
+    void applyScene(const DisplayScene& scene, DisplayID displayID);
+    // The displays a scene reaches when nobody chose them: those it has a value for, without
+    // look-alikes (counted). In the order of `displays`.
+    AutomaticSceneTargetResolution automaticSceneTargets(const DisplayScene& scene,
+                                                         const std::vector<DisplaySnapshot>& displays) const;
+    // Stores and writes each target in order, saves once, reports, and journals the displays whose
+    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
+    void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+                               int skippedAmbiguousCount);
+    // The Korean status text when every candidate of a scene was a look-alike.
+    std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene, const std::string& suffix) const;
+    // A scene on a group's connected members, chosen as automatically as a schedule would.
+    void applyScene(const DisplayScene& scene, const DisplayGroup& group);
+    // True when a sync from this display to this group may run: a known, identifiable member of
+    // the group with at least one other connected member.
+    bool canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const;
+    // Copies the selection's fields of the source's saved colour onto the group's other connected
+    // members (look-alikes left out). Repeats every check of canSyncColorAdjustment; each refusal
+    // is reported and journaled. The source is never written.
+    void syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
+                             const ColorAdjustmentSyncSelection& controls);
 
     // ---- Operations of the automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what

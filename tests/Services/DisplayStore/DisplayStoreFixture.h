@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -171,6 +174,35 @@ protected:
     std::function<void(DisplaySystemEvent)> systemDisplayEventHandler;
     std::function<void()> profileChangeHandler;
     std::function<void()> applicationActivationHandler;
+
+    // ---- Scenes and groups ----
+    // A Korean store on `displays` with software colour on or off, after its start-up refresh;
+    // `sceneWritesAtStart` counts the transfer-table writes the start-up made, so that a test
+    // reads only its own.
+    std::shared_ptr<DisplayStore> startSceneStore(std::vector<DisplaySnapshot> displays,
+                                                  bool softwareColorCorrectionEnabled = true) {
+        displayManager->displays = std::move(displays);
+        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.softwareColorCorrectionEnabled = softwareColorCorrectionEnabled;
+        auto store = makeStore();
+        queue->runUntilIdle();
+        finishFullRefreshes();
+        sceneWritesAtStart = gammaController->writes().size();
+        return store;
+    }
+    std::size_t sceneWritesAtStart = 0;
+    // The transfer-table writes since startSceneStore().
+    std::vector<std::pair<DisplayID, ColorAdjustment>> sceneWrites() const {
+        const auto all = gammaController->writes();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(sceneWritesAtStart, all.size())), all.end()};
+    }
+    // Saves `adjustment` as the display's own value, as an earlier commit would have.
+    static void seedSavedAdjustment(DisplayStore& store, const DisplaySnapshot& display,
+                                    const ColorAdjustment& adjustment) {
+        auto saved = store.state().colorAdjustments.value();
+        saved[store.colorAdjustmentStorageKey(display)] = adjustment;
+        editableState(store).colorAdjustments = saved;
+    }
 };
 
 } // namespace ulvo::test

@@ -1,0 +1,165 @@
+// Display groups: a scene on a group's connected members, and one member's software colour
+// copied onto the others. Only software colour is written, and look-alike displays are left
+// alone: a value meant for one of two identical monitors could land on the wrong screen.
+
+#include <algorithm>
+
+#include "Models/DisplayIdentity.h"
+#include "Models/Scenes/SceneStatusText.h"
+#include "Services/DisplayStore/DisplayStore.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr const char* groupSceneJournalTitle = "그룹 작업 모드";
+constexpr const char* groupColorSyncJournalTitle = "그룹 색감 동기화";
+
+bool groupListsIdentity(const DisplayGroup& group, const std::string& identityRawValue) {
+    const auto& members = group.displayIdentityRawValues;
+    return std::find(members.begin(), members.end(), identityRawValue) != members.end();
+}
+
+std::vector<DisplaySnapshot> groupMembersOtherThan(const std::vector<DisplaySnapshot>& members, DisplayID sourceID) {
+    std::vector<DisplaySnapshot> others;
+    std::copy_if(members.begin(), members.end(), std::back_inserter(others),
+                 [sourceID](const DisplaySnapshot& member) { return member.id != sourceID; });
+    return others;
+}
+
+} // namespace
+
+void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
+    const auto members = group.visibleMembers(state_.displays.value());
+    if (members.empty()) {
+        reportStatus("그룹에 연결된 디스플레이가 없습니다: " + group.name);
+        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle,
+                                   state_.statusMessage.value(), "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.",
+                                   {});
+        return;
+    }
+    const auto resolution = automaticSceneTargets(scene, members);
+    if (!resolution.targets.empty()) {
+        applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
+        return;
+    }
+    if (resolution.skippedAmbiguousCount == 0) {
+        reportStatus("이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name);
+        appendRecoveryJournalEntry(
+            QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, state_.statusMessage.value(),
+            "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.", recoveryJournalTargets(members));
+        return;
+    }
+    reportStatus(skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name));
+    appendRecoveryJournalEntry(
+        QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, state_.statusMessage.value(),
+        "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.", recoveryJournalTargets(members));
+}
+
+bool DisplayStore::canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const {
+    if (!displayID) {
+        return false;
+    }
+    const auto* source = displaySnapshot(*displayID);
+    if (source == nullptr || !groupListsIdentity(group, DisplayIdentity::of(*source).rawValue)) {
+        return false;
+    }
+    const auto descriptor = identityDescriptor(*displayID);
+    if (!descriptor || descriptor->confidence == DisplayIdentityConfidence::ambiguous) {
+        return false;
+    }
+    const auto members = group.visibleMembers(state_.displays.value());
+    return std::any_of(members.begin(), members.end(),
+                       [&](const DisplaySnapshot& member) { return member.id != *displayID; });
+}
+
+void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
+                                       const ColorAdjustmentSyncSelection& controls) {
+    const auto refuse = [this](std::string_view status, QuillaneRecoveryJournalStatus journalStatus, const char* detail,
+                               const std::vector<DisplaySnapshot>& targets) {
+        reportStatus(status);
+        appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, state_.statusMessage.value(), detail,
+                                   recoveryJournalTargets(targets));
+    };
+    if (controls.controls.empty()) {
+        refuse("동기화할 색감 항목을 선택하세요", QuillaneRecoveryJournalStatus::blocked,
+               "선택된 소프트웨어 색감 항목이 없어 변경하지 않았습니다.", {});
+        return;
+    }
+    const auto* found = displaySnapshot(displayID);
+    if (found == nullptr) {
+        refuse(DisplayControlError::displayNotFound(displayID).description(), QuillaneRecoveryJournalStatus::blocked,
+               "원본 화면을 찾지 못해 그룹 색감 동기화를 실행하지 않았습니다.", {});
+        return;
+    }
+    const DisplaySnapshot source = *found;
+    if (!groupListsIdentity(group, DisplayIdentity::of(source).rawValue)) {
+        refuse("원본 화면이 이 묶음에 없습니다: " + group.name, QuillaneRecoveryJournalStatus::blocked,
+               "명시적으로 선택한 묶음 안에 있는 원본 화면에서만 색감 동기화를 실행합니다.", {source});
+        return;
+    }
+    const auto sourceDescriptor = identityDescriptor(displayID);
+    if (!sourceDescriptor || sourceDescriptor->confidence == DisplayIdentityConfidence::ambiguous) {
+        refuse("구분이 불확실한 원본 화면에는 색감 동기화를 실행하지 않았습니다: " + group.name,
+               QuillaneRecoveryJournalStatus::blocked,
+               "동일하게 보이는 원본 화면의 색감값은 신뢰할 수 있는 묶음 대상에도 자동 복사하지 않았습니다.", {source});
+        return;
+    }
+    const auto others = groupMembersOtherThan(group.visibleMembers(state_.displays.value()), displayID);
+    if (others.empty()) {
+        refuse("이 묶음에 동기화할 다른 연결 화면이 없습니다: " + group.name, QuillaneRecoveryJournalStatus::skipped,
+               "원본을 제외한 연결된 묶음 멤버가 없어 색감값을 저장하거나 적용하지 않았습니다.", {source});
+        return;
+    }
+    const auto exclusion = SceneTargeting::excludingLookAlikes(others, identityDescriptors());
+    if (exclusion.kept.empty()) {
+        refuse("구분이 불확실한 화면 " + std::to_string(exclusion.skippedAmbiguousCount) +
+                   "개는 색감 동기화를 건너뜁니다: " + group.name,
+               QuillaneRecoveryJournalStatus::skipped,
+               "동일하게 보이는 화면에는 선택 색감값을 자동 복사하지 않았습니다.", others);
+        return;
+    }
+
+    // Read once, before any target changes.
+    const ColorAdjustment sourceValue = colorAdjustment(displayID);
+    std::vector<DisplaySnapshot> synced;
+    std::vector<std::string> failedLabels;
+    for (const auto& target : exclusion.kept) {
+        const auto key = colorAdjustmentStorageKey(target);
+        auto adjustments = state_.colorAdjustments.value();
+        const auto saved = adjustments.find(key);
+        const auto merged = controls.copying(
+            sourceValue, saved == adjustments.end() ? std::nullopt : std::optional<ColorAdjustment>(saved->second));
+        recordUndoAndActivate(target);
+        adjustments = state_.colorAdjustments.value();
+        adjustments[key] = merged;
+        publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+        if (applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
+            synced.push_back(target);
+        } else {
+            failedLabels.push_back(displayLabel(target));
+        }
+    }
+    const bool preferencesSaved = savePreferences();
+    SceneStatusText::GroupColorSyncOutcome outcome;
+    outcome.groupName = group.name;
+    outcome.selectionName = controls.nameKey;
+    outcome.syncedCount = static_cast<int>(synced.size());
+    outcome.failedLabels = failedLabels;
+    outcome.skippedAmbiguousCount = exclusion.skippedAmbiguousCount;
+    outcome.correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    reportStatus(SceneStatusText::groupColorSyncResult(outcome), preferencesSaved);
+    if (synced.empty()) {
+        appendRecoveryJournalEntry(
+            QuillaneRecoveryJournalStatus::blocked, groupColorSyncJournalTitle, state_.statusMessage.value(),
+            "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 않았습니다.",
+            recoveryJournalTargets(exclusion.kept));
+        return;
+    }
+    publishRecentChangeRecoveryPrompt(
+        synced, groupColorSyncJournalTitle,
+        SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount),
+        state_.statusMessage.value());
+}
+
+} // namespace ulvo

@@ -1,0 +1,106 @@
+// Presets and scenes (work modes) put on screen: one chosen display, or the displays a scene
+// reaches by itself. Only software colour is written here.
+
+#include <algorithm>
+
+#include "Models/DisplayIdentity.h"
+#include "Models/Scenes/SceneStatusText.h"
+#include "Services/DisplayStore/DisplayStore.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr const char* presetChangeKind = "프리셋";
+constexpr const char* sceneChangeKind = "작업 모드";
+
+} // namespace
+
+void DisplayStore::applyPreset(const DisplayPreset& preset, DisplayID displayID) {
+    const auto* found = displaySnapshot(displayID);
+    if (found == nullptr) {
+        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+        return;
+    }
+    const DisplaySnapshot display = *found;
+    recordUndoAndActivate(display);
+    auto adjustments = state_.colorAdjustments.value();
+    adjustments[colorAdjustmentStorageKey(display)] = preset.adjustment;
+    publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+    const bool saved = savePreferences();
+    if (!applyColorAdjustment(preset.adjustment, display.id, DisplayIdentity::of(display))) {
+        // The write's own error stays in the status line; the new value stays stored.
+        return;
+    }
+    reportStatus(
+        SceneStatusText::presetResult(preset.displayName(language()), state_.softwareColorCorrectionEnabled.value()),
+        saved);
+    publishRecentChangeRecoveryPrompt({display}, presetChangeKind, QuillaneRecoveryJournalStatus::applied,
+                                      std::nullopt);
+}
+
+void DisplayStore::applyScene(const DisplayScene& scene, DisplayID displayID) {
+    const auto* found = displaySnapshot(displayID);
+    if (found == nullptr) {
+        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+        return;
+    }
+    const DisplaySnapshot display = *found;
+    const auto adjustment = SceneTargeting::adjustment(scene, display);
+    if (!adjustment) {
+        reportStatus("이 디스플레이에 적용할 작업 모드 색상값이 없습니다");
+        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, sceneChangeKind,
+                                   state_.statusMessage.value(),
+                                   "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.",
+                                   recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
+        return;
+    }
+    applySceneAdjustments({{display, *adjustment}}, scene, 0);
+}
+
+AutomaticSceneTargetResolution DisplayStore::automaticSceneTargets(const DisplayScene& scene,
+                                                                   const std::vector<DisplaySnapshot>& displays) const {
+    return SceneTargeting::automaticTargets(scene, displays, identityDescriptors());
+}
+
+void DisplayStore::applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+                                         int skippedAmbiguousCount) {
+    std::vector<DisplaySnapshot> applied;
+    std::vector<std::string> failedLabels;
+    for (const auto& target : targets) {
+        recordUndoAndActivate(target.display);
+        // The key is computed after the earlier targets were stored: storing one can change how
+        // its look-alike siblings are keyed.
+        auto adjustments = state_.colorAdjustments.value();
+        adjustments[colorAdjustmentStorageKey(target.display)] = target.adjustment;
+        publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+        if (applyColorAdjustment(target.adjustment, target.display.id, DisplayIdentity::of(target.display))) {
+            applied.push_back(target.display);
+        } else {
+            failedLabels.push_back(displayLabel(target.display));
+        }
+    }
+    const bool saved = savePreferences();
+    SceneStatusText::SceneOutcome outcome;
+    outcome.sceneName = scene.displayName(language());
+    outcome.appliedCount = static_cast<int>(applied.size());
+    outcome.failedLabels = failedLabels;
+    outcome.skippedAmbiguousCount = skippedAmbiguousCount;
+    outcome.hasHardwareActions = !scene.hardwareActions.empty();
+    outcome.correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    reportStatus(SceneStatusText::sceneResult(outcome), saved);
+    if (applied.empty()) {
+        return;
+    }
+    publishRecentChangeRecoveryPrompt(
+        applied, sceneChangeKind,
+        SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount),
+        state_.statusMessage.value());
+}
+
+std::string DisplayStore::skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,
+                                                       const std::string& suffix) const {
+    return SceneStatusText::skippedAmbiguousScene(count, suffix, !scene.hardwareActions.empty());
+}
+
+} // namespace ulvo

@@ -1,0 +1,393 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayFixtures.h"
+#include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+// Two monitors of one model without serial numbers look alike; Desk and Side are told apart.
+DisplaySnapshot groupTwinA() {
+    return externalDisplay(2, "Twin", 0, {1512, 0, 2560, 1440});
+}
+DisplaySnapshot groupTwinB() {
+    return externalDisplay(3, "Twin", 0, {4072, 0, 2560, 1440});
+}
+DisplaySnapshot groupDesk() {
+    return externalDisplay(4, "Desk", 777, {0, 982, 2560, 1440});
+}
+DisplaySnapshot groupSide() {
+    return externalDisplay(5, "Side", 778, {2560, 982, 2560, 1440});
+}
+DisplaySnapshot groupAway() {
+    return externalDisplay(6, "Away", 779, {0, 0, 1920, 1080});
+}
+
+std::string groupIdentity(const DisplaySnapshot& display) {
+    return DisplayIdentity::of(display).rawValue;
+}
+
+DisplayGroup makeGroup(std::vector<DisplaySnapshot> members) {
+    DisplayGroup group;
+    group.id = "group-1";
+    group.name = "책상";
+    for (const auto& member : members) group.displayIdentityRawValues.push_back(groupIdentity(member));
+    return group;
+}
+
+ColorAdjustment groupWarm() {
+    ColorAdjustment adjustment;
+    adjustment.warmth = 0.45;
+    adjustment.softwareBrightness = 0.9;
+    return adjustment;
+}
+
+DisplayScene groupFallbackScene() {
+    DisplayScene scene;
+    scene.id = "work";
+    scene.name = "Reading";
+    scene.fallbackAdjustment = groupWarm();
+    return scene;
+}
+
+// Every field differs from neutral and from `groupTargetOwn()`.
+ColorAdjustment groupSource() {
+    return {1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 0.5, 0.6, 0.7, 0.4, QuillaneOutputFilter::invert};
+}
+
+ColorAdjustment groupTargetOwn() {
+    return {0.9, 0.8, 0.7, 0.75, 0.85, 0.95, 1.1, 1.2, 1.3, -0.3, QuillaneOutputFilter::none};
+}
+
+using GroupWrites = std::vector<std::pair<DisplayID, ColorAdjustment>>;
+
+class GroupScenesAndSyncTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<DisplayStore> store;
+
+    void start(std::vector<DisplaySnapshot> displays, bool correction = true) {
+        store = startSceneStore(std::move(displays), correction);
+    }
+    const std::string& status() const { return store->state().statusMessage.value(); }
+    const std::vector<QuillaneRecoveryJournalEntry>& journal() const {
+        return store->state().recoveryJournal.value().entries;
+    }
+    std::optional<ColorAdjustment> saved(const DisplaySnapshot& display) const {
+        const auto& all = store->state().colorAdjustments.value();
+        const auto found = all.find(store->colorAdjustmentStorageKey(display));
+        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
+    }
+    std::optional<ColorAdjustment> stored(const DisplaySnapshot& display) const {
+        const auto& all = preferencesStore->stored.displayAdjustments;
+        const auto found = all.find(store->colorAdjustmentStorageKey(display));
+        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
+    }
+    static std::vector<DisplayID> targetIDs(const QuillaneRecoveryJournalEntry& entry) {
+        std::vector<DisplayID> ids;
+        for (const auto& target : entry.targets) ids.push_back(target.displayID);
+        return ids;
+    }
+    void expectJournaled(QuillaneRecoveryJournalStatus journalStatus, const std::string& title,
+                         const std::string& detail, const std::vector<DisplayID>& targets) const {
+        ASSERT_FALSE(journal().empty());
+        const auto& entry = journal()[0];
+        EXPECT_EQ(entry.status, journalStatus);
+        EXPECT_EQ(entry.actionTitle, title);
+        EXPECT_EQ(entry.summary, status());
+        EXPECT_EQ(entry.detail, detail);
+        EXPECT_EQ(targetIDs(entry), targets);
+    }
+};
+
+// ---- A scene on a group ----
+
+TEST_F(GroupScenesAndSyncTest, SceneOnAGroupLeavesItsLookAlikesAlone) {
+    start({builtInDisplay(), groupTwinA(), groupTwinB(), groupDesk()});
+    store->applyScene(groupFallbackScene(), makeGroup({groupTwinA(), groupDesk()}));
+    EXPECT_EQ(sceneWrites(), (GroupWrites{{groupDesk().id, groupWarm()}}));
+    EXPECT_EQ(stored(groupDesk()), groupWarm());
+    EXPECT_FALSE(saved(builtInDisplay()).has_value());
+    EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이) · 구분 불확실 2개 건너뜀");
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
+    EXPECT_EQ(targetIDs(journal()[0]), std::vector<DisplayID>{groupDesk().id});
+}
+
+TEST_F(GroupScenesAndSyncTest, SceneOnAGroupOfOnlyLookAlikesIsSkipped) {
+    start({groupTwinA(), groupTwinB(), groupDesk()});
+    store->applyScene(groupFallbackScene(), makeGroup({groupTwinA()}));
+    EXPECT_TRUE(sceneWrites().empty());
+    EXPECT_EQ(status(), "동일하게 보이는 모니터 2개는 작업 모드 자동 적용을 건너뜁니다: 책상");
+    expectJournaled(QuillaneRecoveryJournalStatus::skipped, "그룹 작업 모드",
+                    "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
+                    {groupTwinA().id, groupTwinB().id});
+}
+
+TEST_F(GroupScenesAndSyncTest, SceneOnAGroupWithOneConnectedMember) {
+    start({builtInDisplay(), groupDesk()});
+    store->applyScene(groupFallbackScene(), makeGroup({groupAway(), groupDesk(), groupSide()}));
+    EXPECT_EQ(sceneWrites(), (GroupWrites{{groupDesk().id, groupWarm()}}));
+    EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이)");
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+}
+
+TEST_F(GroupScenesAndSyncTest, SceneOnAGroupIsBlockedWhenNothingFitsOrNothingIsConnected) {
+    start({groupDesk(), groupSide()});
+    DisplayScene awayOnly;
+    awayOnly.name = "Away only";
+    awayOnly.softwareAdjustmentsByDisplayIdentity[groupIdentity(groupAway())] = groupWarm();
+    store->applyScene(awayOnly, makeGroup({groupDesk(), groupSide()}));
+    EXPECT_EQ(status(), "이 그룹에 적용할 작업 모드 색상값이 없습니다: 책상");
+    expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 작업 모드",
+                    "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.", {groupDesk().id, groupSide().id});
+
+    store->applyScene(groupFallbackScene(), makeGroup({groupAway()}));
+    EXPECT_EQ(status(), "그룹에 연결된 디스플레이가 없습니다: 책상");
+    expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 작업 모드",
+                    "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
+    EXPECT_TRUE(sceneWrites().empty());
+    EXPECT_TRUE(store->state().colorAdjustments.value().empty());
+}
+
+// ---- Colour sync across a group ----
+
+TEST_F(GroupScenesAndSyncTest, MayASyncRun) {
+    start({builtInDisplay(), groupTwinA(), groupTwinB(), groupDesk(), groupSide()});
+    struct Case {
+        const char* name;
+        std::optional<DisplayID> source;
+        DisplayGroup group;
+        bool expected;
+    };
+    const std::vector<Case> cases{
+        {"no display given", std::nullopt, makeGroup({groupDesk(), groupSide()}), false},
+        {"unknown display", 42, makeGroup({groupDesk(), groupSide()}), false},
+        {"source not a member", builtInDisplay().id, makeGroup({groupDesk(), groupSide()}), false},
+        {"look-alike source", groupTwinA().id, makeGroup({groupTwinA(), groupDesk()}), false},
+        {"the only connected member", groupDesk().id, makeGroup({groupDesk(), groupAway()}), false},
+        {"a member with another connected member", groupDesk().id, makeGroup({groupDesk(), groupSide()}), true},
+        {"others that are only look-alikes still allow it", groupDesk().id, makeGroup({groupDesk(), groupTwinA()}),
+         true},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(store->canSyncColorAdjustment(testCase.source, testCase.group), testCase.expected) << testCase.name;
+    }
+}
+
+TEST_F(GroupScenesAndSyncTest, EveryRefusedSyncIsReportedJournaledAndChangesNothing) {
+    start({builtInDisplay(), groupTwinA(), groupTwinB(), groupDesk(), groupSide()});
+    seedSavedAdjustment(*store, groupDesk(), groupSource());
+    seedSavedAdjustment(*store, groupTwinA(), groupSource());
+    const auto savedBefore = store->state().colorAdjustments.value();
+    const auto& warmth = ColorAdjustmentSyncSelection::warmthFilter();
+    ColorAdjustmentSyncSelection nothing = warmth;
+    nothing.controls.clear();
+
+    using Status = QuillaneRecoveryJournalStatus;
+    struct Case {
+        DisplayID source;
+        DisplayGroup group;
+        ColorAdjustmentSyncSelection selection;
+        std::string status;
+        Status journalStatus;
+        std::string detail;
+        std::vector<DisplayID> targets;
+    };
+    const std::vector<Case> cases{
+        {groupDesk().id,
+         makeGroup({groupDesk(), groupSide()}),
+         nothing,
+         "동기화할 색감 항목을 선택하세요",
+         Status::blocked,
+         "선택된 소프트웨어 색감 항목이 없어 변경하지 않았습니다.",
+         {}},
+        {42,
+         makeGroup({groupDesk(), groupSide()}),
+         warmth,
+         "디스플레이 42를 찾지 못했습니다.",
+         Status::blocked,
+         "원본 화면을 찾지 못해 그룹 색감 동기화를 실행하지 않았습니다.",
+         {}},
+        {builtInDisplay().id,
+         makeGroup({groupDesk(), groupSide()}),
+         warmth,
+         "원본 화면이 이 묶음에 없습니다: 책상",
+         Status::blocked,
+         "명시적으로 선택한 묶음 안에 있는 원본 화면에서만 색감 동기화를 실행합니다.",
+         {builtInDisplay().id}},
+        {groupTwinA().id,
+         makeGroup({groupTwinA(), groupDesk()}),
+         warmth,
+         "구분이 불확실한 원본 화면에는 색감 동기화를 실행하지 않았습니다: 책상",
+         Status::blocked,
+         "동일하게 보이는 원본 화면의 색감값은 신뢰할 수 있는 묶음 대상에도 자동 복사하지 않았습니다.",
+         {groupTwinA().id}},
+        {groupDesk().id,
+         makeGroup({groupDesk(), groupAway()}),
+         warmth,
+         "이 묶음에 동기화할 다른 연결 화면이 없습니다: 책상",
+         Status::skipped,
+         "원본을 제외한 연결된 묶음 멤버가 없어 색감값을 저장하거나 적용하지 않았습니다.",
+         {groupDesk().id}},
+        {groupDesk().id,
+         makeGroup({groupDesk(), groupTwinA()}),
+         warmth,
+         "구분이 불확실한 화면 2개는 색감 동기화를 건너뜁니다: 책상",
+         Status::skipped,
+         "동일하게 보이는 화면에는 선택 색감값을 자동 복사하지 않았습니다.",
+         {groupTwinA().id, groupTwinB().id}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.status);
+        const auto entriesBefore = journal().size();
+        store->syncColorAdjustment(testCase.source, testCase.group, testCase.selection);
+        EXPECT_EQ(status(), testCase.status);
+        EXPECT_EQ(journal().size(), std::min<std::size_t>(entriesBefore + 1, 20));
+        expectJournaled(testCase.journalStatus, "그룹 색감 동기화", testCase.detail, testCase.targets);
+        EXPECT_EQ(store->state().colorAdjustments.value(), savedBefore);
+        EXPECT_TRUE(sceneWrites().empty());
+        EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
+    }
+}
+
+TEST_F(GroupScenesAndSyncTest, ASelectionCopiesOnlyItsOwnFields) {
+    const auto source = groupSource();
+    const auto own = groupTargetOwn();
+    const ColorAdjustment neutral;
+    struct Case {
+        const ColorAdjustmentSyncSelection& selection;
+        // Whether Side has a value of its own before the sync.
+        bool targetHasOwnValue;
+        ColorAdjustment expected;
+    };
+    ColorAdjustment warmthOnly = own;
+    warmthOnly.warmth = source.warmth;
+    warmthOnly.outputFilter = source.outputFilter;
+    ColorAdjustment gammaFromNeutral = neutral;
+    gammaFromNeutral.gamma = source.gamma;
+    gammaFromNeutral.redGamma = source.redGamma;
+    gammaFromNeutral.greenGamma = source.greenGamma;
+    gammaFromNeutral.blueGamma = source.blueGamma;
+    ColorAdjustment toneOnly = own;
+    toneOnly.softwareBrightness = source.softwareBrightness;
+    toneOnly.contrast = source.contrast;
+    const std::vector<Case> cases{
+        {ColorAdjustmentSyncSelection::warmthFilter(), true, warmthOnly},
+        {ColorAdjustmentSyncSelection::gammaCurve(), false, gammaFromNeutral},
+        {ColorAdjustmentSyncSelection::brightnessTone(), true, toneOnly},
+        {ColorAdjustmentSyncSelection::allSoftware(), true, source},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.selection.id);
+        preferencesStore->stored.displayAdjustments.clear();
+        start({groupDesk(), groupSide()});
+        seedSavedAdjustment(*store, groupDesk(), source);
+        if (testCase.targetHasOwnValue) seedSavedAdjustment(*store, groupSide(), own);
+        store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}), testCase.selection);
+        EXPECT_EQ(saved(groupSide()), testCase.expected);
+        EXPECT_EQ(stored(groupSide()), testCase.expected);
+        // The source is neither written nor changed.
+        EXPECT_EQ(sceneWrites(), (GroupWrites{{groupSide().id, testCase.expected}}));
+        EXPECT_EQ(saved(groupDesk()), source);
+        EXPECT_EQ(status(), "색감 동기화됨: 책상 · " + testCase.selection.nameKey + " (1개 화면)");
+        ASSERT_FALSE(journal().empty());
+        EXPECT_EQ(journal()[0].actionTitle, "그룹 색감 동기화");
+        EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+        EXPECT_EQ(journal()[0].detail, status());
+        const auto snapshot = store->recoverySnapshot(groupSide().id);
+        EXPECT_TRUE(snapshot && snapshot->canUndo);
+    }
+}
+
+TEST_F(GroupScenesAndSyncTest, CopiedBrightnessIsKeptWithinTheSafeRange) {
+    start({groupDesk(), groupSide()});
+    ColorAdjustment dark;
+    dark.softwareBrightness = 0.05;
+    dark.contrast = 0.9;
+    seedSavedAdjustment(*store, groupDesk(), dark);
+    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
+                               ColorAdjustmentSyncSelection::brightnessTone());
+    ASSERT_TRUE(saved(groupSide()).has_value());
+    EXPECT_DOUBLE_EQ(saved(groupSide())->softwareBrightness, 0.1);
+    EXPECT_DOUBLE_EQ(saved(groupSide())->contrast, 0.9);
+    EXPECT_DOUBLE_EQ(saved(groupDesk())->softwareBrightness, 0.05);
+}
+
+TEST_F(GroupScenesAndSyncTest, LookAlikeTargetsAreSkippedAndTheSyncIsPartial) {
+    start({groupTwinA(), groupTwinB(), groupDesk(), groupSide()});
+    seedSavedAdjustment(*store, groupDesk(), groupSource());
+    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupTwinA(), groupSide()}),
+                               ColorAdjustmentSyncSelection::allSoftware());
+    EXPECT_EQ(sceneWrites(), (GroupWrites{{groupSide().id, groupSource()}}));
+    EXPECT_FALSE(saved(groupTwinA()).has_value());
+    EXPECT_EQ(status(), "색감 동기화됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 구분 불확실 2개 건너뜀");
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(targetIDs(journal()[0]), std::vector<DisplayID>{groupSide().id});
+}
+
+TEST_F(GroupScenesAndSyncTest, SyncWithCorrectionOffStoresTheMergedValueAndWritesNeutral) {
+    start({groupDesk(), groupSide()}, false);
+    seedSavedAdjustment(*store, groupDesk(), groupSource());
+    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
+                               ColorAdjustmentSyncSelection::allSoftware());
+    EXPECT_EQ(stored(groupSide()), groupSource());
+    EXPECT_EQ(sceneWrites(), (GroupWrites{{groupSide().id, ColorAdjustment()}}));
+    EXPECT_EQ(status(),
+              "색감 동기화 저장됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 조정한 색감 적용 꺼짐: 저장만 함");
+}
+
+TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScreenIsBlocked) {
+    start({builtInDisplay(), groupDesk(), groupSide()});
+    seedSavedAdjustment(*store, groupDesk(), groupSource());
+    const auto group = makeGroup({groupDesk(), groupSide(), builtInDisplay()});
+    gammaController->refusing[groupSide().id] = 1004;
+    store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
+    EXPECT_EQ(status(), "일부 색감 동기화 실패: Side");
+    EXPECT_EQ(stored(groupSide()), groupSource());
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
+    EXPECT_EQ(targetIDs(journal()[0]), std::vector<DisplayID>{builtInDisplay().id});
+
+    gammaController->refusing[builtInDisplay().id] = 1004;
+    store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
+    EXPECT_EQ(status(), "일부 색감 동기화 실패: Side, " + store->displayLabel(builtInDisplay()));
+    expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 색감 동기화",
+                    "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 "
+                    "않았습니다.",
+                    {groupSide().id, builtInDisplay().id});
+}
+
+TEST_F(GroupScenesAndSyncTest, ASyncThatCouldNotBeSavedIsNotReportedAsSaved) {
+    start({groupDesk(), groupSide()});
+    seedSavedAdjustment(*store, groupDesk(), groupSource());
+    preferencesStore->refuseMutations = true;
+    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
+                               ColorAdjustmentSyncSelection::allSoftware());
+    EXPECT_EQ(saved(groupSide()), groupSource());
+    EXPECT_EQ(status(), "색감 동기화됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 설정 저장 잠금을 얻지 못해 변경 "
+                        "내용을 저장하지 않았습니다.");
+}
+
+TEST_F(GroupScenesAndSyncTest, GroupTextsReadInEnglishInTheEnglishInterface) {
+    start({builtInDisplay(), groupDesk(), groupSide()});
+    editableState(*store).language = QuillaneLanguage::english;
+    auto group = makeGroup({groupDesk(), groupSide()});
+    group.name = "Studio";
+    store->syncColorAdjustment(builtInDisplay().id, group, ColorAdjustmentSyncSelection::allSoftware());
+    EXPECT_EQ(status(), "The source screen is not in this group: Studio");
+    auto away = makeGroup({groupAway()});
+    away.name = "Studio";
+    store->applyScene(groupFallbackScene(), away);
+    EXPECT_EQ(status(), "No display of this group is connected: Studio");
+    store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::brightnessTone());
+    EXPECT_EQ(status(), "Color sync applied: Studio · Brightness & contrast (1 screen)");
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -12,6 +12,8 @@
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
 #include "Foundation/ManualMainQueue.h"
+#include "Models/GammaTransferTableEvidence.h"
+#include "Models/QuillaneLanguage.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -113,6 +115,39 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, ADisplayMovedByAnotherProgramIsSeenAfte
         const auto* second = display(*store, 2);
         return second && second->bounds.x == -2560;
     }));
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAndSurvivesARestart) {
+    {
+        const auto store = makeStore();
+        ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
+
+        store->updateColorAdjustment(2, [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.5; });
+        EXPECT_EQ(store->state().statusMessage.value(), localizedString(store->language(), "색상 조정 적용됨"));
+        ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
+
+        // The simulated display holds the tables: full input comes out at half brightness.
+        const auto world = platform::sim::SimulatedWorldFile(folder / "world.json").read();
+        const auto& red = world.at("displays").at(1).at("gamma").at("tables").at("red");
+        ASSERT_FALSE(red.empty());
+        EXPECT_NEAR(red.back().get<double>(), 0.5, 0.01);
+
+        // The lab reads the same tables back from the platform on its own lane.
+        store->runPrivateDisplayLabTransferTableExperiment(2);
+        ASSERT_TRUE(queue->runUntil([&] { return store->colorPathLabObservation(2).has_value(); }));
+        EXPECT_EQ(store->colorPathLabObservation(2)->readBackStatus,
+                  GammaTransferTableEvidence::ReadBackStatus::matched);
+    }
+
+    // A new run reads the saved value and the journal entry from the defaults.
+    const auto restarted = makeStore();
+    ASSERT_TRUE(queue->runUntil([&] { return display(*restarted, 2) != nullptr; }));
+    EXPECT_DOUBLE_EQ(restarted->colorAdjustment(2).softwareBrightness, 0.5);
+    const auto& entries = restarted->state().recoveryJournal.value().entries;
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().actionTitle, "색상 조정");
+    ASSERT_EQ(entries.front().targets.size(), 1u);
+    EXPECT_EQ(entries.front().targets.front().displayID, 2u);
 }
 
 } // namespace

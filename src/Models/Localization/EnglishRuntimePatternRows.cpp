@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 177> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 179> patternRows{{
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
@@ -103,6 +103,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 177> patternRows{{
     {R"~(색감 동기화 저장됨: (.+?) · (.+?) \(1개 화면\)(.*))~", "Color sync saved: $1 · $2 (1 screen)$3"},
     {R"~(색감 동기화 저장됨: (.+?) · (.+?) \((\d+)개 화면\)(.*))~", "Color sync saved: $1 · $2 ($3 screens)$4"},
     {R"~(일부 색감 동기화 실패: (.+))~", "Some color sync failed: $1"},
+    {R"~(색감 동기화 실패: (.+))~", "Color sync failed: $1"},
     {R"~(그룹에 연결된 디스플레이가 없습니다: (.+))~", "No display of this group is connected: $1"},
     {R"~(원본 화면이 이 묶음에 없습니다: (.+))~", "The source screen is not in this group: $1"},
     {R"~(구분이 불확실한 원본 화면에는 색감 동기화를 실행하지 않았습니다: (.+))~",
@@ -119,6 +120,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 177> patternRows{{
     {R"~(이 그룹에 적용할 작업 모드 색상값이 없습니다: (.+))~",
      "No work-mode color values are available for this group: $1"},
     {R"~(일부 작업 모드 색상 적용 실패: (.+))~", "Failed to apply some work-mode colors: $1"},
+    {R"~(작업 모드 색상 적용 실패: (.+))~", "Failed to apply the work-mode colors: $1"},
     {R"~((.+): 요청한 값으로 확인되지 않았습니다 \(요청 (.+), 확인 (.+)\))~",
      "$1: was not confirmed as the requested value (requested $2, observed $3)"},
     {R"~(색상 프로파일 적용됨: (.+))~", "Color profile applied: $1"},

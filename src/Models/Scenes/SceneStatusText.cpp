@@ -31,7 +31,9 @@ std::string presetResult(const std::string& presetName, bool correctionEnabled) 
 std::string sceneResult(const SceneOutcome& outcome) {
     std::string text;
     if (!outcome.failedLabels.empty()) {
-        text = "일부 작업 모드 색상 적용 실패: " + joinedFailedDisplayLabels(outcome.failedLabels);
+        text =
+            std::string(outcome.appliedCount > 0 ? "일부 작업 모드 색상 적용 실패: " : "작업 모드 색상 적용 실패: ") +
+            joinedFailedDisplayLabels(outcome.failedLabels);
     } else {
         text = std::string(outcome.correctionEnabled ? "작업 모드 적용됨" : "작업 모드 저장됨") + ": " +
                outcome.sceneName + " (" + std::to_string(outcome.appliedCount) + "개 디스플레이)";
@@ -58,7 +60,8 @@ std::string skippedAmbiguousScene(int count, const std::string& suffix, bool has
 std::string groupColorSyncResult(const GroupColorSyncOutcome& outcome) {
     std::string text;
     if (!outcome.failedLabels.empty()) {
-        text = "일부 색감 동기화 실패: " + joinedFailedDisplayLabels(outcome.failedLabels);
+        text = std::string(outcome.syncedCount > 0 ? "일부 색감 동기화 실패: " : "색감 동기화 실패: ") +
+               joinedFailedDisplayLabels(outcome.failedLabels);
     } else {
         text = std::string(outcome.correctionEnabled ? "색감 동기화됨" : "색감 동기화 저장됨") + ": " +
                outcome.groupName + " · " + outcome.selectionName + " (" + std::to_string(outcome.syncedCount) +

@@ -16,6 +16,10 @@ inline constexpr const char* savedOnlyNote = " · 조정한 색감 적용 꺼짐
 // Appended when a scene records monitor settings, which are never performed.
 inline constexpr const char* hardwareNote = " · 모니터 자체 설정 변경은 자동 적용하지 않았습니다";
 
+// The journal detail of a work mode that reached no screen because every write failed.
+inline constexpr const char* sceneWritesFailedJournalDetail =
+    "작업 모드 색상값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 설정은 변경하지 않았습니다.";
+
 std::string presetResult(const std::string& presetName, bool correctionEnabled);
 
 struct SceneOutcome {
@@ -28,7 +32,8 @@ struct SceneOutcome {
     bool correctionEnabled = true;
 };
 
-// "작업 모드 적용됨: <name> (<n>개 디스플레이)", or the failure head naming the failed displays,
+// "작업 모드 적용됨: <name> (<n>개 디스플레이)", or the failure head naming the failed displays
+// ("일부 ... 실패" when some screen was written, "... 실패" when none was),
 // followed by the hardware, look-alike and saved-only notes that apply, in that order.
 std::string sceneResult(const SceneOutcome& outcome);
 
@@ -46,7 +51,8 @@ struct GroupColorSyncOutcome {
     bool correctionEnabled = true;
 };
 
-// "색감 동기화됨: <group> · <selection> (<n>개 화면)", or the failure head, followed by the
+// "색감 동기화됨: <group> · <selection> (<n>개 화면)", or the failure head (as for scenes: "일부"
+// only when some screen was written), followed by the
 // look-alike and saved-only notes that apply.
 std::string groupColorSyncResult(const GroupColorSyncOutcome& outcome);
 

@@ -32,10 +32,10 @@ std::vector<DisplaySnapshot> groupMembersOtherThan(const std::vector<DisplaySnap
 void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
     const auto members = group.visibleMembers(state_.displays.value());
     if (members.empty()) {
-        reportStatus("그룹에 연결된 디스플레이가 없습니다: " + group.name);
-        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle,
-                                   state_.statusMessage.value(), "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.",
-                                   {});
+        const std::string text = "그룹에 연결된 디스플레이가 없습니다: " + group.name;
+        reportStatus(text);
+        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                   "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
         return;
     }
     const auto resolution = automaticSceneTargets(scene, members);
@@ -44,16 +44,18 @@ void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& gro
         return;
     }
     if (resolution.skippedAmbiguousCount == 0) {
-        reportStatus("이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name);
-        appendRecoveryJournalEntry(
-            QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, state_.statusMessage.value(),
-            "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.", recoveryJournalTargets(members));
+        const std::string text = "이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name;
+        reportStatus(text);
+        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                   "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
+                                   recoveryJournalTargets(members));
         return;
     }
-    reportStatus(skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name));
-    appendRecoveryJournalEntry(
-        QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, state_.statusMessage.value(),
-        "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.", recoveryJournalTargets(members));
+    const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name);
+    reportStatus(text);
+    appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
+                               "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
+                               recoveryJournalTargets(members));
 }
 
 bool DisplayStore::canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const {
@@ -78,7 +80,7 @@ void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& 
     const auto refuse = [this](std::string_view status, QuillaneRecoveryJournalStatus journalStatus, const char* detail,
                                const std::vector<DisplaySnapshot>& targets) {
         reportStatus(status);
-        appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, state_.statusMessage.value(), detail,
+        appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, std::string(status), detail,
                                    recoveryJournalTargets(targets));
     };
     if (controls.controls.empty()) {
@@ -148,18 +150,18 @@ void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& 
     outcome.failedLabels = failedLabels;
     outcome.skippedAmbiguousCount = exclusion.skippedAmbiguousCount;
     outcome.correctionEnabled = state_.softwareColorCorrectionEnabled.value();
-    reportStatus(SceneStatusText::groupColorSyncResult(outcome), preferencesSaved);
+    const auto text = SceneStatusText::groupColorSyncResult(outcome);
+    reportStatus(text, preferencesSaved);
     if (synced.empty()) {
         appendRecoveryJournalEntry(
-            QuillaneRecoveryJournalStatus::blocked, groupColorSyncJournalTitle, state_.statusMessage.value(),
+            QuillaneRecoveryJournalStatus::blocked, groupColorSyncJournalTitle, text,
             "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 않았습니다.",
             recoveryJournalTargets(exclusion.kept));
         return;
     }
     publishRecentChangeRecoveryPrompt(
         synced, groupColorSyncJournalTitle,
-        SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount),
-        state_.statusMessage.value());
+        SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount), text);
 }
 
 } // namespace ulvo

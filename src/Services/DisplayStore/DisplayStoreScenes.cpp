@@ -48,9 +48,9 @@ void DisplayStore::applyScene(const DisplayScene& scene, DisplayID displayID) {
     const DisplaySnapshot display = *found;
     const auto adjustment = SceneTargeting::adjustment(scene, display);
     if (!adjustment) {
-        reportStatus("이 디스플레이에 적용할 작업 모드 색상값이 없습니다");
-        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, sceneChangeKind,
-                                   state_.statusMessage.value(),
+        constexpr std::string_view noValueText = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
+        reportStatus(noValueText);
+        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, sceneChangeKind, std::string(noValueText),
                                    "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.",
                                    recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
         return;
@@ -88,14 +88,25 @@ void DisplayStore::applySceneAdjustments(const std::vector<SceneTarget>& targets
     outcome.skippedAmbiguousCount = skippedAmbiguousCount;
     outcome.hasHardwareActions = !scene.hardwareActions.empty();
     outcome.correctionEnabled = state_.softwareColorCorrectionEnabled.value();
-    reportStatus(SceneStatusText::sceneResult(outcome), saved);
+    const auto text = SceneStatusText::sceneResult(outcome);
+    reportStatus(text, saved);
     if (applied.empty()) {
+        // Nothing reached a screen, so there is nothing to undo; the values stay stored and the
+        // next refresh or apply writes them again.
+        if (!failedLabels.empty()) {
+            std::vector<DisplaySnapshot> attempted;
+            for (const auto& target : targets) {
+                attempted.push_back(target.display);
+            }
+            appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, std::string(sceneChangeKind), text,
+                                       std::string(SceneStatusText::sceneWritesFailedJournalDetail),
+                                       recoveryJournalTargets(attempted));
+        }
         return;
     }
     publishRecentChangeRecoveryPrompt(
         applied, sceneChangeKind,
-        SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount),
-        state_.statusMessage.value());
+        SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount), text);
 }
 
 std::string DisplayStore::skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,

@@ -67,6 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "Skipped color sync for 1 screen whose identity is uncertain: Studio"},
         TranslationCase{"GroupSyncSkipsLookAlikes", "구분이 불확실한 화면 3개는 색감 동기화를 건너뜁니다: Studio",
                         "Skipped color sync for 3 screens whose identity is uncertain: Studio"},
+        // A failure head with "some" and without it: the longer one is not translated by the shorter.
+        TranslationCase{"SomeSyncsFailed", "일부 색감 동기화 실패: Desk", "Some color sync failed: Desk"},
+        TranslationCase{"EverySyncFailed", "색감 동기화 실패: Desk, Side", "Color sync failed: Desk, Side"},
+        TranslationCase{"SomeWorkModeWritesFailed", "일부 작업 모드 색상 적용 실패: Desk",
+                        "Failed to apply some work-mode colors: Desk"},
+        TranslationCase{"EveryWorkModeWriteFailed", "작업 모드 색상 적용 실패: Desk",
+                        "Failed to apply the work-mode colors: Desk"},
         TranslationCase{"GroupSyncWithoutOthers", "이 묶음에 동기화할 다른 연결 화면이 없습니다: Studio",
                         "No other connected screen in this group to sync: Studio"},
         TranslationCase{"GroupSceneAllLookAlikes",
@@ -90,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 177u);
+    ASSERT_EQ(patterns.size(), 179u);
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                             "Reverts $1’s $2 change to previous Ulvo color values."}));
     EXPECT_EQ(patterns[37],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[174], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[176], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

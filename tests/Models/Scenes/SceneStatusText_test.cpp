@@ -28,8 +28,9 @@ TEST(SceneStatusTextTest, SceneResultHeadThenHardwareLookAlikeAndSavedOnlyNotesI
          "작업 모드 저장됨: 야간 (2개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함"},
         {{"야간", 1, {}, 2, false, true}, "작업 모드 적용됨: 야간 (1개 디스플레이) · 구분 불확실 2개 건너뜀"},
         {{"야간", 1, {"Desk", "Studio"}, 0, false, true}, "일부 작업 모드 색상 적용 실패: Desk, Studio"},
+        // Nothing reached a screen: the head does not say "some".
         {{"야간", 0, {"Desk"}, 1, true, false},
-         "일부 작업 모드 색상 적용 실패: Desk · 모니터 자체 설정 변경은 자동 적용하지 않았습니다 · 구분 불확실 1개 "
+         "작업 모드 색상 적용 실패: Desk · 모니터 자체 설정 변경은 자동 적용하지 않았습니다 · 구분 불확실 1개 "
          "건너뜀 · 조정한 색감 적용 꺼짐: 저장만 함"},
     };
     for (const auto& testCase : cases) {
@@ -58,6 +59,7 @@ TEST(SceneStatusTextTest, GroupColorSyncResultHeadThenLookAlikeAndSavedOnlyNotes
          "색감 동기화 저장됨: 책상 · 색온도·필터 (1개 화면) · 조정한 색감 적용 꺼짐: 저장만 함"},
         {{"책상", "RGB 균형", 1, {"Desk", "Side"}, 1, false},
          "일부 색감 동기화 실패: Desk, Side · 구분 불확실 1개 건너뜀 · 조정한 색감 적용 꺼짐: 저장만 함"},
+        {{"책상", "RGB 균형", 0, {"Desk", "Side"}, 0, true}, "색감 동기화 실패: Desk, Side"},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(SceneStatusText::groupColorSyncResult(testCase.outcome), testCase.expected);

@@ -356,7 +356,7 @@ TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScre
 
     gammaController->refusing[builtInDisplay().id] = 1004;
     store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
-    EXPECT_EQ(status(), "일부 색감 동기화 실패: Side, " + store->displayLabel(builtInDisplay()));
+    EXPECT_EQ(status(), "색감 동기화 실패: Side, " + store->displayLabel(builtInDisplay()));
     expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 색감 동기화",
                     "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 "
                     "않았습니다.",

@@ -225,7 +225,7 @@ TEST_F(ScenesAndPresetsTest, SceneWithCorrectionOffStoresEveryValueAndWritesNeut
     EXPECT_EQ(status(), "작업 모드 저장됨: Editing (2개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함");
 }
 
-TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndOnlyWrittenScreensAreJournaled) {
+TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndAWorkModeThatReachedNoScreenIsBlocked) {
     start({builtInDisplay(), presetDesk(), presetSide()});
     gammaController->refusing[presetDesk().id] = 1004;
     const std::vector<SceneTarget> targets{
@@ -239,13 +239,18 @@ TEST_F(ScenesAndPresetsTest, FailedScreenWritesAreNamedAndOnlyWrittenScreensAreJ
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
     EXPECT_EQ(journal()[0].detail, "일부 작업 모드 색상 적용 실패: Desk");
 
-    // When every write fails the values stay stored, but nothing is offered or journaled.
+    // When every write fails the values stay stored; nothing is offered to undo.
     const auto journalBefore = journal();
     gammaController->refusing[builtInDisplay().id] = 1004;
     gammaController->refusing[presetSide().id] = 1004;
     store->applySceneAdjustments(targets, fallbackScene(), 0);
-    EXPECT_EQ(status(), "일부 작업 모드 색상 적용 실패: " + store->displayLabel(builtInDisplay()) + ", Desk, Side");
-    EXPECT_EQ(journal(), journalBefore);
+    EXPECT_EQ(status(), "작업 모드 색상 적용 실패: " + store->displayLabel(builtInDisplay()) + ", Desk, Side");
+    // No prompt for a change that reached no screen, but the journal says it was blocked.
+    ASSERT_EQ(journal().size(), journalBefore.size() + 1);
+    EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::blocked);
+    EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
+    EXPECT_EQ(journal()[0].summary, status());
+    EXPECT_EQ(journal()[0].targets.size(), 3u);
 }
 
 TEST_F(ScenesAndPresetsTest, AutomaticTargetsLeaveLookAlikesAloneAndThePartialResultSaysSo) {

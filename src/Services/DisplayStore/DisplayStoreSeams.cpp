@@ -41,31 +41,6 @@ bool DisplayStore::applyTemporaryColorAdjustment(const ColorAdjustment& adjustme
     return true;
 }
 
-bool DisplayStore::syncColorProfileState(DisplayID displayID) {
-    const auto& displays = state_.displays.value();
-    const auto display = std::find_if(displays.begin(), displays.end(), [displayID](const DisplaySnapshot& candidate) {
-        return candidate.id == displayID;
-    });
-    if (display == displays.end()) {
-        return false;
-    }
-    const auto result = dependencies_.colorProfileManager->profileState(*display);
-    DisplayColorProfileState profileState;
-    profileState.displayID = displayID;
-    const bool succeeded = std::holds_alternative<DisplayColorProfileState>(result);
-    if (succeeded) {
-        profileState = std::get<DisplayColorProfileState>(result);
-    } else {
-        profileState.message = std::get<ColorProfileError>(result).errorDescription();
-    }
-    rememberDiagnosticPrivacyTokens(profileState);
-    auto states = state_.colorProfileStates.value();
-    states[displayID] = profileState;
-    publishIfChanged(state_.colorProfileStates, std::move(states));
-    readDisplayColorSpaceName(displayID);
-    return succeeded;
-}
-
 void DisplayStore::appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry) {
     const auto journal = state_.recoveryJournal.value().appending(entry);
     if (const auto saved = dependencies_.recoveryJournalStore->save(journal)) {
@@ -81,7 +56,6 @@ void DisplayStore::evaluateProfileSchedules(const ProfileScheduleEvent&, std::op
 void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent) {}
 void DisplayStore::applyNeutralColorOutputForDisabledCorrection() {}
 void DisplayStore::applyAdaptiveBrightnessFromBuiltInDisplay() {}
-void DisplayStore::applySDRHDRAutoProfileSwitches() {}
 void DisplayStore::applySceneToVisibleDisplays(const DisplayScene&) {
     reportStatus(seamNotBuiltStatus);
 }

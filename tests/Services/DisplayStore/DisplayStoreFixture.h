@@ -26,6 +26,8 @@
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
+// ---- Colour profiles ----
+#include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
 
 namespace ulvo {
 
@@ -81,6 +83,10 @@ protected:
     std::shared_ptr<FakeCursorLocationProvider> cursorLocationProvider =
         std::make_shared<FakeCursorLocationProvider>();
 
+    // ---- Colour profiles ----
+    std::shared_ptr<FakeGeneratedAdvancedColorProfileManager> generatedProfileManager =
+        std::make_shared<FakeGeneratedAdvancedColorProfileManager>();
+
     // The dependencies makeStore() uses; a test may change them first.
     DisplayStoreDependencies dependencies() {
         DisplayStoreDependencies result;
@@ -121,6 +127,8 @@ protected:
         // ---- Media keys ----
         result.mediaKeyInterceptor = mediaKeyInterceptor;
         result.cursorLocationProvider = cursorLocationProvider;
+        // ---- Colour profiles ----
+        result.generatedAdvancedColorProfileManager = generatedProfileManager;
         return result;
     }
 

@@ -88,10 +88,10 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 270u);
+    ASSERT_EQ(literals.size(), 272u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
-    EXPECT_EQ(literals[140].match, "저장된 모드");
-    EXPECT_EQ(literals[147], (EnglishRuntimeTranslationRow{"저장", "Save"}));
+    EXPECT_EQ(literals[142].match, "저장된 모드");
+    EXPECT_EQ(literals[149], (EnglishRuntimeTranslationRow{"저장", "Save"}));
     EXPECT_EQ(literals.back(), (EnglishRuntimeTranslationRow{"시도", "attempts"}));
 }
 

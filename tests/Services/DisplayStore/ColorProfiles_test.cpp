@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
@@ -31,11 +33,11 @@ class ColorProfilesTest : public DisplayStoreFixture {
 protected:
     std::shared_ptr<DisplayStore> store;
 
-    void start() {
+    void start(QuillaneLanguage language = QuillaneLanguage::korean) {
         displayManager->displays = {ddcTestMonitor(profiledMonitorID)};
         colorProfileManager->profiles = {registeredProfile("factory", "Factory", true, true),
                                          registeredProfile("warm", "Warm")};
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = language;
         store = makeStore();
         queue->runUntilIdle();
         // The start-up refresh leaves its full read pending; read the profiles as it would.
@@ -251,6 +253,57 @@ TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesA
     EXPECT_TRUE(internals.autoApplyTracker.appliedSignatures.empty());
     EXPECT_EQ(store->state().colorAdjustments.value().at("key"), warm);
     EXPECT_EQ(status(), "macOS 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
+}
+
+// Composed texts carry a profile name or a reason after a fixed head; both parts read in English.
+TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
+    start(QuillaneLanguage::english);
+    auto manager = colorProfileManager;
+    const std::vector<std::pair<std::function<void()>, std::string>> steps = {
+        {[&] { store->setColorProfile("warm", profiledMonitorID); }, "Color profile applied: Warm"},
+        {[&] { store->setColorProfile("nope", profiledMonitorID); }, "Could not find the color profile: nope"},
+        {[&] {
+             manager->appliesChanges = false;
+             store->setColorProfile("factory", profiledMonitorID);
+         },
+         "Requested the color profile, but it could not be confirmed as current: Warm"},
+        {[&] {
+             manager->makeCurrent(registeredProfile("gone", "Gone"));
+             manager->profiles.pop_back();
+             store->restoreFactoryColorProfile(profiledMonitorID);
+         },
+         "Requested the default profile, but it could not be confirmed as the default: not confirmed"},
+        {[&] { store->refreshColorProfile(profiledMonitorID); }, "Color profile information was read again"},
+        {[&] { store->refreshColorProfile(42); }, "Could not find display 42."},
+        {[&] {
+             manager->changeError =
+                 ColorProfileChangeError{ColorProfileError::writeFailed("색상 프로파일을 적용하지 못했습니다.")};
+             store->setColorProfile("warm", profiledMonitorID);
+         },
+         "Could not apply the color profile."},
+        {[&] {
+             manager->changeError.reset();
+             manager->duringChange = [manager] { manager->readError = ColorProfileError::displayUUIDUnavailable(3); };
+             store->setColorProfile("warm", profiledMonitorID);
+         },
+         "Applied the color profile, but could not reread the current state: Could not find the macOS color profile "
+         "identifier of this display."},
+        {[&] {
+             manager->duringChange = nullptr;
+             manager->readError.reset();
+             manager->profiles.clear();
+             store->refreshColorProfile(profiledMonitorID);
+         },
+         "Could not find color profile information for this display."},
+        {[&] { store->setColorProfile("warm", profiledMonitorID); }, "Refresh the color profile information first"},
+        {[&] { store->restoreColorSyncSettings(); },
+         "macOS screen output color calibration restored to defaults — saved values kept"},
+    };
+    for (const auto& [step, expected] : steps) {
+        step();
+        EXPECT_EQ(status(), expected);
+        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(status())) << status();
+    }
 }
 
 TEST(ColorProfileURLsMatchTest, ComparesStandardisedPathsAndNeverMatchesAnAbsentSide) {

@@ -1,6 +1,8 @@
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
@@ -26,11 +28,12 @@ class SDRHDRProfilesTest : public DisplayStoreFixture {
 protected:
     std::shared_ptr<DisplayStore> store;
 
-    void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(rangeMonitorID)}) {
+    void start(std::vector<DisplaySnapshot> displays = {ddcTestMonitor(rangeMonitorID)},
+               QuillaneLanguage language = QuillaneLanguage::korean) {
         displayManager->displays = std::move(displays);
         colorProfileManager->profiles = {rangeProfile("sdr", "Standard", true), rangeProfile("hdr", "Bright"),
                                          rangeProfile("other", "Other")};
-        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.language = language;
         store = makeStore();
         queue->runUntilIdle();
         // The start-up refresh leaves its full read pending; read the profiles as it would.
@@ -272,6 +275,66 @@ TEST_F(SDRHDRProfilesTest, DisplaysWithoutAReadingAStateOrTheProfileAreSkippedSi
         EXPECT_TRUE(colorProfileManager->changes().empty()) << testCase.name;
         EXPECT_EQ(status(), "quiet") << testCase.name;
         EXPECT_TRUE(rangeEvents().empty()) << testCase.name;
+    }
+}
+
+TEST_F(SDRHDRProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
+    start({ddcTestMonitor(rangeMonitorID)}, QuillaneLanguage::english);
+    const auto id = rangeMonitorID;
+    auto manager = colorProfileManager;
+    const std::vector<std::pair<std::function<void()>, std::string>> steps = {
+        {[&] { store->setSDRHDRColorProfile("nope", DisplayDynamicRange::sdr, id); },
+         "Could not find the color profile: nope"},
+        {[&] { store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, id); },
+         "Saved the SDR/HDR switching profile"},
+        {[&] { store->setSDRHDRAutoSwitchEnabled(true, id); },
+         "Choose both an SDR and an HDR profile, then turn switching on"},
+        {[&] {
+             store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::hdr, id);
+             store->setSDRHDRAutoSwitchEnabled(true, id);
+         },
+         "Choose different profiles for SDR and HDR"},
+        {[&] { store->setSDRHDRColorProfile(std::nullopt, DisplayDynamicRange::hdr, id); },
+         "Cleared the SDR/HDR switching profile choice"},
+        {[&] {
+             store->setSDRHDRColorProfile("hdr", DisplayDynamicRange::hdr, id);
+             store->setSDRHDRAutoSwitchEnabled(true, id);
+         },
+         "SDR/HDR profile switching on"},
+        {[&] {
+             dynamicRangeReader->ranges[id] = DisplayDynamicRange::hdr;
+             manager->changeError =
+                 ColorProfileChangeError{ColorProfileError::writeFailed("색상 프로파일을 적용하지 못했습니다.")};
+             store->applySDRHDRAutoProfileSwitches();
+         },
+         "SDR/HDR profile switch failed: Could not apply the color profile."},
+        {[&] {
+             manager->changeError.reset();
+             store->applySDRHDRAutoProfileSwitches();
+         },
+         "Switched the SDR/HDR profile: Bright"},
+        {[&] {
+             dynamicRangeReader->ranges[id] = DisplayDynamicRange::sdr;
+             manager->appliesChanges = false;
+             store->applySDRHDRAutoProfileSwitches();
+         },
+         "Could not confirm the current state after the SDR/HDR profile switch"},
+        {[&] { store->setSDRHDRAutoSwitchEnabled(false, id); }, "SDR/HDR profile switching off"},
+        {[&] {
+             manager->profiles.clear();
+             store->refreshColorProfile(id);
+             store->setSDRHDRAutoSwitchEnabled(true, id);
+         },
+         "Choose SDR and HDR profiles that are available now"},
+        {[&] { store->setSDRHDRAutoSwitchEnabled(true, 42); },
+         "The display could not be identified safely, so SDR/HDR switching was not changed"},
+        {[&] { store->setSDRHDRColorProfile("sdr", DisplayDynamicRange::sdr, 42); },
+         "The display could not be identified safely, so the SDR/HDR profile was not saved"},
+    };
+    for (const auto& [step, expected] : steps) {
+        step();
+        EXPECT_EQ(status(), expected);
+        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(status())) << status();
     }
 }
 

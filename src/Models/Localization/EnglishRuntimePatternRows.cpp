@@ -9,11 +9,14 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 178> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 179> patternRows{{
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts the recent $2 change on $1 displays to previous Ulvo color values."},
+    {R"~(화면 설정을 변경하지 못했습니다\. 잠시 후 다시 시도해 주세요\. \(코드 (-?\d+)\))~",
+     "Could not change the screen settings. Try again shortly. (code $1)"},
+    {R"~(디스플레이 (\d+)를 찾지 못했습니다\.)~", "Display $1 was not found."},
     {R"~(macOS 색상 기준을 읽었습니다\. 현재: (.+)\. 처음에는 바꾸지 않아도 됩니다\.)~",
      "Read the macOS color profile. Current: $1. You do not need to change it at first."},
     {R"~(macOS가 이 화면의 모니터 설정 연결을 찾지 못했습니다\.)~",
@@ -56,7 +59,6 @@ constexpr std::array<EnglishRuntimeTranslationRow, 178> patternRows{{
     {R"~(이 색상 프로파일은 적용할 파일 위치를 제공하지 않습니다: (.+))~",
      "This color profile does not provide a file location to apply: $1"},
     {R"~(색상 프로파일을 찾지 못했습니다: (.+))~", "Could not find the color profile: $1"},
-    {R"~(디스플레이 (\d+)를 찾지 못했습니다\.)~", "Could not find display $1."},
     {R"~(‘(.+)’에서 ColorSync 실험을 시작할까요\?)~", "Start a ColorSync experiment on “$1”?"},
     {R"~(‘(.+)’의 실험 전 프로파일로 복원할까요\?)~", "Restore the pre-test profile on “$1”?"},
     {R"~(ColorSync 실험 전 프로파일로 복원됨: (.+))~", "Restored the pre-test ColorSync profile: $1"},

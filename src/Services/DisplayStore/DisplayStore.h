@@ -421,6 +421,13 @@ public:
     // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
     bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID);
 
+private:
+    // applyColorAdjustment for a caller that has just saved: when the save failed, the status
+    // message keeps the save failure after the outcome of the write.
+    bool writeColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
+                              const std::optional<DisplayIdentity>& identity, bool preferencesSaved);
+
+public:
     // ---- Recovery journal and recent-change prompt ----
     // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
     // processes stored meanwhile.
@@ -698,8 +705,6 @@ private:
                                  Date startedAt);
     // Reads every visible display's profiles again.
     void syncColorProfileStatesOfVisibleDisplays();
-    // The key advanced values are kept under: the display's software colour key.
-    std::string advancedColorAdjustmentStorageKey(const DisplaySnapshot& display) const;
     // The first visible display a generated file was made for.
     const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
     // Removes every removable generated file (after reading every display's profiles again) and

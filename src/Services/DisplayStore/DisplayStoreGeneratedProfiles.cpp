@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "Models/AdvancedColor/GeneratedColorProfileCleanupText.h"
-#include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/ColorProfiles/ColorProfileManaging.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -17,18 +16,14 @@
 
 namespace ulvo {
 
-std::string DisplayStore::advancedColorAdjustmentStorageKey(const DisplaySnapshot& display) const {
-    return DisplayAdjustmentKeying::decision(display, state_.displays.value(), state_.colorAdjustments.value())
-        .storageKey;
-}
-
 QuillaneAdvancedColorAdjustment DisplayStore::advancedColorAdjustment(DisplayID displayID) const {
     const auto* display = displaySnapshot(displayID);
     if (display == nullptr) {
         return QuillaneAdvancedColorAdjustment::neutral();
     }
+    // Keyed exactly like the software colour, so that look-alike monitors keep their own values.
     const auto& saved = state_.advancedColorAdjustmentsByDisplayIdentity.value();
-    const auto found = saved.find(advancedColorAdjustmentStorageKey(*display));
+    const auto found = saved.find(colorAdjustmentStorageKey(*display));
     return found == saved.end() ? QuillaneAdvancedColorAdjustment::neutral() : found->second;
 }
 
@@ -39,7 +34,7 @@ void DisplayStore::updateAdvancedColorAdjustment(DisplayID displayID,
         reportStatus(DisplayControlError::displayNotFound(displayID).description());
         return;
     }
-    const auto key = advancedColorAdjustmentStorageKey(*display);
+    const auto key = colorAdjustmentStorageKey(*display);
     auto saved = state_.advancedColorAdjustmentsByDisplayIdentity.value();
     const auto found = saved.find(key);
     auto value = found == saved.end() ? QuillaneAdvancedColorAdjustment::neutral() : found->second;

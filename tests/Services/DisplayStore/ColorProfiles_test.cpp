@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
+#include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
@@ -255,6 +257,68 @@ TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesA
     EXPECT_EQ(status(), "macOS 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 
+// Deleting a display's saved colour: the deleted value becomes the undo value, the screen goes
+// neutral, and only a neutral write that worked offers the prompt.
+TEST_F(ColorProfilesTest, ClearingSavedColourDeletesItWritesNeutralAndOffersTheUndo) {
+    start();
+    const auto monitor = ddcTestMonitor(profiledMonitorID);
+    const auto key = DisplayIdentity::of(monitor).rawValue;
+    ColorAdjustment evening;
+    evening.warmth = 0.35;
+    store->updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    internals.autoApplyTracker.appliedSignatures[key + "|display-99"] = "another connection of this monitor";
+    internals.autoApplyTracker.appliedSignatures["other|display-5"] = "another monitor";
+    const auto writesBefore = gammaController->writes().size();
+
+    store->clearSavedAdjustment(profiledMonitorID);
+
+    EXPECT_FALSE(store->state().colorAdjustments.value().contains(key));
+    EXPECT_FALSE(preferencesStore->stored.displayAdjustments.contains(key));
+    ASSERT_EQ(gammaController->writes().size(), writesBefore + 1);
+    EXPECT_EQ(gammaController->writes().back(), std::make_pair(profiledMonitorID, ColorAdjustment()));
+    EXPECT_EQ(internals.effectRecoveryState.undoByDisplayIdentity.at(key), QuillanePreviousAdjustment::of(evening));
+    EXPECT_EQ(internals.autoApplyTracker.appliedSignatures,
+              (std::map<std::string, std::string>{
+                  {"other|display-5", "another monitor"},
+                  {displayInstanceKey(key, profiledMonitorID), stableApplySignature(ColorAdjustment())}}));
+    EXPECT_EQ(status(), "이 디스플레이의 저장 색상값 삭제됨");
+    ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
+    const auto& journal = store->state().recoveryJournal.value().entries;
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal[0].actionTitle, "저장 색상값 삭제");
+    EXPECT_EQ(journal[0].status, QuillaneRecoveryJournalStatus::applied);
+
+    // Nothing saved: still neutral output, the text and a prompt.
+    store->clearRecentChangeRecoveryPrompt(std::nullopt);
+    store->clearSavedAdjustment(profiledMonitorID);
+    EXPECT_EQ(status(), "이 디스플레이의 저장 색상값 삭제됨");
+    EXPECT_EQ(gammaController->writes().size(), writesBefore + 2);
+    EXPECT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
+
+    store->clearSavedAdjustment(42);
+    EXPECT_EQ(status(), DisplayControlError::displayNotFound(42).description());
+}
+
+TEST_F(ColorProfilesTest, AFailedNeutralWriteStillDeletesTheValueButOffersNoPrompt) {
+    start();
+    const auto key = DisplayIdentity::of(ddcTestMonitor(profiledMonitorID)).rawValue;
+    ColorAdjustment evening;
+    evening.warmth = 0.35;
+    store->updateColorAdjustment(profiledMonitorID, [&](ColorAdjustment& value) { value = evening; });
+    store->clearRecentChangeRecoveryPrompt(std::nullopt);
+    const auto journalBefore = store->state().recoveryJournal.value().entries.size();
+    gammaController->refusing[profiledMonitorID] = 1001;
+
+    store->clearSavedAdjustment(profiledMonitorID);
+
+    EXPECT_EQ(status(), "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)");
+    EXPECT_FALSE(store->state().colorAdjustments.value().contains(key));
+    EXPECT_FALSE(preferencesStore->stored.displayAdjustments.contains(key));
+    EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
+    EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), journalBefore);
+}
+
 // Composed texts carry a profile name or a reason after a fixed head; both parts read in English.
 TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
     start(QuillaneLanguage::english);
@@ -274,7 +338,7 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
          },
          "Requested the default profile, but it could not be confirmed as the default: not confirmed"},
         {[&] { store->refreshColorProfile(profiledMonitorID); }, "Color profile information was read again"},
-        {[&] { store->refreshColorProfile(42); }, "Could not find display 42."},
+        {[&] { store->refreshColorProfile(42); }, "Display 42 was not found."},
         {[&] {
              manager->changeError =
                  ColorProfileChangeError{ColorProfileError::writeFailed("색상 프로파일을 적용하지 못했습니다.")};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
+
+namespace ulvo {
+
+// The Korean title and message of the recent-change prompt (translated where they are shown).
+struct QuillaneRecentChangeRecoveryPromptText {
+    std::string title;
+    std::string message;
+
+    // For the names of the changed displays (one per display) and the change's name, e.g.
+    // "색상 조정": one display is named, several are counted.
+    static QuillaneRecentChangeRecoveryPromptText make(const std::vector<std::string>& displayNames,
+                                                       std::string_view changeKind);
+
+    bool operator==(const QuillaneRecentChangeRecoveryPromptText&) const = default;
+};
+
+// The journal detail of a change whose publisher gave none, by how the change ended.
+std::string_view defaultRecoveryJournalDetail(QuillaneRecoveryJournalStatus status);
+
+// `targets` with later repeats of the same display number and identity left out, order kept:
+// the same display listed twice is one target, while look-alike monitors (one identity, several
+// numbers) stay separate.
+std::vector<QuillaneRecoveryJournalTarget> uniqueRecoveryJournalTargets(
+    std::vector<QuillaneRecoveryJournalTarget> targets);
+
+} // namespace ulvo

@@ -1,0 +1,147 @@
+// A display's software colour: where it is saved, the interface's preview and commit, the undo
+// value each change records, and the transfer-table writes every colour feature goes through.
+
+#include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
+#include "Models/ColorOutput/ColorAdjustmentEditing.h"
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/Gamma/GammaControlling.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr std::string_view colorAdjustmentChangeKind = "색상 조정";
+constexpr std::string_view colorAdjustmentAppliedStatus = "색상 조정 적용됨";
+constexpr std::string_view colorAdjustmentSavedWhileCorrectionOffStatus =
+    "색감 값 저장됨 — 조정한 색감 적용이 꺼져 있어 화면은 원래 색으로 둡니다";
+
+} // namespace
+
+std::string DisplayStore::colorAdjustmentStorageKey(const DisplaySnapshot& display) const {
+    // Never cached: a look-alike monitor arriving or leaving changes the key of the others.
+    return DisplayAdjustmentKeying::decision(display, state_.displays.value(), state_.colorAdjustments.value())
+        .storageKey;
+}
+
+std::optional<std::string> DisplayStore::colorAdjustmentStorageKey(DisplayID displayID) const {
+    const auto* display = displaySnapshot(displayID);
+    if (!display) {
+        return std::nullopt;
+    }
+    return colorAdjustmentStorageKey(*display);
+}
+
+ColorAdjustment DisplayStore::colorAdjustment(DisplayID displayID) const {
+    const auto key = colorAdjustmentStorageKey(displayID);
+    if (!key) {
+        return ColorAdjustment();
+    }
+    const auto& saved = state_.colorAdjustments.value();
+    const auto found = saved.find(*key);
+    return found == saved.end() ? ColorAdjustment() : found->second;
+}
+
+void DisplayStore::updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
+    const auto* found = displaySnapshot(displayID);
+    if (!found) {
+        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+        return;
+    }
+    // A copy: the steps below republish state the pointer points into.
+    const DisplaySnapshot display = *found;
+    const auto identity = DisplayIdentity::of(display);
+    const auto key = colorAdjustmentStorageKey(display);
+
+    // Before the edit, so that the undo value is the adjustment as it was.
+    recordUndoAndActivate(display);
+
+    auto adjustments = state_.colorAdjustments.value();
+    const auto saved = adjustments.find(key);
+    ColorAdjustment adjustment = saved == adjustments.end() ? ColorAdjustment() : saved->second;
+    if (mutate) {
+        mutate(adjustment);
+    }
+    adjustment = ColorAdjustmentEditing::limitingSoftwareBrightness(adjustment);
+
+    adjustments[key] = adjustment;
+    publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+    const bool preferencesSaved = savePreferences();
+
+    // The value is stored before the screen is written and stays stored when the write fails:
+    // the next refresh or commit writes it again.
+    if (!writeColorAdjustment(adjustment, displayID, identity, preferencesSaved)) {
+        return;
+    }
+    publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
+                                      QuillaneRecoveryJournalStatus::applied, std::nullopt);
+}
+
+void DisplayStore::previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
+    if (!displaySnapshot(displayID)) {
+        return;
+    }
+    auto adjustment = colorAdjustment(displayID);
+    if (mutate) {
+        mutate(adjustment);
+    }
+    adjustment = ColorAdjustmentEditing::limitingSoftwareBrightness(adjustment);
+    if (!state_.softwareColorCorrectionEnabled.value()) {
+        adjustment = ColorAdjustment();
+    }
+    (void)applyTemporaryColorAdjustment(adjustment, displayID);
+}
+
+void DisplayStore::recordUndoAndActivate(const DisplaySnapshot& display) {
+    const auto recovery = recoveryIdentity(display);
+    const auto key = colorAdjustmentStorageKey(display);
+    const auto& adjustments = state_.colorAdjustments.value();
+    const auto previous = adjustments.find(key);
+
+    auto& recoveryState = internals_.effectRecoveryState;
+    // Only the latest change of a display can be undone.
+    recoveryState.undoByDisplayIdentity[recovery.rawValue] = previous == adjustments.end()
+                                                                 ? QuillanePreviousAdjustment::none()
+                                                                 : QuillanePreviousAdjustment::of(previous->second);
+    // A change ends a suspension or a stock comparison of the display.
+    recoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
+
+    auto snapshots = state_.recoverySnapshots.value();
+    snapshots[recovery.rawValue] = recoveryState.snapshot(recovery);
+    publishIfChanged(state_.recoverySnapshots, std::move(snapshots));
+}
+
+bool DisplayStore::applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
+                                        const std::optional<DisplayIdentity>& identity) {
+    return writeColorAdjustment(adjustment, displayID, identity, true);
+}
+
+bool DisplayStore::writeColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
+                                        const std::optional<DisplayIdentity>& identity, bool preferencesSaved) {
+    const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    const ColorAdjustment effective = correctionEnabled ? adjustment : ColorAdjustment();
+    if (const auto error = dependencies_.gammaController->apply(effective, displayID)) {
+        // The tracker keeps the signature of what the display still shows.
+        reportStatus(error->description(), preferencesSaved);
+        return false;
+    }
+    if (identity) {
+        internals_.autoApplyTracker.appliedSignatures[displayInstanceKey(identity->rawValue, displayID)] =
+            stableApplySignature(effective);
+    }
+    reportStatus(correctionEnabled ? colorAdjustmentAppliedStatus : colorAdjustmentSavedWhileCorrectionOffStatus,
+                 preferencesSaved);
+    return true;
+}
+
+bool DisplayStore::applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) {
+    if (const auto error = dependencies_.gammaController->apply(adjustment, displayID)) {
+        reportStatus(error->description());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ulvo

@@ -26,8 +26,10 @@
 #include "Services/MediaKeys/UnavailableMediaKeyInterceptor.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Gamma/GammaController.h"
+#include "Services/Gamma/GammaIOExecutor.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
 #include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
 
 namespace ulvo {
@@ -89,15 +91,20 @@ DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDepende
     dependencies.brightnessController = std::make_shared<BacklightBrightnessController>(
         std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays), services.backlight);
     dependencies.brightnessIOExecutor = std::make_shared<BrightnessIOExecutor>();
-    dependencies.gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
-                                                                     std::make_shared<GammaOperationGate>());
+    const auto gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
+                                                                   std::make_shared<GammaOperationGate>());
+    dependencies.gammaController = gammaController;
+    // The lab's verified writes pass the same gate as the store's colour writes.
+    dependencies.gammaIOExecutor = std::make_shared<GammaIOExecutor>(gammaController);
     const auto transport = QuillaneDDCTransportFactory::production();
     dependencies.ddcController = std::make_shared<DDCController>(transport);
     dependencies.colorProfileManager =
         std::make_shared<ColorSyncColorProfileManager>(services.colorProfiles, services.displays);
     dependencies.displayDynamicRangeReader = std::make_shared<DisplayPlatformDynamicRangeReader>(services.displays);
-    dependencies.generatedAdvancedColorProfileManager =
-        std::make_shared<QuillaneGeneratedAdvancedColorProfileManager>();
+    const auto generatedProfiles = std::make_shared<QuillaneGeneratedAdvancedColorProfileManager>();
+    dependencies.generatedAdvancedColorProfileManager = generatedProfiles;
+    dependencies.colorProfileExperimentExecutor =
+        std::make_shared<QuillaneColorProfileExperimentExecutor>(dependencies.colorProfileManager, generatedProfiles);
     dependencies.displayColorSpaceReader = std::make_shared<DisplayPlatformColorSpaceReader>(services.displays);
     dependencies.privateDisplayLabReporter = std::make_shared<QuillanePrivateDisplayLabReporter>(
         QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(services.displays));

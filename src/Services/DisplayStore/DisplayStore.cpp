@@ -12,6 +12,9 @@
 #include "Services/DDC/WriteQueue/DDCWriteQueue.h"
 #include "Services/Displays/DisplaySnapshotBuilder.h"
 #include "Services/Displays/SystemDisplayRefreshCollector.h"
+#include "Services/Gamma/GammaIOExecutor.h"
+#include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
+#include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
@@ -83,6 +86,18 @@ void DisplayStore::buildOwnCollaborators() {
     }
     if (!dependencies.flightRecorderClock) {
         dependencies.flightRecorderClock = dependencies.clock;
+    }
+    if (!dependencies.gammaIOExecutor) {
+        dependencies.gammaIOExecutor = std::make_shared<GammaIOExecutor>(dependencies.gammaController);
+    }
+    if (!dependencies.colorProfileExperimentExecutor) {
+        std::shared_ptr<const QuillaneGeneratedAdvancedColorProfileManaging> generated =
+            dependencies.generatedAdvancedColorProfileManager;
+        if (!generated) {
+            generated = std::make_shared<QuillaneGeneratedAdvancedColorProfileManager>();
+        }
+        dependencies.colorProfileExperimentExecutor = std::make_shared<QuillaneColorProfileExperimentExecutor>(
+            dependencies.colorProfileManager, std::move(generated));
     }
 }
 

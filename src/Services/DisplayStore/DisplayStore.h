@@ -24,7 +24,11 @@
 #include "Models/DDC/DDCCapabilityBadge.h"
 #include "Models/DDC/DDCWriteRequest.h"
 #include "Models/DDC/DDCWriteResult.h"
+#include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
+#include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
+#include "Models/Diagnostics/QuillaneColorProfileExperimentTarget.h"
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
+#include "Models/Diagnostics/QuillanePrivateDisplayLabReport.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReport.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
@@ -50,6 +54,8 @@
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
+#include "Services/Gamma/GammaControlling.h"
+#include "Services/ProfileExperiment/QuillaneColorProfileExperimentResults.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
@@ -551,6 +557,33 @@ public:
     void applySDRHDRAutoProfileSwitches();
 
     // ---- Display lab ----
+    // The lab report of a visible display; nothing for an unknown number. Changes nothing.
+    std::optional<QuillanePrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const;
+    // The transfer-table observation of a visible display, only while it was made on the display's
+    // present connection (same identity and number).
+    std::optional<QuillaneColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const;
+    // Writes the display's saved adjustment once more as transfer tables on the lab's lane, reads
+    // them back and records the outcome as the display's observation. Refused with the status line
+    // while software colour is off or the adjustment is neutral; silent while the display is busy
+    // with a lab request.
+    void runPrivateDisplayLabTransferTableExperiment(DisplayID displayID);
+    // The user's answer whether the saved colour shows on the screen, added to the observation.
+    void recordPrivateDisplayLabVisualResult(DisplayID displayID, bool changed);
+    // The display a ColorSync experiment may run on: nothing for an unknown, look-alike or
+    // unidentified display, or one without a profile state with a device UUID.
+    std::optional<QuillaneColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(DisplayID displayID) const;
+    // An experiment was started on the display's present connection and not yet restored.
+    bool hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const;
+    // Makes the generated low-saturation profile the display's ColorSync profile, off the main
+    // thread, and keeps what a restore needs. Starting again keeps the profile from before the
+    // first start as the one to restore.
+    void applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target);
+    // Puts the profile from before the experiment back, unless the user chose another one since.
+    void restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target);
+    // Switch the display to its report's recommended HiDPI mode, or to its mode with the most
+    // pixels, through the lab's safety gate; main thread throughout, outcome in the status line.
+    void applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID);
+    void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID);
 
     // ---- Scenes and groups ----
 
@@ -714,6 +747,43 @@ private:
     // The display's identity descriptor when SDR/HDR assignments may be kept for it.
     std::optional<DisplayIdentityDescriptor> sdrHDRAssignmentDescriptor(DisplayID displayID) const;
     void upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment);
+    // ---- Display lab (private) ----
+    // Makes a new request current for the display (cancelling the task of the one it replaces),
+    // marks it busy, shows `message` as its working line and returns the request's id. A
+    // colour-profile request also drops the display's transfer-table observation.
+    UUID beginColorPathLabRequest(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
+                                  std::string_view message);
+    // True, ending the request, when it is still the display's current one; false when it was
+    // replaced or cancelled, and its result must be dropped without a word.
+    bool finishColorPathLabRequest(const UUID& requestID, DisplayID displayID);
+    // Sets the display's lab line and the status message (in the interface language) to `korean`.
+    void reportColorPathLabStatus(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
+                                  QuillaneColorPathLabStatus::Kind kind, const std::string& korean);
+    void completePrivateDisplayLabTransferTableExperiment(const UUID& requestID, DisplayID displayID,
+                                                          std::uint64_t connectionGeneration,
+                                                          const std::string& instanceKey,
+                                                          const ColorAdjustment& adjustment,
+                                                          const GammaVerifiedWriteResult& result);
+    // The display key of the lab: identity raw value and display number.
+    static std::string colorPathLabInstanceKey(const DisplaySnapshot& display);
+    // The visible display the target names, while the target's connection generation is current.
+    std::optional<DisplaySnapshot> currentDisplay(const QuillaneColorProfileExperimentTarget& target) const;
+    void acceptPrivateDisplayLabProfileState(const DisplayColorProfileState& state);
+    void completePrivateDisplayLabColorProfileExperiment(const UUID& requestID,
+                                                         const QuillaneColorProfileExperimentTarget& target,
+                                                         const std::string& instanceKey,
+                                                         const QuillaneColorProfileExperimentApplyResult* result,
+                                                         const std::string& failure);
+    void completePrivateDisplayLabColorProfileRestore(const UUID& requestID,
+                                                      const QuillaneColorProfileExperimentTarget& target,
+                                                      const QuillaneColorProfileExperimentRestoreResult* result,
+                                                      const std::string& failure);
+    void applyPrivateDisplayLabMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display,
+                                    std::string_view successTitle, bool requiresHiDPI);
+    // The display as the display manager reads it now, with modes and brightness.
+    std::optional<DisplaySnapshot> freshPrivateDisplayLabSnapshot(DisplayID displayID);
+    // Puts `snapshot` in place of the visible display with its number, or adds it.
+    void replaceDisplaySnapshot(const DisplaySnapshot& snapshot);
 
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {

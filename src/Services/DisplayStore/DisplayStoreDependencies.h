@@ -26,19 +26,22 @@ class DisplayRefreshCollecting;
 class DisplaySnapshotBuilding;
 class Executor;
 class GammaControlling;
+class GammaIOExecutor;
 class GlobalHotKeyRegistering;
 class LaunchAtLoginControlling;
 class MainQueue;
 class MediaKeyIntercepting;
 class PreferencesStoring;
+class QuillaneColorProfileExperimentExecutor;
 class QuillaneGeneratedAdvancedColorProfileManaging;
 class QuillanePrivateDisplayLabReporting;
 class QuillaneRecoveryJournalStoring;
 
 // Everything the display store works with, each behind its interface, fixed for the store's life.
 // The composition root fills it with the production objects; tests with fakes. Optional members
-// (the write queue, the snapshot builder, the refresh collector) are built by the store from the
-// others when left empty; every other collaborator must be set.
+// (the write queue, the snapshot builder, the refresh collector, the lab's gamma executor and the
+// colour-profile experiment executor) are built by the store from the others when left empty;
+// every other collaborator must be set.
 struct DisplayStoreDependencies {
     std::shared_ptr<PreferencesStoring> preferencesStore;
     std::shared_ptr<DDCCapabilityCacheStoring> ddcCapabilityCacheStore;
@@ -60,6 +63,12 @@ struct DisplayStoreDependencies {
     std::shared_ptr<DisplayRefreshCollecting> displayRefreshCollector;
     std::shared_ptr<QuillaneRecoveryJournalStoring> recoveryJournalStore;
     std::shared_ptr<LaunchAtLoginControlling> launchAtLoginController;
+    // The display lab's verified transfer-table writes, one at a time on a lane of their own.
+    // Built from `gammaController` when empty, so that the lab and the colour writes share one gate.
+    std::shared_ptr<GammaIOExecutor> gammaIOExecutor;
+    // The lab's ColorSync experiments; they run on `backgroundExecutor`, one at a time (the
+    // executor serialises them). Built from the two profile managers when empty.
+    std::shared_ptr<QuillaneColorProfileExperimentExecutor> colorProfileExperimentExecutor;
 
     // Durations in seconds.
     double launchAtLoginInitialRefreshDelay = 0.5;

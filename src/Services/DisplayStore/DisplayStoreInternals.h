@@ -30,6 +30,7 @@
 #include "Models/QuillaneEffectRecoveryState.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
+#include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
 // ---- Media keys ----
 #include <memory>
 
@@ -117,10 +118,15 @@ struct DisplayStoreInternals {
     QuillaneEffectRecoveryState effectRecoveryState;
     std::unordered_map<UUID, std::string> temporaryNeutralComparisonTokens;
     std::map<std::string, TemporaryNeutralComparisonSession> temporaryNeutralComparisonSessions;
-    std::int64_t colorPathLabConnectionGeneration = 0;
+    // ---- Display lab ----
+    // Advanced by every system display event; lab results and experiment targets of an older
+    // generation are never recorded.
+    std::uint64_t colorPathLabConnectionGeneration = 0;
+    // The current lab request of each display: its id, the token its experiment reads before it
+    // changes a profile, and the task that waits for its result. Added and removed together.
     std::map<DisplayID, UUID> colorPathLabRequestIDs;
     std::map<DisplayID, CancellationToken> colorPathLabTasks;
-    std::map<DisplayID, CancellationToken> colorPathLabCancellationTokens;
+    std::map<DisplayID, std::shared_ptr<QuillaneColorPathLabCancellationToken>> colorPathLabCancellationTokens;
     ScheduledTask recentChangeRecoveryPromptAutoDismissTask;
     ScheduledTask profileScheduleTimerTask;
     ScheduledTask launchAtLoginStatusRefreshTask;

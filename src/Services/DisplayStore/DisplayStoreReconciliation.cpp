@@ -407,7 +407,9 @@ void DisplayStore::restoreSelectionAfterDisplayRefresh() {
 void DisplayStore::cancelInFlightColorPathLabRequests() {
     const auto busy = state_.colorPathLabBusyDisplayIDs.value();
     for (const auto& entry : internals_.colorPathLabCancellationTokens) {
-        entry.second.cancel();
+        // Waits for a profile change already under way: that experiment finishes and its result
+        // is dropped below by its request id.
+        entry.second->cancel();
     }
     for (const auto& entry : internals_.colorPathLabTasks) {
         entry.second.cancel();

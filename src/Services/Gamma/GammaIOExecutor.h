@@ -21,6 +21,9 @@ public:
 
     // `controller` should be a copy of the display store's, so that both pass one gate.
     explicit GammaIOExecutor(std::shared_ptr<const GammaControlling> controller);
+    // Runs the writes on `lane` instead of a lane of its own; it must run one task at a time (tests
+    // hand in a lane they drive themselves).
+    GammaIOExecutor(std::shared_ptr<const GammaControlling> controller, std::shared_ptr<Executor> lane);
     GammaIOExecutor(const GammaIOExecutor&) = delete;
     GammaIOExecutor& operator=(const GammaIOExecutor&) = delete;
 
@@ -30,11 +33,12 @@ public:
     PendingResult<GammaVerifiedWriteResult> applyWithReadBack(const ColorAdjustment& adjustment, DisplayID to,
                                                               std::uint64_t expectedOperationGeneration);
 
-    const std::string& label() const { return queue_.label(); }
+    const std::string& label() const { return label_; }
 
 private:
     std::shared_ptr<const GammaControlling> controller_;
-    SerialExecutor queue_;
+    std::string label_ = queueLabel;
+    std::shared_ptr<Executor> queue_;
 };
 
 } // namespace ulvo

@@ -1,6 +1,7 @@
 #include "Services/Gamma/GammaReadBack.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace ulvo {
@@ -16,9 +17,13 @@ bool gammaChannelsMatch(std::span<const float> expected, std::span<const float> 
         const double fraction = position - static_cast<double>(lower);
         const double value =
             (1 - fraction) * static_cast<double>(expected[lower]) + fraction * static_cast<double>(expected[upper]);
-        const double difference = std::fabs(value - static_cast<double>(actual[i]));
-        // A sample that is not a number differs by an unknown amount; it must not pass as a match.
-        if (!(difference <= tolerance)) return false;
+        const auto sample = static_cast<double>(actual[i]);
+        // A sample that is not a finite number differs by an unknown amount.
+        if (!std::isfinite(sample)) return false;
+        const double difference = std::fabs(value - sample);
+        // The float rounding of the stored sample, not a real deviation of the curve.
+        const double floatRounding = static_cast<double>(FLT_EPSILON) * std::max(std::fabs(value), std::fabs(sample));
+        if (!(difference <= tolerance + floatRounding)) return false;
     }
     return true;
 }

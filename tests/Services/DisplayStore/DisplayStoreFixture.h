@@ -28,6 +28,9 @@
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
 // ---- Colour profiles ----
 #include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
+// ---- Display lab ----
+#include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/Gamma/GammaIOExecutor.h"
 
 namespace ulvo {
 
@@ -86,6 +89,14 @@ protected:
     // ---- Colour profiles ----
     std::shared_ptr<FakeGeneratedAdvancedColorProfileManager> generatedProfileManager =
         std::make_shared<FakeGeneratedAdvancedColorProfileManager>();
+    // ---- Display lab ----
+    // The lab's verified transfer-table writes wait on this lane until the test runs them
+    // (`labLane->runAll()`), so a test decides what happens before the write.
+    std::shared_ptr<FakeExecutor> labLane = std::make_shared<FakeExecutor>(FakeExecutor::Mode::holds);
+    // Lab reports from the display snapshots alone: no platform UUIDs, no framework probes.
+    std::shared_ptr<QuillanePrivateDisplayLabReporter> labReporter =
+        std::make_shared<QuillanePrivateDisplayLabReporter>(
+            nullptr, [] { return std::vector<QuillanePrivateDisplayLabReporter::FrameworkProbe>{}; });
 
     // The dependencies makeStore() uses; a test may change them first.
     DisplayStoreDependencies dependencies() {
@@ -129,6 +140,9 @@ protected:
         result.cursorLocationProvider = cursorLocationProvider;
         // ---- Colour profiles ----
         result.generatedAdvancedColorProfileManager = generatedProfileManager;
+        // ---- Display lab ----
+        result.gammaIOExecutor = std::make_shared<GammaIOExecutor>(gammaController, labLane);
+        result.privateDisplayLabReporter = labReporter;
         return result;
     }
 

@@ -217,19 +217,25 @@ TEST_F(RecentChangePromptTest, AnEntryWhoseSaveFailedIsKeptAndStoredByTheNextApp
 // journal survives the store's next append.
 TEST_F(RecentChangePromptTest, AnEntryAnotherProcessStoredSurvivesTheNextAppend) {
     TempDir folder;
-    const auto openJournal = [&] {
+    const auto openSuite = [&] {
         auto opened = platform::JSONFileUserDefaults::open(
             std::string(platform::JSONFileUserDefaults::standardSuiteName), folder.path());
         EXPECT_TRUE(opened.defaults) << (opened.error ? opened.error->message : "");
+        return std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+    };
+    // Each process opens the journal as the application and the command line do.
+    const auto openJournal = [&] {
         return std::make_shared<UserDefaultsRecoveryJournalStore>(
-            std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)),
-            std::string(UserDefaultsRecoveryJournalStore::primaryStorageKey), std::vector<std::string>{}, nullptr);
+            UserDefaultsRecoveryJournalStore::production(openSuite()));
     };
     auto deps = dependencies();
     deps.recoveryJournalStore = openJournal();
     start(deps);
     publishFor({left}, "프리셋");
     ASSERT_EQ(journal().size(), 1u);
+    const auto storedValue = openSuite()->value("com.pelloran.ulvo.recoveryJournal.v1");
+    ASSERT_TRUE(storedValue.value.has_value());
+    EXPECT_NE(storedValue.value->getIf<platform::UserDefaultsData>(), nullptr);
 
     // A command-line process loads the journal and appends its own entry.
     const auto commandLine = openJournal();

@@ -28,6 +28,17 @@ std::vector<float> moved(std::vector<float> table, std::size_t index, float by) 
     return table;
 }
 
+// Every entry stored as the float nearest to the written value plus `by`: the rounding leaves some
+// entries a fraction of a float step further away than `by`.
+std::vector<float> offsetAsFloats(const std::vector<float>& table, double by) {
+    std::vector<float> result;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const double sign = i % 2 == 0 ? 1.0 : -1.0;
+        result.push_back(static_cast<float>(static_cast<double>(table[i]) + sign * by));
+    }
+    return result;
+}
+
 std::vector<float> evenSamples(std::size_t count) {
     std::vector<float> samples(count);
     for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<float>(i) / static_cast<float>(count - 1);
@@ -68,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 0, 0.125, ... 1 are exact, so the difference is exactly the tolerance.
         ChannelCase{"differenceEqualToTolerance", {0.0F, 1.0F}, moved(evenSamples(9), 4, 0.25F), 0.25, true},
         ChannelCase{"differenceAboveTolerance", {0.0F, 1.0F}, moved(evenSamples(9), 4, 0.2500001F), 0.25, false},
+        ChannelCase{"everyFloatSampleExactlyAtTolerance", curve, offsetAsFloats(curve, 0.02), gammaReadBackTolerance,
+                    true},
+        ChannelCase{"everyFloatSampleClearlyBeyondTolerance", curve, offsetAsFloats(curve, 0.0201),
+                    gammaReadBackTolerance, false},
         ChannelCase{"eightSamplesSuffice", {0.0F, 1.0F}, evenSamples(8), gammaReadBackTolerance, true},
         ChannelCase{"sevenSamplesTooFew", {0.0F, 1.0F}, evenSamples(7), gammaReadBackTolerance, false},
         ChannelCase{"oneWrittenEntry", {0.5F}, std::vector<float>(8, 0.5F), gammaReadBackTolerance, false},

@@ -37,12 +37,15 @@ public:
     }
     std::map<DisplayID, std::string> screenNamesByDisplayID() override { return {}; }
     // What a mode switch answers (the mode is gone, unless a test says otherwise); every switch
-    // asked for is recorded.
+    // asked for is recorded. `onAcceptedModeSwitch` runs for a switch answered without an error,
+    // to change `displays` as the platform would (or not).
     std::optional<DisplayControlError> setModeError = DisplayControlError::modeNotFound();
     std::vector<std::pair<DisplayModeSnapshot, DisplayID>> modeSwitches;
+    std::function<void(const DisplayModeSnapshot&, DisplayID)> onAcceptedModeSwitch;
 
     std::optional<DisplayControlError> setMode(const DisplayModeSnapshot& mode, DisplayID displayID) override {
         modeSwitches.emplace_back(mode, displayID);
+        if (!setModeError && onAcceptedModeSwitch) onAcceptedModeSwitch(mode, displayID);
         return setModeError;
     }
 

@@ -8,8 +8,17 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 266> literalRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 273> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
+    {"이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.",
+     "Could not find color profile information for this display."},
+    {"이 디스플레이의 macOS 색상 프로파일 식별자를 찾지 못했습니다.",
+     "Could not find the macOS color profile identifier of this display."},
+    {"색상 프로파일을 적용하지 못했습니다.", "Could not apply the color profile."},
+    {"저장 색상값 삭제", "saved color deletion"},
+    {"적용 후 상태 확인에 실패했습니다", "the state check after applying failed"},
+    {"복원 후 상태 확인에 실패했습니다", "the state check after restoring failed"},
+    {"확인되지 않음", "not confirmed"},
     {"현재 사용 중", "Currently in use"},
     {"공장 제공", "Factory-provided"},
     {"macOS 기본 프로파일", "macOS default profile"},

@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 179> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 187> patternRows{{
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
@@ -46,6 +46,19 @@ constexpr std::array<EnglishRuntimeTranslationRow, 179> patternRows{{
      "Applied generated color profile, but it could not be confirmed as current: $1"},
     {R"~(생성한 색상 프로파일을 적용했지만 현재 상태를 다시 읽지 못했습니다: (.+))~",
      "Applied generated color profile, but could not reread the current state: $1"},
+    {R"~(색상 프로파일을 적용했지만 현재 상태를 다시 읽지 못했습니다: (.+))~",
+     "Applied the color profile, but could not reread the current state: $1"},
+    {R"~(색상 프로파일 적용을 요청했지만 현재 프로파일로 확인하지 못했습니다: (.+))~",
+     "Requested the color profile, but it could not be confirmed as current: $1"},
+    {R"~(기본 프로파일 복원을 요청했지만 현재 상태를 다시 읽지 못했습니다: (.+))~",
+     "Requested the default profile, but could not reread the current state: $1"},
+    {R"~(기본 프로파일 복원을 요청했지만 기본값으로 확인하지 못했습니다: (.+))~",
+     "Requested the default profile, but it could not be confirmed as the default: $1"},
+    {R"~(SDR/HDR 프로파일 자동 전환 실패: (.+))~", "SDR/HDR profile switch failed: $1"},
+    {R"~(SDR/HDR 프로파일 자동 전환됨: (.+))~", "Switched the SDR/HDR profile: $1"},
+    {R"~(이 색상 프로파일은 적용할 파일 위치를 제공하지 않습니다: (.+))~",
+     "This color profile does not provide a file location to apply: $1"},
+    {R"~(색상 프로파일을 찾지 못했습니다: (.+))~", "Could not find the color profile: $1"},
     {R"~(‘(.+)’에서 ColorSync 실험을 시작할까요\?)~", "Start a ColorSync experiment on “$1”?"},
     {R"~(‘(.+)’의 실험 전 프로파일로 복원할까요\?)~", "Restore the pre-test profile on “$1”?"},
     {R"~(ColorSync 실험 전 프로파일로 복원됨: (.+))~", "Restored the pre-test ColorSync profile: $1"},

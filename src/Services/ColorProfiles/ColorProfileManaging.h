@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -45,6 +46,11 @@ public:
     // The unconditional factory restore under the write lock, taken and released here.
     [[nodiscard]] virtual std::optional<ColorProfileChangeError> restoreFactoryProfile(
         const DisplaySnapshot& display) const = 0;
+
+    // Whether the file is the default profile of any display the registry keeps, connected now
+    // or not (the registry keeps every display's custom default until it is changed). Paths are
+    // compared with dot segments resolved. Takes no lock.
+    virtual bool isDefaultProfileOfAnyDisplay(const std::filesystem::path& url) const = 0;
 };
 
 } // namespace ulvo

@@ -123,4 +123,8 @@ std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::restoreFact
     return restoreFactoryProfileUnlocked(display, std::nullopt, std::nullopt);
 }
 
+bool ColorSyncColorProfileManager::isDefaultProfileOfAnyDisplay(const std::filesystem::path& url) const {
+    return isColorSyncDefaultProfileOfAnyDisplay(*colorProfiles_, keys_, url);
+}
+
 } // namespace ulvo

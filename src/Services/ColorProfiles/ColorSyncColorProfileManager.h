@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,7 @@ public:
         const std::optional<DisplayColorProfile>& previousCurrentProfile) const override;
     [[nodiscard]] std::optional<ColorProfileChangeError> restoreFactoryProfile(
         const DisplaySnapshot& display) const override;
+    bool isDefaultProfileOfAnyDisplay(const std::filesystem::path& url) const override;
 
     const ColorSyncKeys& keys() const { return keys_; }
 

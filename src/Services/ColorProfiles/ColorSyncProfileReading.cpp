@@ -122,4 +122,20 @@ std::vector<DisplayColorProfile> collectColorSyncProfiles(platform::ColorProfile
     return profiles;
 }
 
+bool isColorSyncDefaultProfileOfAnyDisplay(platform::ColorProfilePlatform& platform, const ColorSyncKeys& keys,
+                                           const std::filesystem::path& url) {
+    const ColorSyncValue displayClass(keys.displayDeviceClass);
+    const auto wanted = url.lexically_normal();
+    bool found = false;
+    platform.iterateDeviceProfiles([&](const ColorSyncDictionary& info) {
+        const ColorSyncValue* deviceClass = valueFor(info, keys.deviceClassKey);
+        if (deviceClass == nullptr || *deviceClass != displayClass) return true;
+        if (!boolValue(valueFor(info, keys.isDefaultKey))) return true;
+        const auto profileFile = profileURL(valueFor(info, keys.profileURLKey));
+        found = profileFile && profileFile->lexically_normal() == wanted;
+        return !found;
+    });
+    return found;
+}
+
 } // namespace ulvo

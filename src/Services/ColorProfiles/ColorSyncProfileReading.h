@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -23,5 +24,10 @@ std::optional<DisplayColorProfile> makeColorSyncProfile(const platform::ColorSyn
 std::vector<DisplayColorProfile> collectColorSyncProfiles(platform::ColorProfilePlatform& platform,
                                                           const ColorSyncKeys& keys,
                                                           const platform::ColorSyncUUID& displayUUID);
+
+// Whether an entry of any display device, in the registry now or not, is flagged default and has
+// the file `url` (both paths with dot segments resolved).
+bool isColorSyncDefaultProfileOfAnyDisplay(platform::ColorProfilePlatform& platform, const ColorSyncKeys& keys,
+                                           const std::filesystem::path& url);
 
 } // namespace ulvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "Foundation/Date.h"
 #include "Foundation/MainQueue.h"
 #include "Foundation/PendingResult.h"
+#include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
 #include "Models/ColorAdjustment.h"
+#include "Models/ColorOutput/DisplayDynamicRange.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
@@ -36,6 +39,7 @@
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/HDR/SDRHDRColorProfileAssignment.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
@@ -457,7 +461,104 @@ public:
     void scheduleRecentChangeRecoveryPromptCondense(const UUID& id);
 
     // ---- Colour profiles, SDR/HDR and generated profiles ----
+    // Every profile change is verified by reading the display's state back; the status message
+    // then says whether it was applied, applied but not confirmed (another profile, or none, is
+    // current; nothing is rolled back) or applied but not read back. Texts that name a profile
+    // carry its identifying strings as privacy tokens.
+
+    // What the bulk clean-up may do with a generated file: a recorded profile of some display
+    // (`inUse`), made for a connected, uniquely identified display whose profiles were read and do
+    // not include it (`removable`), or anything else (`undetermined`, kept).
+    enum class GeneratedColorProfileFileDisposition {
+        inUse,
+        removable,
+        undetermined,
+    };
+    // The display a generated file was made for, by the identity in its name.
+    struct GeneratedColorProfileFileOwner {
+        enum class Kind {
+            // A connected display; `displayLabel` is its label.
+            connected,
+            notConnected,
+            // The identity is shared by several connected displays.
+            unidentifiable,
+        };
+        Kind kind = Kind::notConnected;
+        std::string displayLabel;
+
+        static GeneratedColorProfileFileOwner connected(std::string label) {
+            return {Kind::connected, std::move(label)};
+        }
+        static GeneratedColorProfileFileOwner notConnected() { return {Kind::notConnected, {}}; }
+        static GeneratedColorProfileFileOwner unidentifiable() { return {Kind::unidentifiable, {}}; }
+        bool operator==(const GeneratedColorProfileFileOwner&) const = default;
+    };
+    struct GeneratedColorProfileCleanupOutcome {
+        std::int64_t deletedCount = 0;
+        std::int64_t keptCount = 0;
+        std::int64_t failedCount = 0;
+        bool operator==(const GeneratedColorProfileCleanupOutcome&) const = default;
+    };
+
+    // Reads the display's profiles into `colorProfileStates` (a failed read records an unavailable
+    // state with the error text), clears its external-change mark, updates its colour-space name
+    // and records a `sync` flight event. True when the manager returned a state. The number
+    // variant reads a visible display; false for any other number.
+    bool syncColorProfileState(const DisplaySnapshot& display);
     bool syncColorProfileState(DisplayID displayID);
+    // Reads the display's profiles again on request; a display that is gone loses its state.
+    void refreshColorProfile(DisplayID displayID);
+    // Makes a profile of the display's recorded state its default. The id is trimmed and compared
+    // exactly; a blank id does nothing at all.
+    void setColorProfile(const std::string& profileID, DisplayID displayID);
+    // Clears the display's custom default so that its factory profile applies again.
+    void restoreFactoryColorProfile(DisplayID displayID);
+    // Drops every software transfer table (saved values are kept) and forgets the applied
+    // signatures, so that the next auto-apply writes every saved adjustment again.
+    void restoreColorSyncSettings();
+    // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
+    // output; the recent-change prompt is offered only when the neutral write succeeded.
+    void clearSavedAdjustment(DisplayID displayID);
+    // Both present and naming the same file once dot segments are resolved.
+    static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
+                                      const std::optional<std::filesystem::path>& b);
+
+    // The display's advanced values, neutral when none are saved or the number is unknown.
+    QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const;
+    // Changes, clamps and saves the display's advanced values (a neutral result removes them).
+    // Nothing reaches the screen until a profile is generated.
+    void updateAdvancedColorAdjustment(DisplayID displayID,
+                                       const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate);
+    void resetAdvancedColorAdjustment(DisplayID displayID);
+    // Writes a profile file for the display's advanced values, makes it the display's default and
+    // verifies it; the file list is refreshed afterwards whatever happened.
+    void applyGeneratedAdvancedColorProfile(DisplayID displayID);
+    // Publishes the generated files, only when the list changed.
+    void refreshGeneratedColorProfileFiles();
+    // Decided from the recorded profile states only.
+    GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
+        const QuillaneGeneratedColorProfileFile& file) const;
+    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(const QuillaneGeneratedColorProfileFile& file) const;
+    // Deletes one generated file after reading every display's profiles again. Refused while a
+    // connected display lists it, or while it is the default profile of a display that is not
+    // connected now (deleting it would leave that monitor's default pointing at nothing).
+    void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file);
+    // Deletes every removable generated file and reports the counts.
+    void deleteUnusedGeneratedColorProfileFiles();
+
+    // The assignment of the display's identity; none for an unknown number.
+    std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const;
+    // Chooses (or, with an absent or blank id, clears) the profile of one dynamic range. Clearing a
+    // slot or giving both ranges one profile turns switching off. Refused for look-alike displays.
+    void setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
+                               DisplayID displayID);
+    // Turning on needs two different profiles that the display's recorded state lists, and runs
+    // the switch at once; turning off changes no profile. Refused for look-alike displays.
+    void setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID);
+    // For every visible display with switching on, makes the profile assigned to the dynamic range
+    // it shows now its default, unless that profile is already current. Reads nothing when no
+    // assignment has switching on.
+    void applySDRHDRAutoProfileSwitches();
 
     // ---- Display lab ----
     // The lab report of a visible display; nothing for an unknown number. Changes nothing.
@@ -529,7 +630,6 @@ public:
     void applySavedAdjustmentsIfNeeded(RefreshIntent reason);
     void applyNeutralColorOutputForDisabledCorrection();
     void applyAdaptiveBrightnessFromBuiltInDisplay();
-    void applySDRHDRAutoProfileSwitches();
     void applySceneToVisibleDisplays(const DisplayScene& scene);
     void recoverDisplaysToSafeState();
 
@@ -667,6 +767,21 @@ private:
     // Tests of the DDC facet publish displays without running a refresh.
     friend struct DisplayStoreDDCTestAccess;
 
+    // ---- Colour profiles (private steps) ----
+    // Appends a `colorProfile` flight event timed from `startedAt` on the flight-recorder clock.
+    void recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase, DisplayFlightRecorderOutcome outcome,
+                                 Date startedAt);
+    // Reads every visible display's profiles again.
+    void syncColorProfileStatesOfVisibleDisplays();
+    // The first visible display a generated file was made for.
+    const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
+    // Removes every removable generated file (after reading every display's profiles again) and
+    // counts what was deleted, kept and failed; the published list is not refreshed.
+    GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles();
+    static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
+    // The display's identity descriptor when SDR/HDR assignments may be kept for it.
+    std::optional<DisplayIdentityDescriptor> sdrHDRAssignmentDescriptor(DisplayID displayID) const;
+    void upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment);
     // ---- Display lab (private) ----
     // Makes a new request current for the display (cancelling the task of the one it replaces),
     // marks it busy, shows `message` as its working line and returns the request's id. A

@@ -154,4 +154,19 @@ std::optional<AdjustmentValues> adjustmentValues(std::string_view fileName) {
     return AdjustmentValues{numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
+std::optional<std::size_t> madeForDisplayIndex(std::string_view fileName,
+                                               const std::vector<DisplaySnapshot>& displays) {
+    const auto body = valueSuffixedBody(fileName);
+    if (!body || body->valuesStart == 0) {
+        return std::nullopt;
+    }
+    const std::string_view identityPart = std::string_view(body->text).substr(0, body->valuesStart);
+    for (std::size_t index = 0; index < displays.size(); ++index) {
+        if (identityComponent(displays[index]) == identityPart) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace ulvo::QuillaneGeneratedColorProfileNaming

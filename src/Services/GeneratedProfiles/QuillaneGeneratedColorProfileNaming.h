@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
 #include "Models/DisplaySnapshot.h"
@@ -55,6 +56,11 @@ struct AdjustmentValues {
 
 // The values written in a generated name; nothing when there are none or one does not parse.
 std::optional<AdjustmentValues> adjustmentValues(std::string_view fileName);
+
+// The position in `displays` of the first display a generated file was made for: the one whose
+// identity part (identityComponent) equals the part of the name before its value suffix. Nothing
+// for a name that is not a generated name with values, or whose identity part is empty.
+std::optional<std::size_t> madeForDisplayIndex(std::string_view fileName, const std::vector<DisplaySnapshot>& displays);
 
 } // namespace QuillaneGeneratedColorProfileNaming
 } // namespace ulvo

@@ -97,20 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 179u);
+    ASSERT_EQ(patterns.size(), 187u);
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                             "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[37],
+    EXPECT_EQ(patterns[45],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[176], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[184], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 266u);
+    ASSERT_EQ(literals.size(), 273u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
-    EXPECT_EQ(literals[136].match, "저장된 모드");
-    EXPECT_EQ(literals[143], (EnglishRuntimeTranslationRow{"저장", "Save"}));
+    EXPECT_EQ(literals[143].match, "저장된 모드");
+    EXPECT_EQ(literals[150], (EnglishRuntimeTranslationRow{"저장", "Save"}));
     EXPECT_EQ(literals.back(), (EnglishRuntimeTranslationRow{"시도", "attempts"}));
 }
 

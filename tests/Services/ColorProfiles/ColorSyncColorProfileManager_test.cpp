@@ -239,6 +239,38 @@ TEST_F(ColorSyncColorProfileManagerTest, FactoryRestoreWithoutExpectationsWrites
     EXPECT_EQ(registry->writes().size(), 1U);
 }
 
+// The registry keeps the custom default of a display that is not connected: its file still
+// counts as some display's default, so it must not be deleted from under it.
+TEST_F(ColorSyncColorProfileManagerTest, FindsDefaultProfilesOfEveryDisplayConnectedOrNot) {
+    const std::string unpluggedUUID = "0F0F0F0F-0000-4000-8000-00000000000F";
+    registry->entries.push_back(Entry{.displayUUID = unpluggedUUID,
+                                      .id = std::string("CustomProfile"),
+                                      .url = "/generated/ulvo-advanced-x-s120-v0-h0-g0.icc",
+                                      .isCurrent = true,
+                                      .isDefault = true}
+                                    .dictionary());
+    auto printer =
+        Entry{.displayUUID = unpluggedUUID, .id = std::string("p"), .url = "/printers/p.icc", .isDefault = true}
+            .dictionary();
+    printer[test::keyOf(ColorSyncConstant::deviceClass)] = std::string("prtr");
+    registry->entries.push_back(printer);
+    struct Case {
+        std::filesystem::path file;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"/generated/ulvo-advanced-x-s120-v0-h0-g0.icc", true},
+        {"/generated/old/../ulvo-advanced-x-s120-v0-h0-g0.icc", true},
+        {"/profiles/Studio.icc", true},
+        {"/profiles/zeta.icc", false},
+        {"/generated/ulvo-advanced-x-s130-v0-h0-g0.icc", false},
+        {"/printers/p.icc", false},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(manager().isDefaultProfileOfAnyDisplay(testCase.file), testCase.expected) << testCase.file;
+    }
+}
+
 TEST_F(ColorSyncColorProfileManagerTest, ChecksAndWritesHappenUnderTheWriteLock) {
     std::vector<bool> lockFreeWhileRegistryUsed;
     registry->onIterate = [&] { lockFreeWhileRegistryUsed.push_back(writeLockIsFree()); };

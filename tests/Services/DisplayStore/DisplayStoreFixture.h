@@ -29,6 +29,8 @@
 // ---- Media keys ----
 #include "Support/Fakes/FakeCursorLocationProvider.h"
 #include "Support/Fakes/FakeMediaKeyInterceptor.h"
+// ---- Colour profiles ----
+#include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
 // ---- Display lab ----
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
 #include "Services/Gamma/GammaIOExecutor.h"
@@ -87,6 +89,9 @@ protected:
     std::shared_ptr<FakeCursorLocationProvider> cursorLocationProvider =
         std::make_shared<FakeCursorLocationProvider>();
 
+    // ---- Colour profiles ----
+    std::shared_ptr<FakeGeneratedAdvancedColorProfileManager> generatedProfileManager =
+        std::make_shared<FakeGeneratedAdvancedColorProfileManager>();
     // ---- Display lab ----
     // The lab's verified transfer-table writes wait on this lane until the test runs them
     // (`labLane->runAll()`), so a test decides what happens before the write.
@@ -136,6 +141,8 @@ protected:
         // ---- Media keys ----
         result.mediaKeyInterceptor = mediaKeyInterceptor;
         result.cursorLocationProvider = cursorLocationProvider;
+        // ---- Colour profiles ----
+        result.generatedAdvancedColorProfileManager = generatedProfileManager;
         // ---- Display lab ----
         result.gammaIOExecutor = std::make_shared<GammaIOExecutor>(gammaController, labLane);
         result.privateDisplayLabReporter = labReporter;

@@ -130,3 +130,46 @@ TEST(QuillaneGeneratedColorProfileNamingTest, NamesRoundTripToTheirRoundedValues
 
 } // namespace
 } // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// Which connected display a generated file belongs to, by the identity part of its name.
+TEST(QuillaneGeneratedColorProfileNamingTest, AFileBelongsToTheFirstDisplayWithItsIdentityPart) {
+    namespace Naming = QuillaneGeneratedColorProfileNaming;
+    DisplaySnapshot office;
+    office.id = 5;
+    office.vendorNumber = 610;
+    office.modelNumber = 417;
+    office.serialNumber = 88;
+    DisplaySnapshot twin = office;
+    twin.id = 6;
+    DisplaySnapshot other = office;
+    other.id = 7;
+    other.serialNumber = 8;
+    const std::string officeName = Naming::fileName({1.2, 0, 0, 0}, office);
+    const std::string otherName = Naming::fileName({1, 0.5, -20, 0}, other);
+    struct Case {
+        const char* name;
+        std::string fileName;
+        std::vector<DisplaySnapshot> displays;
+        std::optional<std::size_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"its display", officeName, {other, office}, 1},
+        {"the first of two with one identity", officeName, {other, twin, office}, 1},
+        {"a serial that only starts the same", otherName, {office}, std::nullopt},
+        {"the other display", otherName, {office, other}, 1},
+        {"no display connected", officeName, {}, std::nullopt},
+        {"no value suffix", "ulvo-advanced-vendor-610-model-417-serial-88-external.icc", {office}, std::nullopt},
+        {"nothing before the values", "ulvo-advanced--s100-v0-h0-g50.icc", {office}, std::nullopt},
+        {"not a generated name", "vendor-610-model-417-serial-88-external-s120-v0-h0-g0.icc", {office}, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(Naming::madeForDisplayIndex(testCase.fileName, testCase.displays), testCase.expected)
+            << testCase.name;
+    }
+}
+
+} // namespace
+} // namespace ulvo

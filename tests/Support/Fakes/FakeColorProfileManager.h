@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -76,6 +77,20 @@ public:
     std::optional<ColorProfileChangeError> restoreFactoryProfile(const DisplaySnapshot& display) const override {
         std::lock_guard write(ColorSyncColorProfileManager::writeLock());
         return restoreFactoryProfileUnlocked(display, std::nullopt, std::nullopt);
+    }
+
+    // Files that displays not read through this fake (disconnected monitors) keep as their default.
+    std::vector<std::filesystem::path> defaultProfileFilesOfOtherDisplays;
+
+    bool isDefaultProfileOfAnyDisplay(const std::filesystem::path& url) const override {
+        const auto wanted = url.lexically_normal();
+        const auto matches = [&](const std::optional<std::filesystem::path>& candidate) {
+            return candidate && candidate->lexically_normal() == wanted;
+        };
+        return std::any_of(defaultProfileFilesOfOtherDisplays.begin(), defaultProfileFilesOfOtherDisplays.end(),
+                           [&](const auto& file) { return matches(file); }) ||
+               std::any_of(profiles.begin(), profiles.end(),
+                           [&](const DisplayColorProfile& p) { return p.isDefault && matches(p.url); });
     }
 
     std::vector<Change> changes() const {

@@ -24,8 +24,11 @@ public:
 class FakeDisplayDynamicRangeReader final : public DisplayDynamicRangeReading {
 public:
     std::map<DisplayID, DisplayDynamicRange> ranges;
+    // How many times a range was asked for.
+    mutable int readings = 0;
 
     std::optional<DisplayDynamicRange> dynamicRange(DisplayID displayID) const override {
+        ++readings;
         const auto found = ranges.find(displayID);
         return found == ranges.end() ? std::nullopt : std::optional<DisplayDynamicRange>(found->second);
     }

@@ -57,11 +57,15 @@ public:
         if (to == throwingDisplay) throw std::runtime_error("display vanished");
         return GammaTransferTableEvidence{GammaTransferTableEvidence::ReadBackStatus::matched};
     }
-    std::uint64_t currentOperationGeneration() const override { return 0; }
-    void invalidatePendingOperations() const override {}
+    // The generation advances as the real gate's does: on every invalidation and restore.
+    std::uint64_t currentOperationGeneration() const override { return generation_; }
+    void invalidatePendingOperations() const override { ++generation_; }
     void restoreColorSyncSettings() const override {
         if (restoreForbidden) ADD_FAILURE() << "unexpected ColorSync restore";
+        ++generation_;
+        ++restores_;
     }
+    int restores() const { return restores_; }
 
     // Plain writes, in order.
     std::vector<std::pair<DisplayID, ColorAdjustment>> writes() const {
@@ -84,6 +88,8 @@ public:
 
 private:
     mutable std::atomic<int> running_{0};
+    mutable std::atomic<std::uint64_t> generation_{0};
+    mutable std::atomic<int> restores_{0};
     mutable std::mutex mutex_;
     mutable std::vector<std::pair<DisplayID, ColorAdjustment>> writes_;
     mutable std::vector<DisplayID> verifiedDisplays_;

@@ -41,14 +41,11 @@ bool DisplayStore::syncColorProfileState(DisplayID displayID) {
     return succeeded;
 }
 
-// Not built yet: the schedule timer, schedules, output handling after a refresh, scenes and the
-// emergency recovery. Automatic callers (refresh, timers) get nothing done; a user's request is
-// answered with the status line.
+// Not built yet: the schedule timer, schedules, SDR/HDR switching, scenes and the emergency
+// recovery. Automatic callers (refresh, timers) get nothing done; a user's request is answered
+// with the status line.
 void DisplayStore::reconcileProfileScheduleTimer() {}
 void DisplayStore::evaluateProfileSchedules(const ProfileScheduleEvent&, std::optional<Date>) {}
-void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent) {}
-void DisplayStore::applyNeutralColorOutputForDisabledCorrection() {}
-void DisplayStore::applyAdaptiveBrightnessFromBuiltInDisplay() {}
 void DisplayStore::applySDRHDRAutoProfileSwitches() {}
 void DisplayStore::applySceneToVisibleDisplays(const DisplayScene&) {
     reportStatus(seamNotBuiltStatus);

@@ -27,7 +27,7 @@ std::string joinedOutputFailures(const std::vector<std::string>& failures) {
     return joined;
 }
 
-std::string lookAlikeSuffix(int count, QuillaneLanguage language) {
+std::string autoApplyLookAlikeSuffix(int count, QuillaneLanguage language) {
     if (count <= 0) {
         return {};
     }
@@ -41,7 +41,7 @@ std::string failureText(const std::string& label, const std::string& localizedEr
 }
 
 std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, QuillaneLanguage language) {
-    const std::string suffix = lookAlikeSuffix(outcome.lookAlikeCount, language);
+    const std::string suffix = autoApplyLookAlikeSuffix(outcome.lookAlikeCount, language);
     if (!outcome.failures.empty()) {
         const auto head = outcome.appliedCount == 0 ? autoApplyAllFailedHead : autoApplySomeFailedHead;
         return localizedString(language, head) + ": " + joinedOutputFailures(outcome.failures) + suffix;

@@ -622,14 +622,37 @@ public:
     void syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
                              const ColorAdjustmentSyncSelection& controls);
 
+    // ---- Output after a refresh ----
+    // These bring the screens back in line with the saved state; they record no undo, save
+    // nothing, journal nothing and offer no recent-change prompt.
+    //
+    // What writing neutral output did: the number of displays written and, per display whose
+    // write failed, "<label>: <error>" in the interface language.
+    struct DisabledSoftwareCorrectionResult {
+        int appliedCount = 0;
+        std::vector<std::string> failures;
+
+        bool operator==(const DisabledSoftwareCorrectionResult&) const = default;
+    };
+    // Writes every visible display's saved adjustment (neutral while software colour is off),
+    // skipping displays that are suspended or compared with their stock colours, displays with
+    // nothing saved, and, for the start-up and view-appearance reasons, displays whose last
+    // write was already this value. A value saved under an identity that look-alike displays
+    // now share is not applied to them; they are counted in the status text. The outcome is the
+    // status message when there is something to report.
+    void applySavedAdjustmentsIfNeeded(RefreshIntent reason);
+    // Writes neutral tables to every visible display, whatever its effect mode or last write.
+    // Sets no status text: the caller chooses it from the result.
+    DisabledSoftwareCorrectionResult applyNeutralColorOutputForDisabledCorrection();
+    // While adaptive brightness is on: a new reading of the built-in display (past the policy's
+    // deadband and interval) is carried to every external display through the brightness sync.
+    void applyAdaptiveBrightnessFromBuiltInDisplay();
+
     // ---- Operations of the automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
     // each does until its facet is built.
     void reconcileProfileScheduleTimer();
     void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
-    void applySavedAdjustmentsIfNeeded(RefreshIntent reason);
-    void applyNeutralColorOutputForDisabledCorrection();
-    void applyAdaptiveBrightnessFromBuiltInDisplay();
     void applySceneToVisibleDisplays(const DisplayScene& scene);
     void recoverDisplaysToSafeState();
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -168,7 +169,11 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
             applySavedAdjustmentsIfNeeded(intent);
         }
     } else {
-        applyNeutralColorOutputForDisabledCorrection();
+        const auto neutral = applyNeutralColorOutputForDisabledCorrection();
+        if (auto text =
+                OutputAfterRefreshStatus::disabledCorrection(neutral.appliedCount, neutral.failures, language())) {
+            assignStatusMessage(std::move(*text));
+        }
     }
     if (state_.adaptiveBrightnessEnabled.value()) {
         applyAdaptiveBrightnessFromBuiltInDisplay();

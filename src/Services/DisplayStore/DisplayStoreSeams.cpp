@@ -1,6 +1,6 @@
-// Operations that belong to the store's colour, scenes, automation and recovery facets, which the
-// operations built so far call. The simple ones work already; the others are not built yet and
-// say so where a user asked for them (a hot key, a button) instead of pretending to succeed.
+// Operations of the store's schedules and recovery facets that the operations built so far call.
+// They are not built yet and say so where a user asked for them (a hot key, a button) instead of
+// pretending to succeed.
 
 #include "Services/DisplayStore/DisplayStore.h"
 
@@ -12,14 +12,11 @@ constexpr std::string_view seamNotBuiltStatus = "이 기능은 아직 준비 중
 
 } // namespace
 
-// Not built yet: the schedule timer, schedules, output handling after a refresh, scenes and the
-// emergency recovery. Automatic callers (refresh, timers) get nothing done; a user's request is
-// answered with the status line.
+// Not built yet: the schedule timer, schedules, scenes on every visible display and the emergency
+// recovery. Automatic callers (refresh, timers) get nothing done; a user's request is answered
+// with the status line.
 void DisplayStore::reconcileProfileScheduleTimer() {}
 void DisplayStore::evaluateProfileSchedules(const ProfileScheduleEvent&, std::optional<Date>) {}
-void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent) {}
-void DisplayStore::applyNeutralColorOutputForDisabledCorrection() {}
-void DisplayStore::applyAdaptiveBrightnessFromBuiltInDisplay() {}
 void DisplayStore::applySceneToVisibleDisplays(const DisplayScene&) {
     reportStatus(seamNotBuiltStatus);
 }

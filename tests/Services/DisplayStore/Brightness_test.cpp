@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,8 +51,16 @@ protected:
         statusSubscription =
             store->state().statusMessage.subscribe([this](const std::string& text) { statuses.push_back(text); });
         statuses.clear();
+        // The start-up refresh writes each display's saved picture; tests count the writes after it.
+        gammaWritesAtReady = gammaController->writes().size();
         return store;
     }
+
+    std::vector<std::pair<DisplayID, ColorAdjustment>> gammaWritesSinceReady() const {
+        const auto all = gammaController->writes();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(gammaWritesAtReady, all.size())), all.end()};
+    }
+    std::size_t gammaWritesAtReady = 0;
 
     // The statuses posted since the last call, oldest first.
     std::vector<std::string> takeStatuses() {
@@ -289,7 +299,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, DimsByTheMissingRatioOnlyWhenEverything
         }
 
         EXPECT_EQ(store->applySoftwareDimmingFallbackIfEnabled(c.result), c.dimmedTo.has_value());
-        const auto writes = gammaController->writes();
+        const auto writes = gammaWritesSinceReady();
         if (!c.dimmedTo) {
             EXPECT_TRUE(writes.empty());
             continue;
@@ -307,7 +317,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, ASecondFailureRecomputesFromTheSavedPic
     const auto store = makeDimmableStore(0);
     ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(5)));
     ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(100)));
-    const auto writes = gammaController->writes();
+    const auto writes = gammaWritesSinceReady();
     ASSERT_EQ(writes.size(), 2u);
     // Confirmed at 0 counts as 5 percent: 5 asked keeps the saved 0.8, 100 asked is capped at 1.5.
     EXPECT_NEAR(writes[0].second.softwareBrightness, 0.8, 1e-12);
@@ -333,7 +343,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, ALaterSuccessRestoresThePictureOnce) {
 
         store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
         store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
-        const auto writes = gammaController->writes();
+        const auto writes = gammaWritesSinceReady();
         ASSERT_EQ(writes.size(), 2u);
         EXPECT_EQ(writes[1], (std::pair<DisplayID, ColorAdjustment>{brightnessMonitor, c.restored}));
     }
@@ -343,7 +353,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, ALaterSuccessRestoresThePictureOnce) {
     const auto store = makeDimmableStore();
     store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
     store->restoreAllSoftwareDimmingFallbacks();
-    EXPECT_TRUE(gammaController->writes().empty());
+    EXPECT_TRUE(gammaWritesSinceReady().empty());
 }
 
 TEST_F(SoftwareDimmingFallbackStoreTest, RestoringAllRestoresEveryDimmedDisplayOnce) {
@@ -361,7 +371,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, RestoringAllRestoresEveryDimmedDisplayO
 
     store->restoreAllSoftwareDimmingFallbacks();
     store->restoreAllSoftwareDimmingFallbacks();
-    const auto writes = gammaController->writes();
+    const auto writes = gammaWritesSinceReady();
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[2], (std::pair<DisplayID, ColorAdjustment>{brightnessMonitor, saved}));
 }

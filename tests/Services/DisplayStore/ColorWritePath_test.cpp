@@ -315,10 +315,11 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
     preferencesStore->stored.softwareColorCorrectionEnabled = false;
     start();
     const auto writesBefore = gammaController->writes().size();
+    const auto trackerBefore = internals().autoApplyTracker;
     store->assignStatusMessage("before");
 
     EXPECT_TRUE(store->applyColorAdjustment(eveningAdjustment(), colorMonitorID, std::nullopt));
-    EXPECT_TRUE(internals().autoApplyTracker.appliedSignatures.empty());
+    EXPECT_EQ(internals().autoApplyTracker, trackerBefore);
     EXPECT_EQ(status(), colorSavedWhileOffText);
 
     store->assignStatusMessage("before");
@@ -327,7 +328,7 @@ TEST_F(ColorWritePathTest, TheReusedWritesTrackOnlyWithAnIdentityAndTemporaryWri
     EXPECT_EQ(writesSince(writesBefore),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{colorMonitorID, ColorAdjustment()},
                                                                   {colorMonitorID, eveningAdjustment()}}));
-    EXPECT_TRUE(internals().autoApplyTracker.appliedSignatures.empty());
+    EXPECT_EQ(internals().autoApplyTracker, trackerBefore);
     EXPECT_TRUE(saved().empty());
 }
 

@@ -1,0 +1,125 @@
+// Bringing the screens back in line with the saved state after a refresh or a switch: every
+// display shows its saved colour (neutral colour while software colour is off), and external
+// displays follow the built-in display's brightness while adaptive brightness is on. Nothing here
+// changes what is saved.
+
+#include "Models/ColorOutput/AdaptiveBrightnessFollowing.h"
+#include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/ColorOutput/OutputAfterRefreshStatus.h"
+#include "Models/DisplayAdjustmentKeying.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/Gamma/GammaControlling.h"
+
+namespace ulvo {
+
+namespace {
+
+// At start-up and when a view is shown the screens still show what this run last wrote, so a
+// display whose last write was this very value is left alone. An explicit refresh or a wake
+// writes again: the user asked for it, or the system may have reset the tables.
+bool outputRefreshSkipsUnchangedSignature(RefreshIntent reason) {
+    return reason == RefreshIntent::startup || reason == RefreshIntent::passiveViewAppearance;
+}
+
+} // namespace
+
+void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
+    // A copy: writing and labelling must not depend on the list staying put.
+    const std::vector<DisplaySnapshot> displays = state_.displays.value();
+    const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    OutputAfterRefreshStatus::AutoApplyOutcome outcome;
+    outcome.correctionEnabled = correctionEnabled;
+    outcome.startup = reason == RefreshIntent::startup;
+
+    for (const auto& display : displays) {
+        const auto identity = DisplayIdentity::of(display);
+        const auto& adjustments = state_.colorAdjustments.value();
+        const auto decision = DisplayAdjustmentKeying::decision(display, displays, adjustments);
+
+        // A suspended or compared display keeps showing its stock colours until the user ends it.
+        const auto& modes = internals_.effectRecoveryState.modesByDisplayIdentity;
+        if (const auto mode = modes.find(decision.recoveryIdentity.rawValue);
+            mode != modes.end() && mode->second != QuillaneEffectRecoveryMode::active) {
+            continue;
+        }
+
+        const auto saved = adjustments.find(decision.storageKey);
+        if (saved == adjustments.end()) {
+            // The value under the shared identity belongs to whichever monitor it was made on; a
+            // look-alike cannot tell which one that was, so it gets nothing and is counted.
+            if (decision.storageKey != identity.rawValue && adjustments.count(identity.rawValue) != 0) {
+                ++outcome.lookAlikeCount;
+            }
+            continue;
+        }
+
+        const ColorAdjustment effective = correctionEnabled ? saved->second : ColorAdjustment();
+        const auto signature = stableApplySignature(effective);
+        const auto instanceKey = displayInstanceKey(identity.rawValue, display.id);
+        auto& appliedSignatures = internals_.autoApplyTracker.appliedSignatures;
+        if (outputRefreshSkipsUnchangedSignature(reason)) {
+            if (const auto tracked = appliedSignatures.find(instanceKey);
+                tracked != appliedSignatures.end() && tracked->second == signature) {
+                continue;
+            }
+        }
+
+        if (const auto error = dependencies_.gammaController->apply(effective, display.id)) {
+            // The tracker keeps the signature of what the display still shows.
+            outcome.failures.push_back(OutputAfterRefreshStatus::failureText(
+                displayLabel(display), localizedString(language(), error->description())));
+            continue;
+        }
+        appliedSignatures[instanceKey] = signature;
+        ++outcome.appliedCount;
+    }
+
+    if (auto text = OutputAfterRefreshStatus::autoApply(outcome, language())) {
+        assignStatusMessage(std::move(*text));
+    }
+}
+
+DisplayStore::DisabledSoftwareCorrectionResult DisplayStore::applyNeutralColorOutputForDisabledCorrection() {
+    const std::vector<DisplaySnapshot> displays = state_.displays.value();
+    const ColorAdjustment neutral;
+    const auto signature = stableApplySignature(neutral);
+    DisabledSoftwareCorrectionResult result;
+    // Every display, whatever its effect mode or last write: with software colour off nothing of
+    // this program's colour may stay on any screen.
+    for (const auto& display : displays) {
+        if (const auto error = dependencies_.gammaController->apply(neutral, display.id)) {
+            result.failures.push_back(OutputAfterRefreshStatus::failureText(
+                displayLabel(display), localizedString(language(), error->description())));
+            continue;
+        }
+        internals_.autoApplyTracker
+            .appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] = signature;
+        ++result.appliedCount;
+    }
+    return result;
+}
+
+void DisplayStore::applyAdaptiveBrightnessFromBuiltInDisplay() {
+    if (!state_.adaptiveBrightnessEnabled.value()) {
+        return;
+    }
+    const std::vector<DisplaySnapshot> displays = state_.displays.value();
+    const auto source = AdaptiveBrightnessFollowing::source(displays);
+    if (!source) {
+        return;
+    }
+    // The target counts even when nothing follows it: the deadband and the interval measure the
+    // built-in display's reading, not the writes made from it.
+    const auto target = internals_.adaptiveBrightnessPolicy.targetValue(*source->hardwareBrightness, now());
+    if (!target) {
+        return;
+    }
+    const auto followers = AdaptiveBrightnessFollowing::followers(displays, source->id);
+    if (followers.empty()) {
+        return;
+    }
+    applySynchronizedBrightness(source->id, *target, followers);
+}
+
+} // namespace ulvo

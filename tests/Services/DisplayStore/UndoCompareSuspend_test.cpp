@@ -44,7 +44,7 @@ ColorAdjustment undoEveningAdjustment() {
 }
 
 using UndoWrites = std::vector<std::pair<DisplayID, ColorAdjustment>>;
-using Mode = QuillaneEffectRecoveryMode;
+using UndoEffectMode = QuillaneEffectRecoveryMode;
 
 class UndoCompareSuspendTest : public DisplayStoreFixture {
 protected:
@@ -72,7 +72,7 @@ protected:
     std::string key() const { return DisplayIdentity::of(monitor).rawValue; }
     const std::string& status() const { return store->state().statusMessage.value(); }
     DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
-    Mode mode() const { return store->recoverySnapshot(undoMonitorID)->mode; }
+    UndoEffectMode mode() const { return store->recoverySnapshot(undoMonitorID)->mode; }
     std::optional<ColorAdjustment> saved() const {
         const auto& adjustments = store->state().colorAdjustments.value();
         const auto found = adjustments.find(key());
@@ -98,69 +98,73 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
         Event event;
         bool correction;
         bool writeFails;
-        Mode expectedMode;
+        UndoEffectMode expectedMode;
         Output expectedOutput;
         std::string expectedStatus;
     };
     const std::string refused = refusalText();
     const std::vector<ModeCase> cases = {
-        {"suspend while active", From::active, Event::suspend, true, false, Mode::suspended, Output::neutral,
+        {"suspend while active", From::active, Event::suspend, true, false, UndoEffectMode::suspended, Output::neutral,
          undoSuspendedText},
-        {"suspend during stock comparison", From::stock, Event::suspend, true, false, Mode::suspended, Output::neutral,
+        {"suspend during stock comparison", From::stock, Event::suspend, true, false, UndoEffectMode::suspended,
+         Output::neutral, undoSuspendedText},
+        {"suspend while held", From::hold, Event::suspend, true, false, UndoEffectMode::suspended, Output::neutral,
          undoSuspendedText},
-        {"suspend while held", From::hold, Event::suspend, true, false, Mode::suspended, Output::neutral,
-         undoSuspendedText},
-        {"suspend fails", From::active, Event::suspend, true, true, Mode::active, Output::nothing, refused},
-        {"suspend with correction off", From::active, Event::suspend, false, false, Mode::suspended, Output::neutral,
-         undoSuspendedText},
-        {"resume", From::suspended, Event::resume, true, false, Mode::active, Output::saved, undoResumedText},
-        {"resume fails", From::suspended, Event::resume, true, true, Mode::suspended, Output::nothing, refused},
-        {"resume with correction off shows neutral", From::suspended, Event::resume, false, false, Mode::active,
-         Output::neutral, undoResumedWhileOffText},
-        {"enter stock comparison", From::active, Event::enterStock, true, false, Mode::comparingStock, Output::neutral,
-         undoStockStartedText},
-        {"enter stock comparison fails", From::active, Event::enterStock, true, true, Mode::active, Output::nothing,
+        {"suspend fails", From::active, Event::suspend, true, true, UndoEffectMode::active, Output::nothing, refused},
+        {"suspend with correction off", From::active, Event::suspend, false, false, UndoEffectMode::suspended,
+         Output::neutral, undoSuspendedText},
+        {"resume", From::suspended, Event::resume, true, false, UndoEffectMode::active, Output::saved, undoResumedText},
+        {"resume fails", From::suspended, Event::resume, true, true, UndoEffectMode::suspended, Output::nothing,
          refused},
-        {"enter stock comparison with correction off", From::active, Event::enterStock, false, false, Mode::active,
-         Output::nothing, undoStockWithoutCorrectionText},
-        {"enter stock comparison while suspended", From::suspended, Event::enterStock, true, false, Mode::suspended,
+        {"resume with correction off shows neutral", From::suspended, Event::resume, false, false,
+         UndoEffectMode::active, Output::neutral, undoResumedWhileOffText},
+        {"enter stock comparison", From::active, Event::enterStock, true, false, UndoEffectMode::comparingStock,
+         Output::neutral, undoStockStartedText},
+        {"enter stock comparison fails", From::active, Event::enterStock, true, true, UndoEffectMode::active,
+         Output::nothing, refused},
+        {"enter stock comparison with correction off", From::active, Event::enterStock, false, false,
+         UndoEffectMode::active, Output::nothing, undoStockWithoutCorrectionText},
+        {"enter stock comparison while suspended", From::suspended, Event::enterStock, true, false,
+         UndoEffectMode::suspended, Output::nothing, undoNeedsActiveText},
+        {"enter stock comparison twice", From::stock, Event::enterStock, true, false, UndoEffectMode::comparingStock,
          Output::nothing, undoNeedsActiveText},
-        {"enter stock comparison twice", From::stock, Event::enterStock, true, false, Mode::comparingStock,
-         Output::nothing, undoNeedsActiveText},
-        {"enter stock comparison while held", From::hold, Event::enterStock, true, false, Mode::comparingStock,
-         Output::nothing, undoNeedsActiveText},
-        {"exit stock comparison", From::stock, Event::exitStock, true, false, Mode::active, Output::saved,
+        {"enter stock comparison while held", From::hold, Event::enterStock, true, false,
+         UndoEffectMode::comparingStock, Output::nothing, undoNeedsActiveText},
+        {"exit stock comparison", From::stock, Event::exitStock, true, false, UndoEffectMode::active, Output::saved,
          undoStockEndedText},
-        {"exit stock comparison from suspended", From::suspended, Event::exitStock, true, false, Mode::active,
+        {"exit stock comparison from suspended", From::suspended, Event::exitStock, true, false, UndoEffectMode::active,
          Output::saved, undoStockEndedText},
-        {"exit stock comparison fails", From::stock, Event::exitStock, true, true, Mode::comparingStock,
+        {"exit stock comparison fails", From::stock, Event::exitStock, true, true, UndoEffectMode::comparingStock,
          Output::nothing, refused},
         {"exit stock comparison with correction off shows neutral", From::stock, Event::exitStock, false, false,
-         Mode::active, Output::neutral, undoStockEndedWhileOffText},
-        {"begin hold", From::active, Event::beginHold, true, false, Mode::comparingStock, Output::neutral,
+         UndoEffectMode::active, Output::neutral, undoStockEndedWhileOffText},
+        {"begin hold", From::active, Event::beginHold, true, false, UndoEffectMode::comparingStock, Output::neutral,
          undoHoldStartedText},
-        {"begin hold fails", From::active, Event::beginHold, true, true, Mode::active, Output::nothing, refused},
-        {"begin hold with correction off", From::active, Event::beginHold, false, false, Mode::active, Output::nothing,
-         undoHoldWithoutCorrectionText},
-        {"begin hold while suspended", From::suspended, Event::beginHold, true, false, Mode::suspended, Output::nothing,
-         undoNeedsActiveText},
-        {"begin hold during stock comparison", From::stock, Event::beginHold, true, false, Mode::comparingStock,
+        {"begin hold fails", From::active, Event::beginHold, true, true, UndoEffectMode::active, Output::nothing,
+         refused},
+        {"begin hold with correction off", From::active, Event::beginHold, false, false, UndoEffectMode::active,
+         Output::nothing, undoHoldWithoutCorrectionText},
+        {"begin hold while suspended", From::suspended, Event::beginHold, true, false, UndoEffectMode::suspended,
          Output::nothing, undoNeedsActiveText},
-        {"a second holder joins", From::hold, Event::beginHold, true, false, Mode::comparingStock, Output::nothing,
-         undoHoldStartedText},
-        {"the last holder ends", From::hold, Event::endHold, true, false, Mode::active, Output::saved,
+        {"begin hold during stock comparison", From::stock, Event::beginHold, true, false,
+         UndoEffectMode::comparingStock, Output::nothing, undoNeedsActiveText},
+        {"a second holder joins", From::hold, Event::beginHold, true, false, UndoEffectMode::comparingStock,
+         Output::nothing, undoHoldStartedText},
+        {"the last holder ends", From::hold, Event::endHold, true, false, UndoEffectMode::active, Output::saved,
          undoHoldEndedText},
-        {"the last holder ends but the write fails", From::hold, Event::endHold, true, true, Mode::comparingStock,
-         Output::nothing, refused},
-        {"the last holder ends with correction off", From::hold, Event::endHold, false, false, Mode::active,
+        {"the last holder ends but the write fails", From::hold, Event::endHold, true, true,
+         UndoEffectMode::comparingStock, Output::nothing, refused},
+        {"the last holder ends with correction off", From::hold, Event::endHold, false, false, UndoEffectMode::active,
          Output::neutral, undoHoldEndedText},
-        {"undo while active", From::active, Event::undo, true, false, Mode::active, Output::undone, undoDoneText},
-        {"undo during stock comparison", From::stock, Event::undo, true, false, Mode::active, Output::undone,
+        {"undo while active", From::active, Event::undo, true, false, UndoEffectMode::active, Output::undone,
          undoDoneText},
-        {"undo while suspended", From::suspended, Event::undo, true, false, Mode::active, Output::undone, undoDoneText},
-        {"undo while held", From::hold, Event::undo, true, false, Mode::active, Output::undone, undoDoneText},
-        {"undo fails", From::stock, Event::undo, true, true, Mode::comparingStock, Output::nothing, refused},
-        {"undo with correction off shows neutral", From::suspended, Event::undo, false, false, Mode::active,
+        {"undo during stock comparison", From::stock, Event::undo, true, false, UndoEffectMode::active, Output::undone,
+         undoDoneText},
+        {"undo while suspended", From::suspended, Event::undo, true, false, UndoEffectMode::active, Output::undone,
+         undoDoneText},
+        {"undo while held", From::hold, Event::undo, true, false, UndoEffectMode::active, Output::undone, undoDoneText},
+        {"undo fails", From::stock, Event::undo, true, true, UndoEffectMode::comparingStock, Output::nothing, refused},
+        {"undo with correction off shows neutral", From::suspended, Event::undo, false, false, UndoEffectMode::active,
          Output::neutral, undoDoneText},
     };
 
@@ -255,19 +259,19 @@ TEST_F(UndoCompareSuspendTest, SeveralHoldersShareOneComparison) {
     store->endTemporaryNeutralComparison(first);
     store->endTemporaryNeutralComparison(std::nullopt);
     EXPECT_EQ(writesSince(writesBefore).size(), 1u);
-    EXPECT_EQ(mode(), Mode::comparingStock);
+    EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
 
     store->endTemporaryNeutralComparison(second);
     EXPECT_EQ(writesSince(writesBefore),
               (UndoWrites{{undoMonitorID, ColorAdjustment()}, {undoMonitorID, undoEveningAdjustment()}}));
-    EXPECT_EQ(mode(), Mode::active);
+    EXPECT_EQ(mode(), UndoEffectMode::active);
     EXPECT_EQ(status(), undoHoldEndedText);
     EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
     EXPECT_TRUE(internals().temporaryNeutralComparisonTokens.empty());
 
     // The same button can press again.
     EXPECT_TRUE(store->beginTemporaryNeutralComparison(undoMonitorID).has_value());
-    EXPECT_EQ(mode(), Mode::comparingStock);
+    EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
 }
 
 // A release that could not write back keeps the comparison for cancel-all; tokens from before a
@@ -279,7 +283,7 @@ TEST_F(UndoCompareSuspendTest, CancelAllRetriesAFailedRestoreAndRetiresOldTokens
     ASSERT_TRUE(token);
     gammaController->refusing[undoMonitorID] = undoRefusalCode;
     store->endTemporaryNeutralComparison(token);
-    EXPECT_EQ(mode(), Mode::comparingStock);
+    EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
     ASSERT_EQ(internals().temporaryNeutralComparisonSessions.count(key()), 1u);
     EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.at(key()).tokenIDs.empty());
 
@@ -290,7 +294,7 @@ TEST_F(UndoCompareSuspendTest, CancelAllRetriesAFailedRestoreAndRetiresOldTokens
     const auto writesBefore = gammaController->writes().size();
     EXPECT_TRUE(store->cancelAllTemporaryNeutralComparisons());
     EXPECT_EQ(writesSince(writesBefore), (UndoWrites{{undoMonitorID, undoEveningAdjustment()}}));
-    EXPECT_EQ(mode(), Mode::active);
+    EXPECT_EQ(mode(), UndoEffectMode::active);
     EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
 
     // A holder that was cancelled mid-press releases later: nothing happens.
@@ -330,7 +334,7 @@ TEST_F(UndoCompareSuspendTest, ReleasingAfterASuspensionKeepsTheDisplaySuspended
     EXPECT_TRUE(store->cancelAllTemporaryNeutralComparisons());
 
     EXPECT_TRUE(writesSince(writesBefore).empty());
-    EXPECT_EQ(mode(), Mode::suspended);
+    EXPECT_EQ(mode(), UndoEffectMode::suspended);
     EXPECT_EQ(status(), undoSuspendedText);
 }
 
@@ -340,7 +344,7 @@ TEST_F(UndoCompareSuspendTest, APressAfterAChangeDuringAHoldShowsNeutralAgain) {
     start();
     const auto first = store->beginTemporaryNeutralComparison(undoMonitorID);
     store->updateColorAdjustment(undoMonitorID, [](ColorAdjustment& adjustment) { adjustment.contrast = 0.9; });
-    EXPECT_EQ(mode(), Mode::active);
+    EXPECT_EQ(mode(), UndoEffectMode::active);
     const auto writesBefore = gammaController->writes().size();
 
     const auto second = store->beginTemporaryNeutralComparison(undoMonitorID);
@@ -352,7 +356,7 @@ TEST_F(UndoCompareSuspendTest, APressAfterAChangeDuringAHoldShowsNeutralAgain) {
     auto changed = undoEveningAdjustment();
     changed.contrast = 0.9;
     EXPECT_EQ(writesSince(writesBefore).back(), std::make_pair(undoMonitorID, changed));
-    EXPECT_EQ(mode(), Mode::active);
+    EXPECT_EQ(mode(), UndoEffectMode::active);
 }
 
 TEST_F(UndoCompareSuspendTest, ResumeSaysWhetherASavedEffectExists) {
@@ -363,7 +367,7 @@ TEST_F(UndoCompareSuspendTest, ResumeSaysWhetherASavedEffectExists) {
     store->suspendQuillaneEffect(undoMonitorID);
     store->resumeQuillaneEffect(undoMonitorID);
     EXPECT_EQ(status(), "저장된 효과가 없어 기본 색상으로 돌아왔습니다");
-    EXPECT_EQ(mode(), Mode::active);
+    EXPECT_EQ(mode(), UndoEffectMode::active);
 }
 
 // Undoing the first change of a display removes its saved value; the undo is saved, journalled

@@ -359,6 +359,33 @@ TEST_F(UndoCompareSuspendTest, APressAfterAChangeDuringAHoldShowsNeutralAgain) {
     EXPECT_EQ(mode(), UndoEffectMode::active);
 }
 
+// Resuming or leaving stock comparison while a button is held shows the saved colour: the held
+// comparison is over, its release writes nothing, and the next press shows neutral again.
+TEST_F(UndoCompareSuspendTest, ShowingTheSavedColourWhileHeldEndsTheHold) {
+    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+        {"resume", [&] { store->resumeQuillaneEffect(undoMonitorID); }},
+        {"exit stock comparison", [&] { store->exitStockComparison(undoMonitorID); }},
+        {"undo", [&] { store->undoLastSoftwareAdjustment(undoMonitorID); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        preferencesStore->stored.displayAdjustments[key()] = undoMorningAdjustment();
+        start();
+        const auto held = store->beginTemporaryNeutralComparison(undoMonitorID);
+        ASSERT_TRUE(held);
+        operation();
+        const auto afterOperation = gammaController->writes().size();
+
+        store->endTemporaryNeutralComparison(held);
+        EXPECT_EQ(gammaController->writes().size(), afterOperation);
+        EXPECT_EQ(mode(), UndoEffectMode::active);
+
+        EXPECT_TRUE(store->beginTemporaryNeutralComparison(undoMonitorID).has_value());
+        EXPECT_EQ(writesSince(afterOperation), (UndoWrites{{undoMonitorID, ColorAdjustment()}}));
+        EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
+    }
+}
+
 TEST_F(UndoCompareSuspendTest, ResumeSaysWhetherASavedEffectExists) {
     preferencesStore->stored.displayAdjustments.clear();
     displayManager->displays = {builtInDisplay(1), monitor};

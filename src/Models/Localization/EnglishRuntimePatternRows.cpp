@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 187> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 190> patternRows{{
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
@@ -141,6 +141,9 @@ constexpr std::array<EnglishRuntimeTranslationRow, 187> patternRows{{
     {R"~(^(.+) 적용됨: (.+)$)~", "$1 applied: $2"},
     {R"~(^모니터 설정 가능: (.+)$)~", "Monitor controls available: $1"},
     {R"~(방금 변경을 되돌렸습니다: (.+))~", "Reverted the recent change: $1"},
+    {R"~(방금 변경을 (\d+)개 디스플레이에서 되돌렸습니다)~", "Reverted the recent change on $1 displays"},
+    {R"~(일부 변경만 되돌렸습니다: 실패 (.+))~", "Only some changes were undone: failed $1"},
+    {R"~(변경을 되돌리지 못했습니다: 실패 (.+))~", "Could not undo the change: failed $1"},
     {R"~(‘(.+)’ 작업 모드를 삭제할까요\?)~", "Delete work mode “$1”?"},
     {R"~(‘(.+)’ 모니터 묶음을 삭제할까요\?)~", "Delete display group “$1”?"},
     {R"~(‘(.+)’ 프리셋을 삭제할까요\?)~", "Delete preset “$1”?"},

@@ -648,6 +648,50 @@ public:
     // deadband and interval) is carried to every external display through the brightness sync.
     void applyAdaptiveBrightnessFromBuiltInDisplay();
 
+    // ---- Undo, compare and suspend ----
+    // Each takes a visible display number; an unknown one gives the not-found status and changes
+    // nothing. A failed screen write keeps its own error text and changes no mode. The outcome is
+    // the status message.
+    // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
+    // of the display ends with it, so no later release brings the saved colour back.
+    void suspendQuillaneEffect(DisplayID displayID);
+    // Shows the saved value again (neutral while software colour is off); mode active.
+    void resumeQuillaneEffect(DisplayID displayID);
+    // Shows neutral colour until exitStockComparison; refused while software colour is off or the
+    // display is suspended or already comparing.
+    void enterStockComparison(DisplayID displayID);
+    void exitStockComparison(DisplayID displayID);
+    // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
+    // Nothing when refused (correction off, display suspended or in stock comparison).
+    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(DisplayID displayID);
+    // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
+    // cancelled token does nothing.
+    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token);
+    // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
+    // display could not be written back (its comparison stays for a later call).
+    bool cancelAllTemporaryNeutralComparisons();
+    // Takes back the display's last software colour change, saves, removes the recent-change
+    // prompt and journals the undo.
+    void undoLastSoftwareAdjustment(DisplayID displayID);
+    // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
+    // that is no longer the current one changes nothing. True when every display with an undo
+    // value was restored.
+    bool undoRecentChangeRecoveryPrompt(const UUID& id);
+
+private:
+    // Puts one comparison's display back to its colour and mode; true when written, or when the
+    // display is gone. Leaves the comparison bookkeeping to the caller.
+    bool restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session);
+    // Forgets the hold-to-compare of a recovery identity and its tokens, writing nothing.
+    void forgetTemporaryNeutralComparison(const std::string& recoveryRawValue);
+    // Writes the display's undo value (neutral for "nothing saved") and makes it the saved value;
+    // false without an undo value or when the write failed, changing nothing then. Does not save.
+    bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);
+    // The prompt's targets still visible under the same number and identity, one per number.
+    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const QuillaneRecentChangeRecoveryPrompt& prompt) const;
+    QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
+
+public:
     // ---- Operations of the automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
     // each does until its facet is built.

@@ -1,6 +1,7 @@
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 
 #include <string_view>
+#include "Foundation/TextJoining.h"
 
 namespace ulvo::OutputAfterRefreshStatus {
 
@@ -15,17 +16,6 @@ constexpr std::string_view autoApplySomeFailedHead = "일부 디스플레이 색
 constexpr std::string_view disabledCorrectionFailedHead = "조정한 색감 적용 꺼짐 상태 확인 실패";
 constexpr std::string_view disabledCorrectionAppliedText = "조정한 색감 적용 꺼짐 — 화면은 원래 색으로 둡니다";
 constexpr std::string_view outputFailureSeparator = "; ";
-
-std::string joinedOutputFailures(const std::vector<std::string>& failures) {
-    std::string joined;
-    for (const auto& failure : failures) {
-        if (!joined.empty()) {
-            joined += outputFailureSeparator;
-        }
-        joined += failure;
-    }
-    return joined;
-}
 
 std::string autoApplyLookAlikeSuffix(int count, QuillaneLanguage language) {
     if (count <= 0) {
@@ -44,7 +34,7 @@ std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, QuillaneLa
     const std::string suffix = autoApplyLookAlikeSuffix(outcome.lookAlikeCount, language);
     if (!outcome.failures.empty()) {
         const auto head = outcome.appliedCount == 0 ? autoApplyAllFailedHead : autoApplySomeFailedHead;
-        return localizedString(language, head) + ": " + joinedOutputFailures(outcome.failures) + suffix;
+        return localizedString(language, head) + ": " + joinedTexts(outcome.failures, outputFailureSeparator) + suffix;
     }
     if (outcome.appliedCount == 0) {
         if (outcome.lookAlikeCount <= 0) {
@@ -62,7 +52,8 @@ std::optional<std::string> autoApply(const AutoApplyOutcome& outcome, QuillaneLa
 std::optional<std::string> disabledCorrection(int appliedCount, const std::vector<std::string>& failures,
                                               QuillaneLanguage language) {
     if (!failures.empty()) {
-        return localizedString(language, disabledCorrectionFailedHead) + ": " + joinedOutputFailures(failures);
+        return localizedString(language, disabledCorrectionFailedHead) + ": " +
+               joinedTexts(failures, outputFailureSeparator);
     }
     if (appliedCount > 0) {
         return localizedString(language, disabledCorrectionAppliedText);

@@ -1,21 +1,9 @@
 #include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
+#include "Foundation/TextJoining.h"
 
 namespace ulvo {
 
-namespace {
-
-std::string joinedRecentChangeUndoLabels(const std::vector<std::string>& labels) {
-    std::string joined;
-    for (const auto& label : labels) {
-        if (!joined.empty()) {
-            joined += ", ";
-        }
-        joined += label;
-    }
-    return joined;
-}
-
-} // namespace
+namespace {} // namespace
 
 QuillaneRecentChangeUndoOutcome QuillaneRecentChangeUndoOutcome::make(const std::vector<std::string>& restoredLabels,
                                                                       const std::vector<std::string>& failedLabels,
@@ -30,7 +18,7 @@ QuillaneRecentChangeUndoOutcome QuillaneRecentChangeUndoOutcome::make(const std:
         }
         // Every write failed: saying there was nothing to undo would hide the failure, and
         // dropping the prompt would take the one-click retry away although nothing changed.
-        outcome.statusMessage = "변경을 되돌리지 못했습니다: 실패 " + joinedRecentChangeUndoLabels(failedLabels);
+        outcome.statusMessage = "변경을 되돌리지 못했습니다: 실패 " + joinedTexts(failedLabels, ", ");
         outcome.journalDetail = "직전 Ulvo 화면 색감 값을 화면에 쓰지 못해 되돌리지 않았습니다.";
         outcome.keepsPrompt = true;
         return outcome;
@@ -38,7 +26,7 @@ QuillaneRecentChangeUndoOutcome QuillaneRecentChangeUndoOutcome::make(const std:
 
     outcome.changedSavedColor = true;
     if (!failedLabels.empty()) {
-        outcome.statusMessage = "일부 변경만 되돌렸습니다: 실패 " + joinedRecentChangeUndoLabels(failedLabels);
+        outcome.statusMessage = "일부 변경만 되돌렸습니다: 실패 " + joinedTexts(failedLabels, ", ");
         outcome.journalStatus = QuillaneRecoveryJournalStatus::partial;
         outcome.journalDetail = "일부 화면만 직전 Ulvo 색감 값으로 되돌렸습니다.";
         return outcome;

@@ -1,19 +1,9 @@
 #include "Models/Scenes/SceneStatusText.h"
+#include "Foundation/TextJoining.h"
 
 namespace ulvo::SceneStatusText {
 
 namespace {
-
-std::string joinedFailedDisplayLabels(const std::vector<std::string>& labels) {
-    std::string joined;
-    for (const auto& label : labels) {
-        if (!joined.empty()) {
-            joined += ", ";
-        }
-        joined += label;
-    }
-    return joined;
-}
 
 std::string lookAlikeSkippedNote(int count) {
     return count >= 1 ? " · 구분 불확실 " + std::to_string(count) + "개 건너뜀" : std::string();
@@ -33,7 +23,7 @@ std::string sceneResult(const SceneOutcome& outcome) {
     if (!outcome.failedLabels.empty()) {
         text =
             std::string(outcome.appliedCount > 0 ? "일부 작업 모드 색상 적용 실패: " : "작업 모드 색상 적용 실패: ") +
-            joinedFailedDisplayLabels(outcome.failedLabels);
+            joinedTexts(outcome.failedLabels, ", ");
     } else {
         text = std::string(outcome.correctionEnabled ? "작업 모드 적용됨" : "작업 모드 저장됨") + ": " +
                outcome.sceneName + " (" + std::to_string(outcome.appliedCount) + "개 디스플레이)";
@@ -61,7 +51,7 @@ std::string groupColorSyncResult(const GroupColorSyncOutcome& outcome) {
     std::string text;
     if (!outcome.failedLabels.empty()) {
         text = std::string(outcome.syncedCount > 0 ? "일부 색감 동기화 실패: " : "색감 동기화 실패: ") +
-               joinedFailedDisplayLabels(outcome.failedLabels);
+               joinedTexts(outcome.failedLabels, ", ");
     } else {
         text = std::string(outcome.correctionEnabled ? "색감 동기화됨" : "색감 동기화 저장됨") + ": " +
                outcome.groupName + " · " + outcome.selectionName + " (" + std::to_string(outcome.syncedCount) +

@@ -1,6 +1,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
 #include "Models/Support/SupportActions.h"
+#include "Foundation/TextJoining.h"
 
 namespace ulvo {
 
@@ -11,17 +12,6 @@ constexpr const char* probeActionDetail = "모니터가 답하는지만 확인�
 constexpr const char* monitorControlRowID = "monitor-direct-control";
 constexpr const char* monitorControlRowTitle = "모니터 자체 설정";
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string result;
-    for (const auto& part : parts) {
-        if (!result.empty()) {
-            result += separator;
-        }
-        result += part;
-    }
-    return result;
-}
-
 // "사용 가능: " and the answered controls, or `fallback` when none answered.
 std::string answeredControlsTail(const std::optional<DDCSnapshot>& snapshot,
                                  const std::optional<DDCCapabilityEntry>& entry, std::string_view fallback) {
@@ -29,7 +19,7 @@ std::string answeredControlsTail(const std::optional<DDCSnapshot>& snapshot,
     if (labels.empty()) {
         return std::string(fallback);
     }
-    return "사용 가능: " + joined(labels, ", ");
+    return "사용 가능: " + joinedTexts(labels, ", ");
 }
 
 QuillaneSupportAction openHardwareSectionAction(std::string title) {

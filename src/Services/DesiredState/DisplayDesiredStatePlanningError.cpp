@@ -1,20 +1,10 @@
 #include "Services/DesiredState/DisplayDesiredStatePlanningError.h"
 
 #include "Models/DisplayIdentity.h"
+#include "Foundation/TextJoining.h"
 
 namespace ulvo {
 namespace {
-
-std::string joined(const std::vector<std::string>& texts) {
-    std::string result;
-    for (const auto& text : texts) {
-        if (!result.empty()) {
-            result += ", ";
-        }
-        result += text;
-    }
-    return result;
-}
 
 struct Describe {
     std::string operator()(const DisplayDesiredStatePlanningError::MissingDisplay& error) const {
@@ -22,13 +12,13 @@ struct Describe {
     }
     std::string operator()(const DisplayDesiredStatePlanningError::AmbiguousDisplay& error) const {
         return "Selector " + error.selector +
-               " matched multiple displays; use displayID or identity: " + joined(error.candidates) + ".";
+               " matched multiple displays; use displayID or identity: " + joinedTexts(error.candidates, ", ") + ".";
     }
     std::string operator()(const DisplayDesiredStatePlanningError::AmbiguousIdentity& error) const {
         return "Selector " + error.selector +
                " resolved to a display whose stable identity matched multiple displays; display-config cannot "
                "safely apply or roll back this target: " +
-               joined(error.candidates) + ".";
+               joinedTexts(error.candidates, ", ") + ".";
     }
     std::string operator()(const DisplayDesiredStatePlanningError::DuplicateTarget& error) const {
         return "More than one display block targets " + error.selector + ".";

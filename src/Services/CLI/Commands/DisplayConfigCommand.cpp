@@ -11,6 +11,7 @@
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
 #include "Services/DesiredState/DisplayDesiredStatePlanner.h"
 #include "Services/Preferences/PreferencesStoring.h"
+#include "Foundation/TextJoining.h"
 
 namespace ulvo {
 namespace DisplayConfigCommand {
@@ -28,17 +29,6 @@ constexpr std::string_view missingFileText = "display-config requires --file <di
 constexpr std::string_view missingCollaboratorText =
     "display-config is not available: the command line has no rollback store, preferences store, journal or "
     "gamma controller.";
-
-std::string joinedTexts(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string result;
-    for (const auto& text : texts) {
-        if (!result.empty()) {
-            result += separator;
-        }
-        result += text;
-    }
-    return result;
-}
 
 std::vector<DisplaySnapshot> visibleDisplays(const QuillaneCLI& cli) {
     const auto& environment = cli.environment();
@@ -195,12 +185,10 @@ std::int32_t QuillaneCLI::handleDisplayConfig(const std::vector<std::string>& ar
     }
     if (parsed.positionals.size() > 1) {
         const std::vector<std::string> extra(parsed.positionals.begin() + 1, parsed.positionals.end());
-        return fail(ExitCode::usageError,
-                    "display-config has too many arguments: " + DisplayConfigCommand::joinedTexts(extra, " "), json);
+        return fail(ExitCode::usageError, "display-config has too many arguments: " + joinedTexts(extra, " "), json);
     }
     if (!parsed.unknown.empty()) {
-        return fail(ExitCode::usageError, "알 수 없는 옵션: " + DisplayConfigCommand::joinedTexts(parsed.unknown, " "),
-                    json);
+        return fail(ExitCode::usageError, "알 수 없는 옵션: " + joinedTexts(parsed.unknown, " "), json);
     }
     if (options.displaySelector || options.allVisible) {
         return fail(ExitCode::usageError, DisplayConfigCommand::selectorOptionsText, json);

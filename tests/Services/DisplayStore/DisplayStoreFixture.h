@@ -86,8 +86,7 @@ protected:
     // ---- Media keys ----
     // Keys pressed by the test through the interceptor reach the store as the key thread's would.
     std::shared_ptr<FakeMediaKeyInterceptor> mediaKeyInterceptor = std::make_shared<FakeMediaKeyInterceptor>();
-    std::shared_ptr<FakeCursorLocationProvider> cursorLocationProvider =
-        std::make_shared<FakeCursorLocationProvider>();
+    std::shared_ptr<FakeCursorLocationProvider> cursorLocationProvider = std::make_shared<FakeCursorLocationProvider>();
 
     // ---- Colour profiles ----
     std::shared_ptr<FakeGeneratedAdvancedColorProfileManager> generatedProfileManager =
@@ -209,6 +208,37 @@ protected:
         auto saved = store.state().colorAdjustments.value();
         saved[store.colorAdjustmentStorageKey(display)] = adjustment;
         editableState(store).colorAdjustments = saved;
+    }
+};
+
+// A store started on displays of the test's choice (startSceneStore), with the readers the
+// colour-changing operations' tests share.
+class SceneStoreTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<DisplayStore> store;
+
+    void start(std::vector<DisplaySnapshot> displays, bool correction = true) {
+        store = startSceneStore(std::move(displays), correction);
+    }
+    const std::string& status() const { return store->state().statusMessage.value(); }
+    const std::vector<QuillaneRecoveryJournalEntry>& journal() const {
+        return store->state().recoveryJournal.value().entries;
+    }
+    // The display's value as the store holds it, and as the preferences store keeps it.
+    std::optional<ColorAdjustment> saved(const DisplaySnapshot& display) const {
+        const auto& all = store->state().colorAdjustments.value();
+        const auto found = all.find(store->colorAdjustmentStorageKey(display));
+        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
+    }
+    std::optional<ColorAdjustment> stored(const DisplaySnapshot& display) const {
+        const auto& all = preferencesStore->stored.displayAdjustments;
+        const auto found = all.find(store->colorAdjustmentStorageKey(display));
+        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
+    }
+    static std::vector<DisplayID> journalDisplayIDs(const QuillaneRecoveryJournalEntry& entry) {
+        std::vector<DisplayID> ids;
+        for (const auto& target : entry.targets) ids.push_back(target.displayID);
+        return ids;
     }
 };
 

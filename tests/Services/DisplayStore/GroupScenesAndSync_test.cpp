@@ -64,32 +64,8 @@ ColorAdjustment groupTargetOwn() {
 
 using GroupWrites = std::vector<std::pair<DisplayID, ColorAdjustment>>;
 
-class GroupScenesAndSyncTest : public DisplayStoreFixture {
+class GroupScenesAndSyncTest : public SceneStoreTest {
 protected:
-    std::shared_ptr<DisplayStore> store;
-
-    void start(std::vector<DisplaySnapshot> displays, bool correction = true) {
-        store = startSceneStore(std::move(displays), correction);
-    }
-    const std::string& status() const { return store->state().statusMessage.value(); }
-    const std::vector<QuillaneRecoveryJournalEntry>& journal() const {
-        return store->state().recoveryJournal.value().entries;
-    }
-    std::optional<ColorAdjustment> saved(const DisplaySnapshot& display) const {
-        const auto& all = store->state().colorAdjustments.value();
-        const auto found = all.find(store->colorAdjustmentStorageKey(display));
-        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
-    }
-    std::optional<ColorAdjustment> stored(const DisplaySnapshot& display) const {
-        const auto& all = preferencesStore->stored.displayAdjustments;
-        const auto found = all.find(store->colorAdjustmentStorageKey(display));
-        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
-    }
-    static std::vector<DisplayID> targetIDs(const QuillaneRecoveryJournalEntry& entry) {
-        std::vector<DisplayID> ids;
-        for (const auto& target : entry.targets) ids.push_back(target.displayID);
-        return ids;
-    }
     void expectJournaled(QuillaneRecoveryJournalStatus journalStatus, const std::string& title,
                          const std::string& detail, const std::vector<DisplayID>& targets) const {
         ASSERT_FALSE(journal().empty());
@@ -98,7 +74,7 @@ protected:
         EXPECT_EQ(entry.actionTitle, title);
         EXPECT_EQ(entry.summary, status());
         EXPECT_EQ(entry.detail, detail);
-        EXPECT_EQ(targetIDs(entry), targets);
+        EXPECT_EQ(journalDisplayIDs(entry), targets);
     }
 };
 
@@ -114,7 +90,7 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupLeavesItsLookAlikesAlone) {
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
     EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
-    EXPECT_EQ(targetIDs(journal()[0]), std::vector<DisplayID>{groupDesk().id});
+    EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{groupDesk().id});
 }
 
 TEST_F(GroupScenesAndSyncTest, SceneOnAGroupOfOnlyLookAlikesIsSkipped) {
@@ -328,7 +304,7 @@ TEST_F(GroupScenesAndSyncTest, LookAlikeTargetsAreSkippedAndTheSyncIsPartial) {
     EXPECT_EQ(status(), "색감 동기화됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 구분 불확실 2개 건너뜀");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
-    EXPECT_EQ(targetIDs(journal()[0]), std::vector<DisplayID>{groupSide().id});
+    EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{groupSide().id});
 }
 
 TEST_F(GroupScenesAndSyncTest, SyncWithCorrectionOffStoresTheMergedValueAndWritesNeutral) {
@@ -352,7 +328,7 @@ TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScre
     EXPECT_EQ(stored(groupSide()), groupSource());
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::partial);
-    EXPECT_EQ(targetIDs(journal()[0]), std::vector<DisplayID>{builtInDisplay().id});
+    EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{builtInDisplay().id});
 
     gammaController->refusing[builtInDisplay().id] = 1004;
     store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());

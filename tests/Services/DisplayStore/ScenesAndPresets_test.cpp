@@ -59,32 +59,8 @@ DisplayScene deskAndSideScene() {
     return scene;
 }
 
-class ScenesAndPresetsTest : public DisplayStoreFixture {
+class ScenesAndPresetsTest : public SceneStoreTest {
 protected:
-    std::shared_ptr<DisplayStore> store;
-
-    void start(std::vector<DisplaySnapshot> displays, bool correction = true) {
-        store = startSceneStore(std::move(displays), correction);
-    }
-    const std::string& status() const { return store->state().statusMessage.value(); }
-    const std::vector<QuillaneRecoveryJournalEntry>& journal() const {
-        return store->state().recoveryJournal.value().entries;
-    }
-    std::optional<ColorAdjustment> saved(const DisplaySnapshot& display) const {
-        const auto& all = store->state().colorAdjustments.value();
-        const auto found = all.find(store->colorAdjustmentStorageKey(display));
-        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
-    }
-    std::optional<ColorAdjustment> stored(const DisplaySnapshot& display) const {
-        const auto& all = preferencesStore->stored.displayAdjustments;
-        const auto found = all.find(store->colorAdjustmentStorageKey(display));
-        return found == all.end() ? std::nullopt : std::optional<ColorAdjustment>(found->second);
-    }
-    static std::vector<DisplayID> journalDisplayIDs(const QuillaneRecoveryJournalEntry& entry) {
-        std::vector<DisplayID> ids;
-        for (const auto& target : entry.targets) ids.push_back(target.displayID);
-        return ids;
-    }
     std::vector<DisplayID> promptDisplayIDs() const {
         std::vector<DisplayID> ids;
         if (const auto& prompt = store->state().recentChangeRecoveryPrompt.value()) {

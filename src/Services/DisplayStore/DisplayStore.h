@@ -692,6 +692,28 @@ private:
     QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
 
 public:
+    // ---- Custom presets, work modes and groups ----
+    // Each saves the preferences and reports in the status line; none writes to a screen. Names
+    // are stored trimmed and need not be unique; every new record gets a random UUID as its id.
+    // Saves the display's own colour as a new preset; refused for a display that is not visible.
+    void saveCustomPreset(const std::string& named, DisplayID displayID);
+    // False, with the reason as the status, for a built-in preset, a blank name or a preset that
+    // is not in the list.
+    bool renameCustomPreset(const DisplayPreset& preset, const std::string& to);
+    // Removes every custom preset with the preset's id; a built-in preset changes nothing and
+    // shows nothing.
+    void deleteCustomPreset(const DisplayPreset& preset);
+    // Saves every visible display's own colour by display identity (look-alike displays share
+    // the later one's value) as a new work mode.
+    void saveCustomScene(const std::string& named);
+    bool renameCustomScene(const DisplayScene& scene, const std::string& to);
+    // Also switches off the schedules and scene hot keys that would run the deleted work mode.
+    void deleteCustomScene(const DisplayScene& scene);
+    // Saves the identities of every visible display, one per look-alike set, as a new group.
+    void saveDisplayGroup(const std::string& named);
+    // Also clears the brightness-sync scope when it is this group.
+    void deleteCustomDisplayGroup(const DisplayGroup& group);
+
     // ---- Operations of the automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
     // each does until its facet is built.

@@ -12,8 +12,8 @@ constexpr std::string_view seamNotBuiltStatus = "이 기능은 아직 준비 중
 
 } // namespace
 
-// Not built yet: the schedule timer, schedules and scenes on every visible display. Automatic callers (refresh, timers) get nothing done; a user's request is answered
-// with the status line.
+// Not built yet: the schedule timer, schedules and scenes on every visible display. Automatic
+// callers (refresh, timers) get nothing done; a user's request is answered with the status line.
 void DisplayStore::reconcileProfileScheduleTimer() {}
 void DisplayStore::evaluateProfileSchedules(const ProfileScheduleEvent&, std::optional<Date>) {}
 void DisplayStore::applySceneToVisibleDisplays(const DisplayScene&) {

@@ -176,6 +176,10 @@ TEST_F(EmergencyRecoveryTest, WithoutDisplaysNothingChangesAndTheJournalSaysWhy)
     EXPECT_EQ(preferencesStore->mutationCount, savesBefore);
     EXPECT_EQ(gammaController->currentOperationGeneration(), generationBefore);
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
+
+    editableState(*store).language = QuillaneLanguage::english;
+    EXPECT_FALSE(store->recoverDisplaysToSafeState());
+    EXPECT_EQ(status(), "No active display was found.");
 }
 
 // What the run could not do shows in the status line, the journal status, the prompt and the

@@ -720,8 +720,20 @@ public:
     void reconcileProfileScheduleTimer();
     void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
     void applySceneToVisibleDisplays(const DisplayScene& scene);
-    void recoverDisplaysToSafeState();
 
+    // ---- Emergency recovery ----
+    // Returns every connected display to a safe state in one step: stops pending and automatic
+    // work, writes neutral software colour, asks for half brightness where it can be controlled,
+    // saves, posts one status line, journals it and offers to undo the colour. True when any
+    // colour was restored or any brightness was requested.
+    bool recoverDisplaysToSafeState();
+
+private:
+    // Switches auto-apply, adaptive brightness, the dimming fallback, every schedule and every
+    // SDR/HDR assignment off, published and in the preferences; does not save.
+    void disableAutomaticEffectsForEmergencyRecovery();
+
+public:
     // ---- Main-thread plumbing ----
     // Runs `handler` on the main queue with the result, if the store still exists then.
     template <typename T>

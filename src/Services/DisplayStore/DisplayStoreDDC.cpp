@@ -10,6 +10,7 @@
 #include "Models/DDC/StoreRules/DDCStoreStatusText.h"
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
@@ -215,6 +216,11 @@ void DisplayStore::publishDDCWriteOutcome(const DDCWriteResult& result) {
         const auto& failure = std::get<DDCWriteResultOutcome::Failed>(result.outcome.value);
         if (applySoftwareDimmingFallbackIfEnabled(result)) {
             text = DDCStoreStatusText::softwareDimmingReplacedWrite(language());
+            textIsFixedPair = true;
+        } else if (result.kind == DDCWriteRequestKind::emergencyRecovery) {
+            // Recovery writes to several monitors at once: say which one it could not reach.
+            text = EmergencyRecoveryOutcome::ddcWriteFailure(displayLabel(displayID),
+                                                             localizedString(language(), failure.message), language());
             textIsFixedPair = true;
         } else {
             text = failure.message;

@@ -1,0 +1,153 @@
+// Emergency recovery: one step that puts every connected display back into a safe state,
+// whatever a user, a preset, a schedule or an automatic effect did before. It first stops all
+// pending and automatic work that could write over its result, then writes neutral software
+// colour to each display and asks for half brightness where brightness can be controlled. Undo
+// takes back only the software colour; brightness and the switched-off automatic effects stay.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Models/DDC/DDCVCPCode.h"
+#include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/Gamma/GammaControlling.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr std::string_view emergencyRecoveryJournalTitle = "비상 복구";
+constexpr std::string_view emergencyRecoveryJournalDetail =
+    "화면 색감은 즉시 복구했고, 모니터 밝기는 조절할 수 있는 화면에만 안전하게 요청했습니다. "
+    "자동 적용·자동 밝기·프로필 일정·SDR/HDR 자동 전환은 다시 켤 때까지 껐습니다. "
+    "되돌리기는 Ulvo 화면 색감만 이전 값으로 되돌립니다.";
+constexpr std::string_view emergencyRecoveryNoDisplayDetail = "복구할 활성 화면을 찾지 못했습니다.";
+// A fraction of each control's range: bright enough to read, dark enough not to dazzle.
+constexpr double emergencyRecoveryDDCBrightnessFraction = 0.5;
+
+} // namespace
+
+bool DisplayStore::recoverDisplaysToSafeState() {
+    if (state_.displays.value().empty()) {
+        const auto text = DisplayControlError::noActiveDisplays().description();
+        reportStatus(text);
+        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, std::string(emergencyRecoveryJournalTitle),
+                                   state_.statusMessage.value(), std::string(emergencyRecoveryNoDisplayDetail),
+                                   recoveryJournalTargets(std::vector<DisplaySnapshot>{}));
+        return false;
+    }
+
+    // Stop everything that could write over the result: verified lab writes started against the
+    // old gate generation are cancelled when they reach the gate.
+    dependencies_.gammaController->invalidatePendingOperations();
+    cancelInFlightColorPathLabRequests();
+    cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    disableAutomaticEffectsForEmergencyRecovery();
+    EmergencyRecoveryOutcome outcome;
+    outcome.comparisonsEnded = cancelAllTemporaryNeutralComparisons();
+    clearRecentChangeRecoveryPrompt(std::nullopt);
+
+    const auto lang = language();
+    const ColorAdjustment neutral;
+    std::vector<DisplaySnapshot> restored;
+    // A copy: the writes below republish state the list lives in.
+    const std::vector<DisplaySnapshot> displays = state_.displays.value();
+    for (const auto& display : displays) {
+        const auto identity = DisplayIdentity::of(display);
+        const auto recovery = recoveryIdentity(display);
+        recordUndoAndActivate(display);
+
+        if (applyColorAdjustment(neutral, display.id, identity)) {
+            auto adjustments = state_.colorAdjustments.value();
+            adjustments[colorAdjustmentStorageKey(display)] = neutral;
+            publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+            auto& recoveryState = internals_.effectRecoveryState;
+            recoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
+            auto snapshots = state_.recoverySnapshots.value();
+            snapshots[recovery.rawValue] = recoveryState.snapshot(recovery);
+            publishIfChanged(state_.recoverySnapshots, std::move(snapshots));
+            ++outcome.restoredColorCount;
+            restored.push_back(display);
+        } else {
+            outcome.failures.push_back(EmergencyRecoveryOutcome::colorFailure(displayLabel(display), lang));
+        }
+
+        // Brightness is asked for whether or not the colour could be written.
+        if (display.hardwareBrightness) {
+            requestRecoveryHardwareBrightness(display.id);
+            ++outcome.builtInBrightnessRequestCount;
+        }
+        const auto& ddcSnapshots = state_.ddcSnapshots.value();
+        const auto snapshot = ddcSnapshots.find(display.id);
+        if (snapshot == ddcSnapshots.end()) {
+            continue;
+        }
+        const auto brightness = snapshot->second.values.find(DDCVCPCode::brightness);
+        if (brightness == snapshot->second.values.end() || brightness->second.maximum == 0) {
+            continue;
+        }
+        // Submitted, not awaited: a monitor that does not answer costs only its own time-out.
+        const auto rawValue = brightness->second.scaledValue(emergencyRecoveryDDCBrightnessFraction);
+        if (setDDCControl(DDCVCPCode::brightness, rawValue, display.id, DDCWriteRequestKind::emergencyRecovery)) {
+            ++outcome.ddcBrightnessRequestCount;
+        } else {
+            outcome.failures.push_back(EmergencyRecoveryOutcome::ddcRefusal(displayLabel(display), lang));
+        }
+    }
+
+    // One save carries the restored colour and the switched-off automatic effects.
+    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+    const bool saved = savePreferences();
+    // A failed save has just posted why; it stays visible after the outcome, so that a change
+    // kept only in memory is not reported as done (the next successful save carries it).
+    const std::string saveFailure = saved ? std::string() : " · " + state_.statusMessage.value();
+
+    // Replaces the texts the steps above posted (a write's own error, a pending DDC write).
+    assignStatusMessage(outcome.statusMessage(lang) + saveFailure);
+    const auto journalStatus = outcome.journalStatus();
+    if (!restored.empty()) {
+        publishRecentChangeRecoveryPrompt(restored, std::string(emergencyRecoveryJournalTitle), journalStatus,
+                                          std::string(emergencyRecoveryJournalDetail));
+    } else {
+        appendRecoveryJournalEntry(journalStatus, std::string(emergencyRecoveryJournalTitle),
+                                   state_.statusMessage.value(), std::string(emergencyRecoveryJournalDetail),
+                                   recoveryJournalTargets(state_.displays.value()));
+    }
+    return journalStatus != QuillaneRecoveryJournalStatus::blocked;
+}
+
+void DisplayStore::disableAutomaticEffectsForEmergencyRecovery() {
+    publishIfChanged(state_.autoApplyEnabled, false);
+    publishIfChanged(state_.adaptiveBrightnessEnabled, false);
+    publishIfChanged(state_.softwareDimmingFallbackEnabled, false);
+    restoreAllSoftwareDimmingFallbacks();
+
+    // Every schedule and assignment is kept as the user made it, only switched off.
+    auto schedules = state_.profileSchedules.value();
+    for (auto& schedule : schedules) {
+        schedule.isEnabled = false;
+    }
+    publishIfChanged(state_.profileSchedules, std::move(schedules));
+    auto assignments = state_.sdrHDRColorProfileAssignments.value();
+    for (auto& assignment : assignments) {
+        assignment.isEnabled = false;
+    }
+    publishIfChanged(state_.sdrHDRColorProfileAssignments, std::move(assignments));
+
+    auto& preferences = internals_.preferences;
+    preferences.autoApplyEnabled = false;
+    preferences.adaptiveBrightnessEnabled = false;
+    preferences.softwareDimmingFallbackEnabled = false;
+    preferences.profileSchedules = state_.profileSchedules.value();
+    preferences.sdrHDRColorProfileAssignments = state_.sdrHDRColorProfileAssignments.value();
+
+    // Automatic brightness starts afresh when it is switched on again.
+    internals_.adaptiveBrightnessPolicy.lastAppliedValue.reset();
+    internals_.adaptiveBrightnessPolicy.lastAppliedAt.reset();
+    reconcileProfileScheduleTimer();
+}
+
+} // namespace ulvo

@@ -1,0 +1,89 @@
+#include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ulvo {
+namespace {
+
+EmergencyRecoveryOutcome recoveryOutcome(int restored, int builtIn, int ddc, std::vector<std::string> failures = {},
+                                         bool comparisonsEnded = true) {
+    EmergencyRecoveryOutcome outcome;
+    outcome.restoredColorCount = restored;
+    outcome.builtInBrightnessRequestCount = builtIn;
+    outcome.ddcBrightnessRequestCount = ddc;
+    outcome.failures = std::move(failures);
+    outcome.comparisonsEnded = comparisonsEnded;
+    return outcome;
+}
+
+// The status line and the journal status of every kind of run: which brightness pieces appear,
+// that only the first failure is shown, and when the run counts as blocked or partial.
+TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
+    using Status = QuillaneRecoveryJournalStatus;
+    struct OutcomeCase {
+        const char* name;
+        EmergencyRecoveryOutcome outcome;
+        std::string korean;
+        Status status;
+    };
+    const std::vector<OutcomeCase> cases = {
+        {"everything", recoveryOutcome(2, 1, 1),
+         "비상 복구 완료: 화면 색감 2개, macOS 밝기 1개, 모니터 밝기 1개 요청 · 자동 효과 꺼짐", Status::applied},
+        {"only monitors", recoveryOutcome(12, 0, 10),
+         "비상 복구 완료: 화면 색감 12개, 모니터 밝기 10개 요청 · 자동 효과 꺼짐", Status::applied},
+        {"only built-in", recoveryOutcome(1, 1, 0), "비상 복구 완료: 화면 색감 1개, macOS 밝기 1개 · 자동 효과 꺼짐",
+         Status::applied},
+        {"no brightness control", recoveryOutcome(1, 0, 0),
+         "비상 복구 완료: 화면 색감 1개, 밝기 조절 방법 없음 · 자동 효과 꺼짐", Status::applied},
+        {"three failures show the first",
+         recoveryOutcome(0, 0, 1, {"A 화면 색감 복구 실패", "B 화면 색감 복구 실패", "B 모니터 밝기 요청 보류"}),
+         "비상 복구 완료: 화면 색감 0개, 모니터 밝기 1개 요청 · 자동 효과 꺼짐 · A 화면 색감 복구 실패",
+         Status::partial},
+        {"comparison left", recoveryOutcome(1, 0, 0, {}, false),
+         "비상 복구 완료: 화면 색감 1개, 밝기 조절 방법 없음 · 자동 효과 꺼짐 · 임시 비교 복구 재시도 필요",
+         Status::partial},
+        {"comparison left and a failure", recoveryOutcome(1, 0, 0, {"A 화면 색감 복구 실패"}, false),
+         "비상 복구 완료: 화면 색감 1개, 밝기 조절 방법 없음 · 자동 효과 꺼짐 · 임시 비교 복구 재시도 필요 · A "
+         "화면 색감 복구 실패",
+         Status::partial},
+        {"nothing done", recoveryOutcome(0, 0, 0, {"A 화면 색감 복구 실패"}, false),
+         "비상 복구 완료: 화면 색감 0개, 밝기 조절 방법 없음 · 자동 효과 꺼짐 · 임시 비교 복구 재시도 필요 · A "
+         "화면 색감 복구 실패",
+         Status::blocked},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(testCase.outcome.statusMessage(QuillaneLanguage::korean), testCase.korean);
+        EXPECT_EQ(testCase.outcome.journalStatus(), testCase.status);
+        EXPECT_EQ(testCase.outcome.didNothing(), testCase.status == Status::blocked);
+    }
+}
+
+TEST(EmergencyRecoveryOutcome, EnglishTranslatesTheFixedPiecesAndKeepsLabels) {
+    const auto outcome = recoveryOutcome(2, 1, 3, {"모니터 밝기 화면 색감 복구 실패"}, false);
+    EXPECT_EQ(outcome.statusMessage(QuillaneLanguage::english),
+              "Emergency recovery done: screen color 2, macOS brightness 1, monitor brightness 3 requested · "
+              "Automatic effects off · Temporary comparison needs another try · 모니터 밝기 화면 색감 복구 실패");
+    EXPECT_EQ(recoveryOutcome(0, 0, 0).statusMessage(QuillaneLanguage::english),
+              "Emergency recovery done: screen color 0, no way to adjust brightness · Automatic effects off");
+
+    // A display named like a fixed piece keeps its name in either language.
+    const std::string label = "화면 색감 복구 실패";
+    EXPECT_EQ(EmergencyRecoveryOutcome::colorFailure(label, QuillaneLanguage::korean),
+              "화면 색감 복구 실패 화면 색감 복구 실패");
+    EXPECT_EQ(EmergencyRecoveryOutcome::colorFailure(label, QuillaneLanguage::english),
+              "화면 색감 복구 실패 screen color recovery failed");
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcRefusal("Dell", QuillaneLanguage::korean), "Dell 모니터 밝기 요청 보류");
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcRefusal("Dell", QuillaneLanguage::english),
+              "Dell monitor brightness request pending");
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcWriteFailure("Dell", "응답 없음", QuillaneLanguage::korean),
+              "Dell 모니터 밝기 복구 실패: 응답 없음");
+    EXPECT_EQ(EmergencyRecoveryOutcome::ddcWriteFailure("Dell", "No answer", QuillaneLanguage::english),
+              "Dell monitor brightness recovery failed: No answer");
+}
+
+} // namespace
+} // namespace ulvo

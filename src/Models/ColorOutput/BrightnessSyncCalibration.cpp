@@ -17,6 +17,10 @@ double limitedOffset(double offset) {
 
 } // namespace
 
+double BrightnessSyncCalibration::clampedOffset(double offset) {
+    return limitedOffset(offset);
+}
+
 std::map<std::string, double> BrightnessSyncCalibration::sanitizedOffsets(
     const std::map<std::string, double>& offsets) {
     std::map<std::string, double> cleaned;

@@ -17,6 +17,9 @@ struct BrightnessSyncCalibration {
     // A synchronised display never goes darker than this.
     static constexpr double minimumTarget = 0.05;
 
+    // The offset limited to -0.3 to 0.3; one that is not finite counts as no offset.
+    static double clampedOffset(double offset);
+
     // The offsets worth saving: entries with an empty key, a value that is not finite or a
     // negligible value are dropped; the others are limited to -0.3 to 0.3.
     static std::map<std::string, double> sanitizedOffsets(const std::map<std::string, double>& offsets);

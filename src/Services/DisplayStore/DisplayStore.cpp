@@ -321,6 +321,13 @@ void DisplayStore::reportStatus(std::string_view korean, bool preferencesSaved) 
     assignStatusMessage(std::move(text));
 }
 
+void DisplayStore::reportSettingStatus(std::string text, bool preferencesSaved) {
+    if (!preferencesSaved) {
+        text += " · " + localizedString(language(), preferencesSaveLockFailureStatus);
+    }
+    assignStatusMessage(std::move(text));
+}
+
 void DisplayStore::setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles) {
     const auto tokens = diagnosticRedactionTokens(privacyProfiles);
     assignStatusMessage(std::move(text));

@@ -714,6 +714,53 @@ public:
     // Also clears the brightness-sync scope when it is this group.
     void deleteCustomDisplayGroup(const DisplayGroup& group);
 
+    // ---- Settings ----
+    // The settings switches and choices: each publishes the value, keeps the preferences record
+    // in step, saves it and reports the change (with the save failure when the save failed, so
+    // that a change kept only in memory is never shown as saved). Setting the same value again
+    // saves and reports again.
+    void setAutoApplyEnabled(bool enabled);
+    void setURLPresetAutomationEnabled(bool enabled);
+    void setBrightnessSyncEnabled(bool enabled);
+    // Forgets the last adaptive target first, so that turning it on applies the built-in
+    // display's brightness at once.
+    void setAdaptiveBrightnessEnabled(bool enabled);
+    // Turning it off gives every display dimmed in software its own colour back.
+    void setSoftwareDimmingFallbackEnabled(bool enabled);
+    // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
+    // shows the saved values again. The same value again only says so.
+    void setSoftwareColorCorrectionEnabled(bool enabled);
+    void setTextSize(QuillaneTextSize textSize);
+    void setAppearance(QuillaneAppearance appearance);
+    void setThemeVariant(QuillaneThemeVariant themeVariant);
+    // The message is in the new language.
+    void setLanguage(QuillaneLanguage language);
+    // Asks the login-item service; a change the system completes later is followed with two
+    // status reads (0.5 s and 2.5 s after), which a new request cancels.
+    void setLaunchAtLoginEnabled(bool enabled);
+    // The settings window's read after its first render: keeps following a pending change.
+    void refreshLaunchAtLoginStatus();
+
+    // ---- Brightness-sync scope and calibration ----
+    // A group id (trimmed) selects that custom group's members; nothing or blanks select all
+    // displays. An unknown id changes nothing.
+    void setBrightnessSyncGroupID(const std::optional<std::string>& groupID);
+    // Why no calibration offset can be stored for the display, or nothing when one can.
+    std::optional<std::string> brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const;
+    // Stores the offset limited to -0.3...0.3 (a negligible one removes the entry). False, with
+    // the reason as the status, when the display cannot have one or the value is not a number.
+    bool setBrightnessSyncCalibrationOffset(double offset, DisplayID displayID);
+
+private:
+    void refreshLaunchAtLoginStatus(std::optional<bool> preservingPendingIntent);
+    void scheduleLaunchAtLoginStatusRefresh(bool requestedEnabled);
+    void publishLaunchAtLoginStatus(const QuillaneLaunchAtLoginStatus& status);
+    // `text` (already in the interface language), followed by the save failure when not saved.
+    void reportSettingStatus(std::string text, bool preferencesSaved);
+    std::string brightnessSyncCalibrationDisplayLabel(DisplayID displayID,
+                                                      const DisplayIdentityDescriptor& descriptor) const;
+
+public:
     // ---- Operations of the automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
     // each does until its facet is built.

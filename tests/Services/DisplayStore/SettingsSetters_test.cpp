@@ -1,0 +1,400 @@
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayFixtures.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+constexpr DisplayID settingsPanelID = 1;
+constexpr DisplayID settingsStudioID = 2;
+
+class SettingsSettersTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<DisplayStore> store;
+    DisplaySnapshot panel = builtInDisplay(settingsPanelID);
+    DisplaySnapshot studio = externalDisplay(settingsStudioID, "Studio", 77, {1512, 0, 2560, 1440});
+
+    SettingsSettersTest() {
+        preferencesStore->stored.language = QuillaneLanguage::korean;
+        preferencesStore->stored.softwareColorCorrectionEnabled = true;
+    }
+    void start(std::vector<DisplaySnapshot> displays = {}) {
+        displayManager->displays = std::move(displays);
+        store = makeStore();
+        finishFullRefreshes();
+    }
+    const std::string& status() const { return store->state().statusMessage.value(); }
+    DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
+    static std::string identity(const DisplaySnapshot& display) { return DisplayIdentity::of(display).rawValue; }
+};
+
+// ---- Switches ----
+
+struct SettingsSwitchCase {
+    const char* name;
+    std::function<void(DisplayStore&, bool)> set;
+    std::function<bool(const DisplayStoreState&)> published;
+    std::function<bool(const QuillanePreferences&)> stored;
+    std::string onText;
+    std::string offText;
+};
+
+TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged) {
+    start();
+    const std::vector<SettingsSwitchCase> cases = {
+        {"autoApply", &DisplayStore::setAutoApplyEnabled,
+         [](const DisplayStoreState& s) { return s.autoApplyEnabled.value(); },
+         [](const QuillanePreferences& p) { return p.autoApplyEnabled; }, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐"},
+        {"urlPreset", &DisplayStore::setURLPresetAutomationEnabled,
+         [](const DisplayStoreState& s) { return s.urlPresetAutomationEnabled.value(); },
+         [](const QuillanePreferences& p) { return p.urlPresetAutomationEnabled; },
+         "URL 프리셋 자동화 켜짐 — 외부 링크가 저장 색상값을 적용할 수 있습니다", "URL 프리셋 자동화 꺼짐"},
+        {"brightnessSync", &DisplayStore::setBrightnessSyncEnabled,
+         [](const DisplayStoreState& s) { return s.brightnessSyncEnabled.value(); },
+         [](const QuillanePreferences& p) { return p.brightnessSyncEnabled; }, "모니터 밝기 동기화 켜짐",
+         "모니터 밝기 동기화 꺼짐"},
+        {"adaptive", &DisplayStore::setAdaptiveBrightnessEnabled,
+         [](const DisplayStoreState& s) { return s.adaptiveBrightnessEnabled.value(); },
+         [](const QuillanePreferences& p) { return p.adaptiveBrightnessEnabled; }, "내장 화면 기준 자동 밝기 켜짐",
+         "내장 화면 기준 자동 밝기 꺼짐"},
+        {"dimmingFallback", &DisplayStore::setSoftwareDimmingFallbackEnabled,
+         [](const DisplayStoreState& s) { return s.softwareDimmingFallbackEnabled.value(); },
+         [](const QuillanePreferences& p) { return p.softwareDimmingFallbackEnabled; },
+         "DDC 실패 시 소프트웨어 디밍 켜짐", "DDC 실패 시 소프트웨어 디밍 꺼짐"},
+    };
+    for (const auto& c : cases) {
+        for (const bool value : {true, false, false}) {
+            const int mutationsBefore = preferencesStore->mutationCount;
+            store->assignStatusMessage("before");
+            c.set(*store, value);
+            EXPECT_EQ(c.published(store->state()), value) << c.name;
+            EXPECT_EQ(c.stored(preferencesStore->stored), value) << c.name;
+            EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore + 1) << c.name << " saves every time";
+            EXPECT_EQ(status(), value ? c.onText : c.offText) << c.name;
+        }
+    }
+    // In English the fixed texts are translated.
+    store->setLanguage(QuillaneLanguage::english);
+    store->setBrightnessSyncEnabled(true);
+    EXPECT_EQ(status(), "Monitor brightness sync on");
+}
+
+TEST_F(SettingsSettersTest, AFailedSaveKeepsTheValueInMemoryAndSaysSo) {
+    start();
+    preferencesStore->refuseMutations = true;
+    store->setAutoApplyEnabled(false);
+    EXPECT_FALSE(store->state().autoApplyEnabled.value());
+    EXPECT_TRUE(preferencesStore->stored.autoApplyEnabled);
+    EXPECT_TRUE(status().starts_with("자동 색상 적용 꺼짐 · ")) << status();
+
+    store->setTextSize(QuillaneTextSize::large);
+    EXPECT_EQ(store->state().textSize.value(), QuillaneTextSize::large);
+    EXPECT_TRUE(status().starts_with(
+        "글자 크기: " + std::string(labelText(QuillaneTextSize::large, QuillaneLanguage::korean)) + " · "))
+        << status();
+
+    // The next save carries the change.
+    preferencesStore->refuseMutations = false;
+    store->setBrightnessSyncEnabled(true);
+    EXPECT_FALSE(preferencesStore->stored.autoApplyEnabled);
+    EXPECT_EQ(preferencesStore->stored.textSize, QuillaneTextSize::large);
+}
+
+// ---- Choices ----
+
+TEST_F(SettingsSettersTest, ChoiceMessagesAreInTheLanguageOfTheMoment) {
+    start();
+    struct ChoiceCase {
+        QuillaneLanguage language;
+        std::function<void(DisplayStore&)> choose;
+        std::string expected;
+    };
+    const auto korean = QuillaneLanguage::korean;
+    const auto english = QuillaneLanguage::english;
+    const std::vector<ChoiceCase> cases = {
+        {korean, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::precision); }, "테마 계열: 무채색"},
+        {english, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::precision); }, "Theme: Monochrome"},
+        {korean, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::warm); }, "테마 계열: 기본"},
+        {english, [](DisplayStore& s) { s.setThemeVariant(QuillaneThemeVariant::warm); }, "Theme: Default"},
+        {english, [](DisplayStore& s) { s.setTextSize(QuillaneTextSize::extraLarge); },
+         "Text size: " + std::string(labelText(QuillaneTextSize::extraLarge, english))},
+        {korean, [](DisplayStore& s) { s.setTextSize(QuillaneTextSize::veryLarge); },
+         "글자 크기: " + std::string(labelText(QuillaneTextSize::veryLarge, korean))},
+        {english, [](DisplayStore& s) { s.setAppearance(QuillaneAppearance::dark); },
+         "Appearance: " + std::string(labelText(QuillaneAppearance::dark, english))},
+        {korean, [](DisplayStore& s) { s.setAppearance(QuillaneAppearance::light); },
+         "화면 모드: " + std::string(labelText(QuillaneAppearance::light, korean))},
+        // The language line is in the new language.
+        {korean, [](DisplayStore& s) { s.setLanguage(QuillaneLanguage::english); }, "Language: English"},
+        {english, [](DisplayStore& s) { s.setLanguage(QuillaneLanguage::korean); }, "언어: 한국어"},
+    };
+    for (const auto& c : cases) {
+        editableState(*store).language = c.language;
+        c.choose(*store);
+        EXPECT_EQ(status(), c.expected);
+    }
+    EXPECT_NE(labelText(QuillaneTextSize::extraLarge, english), labelText(QuillaneTextSize::extraLarge, korean));
+    EXPECT_EQ(preferencesStore->stored.language, QuillaneLanguage::korean);
+    EXPECT_EQ(preferencesStore->stored.appearance, QuillaneAppearance::light);
+    EXPECT_EQ(preferencesStore->stored.themeVariant, QuillaneThemeVariant::warm);
+    EXPECT_EQ(preferencesStore->stored.textSize, QuillaneTextSize::veryLarge);
+}
+
+// ---- Software colour ----
+
+TEST_F(SettingsSettersTest, SoftwareColourToTheSameValueOnlySaysSo) {
+    start({panel});
+    for (const bool on : {true, false}) {
+        editableState(*store).softwareColorCorrectionEnabled = on;
+        const int mutationsBefore = preferencesStore->mutationCount;
+        const auto writesBefore = gammaController->writes().size();
+        store->setSoftwareColorCorrectionEnabled(on);
+        EXPECT_EQ(status(), on ? "조정한 색감 적용이 이미 켜져 있습니다"
+                               : "조정한 색감 적용이 이미 꺼져 있습니다 — 저장값은 유지됩니다");
+        EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
+        EXPECT_EQ(gammaController->writes().size(), writesBefore);
+    }
+}
+
+TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndEndsComparisons) {
+    ColorAdjustment saved;
+    saved.warmth = 0.4;
+    preferencesStore->stored.displayAdjustments[identity(panel)] = saved;
+    start({panel, studio});
+    ASSERT_TRUE(store->beginTemporaryNeutralComparison(settingsPanelID).has_value());
+    internals().autoApplyTracker.appliedSignatures["some|1"] = "shown";
+    const auto writesBefore = gammaController->writes().size();
+
+    store->setSoftwareColorCorrectionEnabled(false);
+    EXPECT_EQ(status(), "조정한 색감 적용 꺼짐 — 저장값은 유지됩니다");
+    EXPECT_FALSE(preferencesStore->stored.softwareColorCorrectionEnabled);
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(panel)), saved);
+    EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
+    // The tracker was cleared: only what the neutral write recorded since is left.
+    EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.count("some|1"), 0u);
+    const auto all = gammaController->writes();
+    ASSERT_GT(all.size(), writesBefore);
+    EXPECT_EQ(all.back().second, ColorAdjustment()) << "the last write of the turn-off is neutral";
+}
+
+TEST_F(SettingsSettersTest, TurningSoftwareColourOffNamesEveryFailure) {
+    start({panel, studio});
+    struct FailureCase {
+        std::vector<DisplayID> refusing;
+        std::string prefix;
+    };
+    const std::vector<FailureCase> cases = {
+        {{settingsPanelID, settingsStudioID}, "조정한 색감 적용을 끄지 못했습니다: "},
+        {{settingsStudioID}, "조정한 색감 적용 일부만 꺼짐: "},
+    };
+    for (const auto& c : cases) {
+        editableState(*store).softwareColorCorrectionEnabled = true;
+        gammaController->refusing.clear();
+        for (const DisplayID id : c.refusing) gammaController->refusing[id] = -2;
+        store->setSoftwareColorCorrectionEnabled(false);
+        EXPECT_TRUE(status().starts_with(c.prefix)) << status();
+        EXPECT_NE(status().find(store->displayLabel(studio) + ": "), std::string::npos) << status();
+        const bool namesPanel = status().find(store->displayLabel(panel) + ": ") != std::string::npos;
+        EXPECT_EQ(namesPanel, c.refusing.size() == 2) << status();
+        if (c.refusing.size() == 2) {
+            EXPECT_NE(status().find(", "), std::string::npos) << status();
+        }
+        EXPECT_FALSE(store->state().softwareColorCorrectionEnabled.value());
+    }
+}
+
+TEST_F(SettingsSettersTest, TurningSoftwareColourOnShowsTheSavedValuesAgain) {
+    preferencesStore->stored.softwareColorCorrectionEnabled = false;
+    start({panel});
+    store->assignStatusMessage("before");
+    store->setSoftwareColorCorrectionEnabled(true);
+    EXPECT_EQ(status(), "조정한 색감 적용 켜짐 — 저장된 색감 값이 없습니다");
+    EXPECT_TRUE(preferencesStore->stored.softwareColorCorrectionEnabled);
+
+    // With a saved value the re-apply writes it and its own message stays.
+    ColorAdjustment saved;
+    saved.warmth = -0.2;
+    store->setSoftwareColorCorrectionEnabled(false);
+    editableState(*store).colorAdjustments = std::map<std::string, ColorAdjustment>{{identity(panel), saved}};
+    const auto writesBefore = gammaController->writes().size();
+    store->assignStatusMessage("before");
+    store->setSoftwareColorCorrectionEnabled(true);
+    const auto all = gammaController->writes();
+    ASSERT_EQ(all.size(), writesBefore + 1);
+    EXPECT_EQ(all.back(), (std::pair<DisplayID, ColorAdjustment>{settingsPanelID, saved}));
+    EXPECT_NE(status(), "before");
+    EXPECT_NE(status(), "조정한 색감 적용 켜짐 — 저장된 색감 값이 없습니다");
+}
+
+// ---- Adaptive brightness and the dimming fallback ----
+
+TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameValue) {
+    brightnessController->levels = {{settingsPanelID, 0.4}, {settingsStudioID, 0.7}};
+    start({panel, studio});
+    store->setAdaptiveBrightnessEnabled(true);
+    queue->runUntilIdle();
+    const auto firstWrites = brightnessController->writes().size();
+    ASSERT_GE(firstWrites, 1u);
+    EXPECT_EQ(internals().adaptiveBrightnessPolicy.lastAppliedValue, std::optional<double>(0.4));
+    EXPECT_EQ(status(), "내장 화면 기준 자동 밝기 켜짐");
+
+    // Off and on again at once: same reading, inside the interval, still applied.
+    store->setAdaptiveBrightnessEnabled(false);
+    EXPECT_FALSE(internals().adaptiveBrightnessPolicy.lastAppliedValue.has_value());
+    store->setAdaptiveBrightnessEnabled(true);
+    queue->runUntilIdle();
+    EXPECT_GT(brightnessController->writes().size(), firstWrites);
+    EXPECT_EQ(brightnessController->writes().back().displayID, settingsStudioID);
+    EXPECT_DOUBLE_EQ(brightnessController->writes().back().value, 0.4);
+}
+
+TEST_F(SettingsSettersTest, TurningTheDimmingFallbackOffRestoresVisibleDisplaysAndForgetsGoneOnes) {
+    ColorAdjustment saved;
+    saved.warmth = 0.3;
+    preferencesStore->stored.displayAdjustments[identity(studio)] = saved;
+    preferencesStore->stored.softwareDimmingFallbackEnabled = true;
+    start({panel, studio});
+    internals().softwareDimmingFallbackDisplayIDs = {settingsStudioID, 42};
+    const auto writesBefore = gammaController->writes().size();
+
+    store->setSoftwareDimmingFallbackEnabled(false);
+    EXPECT_TRUE(internals().softwareDimmingFallbackDisplayIDs.empty());
+    const auto all = gammaController->writes();
+    ASSERT_EQ(all.size(), writesBefore + 1) << "nothing is written for the display that is gone";
+    EXPECT_EQ(all.back(), (std::pair<DisplayID, ColorAdjustment>{settingsStudioID, saved}));
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(studio)), saved);
+    EXPECT_FALSE(preferencesStore->stored.softwareDimmingFallbackEnabled);
+}
+
+// ---- Launch at login ----
+
+using LaunchCase = QuillaneLaunchAtLoginStatus::Case;
+constexpr const char* launchPendingText = "로그인 시 자동 실행을 켜는 중입니다. 잠시 후 상태를 다시 확인합니다.";
+
+class LaunchAtLoginSettingsTest : public SettingsSettersTest {
+protected:
+    // The system accepts the request but still reports the old state.
+    void requestPending(bool enabled, LaunchCase systemStill) {
+        launchAtLoginController->changeAnswer = QuillaneLaunchAtLoginChangeResult{
+            QuillaneLaunchAtLoginStatus::of(enabled ? LaunchCase::pendingEnabled : LaunchCase::pendingDisabled),
+            launchPendingText};
+        store->setLaunchAtLoginEnabled(enabled);
+        launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(systemStill);
+    }
+    LaunchCase published() const { return store->state().launchAtLoginStatus.value().kind; }
+    int reads() const { return launchAtLoginController->statusReadCount; }
+};
+
+TEST_F(LaunchAtLoginSettingsTest, APendingEnableIsReadAgainAfterHalfASecondAndTwoAndAHalf) {
+    start();
+    const int readsBefore = reads();
+    requestPending(true, LaunchCase::disabled);
+    EXPECT_EQ(published(), LaunchCase::pendingEnabled);
+    EXPECT_EQ(status(), launchPendingText);
+
+    queue->advance(0.49);
+    EXPECT_EQ(reads(), readsBefore);
+    queue->advance(0.01);
+    EXPECT_EQ(reads(), readsBefore + 1);
+    EXPECT_EQ(published(), LaunchCase::pendingEnabled) << "not registered yet reads as still pending";
+
+    store->assignStatusMessage("unrelated");
+    launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(LaunchCase::enabled);
+    queue->advance(1.99);
+    EXPECT_EQ(reads(), readsBefore + 1);
+    queue->advance(0.01);
+    EXPECT_EQ(reads(), readsBefore + 2);
+    EXPECT_EQ(published(), LaunchCase::enabled);
+    EXPECT_EQ(status(), "unrelated") << "a refresh never changes the status line";
+    queue->advance(10);
+    EXPECT_EQ(reads(), readsBefore + 2);
+}
+
+TEST_F(LaunchAtLoginSettingsTest, ASecondRequestCancelsTheFirstFollowUp) {
+    start();
+    const int readsBefore = reads();
+    requestPending(true, LaunchCase::disabled);
+    queue->advance(1);
+    EXPECT_EQ(reads(), readsBefore + 1);
+
+    requestPending(false, LaunchCase::enabled);
+    EXPECT_EQ(published(), LaunchCase::pendingDisabled);
+    // The first follow-up would read at 2.5 s; the new one reads at 1.5 s and 3.5 s.
+    queue->advance(0.5);
+    EXPECT_EQ(reads(), readsBefore + 2);
+    EXPECT_EQ(published(), LaunchCase::pendingDisabled);
+    queue->advance(1);
+    EXPECT_EQ(reads(), readsBefore + 2);
+    queue->advance(1);
+    EXPECT_EQ(reads(), readsBefore + 3);
+    queue->advance(10);
+    EXPECT_EQ(reads(), readsBefore + 3);
+}
+
+TEST_F(LaunchAtLoginSettingsTest, TheFollowUpNeitherKeepsTheStoreNorRunsAfterIt) {
+    start();
+    const int readsBefore = reads();
+    requestPending(true, LaunchCase::disabled);
+    std::weak_ptr<DisplayStore> weak = store;
+    store.reset();
+    EXPECT_TRUE(weak.expired());
+    queue->advance(5);
+    EXPECT_EQ(reads(), readsBefore);
+}
+
+TEST_F(LaunchAtLoginSettingsTest, AReadingIsPublishedAgainstTheChangeBeingFollowed) {
+    start();
+    struct ReadingCase {
+        std::optional<bool> following;
+        LaunchCase reading;
+        LaunchCase expected;
+    };
+    const std::vector<ReadingCase> cases = {
+        {true, LaunchCase::disabled, LaunchCase::pendingEnabled},
+        {true, LaunchCase::enabled, LaunchCase::enabled},
+        {true, LaunchCase::requiresApproval, LaunchCase::requiresApproval},
+        {true, LaunchCase::unavailable, LaunchCase::unavailable},
+        {false, LaunchCase::enabled, LaunchCase::pendingDisabled},
+        {false, LaunchCase::requiresApproval, LaunchCase::pendingDisabled},
+        {false, LaunchCase::disabled, LaunchCase::disabled},
+        {false, LaunchCase::unavailable, LaunchCase::unavailable},
+        {std::nullopt, LaunchCase::disabled, LaunchCase::disabled},
+        {std::nullopt, LaunchCase::enabled, LaunchCase::enabled},
+    };
+    for (const auto& c : cases) {
+        if (c.following) {
+            requestPending(*c.following, LaunchCase::disabled);
+        } else {
+            launchAtLoginController->changeAnswer.reset();
+            store->setLaunchAtLoginEnabled(false);
+        }
+        launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(c.reading);
+        store->refreshLaunchAtLoginStatus();
+        EXPECT_EQ(published(), c.expected) << static_cast<int>(c.reading);
+        // A settled reading ends the follow-up: the next read publishes the system's answer.
+        const bool stillPending = c.expected == LaunchCase::pendingEnabled || c.expected == LaunchCase::pendingDisabled;
+        launchAtLoginController->status = QuillaneLaunchAtLoginStatus::of(LaunchCase::disabled);
+        store->refreshLaunchAtLoginStatus();
+        EXPECT_EQ(published(), stillPending && c.following == true ? LaunchCase::pendingEnabled : LaunchCase::disabled)
+            << static_cast<int>(c.reading);
+    }
+}
+
+TEST_F(LaunchAtLoginSettingsTest, AFailureIsPublishedWithItsMessageAndNotFollowed) {
+    start();
+    const int readsBefore = reads();
+    launchAtLoginController->changeAnswer =
+        QuillaneLaunchAtLoginChangeResult{QuillaneLaunchAtLoginStatus::failed(true, false), "실패했습니다"};
+    store->setLaunchAtLoginEnabled(true);
+    EXPECT_EQ(store->state().launchAtLoginStatus.value(), QuillaneLaunchAtLoginStatus::failed(true, false));
+    EXPECT_EQ(status(), "실패했습니다");
+    queue->advance(5);
+    EXPECT_EQ(reads(), readsBefore);
+}
+
+} // namespace
+} // namespace ulvo::test

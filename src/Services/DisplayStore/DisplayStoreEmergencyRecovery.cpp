@@ -35,7 +35,7 @@ bool DisplayStore::recoverDisplaysToSafeState() {
         const auto text = DisplayControlError::noActiveDisplays().description();
         reportStatus(text);
         appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, std::string(emergencyRecoveryJournalTitle),
-                                   state_.statusMessage.value(), std::string(emergencyRecoveryNoDisplayDetail),
+                                   text, std::string(emergencyRecoveryNoDisplayDetail),
                                    recoveryJournalTargets(std::vector<DisplaySnapshot>{}));
         return false;
     }
@@ -112,9 +112,10 @@ bool DisplayStore::recoverDisplaysToSafeState() {
         publishRecentChangeRecoveryPrompt(restored, std::string(emergencyRecoveryJournalTitle), journalStatus,
                                           std::string(emergencyRecoveryJournalDetail));
     } else {
-        appendRecoveryJournalEntry(journalStatus, std::string(emergencyRecoveryJournalTitle),
-                                   state_.statusMessage.value(), std::string(emergencyRecoveryJournalDetail),
-                                   recoveryJournalTargets(state_.displays.value()));
+        // The journal keeps its texts in Korean and translates them where it is shown.
+        appendRecoveryJournalEntry(
+            journalStatus, std::string(emergencyRecoveryJournalTitle), outcome.statusMessage(QuillaneLanguage::korean),
+            std::string(emergencyRecoveryJournalDetail), recoveryJournalTargets(state_.displays.value()));
     }
     return journalStatus != QuillaneRecoveryJournalStatus::blocked;
 }

@@ -194,6 +194,9 @@ public:
     // ---- Queries ----
     // The selected display, else the first one.
     std::optional<DisplaySnapshot> selectedDisplay() const;
+    // A copy of the visible display with the number, or nothing with the not-found text as the
+    // status message: the first step of every operation a user starts on one display.
+    std::optional<DisplaySnapshot> visibleDisplayOrReportNotFound(DisplayID displayID);
     // Rebuilt only when the displays or the aliases changed.
     std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
     std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const;
@@ -505,6 +508,8 @@ public:
     // and records a `sync` flight event. True when the manager returned a state. The number
     // variant reads a visible display; false for any other number.
     bool syncColorProfileState(const DisplaySnapshot& display);
+    // Records a state read for its display and clears the display's external-change mark.
+    void adoptColorProfileState(DisplayColorProfileState state);
     bool syncColorProfileState(DisplayID displayID);
     // Reads the display's profiles again on request; a display that is gone loses its state.
     void refreshColorProfile(DisplayID displayID);

@@ -50,23 +50,27 @@ bool DisplayStore::syncColorProfileState(const DisplaySnapshot& display) {
         profileState = std::get<DisplayColorProfileState>(result);
         rememberDiagnosticPrivacyTokens(profileState);
     } else {
-        profileState.displayID = display.id;
         profileState.availability = DisplayColorProfileState::Availability::unavailable;
         profileState.message = std::get<ColorProfileError>(result).errorDescription();
     }
-    auto states = state_.colorProfileStates.value();
-    states[display.id] = std::move(profileState);
-    publishIfChanged(state_.colorProfileStates, std::move(states));
-
-    auto marks = state_.displayIDsWithExternalProfileChange.value();
-    if (marks.erase(display.id) > 0) {
-        publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
-    }
+    profileState.displayID = display.id;
+    adoptColorProfileState(std::move(profileState));
     readDisplayColorSpaceName(display.id);
     recordColorProfileEvent(DisplayFlightRecorderProfilePhase::sync,
                             succeeded ? DisplayFlightRecorderOutcome::succeeded : DisplayFlightRecorderOutcome::failed,
                             startedAt);
     return succeeded;
+}
+
+void DisplayStore::adoptColorProfileState(DisplayColorProfileState state) {
+    const DisplayID displayID = state.displayID;
+    auto states = state_.colorProfileStates.value();
+    states[displayID] = std::move(state);
+    publishIfChanged(state_.colorProfileStates, std::move(states));
+    auto marks = state_.displayIDsWithExternalProfileChange.value();
+    if (marks.erase(displayID) > 0) {
+        publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(marks));
+    }
 }
 
 bool DisplayStore::syncColorProfileState(DisplayID displayID) {

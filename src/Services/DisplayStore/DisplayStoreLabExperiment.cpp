@@ -83,14 +83,8 @@ std::optional<DisplaySnapshot> DisplayStore::currentDisplay(const QuillaneColorP
 }
 
 void DisplayStore::acceptPrivateDisplayLabProfileState(const DisplayColorProfileState& state) {
-    auto states = state_.colorProfileStates.value();
-    states[state.displayID] = state;
-    publishIfChanged(state_.colorProfileStates, std::move(states));
     rememberDiagnosticPrivacyTokens(state);
-    auto changed = state_.displayIDsWithExternalProfileChange.value();
-    if (changed.erase(state.displayID) > 0) {
-        publishIfChanged(state_.displayIDsWithExternalProfileChange, std::move(changed));
-    }
+    adoptColorProfileState(state);
 }
 
 void DisplayStore::applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) {

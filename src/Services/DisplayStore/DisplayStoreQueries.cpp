@@ -223,4 +223,12 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
     return QuillaneDisplaySupportSummaryBuilder::summary(input);
 }
 
+std::optional<DisplaySnapshot> DisplayStore::visibleDisplayOrReportNotFound(DisplayID displayID) {
+    if (const auto* display = displaySnapshot(displayID)) {
+        return *display;
+    }
+    reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    return std::nullopt;
+}
+
 } // namespace ulvo

@@ -58,12 +58,11 @@ void DisplayStore::forgetTemporaryNeutralComparison(const std::string& recoveryR
 }
 
 void DisplayStore::suspendQuillaneEffect(DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (!found) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto visible = visibleDisplayOrReportNotFound(displayID);
+    if (!visible) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *visible;
     const auto recovery = recoveryIdentity(display);
     if (!applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
         return;
@@ -76,12 +75,11 @@ void DisplayStore::suspendQuillaneEffect(DisplayID displayID) {
 }
 
 void DisplayStore::resumeQuillaneEffect(DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (!found) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto visible = visibleDisplayOrReportNotFound(displayID);
+    if (!visible) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *visible;
     const auto recovery = recoveryIdentity(display);
     if (!applyColorAdjustment(colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
         return;
@@ -101,12 +99,11 @@ void DisplayStore::resumeQuillaneEffect(DisplayID displayID) {
 }
 
 void DisplayStore::enterStockComparison(DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (!found) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto visible = visibleDisplayOrReportNotFound(displayID);
+    if (!visible) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *visible;
     const auto recovery = recoveryIdentity(display);
     if (!state_.softwareColorCorrectionEnabled.value()) {
         reportStatus(stockComparisonWithoutCorrectionStatus);
@@ -125,12 +122,11 @@ void DisplayStore::enterStockComparison(DisplayID displayID) {
 }
 
 void DisplayStore::exitStockComparison(DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (!found) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto visible = visibleDisplayOrReportNotFound(displayID);
+    if (!visible) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *visible;
     const auto recovery = recoveryIdentity(display);
     if (!applyColorAdjustment(colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
         return;
@@ -144,12 +140,11 @@ void DisplayStore::exitStockComparison(DisplayID displayID) {
 
 std::optional<QuillaneTemporaryNeutralComparisonToken> DisplayStore::beginTemporaryNeutralComparison(
     DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (!found) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto visible = visibleDisplayOrReportNotFound(displayID);
+    if (!visible) {
         return std::nullopt;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *visible;
     const auto recovery = recoveryIdentity(display);
     if (!state_.softwareColorCorrectionEnabled.value()) {
         reportStatus(holdComparisonWithoutCorrectionStatus);
@@ -300,12 +295,11 @@ bool DisplayStore::restorePreviousSoftwareAdjustment(const DisplaySnapshot& disp
 }
 
 void DisplayStore::undoLastSoftwareAdjustment(DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (!found) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto visible = visibleDisplayOrReportNotFound(displayID);
+    if (!visible) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *visible;
     const auto recovery = recoveryIdentity(display);
     const auto& undo = internals_.effectRecoveryState.undoByDisplayIdentity;
     const auto entry = undo.find(recovery.rawValue);

@@ -80,6 +80,10 @@ bool SimulatedGlobalHotKeyRegistrar::isWatching() const {
 }
 
 void SimulatedGlobalHotKeyRegistrar::checkForPresses() {
+    // One look at a time, from reading the world to posting: a look that read the world earlier
+    // than another must not run after it, or its older snapshot would look like a reset world and
+    // deliver presses again, or post them out of order.
+    std::lock_guard look(lookMutex_);
     platform::sim::SimulatedWorldFile::Snapshot snapshot;
     try {
         snapshot = world_.snapshot();

@@ -61,6 +61,8 @@ private:
     std::shared_ptr<MainQueue> mainQueue_;
     std::shared_ptr<Delivery> delivery_ = std::make_shared<Delivery>();
 
+    // Held for a whole checkForPresses(), which the watcher thread and the main thread both run.
+    std::mutex lookMutex_;
     mutable std::mutex mutex_;
     std::map<HotKeyRegistrationKey, std::string> bindingIDsByKey_;
     // The latest press already looked at; unknown until the world could be read once.

@@ -44,9 +44,8 @@ ColorAdjustment DisplayStore::colorAdjustment(DisplayID displayID) const {
 }
 
 void DisplayStore::updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
-    const auto* found = displaySnapshot(displayID);
+    const auto found = visibleDisplayOrReportNotFound(displayID);
     if (!found) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
         return;
     }
     // A copy: the steps below republish state the pointer points into.

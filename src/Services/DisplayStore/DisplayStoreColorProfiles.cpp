@@ -117,9 +117,8 @@ void DisplayStore::setColorProfile(const std::string& profileID, DisplayID displ
     if (wantedID.empty()) {
         return;
     }
-    const auto* display = displaySnapshot(displayID);
-    if (display == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto display = visibleDisplayOrReportNotFound(displayID);
+    if (!display) {
         return;
     }
     const DisplaySnapshot snapshot = *display;
@@ -171,9 +170,8 @@ void DisplayStore::setColorProfile(const std::string& profileID, DisplayID displ
 }
 
 void DisplayStore::restoreFactoryColorProfile(DisplayID displayID) {
-    const auto* display = displaySnapshot(displayID);
-    if (display == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto display = visibleDisplayOrReportNotFound(displayID);
+    if (!display) {
         return;
     }
     const DisplaySnapshot snapshot = *display;
@@ -233,9 +231,8 @@ void DisplayStore::restoreColorSyncSettings() {
 }
 
 void DisplayStore::clearSavedAdjustment(DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (found == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto found = visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
         return;
     }
     const DisplaySnapshot display = *found;

@@ -29,9 +29,8 @@ QuillaneAdvancedColorAdjustment DisplayStore::advancedColorAdjustment(DisplayID 
 
 void DisplayStore::updateAdvancedColorAdjustment(DisplayID displayID,
                                                  const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) {
-    const auto* display = displaySnapshot(displayID);
-    if (display == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto display = visibleDisplayOrReportNotFound(displayID);
+    if (!display) {
         return;
     }
     const auto key = colorAdjustmentStorageKey(*display);
@@ -62,9 +61,8 @@ void DisplayStore::resetAdvancedColorAdjustment(DisplayID displayID) {
 }
 
 void DisplayStore::applyGeneratedAdvancedColorProfile(DisplayID displayID) {
-    const auto* display = displaySnapshot(displayID);
-    if (display == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto display = visibleDisplayOrReportNotFound(displayID);
+    if (!display) {
         return;
     }
     const DisplaySnapshot snapshot = *display;

@@ -91,9 +91,8 @@ void DisplayStore::reportColorPathLabStatus(DisplayID displayID, QuillaneColorPa
 }
 
 void DisplayStore::runPrivateDisplayLabTransferTableExperiment(DisplayID displayID) {
-    const DisplaySnapshot* display = displaySnapshot(displayID);
-    if (display == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto display = visibleDisplayOrReportNotFound(displayID);
+    if (!display) {
         return;
     }
     if (!state_.softwareColorCorrectionEnabled.value()) {

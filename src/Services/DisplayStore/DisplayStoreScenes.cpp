@@ -17,9 +17,8 @@ constexpr const char* sceneChangeKind = "작업 모드";
 } // namespace
 
 void DisplayStore::applyPreset(const DisplayPreset& preset, DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (found == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto found = visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
         return;
     }
     const DisplaySnapshot display = *found;
@@ -40,9 +39,8 @@ void DisplayStore::applyPreset(const DisplayPreset& preset, DisplayID displayID)
 }
 
 void DisplayStore::applyScene(const DisplayScene& scene, DisplayID displayID) {
-    const auto* found = displaySnapshot(displayID);
-    if (found == nullptr) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+    const auto found = visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
         return;
     }
     const DisplaySnapshot display = *found;

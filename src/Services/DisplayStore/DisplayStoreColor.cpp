@@ -48,8 +48,7 @@ void DisplayStore::updateColorAdjustment(DisplayID displayID, const std::functio
     if (!found) {
         return;
     }
-    // A copy: the steps below republish state the pointer points into.
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *found;
     const auto identity = DisplayIdentity::of(display);
     const auto key = colorAdjustmentStorageKey(display);
 

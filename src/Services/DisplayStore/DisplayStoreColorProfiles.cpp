@@ -121,7 +121,7 @@ void DisplayStore::setColorProfile(const std::string& profileID, DisplayID displ
     if (!display) {
         return;
     }
-    const DisplaySnapshot snapshot = *display;
+    const DisplaySnapshot& snapshot = *display;
     // The recorded state, not a fresh read: the user chose from what the page shows.
     const auto recorded = colorProfileState(displayID);
     if (!recorded || recorded->availability != DisplayColorProfileState::Availability::available) {
@@ -174,7 +174,7 @@ void DisplayStore::restoreFactoryColorProfile(DisplayID displayID) {
     if (!display) {
         return;
     }
-    const DisplaySnapshot snapshot = *display;
+    const DisplaySnapshot& snapshot = *display;
     const auto startedAt = dependencies_.flightRecorderClock->now();
     std::optional<ColorProfileChangeError> error;
     {
@@ -235,7 +235,7 @@ void DisplayStore::clearSavedAdjustment(DisplayID displayID) {
     if (!found) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *found;
     const auto identity = DisplayIdentity::of(display);
     // The value being deleted becomes the one that an undo brings back.
     recordUndoAndActivate(display);

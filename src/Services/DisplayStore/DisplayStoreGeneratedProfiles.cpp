@@ -65,7 +65,7 @@ void DisplayStore::applyGeneratedAdvancedColorProfile(DisplayID displayID) {
     if (!display) {
         return;
     }
-    const DisplaySnapshot snapshot = *display;
+    const DisplaySnapshot& snapshot = *display;
     const auto made = dependencies_.generatedAdvancedColorProfileManager->makeProfile(
         advancedColorAdjustment(displayID), snapshot, language());
     if (const auto* error = std::get_if<GeneratedProfileMakeError>(&made)) {

@@ -21,7 +21,7 @@ void DisplayStore::applyPreset(const DisplayPreset& preset, DisplayID displayID)
     if (!found) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *found;
     recordUndoAndActivate(display);
     auto adjustments = state_.colorAdjustments.value();
     adjustments[colorAdjustmentStorageKey(display)] = preset.adjustment;
@@ -43,7 +43,7 @@ void DisplayStore::applyScene(const DisplayScene& scene, DisplayID displayID) {
     if (!found) {
         return;
     }
-    const DisplaySnapshot display = *found;
+    const DisplaySnapshot& display = *found;
     const auto adjustment = SceneTargeting::adjustment(scene, display);
     if (!adjustment) {
         constexpr std::string_view noValueText = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";

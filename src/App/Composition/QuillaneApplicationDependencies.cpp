@@ -19,7 +19,9 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SystemDisplayEventObservers.h"
 #include "Services/HotKeys/SimulatedGlobalHotKeyRegistrar.h"
+#include "Services/LaunchAtLogin/LoginItemLaunchAtLoginController.h"
 #include "Services/LaunchAtLogin/SimulatedLaunchAtLoginController.h"
+#include "Services/LaunchAtLogin/XdgAutostartLoginItemService.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/MediaKeys/SimulatedMediaKeyInterceptor.h"
 #include "Services/HotKeys/UnavailableGlobalHotKeyRegistrar.h"
@@ -56,9 +58,20 @@ std::shared_ptr<void> forwardReconfigurationsToTransport(const std::shared_ptr<p
         platform::DisplayReconfigurationRelay::WatcherUse::shared);
 }
 
+// Launch at login: on the desktop the user's autostart entry, which the session reads at login;
+// on the simulated world an in-memory login item, so that runs against it never change the
+// user's real session.
+std::shared_ptr<LaunchAtLoginControlling> makeLaunchAtLoginController(const platform::PlatformServices& services) {
+    if (services.backend == platform::PlatformBackend::simulated) {
+        return std::make_shared<SimulatedLaunchAtLoginController>();
+    }
+    return std::make_shared<LoginItemLaunchAtLoginController>(
+        std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production()));
+}
+
 // Hot keys and media keys: on the simulated world its stand-ins, whose presses `ulvo-sim`
 // drives; on the desktop, until its own registrar and key interception exist, stand-ins that say
-// they are unavailable. The cursor is the platform's. Launch at login: an in-memory login item.
+// they are unavailable. The cursor is the platform's.
 void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const platform::PlatformServices& services,
                                  const std::shared_ptr<MainQueue>& mainQueue) {
     if (services.backend == platform::PlatformBackend::simulated) {
@@ -71,7 +84,7 @@ void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const p
         dependencies.mediaKeyInterceptor = std::make_shared<UnavailableMediaKeyInterceptor>();
     }
     dependencies.cursorLocationProvider = std::make_shared<DisplayPlatformCursorLocationProvider>(services.displays);
-    dependencies.launchAtLoginController = std::make_shared<SimulatedLaunchAtLoginController>();
+    dependencies.launchAtLoginController = makeLaunchAtLoginController(services);
 }
 
 } // namespace

@@ -1,0 +1,202 @@
+#include "Services/LaunchAtLogin/XdgAutostartLoginItemService.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include <unistd.h>
+
+#include "Platform/Shared/FileLock.h"
+
+namespace ulvo {
+
+namespace {
+
+std::string trimmedDesktopEntryText(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// An Exec argument quoted whole: inside double quotes the four characters `"`, `` ` ``, `$` and
+// `\` take a backslash; then the value itself escapes every backslash again and doubles `%`
+// (which would otherwise start a field code), as the entry format reads them in that order.
+std::string desktopEntryExecArgument(const std::string& path) {
+    std::string quoted = "\"";
+    for (const char character : path) {
+        if (character == '"' || character == '`' || character == '$' || character == '\\') {
+            quoted += '\\';
+        }
+        quoted += character;
+    }
+    quoted += '"';
+    std::string value;
+    for (const char character : quoted) {
+        if (character == '\\') {
+            value += "\\\\";
+        } else if (character == '%') {
+            value += "%%";
+        } else {
+            value += character;
+        }
+    }
+    return value;
+}
+
+std::optional<std::filesystem::path> absoluteEnvironmentFolder(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') {
+        return std::nullopt;
+    }
+    return std::filesystem::path(value);
+}
+
+std::optional<std::filesystem::path> runningExecutable() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || path.empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace
+
+XdgAutostartLoginItemService::XdgAutostartLoginItemService(std::optional<std::filesystem::path> entryPath,
+                                                           std::optional<std::filesystem::path> executable)
+    : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
+
+XdgAutostartLoginItemService XdgAutostartLoginItemService::production() {
+    std::optional<std::filesystem::path> configHome = absoluteEnvironmentFolder("XDG_CONFIG_HOME");
+    if (!configHome) {
+        if (const auto home = absoluteEnvironmentFolder("HOME")) {
+            configHome = *home / ".config";
+        }
+    }
+    std::optional<std::filesystem::path> entryPath;
+    if (configHome) {
+        entryPath = entryPathIn(*configHome);
+    }
+    return XdgAutostartLoginItemService(std::move(entryPath), runningExecutable());
+}
+
+std::filesystem::path XdgAutostartLoginItemService::entryPathIn(const std::filesystem::path& configHome) {
+    return configHome / "autostart" / "ulvo.desktop";
+}
+
+std::optional<std::string> XdgAutostartLoginItemService::desktopEntryText(const std::filesystem::path& executable) {
+    const std::string path = executable.string();
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    for (const char character : path) {
+        if (static_cast<unsigned char>(character) < 0x20 || character == 0x7f) {
+            return std::nullopt;
+        }
+    }
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Ulvo\n"
+           "Exec=" +
+           desktopEntryExecArgument(path) +
+           "\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(const std::string& text) {
+    bool inMainGroup = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const auto line = trimmedDesktopEntryText(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (line.front() == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inMainGroup || equals == std::string::npos) {
+            continue;
+        }
+        const auto key = trimmedDesktopEntryText(std::string_view(line).substr(0, equals));
+        const auto value = trimmedDesktopEntryText(std::string_view(line).substr(equals + 1));
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+LoginItemRecordStatus XdgAutostartLoginItemService::status() {
+    if (!entryPath_) {
+        return LoginItemRecordStatus::notFound;
+    }
+    std::error_code error;
+    const auto state = std::filesystem::status(*entryPath_, error);
+    if (state.type() == std::filesystem::file_type::not_found) {
+        return LoginItemRecordStatus::notRegistered;
+    }
+    if (error || state.type() != std::filesystem::file_type::regular) {
+        return LoginItemRecordStatus::notFound;
+    }
+    const auto text = platform::readWholeFile(*entryPath_);
+    if (!text) {
+        // The session cannot read it either.
+        return LoginItemRecordStatus::notFound;
+    }
+    return desktopEntryIsSwitchedOff(*text) ? LoginItemRecordStatus::notRegistered : LoginItemRecordStatus::enabled;
+}
+
+std::optional<LoginItemCallError> XdgAutostartLoginItemService::registerItem() {
+    if (!entryPath_) {
+        return LoginItemCallError{login_item_error_code::operationFailed, "no configuration folder for autostart"};
+    }
+    if (!executable_) {
+        return LoginItemCallError{login_item_error_code::operationFailed, "the program's own path is unknown"};
+    }
+    const auto text = desktopEntryText(*executable_);
+    if (!text) {
+        return LoginItemCallError{login_item_error_code::operationFailed,
+                                  "the program's path cannot be written into an autostart entry"};
+    }
+    std::error_code folderError;
+    std::filesystem::create_directories(entryPath_->parent_path(), folderError);
+    if (folderError) {
+        return LoginItemCallError{login_item_error_code::operationFailed,
+                                  "cannot create " + entryPath_->parent_path().string() + ": " + folderError.message()};
+    }
+    std::string writeError;
+    if (!platform::writeFileAtomically(*entryPath_, *text, &writeError)) {
+        return LoginItemCallError{login_item_error_code::operationFailed, writeError};
+    }
+    return std::nullopt;
+}
+
+std::optional<LoginItemCallError> XdgAutostartLoginItemService::unregisterItem() {
+    if (!entryPath_) {
+        return LoginItemCallError{login_item_error_code::jobNotFound, "no configuration folder for autostart"};
+    }
+    if (::unlink(entryPath_->c_str()) != 0) {
+        const int code = errno;
+        if (code == ENOENT) {
+            return LoginItemCallError{login_item_error_code::jobNotFound, "no autostart entry"};
+        }
+        return LoginItemCallError{login_item_error_code::operationFailed,
+                                  "cannot remove " + entryPath_->string() + ": " + std::strerror(code)};
+    }
+    return std::nullopt;
+}
+
+} // namespace ulvo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Services/LaunchAtLogin/LoginItemService.h"
+
+namespace ulvo {
+
+// The login item of a freedesktop session: the autostart entry `ulvo.desktop` in the user's
+// autostart folder. The session starts the program at login when the entry exists and is not
+// switched off (`Hidden=true`, or `X-GNOME-Autostart-enabled=false` as GNOME writes it). The
+// entry is written atomically (readers see the old entry or the new one, never a part) and
+// removed to switch launch at login off. Main thread; never throws.
+class XdgAutostartLoginItemService final : public LoginItemService {
+public:
+    // `entryPath` is the entry's full path and `executable` the program to start; either may be
+    // missing, in which case the item cannot be found (and cannot be registered).
+    XdgAutostartLoginItemService(std::optional<std::filesystem::path> entryPath,
+                                 std::optional<std::filesystem::path> executable);
+
+    // The user's entry: $XDG_CONFIG_HOME/autostart/ulvo.desktop ($XDG_CONFIG_HOME when absolute,
+    // else $HOME/.config), starting this process's own executable.
+    static XdgAutostartLoginItemService production();
+
+    // The entry path below a configuration folder.
+    static std::filesystem::path entryPathIn(const std::filesystem::path& configHome);
+
+    // notRegistered when the entry is missing or switched off; enabled when it is present and
+    // on; notFound when there is no folder for it or the entry cannot be read.
+    LoginItemRecordStatus status() override;
+    // Writes the entry (creating the autostart folder); on failure nothing is left behind and an
+    // entry that was there stays as it was.
+    std::optional<LoginItemCallError> registerItem() override;
+    // Removes the entry; a missing entry is the "not found" code.
+    std::optional<LoginItemCallError> unregisterItem() override;
+
+    // The entry's text for `executable`; nothing when the path cannot be written into an entry
+    // (a line break or another control character in it).
+    static std::optional<std::string> desktopEntryText(const std::filesystem::path& executable);
+    // Whether an entry's text switches it off.
+    static bool desktopEntryIsSwitchedOff(const std::string& text);
+
+private:
+    std::optional<std::filesystem::path> entryPath_;
+    std::optional<std::filesystem::path> executable_;
+};
+
+} // namespace ulvo

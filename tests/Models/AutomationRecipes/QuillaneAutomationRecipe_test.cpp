@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/QuillaneLanguage.h"
+
 namespace ulvo {
 namespace {
 
@@ -125,6 +127,19 @@ TEST(QuillaneAutomationRecipe, ThePrimaryExampleFollowsTheSurface) {
         recipe.urlExamples = testCase.urls;
         recipe.cliExamples = testCase.commands;
         EXPECT_EQ(recipe.primaryExample(), testCase.primary);
+    }
+}
+
+TEST(QuillaneAutomationRecipe, EveryKoreanTextHasAnEnglishTwin) {
+    for (const auto& recipe : QuillaneAutomationRecipe::scheduleRecipes()) {
+        std::vector<std::string> texts{recipe.title, recipe.summary};
+        texts.insert(texts.end(), recipe.safetyNotes.begin(), recipe.safetyNotes.end());
+        texts.insert(texts.end(), recipe.setupSteps.begin(), recipe.setupSteps.end());
+        for (const auto& text : texts) {
+            const auto english = localizedString(QuillaneLanguage::english, text);
+            EXPECT_NE(english, text) << recipe.id << ": " << text;
+            EXPECT_FALSE(english.empty());
+        }
     }
 }
 

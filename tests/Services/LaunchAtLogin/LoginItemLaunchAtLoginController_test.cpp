@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/QuillaneLanguage.h"
 #include "Support/Fakes/FakeLoginItemService.h"
 
 namespace ulvo {
@@ -29,6 +30,14 @@ constexpr const char* loginEnableFailedMessage = "자동 실행을 켜지 못했
 constexpr const char* loginDisableFailedMessage =
     "자동 실행을 끄지 못했습니다. macOS 로그인 항목에는 아직 켜져 있을 수 있습니다.";
 constexpr const char* loginSignatureMessage = "자동 실행을 켜지 못했습니다. 앱 서명 또는 설치 상태를 확인해야 합니다.";
+
+TEST(LoginItemLaunchAtLoginController, EveryMessageHasAnEnglishTwin) {
+    for (const char* message : {loginEnabledMessage, loginDisabledMessage, loginApprovalMessage,
+                                loginPendingEnabledMessage, loginPendingDisabledMessage, loginUnavailableMessage,
+                                loginEnableFailedMessage, loginDisableFailedMessage, loginSignatureMessage}) {
+        EXPECT_NE(localizedString(QuillaneLanguage::english, message), message) << message;
+    }
+}
 
 TEST(LoginItemLaunchAtLoginController, ReadsTheRecordAsAStatus) {
     const struct {

@@ -48,14 +48,6 @@ std::string desktopEntryExecArgument(const std::string& path) {
     return value;
 }
 
-std::optional<std::filesystem::path> absoluteEnvironmentFolder(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/') {
-        return std::nullopt;
-    }
-    return std::filesystem::path(value);
-}
-
 std::optional<std::filesystem::path> runningExecutable() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -71,16 +63,35 @@ XdgAutostartLoginItemService::XdgAutostartLoginItemService(std::optional<std::fi
                                                            std::optional<std::filesystem::path> executable)
     : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
 
-XdgAutostartLoginItemService XdgAutostartLoginItemService::production() {
-    std::optional<std::filesystem::path> configHome = absoluteEnvironmentFolder("XDG_CONFIG_HOME");
-    if (!configHome) {
-        if (const auto home = absoluteEnvironmentFolder("HOME")) {
-            configHome = *home / ".config";
+std::optional<std::filesystem::path> XdgAutostartLoginItemService::configHome(
+    const std::function<std::optional<std::string>(const char* name)>& environment) {
+    const auto absoluteFolder = [&environment](const char* name) -> std::optional<std::filesystem::path> {
+        const auto value = environment(name);
+        if (!value || value->empty() || value->front() != '/') {
+            return std::nullopt;
         }
+        return std::filesystem::path(*value);
+    };
+    if (auto folder = absoluteFolder("XDG_CONFIG_HOME")) {
+        return folder;
     }
+    if (const auto home = absoluteFolder("HOME")) {
+        return *home / ".config";
+    }
+    return std::nullopt;
+}
+
+XdgAutostartLoginItemService XdgAutostartLoginItemService::production() {
+    const auto folder = configHome([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(value);
+    });
     std::optional<std::filesystem::path> entryPath;
-    if (configHome) {
-        entryPath = entryPathIn(*configHome);
+    if (folder) {
+        entryPath = entryPathIn(*folder);
     }
     return XdgAutostartLoginItemService(std::move(entryPath), runningExecutable());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,12 @@ public:
     // The user's entry: $XDG_CONFIG_HOME/autostart/ulvo.desktop ($XDG_CONFIG_HOME when absolute,
     // else $HOME/.config), starting this process's own executable.
     static XdgAutostartLoginItemService production();
+
+    // The configuration folder the session reads autostart entries from, given a way to read
+    // environment variables: $XDG_CONFIG_HOME when it is an absolute path (a relative one is
+    // ignored, as the session ignores it), else $HOME/.config when HOME is absolute, else none.
+    static std::optional<std::filesystem::path> configHome(
+        const std::function<std::optional<std::string>(const char* name)>& environment);
 
     // The entry path below a configuration folder.
     static std::filesystem::path entryPathIn(const std::filesystem::path& configHome);

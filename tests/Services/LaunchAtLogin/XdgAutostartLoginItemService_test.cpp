@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,8 +56,30 @@ protected:
     }
 };
 
-TEST_F(XdgAutostartTest, TheEntryLivesInTheAutostartFolderOfTheGivenConfigurationFolder) {
+TEST_F(XdgAutostartTest, TheEntryLivesInTheAutostartFolderOfTheSessionsConfigurationFolder) {
     EXPECT_EQ(entry, configHome.path() / "autostart" / "ulvo.desktop");
+    const struct {
+        const char* name;
+        std::optional<std::string> configHome;
+        std::optional<std::string> home;
+        std::optional<std::filesystem::path> expected;
+    } cases[] = {
+        {"XDG_CONFIG_HOME set", "/srv/config", "/home/me", std::filesystem::path("/srv/config")},
+        {"XDG_CONFIG_HOME relative", "config", "/home/me", std::filesystem::path("/home/me/.config")},
+        {"XDG_CONFIG_HOME empty", "", "/home/me", std::filesystem::path("/home/me/.config")},
+        {"only HOME", std::nullopt, "/home/me", std::filesystem::path("/home/me/.config")},
+        {"HOME relative", std::nullopt, "me", std::nullopt},
+        {"neither", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto folder = XdgAutostartLoginItemService::configHome([&](const char* name) {
+            return std::string(name) == "XDG_CONFIG_HOME" ? testCase.configHome
+                   : std::string(name) == "HOME"          ? testCase.home
+                                                          : std::nullopt;
+        });
+        EXPECT_EQ(folder, testCase.expected);
+    }
 }
 
 TEST_F(XdgAutostartTest, StatusFollowsTheEntryOnDisk) {

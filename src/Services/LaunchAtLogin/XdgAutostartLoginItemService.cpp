@@ -48,6 +48,25 @@ std::string desktopEntryExecArgument(const std::string& path) {
     return value;
 }
 
+// What one entry on disk says: on, switched off, or unreadable (the session cannot read it
+// either, and a folder or other odd file in its place is not an entry).
+LoginItemRecordStatus autostartEntryRecord(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        return LoginItemRecordStatus::notRegistered;
+    }
+    if (type != std::filesystem::file_type::regular) {
+        return LoginItemRecordStatus::notFound;
+    }
+    const auto text = platform::readWholeFile(path);
+    if (!text) {
+        return LoginItemRecordStatus::notFound;
+    }
+    return XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(*text) ? LoginItemRecordStatus::notRegistered
+                                                                          : LoginItemRecordStatus::enabled;
+}
+
 std::optional<std::filesystem::path> runningExecutable() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -60,8 +79,33 @@ std::optional<std::filesystem::path> runningExecutable() {
 } // namespace
 
 XdgAutostartLoginItemService::XdgAutostartLoginItemService(std::optional<std::filesystem::path> entryPath,
-                                                           std::optional<std::filesystem::path> executable)
-    : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
+                                                           std::optional<std::filesystem::path> executable,
+                                                           std::vector<std::filesystem::path> systemEntryPaths)
+    : entryPath_(std::move(entryPath)), executable_(std::move(executable)),
+      systemEntryPaths_(std::move(systemEntryPaths)) {}
+
+std::vector<std::filesystem::path> XdgAutostartLoginItemService::systemConfigFolders(
+    const std::optional<std::string>& configDirs) {
+    std::vector<std::filesystem::path> folders;
+    if (configDirs) {
+        std::size_t start = 0;
+        while (start <= configDirs->size()) {
+            auto end = configDirs->find(':', start);
+            if (end == std::string::npos) {
+                end = configDirs->size();
+            }
+            const auto folder = configDirs->substr(start, end - start);
+            if (!folder.empty() && folder.front() == '/') {
+                folders.emplace_back(folder);
+            }
+            start = end + 1;
+        }
+    }
+    if (folders.empty()) {
+        folders.emplace_back("/etc/xdg");
+    }
+    return folders;
+}
 
 std::optional<std::filesystem::path> XdgAutostartLoginItemService::configHome(
     const std::function<std::optional<std::string>(const char* name)>& environment) {
@@ -82,18 +126,23 @@ std::optional<std::filesystem::path> XdgAutostartLoginItemService::configHome(
 }
 
 XdgAutostartLoginItemService XdgAutostartLoginItemService::production() {
-    const auto folder = configHome([](const char* name) -> std::optional<std::string> {
+    const auto environment = [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         if (value == nullptr) {
             return std::nullopt;
         }
         return std::string(value);
-    });
+    };
+    const auto folder = configHome(environment);
     std::optional<std::filesystem::path> entryPath;
     if (folder) {
         entryPath = entryPathIn(*folder);
     }
-    return XdgAutostartLoginItemService(std::move(entryPath), runningExecutable());
+    std::vector<std::filesystem::path> systemEntries;
+    for (const auto& systemFolder : systemConfigFolders(environment("XDG_CONFIG_DIRS"))) {
+        systemEntries.push_back(entryPathIn(systemFolder));
+    }
+    return XdgAutostartLoginItemService(std::move(entryPath), runningExecutable(), std::move(systemEntries));
 }
 
 std::filesystem::path XdgAutostartLoginItemService::entryPathIn(const std::filesystem::path& configHome) {
@@ -155,19 +204,16 @@ LoginItemRecordStatus XdgAutostartLoginItemService::status() {
         return LoginItemRecordStatus::notFound;
     }
     std::error_code error;
-    const auto state = std::filesystem::status(*entryPath_, error);
-    if (state.type() == std::filesystem::file_type::not_found) {
-        return LoginItemRecordStatus::notRegistered;
+    if (std::filesystem::symlink_status(*entryPath_, error).type() != std::filesystem::file_type::not_found) {
+        return autostartEntryRecord(*entryPath_);
     }
-    if (error || state.type() != std::filesystem::file_type::regular) {
-        return LoginItemRecordStatus::notFound;
+    // Without an entry of the user's own, the first system entry counts.
+    for (const auto& systemEntry : systemEntryPaths_) {
+        if (std::filesystem::symlink_status(systemEntry, error).type() != std::filesystem::file_type::not_found) {
+            return autostartEntryRecord(systemEntry);
+        }
     }
-    const auto text = platform::readWholeFile(*entryPath_);
-    if (!text) {
-        // The session cannot read it either.
-        return LoginItemRecordStatus::notFound;
-    }
-    return desktopEntryIsSwitchedOff(*text) ? LoginItemRecordStatus::notRegistered : LoginItemRecordStatus::enabled;
+    return LoginItemRecordStatus::notRegistered;
 }
 
 std::optional<LoginItemCallError> XdgAutostartLoginItemService::registerItem() {
@@ -198,6 +244,28 @@ std::optional<LoginItemCallError> XdgAutostartLoginItemService::registerItem() {
 std::optional<LoginItemCallError> XdgAutostartLoginItemService::unregisterItem() {
     if (!entryPath_) {
         return LoginItemCallError{login_item_error_code::jobNotFound, "no configuration folder for autostart"};
+    }
+    std::error_code error;
+    for (const auto& systemEntry : systemEntryPaths_) {
+        if (std::filesystem::symlink_status(systemEntry, error).type() == std::filesystem::file_type::not_found) {
+            continue;
+        }
+        if (autostartEntryRecord(systemEntry) != LoginItemRecordStatus::enabled) {
+            break;
+        }
+        // Removing the user's entry would let the system entry start the program; only a
+        // hidden entry of the user's own switches it off.
+        std::filesystem::create_directories(entryPath_->parent_path(), error);
+        if (error) {
+            return LoginItemCallError{login_item_error_code::operationFailed,
+                                      "cannot create " + entryPath_->parent_path().string() + ": " + error.message()};
+        }
+        std::string writeError;
+        if (!platform::writeFileAtomically(*entryPath_, "[Desktop Entry]\nType=Application\nName=Ulvo\nHidden=true\n",
+                                           &writeError)) {
+            return LoginItemCallError{login_item_error_code::operationFailed, writeError};
+        }
+        return std::nullopt;
     }
     if (::unlink(entryPath_->c_str()) != 0) {
         const int code = errno;

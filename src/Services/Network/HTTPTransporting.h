@@ -40,8 +40,9 @@ inline bool httpStatusCountsAsSuccess(int statusCode) {
 }
 
 // Sends HTTP requests. `send` returns at once and never blocks the caller; the request runs
-// elsewhere and `completion` is called exactly once, on a thread of the transport's choosing, when
-// it ends. Never throws.
+// elsewhere and `completion` is called once, on a thread of the transport's choosing, when it
+// ends (a request still running when the transport is destroyed is abandoned without a call).
+// Never throws.
 class HTTPTransporting {
 public:
     virtual ~HTTPTransporting() = default;

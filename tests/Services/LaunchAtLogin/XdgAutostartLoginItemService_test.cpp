@@ -82,6 +82,47 @@ TEST_F(XdgAutostartTest, TheEntryLivesInTheAutostartFolderOfTheSessionsConfigura
     }
 }
 
+TEST_F(XdgAutostartTest, SystemFoldersComeFromXdgConfigDirsOrTheDefault) {
+    using Folders = std::vector<std::filesystem::path>;
+    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders("/a:/b"), (Folders{"/a", "/b"}));
+    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders("relative::/b:"), (Folders{"/b"}));
+    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders(""), (Folders{"/etc/xdg"}));
+    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders(std::nullopt), (Folders{"/etc/xdg"}));
+}
+
+// A package may install a system-wide entry: without an entry of the user's own it starts the
+// program, and switching off must override it rather than merely remove the user's entry.
+TEST_F(XdgAutostartTest, ASystemEntryCountsUntilTheUserOverridesIt) {
+    test::TempDir system;
+    const auto firstSystem = XdgAutostartLoginItemService::entryPathIn(system / "first");
+    const auto secondSystem = XdgAutostartLoginItemService::entryPathIn(system / "second");
+    const auto launchAtLogin = [&] {
+        return LoginItemLaunchAtLoginController(std::make_shared<XdgAutostartLoginItemService>(
+            entry, executable, std::vector<std::filesystem::path>{firstSystem, secondSystem}));
+    };
+    EXPECT_EQ(launchAtLogin().currentStatus().kind, AutostartCase::disabled);
+    writeAutostartTestFile(secondSystem, "[Desktop Entry]\nExec=ulvo\n");
+    EXPECT_EQ(launchAtLogin().currentStatus().kind, AutostartCase::enabled);
+    // The more important system folder wins.
+    writeAutostartTestFile(firstSystem, "[Desktop Entry]\nHidden=true\n");
+    EXPECT_EQ(launchAtLogin().currentStatus().kind, AutostartCase::disabled);
+    std::filesystem::remove(firstSystem);
+
+    const auto off = launchAtLogin().setEnabled(false);
+    EXPECT_EQ(off.status.kind, AutostartCase::disabled);
+    EXPECT_TRUE(XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
+    EXPECT_EQ(readAutostartTestFile(secondSystem), "[Desktop Entry]\nExec=ulvo\n");
+
+    const auto on = launchAtLogin().setEnabled(true);
+    EXPECT_EQ(on.status.kind, AutostartCase::enabled);
+    EXPECT_FALSE(XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
+
+    // A hidden system entry leaves nothing to override: switching off removes the user's entry.
+    writeAutostartTestFile(secondSystem, "[Desktop Entry]\nHidden=true\n");
+    EXPECT_EQ(launchAtLogin().setEnabled(false).status.kind, AutostartCase::disabled);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
 TEST_F(XdgAutostartTest, StatusFollowsTheEntryOnDisk) {
     const struct {
         const char* name;

@@ -9,8 +9,11 @@
 #include <X11/Xlib.h>
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
+#include "App/Composition/QuillaneUpdateComposition.h"
 #include "Platform/PlatformServices.h"
+#include "Services/Updates/QuillaneAppUpdateCoordinator.h"
 #include "Views/Bridge/QtMainQueue.h"
+#include "Views/Bridge/QtNetworkHTTPTransport.h"
 #include "Views/MainWindowView.h"
 
 namespace {
@@ -61,6 +64,14 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
     ulvo::MainWindowView window;
     window.show();
+    // The update coordinator, one for the whole run (declared after the window it brings forward,
+    // so it goes first).
+    const auto updates =
+        ulvo::makeProductionUpdateCoordinator(std::make_shared<ulvo::QtNetworkHTTPTransport>(), [&window] {
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();

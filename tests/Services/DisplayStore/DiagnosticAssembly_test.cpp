@@ -21,17 +21,17 @@
 namespace ulvo::test {
 namespace {
 
-constexpr auto privacyPreserving = QuillaneDiagnosticPrivacyMode::privacyPreserving;
-constexpr auto hardwareDetails = QuillaneDiagnosticPrivacyMode::hardwareDetails;
+constexpr auto assembledPrivacyPreserving = QuillaneDiagnosticPrivacyMode::privacyPreserving;
+constexpr auto assembledHardwareDetails = QuillaneDiagnosticPrivacyMode::hardwareDetails;
 
 // The document as the user would read it: JSON escapes undone ("\/" back to "/"), so a planted
 // path or name is found however the writer spelled it.
-std::string readableDocument(const JSONWriteResult& encoded) {
+std::string readableDiagnosticDocument(const JSONWriteResult& encoded) {
     EXPECT_TRUE(encoded.succeeded()) << (encoded.error ? encoded.error->message : "");
     return nlohmann::json::parse(encoded.text).dump();
 }
 
-DDCCapabilityCacheKey probeKeyOf(const DisplaySnapshot& display) {
+DDCCapabilityCacheKey diagnosticProbeKeyOf(const DisplaySnapshot& display) {
     return {DisplayIdentity::of(display).rawValue, DDCCapabilityCacheKey::connectionFingerprintFor(display)};
 }
 
@@ -124,7 +124,7 @@ protected:
         auto snapshots = state().ddcSnapshots.value();
         snapshots[lookAlike.id] = probe;
         state().ddcSnapshots = snapshots;
-        internals().currentSessionDDCProbeKeysByDisplayID[lookAlike.id] = probeKeyOf(lookAlike);
+        internals().currentSessionDDCProbeKeysByDisplayID[lookAlike.id] = diagnosticProbeKeyOf(lookAlike);
     }
 
     void plantJournalAndStatus() {
@@ -182,10 +182,10 @@ TEST_F(DiagnosticAssemblyTest, PrivacyPreservingDocumentsCarryNoPlantedIdentifie
     startPlanted();
     ASSERT_TRUE(store->state().brightnessSyncGroupID.value().has_value());
 
-    const auto madeReport = report(privacyPreserving);
-    const auto reportText = readableDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport));
-    const auto madeMatrix = matrix(privacyPreserving);
-    const auto matrixText = readableDocument(madeMatrix.jsonData());
+    const auto madeReport = report(assembledPrivacyPreserving);
+    const auto reportText = readableDiagnosticDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport));
+    const auto madeMatrix = matrix(assembledPrivacyPreserving);
+    const auto matrixText = readableDiagnosticDocument(madeMatrix.jsonData());
     for (const auto& planted : plantedIdentifiers()) {
         EXPECT_EQ(reportText.find(planted), std::string::npos) << planted << " in the report";
         EXPECT_EQ(matrixText.find(planted), std::string::npos) << planted << " in the matrix";
@@ -224,7 +224,7 @@ TEST_F(DiagnosticAssemblyTest, PrivacyPreservingDocumentsCarryNoPlantedIdentifie
 TEST_F(DiagnosticAssemblyTest, HardwareDetailsKeepDisplayFactsButNotNamesInFreeTextOrPaths) {
     startPlanted();
 
-    const auto madeReport = report(hardwareDetails);
+    const auto madeReport = report(assembledHardwareDetails);
     EXPECT_TRUE(madeReport.hardwareDetailsIncluded);
     ASSERT_EQ(madeReport.displays.size(), 3U);
     EXPECT_EQ(madeReport.displays[0].isBuiltin, true);
@@ -236,12 +236,12 @@ TEST_F(DiagnosticAssemblyTest, HardwareDetailsKeepDisplayFactsButNotNamesInFreeT
         EXPECT_EQ(message.find(named), std::string::npos) << named << " in " << message;
     }
     EXPECT_EQ(message.find(home + "/"), std::string::npos) << message;
-    const auto reportText = readableDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport));
+    const auto reportText = readableDiagnosticDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport));
     EXPECT_EQ(reportText.find(monitorSerial), std::string::npos);
     EXPECT_EQ(reportText.find(home + "/"), std::string::npos);
     EXPECT_EQ(reportText.find(journalOnlyName), std::string::npos);
 
-    const auto madeMatrix = matrix(hardwareDetails);
+    const auto madeMatrix = matrix(assembledHardwareDetails);
     ASSERT_EQ(madeMatrix.rows.size(), 3U);
     // The interface's own label: the alias the user gave, the translated built-in name.
     EXPECT_EQ(row(madeMatrix, 0).displayLabel, alias);
@@ -257,7 +257,7 @@ TEST_F(DiagnosticAssemblyTest, HardwareDetailsKeepDisplayFactsButNotNamesInFreeT
 TEST_F(DiagnosticAssemblyTest, MatrixRowsFollowTheEvidenceEachMonitorLeft) {
     startPlanted();
 
-    auto made = matrix(privacyPreserving);
+    auto made = matrix(assembledPrivacyPreserving);
     ASSERT_EQ(made.rows.size(), 3U);
     const auto& answered = row(made, 0);
     EXPECT_EQ(answered.rowID, "display-1");
@@ -279,15 +279,15 @@ TEST_F(DiagnosticAssemblyTest, MatrixRowsFollowTheEvidenceEachMonitorLeft) {
     // The same snapshot left by a probe of another connection: the look-alike is unprobed.
     auto otherConnection = lookAlike;
     otherConnection.bounds = {0, 0, 1920, 1080};
-    internals().currentSessionDDCProbeKeysByDisplayID[lookAlike.id] = probeKeyOf(otherConnection);
-    made = matrix(privacyPreserving);
+    internals().currentSessionDDCProbeKeysByDisplayID[lookAlike.id] = diagnosticProbeKeyOf(otherConnection);
+    made = matrix(assembledPrivacyPreserving);
     EXPECT_EQ(row(made, 2).deliveryClass, QuillaneDDCDeliveryClass::notProbedYet);
     EXPECT_TRUE(row(made, 2).nonRespondingCodes.empty());
     EXPECT_FALSE(row(made, 2).evidenceMatchesCurrentConnection.has_value());
 
     // Saved evidence eight days old asks for a new check.
     clock.advance(7 * 24 * 3600.0);
-    made = matrix(privacyPreserving);
+    made = matrix(assembledPrivacyPreserving);
     EXPECT_EQ(row(made, 0).deliveryClass, QuillaneDDCDeliveryClass::recheckNeeded);
     EXPECT_EQ(row(made, 0).evidenceIsStale, std::optional<bool>(true));
 }
@@ -308,9 +308,9 @@ TEST_F(DiagnosticAssemblyTest, LookAlikeMonitorsIgnoreTheSharedSavedEvidence) {
     auto snapshots = state().ddcSnapshots.value();
     snapshots[twin.id] = probe;
     state().ddcSnapshots = snapshots;
-    internals().currentSessionDDCProbeKeysByDisplayID[twin.id] = probeKeyOf(twin);
+    internals().currentSessionDDCProbeKeysByDisplayID[twin.id] = diagnosticProbeKeyOf(twin);
 
-    const auto made = matrix(privacyPreserving);
+    const auto made = matrix(assembledPrivacyPreserving);
     ASSERT_EQ(made.rows.size(), 2U);
     EXPECT_TRUE(row(made, 0).sharedIdentityEvidence);
     EXPECT_EQ(row(made, 0).deliveryClass, QuillaneDDCDeliveryClass::notProbedYet);
@@ -341,7 +341,7 @@ TEST_F(DiagnosticAssemblyTest, ReportOrdersByNumberAndDropsEvidenceOfOtherConnec
     state().colorPathLabObservations =
         std::map<DisplayID, QuillaneColorPathLabObservation>{{lookAlike.id, current}, {monitor.id, beforeRenumbering}};
 
-    const auto made = report(hardwareDetails);
+    const auto made = report(assembledHardwareDetails);
     ASSERT_EQ(made.displays.size(), 3U);
     EXPECT_EQ(made.displays[0].reportID, "Display 1");
     EXPECT_TRUE(made.displays[0].isBuiltin);
@@ -399,8 +399,8 @@ TEST_F(DiagnosticAssemblyTest, StatusMessageRedactionFollowsModeAndDDCContext) {
         store->assignStatusMessage(testCase.message);
         internals().diagnosticStatusMessageRequiresDDCValueRedaction = testCase.storeMarksDDCValues;
 
-        EXPECT_EQ(report(privacyPreserving).appState.statusMessage, testCase.privacyPreservingResult);
-        EXPECT_EQ(report(hardwareDetails).appState.statusMessage, testCase.hardwareDetailsResult);
+        EXPECT_EQ(report(assembledPrivacyPreserving).appState.statusMessage, testCase.privacyPreservingResult);
+        EXPECT_EQ(report(assembledHardwareDetails).appState.statusMessage, testCase.hardwareDetailsResult);
     }
 }
 
@@ -456,7 +456,7 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
         testCase.act(*store);
         ASSERT_NE(store->state().statusMessage.value().find(testCase.planted), std::string::npos)
             << store->state().statusMessage.value();
-        for (const auto mode : {privacyPreserving, hardwareDetails}) {
+        for (const auto mode : {assembledPrivacyPreserving, assembledHardwareDetails}) {
             const auto message = report(mode).appState.statusMessage;
             EXPECT_EQ(message.find(testCase.planted), std::string::npos) << message;
             EXPECT_NE(message.find("[redacted]"), std::string::npos) << message;
@@ -494,7 +494,7 @@ TEST_F(DiagnosticAssemblyTest, MatrixNoticesAndLabelsFollowTheLanguage) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(static_cast<int>(testCase.language));
         state().language = testCase.language;
-        const auto made = matrix(privacyPreserving);
+        const auto made = matrix(assembledPrivacyPreserving);
         ASSERT_EQ(made.rows.size(), 2U);
         EXPECT_EQ(made.rows[0].displayLabel, testCase.builtInLabel);
         EXPECT_EQ(made.rows[1].displayLabel, testCase.externalLabel);
@@ -507,15 +507,15 @@ TEST_F(DiagnosticAssemblyTest, MatrixNoticesAndLabelsFollowTheLanguage) {
 // Without any visible display both documents are still made, empty, and both encode.
 TEST_F(DiagnosticAssemblyTest, NoVisibleDisplayStillGivesBothDocuments) {
     start({});
-    const auto madeReport = report(privacyPreserving);
+    const auto madeReport = report(assembledPrivacyPreserving);
     EXPECT_TRUE(madeReport.displays.empty());
-    EXPECT_FALSE(readableDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport)).empty());
-    const auto madeMatrix = matrix(hardwareDetails);
+    EXPECT_FALSE(readableDiagnosticDocument(QuillaneDiagnosticReportCoder{}.encode(madeReport)).empty());
+    const auto madeMatrix = matrix(assembledHardwareDetails);
     EXPECT_TRUE(madeMatrix.rows.empty());
     EXPECT_EQ(madeMatrix.summary.displayCount, 0);
-    EXPECT_EQ(madeMatrix.privacyMode, hardwareDetails);
+    EXPECT_EQ(madeMatrix.privacyMode, assembledHardwareDetails);
     EXPECT_FALSE(madeMatrix.evidenceNotice.empty());
-    EXPECT_FALSE(readableDocument(madeMatrix.jsonData()).empty());
+    EXPECT_FALSE(readableDiagnosticDocument(madeMatrix.jsonData()).empty());
 }
 
 // Making a document never fails; a value JSON cannot hold (a mode whose refresh rate is not a
@@ -531,10 +531,10 @@ TEST_F(DiagnosticAssemblyTest, AReportThatCannotBeEncodedGivesNoBytesAtAll) {
     monitor.currentMode = broken;
     start({monitor});
 
-    const auto detailed = QuillaneDiagnosticReportCoder{}.encode(report(hardwareDetails));
+    const auto detailed = QuillaneDiagnosticReportCoder{}.encode(report(assembledHardwareDetails));
     EXPECT_FALSE(detailed.succeeded());
     EXPECT_TRUE(detailed.text.empty());
-    EXPECT_TRUE(QuillaneDiagnosticReportCoder{}.encode(report(privacyPreserving)).succeeded());
+    EXPECT_TRUE(QuillaneDiagnosticReportCoder{}.encode(report(assembledPrivacyPreserving)).succeeded());
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "Models/Diagnostics/QuillanePrivateDisplayLabReport.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReport.h"
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
@@ -406,6 +407,16 @@ public:
                                                             QuillaneDiagnosticPrivacyMode privacyMode) const;
     QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
                                                   QuillaneDiagnosticPrivacyMode privacyMode) const;
+    // The DDC compatibility matrix of the visible displays, in the display list's order, from the
+    // evidence already held: the saved capability cache, this run's snapshots of displays probed
+    // on their present connection, and this run's reliability summaries. Probes nothing, writes
+    // no value, changes no state; never fails. Labels and notices follow the interface language.
+    QuillaneDDCCompatibilityMatrix makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
+                                                              Date generatedAt) const;
+    // Marks texts of the status message just set as identifying, for names that live nowhere
+    // else any more (a record just deleted): a diagnostic report hides them, and they are
+    // remembered with the other privacy tokens (trimmed, non-empty, the newest 200).
+    void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts);
 
     // ---- Software colour ----
     // The key a display's software colour is saved under among the visible displays now

@@ -55,13 +55,17 @@ bool DisplayStore::renameCustomPreset(const DisplayPreset& preset, const std::st
     return true;
 }
 
-void DisplayStore::deleteCustomPreset(const DisplayPreset& preset) {
+void DisplayStore::deleteCustomPreset(const DisplayPreset& requested) {
+    // A copy: the caller may hand in an element of the very list this replaces.
+    const DisplayPreset preset = requested;
     if (preset.kind == DisplayPreset::Kind::builtIn) {
         return;
     }
     publishIfChanged(state_.customPresets, customRecordsWithout(state_.customPresets.value(), preset.id));
     const bool saved = savePreferences();
     reportStatus(CustomRecordRules::presetDeletedPrefix + preset.name, saved);
+    // The name is gone from the saved configuration, so only this mark keeps it out of reports.
+    markStatusMessagePrivacyTexts({preset.name});
 }
 
 void DisplayStore::saveCustomScene(const std::string& named) {
@@ -102,7 +106,9 @@ bool DisplayStore::renameCustomScene(const DisplayScene& scene, const std::strin
     return true;
 }
 
-void DisplayStore::deleteCustomScene(const DisplayScene& scene) {
+void DisplayStore::deleteCustomScene(const DisplayScene& requested) {
+    // A copy: the caller may hand in an element of the very list this replaces.
+    const DisplayScene scene = requested;
     if (scene.kind == DisplayScene::Kind::builtIn) {
         return;
     }
@@ -132,6 +138,7 @@ void DisplayStore::deleteCustomScene(const DisplayScene& scene) {
         text += " · " + saveFailure;
     }
     assignStatusMessage(std::move(text));
+    markStatusMessagePrivacyTexts({scene.name});
 }
 
 void DisplayStore::saveDisplayGroup(const std::string& named) {
@@ -158,7 +165,9 @@ void DisplayStore::saveDisplayGroup(const std::string& named) {
     reportStatus(CustomRecordRules::groupSavedPrefix + *name, saved);
 }
 
-void DisplayStore::deleteCustomDisplayGroup(const DisplayGroup& group) {
+void DisplayStore::deleteCustomDisplayGroup(const DisplayGroup& requested) {
+    // A copy: the caller may hand in an element of the very list this replaces.
+    const DisplayGroup group = requested;
     if (group.kind == DisplayGroup::Kind::builtIn) {
         return;
     }
@@ -169,6 +178,7 @@ void DisplayStore::deleteCustomDisplayGroup(const DisplayGroup& group) {
     }
     const bool saved = savePreferences();
     reportStatus(CustomRecordRules::groupDeletedPrefix + group.name, saved);
+    markStatusMessagePrivacyTexts({group.name});
 }
 
 } // namespace ulvo

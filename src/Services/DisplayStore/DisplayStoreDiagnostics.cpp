@@ -1,7 +1,10 @@
 #include <unordered_map>
 
-#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixBuilder.h"
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixInput.h"
 #include "Models/Diagnostics/QuillaneSavedConfigurationRedactionTokens.h"
+#include "Models/DisplayIdentityDescriptor.h"
+#include "Models/UnicodeText.h"
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -22,12 +25,9 @@ QuillaneDiagnosticReportInput DisplayStore::makeDiagnosticReportInput(const Quil
     input.ddcReliabilitySummaries = state_.ddcReliabilitySummaries.value();
     input.colorProfileStates = state_.colorProfileStates.value();
     // Only observations of the connection each display has now.
-    const auto& observations = state_.colorPathLabObservations.value();
     for (const auto& display : input.displays) {
-        const auto found = observations.find(display.id);
-        if (found != observations.end() &&
-            found->second.displayInstanceKey == displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)) {
-            input.colorPathLabObservations.emplace(display.id, found->second);
+        if (auto observation = colorPathLabObservation(display.id)) {
+            input.colorPathLabObservations.emplace(display.id, std::move(*observation));
         }
     }
     input.currentSessionDDCProbeKeysByDisplayID = internals_.currentSessionDDCProbeKeysByDisplayID;
@@ -52,6 +52,11 @@ QuillaneDiagnosticReportInput DisplayStore::makeDiagnosticReportInput(const Quil
     // What identifies the user: the saved configuration, what status messages and profile reads
     // marked, and the colour profiles of every display.
     auto tokens = savedConfigurationRedactionTokens(internals_.preferences);
+    // What the store holds but could not save yet (its lock was refused) names the user just the
+    // same, and the status message may already repeat it.
+    const auto unsavedTokens =
+        savedConfigurationRedactionTokens(currentPreferenceStateSnapshot(internals_.preferences));
+    tokens.insert(tokens.end(), unsavedTokens.begin(), unsavedTokens.end());
     tokens.insert(tokens.end(), internals_.diagnosticPrivacyTokens.begin(), internals_.diagnosticPrivacyTokens.end());
     tokens.insert(tokens.end(), internals_.diagnosticStatusMessagePrivacyTokens.begin(),
                   internals_.diagnosticStatusMessagePrivacyTokens.end());
@@ -70,6 +75,43 @@ QuillaneDiagnosticReport DisplayStore::makeDiagnosticReport(const QuillaneDiagno
                                                             Date generatedAt,
                                                             QuillaneDiagnosticPrivacyMode privacyMode) const {
     return QuillaneDiagnosticReportBuilder::report(makeDiagnosticReportInput(environment, generatedAt, privacyMode));
+}
+
+QuillaneDDCCompatibilityMatrix DisplayStore::makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
+                                                                        Date generatedAt) const {
+    QuillaneDDCCompatibilityMatrixInput input;
+    input.displays = state_.displays.value();
+    input.capabilityCache = state_.ddcCapabilityCache.value();
+    input.reliabilitySummaries = state_.ddcReliabilitySummaries.value();
+    const auto& snapshots = state_.ddcSnapshots.value();
+    for (const auto& display : input.displays) {
+        input.displayLabels.emplace(display.id, displayLabel(display));
+        // A snapshot counts as this run's own only while the probe that made it still matches the
+        // display's identity and connection; earlier runs speak through the capability cache.
+        if (!hasCurrentSessionDDCProbeEvidence(display)) {
+            continue;
+        }
+        if (const auto snapshot = snapshots.find(display.id); snapshot != snapshots.end()) {
+            input.sessionSnapshots.emplace(display.id, snapshot->second);
+        }
+    }
+    input.ambiguousDisplayIdentityRawValues = DisplayIdentityDescriptorBuilder::sharedIdentityRawValues(input.displays);
+    input.privacyMode = privacyMode;
+    input.language = language();
+    input.generatedAt = generatedAt;
+    input.staleInterval = QuillaneDDCCompatibilityMatrixInput::defaultStaleInterval;
+    return QuillaneDDCCompatibilityMatrixBuilder::make(input);
+}
+
+void DisplayStore::markStatusMessagePrivacyTexts(const std::vector<std::string>& texts) {
+    auto& marked = internals_.diagnosticStatusMessagePrivacyTokens;
+    for (const auto& text : texts) {
+        auto trimmed = unicode::trimmingWhitespaceAndNewlines(text);
+        if (!trimmed.empty()) {
+            marked.push_back(std::move(trimmed));
+        }
+    }
+    rememberDiagnosticPrivacyTokenTexts(texts);
 }
 
 } // namespace ulvo

@@ -104,7 +104,9 @@ bool DisplayStore::updateCustomDDCInputSource(const CustomDDCInputSource& edited
     return true;
 }
 
-bool DisplayStore::deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) {
+bool DisplayStore::deleteCustomDDCInputSource(const CustomDDCInputSource& requested, DisplayID displayID) {
+    // A copy: the caller may hand in an element of the very list this replaces.
+    const CustomDDCInputSource source = requested;
     const auto descriptor = customDDCInputSourceDeletionDescriptor(displayID, true);
     if (!descriptor) {
         return false;
@@ -128,6 +130,8 @@ bool DisplayStore::deleteCustomDDCInputSource(const CustomDDCInputSource& source
     if (savePreferences()) {
         reportStatus("사용자 지정 입력 소스 삭제됨: " + source.name + " · " +
                      CustomDDCInputSource::rawValueLabel(source.rawValue));
+        // The name is gone from the saved configuration, so only this mark keeps it out of reports.
+        markStatusMessagePrivacyTexts({source.name});
     }
     return true;
 }

@@ -22,8 +22,8 @@
 #include "Services/LaunchAtLogin/SimulatedLaunchAtLoginController.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/MediaKeys/SimulatedMediaKeyInterceptor.h"
-#include "Services/HotKeys/UnavailableGlobalHotKeyRegistrar.h"
-#include "Services/MediaKeys/UnavailableMediaKeyInterceptor.h"
+#include "Services/HotKeys/X11GlobalHotKeyRegistrar.h"
+#include "Services/MediaKeys/X11MediaKeyInterceptor.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Gamma/GammaIOExecutor.h"
@@ -57,8 +57,8 @@ std::shared_ptr<void> forwardReconfigurationsToTransport(const std::shared_ptr<p
 }
 
 // Hot keys and media keys: on the simulated world its stand-ins, whose presses `ulvo-sim`
-// drives; on the desktop, until its own registrar and key interception exist, stand-ins that say
-// they are unavailable. The cursor is the platform's. Launch at login: an in-memory login item.
+// drives; on the X11 desktop, grabs of the keys on the X server.
+// The cursor is the platform's. Launch at login: an in-memory login item.
 void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const platform::PlatformServices& services,
                                  const std::shared_ptr<MainQueue>& mainQueue) {
     if (services.backend == platform::PlatformBackend::simulated) {
@@ -67,8 +67,11 @@ void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const p
         dependencies.mediaKeyInterceptor =
             std::make_shared<SimulatedMediaKeyInterceptor>(platform::sim::SimulatedWorldFile());
     } else {
-        dependencies.globalHotKeyRegistrar = std::make_shared<UnavailableGlobalHotKeyRegistrar>();
-        dependencies.mediaKeyInterceptor = std::make_shared<UnavailableMediaKeyInterceptor>();
+        // Key grabs on the X display the displays come from ($DISPLAY), each over a connection
+        // of its own, made when hot keys or interception are first switched on.
+        dependencies.globalHotKeyRegistrar = std::make_shared<X11GlobalHotKeyRegistrar>(std::nullopt, mainQueue);
+        dependencies.mediaKeyInterceptor =
+            std::make_shared<X11MediaKeyInterceptor>(std::nullopt, X11MediaKeyInterceptor::defaultLimits());
     }
     dependencies.cursorLocationProvider = std::make_shared<DisplayPlatformCursorLocationProvider>(services.displays);
     dependencies.launchAtLoginController = std::make_shared<SimulatedLaunchAtLoginController>();

@@ -171,6 +171,14 @@ XvfbKeyboardServer::~XvfbKeyboardServer() {
     ::waitpid(pid_, nullptr, 0);
 }
 
+void XvfbKeyboardServer::pause() const {
+    ::kill(pid_, SIGSTOP);
+}
+
+void XvfbKeyboardServer::resume() const {
+    ::kill(pid_, SIGCONT);
+}
+
 OtherX11KeyboardClient::OtherX11KeyboardClient(const std::string& display) : display_(nullptr) {
     const auto* x = xvfbKeyboardLibrary();
     if (!x) return;

@@ -24,6 +24,11 @@ public:
 
     const std::string& display() const { return display_; }
 
+    // Stops and continues the server process: a stopped server keeps its connections and
+    // accepts new ones, but answers nothing.
+    void pause() const;
+    void resume() const;
+
 private:
     XvfbKeyboardServer(pid_t pid, std::string display, _XDisplay* keepAlive);
     pid_t pid_;

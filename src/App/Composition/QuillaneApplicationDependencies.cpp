@@ -70,8 +70,7 @@ void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const p
         // Key grabs on the X display the displays come from ($DISPLAY), each over a connection
         // of its own, made when hot keys or interception are first switched on.
         dependencies.globalHotKeyRegistrar = std::make_shared<X11GlobalHotKeyRegistrar>(std::nullopt, mainQueue);
-        dependencies.mediaKeyInterceptor =
-            std::make_shared<X11MediaKeyInterceptor>(std::nullopt, X11MediaKeyInterceptor::defaultLimits());
+        dependencies.mediaKeyInterceptor = std::make_shared<X11MediaKeyInterceptor>(std::nullopt);
     }
     dependencies.cursorLocationProvider = std::make_shared<DisplayPlatformCursorLocationProvider>(services.displays);
     dependencies.launchAtLoginController = std::make_shared<SimulatedLaunchAtLoginController>();

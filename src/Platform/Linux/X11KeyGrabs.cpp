@@ -36,6 +36,13 @@ unsigned numLockModifierMask(const X11Library& x, Display* display) {
 }
 } // namespace
 
+X11ConnectionLimits X11KeyGrabs::defaultLimits() {
+    X11ConnectionLimits limits;
+    limits.connect = std::chrono::seconds(1);
+    limits.roundTrips = std::chrono::seconds(1);
+    return limits;
+}
+
 std::unique_ptr<X11KeyGrabs> X11KeyGrabs::open(const std::optional<std::string>& displayName, EventHandler handler,
                                                std::string* error, X11ConnectionLimits limits) {
     auto connection = X11Connection::open(displayName, error, std::move(limits));
@@ -57,16 +64,25 @@ X11KeyGrabs::~X11KeyGrabs() {
     stopping_ = true;
     wake();
     if (thread_.joinable()) thread_.join();
-    // Released and confirmed before the connection closes: the server notices a closed
-    // connection only later, and another client may want the keys at once.
-    ungrabAll();
     if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void X11KeyGrabs::runOnKeyThread(std::function<void(X11Connection::Session&)> body) {
+    auto request = std::make_shared<Request>();
+    request->body = std::move(body);
+    {
+        std::lock_guard lock(requestMutex_);
+        if (keyThreadEnded_) return;
+        requests_.push_back(request);
+    }
+    wake();
+    std::unique_lock lock(requestMutex_);
+    requestDone_.wait(lock, [&] { return request->done; });
 }
 
 X11KeyGrabOutcome X11KeyGrabs::grab(const X11KeyGrab& key) {
     auto outcome = X11KeyGrabOutcome::failed;
-    connection_->use([&](X11Connection::Session& session) {
-        prepareSession(session);
+    runOnKeyThread([&](X11Connection::Session& session) {
         if (held_.contains(key)) {
             outcome = X11KeyGrabOutcome::grabbed;
             return;
@@ -74,37 +90,27 @@ X11KeyGrabOutcome X11KeyGrabs::grab(const X11KeyGrab& key) {
         Held held;
         outcome = grabInSession(session, key, held);
         if (outcome == X11KeyGrabOutcome::grabbed) held_.emplace(key, std::move(held));
-        if (session.lost()) preparedDisplay_ = nullptr;
     });
-    // The round trip may have queued key events that the key thread's wait cannot see.
-    wake();
     return outcome;
 }
 
 void X11KeyGrabs::ungrab(const X11KeyGrab& key) {
-    connection_->use([&](X11Connection::Session& session) {
+    runOnKeyThread([&](X11Connection::Session& session) {
         const auto found = held_.find(key);
         if (found == held_.end()) return;
-        if (session.display() == preparedDisplay_) {
-            ungrabInSession(session, found->second);
-            session.syncAndTakeError();
-        }
+        ungrabInSession(session, found->second);
+        session.syncAndTakeError();
         held_.erase(found);
-        if (session.lost()) preparedDisplay_ = nullptr;
     });
-    wake();
 }
 
 void X11KeyGrabs::ungrabAll() {
-    connection_->use([&](X11Connection::Session& session) {
-        if (session.display() == preparedDisplay_) {
-            for (const auto& [key, held] : held_) ungrabInSession(session, held);
-            session.syncAndTakeError();
-        }
+    runOnKeyThread([&](X11Connection::Session& session) {
+        if (held_.empty()) return;
+        for (const auto& [key, held] : held_) ungrabInSession(session, held);
+        session.syncAndTakeError();
         held_.clear();
-        if (session.lost()) preparedDisplay_ = nullptr;
     });
-    wake();
 }
 
 void X11KeyGrabs::prepareSession(X11Connection::Session& session) {
@@ -233,10 +239,20 @@ void X11KeyGrabs::readEventsInSession(X11Connection::Session& session, std::vect
 void X11KeyGrabs::run() {
     nameCurrentThread("Ulvo.X11Keys");
     while (!stopping_) {
+        std::vector<std::shared_ptr<Request>> requests;
+        {
+            std::lock_guard lock(requestMutex_);
+            requests.swap(requests_);
+        }
         int fd = -1;
         std::vector<X11KeyEvent> events;
         connection_->use([&](X11Connection::Session& session) {
             prepareSession(session);
+            for (const auto& request : requests) {
+                if (!session.lost()) request->body(session);
+            }
+            // The requests' round trips may have queued key events: read them now, as the wait
+            // below sees only what is still to come.
             readEventsInSession(session, events);
             if (session.lost()) {
                 preparedDisplay_ = nullptr;
@@ -244,6 +260,11 @@ void X11KeyGrabs::run() {
                 fd = ConnectionNumber(session.display());
             }
         });
+        if (!requests.empty()) {
+            std::lock_guard lock(requestMutex_);
+            for (const auto& request : requests) request->done = true;
+            requestDone_.notify_all();
+        }
         for (const auto& event : events) {
             if (stopping_) break;
             if (handler_) handler_(event);
@@ -258,6 +279,23 @@ void X11KeyGrabs::run() {
             [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
         }
     }
+    // Released and confirmed before the connection closes: the server notices a closed
+    // connection only later, and another client may want the keys at once.
+    if (!held_.empty()) {
+        connection_->use([&](X11Connection::Session& session) {
+            if (session.display() == preparedDisplay_) {
+                for (const auto& [key, held] : held_) ungrabInSession(session, held);
+                session.syncAndTakeError();
+            }
+        });
+        held_.clear();
+    }
+    connection_.reset();
+    std::lock_guard lock(requestMutex_);
+    keyThreadEnded_ = true;
+    for (const auto& request : requests_) request->done = true;
+    requests_.clear();
+    requestDone_.notify_all();
 }
 
 void X11KeyGrabs::wake() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,10 +37,14 @@ enum class X11KeyGrabOutcome {
 // variant is left grabbed. When the keyboard map changes, or the connection had to be made
 // again, every grab is made again on the keys the map now gives.
 //
-// Threads: grab(), ungrab() and ungrabAll() may be called from any thread and wait for one
-// bounded round trip to the server. The handler runs on the key thread, never inside a lock of
-// this class, so it may call grab() and ungrab(); it must return quickly. Destruction stops the
-// key thread (waiting for it), releases every grab and closes the connection.
+// Threads: only the key thread talks to the server, from the first round trip after the
+// connection is made to closing it. Xlib keeps a connection that failed locked to the thread
+// that saw the failure, so a connection shared between threads could hang the next thread
+// that touches it. grab(), ungrab() and ungrabAll() may be called from any thread but the key
+// thread: they hand their work to it and wait for it, within the connection's bounds. The
+// handler runs on the key thread and must return quickly, without calling grab() or ungrab().
+// Destruction stops the key thread, which releases every grab and closes the connection, and
+// waits for it.
 class X11KeyGrabs {
 public:
     using EventHandler = std::function<void(const X11KeyEvent&)>;
@@ -47,7 +52,13 @@ public:
     // Connects to `displayName` (nothing: $DISPLAY) within `limits` and starts the key thread.
     // Nothing, with the reason in `error`, when no connection can be made.
     static std::unique_ptr<X11KeyGrabs> open(const std::optional<std::string>& displayName, EventHandler handler,
-                                             std::string* error = nullptr, X11ConnectionLimits limits = {});
+                                             std::string* error = nullptr,
+                                             X11ConnectionLimits limits = defaultLimits());
+
+    // A connection within a second and each round trip within a second: the callers wait for
+    // the server (the hot-key registrar on the main thread), and a live server answers a grab at
+    // once.
+    static X11ConnectionLimits defaultLimits();
 
     ~X11KeyGrabs();
     X11KeyGrabs(const X11KeyGrabs&) = delete;
@@ -66,7 +77,11 @@ private:
 
     X11KeyGrabs(std::shared_ptr<X11Connection> connection, EventHandler handler);
 
-    // Within a use() body of the connection.
+    // Runs `body` on the key thread within a use() of the connection and waits for it; not run
+    // when no connection can be made or the key thread has ended.
+    void runOnKeyThread(std::function<void(X11Connection::Session&)> body);
+
+    // Within a use() body of the connection, on the key thread.
     void prepareSession(X11Connection::Session& session);
     // The key code and modifier masks that grab the key now; nothing when no key has its symbol.
     std::optional<Held> plannedServerGrabs(X11Connection::Session& session, const X11KeyGrab& key) const;
@@ -78,10 +93,20 @@ private:
     void run();
     void wake();
 
-    const std::shared_ptr<X11Connection> connection_;
+    // Dropped by the key thread as it ends, so that the connection is closed there.
+    std::shared_ptr<X11Connection> connection_;
     const EventHandler handler_;
 
-    // Touched only inside the connection's use() bodies, which its lock serialises.
+    struct Request {
+        std::function<void(X11Connection::Session&)> body;
+        bool done = false;
+    };
+    std::mutex requestMutex_;
+    std::condition_variable requestDone_;
+    std::vector<std::shared_ptr<Request>> requests_;
+    bool keyThreadEnded_ = false;
+
+    // Touched only on the key thread.
     std::map<X11KeyGrab, Held> held_;
     const void* preparedDisplay_ = nullptr;
     unsigned lockModifierMask_ = 0;

@@ -8,8 +8,9 @@
 namespace ulvo {
 
 X11GlobalHotKeyRegistrar::X11GlobalHotKeyRegistrar(std::optional<std::string> displayName,
-                                                   std::shared_ptr<MainQueue> mainQueue)
-    : displayName_(std::move(displayName)), mainQueue_(std::move(mainQueue)) {}
+                                                   std::shared_ptr<MainQueue> mainQueue,
+                                                   platform::X11ConnectionLimits limits)
+    : displayName_(std::move(displayName)), limits_(std::move(limits)), mainQueue_(std::move(mainQueue)) {}
 
 X11GlobalHotKeyRegistrar::~X11GlobalHotKeyRegistrar() {
     // Stops the key thread and releases the keys before the registrations go.
@@ -33,19 +34,20 @@ std::set<std::string> X11GlobalHotKeyRegistrar::registeredBindingIDs() const {
 
 GlobalHotKeyRegistrationSummary X11GlobalHotKeyRegistrar::reconcile(const std::vector<GlobalHotKeyBinding>& bindings) {
     if (!grabs_) {
-        grabs_ =
-            platform::X11KeyGrabs::open(displayName_, [this](const platform::X11KeyEvent& event) { keyEvent(event); });
+        grabs_ = platform::X11KeyGrabs::open(
+            displayName_, [this](const platform::X11KeyEvent& event) { keyEvent(event); }, nullptr, limits_);
     }
     unregisterAll();
     GlobalHotKeyRegistrationSummary summary;
     summary.isEnabled = true;
+    bool serverAnswers = grabs_ != nullptr;
     for (const auto& binding : bindings) {
         if (!binding.enabled) continue;
         ++summary.requestedCount;
         const auto fail = [&](std::int32_t status) {
             summary.failures.push_back({binding.id, binding.combination.displayLabel(), status});
         };
-        if (!grabs_) {
+        if (!serverAnswers) {
             fail(unavailableStatus);
             continue;
         }
@@ -69,7 +71,10 @@ GlobalHotKeyRegistrationSummary X11GlobalHotKeyRegistrar::reconcile(const std::v
         }
         case platform::X11KeyGrabOutcome::heldByAnotherClient: fail(hotKeyAlreadyRegisteredStatus); break;
         case platform::X11KeyGrabOutcome::keyNotOnKeyboard: fail(invalidHotKeyStatus); break;
-        case platform::X11KeyGrabOutcome::failed: fail(unavailableStatus); break;
+        case platform::X11KeyGrabOutcome::failed:
+            fail(unavailableStatus);
+            serverAnswers = false;
+            break;
         }
     }
     std::lock_guard lock(mutex_);

@@ -8,14 +8,10 @@
 #include <string>
 
 #include "Foundation/MainQueue.h"
-#include "Platform/Linux/X11KeyEvent.h"
+#include "Platform/Linux/X11KeyGrabs.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 
 namespace ulvo {
-
-namespace platform {
-class X11KeyGrabs;
-}
 
 // The hot-key registrar of the X11 desktop: each enabled binding becomes a grab of its key on the
 // root window (X11HotKeyMapping: command is Ctrl, control is Super, option is Alt), and a press of
@@ -28,7 +24,8 @@ class X11KeyGrabs;
 // key another program holds. A key code without an X symbol, or a symbol the keyboard map lacks,
 // fails with `invalidHotKeyStatus`. While no connection to the X server can be made (it is made
 // by the first reconcile() and tried again by each later one) every enabled binding fails with
-// `unavailableStatus`.
+// `unavailableStatus`, and so does every binding after one that the server did not answer: a
+// hung server costs one bounded wait per reconcile(), not one per binding.
 //
 // Used on the main thread; presses are read on the key connection's own thread. reconcile()
 // waits for the server, within the connection's bounds.
@@ -41,8 +38,9 @@ public:
     // No hot key can be registered now (no X server, or it refused the grab otherwise).
     static constexpr std::int32_t unavailableStatus = -9870;
 
-    // `displayName`: the X display (nothing: $DISPLAY).
-    X11GlobalHotKeyRegistrar(std::optional<std::string> displayName, std::shared_ptr<MainQueue> mainQueue);
+    // `displayName`: the X display (nothing: $DISPLAY); `limits` bound every wait for it.
+    X11GlobalHotKeyRegistrar(std::optional<std::string> displayName, std::shared_ptr<MainQueue> mainQueue,
+                             platform::X11ConnectionLimits limits = platform::X11KeyGrabs::defaultLimits());
     ~X11GlobalHotKeyRegistrar() override;
     X11GlobalHotKeyRegistrar(const X11GlobalHotKeyRegistrar&) = delete;
     X11GlobalHotKeyRegistrar& operator=(const X11GlobalHotKeyRegistrar&) = delete;
@@ -63,6 +61,7 @@ private:
     void keyEvent(const platform::X11KeyEvent& event);
 
     const std::optional<std::string> displayName_;
+    const platform::X11ConnectionLimits limits_;
     const std::shared_ptr<MainQueue> mainQueue_;
     const std::shared_ptr<Delivery> delivery_ = std::make_shared<Delivery>();
 

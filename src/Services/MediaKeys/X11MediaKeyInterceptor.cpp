@@ -1,19 +1,11 @@
 #include "Services/MediaKeys/X11MediaKeyInterceptor.h"
 
-#include <chrono>
 #include <utility>
 
 #include "Platform/Linux/X11KeyGrabs.h"
 #include "Services/MediaKeys/X11MediaKeyDecoding.h"
 
 namespace ulvo {
-
-platform::X11ConnectionLimits X11MediaKeyInterceptor::defaultLimits() {
-    platform::X11ConnectionLimits limits;
-    limits.connect = std::chrono::seconds(1);
-    limits.roundTrips = std::chrono::seconds(1);
-    return limits;
-}
 
 X11MediaKeyInterceptor::X11MediaKeyInterceptor(std::optional<std::string> displayName,
                                                platform::X11ConnectionLimits limits)

@@ -5,14 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11KeyGrabs.h"
 #include "Services/MediaKeys/MediaKeyIntercepting.h"
 
 namespace ulvo {
-
-namespace platform {
-class X11KeyGrabs;
-}
 
 // Media-key interception on the X11 desktop: while it is on, the brightness and sound keys
 // (X11MediaKeyDecoding) are grabbed on the root window with any modifiers, over a connection of
@@ -27,13 +23,13 @@ class X11KeyGrabs;
 // no X server answers, the server refused the grabs otherwise, or the keyboard map has none of
 // the keys. Keys the keyboard map lacks are simply not grabbed.
 //
-// reconcile() waits for the server within the bounds of `limits` (about a second each for the
-// connection and its round trips) and belongs off the main thread; every call releases the keys
+// reconcile() waits for the server within the bounds of `limits` and belongs off the main thread; every call releases the keys
 // and closes the connection first, so switching on again starts afresh.
 class X11MediaKeyInterceptor final : public MediaKeyInterceptorHandlers {
 public:
     // `displayName`: the X display (nothing: $DISPLAY).
-    explicit X11MediaKeyInterceptor(std::optional<std::string> displayName, platform::X11ConnectionLimits limits = {});
+    explicit X11MediaKeyInterceptor(std::optional<std::string> displayName,
+                                    platform::X11ConnectionLimits limits = platform::X11KeyGrabs::defaultLimits());
     // Releases the keys and stops the key thread, waiting for it.
     ~X11MediaKeyInterceptor() override;
     X11MediaKeyInterceptor(const X11MediaKeyInterceptor&) = delete;
@@ -44,9 +40,6 @@ public:
 
     // Whether the keys are grabbed now.
     bool isIntercepting() const;
-
-    // The limits used when none are given: a connection and each round trip within a second.
-    static platform::X11ConnectionLimits defaultLimits();
 
 private:
     const std::optional<std::string> displayName_;

@@ -1,5 +1,6 @@
 #include "Services/HotKeys/X11GlobalHotKeyRegistrar.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -152,6 +153,41 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, EachReconcileReplacesTheKeysAndUnregist
     // A list of disabled bindings registers nothing and fails nothing.
     const auto nothing = registrar->reconcile({sceneKey("scene-movie", 23, "5", allThree, false)});
     EXPECT_EQ(nothing, (GlobalHotKeyRegistrationSummary{0, 0, {}, true}));
+}
+
+TEST_F(X11GlobalHotKeyRegistrarXvfbTest, AServerThatStopsAnsweringCostsOneBoundedWaitAndIsUsedAgainOnceItAnswers) {
+    platform::X11ConnectionLimits limits;
+    limits.connect = std::chrono::milliseconds(200);
+    limits.roundTrips = std::chrono::milliseconds(200);
+    X11GlobalHotKeyRegistrar bounded(server->display(), queue, limits);
+    bounded.setActivationHandler([this](const std::string& bindingID) { activations.push_back(bindingID); });
+    // The emergency key and eight digit keys.
+    std::vector<GlobalHotKeyBinding> bindings{emergencyKey()};
+    const std::pair<std::uint32_t, const char*> digitKeys[] = {{18, "1"}, {19, "2"}, {20, "3"}, {21, "4"},
+                                                               {23, "5"}, {22, "6"}, {26, "7"}, {28, "8"}};
+    for (const auto& [keyCode, digit] : digitKeys)
+        bindings.push_back(sceneKey(std::string("scene-") + digit, keyCode, digit, allThree));
+    ASSERT_EQ(bounded.reconcile(bindings).registeredCount, 9);
+
+    server->pause();
+    const auto start = std::chrono::steady_clock::now();
+    const auto summary = bounded.reconcile(bindings);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    server->resume();
+    EXPECT_EQ(summary.requestedCount, 9);
+    EXPECT_EQ(summary.registeredCount, 0);
+    ASSERT_EQ(summary.failures.size(), 9u);
+    for (const auto& failure : summary.failures)
+        EXPECT_EQ(failure.statusCode, X11GlobalHotKeyRegistrar::unavailableStatus) << failure.bindingID;
+    // A few bounded waits (releasing the old keys, one attempt to connect again, perhaps the key
+    // thread's), not one per binding, which would be nine at the least.
+    EXPECT_LT(waited, std::chrono::milliseconds(1800));
+
+    // The next reconcile connects again, and the keys work.
+    EXPECT_EQ(bounded.reconcile(bindings).registeredCount, 9);
+    ASSERT_TRUE(other->type(XK_2, allThreeMask));
+    ASSERT_TRUE(waitForActivations(1));
+    EXPECT_THAT(activations, ElementsAre("scene-2"));
 }
 
 TEST(X11GlobalHotKeyRegistrarWithoutServer, EveryEnabledBindingFailsAndTheNextReconcileTriesAgain) {

@@ -10,7 +10,7 @@
 namespace ulvo {
 namespace {
 
-namespace mask = platform::x11ModifierMask;
+namespace xModifier = platform::x11ModifierMask;
 
 TEST(X11HotKeyMapping, KeyCodesBecomeTheSymbolsOfTheSameKeys) {
     struct {
@@ -76,13 +76,13 @@ TEST(X11HotKeyMapping, ModifiersFollowTheDesktopsShortcutConvention) {
         std::uint32_t mask;
     } const cases[] = {
         {{}, 0},
-        {{command}, mask::control},
-        {{control}, mask::mod4},
-        {{option}, mask::mod1},
-        {{shift}, mask::shift},
-        {{control, option, command}, mask::mod4 | mask::mod1 | mask::control},
+        {{command}, xModifier::control},
+        {{control}, xModifier::mod4},
+        {{option}, xModifier::mod1},
+        {{shift}, xModifier::shift},
+        {{control, option, command}, xModifier::mod4 | xModifier::mod1 | xModifier::control},
         // Stored order and repetition do not matter.
-        {{shift, command, shift}, mask::shift | mask::control},
+        {{shift, command, shift}, xModifier::shift | xModifier::control},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(x11ModifierMask(testCase.modifiers), testCase.mask) << testCase.modifiers.size() << " modifiers";
@@ -91,9 +91,9 @@ TEST(X11HotKeyMapping, ModifiersFollowTheDesktopsShortcutConvention) {
 
 TEST(X11HotKeyMapping, ACombinationIsGrabbedByKeyAndModifierSetNotByLabel) {
     EXPECT_EQ(x11KeyGrab(HotKeyCombination::defaultEmergencyRecovery()),
-              (platform::X11KeyGrab{XK_l, mask::control | mask::shift, false}));
+              (platform::X11KeyGrab{XK_l, xModifier::control | xModifier::shift, false}));
     EXPECT_EQ(x11KeyGrab(HotKeyCombination::defaultBrightnessUp()),
-              (platform::X11KeyGrab{XK_bracketright, mask::mod4 | mask::mod1 | mask::control, false}));
+              (platform::X11KeyGrab{XK_bracketright, xModifier::mod4 | xModifier::mod1 | xModifier::control, false}));
     const HotKeyCombination relabelled{37, "l", {HotKeyModifier::shift, HotKeyModifier::command}};
     EXPECT_EQ(x11KeyGrab(relabelled), x11KeyGrab(HotKeyCombination::defaultEmergencyRecovery()));
     EXPECT_EQ(x11KeyGrab(HotKeyCombination{55, "⌘", {HotKeyModifier::shift}}), std::nullopt);

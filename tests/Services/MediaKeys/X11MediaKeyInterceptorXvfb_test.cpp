@@ -1,5 +1,6 @@
 #include "Services/MediaKeys/X11MediaKeyInterceptor.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Services/MediaKeys/X11MediaKeyDecoding.h"
+#include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
 #include "Support/XvfbKeyboardServer.h"
@@ -144,12 +146,22 @@ TEST_F(X11MediaKeyInterceptorXvfbTest, AKeyAnotherProgramHoldsRefusesInterceptio
     EXPECT_EQ(other->grabKey(x11MediaKeysym::mute, 0), xBadAccessError);
 }
 
-TEST(X11MediaKeyInterceptorWithoutServer, SwitchingOnIsUnavailable) {
+TEST(X11MediaKeyInterceptorWithoutServer, SwitchingOnIsUnavailableWithinTheBoundWhenNoServerAnswers) {
     const ulvo::test::TempDir folder;
-    X11MediaKeyInterceptor interceptor((folder / "no-server").string());
-    EXPECT_EQ(interceptor.reconcile(true), MediaKeyInterceptionStatus::unavailable);
-    EXPECT_FALSE(interceptor.isIntercepting());
-    EXPECT_EQ(interceptor.reconcile(false), MediaKeyInterceptionStatus::disabled);
+    const auto silent = ulvo::test::SilentX11Server::onLoopback();
+    ASSERT_FALSE(silent.displayName().empty());
+    platform::X11ConnectionLimits limits;
+    limits.connect = std::chrono::milliseconds(100);
+    limits.roundTrips = std::chrono::milliseconds(100);
+    // No server at all, and one that accepts the connection and never answers.
+    for (const auto& displayName : {(folder / "no-server").string(), silent.displayName()}) {
+        X11MediaKeyInterceptor interceptor(displayName, limits);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(interceptor.reconcile(true), MediaKeyInterceptionStatus::unavailable) << displayName;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << displayName;
+        EXPECT_FALSE(interceptor.isIntercepting());
+        EXPECT_EQ(interceptor.reconcile(false), MediaKeyInterceptionStatus::disabled);
+    }
 }
 
 } // namespace

@@ -24,8 +24,8 @@
 #include "Services/LaunchAtLogin/XdgAutostartLoginItemService.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/MediaKeys/SimulatedMediaKeyInterceptor.h"
-#include "Services/HotKeys/UnavailableGlobalHotKeyRegistrar.h"
-#include "Services/MediaKeys/UnavailableMediaKeyInterceptor.h"
+#include "Services/HotKeys/X11GlobalHotKeyRegistrar.h"
+#include "Services/MediaKeys/X11MediaKeyInterceptor.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Gamma/GammaIOExecutor.h"
@@ -70,8 +70,7 @@ std::shared_ptr<LaunchAtLoginControlling> makeLaunchAtLoginController(const plat
 }
 
 // Hot keys and media keys: on the simulated world its stand-ins, whose presses `ulvo-sim`
-// drives; on the desktop, until its own registrar and key interception exist, stand-ins that say
-// they are unavailable. The cursor is the platform's.
+// drives; on the X11 desktop, grabs of the keys on the X server. The cursor is the platform's.
 void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const platform::PlatformServices& services,
                                  const std::shared_ptr<MainQueue>& mainQueue) {
     if (services.backend == platform::PlatformBackend::simulated) {
@@ -80,8 +79,10 @@ void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const p
         dependencies.mediaKeyInterceptor =
             std::make_shared<SimulatedMediaKeyInterceptor>(platform::sim::SimulatedWorldFile());
     } else {
-        dependencies.globalHotKeyRegistrar = std::make_shared<UnavailableGlobalHotKeyRegistrar>();
-        dependencies.mediaKeyInterceptor = std::make_shared<UnavailableMediaKeyInterceptor>();
+        // Key grabs on the X display the displays come from ($DISPLAY), each over a connection
+        // of its own, made when hot keys or interception are first switched on.
+        dependencies.globalHotKeyRegistrar = std::make_shared<X11GlobalHotKeyRegistrar>(std::nullopt, mainQueue);
+        dependencies.mediaKeyInterceptor = std::make_shared<X11MediaKeyInterceptor>(std::nullopt);
     }
     dependencies.cursorLocationProvider = std::make_shared<DisplayPlatformCursorLocationProvider>(services.displays);
     dependencies.launchAtLoginController = makeLaunchAtLoginController(services);

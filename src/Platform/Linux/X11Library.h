@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -26,6 +27,14 @@
     X(XQueryPointer)                                                                                                   \
     X(XGrabServer)                                                                                                     \
     X(XUngrabServer)                                                                                                   \
+    X(XGrabKey)                                                                                                        \
+    X(XUngrabKey)                                                                                                      \
+    X(XKeysymToKeycode)                                                                                                \
+    X(XLookupKeysym)                                                                                                   \
+    X(XGetModifierMapping)                                                                                             \
+    X(XFreeModifiermap)                                                                                                \
+    X(XRefreshKeyboardMapping)                                                                                         \
+    X(XkbSetDetectableAutoRepeat)                                                                                      \
     R(XRRQueryExtension)                                                                                               \
     R(XRRQueryVersion)                                                                                                 \
     R(XRRSelectInput)                                                                                                  \

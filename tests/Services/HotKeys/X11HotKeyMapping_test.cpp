@@ -1,0 +1,103 @@
+#include "Services/HotKeys/X11HotKeyMapping.h"
+
+#include <map>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace ulvo {
+namespace {
+
+namespace xModifier = platform::x11ModifierMask;
+
+TEST(X11HotKeyMapping, KeyCodesBecomeTheSymbolsOfTheSameKeys) {
+    struct {
+        std::uint32_t keyCode;
+        std::optional<std::uint32_t> keysym;
+    } const cases[] = {
+        // The built-in combinations' keys and the digits of the default work-mode keys.
+        {37, XK_l},
+        {33, XK_bracketleft},
+        {30, XK_bracketright},
+        {18, XK_1},
+        {19, XK_2},
+        {20, XK_3},
+        {21, XK_4},
+        {23, XK_5},
+        {22, XK_6},
+        {26, XK_7},
+        {28, XK_8},
+        {25, XK_9},
+        {29, XK_0},
+        {0, XK_a},
+        {50, XK_grave},
+        {36, XK_Return},
+        {76, XK_KP_Enter},
+        {83, XK_KP_1},
+        {51, XK_BackSpace},
+        {117, XK_Delete},
+        {122, XK_F1},
+        {111, XK_F12},
+        {90, XK_F20},
+        {123, XK_Left},
+        {126, XK_Up},
+        // Modifier keys alone, national keys and codes no key has.
+        {55, std::nullopt},
+        {56, std::nullopt},
+        {10, std::nullopt},
+        {93, std::nullopt},
+        {52, std::nullopt},
+        {127, std::nullopt},
+        {0xFFFFFFFF, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(x11KeysymForHotKeyCode(testCase.keyCode), testCase.keysym) << "key code " << testCase.keyCode;
+    }
+}
+
+TEST(X11HotKeyMapping, NoTwoKeyCodesShareASymbol) {
+    // Two codes on one symbol would make two different stored keys one key on X.
+    std::map<std::uint32_t, std::uint32_t> codesBySymbol;
+    for (std::uint32_t keyCode = 0; keyCode < 256; ++keyCode) {
+        const auto keysym = x11KeysymForHotKeyCode(keyCode);
+        if (!keysym) continue;
+        const auto [existing, inserted] = codesBySymbol.emplace(*keysym, keyCode);
+        EXPECT_TRUE(inserted) << "key codes " << existing->second << " and " << keyCode << " share symbol " << *keysym;
+    }
+    EXPECT_GT(codesBySymbol.size(), 90u);
+}
+
+TEST(X11HotKeyMapping, ModifiersFollowTheDesktopsShortcutConvention) {
+    using enum HotKeyModifier;
+    struct {
+        std::vector<HotKeyModifier> modifiers;
+        std::uint32_t mask;
+    } const cases[] = {
+        {{}, 0},
+        {{command}, xModifier::control},
+        {{control}, xModifier::mod4},
+        {{option}, xModifier::mod1},
+        {{shift}, xModifier::shift},
+        {{control, option, command}, xModifier::mod4 | xModifier::mod1 | xModifier::control},
+        // Stored order and repetition do not matter.
+        {{shift, command, shift}, xModifier::shift | xModifier::control},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(x11ModifierMask(testCase.modifiers), testCase.mask) << testCase.modifiers.size() << " modifiers";
+    }
+}
+
+TEST(X11HotKeyMapping, ACombinationIsGrabbedByKeyAndModifierSetNotByLabel) {
+    EXPECT_EQ(x11KeyGrab(HotKeyCombination::defaultEmergencyRecovery()),
+              (platform::X11KeyGrab{XK_l, xModifier::control | xModifier::shift, false}));
+    EXPECT_EQ(x11KeyGrab(HotKeyCombination::defaultBrightnessUp()),
+              (platform::X11KeyGrab{XK_bracketright, xModifier::mod4 | xModifier::mod1 | xModifier::control, false}));
+    const HotKeyCombination relabelled{37, "l", {HotKeyModifier::shift, HotKeyModifier::command}};
+    EXPECT_EQ(x11KeyGrab(relabelled), x11KeyGrab(HotKeyCombination::defaultEmergencyRecovery()));
+    EXPECT_EQ(x11KeyGrab(HotKeyCombination{55, "⌘", {HotKeyModifier::shift}}), std::nullopt);
+}
+
+} // namespace
+} // namespace ulvo

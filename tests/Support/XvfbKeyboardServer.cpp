@@ -1,0 +1,267 @@
+#include "Support/XvfbKeyboardServer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Platform/Linux/X11Library.h"
+
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace ulvo::test {
+namespace {
+
+const platform::X11Library* xvfbKeyboardLibrary() {
+    const auto library = platform::X11Library::shared();
+    return library.get();
+}
+
+std::optional<std::string> xvfbProgramPath() {
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const auto end = folders.find(':', start);
+        const auto folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const auto candidate = (folder.empty() ? std::string(".") : folder) + "/Xvfb";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The first X error of each test client's connection; other connections' errors go on to the
+// handler that was there before.
+struct OtherClientErrors {
+    std::mutex mutex;
+    std::map<Display*, int> firstErrors;
+    XErrorHandler previous = nullptr;
+};
+
+OtherClientErrors& otherClientErrors() {
+    static auto* errors = new OtherClientErrors;
+    return *errors;
+}
+
+int recordOtherClientError(Display* display, XErrorEvent* event) {
+    auto& errors = otherClientErrors();
+    XErrorHandler previous = nullptr;
+    {
+        std::lock_guard lock(errors.mutex);
+        const auto found = errors.firstErrors.find(display);
+        if (found != errors.firstErrors.end()) {
+            if (found->second == 0) found->second = event->error_code;
+            return 0;
+        }
+        previous = errors.previous;
+    }
+    return previous ? previous(display, event) : 0;
+}
+
+using FakeKeyEvent = int (*)(Display*, unsigned int, int, unsigned long);
+using QueryXTest = int (*)(Display*, int*, int*, int*, int*);
+
+struct XTestFunctions {
+    FakeKeyEvent fakeKeyEvent = nullptr;
+    QueryXTest query = nullptr;
+};
+
+const XTestFunctions& xtestFunctions() {
+    static const XTestFunctions functions = [] {
+        XTestFunctions loaded;
+        // Never closed: like Xlib itself, it stays for the process.
+        if (void* handle = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL)) {
+            loaded.fakeKeyEvent = reinterpret_cast<FakeKeyEvent>(::dlsym(handle, "XTestFakeKeyEvent"));
+            loaded.query = reinterpret_cast<QueryXTest>(::dlsym(handle, "XTestQueryExtension"));
+        }
+        return loaded;
+    }();
+    return functions;
+}
+
+} // namespace
+
+std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* problem) {
+    const auto* x = xvfbKeyboardLibrary();
+    if (!x) {
+        *problem = "the X11 client libraries cannot be loaded";
+        return nullptr;
+    }
+    const auto program = xvfbProgramPath();
+    if (!program) {
+        *problem = "Xvfb is not installed";
+        return nullptr;
+    }
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        *problem = "no pipe";
+        return nullptr;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> arguments = {*program,     "-displayfd", "3",   "-screen",   "0",
+                                          "640x480x24", "-nolisten",  "tcp", "-terminate"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program->c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        *problem = "Xvfb could not be started";
+        return nullptr;
+    }
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (number.find('\n') == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd fd{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
+        char buffer[16];
+        const auto count = ::read(fds[0], buffer, sizeof buffer);
+        if (count <= 0) break;
+        number.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fds[0]);
+    const auto stop = [pid] {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    };
+    if (number.find('\n') == std::string::npos) {
+        stop();
+        *problem = "Xvfb did not come up";
+        return nullptr;
+    }
+    const auto name = ":" + number.substr(0, number.find('\n'));
+    Display* keepAlive = x->XOpenDisplay(name.c_str());
+    if (!keepAlive) {
+        stop();
+        *problem = "Xvfb does not accept connections";
+        return nullptr;
+    }
+    return std::unique_ptr<XvfbKeyboardServer>(new XvfbKeyboardServer(pid, name, keepAlive));
+}
+
+XvfbKeyboardServer::XvfbKeyboardServer(pid_t pid, std::string display, _XDisplay* keepAlive)
+    : pid_(pid), display_(std::move(display)), keepAlive_(keepAlive) {}
+
+XvfbKeyboardServer::~XvfbKeyboardServer() {
+    // Closed while the server still answers.
+    xvfbKeyboardLibrary()->XCloseDisplay(keepAlive_);
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+void XvfbKeyboardServer::pause() const {
+    ::kill(pid_, SIGSTOP);
+}
+
+void XvfbKeyboardServer::resume() const {
+    ::kill(pid_, SIGCONT);
+}
+
+OtherX11KeyboardClient::OtherX11KeyboardClient(const std::string& display) : display_(nullptr) {
+    const auto* x = xvfbKeyboardLibrary();
+    if (!x) return;
+    display_ = x->XOpenDisplay(display.c_str());
+    if (!display_) return;
+    auto& errors = otherClientErrors();
+    static std::once_flag installed;
+    std::call_once(installed, [x] {
+        const auto previous = x->XSetErrorHandler(recordOtherClientError);
+        std::lock_guard lock(otherClientErrors().mutex);
+        otherClientErrors().previous = previous;
+    });
+    std::lock_guard lock(errors.mutex);
+    errors.firstErrors[display_] = 0;
+}
+
+OtherX11KeyboardClient::~OtherX11KeyboardClient() {
+    if (!display_) return;
+    xvfbKeyboardLibrary()->XCloseDisplay(display_);
+    auto& errors = otherClientErrors();
+    std::lock_guard lock(errors.mutex);
+    errors.firstErrors.erase(display_);
+}
+
+int OtherX11KeyboardClient::grabKey(std::uint32_t keysym, std::uint32_t modifiers, bool anyModifiers) {
+    const auto* x = xvfbKeyboardLibrary();
+    const KeyCode code = x->XKeysymToKeycode(display_, keysym);
+    if (code == 0) return BadValue;
+    {
+        std::lock_guard lock(otherClientErrors().mutex);
+        otherClientErrors().firstErrors[display_] = 0;
+    }
+    x->XGrabKey(display_, code, anyModifiers ? AnyModifier : modifiers, DefaultRootWindow(display_), False,
+                GrabModeAsync, GrabModeAsync);
+    x->XSync(display_, False);
+    std::lock_guard lock(otherClientErrors().mutex);
+    return otherClientErrors().firstErrors[display_];
+}
+
+void OtherX11KeyboardClient::releaseGrabs() {
+    const auto* x = xvfbKeyboardLibrary();
+    x->XUngrabKey(display_, AnyKey, AnyModifier, DefaultRootWindow(display_));
+    x->XSync(display_, False);
+}
+
+bool OtherX11KeyboardClient::canType(std::string* problem) {
+    const auto& xtest = xtestFunctions();
+    if (!xtest.fakeKeyEvent || !xtest.query) {
+        *problem = "libXtst.so.6 cannot be loaded";
+        return false;
+    }
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!xtest.query(display_, &eventBase, &errorBase, &major, &minor)) {
+        *problem = "the server does not offer XTEST";
+        return false;
+    }
+    return true;
+}
+
+bool OtherX11KeyboardClient::pressKey(std::uint32_t keysym, bool press) {
+    const auto& xtest = xtestFunctions();
+    const auto* x = xvfbKeyboardLibrary();
+    if (!xtest.fakeKeyEvent) return false;
+    const KeyCode code = x->XKeysymToKeycode(display_, keysym);
+    if (code == 0) return false;
+    xtest.fakeKeyEvent(display_, code, press ? True : False, CurrentTime);
+    x->XSync(display_, False);
+    return true;
+}
+
+bool OtherX11KeyboardClient::type(std::uint32_t keysym, std::uint32_t modifiers) {
+    std::vector<std::uint32_t> keys;
+    if (modifiers & ShiftMask) keys.push_back(XK_Shift_L);
+    if (modifiers & ControlMask) keys.push_back(XK_Control_L);
+    if (modifiers & Mod1Mask) keys.push_back(XK_Alt_L);
+    if (modifiers & Mod4Mask) keys.push_back(XK_Super_L);
+    keys.push_back(keysym);
+    std::size_t pressed = 0;
+    bool typed = true;
+    for (; pressed < keys.size() && typed; ++pressed) typed = pressKey(keys[pressed], true);
+    if (!typed) --pressed;
+    while (pressed > 0) pressKey(keys[--pressed], false);
+    return typed;
+}
+
+} // namespace ulvo::test

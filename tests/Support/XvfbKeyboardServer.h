@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+struct _XDisplay;
+
+namespace ulvo::test {
+
+// A private Xvfb server for tests that need a real keyboard: Xvfb picks a free display number and
+// reports it once it accepts connections, so nothing waits for a fixed time. One client stays
+// connected for the server's life (it runs with -terminate), so a test process that dies takes
+// the server with it. Xlib is reached through the platform's loaded library table, so the tests
+// link no X library.
+class XvfbKeyboardServer {
+public:
+    // Nothing, with the reason in `problem`, when Xvfb is missing or does not come up.
+    static std::unique_ptr<XvfbKeyboardServer> start(std::string* problem);
+    ~XvfbKeyboardServer();
+    XvfbKeyboardServer(const XvfbKeyboardServer&) = delete;
+    XvfbKeyboardServer& operator=(const XvfbKeyboardServer&) = delete;
+
+    const std::string& display() const { return display_; }
+
+    // Stops and continues the server process: a stopped server keeps its connections and
+    // accepts new ones, but answers nothing.
+    void pause() const;
+    void resume() const;
+
+private:
+    XvfbKeyboardServer(pid_t pid, std::string display, _XDisplay* keepAlive);
+    pid_t pid_;
+    std::string display_;
+    _XDisplay* keepAlive_;
+};
+
+// Another X client, as another program on the desktop would be: it grabs keys, and it types on
+// the keyboard through the XTEST extension (libXtst, loaded when first needed). XSendEvent would
+// not do: the server never hands a sent event to a key grab.
+class OtherX11KeyboardClient {
+public:
+    explicit OtherX11KeyboardClient(const std::string& display);
+    ~OtherX11KeyboardClient();
+    OtherX11KeyboardClient(const OtherX11KeyboardClient&) = delete;
+    OtherX11KeyboardClient& operator=(const OtherX11KeyboardClient&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+
+    // Grabs the key of `keysym` on the root window with exactly `modifiers` (X bits), or with
+    // any modifiers; returns the X error code the server answered (0: granted).
+    int grabKey(std::uint32_t keysym, std::uint32_t modifiers, bool anyModifiers = false);
+    // Lets go of every key this client grabbed, confirmed by the server.
+    void releaseGrabs();
+
+    // Whether typing works: libXtst loads and the server offers XTEST. The reason otherwise.
+    bool canType(std::string* problem);
+
+    // Presses the modifier keys of `modifiers` (shift, control, Alt as Mod1, Super as Mod4), then
+    // the key of `keysym`, and lets go of them all in reverse order; waits until the server took
+    // every event. False when the keyboard map lacks one of the keys or typing does not work.
+    bool type(std::uint32_t keysym, std::uint32_t modifiers = 0);
+    // The key alone, held down (`press`) or let go.
+    bool pressKey(std::uint32_t keysym, bool press);
+
+private:
+    _XDisplay* display_;
+};
+
+} // namespace ulvo::test

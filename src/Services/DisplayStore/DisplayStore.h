@@ -82,6 +82,9 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/Support/QuillaneDisplayStateObservation.h"
 #include "Models/Support/QuillaneDisplaySupportSummary.h"
+// ---- Desk setups ----
+#include "Models/DeskSetups/DisplaySetupPreset.h"
+#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 
 namespace ulvo {
 
@@ -775,6 +778,25 @@ private:
     void reportSettingStatus(std::string text, bool preferencesSaved);
     std::string brightnessSyncCalibrationDisplayLabel(DisplayID displayID,
                                                       const DisplayIdentityDescriptor& descriptor) const;
+
+public:
+    // ---- Desk setups ----
+    // The user's saved desk setups: each records every visible display's identity, name, current
+    // mode and frame. Saving, renaming and deleting change the saved list, save the preferences and
+    // report in the status line. Applying switches display modes only: frames and recorded
+    // hardware values are shown for comparison and never written.
+    // Saves the visible displays as a new setup under the trimmed name; a blank name or no
+    // visible display saves nothing and says why.
+    void saveSetupPreset(const std::string& named);
+    // False, with the reason as the status, for a blank name or a setup that is not in the list.
+    bool renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to);
+    // Removes every saved setup with the setup's id; saves and reports even when none was left.
+    void deleteCustomSetupPreset(const DisplaySetupPreset& preset);
+    // Switches each visible display that the setup names unambiguously to its saved mode, one
+    // after another and synchronously. When a switch fails, the switches already made are undone
+    // in reverse order. Starts a refresh when a display stays in a new mode. Neither saves, nor
+    // journals, nor touches colour; the outcome is the status line (error texts only in the result).
+    DisplaySetupPresetApplyResult applySetupPreset(const DisplaySetupPreset& preset);
 
 public:
     // ---- Operations of the automation and recovery facets ----

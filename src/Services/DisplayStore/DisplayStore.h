@@ -81,6 +81,9 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/Support/QuillaneDisplayStateObservation.h"
 #include "Models/Support/QuillaneDisplaySupportSummary.h"
+// ---- Protected layout ----
+#include "Models/Layout/DisplayLayoutDrift.h"
+#include "Models/Layout/DisplayLayoutRestoreResult.h"
 
 namespace ulvo {
 
@@ -764,6 +767,20 @@ private:
     void reportSettingStatus(std::string text, bool preferencesSaved);
     std::string brightnessSyncCalibrationDisplayLabel(DisplayID displayID,
                                                       const DisplayIdentityDescriptor& descriptor) const;
+
+public:
+    // ---- Protected layout ----
+    // The connected displays that stand away from the protected layout, in the layout's order;
+    // empty when none is saved. Displays that share their identity with another are never listed.
+    std::vector<DisplayLayoutDrift> protectedDisplayLayoutDrift() const;
+    // Saves where every connected display stands now as the protected layout.
+    void saveProtectedDisplayLayout();
+    void clearProtectedDisplayLayout();
+    // Moves the drifted displays back to their saved origins, one transaction each; when a move
+    // fails, the displays already moved are returned to where they stood. The status line tells
+    // the outcome, and a refresh follows any attempted move so that the published bounds show
+    // the arrangement the platform now has.
+    DisplayLayoutRestoreResult restoreProtectedDisplayLayout();
 
 public:
     // ---- Operations of the automation and recovery facets ----

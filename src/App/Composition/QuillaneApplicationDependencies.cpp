@@ -27,6 +27,7 @@
 #include "Services/HotKeys/X11GlobalHotKeyRegistrar.h"
 #include "Services/MediaKeys/X11MediaKeyInterceptor.h"
 #include "Services/Displays/DisplayManager.h"
+#include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Services/Gamma/GammaController.h"
 #include "Services/Gamma/GammaIOExecutor.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
@@ -102,6 +103,7 @@ DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDepende
         UserDefaultsRecoveryJournalStore::production(services.userDefaults));
     const auto displayManager = std::make_shared<DisplayManager>(services.displays);
     dependencies.displayManager = displayManager;
+    dependencies.displayOriginConfigurator = std::make_shared<DisplayOriginConfigurator>(services.displays);
     dependencies.brightnessController = std::make_shared<BacklightBrightnessController>(
         std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays), services.backlight);
     dependencies.brightnessIOExecutor = std::make_shared<BrightnessIOExecutor>();

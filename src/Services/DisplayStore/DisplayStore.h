@@ -86,6 +86,10 @@
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 
+// ---- Protected layout ----
+#include "Models/Layout/DisplayLayoutDrift.h"
+#include "Models/Layout/DisplayLayoutRestoreResult.h"
+
 namespace ulvo {
 
 class DDCConnectionAwareWriting;
@@ -797,6 +801,19 @@ public:
     // in reverse order. Starts a refresh when a display stays in a new mode. Neither saves, nor
     // journals, nor touches colour; the outcome is the status line (error texts only in the result).
     DisplaySetupPresetApplyResult applySetupPreset(const DisplaySetupPreset& preset);
+
+    // ---- Protected layout ----
+    // The connected displays that stand away from the protected layout, in the layout's order;
+    // empty when none is saved. Displays that share their identity with another are never listed.
+    std::vector<DisplayLayoutDrift> protectedDisplayLayoutDrift() const;
+    // Saves where every connected display stands now as the protected layout.
+    void saveProtectedDisplayLayout();
+    void clearProtectedDisplayLayout();
+    // Moves the drifted displays back to their saved origins, one transaction each; when a move
+    // fails, the displays already moved are returned to where they stood. The status line tells
+    // the outcome, and a refresh follows any attempted move so that the published bounds show
+    // the arrangement the platform now has.
+    DisplayLayoutRestoreResult restoreProtectedDisplayLayout();
 
 public:
     // ---- Operations of the automation and recovery facets ----

@@ -22,6 +22,7 @@ class DDCWriteQueueing;
 class DisplayColorSpaceReading;
 class DisplayDynamicRangeReading;
 class DisplayManaging;
+class DisplayOriginConfiguring;
 class DisplayRefreshCollecting;
 class DisplaySnapshotBuilding;
 class Executor;
@@ -69,6 +70,11 @@ struct DisplayStoreDependencies {
     // The lab's ColorSync experiments; they run on `backgroundExecutor`, one at a time (the
     // executor serialises them). Built from the two profile managers when empty.
     std::shared_ptr<QuillaneColorProfileExperimentExecutor> colorProfileExperimentExecutor;
+
+    // ---- Protected layout ----
+    // Moves displays back to the protected layout. When empty, this environment cannot change
+    // the arrangement and every move is refused as unsupported.
+    std::shared_ptr<DisplayOriginConfiguring> displayOriginConfigurator;
 
     // Durations in seconds.
     double launchAtLoginInitialRefreshDelay = 0.5;

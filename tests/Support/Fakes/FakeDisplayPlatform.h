@@ -99,15 +99,38 @@ public:
         return setModeResult;
     }
 
-    std::int32_t beginConfiguration(platform::DisplayConfigurationRef*) override { return 1006; }
-    std::int32_t configureOrigin(platform::DisplayConfigurationRef, platform::DisplayID, std::int32_t,
-                                 std::int32_t) override {
-        return 1006;
+    // ---- Origin configuration ----
+    // What each configuration call answers (not implemented unless a test says otherwise) and the
+    // handle begin hands out; every call is logged in `configurationCalls` as "begin",
+    // "configure <ref> <display> <x> <y>", "complete <ref> <option>" or "cancel <ref>".
+    std::int32_t beginConfigurationResult = 1006;
+    platform::DisplayConfigurationRef beginConfigurationHandle = 7;
+    std::int32_t configureOriginResult = 1006;
+    std::int32_t completeConfigurationResult = 1006;
+    std::int32_t cancelConfigurationResult = 1006;
+    std::vector<std::string> configurationCalls;
+
+    std::int32_t beginConfiguration(platform::DisplayConfigurationRef* configuration) override {
+        configurationCalls.push_back("begin");
+        *configuration = beginConfigurationHandle;
+        return beginConfigurationResult;
     }
-    std::int32_t completeConfiguration(platform::DisplayConfigurationRef, platform::DisplayConfigureOption) override {
-        return 1006;
+    std::int32_t configureOrigin(platform::DisplayConfigurationRef configuration, platform::DisplayID display,
+                                 std::int32_t x, std::int32_t y) override {
+        configurationCalls.push_back("configure " + std::to_string(configuration) + " " + std::to_string(display) +
+                                     " " + std::to_string(x) + " " + std::to_string(y));
+        return configureOriginResult;
     }
-    std::int32_t cancelConfiguration(platform::DisplayConfigurationRef) override { return 1006; }
+    std::int32_t completeConfiguration(platform::DisplayConfigurationRef configuration,
+                                       platform::DisplayConfigureOption option) override {
+        configurationCalls.push_back("complete " + std::to_string(configuration) + " " +
+                                     std::to_string(static_cast<std::uint32_t>(option)));
+        return completeConfigurationResult;
+    }
+    std::int32_t cancelConfiguration(platform::DisplayConfigurationRef configuration) override {
+        configurationCalls.push_back("cancel " + std::to_string(configuration));
+        return cancelConfigurationResult;
+    }
 
     std::vector<platform::ScreenDescription> screens() override { return screenList; }
     std::optional<platform::PlatformPoint> cursorLocation() override { return std::nullopt; }

@@ -1,0 +1,65 @@
+// The protected display layout: saving where the displays stand, telling which have moved away
+// since, moving them back and forgetting the layout. Only origins are protected; modes, sizes and
+// mirroring are left as they are.
+
+#include "Models/DisplayControlError.h"
+#include "Models/Layout/DisplayLayoutProtection.h"
+#include "Models/Layout/DisplayLayoutRestore.h"
+#include "Models/Layout/ProtectedDisplayLayout.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/Displays/DisplayOriginConfiguring.h"
+
+namespace ulvo {
+
+std::vector<DisplayLayoutDrift> DisplayStore::protectedDisplayLayoutDrift() const {
+    const auto& layout = state_.protectedDisplayLayout.value();
+    if (!layout) {
+        return {};
+    }
+    return DisplayLayoutProtection::drift(*layout, state_.displays.value());
+}
+
+void DisplayStore::saveProtectedDisplayLayout() {
+    const auto& displays = state_.displays.value();
+    if (displays.empty()) {
+        reportStatus(DisplayControlError::noActiveDisplays().description());
+        return;
+    }
+    // The published layout is what the preferences snapshot carries into the saved record.
+    state_.protectedDisplayLayout = ProtectedDisplayLayout::of(displays, now());
+    const bool saved = savePreferences();
+    reportStatus(DisplayLayoutRestore::savedStatus, saved);
+}
+
+void DisplayStore::clearProtectedDisplayLayout() {
+    state_.protectedDisplayLayout = std::nullopt;
+    const bool saved = savePreferences();
+    reportStatus(DisplayLayoutRestore::clearedStatus, saved);
+}
+
+DisplayLayoutRestoreResult DisplayStore::restoreProtectedDisplayLayout() {
+    const auto drifts = protectedDisplayLayoutDrift();
+    if (drifts.empty()) {
+        reportStatus(DisplayLayoutRestore::unchangedStatus);
+        return {};
+    }
+    const auto configurator = dependencies_.displayOriginConfigurator;
+    const auto moveOrigin = [&](DisplayID displayID, DisplayLayoutPoint origin) -> std::optional<DisplayControlError> {
+        if (!configurator) {
+            return DisplayControlError::layoutUnsupported();
+        }
+        return configurator->moveDisplayOrigin(displayID, origin);
+    };
+    auto result = DisplayLayoutRestore::restore(drifts, moveOrigin, language());
+    // The published bounds are the old ones until the displays are read again. The refresh
+    // announces itself in the status line, so the outcome is reported after it has started:
+    // the settings window shows only the status line, and a failed restore must not read as a
+    // plain refresh.
+    startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh, dependencies_.screenNamesByDisplayIDProvider
+                                                                        ? dependencies_.screenNamesByDisplayIDProvider()
+                                                                        : std::map<DisplayID, std::string>{});
+    assignStatusMessage(DisplayLayoutRestore::statusText(result, language()));
+    return result;
+}
+
+} // namespace ulvo

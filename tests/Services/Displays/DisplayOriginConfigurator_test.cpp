@@ -1,0 +1,113 @@
+#include "Services/Displays/DisplayOriginConfigurator.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Support/Fakes/FakeDisplayPlatform.h"
+
+namespace ulvo::test {
+namespace {
+
+struct OriginConfigurationCase {
+    const char* name;
+    DisplayLayoutPoint origin;
+    std::int32_t beginResult;
+    platform::DisplayConfigurationRef handle;
+    std::int32_t configureResult;
+    std::int32_t completeResult;
+    std::optional<DisplayControlError> expectedError;
+    std::vector<std::string> expectedCalls;
+};
+
+TEST(DisplayOriginConfigurator, EachMoveIsOnePermanentTransactionAndRefusalsCancelIt) {
+    constexpr std::int32_t ok = platform::DisplayErrorCode::success;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const OriginConfigurationCase cases[] = {
+        {"moved, halves rounded away from zero",
+         {100.5, -100.5},
+         ok,
+         7,
+         ok,
+         ok,
+         std::nullopt,
+         {"begin", "configure 7 3 101 -101", "complete 7 2"}},
+        {"a refused begin asks nothing more",
+         {0, 0},
+         1000,
+         7,
+         ok,
+         ok,
+         DisplayControlError::coreGraphics(1000),
+         {"begin"}},
+        {"a begin without a handle asks nothing more",
+         {0, 0},
+         ok,
+         0,
+         ok,
+         ok,
+         DisplayControlError::coreGraphics(0),
+         {"begin"}},
+        {"a refused origin cancels the transaction",
+         {-1920, 0},
+         ok,
+         7,
+         1001,
+         ok,
+         DisplayControlError::coreGraphics(1001),
+         {"begin", "configure 7 3 -1920 0", "cancel 7"}},
+        {"a refused completion is the move's failure",
+         {2560, 0},
+         ok,
+         7,
+         ok,
+         1004,
+         DisplayControlError::coreGraphics(1004),
+         {"begin", "configure 7 3 2560 0", "complete 7 2"}},
+        {"an origin that is not a number never reaches the platform",
+         {nan, 0},
+         ok,
+         7,
+         ok,
+         ok,
+         DisplayControlError::layoutUnsupported(),
+         {}},
+        {"an origin beyond 32 bits never reaches the platform",
+         {0, 2147483647.5},
+         ok,
+         7,
+         ok,
+         ok,
+         DisplayControlError::layoutUnsupported(),
+         {}},
+        {"the 32-bit extremes are moved",
+         {-2147483648.0, 2147483647.0},
+         ok,
+         7,
+         ok,
+         ok,
+         std::nullopt,
+         {"begin", "configure 7 3 -2147483648 2147483647", "complete 7 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto platform = std::make_shared<FakeDisplayPlatform>();
+        platform->beginConfigurationResult = c.beginResult;
+        platform->beginConfigurationHandle = c.handle;
+        platform->configureOriginResult = c.configureResult;
+        platform->completeConfigurationResult = c.completeResult;
+        platform->cancelConfigurationResult = ok;
+        DisplayOriginConfigurator configurator(platform);
+
+        EXPECT_EQ(configurator.moveDisplayOrigin(3, c.origin), c.expectedError);
+        EXPECT_EQ(platform->configurationCalls, c.expectedCalls);
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

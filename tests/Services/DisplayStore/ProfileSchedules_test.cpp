@@ -34,16 +34,16 @@ DisplaySnapshot scheduleTwinB() {
     return externalDisplay(3, "Twin", 0, {4072, 0, 2560, 1440});
 }
 
-std::string identityOf(const DisplaySnapshot& display) {
+std::string scheduleIdentity(const DisplaySnapshot& display) {
     return DisplayIdentity::of(display).rawValue;
 }
 
-ColorAdjustment nightAdjustment() {
+ColorAdjustment scheduleNightAdjustment() {
     return *ProfileScheduleRules::scene("night", {})->fallbackAdjustment;
 }
 
 // A custom work mode with a value for every display; with a hardware step when asked.
-DisplayScene ownScene(bool withHardwareStep) {
+DisplayScene scheduleOwnScene(bool withHardwareStep) {
     DisplayScene scene;
     scene.id = withHardwareStep ? "own-with-steps" : "own-safe";
     scene.name = withHardwareStep ? "Studio" : "Reading";
@@ -60,8 +60,8 @@ DisplayScene ownScene(bool withHardwareStep) {
     return scene;
 }
 
-ProfileSchedule daily(std::string id, std::int64_t hour, std::int64_t minute, std::string sceneID = "night",
-                      bool enabled = true) {
+ProfileSchedule dailySchedule(std::string id, std::int64_t hour, std::int64_t minute, std::string sceneID = "night",
+                              bool enabled = true) {
     return {std::move(id), "Daily", std::move(sceneID), ProfileSchedule::Daily{hour, minute}, enabled};
 }
 
@@ -110,7 +110,7 @@ protected:
 TEST_F(ProfileSchedulesTest, TheClockCheckRunsOnlyWhileAnEnabledDailyScheduleExists) {
     stored().profileSchedules = {
         {"wake", "Wake", "work", ProfileSchedule::Wake{}, true},
-        {"connected", "Connected", "work", ProfileSchedule::DisplayConnected{identityOf(scheduleDesk())}, true}};
+        {"connected", "Connected", "work", ProfileSchedule::DisplayConnected{scheduleIdentity(scheduleDesk())}, true}};
     startAt(seoulTime(2, 7, 0), {scheduleDesk()});
     // What the start-up left to do is done first, so that only clock checks remain to count.
     queue->advance(600);
@@ -143,18 +143,18 @@ TEST_F(ProfileSchedulesTest, TheClockCheckRunsOnlyWhileAnEnabledDailyScheduleExi
 }
 
 TEST_F(ProfileSchedulesTest, ADailyScheduleRunsOncePerOccurrenceAndAgainAfterANewTime) {
-    stored().profileSchedules = {daily("eight", 8, 0)};
+    stored().profileSchedules = {dailySchedule("eight", 8, 0)};
     startAt(seoulTime(2, 7, 58, 30), {scheduleDesk()});
 
     advanceTo(seoulTime(2, 7, 59, 59));
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 0U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U);
     EXPECT_FALSE(lastRun("eight"));
 
     // The first check at or after 08:00 runs it, in software colour only.
     advanceTo(seoulTime(2, 8, 0, 30));
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 1U);
-    EXPECT_EQ(saved(scheduleDesk()), nightAdjustment());
-    EXPECT_EQ(stored(scheduleDesk()), nightAdjustment());
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
+    EXPECT_EQ(saved(scheduleDesk()), scheduleNightAdjustment());
+    EXPECT_EQ(stored(scheduleDesk()), scheduleNightAdjustment());
     EXPECT_EQ(status(), "작업 모드 적용됨: 야간 (1개 디스플레이)");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].actionTitle, "작업 모드");
@@ -162,20 +162,20 @@ TEST_F(ProfileSchedulesTest, ADailyScheduleRunsOncePerOccurrenceAndAgainAfterANe
 
     // Not again in the rest of its window.
     advanceTo(seoulTime(2, 8, 10));
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 1U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
 
     // A new time is a new occurrence: the next check runs it again, once.
     store->setProfileScheduleTime(8, 5, "eight");
     EXPECT_FALSE(lastRun("eight"));
     EXPECT_EQ(schedules()[0].trigger, (ProfileSchedule::Trigger{ProfileSchedule::Daily{8, 5}}));
     advanceTo(seoulTime(2, 8, 11));
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 2U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 2U);
     advanceTo(seoulTime(2, 9, 0));
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 2U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 2U);
 
     // And once the next day.
     advanceTo(seoulTime(3, 8, 6));
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 3U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 3U);
     EXPECT_EQ(lastRun("eight"), seoulTime(3, 8, 5)) << "the check at the very minute counts";
 }
 
@@ -198,10 +198,11 @@ class ProfileScheduleLaunchTest : public ProfileSchedulesTest,
 // work mode twice, while a time that passed unseen still runs when the application is opened.
 TEST_P(ProfileScheduleLaunchTest, ADailyTimeThatPassedRunsOnlyIfItHasNotRunInItsWindow) {
     const auto& c = GetParam();
-    stored().profileSchedules = {daily("eight", 8, 0)};
+    stored().profileSchedules = {dailySchedule("eight", 8, 0)};
     if (c.ranAt) stored().profileScheduleLastFiredAtByID["eight"] = *c.ranAt;
     startAt(c.launchedAt, {scheduleDesk()});
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 0U) << "the start-up itself runs no daily schedule";
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U)
+        << "the start-up itself runs no daily schedule";
 
     if (c.byActivation) {
         applicationActivationHandler();
@@ -209,7 +210,7 @@ TEST_P(ProfileScheduleLaunchTest, ADailyTimeThatPassedRunsOnlyIfItHasNotRunInIts
     } else {
         queue->advance(60);
     }
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), c.runs ? 1U : 0U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), c.runs ? 1U : 0U);
     EXPECT_EQ(lastRun("eight"), c.runs ? std::optional<Date>(clock.now()) : c.ranAt);
 }
 
@@ -225,20 +226,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScheduleLaunchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileSchedulesTest, WakeSchedulesRunOnAWakeButNotTwiceWithin30Seconds) {
-    stored().profileSchedules = {{"wake", "Wake", "night", ProfileSchedule::Wake{}, true}, daily("other", 3, 0)};
+    stored().profileSchedules = {{"wake", "Wake", "night", ProfileSchedule::Wake{}, true},
+                                 dailySchedule("other", 3, 0)};
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
 
     // Other system events are not wakes.
     systemDisplayEventHandler(DisplaySystemEvent::screenParametersChanged);
     queue->advance(1);
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 0U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U);
     EXPECT_FALSE(lastRun("wake"));
 
     // The refresh a wake starts writes the saved colour again, so the runs are read from the
     // recorded run times after the first one.
     systemDisplayEventHandler(DisplaySystemEvent::wake);
     const auto firstWake = clock.now();
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 1U) << "it runs before the wake's refresh";
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U) << "it runs before the wake's refresh";
     EXPECT_EQ(lastRun("wake"), firstWake);
     queue->advance(10);
     systemDisplayEventHandler(DisplaySystemEvent::wake);
@@ -252,47 +254,48 @@ TEST_F(ProfileSchedulesTest, WakeSchedulesRunOnAWakeButNotTwiceWithin30Seconds) 
 
 TEST_F(ProfileSchedulesTest, ConnectionSchedulesRunForDisplaysNewlySeenByARefresh) {
     const ProfileSchedule forDesk{"desk", "Desk", "night",
-                                  ProfileSchedule::DisplayConnected{identityOf(scheduleDesk())}, true};
+                                  ProfileSchedule::DisplayConnected{scheduleIdentity(scheduleDesk())}, true};
     const ProfileSchedule forSide{"side", "Side", "night",
-                                  ProfileSchedule::DisplayConnected{identityOf(scheduleSide())}, true};
+                                  ProfileSchedule::DisplayConnected{scheduleIdentity(scheduleSide())}, true};
     stored().profileSchedules = {forDesk, forSide};
     // The start-up refresh sees every display as newly connected: the desk's schedule runs at once.
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
     EXPECT_EQ(lastRun("desk"), seoulTime(2, 12, 0));
     EXPECT_FALSE(lastRun("side"));
-    EXPECT_EQ(saved(scheduleDesk()), nightAdjustment());
+    EXPECT_EQ(saved(scheduleDesk()), scheduleNightAdjustment());
 
     // A later refresh with the same displays runs nothing; one that sees the side monitor runs
     // only its schedule; a refresh for a view being shown runs none.
     queue->advance(60);
     store->refresh(RefreshIntent::explicitUserRefresh);
     finishFullRefreshes();
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleSide().id), 0U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleSide().id), 0U);
     EXPECT_FALSE(lastRun("side"));
 
     displayManager->displays = {scheduleDesk(), scheduleSide()};
     store->refresh(RefreshIntent::passiveViewAppearance);
     finishFullRefreshes();
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleSide().id), 0U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleSide().id), 0U);
     store->refresh(RefreshIntent::explicitUserRefresh);
     finishFullRefreshes();
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleSide().id), 1U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleSide().id), 1U);
     EXPECT_EQ(lastRun("side"), clock.now());
     EXPECT_EQ(lastRun("desk"), seoulTime(2, 12, 0));
 }
 
 TEST_F(ProfileSchedulesTest, AtLaunchAConnectionScheduleThatRanWithin30SecondsWaits) {
     stored().profileSchedules = {
-        {"desk", "Desk", "night", ProfileSchedule::DisplayConnected{identityOf(scheduleDesk())}, true}};
+        {"desk", "Desk", "night", ProfileSchedule::DisplayConnected{scheduleIdentity(scheduleDesk())}, true}};
     stored().profileScheduleLastFiredAtByID["desk"] = seoulTime(2, 11, 59, 45);
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 0U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U);
     EXPECT_EQ(lastRun("desk"), seoulTime(2, 11, 59, 45));
 }
 
 TEST_F(ProfileSchedulesTest, ADueScheduleWhoseWorkModeIsGoneOrUnsafeIsSkippedSilentlyAndStaysDue) {
-    stored().customScenes = {ownScene(true)};
-    stored().profileSchedules = {daily("gone", 8, 0, "own-safe"), daily("unsafe", 8, 0, "own-with-steps")};
+    stored().customScenes = {scheduleOwnScene(true)};
+    stored().profileSchedules = {dailySchedule("gone", 8, 0, "own-safe"),
+                                 dailySchedule("unsafe", 8, 0, "own-with-steps")};
     startAt(seoulTime(2, 7, 59, 30), {scheduleDesk()});
     const auto statusBefore = status();
     const auto journalBefore = journal();
@@ -306,17 +309,17 @@ TEST_F(ProfileSchedulesTest, ADueScheduleWhoseWorkModeIsGoneOrUnsafeIsSkippedSil
 
     // Still inside the window, the work mode is back: the next check runs it.
     auto scenes = store->state().customScenes.value();
-    scenes.push_back(ownScene(false));
+    scenes.push_back(scheduleOwnScene(false));
     editableState(*store).customScenes = scenes;
     advanceTo(seoulTime(2, 8, 1, 30));
-    EXPECT_EQ(writesOf(*ownScene(false).fallbackAdjustment, scheduleDesk().id), 1U);
+    EXPECT_EQ(writesOf(*scheduleOwnScene(false).fallbackAdjustment, scheduleDesk().id), 1U);
     EXPECT_EQ(lastRun("gone"), seoulTime(2, 8, 1, 30));
     EXPECT_FALSE(lastRun("unsafe"));
     EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이)");
 }
 
 TEST_F(ProfileSchedulesTest, SavingNeedsANameAndASafeWorkMode) {
-    stored().customScenes = {ownScene(true), ownScene(false)};
+    stored().customScenes = {scheduleOwnScene(true), scheduleOwnScene(false)};
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
     const struct {
         const char* name;
@@ -351,10 +354,10 @@ TEST_F(ProfileSchedulesTest, SavingNeedsANameAndASafeWorkMode) {
 }
 
 TEST_F(ProfileSchedulesTest, SwitchingOnNeedsASafeWorkModeAndSwitchingOffAlwaysWorks) {
-    stored().customScenes = {ownScene(true)};
-    stored().profileSchedules = {daily("unsafe-on", 8, 0, "own-with-steps", true),
-                                 daily("unsafe-off", 9, 0, "own-with-steps", false),
-                                 daily("safe-off", 10, 0, "night", false)};
+    stored().customScenes = {scheduleOwnScene(true)};
+    stored().profileSchedules = {dailySchedule("unsafe-on", 8, 0, "own-with-steps", true),
+                                 dailySchedule("unsafe-off", 9, 0, "own-with-steps", false),
+                                 dailySchedule("safe-off", 10, 0, "night", false)};
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
     store->assignStatusMessage("-");
     const auto before = schedules();
@@ -379,7 +382,8 @@ TEST_F(ProfileSchedulesTest, SwitchingOnNeedsASafeWorkModeAndSwitchingOffAlwaysW
 }
 
 TEST_F(ProfileSchedulesTest, RetimingLimitsTheTimeAndTouchesOnlyDailySchedules) {
-    stored().profileSchedules = {daily("daily", 8, 0), {"wake", "Wake", "night", ProfileSchedule::Wake{}, true}};
+    stored().profileSchedules = {dailySchedule("daily", 8, 0),
+                                 {"wake", "Wake", "night", ProfileSchedule::Wake{}, true}};
     stored().profileScheduleLastFiredAtByID = {{"daily", seoulTime(1, 8, 0)}, {"wake", seoulTime(1, 11, 0)}};
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
     const struct {
@@ -400,7 +404,7 @@ TEST_F(ProfileSchedulesTest, RetimingLimitsTheTimeAndTouchesOnlyDailySchedules) 
 }
 
 TEST_F(ProfileSchedulesTest, DeletingRemovesTheScheduleAndItsLastRunAndAlwaysReports) {
-    stored().profileSchedules = {daily("a", 8, 0), daily("b", 9, 0)};
+    stored().profileSchedules = {dailySchedule("a", 8, 0), dailySchedule("b", 9, 0)};
     stored().profileScheduleLastFiredAtByID = {{"a", seoulTime(1, 8, 0)}, {"b", seoulTime(1, 9, 0)}};
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
 
@@ -437,7 +441,8 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
     DisplayScene forAbsentDisplay;
     forAbsentDisplay.id = "absent";
     forAbsentDisplay.name = "Elsewhere";
-    forAbsentDisplay.softwareAdjustmentsByDisplayIdentity["vendor-1-model-2-serial-3-external"] = nightAdjustment();
+    forAbsentDisplay.softwareAdjustmentsByDisplayIdentity["vendor-1-model-2-serial-3-external"] =
+        scheduleNightAdjustment();
     const auto night = *ProfileScheduleRules::scene("night", {});
     const struct {
         const char* name;
@@ -483,7 +488,7 @@ TEST_F(ProfileSchedulesTest, AWorkModeOnEveryVisibleDisplayLeavesLookAlikesAlone
          {4}},
         {"HardwareStepsAreOnlyMentioned",
          {scheduleDesk()},
-         ownScene(true),
+         scheduleOwnScene(true),
          {4},
          "작업 모드 적용됨: Studio (1개 디스플레이) · 모니터 자체 설정 변경은 자동 적용하지 않았습니다",
          QuillaneRecoveryJournalStatus::applied,
@@ -519,9 +524,9 @@ TEST_F(ProfileSchedulesTest, ASceneHotKeyPutsItsWorkModeOnTheVisibleDisplays) {
     startAt(seoulTime(2, 12, 0), {scheduleDesk(), scheduleSide()});
     globalHotKeyRegistrar->press("scene-night");
     queue->runUntilIdle();
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleDesk().id), 1U);
-    EXPECT_EQ(writesOf(nightAdjustment(), scheduleSide().id), 1U);
-    EXPECT_EQ(stored(scheduleSide()), nightAdjustment());
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleSide().id), 1U);
+    EXPECT_EQ(stored(scheduleSide()), scheduleNightAdjustment());
     EXPECT_EQ(status(), "작업 모드 적용됨: 야간 (2개 디스플레이)");
 }
 

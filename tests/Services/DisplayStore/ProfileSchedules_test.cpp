@@ -179,6 +179,20 @@ TEST_F(ProfileSchedulesTest, ADailyScheduleRunsOncePerOccurrenceAndAgainAfterANe
     EXPECT_EQ(lastRun("eight"), seoulTime(3, 8, 5)) << "the check at the very minute counts";
 }
 
+TEST_F(ProfileSchedulesTest, ARelaunchInsideTheWindowDoesNotRunTheScheduleAgain) {
+    stored().profileSchedules = {dailySchedule("eight", 8, 0)};
+    startAt(seoulTime(2, 7, 59, 30), {scheduleDesk()});
+    advanceTo(seoulTime(2, 8, 0, 30));
+    ASSERT_EQ(lastRun("eight"), seoulTime(2, 8, 0, 30));
+
+    store.reset();
+    startAt(seoulTime(2, 8, 20), {scheduleDesk()});
+    applicationActivationHandler();
+    queue->advance(60);
+    EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 0U);
+    EXPECT_EQ(lastRun("eight"), seoulTime(2, 8, 0, 30));
+}
+
 struct ScheduleLaunchCase {
     const char* name;
     Date launchedAt;

@@ -54,6 +54,7 @@
 #include "Models/Groups/DisplayGroup.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
+#include "Models/Schedules/ProfileSchedule.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
 #include "Models/UUID.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
@@ -819,10 +820,44 @@ public:
     // ---- Operations of the automation and recovery facets ----
     // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
     // each does until its facet is built.
+
+    // ---- Schedules ----
+    // Work modes applied by themselves, in software colour only: every day at a set local time,
+    // when the displays wake, or when a display of a given identity is connected. A schedule may
+    // run only a work mode without recorded hardware steps. Each change publishes the list, saves
+    // it and re-arms the clock check.
+
+    // Adds an enabled schedule under the trimmed name. A blank name, or a work mode that is
+    // missing or has hardware steps, is refused with the status line and changes nothing. The
+    // trigger is kept as given (a daily time is limited where it is used).
+    void saveProfileSchedule(const std::string& named, const std::string& sceneID,
+                             const ProfileSchedule::Trigger& trigger);
+    // Switching on needs a work mode that exists and uses software colour alone (else the status
+    // line says so); switching off always works. An unknown id does nothing. No status line.
+    void setProfileScheduleEnabled(bool enabled, const std::string& scheduleID);
+    // A daily schedule's new time, hour limited to 0...23 and minute to 0...59; its last run is
+    // forgotten, so the new time may run on the same day. Other triggers and unknown ids are left
+    // alone. No status line.
+    void setProfileScheduleTime(std::int64_t hour, std::int64_t minute, const std::string& scheduleID);
+    // Removes every schedule with the schedule's id and its last run, saves and reports, also
+    // when nothing matched.
+    void deleteProfileSchedule(const ProfileSchedule& schedule);
+    // Runs the clock check every 60 s (the first one 60 s from now) exactly while an enabled
+    // daily schedule exists; any earlier check is cancelled. Called after every change of the
+    // schedules, at construction, by emergency recovery, reset and import.
     void reconcileProfileScheduleTimer();
+    // Applies the work modes of the schedules due for `event` at `now` (the store's clock when
+    // absent) in list order, records their runs and saves. A due schedule whose work mode is gone
+    // or has hardware steps is skipped silently and stays due.
     void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
+    // A work mode on every visible display it has a value for, look-alikes left out; reported and
+    // journaled, also when it reached no display. Hardware steps are never performed.
     void applySceneToVisibleDisplays(const DisplayScene& scene);
 
+private:
+    void scheduleProfileScheduleClockCheck();
+
+public:
     // ---- Emergency recovery ----
     // Returns every connected display to a safe state in one step: stops pending and automatic
     // work, writes neutral software colour, asks for half brightness where it can be controlled,

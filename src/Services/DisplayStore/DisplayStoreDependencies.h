@@ -101,6 +101,11 @@ struct DisplayStoreDependencies {
     std::shared_ptr<Executor> backgroundExecutor;
     // Objects the composition ties to the store's life (registrations that end when dropped).
     std::vector<std::shared_ptr<void>> keepAlive;
+
+    // ---- Schedules ----
+    // The time zone (an IANA id) that daily schedule times are read in; empty: the host's zone,
+    // looked up again at every check.
+    std::string profileScheduleTimeZoneID;
 };
 
 } // namespace ulvo

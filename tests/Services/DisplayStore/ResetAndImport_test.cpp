@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ TEST_F(ResetAndImportTest, ResetReturnsEverySettingToItsDefaultButKeepsTheInterf
         leaveEffectStateBehind();
         const auto restoresBefore = gammaController->restores();
         const auto writesBefore = gammaController->writes().size();
+        ASSERT_GT(globalHotKeyRegistrar->registeredBindingIDs().size(), 1U);
 
         store->resetAllSettings();
 
@@ -142,6 +144,8 @@ TEST_F(ResetAndImportTest, ResetReturnsEverySettingToItsDefaultButKeepsTheInterf
         EXPECT_FALSE(preferencesStore->stored.lastSelectedDisplayIdentity.has_value());
         EXPECT_EQ(status(), language == QuillaneLanguage::korean ? replaceResetText : "All Ulvo settings were reset");
 
+        // The hot keys are registered afresh: by default only the emergency-recovery key.
+        EXPECT_EQ(globalHotKeyRegistrar->registeredBindingIDs(), std::set<std::string>{"emergency-recovery"});
         // Every display shows its ColorSync calibration: tables removed once, none written.
         EXPECT_EQ(gammaController->restores(), restoresBefore + 1);
         EXPECT_EQ(gammaController->writes().size(), writesBefore);

@@ -91,6 +91,11 @@
 #include "Models/Layout/DisplayLayoutDrift.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
 
+// ---- Reset and import ----
+#include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
+#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+#include "Models/SettingsImport/QuillaneSettingsImportMode.h"
+
 namespace ulvo {
 
 class DDCConnectionAwareWriting;
@@ -815,6 +820,49 @@ public:
     // the outcome, and a refresh follows any attempted move so that the published bounds show
     // the arrangement the platform now has.
     DisplayLayoutRestoreResult restoreProtectedDisplayLayout();
+
+    // ---- Reset and import ----
+    // Both replace the whole configuration. They first end every hold-to-compare comparison and
+    // change nothing at all when one cannot be ended (the failed write's text stays the status).
+    // Afterwards no effect mode, undo value, comparison or recent-change prompt remains, the
+    // auto-apply memory and pending key adjustments are gone, hot keys and key interception are
+    // registered afresh and the record is saved. Main thread.
+
+    // Every setting back to its default except the interface language; the selection is
+    // cleared, every display shows its ColorSync calibration again, and generated profile files
+    // that no connected display uses are deleted. Display modes, arrangement, profile
+    // assignments and monitor settings do not change.
+    void resetAllSettings();
+    // Stores an imported record: normalised, its per-display values moved to the chosen
+    // connected displays (fullWithDisplayMapping) or this machine's kept (globalOnly), and what
+    // belongs to this machine (advanced colour, layout, automation and key switches, URL
+    // automation) kept. Nothing is written to the displays: imported colour shows at the next
+    // explicit refresh. A mapping that targets one display twice, or a display whose identity
+    // look-alikes share, is refused with its reason and nothing changes.
+    void confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
+                               const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
+                               bool switchSelectionToMappedDisplay);
+
+private:
+    // Puts `preferences` in place of the configuration without writing to any display; false,
+    // replacing nothing, when a comparison could not be ended. `preferencesSaved` tells whether
+    // the final save succeeded (the state is replaced either way).
+    bool replacePreferencesWithoutApplying(const QuillanePreferences& preferences, bool& preferencesSaved);
+    // `mappings` with the absent alias keys filled in from the imported record and this
+    // machine's uniquely identified displays.
+    std::vector<QuillaneSettingsImportDisplayMapping> settingsImportMappingsWithAliasKeys(
+        const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
+        const QuillaneSettingsImportDraft& draft) const;
+    // Selects the connected display with this identity, if there is one, without saving.
+    void selectImportedSelectionIfConnected(const std::optional<std::string>& identityRawValue);
+    // Ends every comparison and forgets effect modes, undo values and the prompt; false, changing
+    // nothing, when a comparison did not end.
+    bool forgetEffectStateForConfigurationReplacement();
+    // Publishes the record's values in the order the dependent state needs them (the schedule
+    // timer after the schedules, the key routers after their switches). A reset keeps the
+    // interface language; an import keeps this machine's advanced colour values.
+    enum class ReplacedConfiguration { reset, settingsImport };
+    void publishReplacedConfiguration(const QuillanePreferences& preferences, ReplacedConfiguration kind);
 
 public:
     // ---- Operations of the automation and recovery facets ----

@@ -865,10 +865,6 @@ private:
     void publishReplacedConfiguration(const QuillanePreferences& preferences, ReplacedConfiguration kind);
 
 public:
-    // ---- Operations of the automation and recovery facets ----
-    // Declared here because the operations above call them; see DisplayStoreSeams.cpp for what
-    // each does until its facet is built.
-
     // ---- Schedules ----
     // Work modes applied by themselves, in software colour only: every day at a set local time,
     // when the displays wake, or when a display of a given identity is connected. A schedule may

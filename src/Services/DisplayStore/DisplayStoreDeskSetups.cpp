@@ -85,12 +85,16 @@ bool DisplayStore::renameSetupPreset(const DisplaySetupPreset& preset, const std
     return true;
 }
 
-void DisplayStore::deleteCustomSetupPreset(const DisplaySetupPreset& preset) {
+void DisplayStore::deleteCustomSetupPreset(const DisplaySetupPreset& requested) {
+    // A copy: a caller may pass an element of the list this replaces.
+    const DisplaySetupPreset preset = requested;
     auto presets = state_.customSetupPresets.value();
     std::erase_if(presets, [&](const DisplaySetupPreset& saved) { return saved.id == preset.id; });
     publishIfChanged(state_.customSetupPresets, std::move(presets));
     const bool saved = savePreferences();
     reportStatus(setupPresetDeletedPrefix + preset.name, saved);
+    // The name is gone from the saved configuration, so only this mark keeps it out of reports.
+    markStatusMessagePrivacyTexts({preset.name});
 }
 
 DisplaySetupPresetApplyResult DisplayStore::applySetupPreset(const DisplaySetupPreset& preset) {

@@ -420,6 +420,9 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
     scene.id = "scene-studio";
     scene.name = "Seoyeon Studio Mode";
     CustomDDCInputSource source{"source-console", "Minseo PS5", 0x0F};
+    DisplaySetupPreset setup;
+    setup.id = "setup-home";
+    setup.name = "Hyunwoo Home Desk";
     const std::vector<Case> cases = {
         {"a preset renamed while the save lock is refused", "Jiwoo Private Name",
          [&](DisplayStore& store) {
@@ -443,12 +446,15 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
              const auto& sources = store.state().customDDCInputSourcesByDisplayIdentity.value();
              store.deleteCustomDDCInputSource(sources.at(DisplayIdentity::of(monitor).rawValue).at(0), monitor.id);
          }},
+        {"a desk setup deleted", setup.name,
+         [&](DisplayStore& store) { store.deleteCustomSetupPreset(store.state().customSetupPresets.value().at(0)); }},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         preferencesStore->stored = QuillanePreferences::defaults();
         preferencesStore->stored.customPresets = {preset};
         preferencesStore->stored.customScenes = {scene};
+        preferencesStore->stored.customSetupPresets = {setup};
         preferencesStore->stored.customDDCInputSourcesByDisplayIdentity = {
             {DisplayIdentity::of(monitor).rawValue, {source}}};
         start({monitor, panel});

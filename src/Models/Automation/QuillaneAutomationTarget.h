@@ -1,12 +1,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace ulvo {
 
-// What an automation request (a command line apply, an automation URL) is aimed at: one display
-// named by its number or identity raw value, or every visible display. There is no implicit
+// What an automation request (a command line apply, an automation URL, a shortcut) is aimed at:
+// one display named by its number or identity raw value, or every visible display. There is no implicit
 // target: a request without one is refused.
 struct QuillaneAutomationTarget {
     struct Display {

@@ -170,6 +170,12 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
     const DisplayPreset eveningA{"custom-1", "Evening", automationWarm(), DisplayPreset::Kind::custom};
     const DisplayPreset eveningB{"custom-2", "EVENING", automationWarm(), DisplayPreset::Kind::custom};
     preferencesStore->stored.customPresets = {eveningA, eveningB};
+    // A work mode with a value only for a display that is not connected.
+    DisplayScene elsewhere;
+    elsewhere.id = "custom-elsewhere";
+    elsewhere.name = "Elsewhere";
+    elsewhere.softwareAdjustmentsByDisplayIdentity["vendor-9-model-9-serial-9-external"] = automationWarm();
+    preferencesStore->stored.customScenes = {elsewhere};
     startAutomation({automationDesk(), automationTwinA(), automationTwinB()});
     const std::string twinIdentity = DisplayIdentity::of(automationTwinA()).rawValue;
 
@@ -189,6 +195,10 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
          "자동화 디스플레이 식별자가 중복됩니다. display id를 사용하세요: Twin (" + twinIdentity + "), Twin (" +
              twinIdentity + ")"},
         {"ulvo://apply-safe-scene?scene=Gaming&scope=all-visible", "자동화 작업 모드를 찾지 못했습니다: Gaming"},
+        {"ulvo://apply-safe-scene?scene=elsewhere&display=4",
+         "이 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다"},
+        {"ulvo://apply-safe-scene?scene=custom-elsewhere&scope=all-visible",
+         "연결된 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다: Elsewhere"},
     };
     const auto journalBefore = journal();
     for (const auto& testCase : cases) {
@@ -202,6 +212,15 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_EQ(journal(), journalBefore);
     EXPECT_TRUE(store->state().colorAdjustments.value().empty());
+}
+
+TEST_F(SafeAutomationTest, WithoutDisplaysThereIsNothingToAutomate) {
+    startAutomation({});
+    EXPECT_FALSE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+    EXPECT_EQ(status(), "자동화할 활성 디스플레이가 없습니다");
+    EXPECT_FALSE(store->handleAutomationURL("ulvo://apply-safe-scene?scene=work&scope=all-visible"));
+    EXPECT_EQ(status(), "자동화할 활성 디스플레이가 없습니다");
+    EXPECT_TRUE(sceneWrites().empty());
 }
 
 TEST_F(SafeAutomationTest, ABuiltInIdWinsOverACustomPresetOfThatName) {

@@ -96,6 +96,10 @@
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
 #include "Models/SettingsImport/QuillaneSettingsImportMode.h"
 
+// ---- Safe automation ----
+#include "Models/Automation/QuillaneAutomationCommand.h"
+#include "Services/Automation/QuillaneSafeAutomationFacading.h"
+
 namespace ulvo {
 
 class DDCConnectionAwareWriting;
@@ -123,7 +127,7 @@ struct HardwareBrightnessOutcome {
 //
 // Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
 // can hold it weakly and do nothing once it is gone.
-class DisplayStore : public std::enable_shared_from_this<DisplayStore> {
+class DisplayStore : public std::enable_shared_from_this<DisplayStore>, public QuillaneSafeAutomationFacading {
 public:
     // Builds the store and runs the construction steps: loads the saved state, starts the first
     // refresh, installs the observers, registers hot keys and media keys and arms the schedule
@@ -900,6 +904,54 @@ public:
 
 private:
     void scheduleProfileScheduleClockCheck();
+
+public:
+    // ---- Safe automation ----
+    // Automation URLs and shortcuts apply saved software colour only: transfer tables and the
+    // saved per-display adjustment, never monitor settings, brightness, modes or profiles, and
+    // never a work mode's recorded monitor steps. They offer no recent-change prompt; every apply
+    // that reached the screens adds one journal entry naming who asked (URL or shortcut).
+    //
+    // A URL the system delivered: a parse error, a repeat of the last recorded URL within 0.5 s
+    // on the monotonic clock, or the command's outcome becomes the status message. The URL is
+    // recorded for the repeat test only when it was carried out or changed a display. True when
+    // the command was carried out completely.
+    bool handleAutomationURL(std::string_view url);
+    // The shortcuts' entry, also used by the URLs: refused while URL and shortcut automation is
+    // off; otherwise the preset or work mode and the target are looked up and written.
+    QuillaneSafeAutomationResult performSafeAutomation(const QuillaneSafeAutomationCommand& command) override;
+
+private:
+    struct AutomationApplyResult {
+        // No write failed.
+        bool succeeded = false;
+        // At least one display was written.
+        bool didChangeDisplays = false;
+    };
+    struct AutomationCommandExecutionResult {
+        // Carried out completely.
+        bool handled = false;
+        // The URL coordinator is to remember the dispatch.
+        bool recordsDispatch = false;
+    };
+    AutomationCommandExecutionResult executeAutomationCommand(const QuillaneAutomationCommand& command);
+    AutomationApplyResult applyAutomationPreset(const std::string& query, const QuillaneAutomationTarget& target,
+                                                QuillaneSafeAutomationSource source);
+    AutomationApplyResult applyAutomationPreset(const DisplayPreset& preset, const std::vector<DisplaySnapshot>& to,
+                                                QuillaneSafeAutomationSource source);
+    AutomationApplyResult applyAutomationScene(const std::string& query, const QuillaneAutomationTarget& target,
+                                               QuillaneSafeAutomationSource source);
+    AutomationApplyResult applyAutomationScene(const DisplayScene& scene, const std::vector<SceneTarget>& targets,
+                                               int skippedAmbiguousCount, QuillaneSafeAutomationSource source);
+    // The one display a selector names, or nothing with the reason as the status message.
+    std::optional<DisplaySnapshot> resolveAutomationDisplay(const std::string& selector);
+    // The displays and adjustments a work mode reaches, or nothing with the reason as the status.
+    std::optional<AutomaticSceneTargetResolution> automationSceneTargets(const DisplayScene& scene,
+                                                                         const QuillaneAutomationTarget& target);
+    // Writes `written` to the display's screen; on success records the undo value, stores `saved`
+    // under the display's key and remembers what the screen shows. Does not save.
+    bool writeAutomationColor(const DisplaySnapshot& display, const ColorAdjustment& written,
+                              const ColorAdjustment& saved);
 
 public:
     // ---- Emergency recovery ----

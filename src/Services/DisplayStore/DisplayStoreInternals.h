@@ -36,6 +36,8 @@
 
 #include "Foundation/Published.h"
 #include "Services/DisplayStore/MediaKeyAdjustments.h"
+// ---- Safe automation ----
+#include "Models/Automation/QuillaneAutomationURLCoordinator.h"
 
 namespace ulvo {
 class BrightnessMediaKeyAdmissionRouter;
@@ -184,6 +186,10 @@ struct DisplayStoreInternals {
     std::map<DisplayID, ScheduledTask> mediaKeyFeedbackTasks;
     // Keeps the admission snapshot current when what it copies changes.
     std::vector<Subscription> mediaKeyStateSubscriptions;
+
+    // ---- Safe automation ----
+    // The last recorded automation URL, against repeats delivered twice.
+    QuillaneAutomationURLCoordinator automationURLCoordinator;
 };
 
 } // namespace ulvo

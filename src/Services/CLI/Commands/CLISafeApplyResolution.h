@@ -8,7 +8,7 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
-#include "Services/CLI/Commands/QuillaneAutomationTarget.h"
+#include "Models/Automation/QuillaneAutomationTarget.h"
 #include "Services/CLI/QuillaneCLIOptions.h"
 
 namespace ulvo {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace ulvo {
 
-// What an automation request (a command line apply, an automation URL) is aimed at: one display
-// named by its number or identity raw value, or every visible display. There is no implicit
-// target: a request without one is refused.
+// What an automation request (a command line apply, an automation URL, a shortcut) is aimed at:
+// one display named by its number or identity raw value, or every visible display. There is no
+// implicit target: a request without one is refused.
 struct QuillaneAutomationTarget {
     struct Display {
         // The selector, already trimmed.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Models/Automation/QuillaneSafeAutomationSource.h"
+#include "Models/QuillaneLanguage.h"
+
+namespace ulvo {
+
+// The status texts of safe automation. Each is built in the language asked for from translated
+// fixed pieces; names, labels and queries go in as they are, so that a preset named like one of
+// the pieces keeps its name. Built in Korean for the recovery journal, which translates when it
+// shows an entry.
+namespace SafeAutomationStatusText {
+
+// What was asked for: it picks the fixed pieces.
+enum class Subject {
+    preset,
+    scene,
+};
+
+// What writing a preset or a work mode did.
+struct WriteOutcome {
+    Subject subject = Subject::preset;
+    // The record's display name in the language of the text.
+    std::string name;
+    int writtenCount = 0;
+    // Labels of the displays whose write failed, in write order.
+    std::vector<std::string> failedLabels;
+    bool correctionEnabled = true;
+    // Work modes only: recorded monitor settings (never performed) and look-alikes left out.
+    bool hasHardwareActions = false;
+    int skippedAmbiguousCount = 0;
+};
+
+// "자동화 프리셋 적용됨: <name> (<n>개 디스플레이)" ("저장됨" and the saved-only note while software
+// colour is off), or "일부 자동화 프리셋 적용 실패: <labels>" / "자동화 프리셋 적용 실패: <labels>";
+// the same for "작업 모드", whose texts also carry the monitor-settings and look-alike notes.
+std::string writeResult(const WriteOutcome& outcome, QuillaneLanguage language);
+
+// A fixed head, ": " and a text that goes in as it is.
+std::string headed(std::string_view koreanHead, const std::string& text, QuillaneLanguage language);
+
+// The journal detail of a write: what was done and who asked for it, in Korean.
+std::string journalDetail(Subject subject, QuillaneSafeAutomationSource source, int writtenCount, bool anyFailed,
+                          bool correctionEnabled);
+
+} // namespace SafeAutomationStatusText
+
+} // namespace ulvo

@@ -1,0 +1,308 @@
+// Safe automation: automation URLs and shortcuts apply a saved preset or the software colour of a
+// work mode to a named target. Nothing here touches monitor settings, brightness, modes or
+// profiles.
+
+#include <utility>
+
+#include "Foundation/Clock.h"
+
+#include "Models/Automation/AutomationLookup.h"
+#include "Models/Automation/SafeAutomationStatusText.h"
+#include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/Gamma/GammaControlling.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr std::string_view automationURLErrorHead = "자동화 URL 오류";
+constexpr std::string_view duplicateAutomationURLStatus = "중복 자동화 URL을 무시했습니다";
+constexpr std::string_view openAutomationURLStatus = "Ulvo 자동화 URL을 받았습니다";
+constexpr std::string_view diagnosticsAutomationURLStatus =
+    "진단 자동화 URL을 받았습니다. 설정 > 지원에서 리포트 미리보기를 확인하세요";
+constexpr std::string_view automationSwitchedOffStatus =
+    "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
+constexpr std::string_view noActiveAutomationDisplayStatus = "자동화할 활성 디스플레이가 없습니다";
+constexpr std::string_view noSceneValueForAutomationDisplayStatus =
+    "이 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다";
+constexpr std::string_view automationPresetJournalTitle = "자동화 프리셋";
+constexpr std::string_view automationSceneJournalTitle = "자동화 작업 모드";
+
+template <typename Item>
+std::vector<Item> automationSearchList(const std::vector<Item>& builtIns, const std::vector<Item>& custom) {
+    std::vector<Item> list = builtIns;
+    list.insert(list.end(), custom.begin(), custom.end());
+    return list;
+}
+
+QuillaneRecoveryJournalStatus automationJournalStatus(int writtenCount, bool anyFailed, int skippedAmbiguousCount) {
+    if (writtenCount == 0) return QuillaneRecoveryJournalStatus::blocked;
+    return anyFailed || skippedAmbiguousCount > 0 ? QuillaneRecoveryJournalStatus::partial
+                                                  : QuillaneRecoveryJournalStatus::applied;
+}
+
+} // namespace
+
+bool DisplayStore::handleAutomationURL(std::string_view url) {
+    // Monotonic: a wall clock set back must not make a new request look like a repeat.
+    const MonotonicInstant now = dependencies_.clock->monotonicNow();
+    auto dispatched = internals_.automationURLCoordinator.dispatch(url, now);
+    if (const auto* error = std::get_if<QuillaneAutomationURLError>(&dispatched)) {
+        // The grammar's descriptions exist in Korean only.
+        assignStatusMessage(
+            SafeAutomationStatusText::headed(automationURLErrorHead, error->errorDescription(), language()));
+        return false;
+    }
+    const auto& result = std::get<QuillaneAutomationURLDispatchResult>(dispatched);
+    const auto* dispatch = std::get_if<QuillaneAutomationURLDispatch>(&result.value);
+    if (dispatch == nullptr) {
+        reportStatus(duplicateAutomationURLStatus);
+        return false;
+    }
+    const auto execution = executeAutomationCommand(dispatch->command);
+    if (execution.recordsDispatch) internals_.automationURLCoordinator.recordHandled(*dispatch);
+    return execution.handled;
+}
+
+DisplayStore::AutomationCommandExecutionResult DisplayStore::executeAutomationCommand(
+    const QuillaneAutomationCommand& command) {
+    constexpr auto source = QuillaneSafeAutomationSource::url;
+    if (std::holds_alternative<QuillaneAutomationCommand::Open>(command.value)) {
+        reportStatus(openAutomationURLStatus);
+        return {true, true};
+    }
+    if (std::holds_alternative<QuillaneAutomationCommand::Diagnostics>(command.value)) {
+        reportStatus(diagnosticsAutomationURLStatus);
+        return {true, true};
+    }
+    QuillaneSafeAutomationResult result;
+    if (const auto* preset = std::get_if<QuillaneAutomationCommand::ApplySafePreset>(&command.value)) {
+        result =
+            performSafeAutomation(QuillaneSafeAutomationCommand::preset(preset->presetQuery, preset->target, source));
+    } else {
+        const auto& scene = std::get<QuillaneAutomationCommand::ApplySafeScene>(command.value);
+        result = performSafeAutomation(QuillaneSafeAutomationCommand::scene(scene.sceneQuery, scene.target, source));
+    }
+    // A request that changed some displays is remembered even though part of it failed, so that
+    // a repeat delivery does not write the others twice.
+    return {result.succeeded, result.succeeded || result.didChangeDisplays};
+}
+
+QuillaneSafeAutomationResult DisplayStore::performSafeAutomation(const QuillaneSafeAutomationCommand& command) {
+    if (!state_.urlPresetAutomationEnabled.value()) {
+        reportStatus(automationSwitchedOffStatus);
+        return {false, false, state_.statusMessage.value()};
+    }
+    AutomationApplyResult applied;
+    if (const auto* preset = std::get_if<QuillaneSafeAutomationCommand::Preset>(&command.value)) {
+        applied = applyAutomationPreset(preset->query, preset->target, command.source);
+    } else {
+        const auto& scene = std::get<QuillaneSafeAutomationCommand::Scene>(command.value);
+        applied = applyAutomationScene(scene.query, scene.target, command.source);
+    }
+    return {applied.succeeded, applied.didChangeDisplays, state_.statusMessage.value()};
+}
+
+std::optional<DisplaySnapshot> DisplayStore::resolveAutomationDisplay(const std::string& selector) {
+    const auto found = AutomationLookup::display(selector, state_.displays.value());
+    using Lookup = AutomationLookupResult<DisplaySnapshot>;
+    if (const auto* success = std::get_if<Lookup::Success>(&found.value)) return success->match;
+    if (const auto* ambiguous = std::get_if<Lookup::Ambiguous>(&found.value)) {
+        assignStatusMessage(
+            SafeAutomationStatusText::headed("자동화 디스플레이 식별자가 중복됩니다. display id를 사용하세요",
+                                             AutomationLookup::candidateList(ambiguous->candidates), language()));
+    } else {
+        assignStatusMessage(
+            SafeAutomationStatusText::headed("자동화 디스플레이를 찾지 못했습니다", selector, language()));
+    }
+    return std::nullopt;
+}
+
+DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const std::string& query,
+                                                                        const QuillaneAutomationTarget& target,
+                                                                        QuillaneSafeAutomationSource source) {
+    // The preset first: an unknown preset is reported whatever the target.
+    const auto found =
+        AutomationLookup::preset(query, automationSearchList(DisplayPreset::builtIns(), state_.customPresets.value()));
+    using Lookup = AutomationLookupResult<DisplayPreset>;
+    if (const auto* ambiguous = std::get_if<Lookup::Ambiguous>(&found.value)) {
+        assignStatusMessage(SafeAutomationStatusText::headed("자동화 프리셋 이름이 중복됩니다. id를 사용하세요",
+                                                             AutomationLookup::candidateList(ambiguous->candidates),
+                                                             language()));
+        return {};
+    }
+    const auto* success = std::get_if<Lookup::Success>(&found.value);
+    if (success == nullptr) {
+        assignStatusMessage(SafeAutomationStatusText::headed("자동화 프리셋을 찾지 못했습니다", query, language()));
+        return {};
+    }
+    if (const auto* display = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+        const auto resolved = resolveAutomationDisplay(display->selector);
+        if (!resolved) return {};
+        return applyAutomationPreset(success->match, {*resolved}, source);
+    }
+    const auto displays = state_.displays.value();
+    if (displays.empty()) {
+        reportStatus(noActiveAutomationDisplayStatus);
+        return {};
+    }
+    return applyAutomationPreset(success->match, displays, source);
+}
+
+bool DisplayStore::writeAutomationColor(const DisplaySnapshot& display, const ColorAdjustment& written,
+                                        const ColorAdjustment& saved) {
+    // The controller holds the gamma gate's lock around the table write.
+    if (dependencies_.gammaController->apply(written, display.id)) return false;
+    recordUndoAndActivate(display);
+    // The key is computed after the earlier displays were stored: storing one can change how its
+    // look-alike siblings are keyed.
+    auto adjustments = state_.colorAdjustments.value();
+    adjustments[colorAdjustmentStorageKey(display)] = saved;
+    publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+    internals_.autoApplyTracker
+        .appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =
+        stableApplySignature(written);
+    return true;
+}
+
+DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const DisplayPreset& preset,
+                                                                        const std::vector<DisplaySnapshot>& to,
+                                                                        QuillaneSafeAutomationSource source) {
+    const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    // With software colour off the preset is kept for later and the screen stays neutral.
+    const ColorAdjustment written = correctionEnabled ? preset.adjustment : ColorAdjustment();
+    int writtenCount = 0;
+    std::vector<std::string> failedLabels;
+    for (const auto& display : to) {
+        if (writeAutomationColor(display, written, preset.adjustment)) {
+            ++writtenCount;
+        } else {
+            failedLabels.push_back(displayLabel(display));
+        }
+    }
+    bool saved = true;
+    if (writtenCount > 0) {
+        internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+        saved = savePreferences();
+    }
+
+    SafeAutomationStatusText::WriteOutcome outcome;
+    outcome.subject = SafeAutomationStatusText::Subject::preset;
+    outcome.writtenCount = writtenCount;
+    outcome.failedLabels = failedLabels;
+    outcome.correctionEnabled = correctionEnabled;
+    outcome.name = preset.displayName(QuillaneLanguage::korean);
+    const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
+    outcome.name = preset.displayName(language());
+    reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
+
+    const bool anyFailed = !failedLabels.empty();
+    appendRecoveryJournalEntry(
+        automationJournalStatus(writtenCount, anyFailed, 0), std::string(automationPresetJournalTitle), journalSummary,
+        SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
+        recoveryJournalTargets(to));
+    return {!anyFailed, writtenCount > 0};
+}
+
+std::optional<AutomaticSceneTargetResolution> DisplayStore::automationSceneTargets(
+    const DisplayScene& scene, const QuillaneAutomationTarget& target) {
+    if (const auto* selected = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+        const auto display = resolveAutomationDisplay(selected->selector);
+        if (!display) return std::nullopt;
+        const auto adjustment = SceneTargeting::adjustment(scene, *display);
+        if (!adjustment) {
+            reportStatus(noSceneValueForAutomationDisplayStatus);
+            return std::nullopt;
+        }
+        // A display named explicitly is written even when it has look-alikes.
+        return AutomaticSceneTargetResolution{{{*display, *adjustment}}, 0};
+    }
+    const auto displays = state_.displays.value();
+    if (displays.empty()) {
+        reportStatus(noActiveAutomationDisplayStatus);
+        return std::nullopt;
+    }
+    auto resolution = automaticSceneTargets(scene, displays);
+    if (!resolution.targets.empty()) return resolution;
+    if (resolution.skippedAmbiguousCount > 0) {
+        reportStatus(skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, std::string()));
+    } else {
+        assignStatusMessage(
+            SafeAutomationStatusText::headed("연결된 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다",
+                                             scene.displayName(language()), language()));
+    }
+    return std::nullopt;
+}
+
+DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const std::string& query,
+                                                                       const QuillaneAutomationTarget& target,
+                                                                       QuillaneSafeAutomationSource source) {
+    // Work modes with recorded monitor steps are not filtered: only their colour is applied.
+    const auto found =
+        AutomationLookup::scene(query, automationSearchList(DisplayScene::builtIns(), state_.customScenes.value()));
+    using Lookup = AutomationLookupResult<DisplayScene>;
+    if (const auto* ambiguous = std::get_if<Lookup::Ambiguous>(&found.value)) {
+        assignStatusMessage(SafeAutomationStatusText::headed("자동화 작업 모드 이름이 중복됩니다. id를 사용하세요",
+                                                             AutomationLookup::candidateList(ambiguous->candidates),
+                                                             language()));
+        return {};
+    }
+    const auto* success = std::get_if<Lookup::Success>(&found.value);
+    if (success == nullptr) {
+        assignStatusMessage(SafeAutomationStatusText::headed("자동화 작업 모드를 찾지 못했습니다", query, language()));
+        return {};
+    }
+    const auto resolution = automationSceneTargets(success->match, target);
+    if (!resolution) return {};
+    return applyAutomationScene(success->match, resolution->targets, resolution->skippedAmbiguousCount, source);
+}
+
+DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const DisplayScene& scene,
+                                                                       const std::vector<SceneTarget>& targets,
+                                                                       int skippedAmbiguousCount,
+                                                                       QuillaneSafeAutomationSource source) {
+    const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    std::vector<DisplaySnapshot> writtenDisplays;
+    std::vector<DisplaySnapshot> attempted;
+    std::vector<std::string> failedLabels;
+    for (const auto& target : targets) {
+        attempted.push_back(target.display);
+        const ColorAdjustment written = correctionEnabled ? target.adjustment : ColorAdjustment();
+        if (writeAutomationColor(target.display, written, target.adjustment)) {
+            writtenDisplays.push_back(target.display);
+        } else {
+            failedLabels.push_back(displayLabel(target.display));
+        }
+    }
+    const int writtenCount = static_cast<int>(writtenDisplays.size());
+    bool saved = true;
+    if (writtenCount > 0) {
+        internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+        saved = savePreferences();
+    }
+
+    SafeAutomationStatusText::WriteOutcome outcome;
+    outcome.subject = SafeAutomationStatusText::Subject::scene;
+    outcome.writtenCount = writtenCount;
+    outcome.failedLabels = failedLabels;
+    outcome.correctionEnabled = correctionEnabled;
+    outcome.hasHardwareActions = !scene.hardwareActions.empty();
+    outcome.skippedAmbiguousCount = skippedAmbiguousCount;
+    outcome.name = scene.displayName(QuillaneLanguage::korean);
+    const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
+    outcome.name = scene.displayName(language());
+    reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
+
+    const bool anyFailed = !failedLabels.empty();
+    appendRecoveryJournalEntry(
+        automationJournalStatus(writtenCount, anyFailed, skippedAmbiguousCount),
+        std::string(automationSceneJournalTitle), journalSummary,
+        SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
+        recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
+    return {!anyFailed, writtenCount > 0};
+}
+
+} // namespace ulvo

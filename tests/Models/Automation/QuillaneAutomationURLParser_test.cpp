@@ -1,0 +1,161 @@
+#include "Models/Automation/QuillaneAutomationURLParser.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ulvo {
+namespace {
+
+using ParsedURL = std::variant<QuillaneAutomationCommand, QuillaneAutomationURLError>;
+using URLErrorKind = QuillaneAutomationURLError::Kind;
+
+QuillaneAutomationCommand presetCommand(std::string query, QuillaneAutomationTarget target) {
+    return {QuillaneAutomationCommand::ApplySafePreset{std::move(query), std::move(target)}};
+}
+
+QuillaneAutomationCommand sceneCommand(std::string query, QuillaneAutomationTarget target) {
+    return {QuillaneAutomationCommand::ApplySafeScene{std::move(query), std::move(target)}};
+}
+
+ParsedURL urlError(URLErrorKind kind) {
+    return QuillaneAutomationURLError::of(kind);
+}
+
+ParsedURL urlError(URLErrorKind kind, std::string payload) {
+    return QuillaneAutomationURLError::of(kind, std::move(payload));
+}
+
+struct ParserCase {
+    std::string url;
+    ParsedURL expected;
+};
+
+void expectParses(const std::vector<ParserCase>& cases) {
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(QuillaneAutomationURLParser::command(testCase.url), testCase.expected) << testCase.url;
+    }
+}
+
+TEST(QuillaneAutomationURLParserTest, CommandsTravelAsHostOrPathInEitherSchemeAndAnyLetterCase) {
+    const QuillaneAutomationCommand open{QuillaneAutomationCommand::Open{}};
+    const QuillaneAutomationCommand diagnostics{QuillaneAutomationCommand::Diagnostics{}};
+    expectParses({
+        {"ulvo://open", open},
+        {"ulvo://open/", open},
+        {"ULVO://OPEN", open},
+        {"quillane://diagnostics", diagnostics},
+        {"Quillane:diagnostics", diagnostics},
+        {"ulvo:/open", open},
+        {"ulvo:///open/", open},
+        {"ulvo://open#later", open},
+        // An empty query carries no items.
+        {"ulvo://open?", open},
+        {"ulvo://apply-safe-scene?scene=work&scope=all-visible",
+         sceneCommand("work", QuillaneAutomationTarget::allVisible())},
+        {"ulvo:apply-safe-preset?preset=warm&display=2", presetCommand("warm", QuillaneAutomationTarget::display("2"))},
+    });
+}
+
+TEST(QuillaneAutomationURLParserTest, SchemeHostAndPathRules) {
+    expectParses({
+        {"https://open", urlError(URLErrorKind::unsupportedScheme, "https")},
+        // The scheme is reported as written.
+        {"Ulvox://open", urlError(URLErrorKind::unsupportedScheme, "Ulvox")},
+        {"//open", urlError(URLErrorKind::unsupportedScheme)},
+        {"open", urlError(URLErrorKind::unsupportedScheme)},
+        {"ulvo://open/extra", urlError(URLErrorKind::unexpectedPath, "/extra")},
+        {"ulvo://open/extra/", urlError(URLErrorKind::unexpectedPath, "/extra/")},
+        // From the path, a second segment makes a longer name.
+        {"ulvo:open/extra", urlError(URLErrorKind::unknownCommand, "open/extra")},
+        {"ulvo://", urlError(URLErrorKind::missingCommand)},
+        {"ulvo:", urlError(URLErrorKind::missingCommand)},
+        {"ulvo:///", urlError(URLErrorKind::missingCommand)},
+        {"ulvo://Launch", urlError(URLErrorKind::unknownCommand, "launch")},
+        {"ulvo://open?x=1&y=2", urlError(URLErrorKind::unknownQueryKey, "x")},
+        {"ulvo://diagnostics?Verbose", urlError(URLErrorKind::unknownQueryKey, "Verbose")},
+    });
+}
+
+TEST(QuillaneAutomationURLParserTest, QueryKeysValuesAndTargets) {
+    expectParses({
+        // Percent-encoded spaces around the value are trimmed; "+" stays "+".
+        {"ulvo://apply-safe-preset?preset=%20Warm%20Light%0A&scope=all-visible",
+         presetCommand("Warm Light", QuillaneAutomationTarget::allVisible())},
+        {"ulvo://apply-safe-preset?preset=a+b&display=%20vendor-1-model-2%20",
+         presetCommand("a+b", QuillaneAutomationTarget::display("vendor-1-model-2"))},
+        {"ulvo://apply-safe-preset?PRESET=warm&Display=2",
+         presetCommand("warm", QuillaneAutomationTarget::display("2"))},
+        {"ulvo://apply-safe-preset?preset=warm&Preset=cool&scope=all-visible",
+         urlError(URLErrorKind::duplicateQueryKey, "preset")},
+        {"ulvo://apply-safe-preset?Scope=all-visible&preset=warm&SCOPE=all-visible",
+         urlError(URLErrorKind::duplicateQueryKey, "Scope")},
+        {"ulvo://apply-safe-preset?preset=warm&scene=x", urlError(URLErrorKind::unknownQueryKey, "scene")},
+        {"ulvo://apply-safe-scene?preset=warm", urlError(URLErrorKind::unknownQueryKey, "preset")},
+        {"ulvo://apply-safe-preset?preset=warm", urlError(URLErrorKind::missingTarget)},
+        // The value is looked at before the target.
+        {"ulvo://apply-safe-preset", urlError(URLErrorKind::missingPreset)},
+        {"ulvo://apply-safe-preset?display=2", urlError(URLErrorKind::missingPreset)},
+        {"ulvo://apply-safe-preset?preset=%20&display=2", urlError(URLErrorKind::missingPreset)},
+        {"ulvo://apply-safe-scene?scene&scope=all-visible", urlError(URLErrorKind::missingScene)},
+        {"ulvo://apply-safe-preset?preset=warm&scope=all-visible&display=2",
+         urlError(URLErrorKind::conflictingTargets)},
+        {"ulvo://apply-safe-preset?preset=warm&scope=all-visible&display=",
+         presetCommand("warm", QuillaneAutomationTarget::allVisible())},
+        {"ulvo://apply-safe-preset?preset=warm&scope=All-Visible&display=2",
+         urlError(URLErrorKind::unknownScope, "All-Visible")},
+        {"ulvo://apply-safe-preset?preset=warm&scope=%20everything%20",
+         urlError(URLErrorKind::unknownScope, "everything")},
+        {"ulvo://apply-safe-preset?preset=warm&scope=&display=3",
+         presetCommand("warm", QuillaneAutomationTarget::display("3"))},
+    });
+}
+
+TEST(QuillaneAutomationURLParserTest, TextThatIsNotAURLIsRefusedUnread) {
+    const std::string longValue(QuillaneAutomationURLError::maximumURLLength, 'a');
+    expectParses({
+        {"", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=warm light&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=%2&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=%zz&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://open%", urlError(URLErrorKind::malformedURL)},
+        // Escapes must decode to UTF-8 text without NUL.
+        {"ulvo://apply-safe-preset?preset=%C3%28&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=a%00b&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://op%FFen", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://open\n", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://\xEC\x97\xB4\xEA\xB8\xB0", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://open#a#b", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=" + longValue + "&scope=all-visible", urlError(URLErrorKind::urlTooLong)},
+        // Escaped Korean is text like any other.
+        {"ulvo://apply-safe-preset?preset=%EB%94%B0%EB%9C%BB%ED%95%98%EA%B2%8C&scope=all-visible",
+         presetCommand("따뜻하게", QuillaneAutomationTarget::allVisible())},
+    });
+}
+
+TEST(QuillaneAutomationURLParserTest, ErrorDescriptionsNameWhatWasWrong) {
+    struct DescriptionCase {
+        QuillaneAutomationURLError error;
+        std::string expected;
+    };
+    const std::vector<DescriptionCase> cases{
+        {QuillaneAutomationURLError::of(URLErrorKind::unsupportedScheme, "https"),
+         "지원하지 않는 URL 스킴입니다: https"},
+        {QuillaneAutomationURLError::of(URLErrorKind::unsupportedScheme), "지원하지 않는 URL 스킴입니다: 없음"},
+        {QuillaneAutomationURLError::of(URLErrorKind::duplicateQueryKey, "Scope"), "중복된 URL 옵션입니다: Scope"},
+        {QuillaneAutomationURLError::of(URLErrorKind::unexpectedPath, "/x"),
+         "자동화 URL 경로를 인식하지 못했습니다: /x"},
+        {QuillaneAutomationURLError::of(URLErrorKind::missingTarget),
+         "URL 자동화는 display 또는 scope=all-visible을 명시해야 합니다."},
+        {QuillaneAutomationURLError::of(URLErrorKind::malformedURL), "자동화 URL 형식이 올바르지 않습니다."},
+        {QuillaneAutomationURLError::of(URLErrorKind::urlTooLong), "자동화 URL이 너무 깁니다."},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(testCase.error.errorDescription(), testCase.expected);
+    }
+}
+
+} // namespace
+} // namespace ulvo

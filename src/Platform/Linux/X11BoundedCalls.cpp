@@ -1,6 +1,7 @@
 #include "Platform/Linux/X11BoundedCalls.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <sys/socket.h>
@@ -13,6 +14,19 @@ namespace ulvo::platform {
 namespace {
 double seconds(std::chrono::milliseconds bound) {
     return std::chrono::duration<double>(bound).count();
+}
+
+// The threads of openDisplayWithinBound() still running.
+struct OpenDisplayThreads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t running = 0;
+};
+
+OpenDisplayThreads& openDisplayThreads() {
+    // Never destroyed: an abandoned thread may end after static destruction began.
+    static auto* threads = new OpenDisplayThreads;
+    return *threads;
 }
 } // namespace
 
@@ -41,7 +55,11 @@ BoundedOpen openDisplayWithinBound(std::shared_ptr<const X11Library> library, co
         CancellationToken opened;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, library, name] {
+    {
+        std::lock_guard lock(openDisplayThreads().mutex);
+        ++openDisplayThreads().running;
+    }
+    std::thread([shared, library, name]() mutable {
         Display* display = library->XOpenDisplay(name.c_str());
         {
             std::lock_guard lock(shared->mutex);
@@ -53,12 +71,24 @@ BoundedOpen openDisplayWithinBound(std::shared_ptr<const X11Library> library, co
         }
         if (display) library->XCloseDisplay(display);
         shared->opened.cancel();
+        shared.reset();
+        library.reset();
+        auto& threads = openDisplayThreads();
+        std::lock_guard lock(threads.mutex);
+        --threads.running;
+        threads.ended.notify_all();
     }).detach();
     sleeper.sleep(seconds(bound), shared->opened);
     std::lock_guard lock(shared->mutex);
     if (shared->done) return {shared->display, false};
     shared->abandoned = true;
     return {nullptr, true};
+}
+
+bool waitForOpenDisplayThreadsToEnd(std::chrono::milliseconds limit) {
+    auto& threads = openDisplayThreads();
+    std::unique_lock lock(threads.mutex);
+    return threads.ended.wait_for(lock, limit, [&] { return threads.running == 0; });
 }
 
 } // namespace ulvo::platform

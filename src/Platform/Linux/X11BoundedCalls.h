@@ -35,4 +35,10 @@ struct BoundedOpen {
 BoundedOpen openDisplayWithinBound(std::shared_ptr<const X11Library> library, const std::string& name,
                                    std::chrono::milliseconds bound, Sleeper& sleeper);
 
+// Waits until every thread that openDisplayWithinBound() started has ended, abandoned ones
+// included, or `limit` has passed; true when none is left. A process that ends while such a
+// thread is still inside Xlib can crash in its exit, so whoever made the server hang waits here
+// after letting it go.
+bool waitForOpenDisplayThreadsToEnd(std::chrono::milliseconds limit);
+
 } // namespace ulvo::platform

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <future>
+#include <memory>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
+#include "Platform/Linux/X11BoundedCalls.h"
 #include "Platform/Linux/X11Library.h"
 #include "Support/SilentX11Server.h"
 
@@ -71,18 +73,23 @@ private:
 };
 
 TEST(X11ConnectionTest, AConnectThatHangsAfterTheProbeIsAbandonedAtTheBound) {
-    AnswersOnlyTheProbe server;
+    auto server = std::make_unique<AnswersOnlyTheProbe>();
+    const std::string serverName = server->name();
     ManualClock clock;
     X11ConnectionLimits limits;
     auto sleeper = std::make_shared<VirtualSleeper>(clock);
     limits.sleeper = sleeper;
     std::string error;
-    auto opening = std::async(std::launch::async, [&] { return X11Connection::open(server.name(), &error, limits); });
+    auto opening = std::async(std::launch::async, [&] { return X11Connection::open(serverName, &error, limits); });
     ASSERT_TRUE(sleeper->waitForBlockedCount(1));
     EXPECT_EQ(opening.wait_for(0s), std::future_status::timeout) << "waits for the bound, not less";
     clock.advance(1.0);
     EXPECT_EQ(opening.get(), nullptr);
-    EXPECT_EQ(error, "the X server at DISPLAY \"" + server.name() + "\" did not complete the connection within 1 s");
+    EXPECT_EQ(error, "the X server at DISPLAY \"" + serverName + "\" did not complete the connection within 1 s");
+
+    // The abandoned connect ends once the server is gone, before this process does.
+    server.reset();
+    EXPECT_TRUE(waitForOpenDisplayThreadsToEnd(10s));
 }
 
 TEST(X11ConnectionTest, MissingClientLibrariesReadAsAnUnreachableServer) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "App/Interface/UlvoMenuBarGlyph.h"
+#include "Views/Support/ViewScreenshots.h"
 
 namespace ulvo::test {
 namespace {
@@ -69,6 +70,8 @@ TEST_F(UlvoMenuBarGlyphTest, IconIsAMaskDrawnOnceAndIdenticalEveryTime) {
     EXPECT_TRUE(first.isMask());
     EXPECT_EQ(first.availableSizes().size(), 3);
     EXPECT_EQ(ulvoMenuBarGlyphImage(2.0), ulvoMenuBarGlyphImage(2.0));
+    const auto path = viewScreenshotFolder() / "tray-glyph-3x.png";
+    EXPECT_TRUE(ulvoMenuBarGlyphImage(3.0).save(QString::fromStdString(path.string()), "PNG"));
     // A broken ratio draws at 1x rather than failing.
     EXPECT_EQ(ulvoMenuBarGlyphImage(0.0).width(), 18);
 }

@@ -67,7 +67,12 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     menuBarExtra_ = new QuillaneMenuBarExtra(*panel_, systemTrayAvailable, {}, this);
 }
 
-QuillaneApplicationShell::~QuillaneApplicationShell() = default;
+QuillaneApplicationShell::~QuillaneApplicationShell() {
+    // Stop watching focus before the windows go: closing them moves the focus, and nothing may be
+    // brought forward while the shell is being taken down.
+    delete delegate_;
+    delegate_ = nullptr;
+}
 
 void QuillaneApplicationShell::start() {
     delegate_->applicationDidFinishLaunching();

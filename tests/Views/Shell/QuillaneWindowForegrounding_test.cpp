@@ -93,5 +93,23 @@ TEST_F(QuillaneApplicationDelegateTest, FocusObservationIsInstalledOnceAndReport
     EXPECT_EQ(foregrounder->presented, 1);
 }
 
+TEST_F(QuillaneApplicationDelegateTest, QtGatewayActivatesTheRequestedOrdinaryWindowNeverAPanel) {
+    const auto gateway = makeQtApplicationForegroundGateway();
+    QWindow settings;
+    settings.show();
+    QWindow panel;
+    markQuillanePanelWindow(panel);
+    panel.show();
+    panel.requestActivate();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), &panel) << "the panel has the focus to begin with";
+
+    gateway->activateForUserRequestedWindow();
+    gateway->arrangeWindowsInFront();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), &settings);
+    EXPECT_TRUE(gateway->isActive());
+}
+
 } // namespace
 } // namespace ulvo::test

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -82,16 +83,19 @@ QFont hudFont(double pixelSize, QFont::Weight weight) {
 
 BrightnessHUDCardView::BrightnessHUDCardView(std::shared_ptr<BrightnessHUDViewModel> viewModel, MainQueue& mainQueue,
                                              QWidget* parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)),
+    : QWidget(parent), mainQueue_(mainQueue), viewModel_(std::move(viewModel)),
       content_(
           std::make_unique<BrightnessHUDCardContent>(BrightnessHUDCardContent::make(viewModel_->feedback.value()))) {
     setFixedSize(cardWidth, cardHeight);
+    displayedProgress_ = content_->progress;
     binding_ = std::make_unique<StoreBinding>(mainQueue, [this] { render(); });
     binding_->watch(viewModel_->feedback);
     binding_->renderNow();
 }
 
-BrightnessHUDCardView::~BrightnessHUDCardView() = default;
+BrightnessHUDCardView::~BrightnessHUDCardView() {
+    ++*progressGeneration_;
+}
 
 const BrightnessHUDCardContent& BrightnessHUDCardView::content() const {
     return *content_;
@@ -100,7 +104,34 @@ const BrightnessHUDCardContent& BrightnessHUDCardView::content() const {
 void BrightnessHUDCardView::render() {
     *content_ = BrightnessHUDCardContent::make(viewModel_->feedback.value());
     setAccessibleName(hudText(content_->accessibilityLabel));
+    const auto generation = ++*progressGeneration_;
+    const auto from = displayedProgress_;
+    const auto to = content_->progress;
+    // A bar that stays up glides to its new level; one that appears or goes does so at once.
+    if (from && to && *from != *to) {
+        animateProgress(*from, *to, 1, generation);
+    } else {
+        displayedProgress_ = to;
+    }
     update();
+}
+
+void BrightnessHUDCardView::animateProgress(double from, double to, int step, std::uint64_t generation) {
+    mainQueue_.postAfter(
+        BrightnessHUDViewModel::updateAnimationDuration / progressAnimationSteps,
+        [this, weakGeneration = std::weak_ptr<std::uint64_t>(progressGeneration_), from, to, step, generation] {
+            const auto current = weakGeneration.lock();
+            if (!current || *current != generation) {
+                return;
+            }
+            const double t = static_cast<double>(step) / progressAnimationSteps;
+            const double eased = 1 - (1 - t) * (1 - t);
+            displayedProgress_ = from + (to - from) * eased;
+            update();
+            if (step < progressAnimationSteps) {
+                animateProgress(from, to, step + 1, generation);
+            }
+        });
 }
 
 void BrightnessHUDCardView::paintEvent(QPaintEvent*) {
@@ -121,7 +152,7 @@ void BrightnessHUDCardView::paintEvent(QPaintEvent*) {
 
     // Height of the stack: the row, then the bar and the footnote when they are shown.
     const double rowHeight = 44;
-    const double barHeight = content.progress ? 4 : 0;
+    const double barHeight = displayedProgress_ ? 4 : 0;
     const double footHeight = content.footnote ? 14 : 0;
     const double spacing = 9;
     const double stack =
@@ -144,14 +175,16 @@ void BrightnessHUDCardView::paintEvent(QPaintEvent*) {
                      valueMetrics.elidedText(hudText(content.value), Qt::ElideRight, textWidth));
     top += rowHeight;
 
-    if (content.progress) {
+    if (displayedProgress_) {
         top += spacing;
         const QRectF track(inner.left(), top, inner.width(), barHeight);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 46));
         painter.drawRoundedRect(track, 2, 2);
         painter.setBrush(primary);
-        painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * *content.progress, barHeight), 2, 2);
+        painter.drawRoundedRect(
+            QRectF(track.left(), track.top(), track.width() * std::clamp(*displayedProgress_, 0.0, 1.0), barHeight), 2,
+            2);
         top += barHeight;
     }
     if (content.footnote) {

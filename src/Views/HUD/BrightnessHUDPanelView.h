@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "Services/HUD/BrightnessHUDPanel.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
@@ -29,15 +31,24 @@ public:
 
     // What the card shows now.
     const BrightnessHUDCardContent& content() const;
+    // The bar's fill as drawn: a new level eases out towards the content's over 0.14 s.
+    std::optional<double> displayedProgress() const { return displayedProgress_; }
+
+    static constexpr int progressAnimationSteps = 7;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void render();
+    void animateProgress(double from, double to, int step, std::uint64_t generation);
 
+    MainQueue& mainQueue_;
     std::shared_ptr<BrightnessHUDViewModel> viewModel_;
     std::unique_ptr<BrightnessHUDCardContent> content_;
+    std::optional<double> displayedProgress_;
+    // Raised by every render, so an animation overtaken by a newer level stops.
+    std::shared_ptr<std::uint64_t> progressGeneration_ = std::make_shared<std::uint64_t>(0);
     std::unique_ptr<StoreBinding> binding_;
 };
 

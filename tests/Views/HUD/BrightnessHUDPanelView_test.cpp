@@ -72,7 +72,15 @@ TEST_F(BrightnessHUDPanelViewTest, ShowsOnTheDisplaysScreenAndHidesAfterTheKeysS
     queue.runUntilIdle();
     EXPECT_EQ(view.card().content().value, "60%");
     EXPECT_EQ(view.card().content().progress, 0.6);
-    queue.advance(1.2);
+    // The bar glides from 55 to 60 over 0.14 s, easing out.
+    EXPECT_EQ(view.card().displayedProgress(), 0.55);
+    queue.advance(BrightnessHUDViewModel::updateAnimationDuration / 2);
+    ASSERT_TRUE(view.card().displayedProgress().has_value());
+    EXPECT_GT(*view.card().displayedProgress(), 0.575) << "more than half way at half the time";
+    EXPECT_LT(*view.card().displayedProgress(), 0.6);
+    queue.advance(BrightnessHUDViewModel::updateAnimationDuration / 2 + 0.001);
+    EXPECT_NEAR(*view.card().displayedProgress(), 0.6, 1e-9);
+    queue.advance(1.2 - BrightnessHUDViewModel::updateAnimationDuration - 0.001);
     EXPECT_TRUE(view.isVisible());
     EXPECT_DOUBLE_EQ(view.alphaValue(), 1.0);
 
@@ -115,7 +123,8 @@ TEST_F(BrightnessHUDPanelViewTest, CardDrawsEachKindOfFeedback) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         controller.present(c.feedback);
-        queue.runUntilIdle();
+        // Past the bar's glide, well within the time the card stays up.
+        queue.advance(0.2);
         auto& card = panel().card();
         EXPECT_EQ(card.content(), BrightnessHUDCardContent::make(c.feedback));
         EXPECT_EQ(card.accessibleName().toStdString(), c.feedback.message());

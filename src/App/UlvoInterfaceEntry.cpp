@@ -9,12 +9,10 @@
 #include <X11/Xlib.h>
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
-#include "App/Composition/QuillaneUpdateComposition.h"
+#include "App/Interface/QuillaneApplication.h"
 #include "Platform/PlatformServices.h"
-#include "Services/Updates/QuillaneAppUpdateCoordinator.h"
 #include "Views/Bridge/QtMainQueue.h"
 #include "Views/Bridge/QtNetworkHTTPTransport.h"
-#include "Views/MainWindowView.h"
 
 namespace {
 
@@ -60,18 +58,12 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (platform.fallbackNotice) std::fprintf(stderr, "ulvo: %s\n", platform.fallbackNotice->c_str());
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
-    const auto store =
+    auto displays = platform.services->displays;
+    auto store =
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
-    ulvo::MainWindowView window;
-    window.show();
-    // The update coordinator, one for the whole run (declared after the window it brings forward,
-    // so it goes first).
-    const auto updates =
-        ulvo::makeProductionUpdateCoordinator(std::make_shared<ulvo::QtNetworkHTTPTransport>(), [&window] {
-            window.show();
-            window.raise();
-            window.activateWindow();
-        });
+    ulvo::QuillaneApplication quillane(*mainQueue, std::move(store), std::make_shared<ulvo::QtNetworkHTTPTransport>(),
+                                       std::move(displays));
+    quillane.start();
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();

@@ -1,0 +1,107 @@
+#include "App/Interface/QuillaneApplicationDelegate.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QVariant>
+#include <QWindow>
+#include <utility>
+
+#include "App/Interface/QuillaneWindowForegrounding.h"
+
+namespace ulvo {
+
+namespace {
+
+bool isQuillanePanelWindow(const QWindow& window) {
+    const auto type = window.type();
+    return type == Qt::Popup || type == Qt::Tool || type == Qt::ToolTip || type == Qt::SplashScreen ||
+           window.property(quillanePanelWindowProperty).toBool();
+}
+
+class QtApplicationForegroundGatewayImpl final : public QuillaneApplicationForegroundGateway {
+public:
+    bool isActive() const override { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+
+    void activateForUserRequestedWindow() override {
+        if (QWindow* window = preferredWindow()) {
+            window->requestActivate();
+        }
+    }
+
+    void arrangeWindowsInFront() override {
+        QWindow* preferred = preferredWindow();
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window != preferred && window->isVisible() && !isQuillanePanelWindow(*window)) {
+                window->raise();
+            }
+        }
+        if (preferred) {
+            preferred->raise();
+        }
+    }
+
+private:
+    // The ordinary window that has the focus, else the one that had it last, else any visible one.
+    QWindow* preferredWindow() {
+        if (QWindow* focus = QGuiApplication::focusWindow(); focus && !isQuillanePanelWindow(*focus)) {
+            lastOrdinary_ = focus;
+            return focus;
+        }
+        if (lastOrdinary_ && lastOrdinary_->isVisible()) {
+            return lastOrdinary_;
+        }
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && !isQuillanePanelWindow(*window)) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    QPointer<QWindow> lastOrdinary_;
+};
+
+} // namespace
+
+void markQuillanePanelWindow(QWindow& window) {
+    window.setProperty(quillanePanelWindowProperty, true);
+}
+
+std::shared_ptr<QuillaneApplicationForegroundGateway> makeQtApplicationForegroundGateway() {
+    return std::make_shared<QtApplicationForegroundGatewayImpl>();
+}
+
+QuillaneApplicationDelegate::QuillaneApplicationDelegate(
+    std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder, QObject* parent)
+    : QObject(parent), windowForegrounder_(std::move(windowForegrounder)) {}
+
+QuillaneApplicationDelegate::~QuillaneApplicationDelegate() {
+    QObject::disconnect(focusConnection_);
+}
+
+void QuillaneApplicationDelegate::applicationDidFinishLaunching() {
+    if (observesKeyWindows_) {
+        return;
+    }
+    observesKeyWindows_ = true;
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        focusConnection_ = connect(application, &QGuiApplication::focusWindowChanged, this,
+                                   [this](QWindow* window) { windowDidBecomeKey(window); });
+    }
+}
+
+void QuillaneApplicationDelegate::windowDidBecomeKey(QWindow* window) {
+    if (!window || isQuillanePanelWindow(*window) || !windowForegrounder_) {
+        return;
+    }
+    windowForegrounder_->presentUserRequestedWindow();
+}
+
+bool QuillaneApplicationDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
+    if (hasVisibleWindows && windowForegrounder_) {
+        windowForegrounder_->presentUserRequestedWindow();
+    }
+    return true;
+}
+
+} // namespace ulvo

@@ -1,0 +1,151 @@
+#include "App/Interface/QuillaneApplicationShell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <optional>
+#include <utility>
+
+#include "App/Interface/QuillaneApplicationDelegate.h"
+#include "App/Interface/QuillaneMenuBarExtra.h"
+#include "App/Interface/QuillaneSceneMetrics.h"
+#include "App/Interface/QuillaneSceneRoot.h"
+#include "App/Interface/QuillaneWindowForegrounding.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/InterfaceText.h"
+#include "Views/MainWindowView.h"
+
+namespace ulvo {
+
+namespace {
+
+// Puts `root` as the whole content of `window`.
+QuillaneSceneRoot* hostSceneRoot(QWidget& window, QuillaneSceneRoot* root) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(root);
+    return root;
+}
+
+std::optional<double> mainScreenVisibleHeight() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        return screen->availableGeometry().height();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
+                                                   std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder,
+                                                   bool systemTrayAvailable, QObject* parent)
+    : QObject(parent), state_(state), windowForegrounder_(std::move(windowForegrounder)) {
+    panel_ = std::make_unique<QWidget>();
+    panel_->setObjectName(QStringLiteral("panel"));
+    panel_->setWindowTitle(QStringLiteral("Ulvo"));
+    panelRoot_ = hostSceneRoot(*panel_, new QuillaneSceneRoot(state_, mainQueue, "Ulvo"));
+    panel_->resize(360, 460);
+
+    mainWindow_ = std::make_unique<MainWindowView>();
+    mainRoot_ = hostSceneRoot(*mainWindow_, new QuillaneSceneRoot(state_, mainQueue, "Ulvo"));
+
+    settingsWindow_ = std::make_unique<QWidget>();
+    settingsWindow_->setObjectName(QStringLiteral("settings"));
+    QWidget* settings = settingsWindow_.get();
+    settingsRoot_ = hostSceneRoot(
+        *settingsWindow_, new QuillaneSceneRoot(state_, mainQueue, "설정", [settings](QuillaneSceneRoot& root) {
+            // The frame follows the text size at every render, so a change resizes it at once.
+            const auto size = settingsSceneSize(root.state().textSize.value(), mainScreenVisibleHeight());
+            settings->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
+            settings->setWindowTitle(root.titleText());
+        }));
+
+    delegate_ = new QuillaneApplicationDelegate(windowForegrounder_, this);
+    menuBarExtra_ = new QuillaneMenuBarExtra(*panel_, systemTrayAvailable, {}, this);
+}
+
+QuillaneApplicationShell::~QuillaneApplicationShell() {
+    // Stop watching focus before the windows go: closing them moves the focus, and nothing may be
+    // brought forward while the shell is being taken down.
+    delete delegate_;
+    delegate_ = nullptr;
+}
+
+void QuillaneApplicationShell::start() {
+    delegate_->applicationDidFinishLaunching();
+    menuBarExtra_->install();
+    if (QSystemTrayIcon* tray = menuBarExtra_->trayIcon()) {
+        // The tray keeps the application reachable after its last window closes; without a
+        // tray, closing the last window ends it as usual.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        // The panel's own controls come later; the tray's menu keeps every window and quitting
+        // within reach meanwhile.
+        trayMenu_ = std::make_unique<QMenu>();
+        renderTrayMenu();
+        tray->setContextMenu(trayMenu_.get());
+        connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] { renderTrayMenu(); });
+    }
+    openMainWindow();
+}
+
+void QuillaneApplicationShell::renderTrayMenu() {
+    trayMenu_->clear();
+    const auto language = state_.language.value();
+    connect(trayMenu_->addAction(interfaceText("Ulvo 열기", language)), &QAction::triggered, this,
+            [this] { openMainWindow(); });
+    connect(trayMenu_->addAction(interfaceText("설정…", language)), &QAction::triggered, this,
+            [this] { openSettingsWindow(); });
+    trayMenu_->addSeparator();
+    connect(trayMenu_->addAction(interfaceText("Ulvo 종료", language)), &QAction::triggered, this,
+            [] { QCoreApplication::quit(); });
+}
+
+void QuillaneApplicationShell::present(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (windowForegrounder_) {
+        windowForegrounder_->presentUserRequestedWindow();
+    }
+}
+
+void QuillaneApplicationShell::openMainWindow() {
+    present(*mainWindow_);
+}
+
+void QuillaneApplicationShell::openSettingsWindow() {
+    present(*settingsWindow_);
+}
+
+void QuillaneApplicationShell::presentUserRequestedWindow() {
+    if (windowForegrounder_) {
+        windowForegrounder_->presentUserRequestedWindow();
+    }
+}
+
+void QuillaneApplicationShell::setAutomationURLHandler(AutomationURLHandler handler) {
+    automationURLHandler_ = std::move(handler);
+}
+
+void QuillaneApplicationShell::openAutomationURL(const std::string& url) {
+    if (automationURLHandler_) {
+        automationURLHandler_(url);
+    }
+}
+
+QWidget& QuillaneApplicationShell::panel() const {
+    return *panel_;
+}
+
+MainWindowView& QuillaneApplicationShell::mainWindow() const {
+    return *mainWindow_;
+}
+
+QWidget& QuillaneApplicationShell::settingsWindow() const {
+    return *settingsWindow_;
+}
+
+} // namespace ulvo

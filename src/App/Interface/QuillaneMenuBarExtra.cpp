@@ -1,0 +1,132 @@
+#include "App/Interface/QuillaneMenuBarExtra.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "App/Interface/QuillaneApplicationDelegate.h"
+#include "App/Interface/UlvoMenuBarGlyph.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr int menuPanelGapFromIcon = 4;
+
+QRect menuPanelAvailableArea(const QPoint& anchor) {
+    QScreen* screen = QGuiApplication::screenAt(anchor);
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+QPoint menuPanelPopupOrigin(const QRect& iconGeometry, const QPoint& cursor, const QSize& panelSize,
+                            const QRect& available) {
+    const QRect anchor = iconGeometry.isValid() && !iconGeometry.isEmpty() ? iconGeometry : QRect(cursor, QSize(1, 1));
+    int x = anchor.center().x() - panelSize.width() / 2;
+    int y = anchor.bottom() + 1 + menuPanelGapFromIcon;
+    if (available.isValid() && anchor.center().y() > available.center().y()) {
+        // A tray at the bottom of the screen: open upwards.
+        y = anchor.top() - menuPanelGapFromIcon - panelSize.height();
+    }
+    if (available.isValid()) {
+        x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - panelSize.width()));
+        y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() + 1 - panelSize.height()));
+    }
+    return {x, y};
+}
+
+QuillaneMenuBarExtra::QuillaneMenuBarExtra(QWidget& panel, bool systemTrayAvailable, Clock now, QObject* parent)
+    : QObject(parent), panel_(&panel),
+      presentation_(systemTrayAvailable ? Presentation::trayPopup : Presentation::window),
+      now_(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); })) {
+    if (presentation_ == Presentation::trayPopup) {
+        panel.setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        panel.installEventFilter(this);
+    } else {
+        panel.setWindowFlags(Qt::Window);
+    }
+    // The panel never brings the application's other windows forward.
+    panel.winId();
+    if (QWindow* handle = panel.windowHandle()) {
+        markQuillanePanelWindow(*handle);
+    }
+}
+
+QuillaneMenuBarExtra::~QuillaneMenuBarExtra() {
+    if (panel_) {
+        panel_->removeEventFilter(this);
+    }
+}
+
+void QuillaneMenuBarExtra::install() {
+    if (presentation_ == Presentation::window) {
+        if (panel_) {
+            panel_->show();
+            panel_->raise();
+        }
+        return;
+    }
+    if (!trayIcon_) {
+        trayIcon_ = new QSystemTrayIcon(ulvoMenuBarTemplateIcon(), this);
+        trayIcon_->setToolTip(QStringLiteral("Ulvo"));
+        connect(trayIcon_, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) { handleActivation(reason); });
+    }
+    trayIcon_->show();
+}
+
+void QuillaneMenuBarExtra::handleActivation(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
+        return;
+    }
+    togglePanel(trayIcon_ ? trayIcon_->geometry() : QRect(), QCursor::pos());
+}
+
+void QuillaneMenuBarExtra::togglePanel(const QRect& iconGeometry, const QPoint& cursor) {
+    if (!panel_) {
+        return;
+    }
+    if (presentation_ == Presentation::window) {
+        panel_->show();
+        panel_->raise();
+        panel_->activateWindow();
+        return;
+    }
+    if (panel_->isVisible()) {
+        hidingOnPurpose_ = true;
+        panel_->hide();
+        hidingOnPurpose_ = false;
+        return;
+    }
+    if (closedItself_) {
+        closedItself_ = false;
+        if (now_() - closedItselfAt_ < reopenGrace) {
+            return;
+        }
+    }
+    const QSize size = panel_->sizeHint().expandedTo(panel_->minimumSize()).expandedTo(panel_->size());
+    const QPoint anchor = iconGeometry.isValid() && !iconGeometry.isEmpty() ? iconGeometry.center() : cursor;
+    panel_->move(menuPanelPopupOrigin(iconGeometry, cursor, size, menuPanelAvailableArea(anchor)));
+    panel_->show();
+    panel_->raise();
+    panel_->activateWindow();
+}
+
+bool QuillaneMenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_ && event->type() == QEvent::Hide && !hidingOnPurpose_) {
+        closedItself_ = true;
+        closedItselfAt_ = now_();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ulvo

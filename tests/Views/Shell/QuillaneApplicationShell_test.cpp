@@ -1,0 +1,145 @@
+#include <QApplication>
+#include <QLabel>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/Interface/QuillaneApplicationDelegate.h"
+#include "App/Interface/QuillaneApplicationShell.h"
+#include "App/Interface/QuillaneMenuBarExtra.h"
+#include "App/Interface/QuillaneSceneRoot.h"
+#include "App/Interface/QuillaneWindowForegrounding.h"
+#include "Foundation/ManualMainQueue.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/MainWindowView.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo::test {
+namespace {
+
+class CountingShellForegrounder final : public QuillaneWindowForegrounding {
+public:
+    int presented = 0;
+    void presentUserRequestedWindow() override { ++presented; }
+};
+
+// Whether every label in `window` has room for its text on one line or wraps it.
+std::vector<std::string> clippedLabels(QWidget& window) {
+    std::vector<std::string> clipped;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap()) continue;
+        if (label->sizeHint().width() > label->width()) clipped.push_back(label->text().toStdString());
+    }
+    return clipped;
+}
+
+class QuillaneApplicationShellTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    ManualMainQueue queue;
+    DisplayStoreState state;
+    std::shared_ptr<CountingShellForegrounder> foregrounder = std::make_shared<CountingShellForegrounder>();
+    QuillaneApplicationShell shell{state, queue, foregrounder, false};
+};
+
+TEST_F(QuillaneApplicationShellTest, StartsUsableWithoutATrayAndForegroundsRequestedWindows) {
+    shell.start();
+    EXPECT_TRUE(shell.panel().isVisible()) << "no tray: the panel is a window";
+    EXPECT_TRUE(shell.mainWindow().isVisible());
+    EXPECT_EQ(shell.mainWindow().objectName(), "main");
+    EXPECT_EQ(shell.mainWindow().size(), QSize(840, 620));
+    EXPECT_FALSE(shell.settingsWindow().isVisible());
+    const int afterStart = foregrounder->presented;
+    EXPECT_GE(afterStart, 1);
+
+    shell.openSettingsWindow();
+    EXPECT_TRUE(shell.settingsWindow().isVisible());
+    EXPECT_EQ(foregrounder->presented, afterStart + 1);
+    shell.settingsWindow().hide();
+    shell.openSettingsWindow();
+    EXPECT_TRUE(shell.settingsWindow().isVisible()) << "a closed window opens again";
+    EXPECT_EQ(foregrounder->presented, afterStart + 2);
+    EXPECT_TRUE(shell.delegate().observesKeyWindows());
+    ASSERT_NE(shell.panel().windowHandle(), nullptr);
+    EXPECT_TRUE(shell.panel().windowHandle()->property("ulvoPanel").toBool());
+}
+
+TEST_F(QuillaneApplicationShellTest, WindowsFollowTheStoreOncePerTurn) {
+    shell.start();
+    shell.openSettingsWindow();
+    EXPECT_EQ(shell.settingsRoot().titleText(), "설정");
+    EXPECT_EQ(shell.settingsWindow().width(), 780);
+    const int rendersBefore = shell.mainRoot().renderCount();
+
+    // One operation that changes several things at once.
+    state.language = QuillaneLanguage::english;
+    state.textSize = QuillaneTextSize::veryLarge;
+    state.statusMessage = "Settings saved";
+    EXPECT_EQ(shell.settingsRoot().titleText(), "설정") << "nothing is drawn inside the operation";
+    queue.runUntilIdle();
+
+    EXPECT_EQ(shell.mainRoot().renderCount(), rendersBefore + 1);
+    EXPECT_EQ(shell.settingsRoot().titleText(), "Settings");
+    EXPECT_EQ(shell.mainRoot().statusText(), "Settings saved");
+    EXPECT_EQ(shell.panelRoot().statusText(), "Settings saved");
+    EXPECT_EQ(shell.settingsWindow().width(), 960) << "the settings frame follows the text size at once";
+    EXPECT_EQ(shell.settingsRoot().font().pixelSize(), 18);
+}
+
+TEST_F(QuillaneApplicationShellTest, AutomationURLsReachTheHandlerWhicheverWindowIsOpen) {
+    shell.openAutomationURL("ulvo://open"); // no handler yet: dropped, no crash
+    std::vector<std::string> received;
+    shell.setAutomationURLHandler([&](const std::string& url) { received.push_back(url); });
+    shell.start();
+    shell.mainWindow().hide();
+    shell.panel().hide();
+    shell.openAutomationURL("ulvo://diagnostics");
+    EXPECT_EQ(received, std::vector<std::string>{"ulvo://diagnostics"});
+}
+
+TEST_F(QuillaneApplicationShellTest, EveryWindowDrawsInBothLanguagesAndAppearances) {
+    shell.start();
+    shell.openSettingsWindow();
+    struct Look {
+        QuillaneLanguage language;
+        QuillaneAppearance appearance;
+        const char* suffix;
+    };
+    const Look looks[] = {{QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
+                          {QuillaneLanguage::english, QuillaneAppearance::light, "en-light"},
+                          {QuillaneLanguage::korean, QuillaneAppearance::dark, "ko-dark"},
+                          {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"}};
+    for (const auto& look : looks) {
+        state.language = look.language;
+        state.appearance = look.appearance;
+        state.statusMessage =
+            look.language == QuillaneLanguage::korean ? "디스플레이 3개를 찾았습니다" : "Found 3 displays";
+        queue.runUntilIdle();
+        struct Window {
+            QWidget* widget;
+            const char* name;
+        };
+        const Window windows[] = {
+            {&shell.panel(), "panel"}, {&shell.mainWindow(), "main"}, {&shell.settingsWindow(), "settings"}};
+        for (const auto& window : windows) {
+            SCOPED_TRACE(std::string(window.name) + "-" + look.suffix);
+            EXPECT_TRUE(saveViewScreenshot(*window.widget, std::string("shell-") + window.name + "-" + look.suffix));
+            EXPECT_TRUE(clippedLabels(*window.widget).empty());
+            const QColor background = window.widget->grab().toImage().pixelColor(5, 5);
+            if (look.appearance == QuillaneAppearance::dark) {
+                EXPECT_LT(background.lightness(), 80);
+            } else {
+                EXPECT_GT(background.lightness(), 200);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

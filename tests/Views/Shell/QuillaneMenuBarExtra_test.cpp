@@ -1,0 +1,109 @@
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "App/Interface/QuillaneMenuBarExtra.h"
+
+namespace ulvo::test {
+namespace {
+
+TEST(MenuPanelPopupOrigin, OpensUnderTheIconOrCursorAndStaysOnScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize panel(360, 460);
+    struct Case {
+        const char* what;
+        QRect icon;
+        QPoint cursor;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"icon in a top bar: centred under it", QRect(1000, 0, 25, 24), {}, QPoint(1012 - 180, 24 + 4)},
+        {"icon in a bottom bar: opens upwards", QRect(1000, 1056, 25, 24), {}, QPoint(1012 - 180, 1056 - 4 - 460)},
+        {"icon at the right edge: pulled back on screen", QRect(1900, 0, 20, 20), {}, QPoint(1920 - 360, 24)},
+        {"icon at the left edge", QRect(0, 0, 20, 20), {}, QPoint(0, 24)},
+        {"no icon geometry: under the cursor", QRect(), QPoint(500, 10), QPoint(500 - 180, 10 + 1 + 4)},
+        {"no icon geometry, cursor low: above it", QRect(), QPoint(500, 1000), QPoint(500 - 180, 1000 - 4 - 460)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(menuPanelPopupOrigin(c.icon, c.cursor, panel, screen), c.expected) << c.what;
+    }
+    // A screen smaller than the panel keeps its top left corner visible.
+    EXPECT_EQ(menuPanelPopupOrigin(QRect(100, 0, 20, 20), {}, panel, QRect(0, 0, 300, 300)), QPoint(0, 0));
+}
+
+class QuillaneMenuBarExtraTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    QWidget panel;
+    std::chrono::steady_clock::time_point now{};
+
+    QuillaneMenuBarExtraTest() { panel.resize(360, 460); }
+    QuillaneMenuBarExtra::Clock clock() {
+        return [this] { return now; };
+    }
+};
+
+TEST_F(QuillaneMenuBarExtraTest, TrayClickOpensThePopupUnderTheIconAndTheNextClickClosesIt) {
+    QuillaneMenuBarExtra extra(panel, true, clock());
+    EXPECT_EQ(extra.presentation(), QuillaneMenuBarExtra::Presentation::trayPopup);
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::Popup));
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    const QRect icon(400, 0, 22, 22);
+    extra.togglePanel(icon, QPoint(5, 5));
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.pos().y(), 22 + 4);
+    EXPECT_EQ(panel.pos().x() + panel.width() / 2, icon.center().x());
+
+    extra.togglePanel(icon, QPoint(5, 5));
+    EXPECT_FALSE(panel.isVisible());
+    // Closed by the tray click itself: the next click opens it again at once.
+    extra.togglePanel(icon, QPoint(5, 5));
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(QuillaneMenuBarExtraTest, ClickThatClosedThePopupFromOutsideDoesNotReopenIt) {
+    QuillaneMenuBarExtra extra(panel, true, clock());
+    extra.togglePanel(QRect(400, 0, 22, 22), {});
+    ASSERT_TRUE(panel.isVisible());
+    // The press on the icon lands outside the popup, which closes itself; the click follows.
+    panel.hide();
+    now += std::chrono::milliseconds(80);
+    extra.togglePanel(QRect(400, 0, 22, 22), {});
+    EXPECT_FALSE(panel.isVisible());
+    // A later click is a fresh request.
+    now += std::chrono::seconds(2);
+    extra.togglePanel(QRect(400, 0, 22, 22), {});
+    EXPECT_TRUE(panel.isVisible());
+    // So is one that comes long after the popup closed itself.
+    panel.hide();
+    now += QuillaneMenuBarExtra::reopenGrace + std::chrono::milliseconds(1);
+    extra.handleActivation(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(panel.isVisible());
+    // The context-menu click is not a toggle.
+    extra.handleActivation(QSystemTrayIcon::Context);
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(QuillaneMenuBarExtraTest, WithoutATrayThePanelIsAnOrdinaryWindowThatStaysOpen) {
+    QuillaneMenuBarExtra extra(panel, false, clock());
+    EXPECT_EQ(extra.presentation(), QuillaneMenuBarExtra::Presentation::window);
+    EXPECT_FALSE(panel.windowFlags().testFlag(Qt::Popup));
+    EXPECT_FALSE(panel.isVisible());
+    extra.install();
+    EXPECT_TRUE(panel.isVisible()) << "the application stays usable without a tray";
+    EXPECT_EQ(extra.trayIcon(), nullptr);
+    extra.togglePanel({}, {});
+    EXPECT_TRUE(panel.isVisible()) << "a request for the panel never hides the only way in";
+    panel.hide();
+    extra.togglePanel({}, {});
+    EXPECT_TRUE(panel.isVisible());
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -94,7 +94,8 @@ const XTestFunctions& xtestFunctions() {
 
 } // namespace
 
-std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* problem) {
+std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* problem, const std::string& display,
+                                                              const std::string& screen) {
     const auto* x = xvfbKeyboardLibrary();
     if (!x) {
         *problem = "the X11 client libraries cannot be loaded";
@@ -115,8 +116,9 @@ std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* probl
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments = {*program,     "-displayfd", "3",   "-screen",   "0",
-                                          "640x480x24", "-nolisten",  "tcp", "-terminate"};
+    std::vector<std::string> arguments = {*program, "-displayfd", "3",   "-screen",  "0",
+                                          screen,   "-nolisten",  "tcp", "-terminate"};
+    if (!display.empty()) arguments.insert(arguments.begin() + 1, display);
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -17,11 +17,16 @@ std::string_view mediaKeyInterceptionStatusDetail(MediaKeyInterceptionStatus sta
                         "Display media keys are ready. Supported brightness and volume controls follow the display "
                         "under the cursor.");
     case MediaKeyInterceptionStatus::accessibilityPermissionRequired:
-        return choosing(language, "디스플레이 미디어 키를 사용하려면 macOS 손쉬운 사용 권한을 허용하세요.",
-                        "Allow Accessibility permission to use display media keys.");
+        // On an X desktop the keys cannot be taken while another program (the desktop's own
+        // brightness or volume daemon) grabs them; that is what stands in for a missing permission.
+        return choosing(language,
+                        "다른 프로그램이 밝기·볼륨 키를 쓰고 있어 디스플레이 미디어 키를 사용할 수 없습니다. 그 "
+                        "프로그램의 키 설정을 끄면 사용할 수 있습니다.",
+                        "Another program holds the brightness and volume keys, so display media keys cannot be "
+                        "used. Turn off that program's key handling to use them.");
     case MediaKeyInterceptionStatus::unavailable:
-        return choosing(language, "디스플레이 미디어 키를 현재 macOS 입력 환경에서 사용할 수 없습니다.",
-                        "Display media keys are unavailable in the current macOS input environment.");
+        return choosing(language, "디스플레이 미디어 키를 현재 입력 환경에서 사용할 수 없습니다.",
+                        "Display media keys are unavailable in the current input environment.");
     }
     return {};
 }

@@ -20,11 +20,13 @@ TEST(MediaKeyInterceptionStatusTest, DetailsAreTheFixedTextsOfEachLanguage) {
          "Display media keys are ready. Supported brightness and volume controls follow the display under the cursor.",
          "디스플레이 미디어 키가 준비됐습니다. 지원되는 밝기와 볼륨 제어는 커서 아래 디스플레이에 적용됩니다."},
         {MediaKeyInterceptionStatus::accessibilityPermissionRequired,
-         "Allow Accessibility permission to use display media keys.",
-         "디스플레이 미디어 키를 사용하려면 macOS 손쉬운 사용 권한을 허용하세요."},
+         "Another program holds the brightness and volume keys, so display media keys cannot be used. Turn off that "
+         "program's key handling to use them.",
+         "다른 프로그램이 밝기·볼륨 키를 쓰고 있어 디스플레이 미디어 키를 사용할 수 없습니다. 그 프로그램의 키 설정을 "
+         "끄면 사용할 수 있습니다."},
         {MediaKeyInterceptionStatus::unavailable,
-         "Display media keys are unavailable in the current macOS input environment.",
-         "디스플레이 미디어 키를 현재 macOS 입력 환경에서 사용할 수 없습니다."},
+         "Display media keys are unavailable in the current input environment.",
+         "디스플레이 미디어 키를 현재 입력 환경에서 사용할 수 없습니다."},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(mediaKeyInterceptionStatusDetail(testCase.status, QuillaneLanguage::english), testCase.english);

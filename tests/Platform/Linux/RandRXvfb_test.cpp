@@ -10,14 +10,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
-#include <fcntl.h>
 #include <future>
 #include <map>
-#include <poll.h>
 #include <regex>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Foundation/ManualClock.h"
@@ -26,13 +22,13 @@
 #include "Platform/Linux/RandRGammaPlatform.h"
 #include "Platform/PlatformServices.h"
 #include "Support/TempDir.h"
+#include "Support/XvfbKeyboardServer.h"
 
 // Xlib only to change the server's configuration behind the stand-in's back,
 // as another program would; it comes last because of its macros.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-extern char** environ;
 
 namespace ulvo::platform {
 namespace {
@@ -40,115 +36,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
-std::optional<std::string> findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const auto end = folders.find(':', start);
-        const auto folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const auto candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return std::nullopt;
+using XvfbServer = ulvo::test::XvfbKeyboardServer;
+
+// A private Xvfb with a 1280x800 screen (one RandR output, "screen", with one CRTC); the caller
+// owns it. `display` names the display to take; by default Xvfb picks a free one.
+XvfbServer* startRandRXvfb(std::string* problem, const std::string& display = {}) {
+    return XvfbServer::start(problem, display, "1280x800x24").release();
 }
-
-// One Xvfb server for the whole suite: a 1280x800 screen with RandR (one
-// output, "screen", with one CRTC). Xvfb picks a free display number itself
-// and writes it to a pipe once it accepts connections, so nothing waits for
-// a fixed time.
-class XvfbServer {
-public:
-    // `display` names the display to take (":7"); by default Xvfb picks one.
-    static XvfbServer* start(std::string* problem, const std::string& display = {}) {
-        const auto program = findProgram("Xvfb");
-        if (!program) {
-            *problem = "Xvfb is not installed";
-            return nullptr;
-        }
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            *problem = "no pipe";
-            return nullptr;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The child's end: a copy that survives exec.
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> arguments = {*program,      "-displayfd", "3",   "-screen",   "0",
-                                              "1280x800x24", "-nolisten",  "tcp", "-terminate"};
-        if (!display.empty()) arguments.insert(arguments.begin() + 1, display);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program->c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            ::close(fds[0]);
-            *problem = "Xvfb could not be started";
-            return nullptr;
-        }
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (number.find('\n') == std::string::npos) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd fd{fds[0], POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
-            char buffer[16];
-            const auto count = ::read(fds[0], buffer, sizeof buffer);
-            if (count <= 0) break;
-            number.append(buffer, static_cast<std::size_t>(count));
-        }
-        ::close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-            *problem = "Xvfb did not come up";
-            return nullptr;
-        }
-        // The server ends when its last client goes (-terminate); this client
-        // stays for the server's life, so a test process that dies takes the
-        // server with it.
-        const auto name = ":" + number.substr(0, number.find('\n'));
-        Display* keepAlive = XOpenDisplay(name.c_str());
-        if (!keepAlive) {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-            *problem = "Xvfb does not accept connections";
-            return nullptr;
-        }
-        return new XvfbServer(pid, name, keepAlive);
-    }
-
-    ~XvfbServer() {
-        // Closed while the server still answers: a closing connection to a
-        // server that is gone would end the process.
-        XCloseDisplay(keepAlive_);
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-
-    const std::string& display() const { return display_; }
-
-    // Stops and continues the server process: a stopped server keeps its
-    // connections but answers nothing.
-    void pause() const { ::kill(pid_, SIGSTOP); }
-    void resume() const { ::kill(pid_, SIGCONT); }
-
-private:
-    XvfbServer(pid_t pid, std::string display, Display* keepAlive)
-        : pid_(pid), display_(std::move(display)), keepAlive_(keepAlive) {}
-    pid_t pid_;
-    std::string display_;
-    Display* keepAlive_;
-};
 
 // Another X client that changes the configuration.
 class OtherClient {
@@ -203,7 +97,7 @@ private:
 
 class RandRXvfbTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server = XvfbServer::start(&problem); }
+    static void SetUpTestSuite() { server = startRandRXvfb(&problem); }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;
@@ -417,7 +311,7 @@ TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway) {
     std::string why;
     XvfbServer* doomed = nullptr;
     for (int attempt = 0; attempt < 20 && !doomed; ++attempt)
-        doomed = XvfbServer::start(&why, ":" + std::to_string(20000 + (::getpid() * 7 + attempt * 131) % 30000));
+        doomed = startRandRXvfb(&why, ":" + std::to_string(20000 + (::getpid() * 7 + attempt * 131) % 30000));
     ASSERT_TRUE(doomed) << why;
     auto doomedConnection = X11Connection::open(doomed->display());
     ASSERT_TRUE(doomedConnection);
@@ -440,7 +334,7 @@ TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway) {
     EXPECT_EQ(displays->activeDisplayList().displays, std::vector<DisplayID>{screen}) << "other servers are unaffected";
 
     // A server that comes back under the same name is used again.
-    std::unique_ptr<XvfbServer> revived(XvfbServer::start(&why, name));
+    std::unique_ptr<XvfbServer> revived(startRandRXvfb(&why, name));
     ASSERT_TRUE(revived) << why;
     EXPECT_EQ(doomedDisplays.activeDisplayList().error, DisplayErrorCode::success);
     EXPECT_EQ(doomedGamma.gammaTableCapacity(doomedDisplays.activeDisplayList().displays.at(0)), 256u);
@@ -448,7 +342,7 @@ TEST_F(RandRXvfbTest, SurvivesTheServerGoingAway) {
 
 TEST_F(RandRXvfbTest, ARoundTripTheServerNeverAnswersFailsAtTheBoundAndTheNextUseConnectsAgain) {
     std::string why;
-    std::unique_ptr<XvfbServer> hanging(XvfbServer::start(&why));
+    std::unique_ptr<XvfbServer> hanging(startRandRXvfb(&why));
     ASSERT_TRUE(hanging) << why;
     ManualClock clock;
     auto sleeper = std::make_shared<VirtualSleeper>(clock);

@@ -93,7 +93,9 @@ TEST_F(MediaKeyInterceptionTest, SwitchingOnWithoutAccessibilityShowsWhatToAllow
     EXPECT_EQ(store->state().statusMessage.value(), "Preparing display media keys…");
     queue->runUntilIdle();
     EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::accessibilityPermissionRequired);
-    EXPECT_EQ(store->state().statusMessage.value(), "Allow Accessibility permission to use display media keys.");
+    EXPECT_EQ(store->state().statusMessage.value(),
+              "Another program holds the brightness and volume keys, so display media keys cannot be used. Turn "
+              "off that program's key handling to use them.");
     EXPECT_TRUE(preferencesStore->stored.mediaKeyBrightnessEnabled) << "the switch is saved";
 }
 

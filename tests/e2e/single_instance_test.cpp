@@ -159,7 +159,9 @@ TEST_F(SingleInstanceUnderXvfb, ALaterStartHandsItsURLToTheRunningInterfaceAndEn
     EXPECT_TRUE(waitForInstanceCondition([&] { return journalEntries().size() == journalBefore + 1; },
                                          std::chrono::seconds(10)))
         << journalEntries().dump(2);
-    EXPECT_EQ(journalEntries()[0].value("status", ""), "applied") << journalEntries()[0].dump(2);
+    const auto journal = journalEntries();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal[0].value("status", ""), "applied") << journal[0].dump(2);
     // Display 3 was not named and stays as it was.
     EXPECT_FALSE(tablesMatch(gammaTablesOf(3), night));
 

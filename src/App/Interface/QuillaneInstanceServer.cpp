@@ -95,7 +95,7 @@ void QuillaneInstanceServer::watch(QLocalSocket* socket) {
         close(true);
     };
     connect(socket, &QLocalSocket::readyRead, socket, readAvailable);
-    timeout->start(requestTimeoutMilliseconds);
+    timeout->start(requestTimeoutMilliseconds_);
     // Bytes that arrived with the connection are already waiting and signal nothing more.
     if (socket->bytesAvailable() > 0) readAvailable();
 }

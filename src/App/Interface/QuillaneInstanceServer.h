@@ -23,7 +23,7 @@ public:
     using RequestHandler = std::function<void(const QuillaneInstanceRequest& request)>;
 
     // A connection that has not sent its whole request by then is closed.
-    static constexpr int requestTimeoutMilliseconds = 5000;
+    static constexpr int defaultRequestTimeoutMilliseconds = 5000;
     // Connections beyond this many at once are closed at once.
     static constexpr int maximumOpenConnections = 16;
 
@@ -36,6 +36,8 @@ public:
     bool listen(const std::filesystem::path& socketPath, std::string* problem);
     // Without a handler, requests are still answered and dropped.
     void setRequestHandler(RequestHandler handler);
+    // For connections accepted from now on.
+    void setRequestTimeout(int milliseconds) { requestTimeoutMilliseconds_ = milliseconds; }
 
     int openConnectionCount() const { return openConnections_; }
 
@@ -46,6 +48,7 @@ private:
     QLocalServer* server_;
     RequestHandler handler_;
     int openConnections_ = 0;
+    int requestTimeoutMilliseconds_ = defaultRequestTimeoutMilliseconds;
 };
 
 } // namespace ulvo

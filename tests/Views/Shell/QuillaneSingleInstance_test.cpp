@@ -9,6 +9,7 @@
 #include <thread>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <future>
 #include <string>
 #include <sys/socket.h>
@@ -122,6 +123,35 @@ TEST_F(QuillaneSingleInstanceTest, OverLongOrMalformedInputIsClosedWithoutAnswer
     // Still listening and still sound.
     EXPECT_EQ(exchange("ULVO1 activate\n").answer, "ok\n");
     EXPECT_EQ(handled.size(), 1u);
+}
+
+TEST_F(QuillaneSingleInstanceTest, SilentClientsAreClosedInTimeAndCannotPileUp) {
+    const auto socketName = QString::fromStdString(address.socketPath.string());
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int index = 0; index < QuillaneInstanceServer::maximumOpenConnections; ++index) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(socketName);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+    }
+    ASSERT_TRUE(spinInstanceEventLoopUntil(
+        [&] { return server.openConnectionCount() == QuillaneInstanceServer::maximumOpenConnections; }));
+    // One more is turned away at once, whatever it would send.
+    const auto turnedAway = exchange("ULVO1 activate\n");
+    EXPECT_TRUE(turnedAway.closedByServer);
+    EXPECT_EQ(turnedAway.answer, "");
+    silent.clear();
+    ASSERT_TRUE(spinInstanceEventLoopUntil([&] { return server.openConnectionCount() == 0; }));
+
+    // A client that connects and says nothing is closed once its time is up.
+    server.setRequestTimeout(0);
+    QLocalSocket quiet;
+    bool closed = false;
+    QObject::connect(&quiet, &QLocalSocket::disconnected, [&] { closed = true; });
+    quiet.connectToServer(socketName);
+    ASSERT_TRUE(quiet.waitForConnected(2000));
+    EXPECT_TRUE(spinInstanceEventLoopUntil([&] { return closed; }));
+    EXPECT_TRUE(spinInstanceEventLoopUntil([&] { return server.openConnectionCount() == 0; }));
+    EXPECT_TRUE(handled.empty());
 }
 
 TEST_F(QuillaneSingleInstanceTest, TheBlockingSenderDeliversAndReportsWhatItFound) {

@@ -62,8 +62,9 @@ constexpr std::chrono::milliseconds runningInstancePatience{10000};
 // answers it with whatever it knows (a target it cannot find is reported, not guessed).
 constexpr int startupURLDisplayWaitMilliseconds = 5000;
 
-// Automation URLs reach the store once it knows the displays they name: the first refresh runs
-// in the background, and a URL carried out before it would find no display.
+// Automation URLs reach the store once it knows some display: the store publishes a quick list
+// at start and completes it in the background, and a URL carried out while the list is still
+// empty would find no display to apply to.
 class StartupURLGate {
 public:
     StartupURLGate(ulvo::QuillaneApplicationShell& shell, const ulvo::DisplayStore& store) : shell_(shell) {

@@ -117,7 +117,7 @@ protected:
     }
 };
 
-bool tablesMatch(const nlohmann::json& tables, const ColorAdjustment& adjustment) {
+bool gammaTablesShowAdjustment(const nlohmann::json& tables, const ColorAdjustment& adjustment) {
     if (!tables.is_object()) return false;
     const auto expected = makeTransferTables(adjustment, 256);
     const std::map<std::string, const std::vector<float>*> channels{
@@ -143,7 +143,7 @@ TEST_F(SingleInstanceUnderXvfb, ALaterStartHandsItsURLToTheRunningInterfaceAndEn
     ASSERT_TRUE(waitForInstanceCondition([&] { return listening() || !running.running(); }, std::chrono::seconds(30)));
     ASSERT_TRUE(running.running()) << running.standardError();
     const auto night = nightPresetAdjustment();
-    ASSERT_FALSE(tablesMatch(gammaTablesOf(2), night));
+    ASSERT_FALSE(gammaTablesShowAdjustment(gammaTablesOf(2), night));
     const auto journalBefore = journalEntries().size();
 
     const auto forwarded = ulvo({"ulvo://apply-safe-preset?preset=night&display=2"});
@@ -152,8 +152,8 @@ TEST_F(SingleInstanceUnderXvfb, ALaterStartHandsItsURLToTheRunningInterfaceAndEn
 
     // The running interface wrote the display and journaled it; the later start did neither
     // itself (it has no display platform of its own to write with before it ends).
-    EXPECT_TRUE(
-        waitForInstanceCondition([&] { return tablesMatch(gammaTablesOf(2), night); }, std::chrono::seconds(10)))
+    EXPECT_TRUE(waitForInstanceCondition([&] { return gammaTablesShowAdjustment(gammaTablesOf(2), night); },
+                                         std::chrono::seconds(10)))
         << gammaTablesOf(2).dump().substr(0, 200) << "\n"
         << running.standardError();
     EXPECT_TRUE(waitForInstanceCondition([&] { return journalEntries().size() == journalBefore + 1; },
@@ -163,7 +163,7 @@ TEST_F(SingleInstanceUnderXvfb, ALaterStartHandsItsURLToTheRunningInterfaceAndEn
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal[0].value("status", ""), "applied") << journal[0].dump(2);
     // Display 3 was not named and stays as it was.
-    EXPECT_FALSE(tablesMatch(gammaTablesOf(3), night));
+    EXPECT_FALSE(gammaTablesShowAdjustment(gammaTablesOf(3), night));
 
     // A bare start while one runs brings that one forward and ends; a URL in capitals and the
     // other scheme are the application's too.
@@ -175,6 +175,21 @@ TEST_F(SingleInstanceUnderXvfb, ALaterStartHandsItsURLToTheRunningInterfaceAndEn
     EXPECT_TRUE(running.running()) << running.standardError();
     const int status = running.stop();
     EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+}
+
+TEST_F(SingleInstanceUnderXvfb, AURLGivenWhenNoneRunsStartsTheInterfaceWhichCarriesItOut) {
+    enableURLAutomation();
+    const auto night = nightPresetAdjustment();
+    // Carried out by the interface the URL started, on the display it names and no other.
+    test::BackgroundProcess started({ULVO_EXECUTABLE, "ulvo://apply-safe-preset?preset=night&display=3"}, environment(),
+                                    dir.path());
+    EXPECT_TRUE(waitForInstanceCondition(
+        [&] { return gammaTablesShowAdjustment(gammaTablesOf(3), night) || !started.running(); },
+        std::chrono::seconds(30)));
+    EXPECT_TRUE(started.running()) << started.standardError();
+    EXPECT_TRUE(gammaTablesShowAdjustment(gammaTablesOf(3), night)) << started.standardError();
+    EXPECT_FALSE(gammaTablesShowAdjustment(gammaTablesOf(2), night));
+    EXPECT_TRUE(waitForInstanceCondition([&] { return listening(); }, std::chrono::seconds(10)));
 }
 
 TEST_F(SingleInstanceUnderXvfb, ACrashedRunLeavesNothingThatBlocksTheNextStart) {

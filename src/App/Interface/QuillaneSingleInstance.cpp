@@ -20,7 +20,7 @@ namespace {
 
 using InstanceClock = std::chrono::steady_clock;
 
-std::string systemErrorText(int error) {
+std::string instanceSystemErrorText(int error) {
     return std::strerror(error);
 }
 
@@ -39,7 +39,7 @@ private:
     int descriptor_;
 };
 
-int millisecondsUntil(InstanceClock::time_point deadline) {
+int instanceMillisecondsLeft(InstanceClock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - InstanceClock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
@@ -59,7 +59,7 @@ QuillaneInstanceLock::Outcome QuillaneInstanceLock::tryAcquire() {
         // Close-on-exec: the helper processes the interface starts must not keep it running.
         descriptor_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (descriptor_ < 0) {
-            problem_ = "cannot open " + path_.string() + ": " + systemErrorText(errno);
+            problem_ = "cannot open " + path_.string() + ": " + instanceSystemErrorText(errno);
             return Outcome::unavailable;
         }
         // In a shared temporary folder another user could have placed a file of that name and
@@ -77,7 +77,7 @@ QuillaneInstanceLock::Outcome QuillaneInstanceLock::tryAcquire() {
         return Outcome::acquired;
     }
     if (errno == EWOULDBLOCK) return Outcome::heldByAnother;
-    problem_ = "cannot lock " + path_.string() + ": " + systemErrorText(errno);
+    problem_ = "cannot lock " + path_.string() + ": " + instanceSystemErrorText(errno);
     return Outcome::unavailable;
 }
 
@@ -90,7 +90,7 @@ QuillaneInstanceSendResult sendInstanceRequest(const std::filesystem::path& sock
     if (!line) return {Outcome::refused, "the request cannot be sent: " + request.url};
 
     struct stat status {};
-    if (::lstat(socketPath.c_str(), &status) != 0) return {Outcome::nobodyListening, systemErrorText(errno)};
+    if (::lstat(socketPath.c_str(), &status) != 0) return {Outcome::nobodyListening, instanceSystemErrorText(errno)};
     if (!S_ISSOCK(status.st_mode) || status.st_uid != ::getuid())
         return {Outcome::refused, socketPath.string() + " is not a socket of this user"};
 
@@ -101,21 +101,21 @@ QuillaneInstanceSendResult sendInstanceRequest(const std::filesystem::path& sock
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
 
     const InstanceSocketDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.get() < 0) return {Outcome::refused, systemErrorText(errno)};
+    if (socket.get() < 0) return {Outcome::refused, instanceSystemErrorText(errno)};
     // A local connect completes or fails at once; EAGAIN means the listener's queue is full.
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return {Outcome::nobodyListening, systemErrorText(errno)};
+        return {Outcome::nobodyListening, instanceSystemErrorText(errno)};
 
     std::size_t written = 0;
     while (written < line->size()) {
         pollfd ready{socket.get(), POLLOUT, 0};
-        if (::poll(&ready, 1, millisecondsUntil(deadline)) <= 0)
+        if (::poll(&ready, 1, instanceMillisecondsLeft(deadline)) <= 0)
             return {Outcome::noAnswer, "the running Ulvo did not take the request in time"};
         // MSG_NOSIGNAL: a listener that went away must not end this process by a signal.
         const auto sent = ::send(socket.get(), line->data() + written, line->size() - written, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
-            return {Outcome::noAnswer, systemErrorText(errno)};
+            return {Outcome::noAnswer, instanceSystemErrorText(errno)};
         }
         written += static_cast<std::size_t>(sent);
     }
@@ -123,13 +123,13 @@ QuillaneInstanceSendResult sendInstanceRequest(const std::filesystem::path& sock
     std::string answer;
     while (answer.size() < QuillaneInstanceMessage::acceptedAnswer.size()) {
         pollfd ready{socket.get(), POLLIN, 0};
-        if (::poll(&ready, 1, millisecondsUntil(deadline)) <= 0)
+        if (::poll(&ready, 1, instanceMillisecondsLeft(deadline)) <= 0)
             return {Outcome::noAnswer, "the running Ulvo did not answer in time"};
         char buffer[16];
         const auto count = ::recv(socket.get(), buffer, sizeof buffer, 0);
         if (count < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
-            return {Outcome::noAnswer, systemErrorText(errno)};
+            return {Outcome::noAnswer, instanceSystemErrorText(errno)};
         }
         if (count == 0) return {Outcome::noAnswer, "the running Ulvo refused the request"};
         answer.append(buffer, static_cast<std::size_t>(count));
@@ -155,8 +155,8 @@ QuillaneInstanceClaim claimInstanceOrForward(const QuillaneInstanceAddress& addr
         }
         const auto activate = QuillaneInstanceRequest::activate();
         const auto& pending = requests.empty() ? activate : requests[delivered];
-        const auto sent = sendInstanceRequest(address.socketPath, pending,
-                                              std::chrono::milliseconds(std::max(1, millisecondsUntil(deadline))));
+        const auto sent = sendInstanceRequest(
+            address.socketPath, pending, std::chrono::milliseconds(std::max(1, instanceMillisecondsLeft(deadline))));
         switch (sent.outcome) {
         case QuillaneInstanceSendResult::Outcome::delivered:
             ++delivered;

@@ -5,10 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
@@ -16,9 +14,9 @@
 #include "App/Interface/QuillaneApplicationShell.h"
 #include "App/Interface/QuillaneFirstWindowReport.h"
 #include "App/Interface/QuillaneInstanceAddress.h"
+#include "App/Interface/QuillaneInstanceRequestRouter.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneSingleInstance.h"
-#include "Models/Automation/QuillaneAutomationURLParser.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Platform/PlatformServices.h"
 #include "Views/Bridge/QtMainQueue.h"
@@ -58,52 +56,6 @@ bool displayIsReachable() {
 
 // How long a second start waits for a running interface that is still starting up.
 constexpr std::chrono::milliseconds runningInstancePatience{10000};
-// A URL given at start waits for the first display list at most this long; then the store
-// answers it with whatever it knows (a target it cannot find is reported, not guessed).
-constexpr int startupURLDisplayWaitMilliseconds = 5000;
-
-// Automation URLs reach the store once it knows some display: the store publishes a quick list
-// at start and completes it in the background, and a URL carried out while the list is still
-// empty would find no display to apply to.
-class StartupURLGate {
-public:
-    StartupURLGate(ulvo::QuillaneApplicationShell& shell, const ulvo::DisplayStore& store) : shell_(shell) {
-        displays_ = store.state().displays.subscribe([this](const auto& displays) {
-            if (!displays.empty()) QTimer::singleShot(0, &shell_, [this] { open(); });
-        });
-        // A timer that is stopped once the gate opens: nothing is left to wake an idle process.
-        fallback_.setSingleShot(true);
-        QObject::connect(&fallback_, &QTimer::timeout, &shell_, [this] { open(); });
-        fallback_.start(startupURLDisplayWaitMilliseconds);
-    }
-
-    void deliver(const std::string& url) {
-        if (open_) {
-            shell_.openAutomationURL(url);
-        } else {
-            pending_.push_back(url);
-        }
-    }
-
-private:
-    void open() {
-        if (open_) return;
-        open_ = true;
-        fallback_.stop();
-        displays_.cancel();
-        while (!pending_.empty()) {
-            const auto url = std::move(pending_.front());
-            pending_.pop_front();
-            shell_.openAutomationURL(url);
-        }
-    }
-
-    ulvo::QuillaneApplicationShell& shell_;
-    ulvo::Subscription displays_;
-    QTimer fallback_;
-    std::deque<std::string> pending_;
-    bool open_ = false;
-};
 
 } // namespace
 
@@ -161,29 +113,17 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Every automation URL, from the arguments or from a later start, reaches the store here.
     auto& shell = quillane.shell();
     const auto theStore = quillane.coordinator().store;
-    shell.setAutomationURLHandler([&shell, theStore](const std::string& url) {
-        theStore->handleAutomationURL(url);
-        // "open" asks for the application to come forward; the store only notes that it did.
-        const auto parsed = ulvo::QuillaneAutomationURLParser::command(url);
-        if (const auto* command = std::get_if<ulvo::QuillaneAutomationCommand>(&parsed);
-            command && std::holds_alternative<ulvo::QuillaneAutomationCommand::Open>(command->value))
-            shell.openMainWindow();
-    });
-    StartupURLGate urlGate(shell, *theStore);
+    shell.setAutomationURLHandler([theStore](const std::string& url) { theStore->handleAutomationURL(url); });
+    ulvo::QuillaneInstanceRequestRouter router(shell, theStore->state().displays);
     ulvo::QuillaneInstanceServer instanceServer;
-    instanceServer.setRequestHandler([&shell, &urlGate](const ulvo::QuillaneInstanceRequest& request) {
-        if (request.kind == ulvo::QuillaneInstanceRequest::Kind::activate) {
-            shell.openMainWindow();
-        } else {
-            urlGate.deliver(request.url);
-        }
-    });
+    instanceServer.setRequestHandler(
+        [&router](const ulvo::QuillaneInstanceRequest& request) { router.handle(request); });
     if (instanceLock) {
         std::string problem;
         if (!instanceServer.listen(instanceAddress->socketPath, &problem))
             std::fprintf(stderr, "ulvo: later starts cannot reach this one (%s).\n", problem.c_str());
     }
-    for (std::size_t index = firstOwnRequest; index < requests.size(); ++index) urlGate.deliver(requests[index].url);
+    for (std::size_t index = firstOwnRequest; index < requests.size(); ++index) router.openURL(requests[index].url);
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();

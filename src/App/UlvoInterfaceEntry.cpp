@@ -2,17 +2,28 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-
-#include <X11/Xlib.h>
+#include <vector>
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
 #include "App/Interface/QuillaneApplication.h"
+#include "App/Interface/QuillaneApplicationShell.h"
+#include "App/Interface/QuillaneFirstWindowReport.h"
+#include "App/Interface/QuillaneInstanceAddress.h"
+#include "App/Interface/QuillaneInstanceRequestRouter.h"
+#include "App/Interface/QuillaneInstanceServer.h"
+#include "App/Interface/QuillaneSingleInstance.h"
+#include "Services/DisplayStore/DisplayStore.h"
 #include "Platform/PlatformServices.h"
 #include "Views/Bridge/QtMainQueue.h"
 #include "Views/Bridge/QtNetworkHTTPTransport.h"
+
+// Last: Xlib's macros (None, Status, Bool) would change the meaning of the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -43,12 +54,46 @@ bool displayIsReachable() {
     return true;
 }
 
+// How long a second start waits for a running interface that is still starting up.
+constexpr std::chrono::milliseconds runningInstancePatience{10000};
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
+    std::vector<ulvo::QuillaneInstanceRequest> requests;
+    for (int index = 1; index < argc; ++index) {
+        if (argv[index] && ulvo::isAutomationURLArgument(argv[index]))
+            requests.push_back(ulvo::QuillaneInstanceRequest::openURL(argv[index]));
+    }
+    // One interface per user and settings folder: a later start hands its URLs (or, without any,
+    // the wish to see the window) to the running one and ends. No display is needed for that.
+    const auto instanceAddress = ulvo::QuillaneInstanceAddress::forThisProcess();
+    std::unique_ptr<ulvo::QuillaneInstanceLock> instanceLock;
+    std::size_t firstOwnRequest = 0;
+    if (instanceAddress) {
+        auto claim = ulvo::claimInstanceOrForward(*instanceAddress, requests, runningInstancePatience);
+        using Outcome = ulvo::QuillaneInstanceClaim::Outcome;
+        switch (claim.outcome) {
+        case Outcome::forwarded: return 0;
+        case Outcome::notAnswered:
+            std::fprintf(stderr, "ulvo: Ulvo is already running, but it did not take the request: %s\n",
+                         claim.problem.c_str());
+            return 1;
+        case Outcome::unavailable:
+            std::fprintf(stderr, "ulvo: cannot check for a running Ulvo (%s); starting anyway.\n",
+                         claim.problem.c_str());
+            break;
+        case Outcome::primary:
+            instanceLock = std::move(claim.lock);
+            firstOwnRequest = claim.deliveredCount;
+            break;
+        }
+    }
+
     if (!displayIsReachable()) return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
+    ulvo::QuillaneFirstWindowReport::installIfRequested(&application);
 
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
@@ -64,6 +109,21 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     ulvo::QuillaneApplication quillane(*mainQueue, std::move(store), std::make_shared<ulvo::QtNetworkHTTPTransport>(),
                                        std::move(displays));
     quillane.start();
+
+    // Every automation URL, from the arguments or from a later start, reaches the store here.
+    auto& shell = quillane.shell();
+    const auto theStore = quillane.coordinator().store;
+    shell.setAutomationURLHandler([theStore](const std::string& url) { theStore->handleAutomationURL(url); });
+    ulvo::QuillaneInstanceRequestRouter router(shell, theStore->state().displays);
+    ulvo::QuillaneInstanceServer instanceServer;
+    instanceServer.setRequestHandler(
+        [&router](const ulvo::QuillaneInstanceRequest& request) { router.handle(request); });
+    if (instanceLock) {
+        std::string problem;
+        if (!instanceServer.listen(instanceAddress->socketPath, &problem))
+            std::fprintf(stderr, "ulvo: later starts cannot reach this one (%s).\n", problem.c_str());
+    }
+    for (std::size_t index = firstOwnRequest; index < requests.size(); ++index) router.openURL(requests[index].url);
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();

@@ -1,0 +1,83 @@
+#include "App/Interface/QuillaneInstanceAddress.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "Models/Automation/QuillaneAutomationURLParser.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+
+namespace ulvo {
+
+namespace {
+
+// FNV-1a: stable across runs and builds, which std::hash is not required to be.
+std::uint64_t instanceKeyHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : text) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::optional<std::filesystem::path> absoluteFolderFromEnvironment(
+    const QuillaneInstanceAddress::EnvironmentLookup& lookup, const char* name) {
+    const auto value = lookup(name);
+    if (!value || value->empty() || value->front() != '/') return std::nullopt;
+    return std::filesystem::path(*value);
+}
+
+} // namespace
+
+std::optional<QuillaneInstanceAddress> QuillaneInstanceAddress::resolve(const EnvironmentLookup& environment,
+                                                                        uid_t uid) {
+    std::string instanceKey;
+    if (const auto explicitName = environment("ULVO_INSTANCE_NAME"); explicitName && !explicitName->empty()) {
+        instanceKey = "name:" + *explicitName;
+    } else {
+        const auto folder = platform::JSONFileUserDefaults::defaultDirectory(environment);
+        if (!folder) return std::nullopt;
+        // One folder written two ways ("a//b/", "a/b") is still one folder.
+        instanceKey = "defaults:" + folder->lexically_normal().string();
+        while (instanceKey.size() > 1 && instanceKey.back() == '/') instanceKey.pop_back();
+    }
+
+    char stem[64];
+    std::snprintf(stem, sizeof stem, "ulvo-%lu-%016llx", static_cast<unsigned long>(uid),
+                  static_cast<unsigned long long>(instanceKeyHash(instanceKey)));
+    auto folder = absoluteFolderFromEnvironment(environment, "XDG_RUNTIME_DIR");
+    if (!folder) folder = absoluteFolderFromEnvironment(environment, "TMPDIR");
+    if (!folder) folder = std::filesystem::path("/tmp");
+    auto socketPath = *folder / (std::string(stem) + ".socket");
+    // sun_path holds the path with its terminating zero.
+    if (socketPath.string().size() >= sizeof(sockaddr_un{}.sun_path)) {
+        folder = std::filesystem::path("/tmp");
+        socketPath = *folder / (std::string(stem) + ".socket");
+    }
+    return QuillaneInstanceAddress{socketPath, *folder / (std::string(stem) + ".lock")};
+}
+
+std::optional<QuillaneInstanceAddress> QuillaneInstanceAddress::forThisProcess() {
+    return resolve(
+        [](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            if (!value) return std::nullopt;
+            return std::string(value);
+        },
+        ::getuid());
+}
+
+bool isAutomationURLArgument(std::string_view argument) {
+    const auto colon = argument.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    std::string scheme;
+    for (const char character : argument.substr(0, colon))
+        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(character))));
+    return QuillaneAutomationURLParser::supportedSchemes().contains(scheme);
+}
+
+} // namespace ulvo

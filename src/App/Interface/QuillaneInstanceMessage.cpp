@@ -1,0 +1,57 @@
+#include "App/Interface/QuillaneInstanceMessage.h"
+
+#include <algorithm>
+
+#include "App/Interface/QuillaneInstanceAddress.h"
+
+namespace ulvo::QuillaneInstanceMessage {
+
+namespace {
+
+constexpr std::string_view instanceURLPrefix = "ULVO1 url ";
+constexpr std::string_view instanceActivateLine = "ULVO1 activate";
+
+// Line breaks would end the line early; other control characters have no place in a URL and
+// would reach the status line and the journal as they are.
+bool isSendableInstanceURL(std::string_view url) {
+    if (url.empty() || !isAutomationURLArgument(url)) return false;
+    return std::none_of(url.begin(), url.end(), [](char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+} // namespace
+
+std::optional<std::string> encode(const QuillaneInstanceRequest& request) {
+    std::string line;
+    if (request.kind == QuillaneInstanceRequest::Kind::activate) {
+        line = std::string(instanceActivateLine);
+    } else {
+        if (!isSendableInstanceURL(request.url)) return std::nullopt;
+        line = std::string(instanceURLPrefix) + request.url;
+    }
+    line.push_back('\n');
+    if (line.size() > maximumRequestBytes) return std::nullopt;
+    return line;
+}
+
+Decoded decode(std::string_view received) {
+    const auto newline = received.find('\n');
+    if (newline == std::string_view::npos) {
+        return {received.size() >= maximumRequestBytes ? Decoded::Status::malformed : Decoded::Status::incomplete,
+                std::nullopt};
+    }
+    // One request per connection: a client that sends more is not one of ours.
+    if (newline + 1 != received.size() || newline + 1 > maximumRequestBytes) return {Decoded::Status::malformed, {}};
+    const auto line = received.substr(0, newline);
+    if (line == instanceActivateLine) return {Decoded::Status::complete, QuillaneInstanceRequest::activate()};
+    if (line.starts_with(instanceURLPrefix)) {
+        const auto url = line.substr(instanceURLPrefix.size());
+        if (isSendableInstanceURL(url))
+            return {Decoded::Status::complete, QuillaneInstanceRequest::openURL(std::string(url))};
+    }
+    return {Decoded::Status::malformed, std::nullopt};
+}
+
+} // namespace ulvo::QuillaneInstanceMessage

@@ -1,0 +1,67 @@
+#include "App/Interface/QuillaneInstanceRequestRouter.h"
+
+#include <QTimer>
+#include <variant>
+
+#include "App/Interface/QuillaneApplicationShell.h"
+#include "App/Interface/QuillaneInstanceMessage.h"
+#include "Foundation/Published.h"
+#include "Models/Automation/QuillaneAutomationURLParser.h"
+#include "Models/DisplaySnapshot.h"
+
+namespace ulvo {
+
+QuillaneInstanceRequestRouter::QuillaneInstanceRequestRouter(QuillaneApplicationShell& shell,
+                                                             const Published<std::vector<DisplaySnapshot>>& displays,
+                                                             int displayWaitMilliseconds)
+    : shell_(shell), displayWait_(std::make_unique<QTimer>()) {
+    // The wait is a timer stopped once URLs are accepted: nothing is left to wake an idle process.
+    displayWait_->setSingleShot(true);
+    QObject::connect(displayWait_.get(), &QTimer::timeout, [this] { startAccepting(); });
+    displayWait_->start(displayWaitMilliseconds);
+    displays_ = std::make_unique<Subscription>(displays.subscribe([this](const std::vector<DisplaySnapshot>& list) {
+        // Not from inside the store's publishing: the URL changes the store in turn.
+        if (!list.empty()) QTimer::singleShot(0, displayWait_.get(), [this] { startAccepting(); });
+    }));
+}
+
+QuillaneInstanceRequestRouter::~QuillaneInstanceRequestRouter() = default;
+
+void QuillaneInstanceRequestRouter::handle(const QuillaneInstanceRequest& request) {
+    if (request.kind == QuillaneInstanceRequest::Kind::activate) {
+        shell_.openMainWindow();
+    } else {
+        openURL(request.url);
+    }
+}
+
+void QuillaneInstanceRequestRouter::openURL(const std::string& url) {
+    if (accepting_) {
+        carryOut(url);
+    } else {
+        pending_.push_back(url);
+    }
+}
+
+void QuillaneInstanceRequestRouter::startAccepting() {
+    if (accepting_) return;
+    accepting_ = true;
+    displayWait_->stop();
+    displays_->cancel();
+    while (!pending_.empty()) {
+        const auto url = std::move(pending_.front());
+        pending_.pop_front();
+        carryOut(url);
+    }
+}
+
+void QuillaneInstanceRequestRouter::carryOut(const std::string& url) {
+    shell_.openAutomationURL(url);
+    // "open" asks for the application to come forward; the store only notes that it did.
+    const auto parsed = QuillaneAutomationURLParser::command(url);
+    if (const auto* command = std::get_if<QuillaneAutomationCommand>(&parsed);
+        command && std::holds_alternative<QuillaneAutomationCommand::Open>(command->value))
+        shell_.openMainWindow();
+}
+
+} // namespace ulvo

@@ -1,0 +1,103 @@
+#include "App/Interface/QuillaneInstanceServer.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ulvo {
+
+namespace {
+
+// The user at the other end of a local connection; an unknown one is not trusted.
+bool instancePeerIsThisUser(const QLocalSocket& socket) {
+    const auto descriptor = static_cast<int>(socket.socketDescriptor());
+    if (descriptor < 0) return false;
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
+    return credentials.uid == ::getuid();
+}
+
+} // namespace
+
+QuillaneInstanceServer::QuillaneInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, &QuillaneInstanceServer::acceptPendingConnections);
+}
+
+QuillaneInstanceServer::~QuillaneInstanceServer() {
+    // The socket file goes with the server, so the next start finds nothing to clear away.
+    server_->close();
+}
+
+bool QuillaneInstanceServer::listen(const std::filesystem::path& socketPath, std::string* problem) {
+    const auto name = QString::fromStdString(socketPath.string());
+    QLocalServer::removeServer(name);
+    if (server_->listen(name)) return true;
+    if (problem) *problem = server_->errorString().toStdString();
+    return false;
+}
+
+void QuillaneInstanceServer::setRequestHandler(RequestHandler handler) {
+    handler_ = std::move(handler);
+}
+
+void QuillaneInstanceServer::acceptPendingConnections() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (openConnections_ >= maximumOpenConnections || !instancePeerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        watch(socket);
+    }
+}
+
+void QuillaneInstanceServer::watch(QLocalSocket* socket) {
+    ++openConnections_;
+    auto received = std::make_shared<std::string>();
+    auto* timeout = new QTimer(socket);
+    timeout->setSingleShot(true);
+    // Closing is idempotent: a socket ends through exactly one of these paths, counted once.
+    auto finished = std::make_shared<bool>(false);
+    const auto close = [this, socket, finished](bool answered) {
+        if (*finished) return;
+        *finished = true;
+        --openConnections_;
+        if (answered) {
+            socket->disconnectFromServer();
+        } else {
+            socket->abort();
+        }
+        socket->deleteLater();
+    };
+    connect(timeout, &QTimer::timeout, socket, [close] { close(false); });
+    connect(socket, &QLocalSocket::disconnected, socket, [close] { close(false); });
+    const auto readAvailable = [this, socket, received, close] {
+        // Never more than the limit: what a client sends past it is not read at all.
+        const auto room = static_cast<qint64>(QuillaneInstanceMessage::maximumRequestBytes + 1 - received->size());
+        const QByteArray bytes = socket->read(room);
+        received->append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        const auto decoded = QuillaneInstanceMessage::decode(*received);
+        using Status = QuillaneInstanceMessage::Decoded::Status;
+        if (decoded.status == Status::incomplete) return;
+        if (decoded.status == Status::malformed) {
+            close(false);
+            return;
+        }
+        if (handler_) handler_(*decoded.request);
+        const auto answer = QuillaneInstanceMessage::acceptedAnswer;
+        socket->write(answer.data(), static_cast<qint64>(answer.size()));
+        socket->flush();
+        close(true);
+    };
+    connect(socket, &QLocalSocket::readyRead, socket, readAvailable);
+    timeout->start(requestTimeoutMilliseconds_);
+    // Bytes that arrived with the connection are already waiting and signal nothing more.
+    if (socket->bytesAvailable() > 0) readAvailable();
+}
+
+} // namespace ulvo

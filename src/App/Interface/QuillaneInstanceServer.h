@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "App/Interface/QuillaneInstanceMessage.h"
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace ulvo {
+
+// The running interface's end of the local socket: takes the requests of later starts of
+// `ulvo` (an automation URL, or "bring the window forward") and hands each to the request
+// handler on the main thread, then answers. A connection that is not this user's, sends more
+// than one bounded line, sends something else or stays silent is closed without an answer;
+// nothing a client sends can end the process. Main thread only.
+class QuillaneInstanceServer final : public QObject {
+    Q_OBJECT
+public:
+    using RequestHandler = std::function<void(const QuillaneInstanceRequest& request)>;
+
+    // A connection that has not sent its whole request by then is closed.
+    static constexpr int defaultRequestTimeoutMilliseconds = 5000;
+    // Connections beyond this many at once are closed at once.
+    static constexpr int maximumOpenConnections = 16;
+
+    explicit QuillaneInstanceServer(QObject* parent = nullptr);
+    ~QuillaneInstanceServer() override;
+
+    // Listens at `socketPath`, readable and writable by this user only. Whoever calls this holds
+    // the instance lock, so a socket file already there is a crashed run's and is removed first.
+    // False, with the reason in `problem`, when it cannot listen.
+    bool listen(const std::filesystem::path& socketPath, std::string* problem);
+    // Without a handler, requests are still answered and dropped.
+    void setRequestHandler(RequestHandler handler);
+    // For connections accepted from now on.
+    void setRequestTimeout(int milliseconds) { requestTimeoutMilliseconds_ = milliseconds; }
+
+    int openConnectionCount() const { return openConnections_; }
+
+private:
+    void acceptPendingConnections();
+    void watch(QLocalSocket* socket);
+
+    QLocalServer* server_;
+    RequestHandler handler_;
+    int openConnections_ = 0;
+    int requestTimeoutMilliseconds_ = defaultRequestTimeoutMilliseconds;
+};
+
+} // namespace ulvo

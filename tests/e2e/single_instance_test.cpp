@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <vector>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/GammaTransferTables.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Support/BackgroundProcess.h"
+#include "Support/RunCommand.h"
+#include "Support/TempDir.h"
+#include "Support/XvfbKeyboardServer.h"
+
+namespace ulvo {
+namespace {
+
+// Polls `done` until it holds; the limit only ends a failing test.
+bool waitForInstanceCondition(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
+
+// The interface on a private Xvfb server, with its own simulated world, settings and runtime
+// folder (where it listens), as a user's desktop session would have them.
+class SingleInstanceUnderXvfb : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::unique_ptr<test::XvfbKeyboardServer> xvfb;
+    std::filesystem::path runtimeFolder = dir / "run";
+    std::filesystem::path defaultsFolder = dir / "defaults";
+
+    void SetUp() override {
+        std::string problem;
+        xvfb = test::XvfbKeyboardServer::start(&problem);
+        if (!xvfb) GTEST_SKIP() << "no Xvfb: " << problem;
+        std::filesystem::create_directory(runtimeFolder);
+        std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all);
+        ASSERT_EQ(test::runCommand({ULVO_SIM_EXECUTABLE, "show"}, environment()).exitStatus, 0);
+    }
+
+    std::map<std::string, std::string> environment() const {
+        return {{"ULVO_PLATFORM", "simulated"},
+                {"ULVO_SIMULATION", (dir / "world.json").string()},
+                {"ULVO_DEFAULTS_DIR", defaultsFolder.string()},
+                {"ULVO_INSTANCE_NAME", ""},
+                {"TMPDIR", dir.path().string()},
+                {"XDG_RUNTIME_DIR", runtimeFolder.string()},
+                {"XDG_CONFIG_HOME", (dir / "config").string()},
+                {"XDG_STATE_HOME", (dir / "state").string()},
+                {"DISPLAY", xvfb ? xvfb->display() : ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"ULVO_INTERFACE_SMOKE_TEST", ""}};
+    }
+
+    // Automation by URL is off until the user switches it on; the store reads it at start.
+    void enableURLAutomation() const {
+        auto opened = platform::JSONFileUserDefaults::open(
+            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
+        ASSERT_TRUE(opened.defaults);
+        UserDefaultsPreferencesStore::Configuration configuration;
+        configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+        configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
+        configuration.temporaryDirectory = dir.path();
+        ASSERT_TRUE(UserDefaultsPreferencesStore(configuration).mutateLatest([](QuillanePreferences& preferences) {
+            preferences.urlPresetAutomationEnabled = true;
+        }));
+    }
+
+    // The socket the running interface listens on, once there is one.
+    bool listening() const {
+        for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder))
+            if (entry.path().extension() == ".socket" && entry.is_socket()) return true;
+        return false;
+    }
+
+    nlohmann::json gammaTablesOf(int number) const {
+        const auto shown = test::runCommand({ULVO_SIM_EXECUTABLE, "show", "--json"}, environment());
+        EXPECT_EQ(shown.exitStatus, 0) << shown.standardError;
+        const auto world = nlohmann::json::parse(shown.standardOutput);
+        for (const auto& display : world["displays"])
+            if (display["number"] == number) return display["gamma"]["tables"];
+        ADD_FAILURE() << "no display " << number;
+        return nullptr;
+    }
+
+    nlohmann::json journalEntries() const {
+        auto opened = platform::JSONFileUserDefaults::open("com.pelloran.ulvo", defaultsFolder);
+        EXPECT_TRUE(opened.defaults);
+        const auto read = opened.defaults->value("com.pelloran.ulvo.recoveryJournal.v1");
+        if (!read.value) return nlohmann::json::array();
+        const auto* data = read.value->getIf<platform::UserDefaultsData>();
+        if (data == nullptr) return nlohmann::json::array();
+        return nlohmann::json::parse(data->bytes).value("entries", nlohmann::json::array());
+    }
+
+    test::CommandResult ulvo(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv{ULVO_EXECUTABLE};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return test::runCommand(argv, environment());
+    }
+};
+
+bool gammaTablesShowAdjustment(const nlohmann::json& tables, const ColorAdjustment& adjustment) {
+    if (!tables.is_object()) return false;
+    const auto expected = makeTransferTables(adjustment, 256);
+    const std::map<std::string, const std::vector<float>*> channels{
+        {"red", &expected.red}, {"green", &expected.green}, {"blue", &expected.blue}};
+    for (const auto& [name, values] : channels) {
+        if (!tables.contains(name) || tables[name].size() != values->size()) return false;
+        for (std::size_t index = 0; index < values->size(); ++index)
+            if (std::abs(tables[name][index].get<double>() - (*values)[index]) > 1e-6) return false;
+    }
+    return true;
+}
+
+ColorAdjustment nightPresetAdjustment() {
+    for (const auto& preset : DisplayPreset::builtIns())
+        if (preset.id == "night") return preset.adjustment;
+    ADD_FAILURE() << "no built-in night preset";
+    return {};
+}
+
+TEST_F(SingleInstanceUnderXvfb, ALaterStartHandsItsURLToTheRunningInterfaceAndEnds) {
+    enableURLAutomation();
+    test::BackgroundProcess running({ULVO_EXECUTABLE}, environment(), dir.path());
+    ASSERT_TRUE(waitForInstanceCondition([&] { return listening() || !running.running(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(running.running()) << running.standardError();
+    const auto night = nightPresetAdjustment();
+    ASSERT_FALSE(gammaTablesShowAdjustment(gammaTablesOf(2), night));
+    const auto journalBefore = journalEntries().size();
+
+    const auto forwarded = ulvo({"ulvo://apply-safe-preset?preset=night&display=2"});
+    EXPECT_EQ(forwarded.exitStatus, 0) << forwarded.standardError;
+    EXPECT_EQ(forwarded.standardError, "");
+
+    // The running interface wrote the display and journaled it; the later start did neither
+    // itself (it has no display platform of its own to write with before it ends).
+    EXPECT_TRUE(waitForInstanceCondition([&] { return gammaTablesShowAdjustment(gammaTablesOf(2), night); },
+                                         std::chrono::seconds(10)))
+        << gammaTablesOf(2).dump().substr(0, 200) << "\n"
+        << running.standardError();
+    EXPECT_TRUE(waitForInstanceCondition([&] { return journalEntries().size() == journalBefore + 1; },
+                                         std::chrono::seconds(10)))
+        << journalEntries().dump(2);
+    const auto journal = journalEntries();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal[0].value("status", ""), "applied") << journal[0].dump(2);
+    // Display 3 was not named and stays as it was.
+    EXPECT_FALSE(gammaTablesShowAdjustment(gammaTablesOf(3), night));
+
+    // A bare start while one runs brings that one forward and ends; a URL in capitals and the
+    // other scheme are the application's too.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"QUILLANE://open"}}) {
+        const auto later = ulvo(arguments);
+        EXPECT_EQ(later.exitStatus, 0) << later.standardError;
+    }
+    EXPECT_TRUE(running.running()) << running.standardError();
+    const int status = running.stop();
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+}
+
+TEST_F(SingleInstanceUnderXvfb, AURLGivenWhenNoneRunsStartsTheInterfaceWhichCarriesItOut) {
+    enableURLAutomation();
+    const auto night = nightPresetAdjustment();
+    // Carried out by the interface the URL started, on the display it names and no other.
+    test::BackgroundProcess started({ULVO_EXECUTABLE, "ulvo://apply-safe-preset?preset=night&display=3"}, environment(),
+                                    dir.path());
+    EXPECT_TRUE(waitForInstanceCondition(
+        [&] { return gammaTablesShowAdjustment(gammaTablesOf(3), night) || !started.running(); },
+        std::chrono::seconds(30)));
+    EXPECT_TRUE(started.running()) << started.standardError();
+    EXPECT_TRUE(gammaTablesShowAdjustment(gammaTablesOf(3), night)) << started.standardError();
+    EXPECT_FALSE(gammaTablesShowAdjustment(gammaTablesOf(2), night));
+    EXPECT_TRUE(waitForInstanceCondition([&] { return listening(); }, std::chrono::seconds(10)));
+}
+
+TEST_F(SingleInstanceUnderXvfb, ACrashedRunLeavesNothingThatBlocksTheNextStart) {
+    {
+        test::BackgroundProcess crashed({ULVO_EXECUTABLE}, environment(), dir.path());
+        ASSERT_TRUE(
+            waitForInstanceCondition([&] { return listening() || !crashed.running(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(crashed.running()) << crashed.standardError();
+        ::kill(crashed.pid(), SIGKILL);
+        crashed.stop();
+    }
+    ASSERT_TRUE(listening()) << "a killed run leaves its socket file";
+    // The next start is the running one (its window comes up and the smoke run ends it), not a
+    // client of a dead socket.
+    auto environmentWithSmokeTest = environment();
+    environmentWithSmokeTest["ULVO_INTERFACE_SMOKE_TEST"] = "1";
+    const auto next = test::runCommand({ULVO_EXECUTABLE}, environmentWithSmokeTest);
+    EXPECT_EQ(next.exitStatus, 0) << next.standardError;
+    // Neither "already running" nor "later starts cannot reach this one".
+    EXPECT_EQ(next.standardError.find("ulvo:"), std::string::npos) << next.standardError;
+}
+
+} // namespace
+} // namespace ulvo

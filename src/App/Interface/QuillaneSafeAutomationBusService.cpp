@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* applySafePresetMethodName = "ApplySafePreset";
 constexpr const char* applySafeSceneMethodName = "ApplySafeScene";
+// No preset, scene or display is named by more; a longer argument is refused unread, so that no
+// caller can put an unbounded text into the status line.
+constexpr qsizetype maximumSafeAutomationArgumentLength = 2048;
 
 QString safeAutomationMethodIntrospection(const char* method, const QuillaneSafeAutomationIntentDefinition& intent) {
     QString xml = QStringLiteral("    <method name=\"%1\">\n").arg(QLatin1String(method));
@@ -69,6 +72,14 @@ public:
             return true;
         }
         const auto arguments = message.arguments();
+        for (const auto& argument : arguments) {
+            if (argument.toString().size() <= maximumSafeAutomationArgumentLength) continue;
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
+                                                     QStringLiteral("%1 takes arguments of at most %2 characters.")
+                                                         .arg(method)
+                                                         .arg(maximumSafeAutomationArgumentLength)));
+            return true;
+        }
         const std::string query = arguments.at(0).toString().toStdString();
         const std::string rawTarget = arguments.at(1).toString().toStdString();
         const std::string selector = arguments.at(2).toString().toStdString();

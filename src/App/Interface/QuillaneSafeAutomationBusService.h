@@ -20,7 +20,8 @@ class QuillaneSafeAutomationRegistry;
 //
 // A completed run returns nothing; a failure is a D-Bus error whose message is the failure's
 // text: org.ulvo.Ulvo.Error.MissingDisplaySelector, org.ulvo.Ulvo.Error.Failed (the store's own
-// message), or org.freedesktop.DBus.Error.InvalidArgs for an unknown target or wrong arguments.
+// message), or org.freedesktop.DBus.Error.InvalidArgs for an unknown target, wrong arguments or
+// an argument longer than 2048 characters.
 //
 // Main thread only. Calls are answered once the store has run on the main queue. `mainQueue` and
 // `registry` must outlive the service.

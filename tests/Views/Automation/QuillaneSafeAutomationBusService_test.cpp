@@ -100,6 +100,17 @@ TEST_F(QuillaneSafeAutomationBusServiceTest, CallsTheServiceCannotReadAreRefused
     EXPECT_EQ(unknownTarget.errorMessage, "Unknown target \"all-visible\". Use \"allVisible\" (All visible "
                                           "displays) or \"display\" (One display selector).");
 
+    const auto overlong = call(QStringLiteral("ApplySafeScene"), QStringLiteral("work"), QStringLiteral("display"),
+                               QString(2049, QLatin1Char('4')));
+    EXPECT_EQ(overlong.errorName, "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(overlong.errorMessage, "ApplySafeScene takes arguments of at most 2048 characters.");
+    EXPECT_TRUE(call(QStringLiteral("ApplySafeScene"), QStringLiteral("work"), QStringLiteral("display"),
+                     QString(2048, QLatin1Char('4')))
+                    .succeeded)
+        << "the longest accepted selector still reaches the store";
+    ASSERT_EQ(store->commands.size(), 1u);
+    store->commands.clear();
+
     const auto unknownMethod =
         call(QStringLiteral("ApplyPreset"), QStringLiteral("night"), QStringLiteral("allVisible"), QString());
     EXPECT_EQ(unknownMethod.errorName, "org.freedesktop.DBus.Error.UnknownMethod");

@@ -1,13 +1,16 @@
 #include "App/Interface/QuillaneApplication.h"
 
+#include <QDBusConnection>
 #include <QSystemTrayIcon>
 #include <utility>
 
 #include "App/Composition/QuillaneUpdateComposition.h"
 #include "App/Interface/QuillaneApplicationDelegate.h"
 #include "App/Interface/QuillaneApplicationShell.h"
+#include "App/Interface/QuillaneSafeAutomationBusService.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
 #include "Platform/DisplayPlatform.h"
+#include "Services/Automation/QuillaneSafeAutomationRegistry.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/HUD/BrightnessHUDCoordinator.h"
 #include "Services/HUD/BrightnessHUDPlatformScreens.h"
@@ -35,9 +38,20 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
                                                         QSystemTrayIcon::isSystemTrayAvailable());
     // Automation URLs: the shell's handler is where the URL receiver hands them to the store once
     // it exists; until then none arrive.
+    // Shortcuts: the registry first, so that a call arriving the moment the name is claimed finds
+    // the store.
+    auto& registry = QuillaneSafeAutomationRegistry::shared();
+    registry.setFacade(coordinator_.store);
+    safeAutomationBus_ = std::make_unique<QuillaneSafeAutomationBusService>(mainQueue, registry);
+    safeAutomationBusUnavailableReason_ = safeAutomationBus_->registerOn(QDBusConnection::sessionBus());
+    if (safeAutomationBusUnavailableReason_) safeAutomationBus_.reset();
 }
 
 QuillaneApplication::~QuillaneApplication() {
+    // No more calls from other programs, then the store leaves the registry so that it ends with
+    // this object, while the event loop it relies on still exists.
+    safeAutomationBus_.reset();
+    QuillaneSafeAutomationRegistry::shared().releaseFacade(coordinator_.store.get());
     // Windows first: they watch the store's state.
     shell_.reset();
 }

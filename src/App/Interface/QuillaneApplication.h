@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace ulvo {
 
@@ -10,6 +12,7 @@ class HTTPTransporting;
 class MainQueue;
 class QuillaneAppUpdateCoordinator;
 class QuillaneApplicationShell;
+class QuillaneSafeAutomationBusService;
 namespace platform {
 class DisplayPlatform;
 }
@@ -25,6 +28,11 @@ struct QuillaneApplicationCoordinator {
 
 // The interface application of one run: the shared objects above and the windows over them.
 // Needs a running QApplication; main thread only; `mainQueue` must outlive it.
+//
+// Creating it puts the store in the process's safe-automation registry and offers the
+// safe-automation shortcuts on the session bus. Without a session bus, or with the name held by
+// another running instance, the application runs on without them (see
+// `safeAutomationBusUnavailableReason`).
 class QuillaneApplication {
 public:
     // `store` is the started store of the run; `transport` carries the update coordinator's one
@@ -42,9 +50,16 @@ public:
     const QuillaneApplicationCoordinator& coordinator() const { return coordinator_; }
     QuillaneApplicationShell& shell() const { return *shell_; }
 
+    // Why other programs cannot reach the safe-automation shortcuts of this run; none when they can.
+    const std::optional<std::string>& safeAutomationBusUnavailableReason() const {
+        return safeAutomationBusUnavailableReason_;
+    }
+
 private:
     QuillaneApplicationCoordinator coordinator_;
     std::unique_ptr<QuillaneApplicationShell> shell_;
+    std::unique_ptr<QuillaneSafeAutomationBusService> safeAutomationBus_;
+    std::optional<std::string> safeAutomationBusUnavailableReason_;
 };
 
 } // namespace ulvo

@@ -1,0 +1,144 @@
+#include "App/Interface/QuillaneSafeAutomationBusService.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+#include "Services/Automation/QuillaneAppIntents.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr const char* applySafePresetMethodName = "ApplySafePreset";
+constexpr const char* applySafeSceneMethodName = "ApplySafeScene";
+// No preset, scene or display is named by more; a longer argument is refused unread, so that no
+// caller can put an unbounded text into the status line.
+constexpr qsizetype maximumSafeAutomationArgumentLength = 2048;
+
+QString safeAutomationMethodIntrospection(const char* method, const QuillaneSafeAutomationIntentDefinition& intent) {
+    QString xml = QStringLiteral("    <method name=\"%1\">\n").arg(QLatin1String(method));
+    for (const auto& parameter : intent.parameters) {
+        xml += QStringLiteral("      <arg name=\"%1\" type=\"s\" direction=\"in\"/>\n")
+                   .arg(QString::fromUtf8(parameter.name.data(), static_cast<qsizetype>(parameter.name.size())));
+    }
+    return xml + QStringLiteral("    </method>\n");
+}
+
+} // namespace
+
+// The object on the bus. It answers its own messages rather than going through Qt's slot
+// export, so that a failed run becomes an error reply with its own name and text, and a call is
+// answered only once the store has run.
+class QuillaneSafeAutomationBusService::BusObject final : public QDBusVirtualObject {
+public:
+    BusObject(MainQueue& mainQueue, QuillaneSafeAutomationRegistry& registry)
+        : mainQueue_(mainQueue), registry_(registry) {}
+
+    QString introspect(const QString&) const override {
+        return QStringLiteral("  <interface name=\"%1\">\n").arg(QLatin1String(interfaceName)) +
+               safeAutomationMethodIntrospection(applySafePresetMethodName, ApplySafePresetIntent::definition()) +
+               safeAutomationMethodIntrospection(applySafeSceneMethodName, ApplySafeSceneIntent::definition()) +
+               QStringLiteral("  </interface>\n");
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.type() != QDBusMessage::MethodCallMessage) return false;
+        const bool addressedToUs = message.interface() == QLatin1String(interfaceName);
+        // Calls without an interface are matched by method name, as D-Bus allows; calls to other
+        // interfaces (introspection, properties) are left to Qt.
+        if (!addressedToUs && !message.interface().isEmpty()) return false;
+        const QString method = message.member();
+        const bool preset = method == QLatin1String(applySafePresetMethodName);
+        if (!preset && method != QLatin1String(applySafeSceneMethodName)) {
+            if (!addressedToUs) return false;
+            connection.send(
+                message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No method %1 on %2; use %3 or %4.")
+                                                                        .arg(method, QLatin1String(interfaceName),
+                                                                             QLatin1String(applySafePresetMethodName),
+                                                                             QLatin1String(applySafeSceneMethodName))));
+            return true;
+        }
+        if (message.signature() != QLatin1String("sss")) {
+            connection.send(message.createErrorReply(
+                QDBusError::InvalidArgs,
+                QStringLiteral("%1 takes three strings: %2, target and displaySelector (empty for allVisible).")
+                    .arg(method, preset ? QStringLiteral("preset") : QStringLiteral("scene"))));
+            return true;
+        }
+        const auto arguments = message.arguments();
+        for (const auto& argument : arguments) {
+            if (argument.toString().size() <= maximumSafeAutomationArgumentLength) continue;
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
+                                                     QStringLiteral("%1 takes arguments of at most %2 characters.")
+                                                         .arg(method)
+                                                         .arg(maximumSafeAutomationArgumentLength)));
+            return true;
+        }
+        const std::string query = arguments.at(0).toString().toStdString();
+        const std::string rawTarget = arguments.at(1).toString().toStdString();
+        const std::string selector = arguments.at(2).toString().toStdString();
+        const auto target = fromRawValue<QuillaneSafeAutomationIntentTarget>(rawTarget);
+        if (!target) {
+            connection.send(message.createErrorReply(
+                QDBusError::InvalidArgs, QString::fromStdString(unknownSafeAutomationIntentTargetText(rawTarget))));
+            return true;
+        }
+        message.setDelayedReply(true);
+        const auto pending = preset ? ApplySafePresetIntent{query, *target, selector}.perform(mainQueue_, registry_)
+                                    : ApplySafeSceneIntent{query, *target, selector}.perform(mainQueue_, registry_);
+        // The reply carries copies of the message and the connection, so it is sent even when the
+        // service is gone by the time the store has answered.
+        pending.onResolved([message, connection](const std::optional<QuillaneSafeAutomationIntentError>& error) {
+            if (!error) {
+                connection.send(message.createReply());
+                return;
+            }
+            const char* name = error->kind == QuillaneSafeAutomationIntentError::Kind::missingDisplaySelector
+                                   ? missingDisplaySelectorErrorName
+                                   : failedErrorName;
+            connection.send(
+                message.createErrorReply(QLatin1String(name), QString::fromStdString(error->errorDescription())));
+        });
+        return true;
+    }
+
+private:
+    MainQueue& mainQueue_;
+    QuillaneSafeAutomationRegistry& registry_;
+};
+
+QuillaneSafeAutomationBusService::QuillaneSafeAutomationBusService(MainQueue& mainQueue,
+                                                                   QuillaneSafeAutomationRegistry& registry)
+    : object_(std::make_unique<BusObject>(mainQueue, registry)) {}
+
+QuillaneSafeAutomationBusService::~QuillaneSafeAutomationBusService() {
+    if (!connection_) return;
+    connection_->unregisterService(QLatin1String(serviceName));
+    connection_->unregisterObject(QLatin1String(objectPath));
+}
+
+std::optional<std::string> QuillaneSafeAutomationBusService::registerOn(const QDBusConnection& connection) {
+    if (connection_) return std::string("the safe-automation service is already on a bus");
+    if (!connection.isConnected()) {
+        const QString reason = connection.lastError().message();
+        return "no session bus" + (reason.isEmpty() ? std::string() : ": " + reason.toStdString());
+    }
+    auto kept = std::make_unique<QDBusConnection>(connection);
+    if (!kept->registerVirtualObject(QLatin1String(objectPath), object_.get())) {
+        return std::string("the object path ") + objectPath + " is already in use on this connection";
+    }
+    if (!kept->registerService(QLatin1String(serviceName))) {
+        kept->unregisterObject(QLatin1String(objectPath));
+        return std::string("the bus name ") + serviceName + " is owned by another program (is Ulvo already running?)";
+    }
+    connection_ = std::move(kept);
+    return std::nullopt;
+}
+
+} // namespace ulvo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <thread>
+#include <vector>
+
+#include "Services/Automation/QuillaneSafeAutomationFacading.h"
+
+namespace ulvo::test {
+
+// A store as shortcuts see it: records every command with the thread it arrived on and answers
+// `answer`.
+class FakeSafeAutomationFacade final : public QuillaneSafeAutomationFacading {
+public:
+    QuillaneSafeAutomationResult answer{true, true, "적용됨"};
+    std::vector<QuillaneSafeAutomationCommand> commands;
+    std::vector<std::thread::id> callingThreads;
+
+    QuillaneSafeAutomationResult performSafeAutomation(const QuillaneSafeAutomationCommand& command) override {
+        commands.push_back(command);
+        callingThreads.push_back(std::this_thread::get_id());
+        return answer;
+    }
+};
+
+} // namespace ulvo::test

@@ -172,9 +172,7 @@ QuillaneAppearanceSwitcher::QuillaneAppearanceSwitcher(const QuillaneViewContext
                                                        bool compact, QWidget* parent)
     : QWidget(parent), context_(context), includeSystem_(includeSystem), compact_(compact) {
     setAttribute(Qt::WA_TranslucentBackground);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSizeConstraint(QLayout::SetNoConstraint);
@@ -235,6 +233,7 @@ void QuillaneAppearanceSwitcher::render() {
 void QuillaneAppearanceSwitcher::chooseArrangement(int width) {
     const int horizontal =
         label_->sizeHint().width() + static_cast<int>(quillaneSwitcherHorizontalSpacing) + row_->sizeHint().width();
+    const bool wasHorizontal = isHorizontal();
     if (width >= horizontal) {
         layout_->setDirection(QBoxLayout::LeftToRight);
         layout_->setSpacing(static_cast<int>(quillaneSwitcherHorizontalSpacing));
@@ -246,14 +245,28 @@ void QuillaneAppearanceSwitcher::chooseArrangement(int width) {
         layout_->setAlignment(label_, Qt::AlignLeft);
         layout_->setAlignment(row_, Qt::AlignLeft);
     }
+    // The other arrangement has another height: the container lays out again.
+    if (wasHorizontal != isHorizontal()) updateGeometry();
+}
+
+QSize QuillaneAppearanceSwitcher::sizeHint() const {
+    const int width =
+        label_->sizeHint().width() + static_cast<int>(quillaneSwitcherHorizontalSpacing) + row_->sizeHint().width();
+    return {width, currentHeight()};
 }
 
 QSize QuillaneAppearanceSwitcher::minimumSizeHint() const {
     const int width = std::max(label_->sizeHint().width(), row_->sizeHint().width());
-    return {width, heightForWidth(width)};
+    return {width, currentHeight()};
 }
 
-int QuillaneAppearanceSwitcher::heightForWidth(int width) const {
+int QuillaneAppearanceSwitcher::currentHeight() const {
+    const int label = label_->sizeHint().height();
+    const int row = row_->sizeHint().height();
+    return isHorizontal() ? std::max(label, row) : label + static_cast<int>(quillaneSwitcherVerticalSpacing) + row;
+}
+
+int QuillaneAppearanceSwitcher::arrangedHeight(int width) const {
     const int horizontal =
         label_->sizeHint().width() + static_cast<int>(quillaneSwitcherHorizontalSpacing) + row_->sizeHint().width();
     if (width >= horizontal) return std::max(label_->sizeHint().height(), row_->sizeHint().height());

@@ -33,15 +33,18 @@ public:
     // Whether the label sits beside the buttons (true) or above them.
     bool isHorizontal() const;
 
-    // Small enough for the stacked arrangement; the side-by-side one is taken whenever it fits.
+    // The side-by-side arrangement's size; it is taken whenever the width allows it.
+    QSize sizeHint() const override;
+    // Narrow enough for the stacked arrangement, as high as the arrangement in use.
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // The height of the arrangement `width` gets.
+    int arrangedHeight(int width) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int currentHeight() const;
     class AppearanceButton;
     class ButtonRow;
     class SymbolLabel;

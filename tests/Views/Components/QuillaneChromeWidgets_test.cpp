@@ -105,11 +105,12 @@ TEST_F(QuillaneChromeWidgetsTest, ThreeButtonSwitcherMarksOnlySystemAndArrangesT
     EXPECT_FALSE(switcher.button(QuillaneAppearance::dark)->isChecked());
     EXPECT_FALSE(switcher.button(QuillaneAppearance::light)->isChecked());
     EXPECT_TRUE(switcher.isHorizontal());
-    const int wide = switcher.heightForWidth(600);
+    const int wide = switcher.arrangedHeight(600);
     switcher.resize(120, 120);
     settle();
     EXPECT_FALSE(switcher.isHorizontal()) << "too narrow: the label moves above the buttons";
-    EXPECT_GT(switcher.heightForWidth(120), wide);
+    EXPECT_GT(switcher.arrangedHeight(120), wide);
+    EXPECT_GE(switcher.minimumSizeHint().height(), switcher.arrangedHeight(120));
     EXPECT_LT(switcher.label()->geometry().bottom(),
               switcher.button(QuillaneAppearance::light)->mapTo(&switcher, QPoint(0, 0)).y());
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr double quillaneSegmentTrackRadius = 7;
 constexpr double quillaneSegmentRadius = 5;
 
-QString quillaneQString(std::string_view text) {
+QString segmentedPickerText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -41,7 +41,7 @@ public:
         selected_ = selected;
         pickerEnabled_ = pickerEnabled;
         setChecked(selected);
-        setAccessibleDescription(quillaneQString(quillaneSelectedValue(selected, context_.language())));
+        setAccessibleDescription(segmentedPickerText(quillaneSelectedValue(selected, context_.language())));
         const auto style = quillaneSegmentStyle(selected_, pickerEnabled_, context_.colorScheme());
         setFont(context_.font(QuillaneFontStyle::caption, style.weight));
         updateGeometry();

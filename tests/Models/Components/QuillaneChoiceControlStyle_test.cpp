@@ -13,14 +13,14 @@ TEST(QuillaneChoiceControlStyleTest, SegmentsShareTheTrackAndShowTheirSelection)
     EXPECT_DOUBLE_EQ(quillaneSegmentWidth(300, 0), 0) << "no segments, no division by zero";
     EXPECT_DOUBLE_EQ(quillaneSegmentWidth(3, 4), 0) << "a track too small never gives a negative width";
 
-    struct SegmentCase {
+    struct SegmentStyleCase {
         bool selected;
         bool enabled;
         QuillaneColorScheme scheme;
         QuillaneSegmentStyle expected;
     };
     using T = QuillaneThemeToken;
-    const SegmentCase cases[] = {
+    const SegmentStyleCase cases[] = {
         {true,
          true,
          QuillaneColorScheme::light,
@@ -57,14 +57,14 @@ TEST(QuillaneChoiceControlStyleTest, SegmentsShareTheTrackAndShowTheirSelection)
 TEST(QuillaneChoiceControlStyleTest, AppearanceButtonsShowTheChosenOrTheDesktopsScheme) {
     using A = QuillaneAppearance;
     using S = QuillaneColorScheme;
-    struct SelectionCase {
+    struct AppearanceSelectionCase {
         const char* name;
         A current;
         bool includeSystem;
         S effective;
         std::vector<A> selected;
     };
-    const SelectionCase cases[] = {
+    const AppearanceSelectionCase cases[] = {
         {"three buttons, system: only system", A::system, true, S::dark, {A::system}},
         {"three buttons, dark", A::dark, true, S::dark, {A::dark}},
         {"two buttons follow a dark desktop", A::system, false, S::dark, {A::dark}},
@@ -90,14 +90,14 @@ TEST(QuillaneChoiceControlStyleTest, AppearanceButtonsShowTheChosenOrTheDesktops
 }
 
 TEST(QuillaneChoiceControlStyleTest, AppearanceButtonSizesFollowCompactnessAndTextSize) {
-    struct MetricsCase {
+    struct AppearanceMetricsCase {
         bool compact;
         QuillaneTextSize size;
         double minimumHeight;
         double symbolSize;
         bool showsText;
     };
-    const MetricsCase cases[] = {
+    const AppearanceMetricsCase cases[] = {
         {true, QuillaneTextSize::standard, 30, 10, false},   {false, QuillaneTextSize::standard, 32, 11, true},
         {true, QuillaneTextSize::large, 34, 10.6, false},    {false, QuillaneTextSize::large, 34, 11.66, true},
         {true, QuillaneTextSize::veryLarge, 46, 13.2, true},

@@ -11,12 +11,12 @@ using ChromeToken = QuillaneThemeToken;
 using ChromeScheme = QuillaneColorScheme;
 
 TEST(QuillaneChromeStyleTest, CardsFadeAndShadowDifferentlyPerScheme) {
-    struct PanelCase {
+    struct PanelStyleCase {
         QuillanePanelKind kind;
         ChromeScheme scheme;
         QuillanePanelStyle expected;
     };
-    const PanelCase cases[] = {
+    const PanelStyleCase cases[] = {
         {QuillanePanelKind::soft,
          ChromeScheme::light,
          {{ChromeToken::panelFill, 0.98}, {ChromeToken::border, 0.64}, {0.04, 3, 5}}},
@@ -37,7 +37,7 @@ TEST(QuillaneChromeStyleTest, CardsFadeAndShadowDifferentlyPerScheme) {
 }
 
 TEST(QuillaneChromeStyleTest, ChipsTakeTheirProminencesColoursAndReactToPressAndDisable) {
-    struct ChipCase {
+    struct ChipStyleCase {
         const char* name;
         QuillaneChipProminence prominence;
         ChromeScheme scheme;
@@ -51,7 +51,7 @@ TEST(QuillaneChromeStyleTest, ChipsTakeTheirProminencesColoursAndReactToPressAnd
     };
     using P = QuillaneChipProminence;
     using Source = QuillaneChipTextSource;
-    const ChipCase cases[] = {
+    const ChipStyleCase cases[] = {
         {"neutral light",
          P::neutral,
          ChromeScheme::light,

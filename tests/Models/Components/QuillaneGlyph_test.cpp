@@ -58,11 +58,11 @@ TEST(QuillaneGlyphTest, EveryDrawingStaysOnTheGridAndStartsWithASubPath) {
 }
 
 TEST(QuillaneGlyphTest, TheGridFillsTheLargestCentredSquare) {
-    struct GridCase {
+    struct GlyphGridCase {
         double x, y, width, height;
         QuillaneGlyphGrid expected;
     };
-    const GridCase cases[] = {
+    const GlyphGridCase cases[] = {
         {0, 0, 24, 24, {0, 0, 1}},
         {0, 0, 48, 30, {9, 0, 1.25}},       // centred horizontally
         {10, 20, 30, 48, {10, 29, 1.25}},   // centred vertically

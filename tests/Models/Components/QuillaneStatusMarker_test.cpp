@@ -11,14 +11,14 @@ namespace {
 TEST(QuillaneStatusMarkerTest, EachStatusHasItsShapeNameAndSpokenLabel) {
     using M = QuillaneStatusMarker;
     using Shape = QuillaneStatusMarkerShape;
-    struct MarkerCase {
+    struct StatusMarkerCase {
         M marker;
         const char* raw;
         Shape shape;
         const char* korean;
         const char* english;
     };
-    const MarkerCase cases[] = {
+    const StatusMarkerCase cases[] = {
         {M::confirmed, "confirmed", Shape::disc, "확인됨", "Confirmed"},
         {M::unchecked, "unchecked", Shape::halfDisc, "미확인", "Unchecked"},
         {M::unsupported, "unsupported", Shape::bar, "미지원", "Unsupported"},

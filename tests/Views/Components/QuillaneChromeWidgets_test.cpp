@@ -15,6 +15,7 @@
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneGlyphMark.h"
+#include "Views/Components/QuillaneHardwareWriteTag.h"
 #include "Views/Components/QuillaneGlyphPainting.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
@@ -261,6 +262,26 @@ TEST_F(QuillaneChromeWidgetsTest, GlyphsUseTheCentredSquareAndAMarkTakesTheSurro
     QuillaneGlyphMark tinted(QuillaneGlyph::automation, 16, QColor(200, 0, 0), &surroundings);
     EXPECT_EQ(plain.strokeColor(), QColor(12, 34, 56));
     EXPECT_EQ(tinted.strokeColor(), QColor(200, 0, 0));
+}
+
+TEST_F(QuillaneChromeWidgetsTest, TheDirectWriteTagExplainsItselfAndTakesTheWarningColour) {
+    world.store().setThemeVariant(QuillaneThemeVariant::precision);
+    world.store().setAppearance(QuillaneAppearance::light);
+    settle();
+    QuillaneHardwareWriteTag tag(*context, false);
+    QuillaneHardwareWriteTag compact(*context, true);
+    EXPECT_EQ(tag.text(), "Direct");
+    EXPECT_EQ(tag.accessibleName(), "Applied directly to the monitor's own settings");
+    EXPECT_EQ(tag.toolTip(), "Applied directly to the monitor's own settings when you click or finish adjusting.");
+    EXPECT_LT(compact.sizeHint().width(), tag.sizeHint().width());
+    EXPECT_LT(compact.sizeHint().height(), tag.sizeHint().height());
+    // Monochrome theme: the warning colour is the primary text colour, near black on light.
+    EXPECT_EQ(tag.palette().color(QPalette::WindowText), QColor(10, 10, 10));
+    world.store().setAppearance(QuillaneAppearance::dark);
+    world.store().setLanguage(QuillaneLanguage::korean);
+    settle();
+    EXPECT_EQ(tag.palette().color(QPalette::WindowText), QColor(245, 245, 243));
+    EXPECT_EQ(tag.text(), "직접 적용");
 }
 
 TEST_F(QuillaneChromeWidgetsTest, AnAccessibleButtonFillsItsRowAndKeepsItsMinimumHeight) {

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Models/Components/QuillaneStatusMarker.h"
+#include "Models/Components/QuillaneStatusMarkerShape.h"
 
 class QPainterPath;
 class QRectF;

@@ -1,39 +1,17 @@
-#include "Models/Components/QuillaneStatusMarker.h"
+#include "Models/Components/QuillaneStatusMarkerShape.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Foundation/RawValueTable.h"
-
 namespace ulvo {
 
 namespace {
-
-constexpr auto quillaneStatusMarkerRawValues = rawValueTable<QuillaneStatusMarker>(
-    {
-        {QuillaneStatusMarker::confirmed, "confirmed"},
-        {QuillaneStatusMarker::unchecked, "unchecked"},
-        {QuillaneStatusMarker::unsupported, "unsupported"},
-        {QuillaneStatusMarker::needsAttention, "needsAttention"},
-        {QuillaneStatusMarker::irreversible, "irreversible"},
-    },
-    QuillaneStatusMarker::unchecked);
-static_assert(quillaneStatusMarkerRawValues.listsExactly(quillaneStatusMarkerAllCases));
 
 double nonNegativeMarkerLength(double value) {
     return std::isfinite(value) && value > 0 ? value : 0.0;
 }
 
 } // namespace
-
-std::string rawValue(QuillaneStatusMarker marker) {
-    return std::string(quillaneStatusMarkerRawValues.rawValue(marker));
-}
-
-template <>
-std::optional<QuillaneStatusMarker> fromRawValue<QuillaneStatusMarker>(std::string_view rawValue) {
-    return quillaneStatusMarkerRawValues.fromRawValue(rawValue);
-}
 
 QuillaneStatusMarkerShape markerShape(QuillaneStatusMarker marker) {
     switch (marker) {

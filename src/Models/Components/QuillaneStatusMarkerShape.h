@@ -1,34 +1,12 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "Models/QuillaneLanguage.h"
-#include "Models/RawValue.h"
+#include "Models/Support/QuillaneStatusMarker.h"
 
 namespace ulvo {
-
-// A status told by shape as well as colour, so it stays readable without colour vision. Stored by
-// raw value, the case name.
-enum class QuillaneStatusMarker {
-    confirmed,
-    unchecked,
-    unsupported,
-    needsAttention,
-    irreversible,
-};
-
-inline constexpr std::array<QuillaneStatusMarker, 5> quillaneStatusMarkerAllCases{
-    QuillaneStatusMarker::confirmed,      QuillaneStatusMarker::unchecked,    QuillaneStatusMarker::unsupported,
-    QuillaneStatusMarker::needsAttention, QuillaneStatusMarker::irreversible,
-};
-
-std::string rawValue(QuillaneStatusMarker marker);
-// Exactly the five case names (case-sensitive); anything else, the empty text included, gives none.
-template <>
-std::optional<QuillaneStatusMarker> fromRawValue<QuillaneStatusMarker>(std::string_view rawValue);
 
 // The shapes, one per status in the same order.
 enum class QuillaneStatusMarkerShape { disc, halfDisc, bar, triangle, octagon };

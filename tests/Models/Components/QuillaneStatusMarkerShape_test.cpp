@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "Models/Components/QuillaneStatusMarker.h"
+#include "Models/Components/QuillaneStatusMarkerShape.h"
 
 namespace ulvo::test {
 namespace {
 
-TEST(QuillaneStatusMarkerTest, EachStatusHasItsShapeNameAndSpokenLabel) {
+TEST(QuillaneStatusMarkerShapeTest, EachStatusHasItsShapeAndSpokenLabel) {
     using M = QuillaneStatusMarker;
     using Shape = QuillaneStatusMarkerShape;
     struct StatusMarkerCase {
@@ -26,18 +26,13 @@ TEST(QuillaneStatusMarkerTest, EachStatusHasItsShapeNameAndSpokenLabel) {
         {M::irreversible, "irreversible", Shape::octagon, "되돌릴 수 없음", "Irreversible"},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(rawValue(testCase.marker), testCase.raw);
-        EXPECT_EQ(fromRawValue<M>(testCase.raw), testCase.marker);
         EXPECT_EQ(markerShape(testCase.marker), testCase.shape) << testCase.raw;
         EXPECT_EQ(accessibilityLabel(testCase.marker, QuillaneLanguage::korean), testCase.korean);
         EXPECT_EQ(accessibilityLabel(testCase.marker, QuillaneLanguage::english), testCase.english);
     }
-    for (const char* unknown : {"", "Confirmed", "needsattention", "confirmed ", "disc"}) {
-        EXPECT_EQ(fromRawValue<M>(unknown), std::nullopt) << unknown;
-    }
 }
 
-TEST(QuillaneStatusMarkerTest, RingAndBarKeepAMinimumAndRadiiNeverGoBelowZero) {
+TEST(QuillaneStatusMarkerShapeTest, RingAndBarKeepAMinimumAndRadiiNeverGoBelowZero) {
     struct HalfDiscCase {
         double side;
         QuillaneHalfDiscGeometry expected;
@@ -65,7 +60,7 @@ TEST(QuillaneStatusMarkerTest, RingAndBarKeepAMinimumAndRadiiNeverGoBelowZero) {
     EXPECT_DOUBLE_EQ(markerBarHeight(20), 4);
 }
 
-TEST(QuillaneStatusMarkerTest, ShapesUseTheCentredSquareAndTheOctagonSitsFlat) {
+TEST(QuillaneStatusMarkerShapeTest, ShapesUseTheCentredSquareAndTheOctagonSitsFlat) {
     EXPECT_EQ(markerSquare(0, 0, 30, 10), (QuillaneMarkerSquare{10, 0, 10}));
     EXPECT_EQ(markerSquare(4, 2, 10, 16), (QuillaneMarkerSquare{4, 5, 10}));
     EXPECT_EQ(markerSquare(0, 0, -5, 10).side, 0);

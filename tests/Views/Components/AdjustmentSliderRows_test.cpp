@@ -15,6 +15,7 @@
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneAdjustmentNudgeButton.h"
 #include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
@@ -223,6 +224,37 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldShowsTheBareNumberAndCommitsOnRe
     EXPECT_DOUBLE_EQ(row.model().draftValue(), 0.5) << "a refused write returns to the monitor's value";
     EXPECT_EQ(row.displayedValueText(), "50%");
     EXPECT_EQ(box.text(), "50");
+}
+
+TEST_F(AdjustmentSliderRowsTest, MonitorNudgesCommitAtOnceAndStopAtTheBounds) {
+    world.store().setLanguage(QuillaneLanguage::korean);
+    std::vector<double> writes;
+    NativeDDCSliderRowInputs inputs;
+    inputs.title = "밝기";
+    inputs.valueText = "51%";
+    inputs.control.value = 0.505;
+    inputs.control.range = {0, 1};
+    inputs.control.maximumRawValue = 100;
+    inputs.control.onCommit = [&](double x) {
+        writes.push_back(x);
+        return true;
+    };
+    NativeDDCSliderRow row(*context, inputs);
+    row.show();
+    row.decrementButton().click();
+    ASSERT_EQ(writes.size(), 1u) << "a step is written without waiting for a turn";
+    EXPECT_DOUBLE_EQ(writes[0], 0.495);
+    EXPECT_EQ(row.displayedValueText(), "50%") << "the pending value, as a percent";
+
+    inputs.control.value = 0;
+    inputs.control.maximumRawValue = 50; // a new maximum restarts the row from the monitor's value
+    row.setInputs(inputs);
+    EXPECT_FALSE(row.decrementButton().isEnabled());
+    EXPECT_TRUE(row.incrementButton().isEnabled());
+    row.decrementButton().click();
+    EXPECT_EQ(writes.size(), 1u) << "a disabled button is inert";
+    EXPECT_EQ(row.decrementButton().toolTip(), row.decrementButton().accessibleName());
+    EXPECT_EQ(row.decrementButton().accessibleName(), "밝기 1% 낮추기");
 }
 
 TEST_F(AdjustmentSliderRowsTest, AClickOnEmptySpaceEndsTypingWithoutCommittingAndTheFormsApplyCommits) {

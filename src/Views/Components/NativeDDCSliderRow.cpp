@@ -13,7 +13,7 @@
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/SliderRowHardwareWriteTag.h"
+#include "Views/Components/QuillaneHardwareWriteTag.h"
 
 namespace ulvo {
 
@@ -50,7 +50,7 @@ NativeDDCSliderRow::NativeDDCSliderRow(QuillaneViewContext& context, NativeDDCSl
     titleLine->setSpacing(6);
     title_ = new QLabel(this);
     title_->setWordWrap(true);
-    hardwareWriteTag_ = makeSliderRowHardwareWriteTag(context_, this);
+    hardwareWriteTag_ = new QuillaneHardwareWriteTag(context_, true, this);
     titleLine->addWidget(title_);
     titleLine->addWidget(hardwareWriteTag_, 0, Qt::AlignTop);
     titleLine->addStretch(1);

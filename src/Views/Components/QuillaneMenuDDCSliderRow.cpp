@@ -12,7 +12,7 @@
 #include "Views/Components/QuillaneMenuSliderRowHeader.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/SliderRowHardwareWriteTag.h"
+#include "Views/Components/QuillaneHardwareWriteTag.h"
 
 namespace ulvo {
 
@@ -30,7 +30,7 @@ QuillaneMenuDDCSliderRow::QuillaneMenuDDCSliderRow(QuillaneViewContext& context,
     icon_ = new QuillaneMenuSliderRowIcon(context_, this);
     title_ = new QLabel(this);
     title_->setWordWrap(true);
-    hardwareWriteTag_ = makeSliderRowHardwareWriteTag(context_, this);
+    hardwareWriteTag_ = new QuillaneHardwareWriteTag(context_, true, this);
     readout_ = new QLabel(this);
     readout_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(icon_, 0, Qt::AlignVCenter);

@@ -22,6 +22,7 @@ bool QuillaneDestructiveConfirmationCoordinator::request(QuillaneDestructiveActi
     QuillaneDestructiveConfirmationRequest filed;
     filed.id = UUID::random();
     filed.copy = confirmationCopy(kind, targetName);
+    if (confirmationTitleNamesTarget(kind)) filed.targetName = confirmationTargetName(targetName);
     filed.style = style;
     filed.action = std::move(action);
     pending_ = std::move(filed);

@@ -18,6 +18,9 @@ struct QuillaneDestructiveConfirmationRequest {
     // New for every request.
     UUID id;
     QuillaneDestructiveConfirmationCopy copy;
+    // The item's name as the title shows it (see confirmationTargetName); empty when the title
+    // names nothing. Kept so that the translated title shows the name exactly as given.
+    std::string targetName;
     QuillaneDestructiveConfirmationStyle style = QuillaneDestructiveConfirmationStyle::standard;
     std::function<void()> action;
 };

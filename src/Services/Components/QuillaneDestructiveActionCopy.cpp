@@ -133,15 +133,23 @@ QuillaneDestructiveConfirmationCopy confirmationCopy(QuillaneDestructiveActionKi
     const auto& row = destructiveActionCopyRow(kind);
     QuillaneDestructiveConfirmationCopy copy;
     if (row.titleNamesTarget) {
-        std::string name = targetName ? unicode::trimmingWhitespaceAndNewlines(*targetName) : std::string();
-        if (name.empty()) name = std::string(unnamedDestructiveTarget);
-        copy.title = "‘" + name + std::string(row.title);
+        copy.title = "‘" + confirmationTargetName(targetName) + std::string(row.title);
     } else {
         copy.title = std::string(row.title);
     }
     copy.confirmButtonTitle = std::string(row.confirmButtonTitle);
     copy.message = std::string(row.message);
     return copy;
+}
+
+std::string confirmationTargetName(const std::optional<std::string>& targetName) {
+    std::string name = targetName ? unicode::trimmingWhitespaceAndNewlines(*targetName) : std::string();
+    if (name.empty()) name = std::string(unnamedDestructiveTarget);
+    return name;
+}
+
+bool confirmationTitleNamesTarget(QuillaneDestructiveActionKind kind) {
+    return destructiveActionCopyRow(kind).titleNamesTarget;
 }
 
 QuillaneDestructiveConfirmationStyle confirmationStyle(QuillaneDestructiveActionKind kind) {

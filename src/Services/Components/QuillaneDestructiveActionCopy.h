@@ -75,6 +75,13 @@ struct QuillaneDestructiveConfirmationCopy {
 QuillaneDestructiveConfirmationCopy confirmationCopy(QuillaneDestructiveActionKind kind,
                                                      const std::optional<std::string>& targetName);
 
+// The name a title shows for `targetName`: trimmed of white space and line breaks, or
+// "선택한 항목" when missing or empty.
+std::string confirmationTargetName(const std::optional<std::string>& targetName);
+
+// Whether the title of `kind` names the affected item.
+bool confirmationTitleNamesTarget(QuillaneDestructiveActionKind kind);
+
 // The style every window files `kind` with: destructive for the actions that delete, reset or
 // throw away a correction, standard for switching, applying and restoring a chosen state.
 QuillaneDestructiveConfirmationStyle confirmationStyle(QuillaneDestructiveActionKind kind);

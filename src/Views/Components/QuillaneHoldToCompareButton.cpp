@@ -1,5 +1,7 @@
 #include "Views/Components/QuillaneHoldToCompareButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -41,6 +43,40 @@ private:
     const QuillaneHoldToComparePresentation& presentation_;
 };
 
+// The card as one element for assistive technology: a button with a default action while it is
+// interactive, plain text with a hint while it is disabled; its value says what the screen shows.
+class HoldToCompareAccessible final : public QAccessibleWidget {
+public:
+    explicit HoldToCompareAccessible(QuillaneHoldToCompareButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::Role role() const override {
+        return button()->presentation().isInteractive ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text textType) const override {
+        if (textType == QAccessible::Value) {
+            return QString::fromStdString(button()->presentation().accessibilityValue);
+        }
+        return QAccessibleWidget::text(textType);
+    }
+    int childCount() const override { return 0; }
+    QStringList actionNames() const override {
+        return button()->presentation().isInteractive ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) button()->accessibilityPress();
+    }
+
+private:
+    QuillaneHoldToCompareButton* button() const { return static_cast<QuillaneHoldToCompareButton*>(widget()); }
+};
+
+// The card declares no meta-object of its own, so it is recognised by its type.
+QAccessibleInterface* holdToCompareAccessibleFactory(const QString&, QObject* object) {
+    if (auto* button = dynamic_cast<QuillaneHoldToCompareButton*>(object)) return new HoldToCompareAccessible(button);
+    return nullptr;
+}
+
 } // namespace
 
 QuillaneHoldToCompareButton::QuillaneHoldToCompareButton(const QuillaneViewContext& context, DisplayID displayID,
@@ -50,6 +86,9 @@ QuillaneHoldToCompareButton::QuillaneHoldToCompareButton(const QuillaneViewConte
              [&store = context.store()](const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
                  store.endTemporaryNeutralComparison(token);
              }) {
+    // Installed for every application object (Qt drops factories with it); a factory already
+    // installed is not added twice.
+    QAccessible::installFactory(holdToCompareAccessibleFactory);
     setObjectName("holdToCompare");
     auto* row = new QHBoxLayout(this);
     row->setSpacing(8);
@@ -90,6 +129,12 @@ QuillaneHoldToCompareButton::~QuillaneHoldToCompareButton() {
 
 void QuillaneHoldToCompareButton::setComparisonEnabled(bool isEnabled) {
     isEnabled_ = isEnabled;
+    render();
+}
+
+void QuillaneHoldToCompareButton::accessibilityPress() {
+    if (!presentation_.isInteractive) return;
+    model_.toggle(displayID_, isEnabled_);
     render();
 }
 

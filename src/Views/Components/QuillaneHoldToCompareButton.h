@@ -31,6 +31,8 @@ public:
     bool isComparing() const { return model_.isComparing(); }
     const QuillaneHoldToComparePresentation& presentation() const { return presentation_; }
     QLabel& titleLabel() const { return *titleLabel_; }
+    // The accessibility default action: toggles the comparison, like Space.
+    void accessibilityPress();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

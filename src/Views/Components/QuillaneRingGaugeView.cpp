@@ -1,6 +1,7 @@
 #include "Views/Components/QuillaneRingGaugeView.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,9 +14,43 @@
 
 namespace ulvo {
 
+namespace {
+
+// The gauge as one adjustable element for assistive technology: its value is the formatted
+// shown value, and increment and decrement step it as the arrow keys do.
+class RingGaugeAccessible final : public QAccessibleWidget {
+public:
+    explicit RingGaugeAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Dial) {}
+
+    QString text(QAccessible::Text textType) const override {
+        if (textType == QAccessible::Value) return gauge()->accessibleValueText();
+        return QAccessibleWidget::text(textType);
+    }
+    int childCount() const override { return 0; }
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == increaseAction()) gauge()->accessibilityIncrement();
+        if (actionName == decreaseAction()) gauge()->accessibilityDecrement();
+    }
+
+private:
+    QuillaneRingGaugeView* gauge() const { return static_cast<QuillaneRingGaugeView*>(widget()); }
+};
+
+// The gauge declares no meta-object of its own, so it is recognised by its type.
+QAccessibleInterface* ringGaugeAccessibleFactory(const QString&, QObject* object) {
+    if (auto* gauge = dynamic_cast<QuillaneRingGaugeView*>(object)) return new RingGaugeAccessible(gauge);
+    return nullptr;
+}
+
+} // namespace
+
 QuillaneRingGaugeView::QuillaneRingGaugeView(const QuillaneViewContext& context, Configuration configuration,
                                              double value, QWidget* parent)
     : QWidget(parent), context_(context), configuration_(std::move(configuration)), value_(value) {
+    // Installed for every application object (Qt drops factories with it); a factory already
+    // installed is not added twice.
+    QAccessible::installFactory(ringGaugeAccessibleFactory);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setMinimumHeight(static_cast<int>(QuillaneRingGaugeGeometry::minimumAreaHeight));
@@ -54,6 +89,20 @@ void QuillaneRingGaugeView::render() {
     setAccessibleDescription(context_.text("드래그하거나 방향키로 밝기를 조절합니다."));
     setToolTip({});
     update();
+}
+
+QString QuillaneRingGaugeView::accessibleValueText() const {
+    return QString::fromStdString(formatted(shownValue()));
+}
+
+void QuillaneRingGaugeView::accessibilityIncrement() {
+    apply(QuillaneRingGaugeInteraction::step(QuillaneRingGaugeInteraction::Direction::right, value_,
+                                             configuration_.nudgeStep, configuration_.lower, configuration_.upper));
+}
+
+void QuillaneRingGaugeView::accessibilityDecrement() {
+    apply(QuillaneRingGaugeInteraction::step(QuillaneRingGaugeInteraction::Direction::left, value_,
+                                             configuration_.nudgeStep, configuration_.lower, configuration_.upper));
 }
 
 QuillaneRingGaugeRect QuillaneRingGaugeView::stackRect() const {

@@ -55,6 +55,12 @@ public:
     QuillaneRingGaugeRect stackRect() const;
     QuillaneRingGaugeLayout currentLayout() const;
 
+    // What assistive technology reads as the gauge's value: the formatted shown value.
+    QString accessibleValueText() const;
+    // The adjustable action: increment acts as the right arrow, decrement as the left.
+    void accessibilityIncrement();
+    void accessibilityDecrement();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

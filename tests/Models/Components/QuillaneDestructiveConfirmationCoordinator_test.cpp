@@ -93,6 +93,7 @@ TEST_F(QuillaneDestructiveConfirmationCoordinatorTest, ClearingAfterTheWindowIsG
 }
 
 TEST(QuillaneDestructiveConfirmationDialogContentTest, ShowsThePendingRequestOrTheBareQuestion) {
+    ManualMainQueue queue;
     const auto empty = QuillaneDestructiveConfirmationDialogContent::make(std::nullopt, QuillaneLanguage::korean);
     EXPECT_EQ(empty.title, "작업을 확인할까요?");
     EXPECT_EQ(empty.message, "");
@@ -112,6 +113,25 @@ TEST(QuillaneDestructiveConfirmationDialogContentTest, ShowsThePendingRequestOrT
     EXPECT_EQ(english.title, "Delete work mode “Night”?");
     EXPECT_EQ(english.cancelButtonTitle, "Cancel");
     EXPECT_NE(english.confirmButtonTitle, korean.confirmButtonTitle);
+
+    // In English the name stays as the user gave it, and a missing name is translated.
+    struct NamedCase {
+        std::optional<std::string> name;
+        const char* englishTitle;
+    };
+    const NamedCase named[] = {
+        {std::nullopt, "Delete preset “the selected item”?"},
+        {"선택 모드", "Delete preset “선택 모드”?"},
+        {"Night", "Delete preset “Night”?"},
+    };
+    for (const auto& testCase : named) {
+        QuillaneDestructiveConfirmationCoordinator filing(queue);
+        filing.request(ActionKind::deletePreset, testCase.name, ActionStyle::destructive, [] {});
+        EXPECT_EQ(
+            QuillaneDestructiveConfirmationDialogContent::make(filing.pending().value(), QuillaneLanguage::english)
+                .title,
+            testCase.englishTitle);
+    }
 
     request.copy = confirmationCopy(ActionKind::changeDisplayMode, "2560 × 1440");
     request.style = ActionStyle::standard;

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -103,7 +104,20 @@ TEST_F(QuillaneHoldToCompareButtonTest, KeysToggleAndLeavingTheAppOrTheScreenEnd
     QApplication::sendEvent(&button, &space);
     EXPECT_FALSE(button.isComparing()) << "disabled: Space begins nothing";
 
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::StaticText) << "disabled: no button, no action";
+    EXPECT_TRUE(element->actionInterface()->actionNames().isEmpty());
+    EXPECT_EQ(element->text(QAccessible::Value).toStdString(), "사용할 수 없음");
+
     button.setComparisonEnabled(true);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(button.isComparing()) << "the default action toggles on";
+    EXPECT_EQ(element->text(QAccessible::Value).toStdString(), "원래 색 비교 중");
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(button.isComparing());
+
     QApplication::sendEvent(&button, &space);
     ASSERT_TRUE(button.isComparing());
     emit application.applicationStateChanged(Qt::ApplicationInactive);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -73,6 +74,24 @@ TEST_F(QuillaneRingGaugeViewTest, DraggingOnTheDrawnRingPreviewsAndWritesTheRele
     const auto layout = gauge->currentLayout();
     EXPECT_NEAR(stack.x + layout.handleCenter.x, release.x(), 1e-6);
     EXPECT_NEAR(stack.y + layout.handleCenter.y, release.y(), 1e-6);
+}
+
+TEST_F(QuillaneRingGaugeViewTest, AssistiveTechnologyReadsTheValueAndStepsIt) {
+    auto gauge = makeGauge(0.8);
+    gauge->resize(320, 310);
+    gauge->show();
+    EXPECT_EQ(gauge->accessibleName().toStdString(), "밝기");
+    EXPECT_EQ(gauge->accessibleDescription().toStdString(), "드래그하거나 방향키로 밝기를 조절합니다.");
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(gauge.get());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Value).toStdString(), "80%");
+    ASSERT_NE(element->actionInterface(), nullptr);
+    element->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    element->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    element->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(commits.size(), 3u);
+    EXPECT_NEAR(gauge->value(), 0.85, 1e-9);
+    EXPECT_EQ(element->text(QAccessible::Value).toStdString(), "85%");
 }
 
 TEST_F(QuillaneRingGaugeViewTest, ArrowKeysWriteAtOnceAndHidingMidDragDropsThePreview) {

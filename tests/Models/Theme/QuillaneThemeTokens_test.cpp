@@ -116,11 +116,11 @@ TEST(QuillaneThemeTokensTest, TablesKeepTheirThemeWideProperties) {
 
 TEST(QuillaneThemeTokensTest, ATokenBecomesAColourWithItsOpacityClampedToWhatCanBeDrawn) {
     const QuillaneRGB accent{230, 122, 62};
-    struct OpacityCase {
+    struct TokenOpacityCase {
         double opacity;
         double alpha;
     };
-    const OpacityCase cases[] = {
+    const TokenOpacityCase cases[] = {
         {1.0, 1.0},
         {0.64, 0.64},
         {0.94 + 0.08, 1.0}, // a pressed accent chip draws opaque

@@ -43,11 +43,11 @@ TEST(QuillaneTypographyTest, StylesScaleWithTheTextSizeAndKeepTheirFractions) {
 }
 
 TEST(QuillaneTypographyTest, TextSizesGiveScaleDefaultFontControlSizeAndButtonHeight) {
-    struct TextSizeCase {
+    struct TextSizeMetricsCase {
         QuillaneTextSize size;
         QuillaneTextSizeMetrics metrics;
     };
-    const TextSizeCase cases[] = {
+    const TextSizeMetricsCase cases[] = {
         {QuillaneTextSize::standard, {1.0, 14, QuillaneControlSize::regular, 30}},
         {QuillaneTextSize::large, {1.06, 14.84, QuillaneControlSize::large, 34}},
         {QuillaneTextSize::extraLarge, {1.18, 16.52, QuillaneControlSize::extraLarge, 40}},

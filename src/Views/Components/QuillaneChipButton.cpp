@@ -1,0 +1,80 @@
+#include "Views/Components/QuillaneChipButton.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneShapePainting.h"
+#include "Views/Components/QuillaneViewContext.h"
+
+namespace ulvo {
+
+QuillaneChipButton::QuillaneChipButton(const QuillaneViewContext& context, const QString& text,
+                                       QuillaneChipProminence prominence, QWidget* parent)
+    : QAbstractButton(parent), context_(context), prominence_(prominence) {
+    setText(text);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+QuillaneChipButton::~QuillaneChipButton() = default;
+
+void QuillaneChipButton::setProminence(QuillaneChipProminence prominence) {
+    prominence_ = prominence;
+    update();
+}
+
+QuillaneChipStyle QuillaneChipButton::currentStyle() const {
+    return quillaneChipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
+}
+
+QSize QuillaneChipButton::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const double width = metrics.horizontalAdvance(text()) + 2 * quillaneChipHorizontalPadding;
+    const double height = std::max(metrics.height() + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight());
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+}
+
+QSize QuillaneChipButton::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void QuillaneChipButton::render() {
+    setFont(context_.font(QuillaneFontStyle::callout, QuillaneFontWeight::semibold));
+    updateGeometry();
+    update();
+}
+
+void QuillaneChipButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) update();
+    QAbstractButton::changeEvent(event);
+}
+
+void QuillaneChipButton::paintEvent(QPaintEvent*) {
+    const auto style = currentStyle();
+    QPainter painter(this);
+    painter.setOpacity(style.opacity);
+    paintQuillaneCapsule(painter, QRectF(rect()), context_.color(style.fill.token, style.fill.opacity),
+                         context_.color(style.border.token, style.border.opacity));
+    QColor text;
+    switch (style.textSource) {
+    case QuillaneChipTextSource::primaryLabel: text = context_.primaryLabelColor(); break;
+    case QuillaneChipTextSource::secondaryLabel: text = context_.secondaryLabelColor(); break;
+    case QuillaneChipTextSource::token: text = context_.color(style.textToken); break;
+    }
+    painter.setPen(text);
+    painter.setFont(font());
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, this->text());
+    if (hasFocus()) {
+        paintQuillaneCapsule(painter, QRectF(rect()).adjusted(1, 1, -1, -1), Qt::transparent,
+                             context_.color(QuillaneThemeToken::accent, 0.6));
+    }
+}
+
+} // namespace ulvo

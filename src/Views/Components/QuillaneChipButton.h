@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <memory>
+
+#include "Models/Components/QuillaneChromeStyle.h"
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class StoreBinding;
+
+// A capsule button that hugs its label: neutral, accent, warning or destructive. Padded 11 × 5
+// around the text, at least as high as the text size's button height (30 to 46 points); the fill
+// deepens while pressed (except neutral), and a disabled chip shows secondary text at 0.55. The
+// label is the callout style at semibold unless a font is set with `setLabelFont`. Main thread
+// only; `context` outlives the button.
+class QuillaneChipButton final : public QAbstractButton {
+public:
+    QuillaneChipButton(const QuillaneViewContext& context, const QString& text, QuillaneChipProminence prominence,
+                       QWidget* parent = nullptr);
+    ~QuillaneChipButton() override;
+
+    void setProminence(QuillaneChipProminence prominence);
+    QuillaneChipProminence prominence() const { return prominence_; }
+    // The style the chip draws with now (its state included).
+    QuillaneChipStyle currentStyle() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+
+    const QuillaneViewContext& context_;
+    QuillaneChipProminence prominence_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

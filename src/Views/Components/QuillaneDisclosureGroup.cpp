@@ -1,0 +1,133 @@
+#include "Views/Components/QuillaneDisclosureGroup.h"
+
+#include <QAbstractButton>
+#include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneSystemSymbol.h"
+#include "Views/Components/QuillaneViewContext.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr int quillaneDisclosureAnimationMilliseconds = 120;
+constexpr double quillaneDisclosureSpacing = 6;
+
+} // namespace
+
+// The title row: chevron, title, then empty space, all of it one button.
+class QuillaneDisclosureGroup::TitleRow final : public QAbstractButton {
+public:
+    TitleRow(const QuillaneDisclosureGroup& group, const QuillaneViewContext& context, QWidget* parent)
+        : QAbstractButton(parent), group_(group), context_(context) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    double chevronSide() const { return QFontMetricsF(chevronFont()).height() * 0.8; }
+
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        const double width = chevronSide() + quillaneDisclosureSpacing + metrics.horizontalAdvance(text());
+        const double height = std::max(metrics.height(), chevronSide()) + 8;
+        return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const double side = chevronSide();
+        const QRectF chevron(0, (height() - side) / 2, side, side);
+        painter.save();
+        painter.translate(chevron.center());
+        painter.rotate(group_.chevronAngle());
+        paintQuillaneSymbol(painter, QRectF(-side / 2, -side / 2, side, side));
+        painter.restore();
+        painter.setFont(font());
+        painter.setPen(context_.primaryLabelColor());
+        painter.drawText(
+            QRectF(side + quillaneDisclosureSpacing, 0, width() - side - quillaneDisclosureSpacing, height()),
+            Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    QFont chevronFont() const { return context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold); }
+    void paintQuillaneSymbol(QPainter& painter, const QRectF& rect) const {
+        paintQuillaneSystemSymbol(painter, "chevron.right", rect, context_.secondaryLabelColor());
+    }
+
+    const QuillaneDisclosureGroup& group_;
+    const QuillaneViewContext& context_;
+};
+
+QuillaneDisclosureGroup::QuillaneDisclosureGroup(const QuillaneViewContext& context, const QString& title,
+                                                 QWidget* content, bool expanded, QWidget* parent)
+    : QWidget(parent), context_(context), content_(content), expanded_(expanded), chevronAngle_(expanded ? 90 : 0) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    titleRow_ = new TitleRow(*this, context_, this);
+    titleRow_->setText(title);
+    layout->addWidget(titleRow_);
+    if (content_) {
+        content_->setParent(this);
+        layout->addWidget(content_);
+        content_->setVisible(expanded_);
+    }
+    chevronAnimation_ = new QVariantAnimation(this);
+    chevronAnimation_->setDuration(quillaneDisclosureAnimationMilliseconds);
+    chevronAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
+    QObject::connect(chevronAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        chevronAngle_ = value.toDouble();
+        titleRow_->update();
+    });
+    QObject::connect(titleRow_, &QAbstractButton::clicked, this, [this] { toggle(); });
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+QuillaneDisclosureGroup::~QuillaneDisclosureGroup() = default;
+
+QAbstractButton* QuillaneDisclosureGroup::titleButton() const {
+    return titleRow_;
+}
+
+void QuillaneDisclosureGroup::setTitle(const QString& title) {
+    titleRow_->setText(title);
+    titleRow_->updateGeometry();
+}
+
+void QuillaneDisclosureGroup::toggle() {
+    setExpanded(!expanded_);
+    if (onExpandedChanged_) onExpandedChanged_(expanded_);
+}
+
+void QuillaneDisclosureGroup::setExpanded(bool expanded) {
+    if (expanded == expanded_) return;
+    expanded_ = expanded;
+    if (content_) content_->setVisible(expanded_);
+    chevronAnimation_->stop();
+    chevronAnimation_->setStartValue(chevronAngle_);
+    chevronAnimation_->setEndValue(expanded_ ? 90.0 : 0.0);
+    chevronAnimation_->start();
+    render();
+}
+
+void QuillaneDisclosureGroup::render() {
+    titleRow_->setFont(context_.font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    titleRow_->setAccessibleName(titleRow_->text());
+    titleRow_->setAccessibleDescription(context_.text(expanded_ ? "펼쳐짐" : "접힘"));
+    titleRow_->updateGeometry();
+    titleRow_->update();
+}
+
+} // namespace ulvo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+class QVariantAnimation;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class StoreBinding;
+
+// A collapsible section whose whole title row toggles it: a chevron (pointing right when
+// collapsed, down when expanded, turning over 0.12 s) and the title, then the content while
+// expanded. The expanded state belongs to the owner: the group reports a click through
+// `onExpandedChanged` and shows what `setExpanded` last said (it sets its own state first, so an
+// owner that only listens still sees the group open). The title button's accessibility value
+// reads "펼쳐짐" / "접힘" in the interface language. Main thread only; `context` outlives it.
+class QuillaneDisclosureGroup final : public QWidget {
+public:
+    QuillaneDisclosureGroup(const QuillaneViewContext& context, const QString& title, QWidget* content,
+                            bool expanded = false, QWidget* parent = nullptr);
+    ~QuillaneDisclosureGroup() override;
+
+    void setExpanded(bool expanded);
+    bool isExpanded() const { return expanded_; }
+    void setTitle(const QString& title);
+    void setOnExpandedChanged(std::function<void(bool)> handler) { onExpandedChanged_ = std::move(handler); }
+
+    QAbstractButton* titleButton() const;
+    QWidget* content() const { return content_; }
+    // The chevron's rotation now, in degrees clockwise (0 collapsed, 90 expanded once settled).
+    double chevronAngle() const { return chevronAngle_; }
+
+private:
+    class TitleRow;
+    void render();
+    void toggle();
+
+    const QuillaneViewContext& context_;
+    QWidget* content_;
+    bool expanded_;
+    double chevronAngle_;
+    TitleRow* titleRow_ = nullptr;
+    QVariantAnimation* chevronAnimation_ = nullptr;
+    std::function<void(bool)> onExpandedChanged_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

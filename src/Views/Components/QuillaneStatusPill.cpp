@@ -1,0 +1,43 @@
+#include "Views/Components/QuillaneStatusPill.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "Models/Components/QuillaneChromeStyle.h"
+#include "Views/Components/QuillaneShapePainting.h"
+
+namespace ulvo {
+
+namespace {
+
+QColor quillanePillTint(QColor tint, double opacity) {
+    tint.setAlphaF(static_cast<float>(tint.alphaF() * opacity));
+    return tint;
+}
+
+} // namespace
+
+QuillaneStatusPill::QuillaneStatusPill(const QString& text, QColor tint, QWidget* parent)
+    : QLabel(text, parent), tint_(tint) {
+    const int horizontal = static_cast<int>(std::lround(quillaneStatusPillHorizontalPadding));
+    const int vertical = static_cast<int>(std::lround(quillaneStatusPillVerticalPadding));
+    setContentsMargins(horizontal, vertical, horizontal, vertical);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void QuillaneStatusPill::setTint(QColor tint) {
+    tint_ = tint;
+    update();
+}
+
+void QuillaneStatusPill::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        paintQuillaneCapsule(painter, QRectF(rect()), quillanePillTint(tint_, quillaneStatusPillFillOpacity),
+                             quillanePillTint(tint_, quillaneStatusPillBorderOpacity));
+    }
+    QLabel::paintEvent(event);
+}
+
+} // namespace ulvo

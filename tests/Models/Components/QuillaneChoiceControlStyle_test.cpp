@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Models/Components/QuillaneChoiceControlStyle.h"
+
+namespace ulvo::test {
+namespace {
+
+TEST(QuillaneChoiceControlStyleTest, SegmentsShareTheTrackAndShowTheirSelection) {
+    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(300, 3), (300 - 2 * 2 - 2 * 1) / 3.0);
+    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(300, 1), 296);
+    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(300, 0), 0) << "no segments, no division by zero";
+    EXPECT_DOUBLE_EQ(quillaneSegmentWidth(3, 4), 0) << "a track too small never gives a negative width";
+
+    struct SegmentStyleCase {
+        bool selected;
+        bool enabled;
+        QuillaneColorScheme scheme;
+        QuillaneSegmentStyle expected;
+    };
+    using T = QuillaneThemeToken;
+    const SegmentStyleCase cases[] = {
+        {true,
+         true,
+         QuillaneColorScheme::light,
+         {QuillaneTokenFill{T::accentSoft, 0.96}, QuillaneTokenFill{T::accent, 0.42}, T::textPrimary,
+          QuillaneFontWeight::semibold}},
+        {true,
+         true,
+         QuillaneColorScheme::dark,
+         {QuillaneTokenFill{T::accentSoft, 0.88}, QuillaneTokenFill{T::accent, 0.56}, T::textPrimary,
+          QuillaneFontWeight::semibold}},
+        {false,
+         true,
+         QuillaneColorScheme::dark,
+         {std::nullopt, std::nullopt, T::textMuted, QuillaneFontWeight::medium}},
+        // A disabled picker keeps the selected segment's fill and border but mutes its text.
+        {true,
+         false,
+         QuillaneColorScheme::light,
+         {QuillaneTokenFill{T::accentSoft, 0.96}, QuillaneTokenFill{T::accent, 0.42}, T::textMuted,
+          QuillaneFontWeight::semibold}},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(quillaneSegmentStyle(testCase.selected, testCase.enabled, testCase.scheme), testCase.expected)
+            << testCase.selected << testCase.enabled << static_cast<int>(testCase.scheme);
+    }
+    EXPECT_DOUBLE_EQ(quillaneSegmentTrackStyle(QuillaneColorScheme::light, true).fill.opacity, 0.62);
+    EXPECT_DOUBLE_EQ(quillaneSegmentTrackStyle(QuillaneColorScheme::dark, true).fill.opacity, 0.46);
+    EXPECT_DOUBLE_EQ(quillaneSegmentTrackStyle(QuillaneColorScheme::dark, false).opacity, 0.55);
+    EXPECT_EQ(quillaneSelectedValue(true, QuillaneLanguage::english), "Selected");
+    EXPECT_EQ(quillaneSelectedValue(true, QuillaneLanguage::korean), "선택됨");
+    EXPECT_EQ(quillaneSelectedValue(false, QuillaneLanguage::english), "");
+}
+
+TEST(QuillaneChoiceControlStyleTest, AppearanceButtonsShowTheChosenOrTheDesktopsScheme) {
+    using A = QuillaneAppearance;
+    using S = QuillaneColorScheme;
+    struct AppearanceSelectionCase {
+        const char* name;
+        A current;
+        bool includeSystem;
+        S effective;
+        std::vector<A> selected;
+    };
+    const AppearanceSelectionCase cases[] = {
+        {"three buttons, system: only system", A::system, true, S::dark, {A::system}},
+        {"three buttons, dark", A::dark, true, S::dark, {A::dark}},
+        {"two buttons follow a dark desktop", A::system, false, S::dark, {A::dark}},
+        {"two buttons follow a light desktop", A::system, false, S::light, {A::light}},
+        {"two buttons, forced light on a dark desktop", A::light, false, S::dark, {A::light}},
+    };
+    for (const auto& testCase : cases) {
+        std::vector<A> selected;
+        for (const auto button : appearanceSwitcherOptions(testCase.includeSystem)) {
+            if (appearanceButtonIsSelected(button, testCase.current, testCase.includeSystem, testCase.effective)) {
+                selected.push_back(button);
+            }
+        }
+        EXPECT_EQ(selected, testCase.selected) << testCase.name;
+    }
+    EXPECT_EQ(appearanceSwitcherOptions(true), (std::vector<A>{A::system, A::light, A::dark}));
+    EXPECT_EQ(appearanceSwitcherOptions(false), (std::vector<A>{A::light, A::dark}));
+    EXPECT_EQ(appearanceSymbolName(A::system), "circle.lefthalf.filled");
+    EXPECT_EQ(appearanceSymbolName(A::light), "sun.max");
+    EXPECT_EQ(appearanceSymbolName(A::dark), "moon");
+    EXPECT_EQ(appearanceButtonAccessibilityLabel(A::dark, QuillaneLanguage::english), "Appearance: Dark");
+    EXPECT_EQ(appearanceButtonAccessibilityLabel(A::light, QuillaneLanguage::korean), "화면 모드: 라이트");
+}
+
+TEST(QuillaneChoiceControlStyleTest, AppearanceButtonSizesFollowCompactnessAndTextSize) {
+    struct AppearanceMetricsCase {
+        bool compact;
+        QuillaneTextSize size;
+        double minimumHeight;
+        double symbolSize;
+        bool showsText;
+    };
+    const AppearanceMetricsCase cases[] = {
+        {true, QuillaneTextSize::standard, 30, 10, false},   {false, QuillaneTextSize::standard, 32, 11, true},
+        {true, QuillaneTextSize::large, 34, 10.6, false},    {false, QuillaneTextSize::large, 34, 11.66, true},
+        {true, QuillaneTextSize::veryLarge, 46, 13.2, true},
+    };
+    for (const auto& testCase : cases) {
+        const auto metrics = appearanceButtonMetrics(testCase.compact, testCase.size);
+        const auto label = std::string(testCase.compact ? "compact " : "regular ") + rawValue(testCase.size);
+        EXPECT_DOUBLE_EQ(metrics.minimumHeight, testCase.minimumHeight) << label;
+        EXPECT_NEAR(metrics.symbolSize, testCase.symbolSize, 1e-9) << label;
+        EXPECT_EQ(metrics.showsText, testCase.showsText) << label;
+    }
+    const auto selected = quillaneAppearanceButtonStyle(true, QuillaneColorScheme::light);
+    EXPECT_EQ(selected.fill, (QuillaneTokenFill{QuillaneThemeToken::accentSoft, 0.92}));
+    EXPECT_EQ(selected.border, (QuillaneTokenFill{QuillaneThemeToken::accent, 0.40}));
+    const auto plain = quillaneAppearanceButtonStyle(false, QuillaneColorScheme::dark);
+    EXPECT_EQ(plain.fill, (QuillaneTokenFill{QuillaneThemeToken::panelFill, 0.18}));
+    EXPECT_EQ(plain.border, std::nullopt);
+    EXPECT_EQ(plain.text, QuillaneThemeToken::textMuted);
+}
+
+} // namespace
+} // namespace ulvo::test

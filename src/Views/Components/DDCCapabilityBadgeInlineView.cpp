@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 
@@ -52,64 +52,6 @@ private:
     int phase_ = 0;
 };
 
-// The status marker of the tone, 10 points: a shape per status so that the status does not rest
-// on colour alone (disc confirmed, half disc unchecked, triangle needs attention, octagon
-// irreversible).
-class BadgeStatusMarker final : public QWidget {
-public:
-    explicit BadgeStatusMarker(QWidget* parent) : QWidget(parent) { setFixedSize(10, 10); }
-    QuillaneStatusMarker marker = QuillaneStatusMarker::unchecked;
-    QColor color;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        const QRectF square = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPointF centre = square.center();
-        const double radius = square.width() / 2;
-        QPainterPath path;
-        switch (marker) {
-        case QuillaneStatusMarker::confirmed: path.addEllipse(centre, radius, radius); break;
-        case QuillaneStatusMarker::unchecked: {
-            painter.setPen(QPen(color, 1.2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(centre, radius - 0.6, radius - 0.6);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            path.moveTo(centre.x(), centre.y() - radius);
-            path.arcTo(square, 90, 180);
-            path.closeSubpath();
-            break;
-        }
-        case QuillaneStatusMarker::unsupported:
-            path.addRoundedRect(QRectF(square.left(), centre.y() - radius * 0.3, square.width(), radius * 0.6), 1, 1);
-            break;
-        case QuillaneStatusMarker::needsAttention:
-            path.moveTo(centre.x(), square.top());
-            path.lineTo(square.right(), square.bottom());
-            path.lineTo(square.left(), square.bottom());
-            path.closeSubpath();
-            break;
-        case QuillaneStatusMarker::irreversible:
-            for (int corner = 0; corner < 8; ++corner) {
-                const double angle = (corner * 45 + 22.5) * 3.14159265358979 / 180;
-                const QPointF point = centre + QPointF(std::cos(angle), std::sin(angle)) * radius;
-                if (corner == 0) {
-                    path.moveTo(point);
-                } else {
-                    path.lineTo(point);
-                }
-            }
-            path.closeSubpath();
-            break;
-        }
-        painter.drawPath(path);
-    }
-};
-
 QuillaneStatusMarker ddcCapabilityBadgeToneMarker(DDCCapabilityBadgeTone tone) {
     switch (tone) {
     case DDCCapabilityBadgeTone::green: return QuillaneStatusMarker::confirmed;
@@ -140,7 +82,10 @@ DDCCapabilityBadgeInlineView::DDCCapabilityBadgeInlineView(const QuillaneViewCon
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     progress_ = new BadgeProgressIndicator(context, this);
-    marker_ = new BadgeStatusMarker(this);
+    marker_ =
+        new QuillaneStatusMarkerView(context, QuillaneStatusMarker::unchecked, context.secondaryLabelColor(), 10, this);
+    // The title says the status; the marker is not read out as well.
+    marker_->setAccessibleName({});
     row->addWidget(progress_, 0, Qt::AlignVCenter);
     row->addWidget(marker_, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout();
@@ -162,8 +107,12 @@ DDCCapabilityBadgeInlineView::DDCCapabilityBadgeInlineView(const QuillaneViewCon
 
 DDCCapabilityBadgeInlineView::~DDCCapabilityBadgeInlineView() = default;
 
+QWidget& DDCCapabilityBadgeInlineView::markerView() const {
+    return *marker_;
+}
+
 QuillaneStatusMarker DDCCapabilityBadgeInlineView::marker() const {
-    return static_cast<const BadgeStatusMarker*>(marker_)->marker;
+    return marker_->marker();
 }
 
 void DDCCapabilityBadgeInlineView::setBadge(DDCCapabilityBadge badge) {
@@ -176,10 +125,8 @@ void DDCCapabilityBadgeInlineView::render() {
     const QColor toneColor = ddcCapabilityBadgeToneColor(context_, badge_.tone);
     progress_->setVisible(checking);
     marker_->setVisible(!checking);
-    auto* marker = static_cast<BadgeStatusMarker*>(marker_);
-    marker->marker = ddcCapabilityBadgeToneMarker(badge_.tone);
-    marker->color = toneColor;
-    marker->update();
+    marker_->setMarker(ddcCapabilityBadgeToneMarker(badge_.tone));
+    marker_->setColor(toneColor);
     title_->setText(context_.text(badge_.title));
     title_->setFont(context_.defaultFont());
     QPalette titlePalette = title_->palette();

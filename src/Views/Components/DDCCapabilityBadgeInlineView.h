@@ -11,6 +11,7 @@ class QLabel;
 
 namespace ulvo {
 
+class QuillaneStatusMarkerView;
 class QuillaneViewContext;
 class StoreBinding;
 
@@ -34,7 +35,7 @@ public:
     QLabel& titleLabel() const { return *title_; }
     QLabel& detailLabel() const { return *detail_; }
     // The marker (hidden while checking) and the progress indicator (shown only while checking).
-    QWidget& markerView() const { return *marker_; }
+    QWidget& markerView() const;
     QuillaneStatusMarker marker() const;
     QWidget& progressIndicator() const { return *progress_; }
 
@@ -45,7 +46,7 @@ private:
     DDCCapabilityBadge badge_;
     bool showDetail_;
     QWidget* progress_;
-    QWidget* marker_;
+    QuillaneStatusMarkerView* marker_;
     QLabel* title_;
     QLabel* detail_;
     std::unique_ptr<StoreBinding> binding_;

@@ -13,6 +13,7 @@
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SliderRowLifecycle.h"
 #include "Views/Components/QuillaneHardwareWriteTag.h"
 
 namespace ulvo {
@@ -151,16 +152,8 @@ QString NativeDDCSliderRow::displayedValueText() const {
 
 void NativeDDCSliderRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A wrapped label may lay its one line out shorter than its font's height on the screen it is
-    // shown on: keep at least one whole line.
-    title_->setMinimumHeight(
-        QFontMetrics(title_->font())
-            .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap | title_->alignment(), title_->text())
-            .height());
-    subtitle_->setMinimumHeight(
-        QFontMetrics(subtitle_->font())
-            .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap | subtitle_->alignment(), subtitle_->text())
-            .height());
+    keepWholeWrappedLines(*title_);
+    keepWholeWrappedLines(*subtitle_);
     model_->appear();
     refreshControls();
 }
@@ -168,9 +161,7 @@ void NativeDDCSliderRow::showEvent(QShowEvent* event) {
 void NativeDDCSliderRow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_->disappear();
-    // The release of a drag cut short is not the end of a drag and must not commit.
-    const QSignalBlocker blocker(slider_);
-    slider_->setSliderDown(false);
+    abandonSliderDrag(*slider_);
 }
 
 } // namespace ulvo

@@ -14,6 +14,7 @@
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SliderRowLifecycle.h"
 
 namespace ulvo {
 
@@ -184,16 +185,8 @@ std::string NativeSliderRow::formatted(double value) const {
 
 void NativeSliderRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A wrapped label may lay its one line out shorter than its font's height on the screen it is
-    // shown on: keep at least one whole line.
-    title_->setMinimumHeight(
-        QFontMetrics(title_->font())
-            .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap | title_->alignment(), title_->text())
-            .height());
-    subtitle_->setMinimumHeight(
-        QFontMetrics(subtitle_->font())
-            .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap | subtitle_->alignment(), subtitle_->text())
-            .height());
+    keepWholeWrappedLines(*title_);
+    keepWholeWrappedLines(*subtitle_);
     model_->appear();
     refreshControls();
 }
@@ -201,9 +194,7 @@ void NativeSliderRow::showEvent(QShowEvent* event) {
 void NativeSliderRow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_->disappear();
-    // The release of a drag cut short is not the end of a drag and must not commit.
-    const QSignalBlocker blocker(slider_);
-    slider_->setSliderDown(false);
+    abandonSliderDrag(*slider_);
 }
 
 } // namespace ulvo

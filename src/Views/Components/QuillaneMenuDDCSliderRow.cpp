@@ -12,6 +12,7 @@
 #include "Views/Components/QuillaneMenuSliderRowHeader.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SliderRowLifecycle.h"
 #include "Views/Components/QuillaneHardwareWriteTag.h"
 
 namespace ulvo {
@@ -101,12 +102,7 @@ QString QuillaneMenuDDCSliderRow::displayedValueText() const {
 
 void QuillaneMenuDDCSliderRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A wrapped label may lay its one line out shorter than its font's height on the screen it is
-    // shown on: keep at least one whole line.
-    title_->setMinimumHeight(
-        QFontMetrics(title_->font())
-            .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap | title_->alignment(), title_->text())
-            .height());
+    keepWholeWrappedLines(*title_);
     model_->appear();
     refreshControls();
 }
@@ -114,8 +110,7 @@ void QuillaneMenuDDCSliderRow::showEvent(QShowEvent* event) {
 void QuillaneMenuDDCSliderRow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_->disappear();
-    const QSignalBlocker blocker(slider_);
-    slider_->setSliderDown(false);
+    abandonSliderDrag(*slider_);
 }
 
 } // namespace ulvo

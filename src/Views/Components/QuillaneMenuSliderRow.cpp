@@ -12,6 +12,7 @@
 #include "Views/Components/QuillaneMenuSliderRowHeader.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SliderRowLifecycle.h"
 #include "Views/Components/QuillaneHardwareWriteTag.h"
 
 namespace ulvo {
@@ -106,12 +107,7 @@ QString QuillaneMenuSliderRow::displayedValueText() const {
 
 void QuillaneMenuSliderRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A wrapped label may lay its one line out shorter than its font's height on the screen it is
-    // shown on: keep at least one whole line.
-    title_->setMinimumHeight(
-        QFontMetrics(title_->font())
-            .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap | title_->alignment(), title_->text())
-            .height());
+    keepWholeWrappedLines(*title_);
     model_->appear();
     refreshControls();
 }
@@ -119,10 +115,7 @@ void QuillaneMenuSliderRow::showEvent(QShowEvent* event) {
 void QuillaneMenuSliderRow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     model_->disappear();
-    // A drag cut short must not leave the slider held down when the row shows again; its release
-    // is not the end of a drag and must not commit.
-    const QSignalBlocker blocker(slider_);
-    slider_->setSliderDown(false);
+    abandonSliderDrag(*slider_);
 }
 
 } // namespace ulvo

@@ -1,0 +1,138 @@
+#include "Views/Components/QuillaneViewContext.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/InterfaceText.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneThemeStyling.h"
+
+namespace ulvo {
+
+namespace {
+
+// The desktop is dark when its window colour is: Qt 6.4 has no colour-scheme hint of its own.
+QuillaneColorScheme quillaneApplicationPaletteScheme() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? QuillaneColorScheme::dark
+                                                                                : QuillaneColorScheme::light;
+}
+
+} // namespace
+
+// Follows the application palette, which Qt replaces when the desktop's theme changes.
+class QuillaneViewContext::PaletteWatcher final : public QObject {
+public:
+    explicit PaletteWatcher(QuillaneViewContext& context) : context_(context) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
+            context_.setSystemColorScheme(quillaneApplicationPaletteScheme());
+        }
+        return false;
+    }
+
+private:
+    QuillaneViewContext& context_;
+};
+
+QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStore& store)
+    : mainQueue_(mainQueue), store_(store), state_(store.state()) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        systemColorScheme_.set(quillaneApplicationPaletteScheme());
+        paletteWatcher_ = std::make_unique<PaletteWatcher>(*this);
+    }
+}
+
+QuillaneViewContext::~QuillaneViewContext() = default;
+
+QuillaneLanguage QuillaneViewContext::language() const {
+    return state_.language.value();
+}
+
+QuillaneTextSize QuillaneViewContext::textSize() const {
+    return state_.textSize.value();
+}
+
+double QuillaneViewContext::textScale() const {
+    return sizeMetrics().textScale;
+}
+
+QuillaneTextSizeMetrics QuillaneViewContext::sizeMetrics() const {
+    return textSizeMetrics(textSize());
+}
+
+double QuillaneViewContext::buttonMinimumHeight() const {
+    return sizeMetrics().buttonMinimumHeight;
+}
+
+QuillaneThemeVariant QuillaneViewContext::themeVariant() const {
+    return state_.themeVariant.value();
+}
+
+QuillaneColorScheme QuillaneViewContext::colorScheme() const {
+    return effectiveColorScheme(state_.appearance.value(), systemColorScheme_.value());
+}
+
+QuillaneThemeTokens QuillaneViewContext::tokens() const {
+    return quillaneThemeTokens(themeVariant(), colorScheme());
+}
+
+QColor QuillaneViewContext::color(QuillaneThemeToken token, double opacity) const {
+    return quillaneColor(tokens()[token], opacity);
+}
+
+QColor QuillaneViewContext::color(QuillaneThemeToken token, double darkOpacity, double lightOpacity) const {
+    return color(token, isDark() ? darkOpacity : lightOpacity);
+}
+
+QColor QuillaneViewContext::primaryLabelColor() const {
+    return color(QuillaneThemeToken::textPrimary);
+}
+
+QColor QuillaneViewContext::secondaryLabelColor() const {
+    return color(QuillaneThemeToken::textSecondary);
+}
+
+QFont QuillaneViewContext::font(QuillaneFontStyle style, std::optional<QuillaneFontWeight> weight,
+                                QuillaneFontDesign design) const {
+    return quillaneFont(style, weight, design, textScale());
+}
+
+QFont QuillaneViewContext::defaultFont() const {
+    return quillaneDefaultFont(textScale());
+}
+
+QPalette QuillaneViewContext::windowPalette() const {
+    return quillaneWindowPalette(tokens());
+}
+
+QString QuillaneViewContext::text(std::string_view korean) const {
+    return interfaceText(korean, language());
+}
+
+QString QuillaneViewContext::choose(std::string_view korean, std::string_view english) const {
+    const auto chosen = choosing(language(), korean, english);
+    return QString::fromUtf8(chosen.data(), static_cast<qsizetype>(chosen.size()));
+}
+
+void QuillaneViewContext::watchEnvironment(StoreBinding& binding) const {
+    binding.watch(state_.language);
+    binding.watch(state_.textSize);
+    binding.watch(state_.themeVariant);
+    binding.watch(state_.appearance);
+    binding.watch(systemColorScheme_);
+}
+
+void QuillaneViewContext::setSystemColorScheme(QuillaneColorScheme scheme) {
+    if (systemColorScheme_.value() != scheme) systemColorScheme_.set(scheme);
+}
+
+} // namespace ulvo

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "Foundation/Published.h"
+#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/Theme/QuillaneColorScheme.h"
+#include "Models/Theme/QuillaneThemeTokens.h"
+#include "Models/Theme/QuillaneThemeVariant.h"
+#include "Models/Theme/QuillaneTypography.h"
+
+class QColor;
+class QFont;
+class QPalette;
+class QString;
+
+namespace ulvo {
+
+class DisplayStore;
+class MainQueue;
+class StoreBinding;
+struct DisplayStoreState;
+
+// What every view of a window reads besides its own inputs: the main queue, the one store and its
+// published state, and the environment the window root puts under its views: the interface
+// language, the text size and its scale, the theme variant and the colour scheme (the appearance
+// setting, or the desktop's scheme when that setting is "system"), with the theme's colours and
+// fonts built from them. Every value is read from the store when it is asked for, so a view that
+// re-renders after `watchEnvironment` told it to sees the new setting at once.
+//
+// One context serves all windows of a run; views keep a reference (the owner keeps the context
+// alive longer than every view built with it). Long-lived interface objects that several views
+// share (coordinators) are reached through it as well. Main thread only.
+class QuillaneViewContext {
+public:
+    // `mainQueue` and `store` must outlive the context. Starts watching the application's
+    // palette for the desktop's light or dark scheme when a Qt application exists.
+    QuillaneViewContext(MainQueue& mainQueue, DisplayStore& store);
+    ~QuillaneViewContext();
+    QuillaneViewContext(const QuillaneViewContext&) = delete;
+    QuillaneViewContext& operator=(const QuillaneViewContext&) = delete;
+
+    MainQueue& mainQueue() const { return mainQueue_; }
+    DisplayStore& store() const { return store_; }
+    const DisplayStoreState& state() const { return state_; }
+
+    QuillaneLanguage language() const;
+    QuillaneTextSize textSize() const;
+    // 1.0, 1.06, 1.18 or 1.32 by text size.
+    double textScale() const;
+    QuillaneTextSizeMetrics sizeMetrics() const;
+    // Minimum height of buttons, chips and segments: 30, 34, 40 or 46 points by text size.
+    double buttonMinimumHeight() const;
+    QuillaneThemeVariant themeVariant() const;
+    QuillaneColorScheme colorScheme() const;
+    bool isDark() const { return colorScheme() == QuillaneColorScheme::dark; }
+
+    // The token set of the current variant and scheme.
+    QuillaneThemeTokens tokens() const;
+    QColor color(QuillaneThemeToken token, double opacity = 1.0) const;
+    // `opacity` when dark, `lightOpacity` otherwise: most elements fade differently per scheme.
+    QColor color(QuillaneThemeToken token, double darkOpacity, double lightOpacity) const;
+    // The primary and secondary label colours of plain text (textPrimary, textSecondary).
+    QColor primaryLabelColor() const;
+    QColor secondaryLabelColor() const;
+    QFont font(QuillaneFontStyle style, std::optional<QuillaneFontWeight> weight = std::nullopt,
+               QuillaneFontDesign design = QuillaneFontDesign::standard) const;
+    // The window's default font (14 points × scale) and palette (from the tokens).
+    QFont defaultFont() const;
+    QPalette windowPalette() const;
+
+    // A fixed Korean text in the interface language (the localization tables for English).
+    QString text(std::string_view korean) const;
+    // A text chosen inline per language: `english` when the language is english, `korean` otherwise.
+    QString choose(std::string_view korean, std::string_view english) const;
+
+    // Makes `binding` re-render its view whenever the language, text size, theme variant,
+    // appearance or the desktop's scheme changes.
+    void watchEnvironment(StoreBinding& binding) const;
+
+    // The desktop's scheme as last seen in the application palette (light without an application).
+    const Published<QuillaneColorScheme>& systemColorScheme() const { return systemColorScheme_; }
+    // Records the desktop's scheme; the palette watcher calls it, and tests to stand in for a
+    // desktop that switches. Assigns only on a change.
+    void setSystemColorScheme(QuillaneColorScheme scheme);
+
+private:
+    class PaletteWatcher;
+
+    MainQueue& mainQueue_;
+    DisplayStore& store_;
+    const DisplayStoreState& state_;
+    Published<QuillaneColorScheme> systemColorScheme_{QuillaneColorScheme::light};
+    std::unique_ptr<PaletteWatcher> paletteWatcher_;
+};
+
+} // namespace ulvo

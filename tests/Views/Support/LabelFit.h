@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace ulvo::test {
+
+// Every visible label and button under `root` (and `root` itself) whose text does not fit inside
+// the widget as it is laid out now, each as "text (needs WxH, has WxH)", so a failing test can print
+// them. Lay the widget out (show it, or activate its layouts) before asking.
+//
+// A label without word wrap needs each of its lines' full advance and the lines' height; a
+// word-wrapped label needs the height of its text wrapped at its own width (and no word wider than
+// it). A button needs the width and height of its size hint, or of its minimum size hint when it
+// says it can draw its text in less (a control that shrinks its text before cutting it).
+inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
+    std::vector<std::string> offenders;
+    const auto describe = [](const QString& text, QSize needed, QSize has) {
+        return text.toStdString() + " (needs " + std::to_string(needed.width()) + "x" +
+               std::to_string(needed.height()) + ", has " + std::to_string(has.width()) + "x" +
+               std::to_string(has.height()) + ")";
+    };
+    std::vector<QWidget*> widgets{&root};
+    for (QWidget* child : root.findChildren<QWidget*>()) widgets.push_back(child);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(&root) && widget != &root) continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QString text = label->text();
+            if (text.isEmpty() || Qt::mightBeRichText(text)) continue;
+            const QRect area =
+                label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+            const QFontMetrics metrics(label->font());
+            QSize needed;
+            if (label->wordWrap()) {
+                const QRect wrapped = metrics.boundingRect(QRect(0, 0, area.width(), 100000),
+                                                           Qt::TextWordWrap | label->alignment(), text);
+                needed = wrapped.size();
+            } else {
+                int width = 0;
+                const QStringList lines = text.split(QLatin1Char('\n'));
+                for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+                needed = QSize(width, metrics.height() * static_cast<int>(lines.size()));
+            }
+            if (needed.width() > area.width() || needed.height() > area.height()) {
+                offenders.push_back(describe(text, needed, area.size()));
+            }
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (button->text().isEmpty()) continue;
+            QSize needed = button->sizeHint();
+            const QSize smallest = button->minimumSizeHint();
+            if (smallest.isValid()) needed = needed.boundedTo(smallest);
+            if (needed.width() > button->width() || needed.height() > button->height()) {
+                offenders.push_back(describe(button->text(), needed, button->size()));
+            }
+        }
+    }
+    return offenders;
+}
+
+// The offenders joined one per line, for a test's failure message.
+inline std::string labelFitReport(const std::vector<std::string>& offenders) {
+    std::string report;
+    for (const auto& offender : offenders) report += "  " + offender + "\n";
+    return report;
+}
+
+} // namespace ulvo::test

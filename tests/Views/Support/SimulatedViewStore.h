@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "Foundation/ManualMainQueue.h"
+#include "Platform/PlatformServices.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Support/TempDir.h"
+
+namespace ulvo::test {
+
+// A display store as the application builds it, over a simulated world and a defaults folder of
+// its own (both removed afterwards), on a manual main queue with virtual time. For interface
+// tests that need the real store's operations and published state. The environment variables it
+// sets are put back when it goes away.
+class SimulatedViewStore {
+public:
+    SimulatedViewStore() {
+        setEnvironment("ULVO_PLATFORM", "simulated");
+        setEnvironment("ULVO_SIMULATION", (folder_ / "world.json").string());
+        setEnvironment("ULVO_DEFAULTS_DIR", (folder_ / "defaults").string());
+        setEnvironment("ULVO_DDC_IN_PROCESS", "1");
+        auto platform = platform::PlatformServices::production();
+        if (platform.services) {
+            store_ = QuillaneApplicationDependencies::production(queue_, std::move(*platform.services)).makeStore();
+            queue_->runUntilIdle();
+        }
+    }
+    ~SimulatedViewStore() {
+        store_.reset();
+        for (auto it = savedEnvironment_.rbegin(); it != savedEnvironment_.rend(); ++it) {
+            if (it->second) {
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                ::unsetenv(it->first.c_str());
+            }
+        }
+    }
+    SimulatedViewStore(const SimulatedViewStore&) = delete;
+    SimulatedViewStore& operator=(const SimulatedViewStore&) = delete;
+
+    bool isReady() const { return store_ != nullptr; }
+    DisplayStore& store() { return *store_; }
+    ManualMainQueue& queue() { return *queue_; }
+    const ulvo::test::TempDir& folder() const { return folder_; }
+
+private:
+    void setEnvironment(const std::string& name, const std::string& value) {
+        const char* previous = std::getenv(name.c_str());
+        savedEnvironment_.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    ulvo::test::TempDir folder_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+    std::shared_ptr<ManualMainQueue> queue_ = std::make_shared<ManualMainQueue>();
+    std::shared_ptr<DisplayStore> store_;
+};
+
+} // namespace ulvo::test

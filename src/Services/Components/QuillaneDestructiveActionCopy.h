@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace ulvo {
+
+// The risky or destructive actions that a window runs only after the user confirms them. Each case
+// only selects its dialog copy.
+enum class QuillaneDestructiveActionKind {
+    deleteScene,
+    deleteDisplayGroup,
+    deletePreset,
+    switchInputSource,
+    deleteSetupPreset,
+    deleteProfileSchedule,
+    replaceProtectedLayout,
+    restoreProtectedLayout,
+    deleteProtectedLayout,
+    deleteColorAdjustment,
+    restoreOutputColorCorrection,
+    restoreDefaultColorProfile,
+    applyColorProfile,
+    generateAndApplyColorProfile,
+    deleteGeneratedColorProfile,
+    deleteUnusedGeneratedColorProfiles,
+    changeDisplayMode,
+    startColorProfileExperiment,
+    restorePreExperimentColorProfile,
+    resetAllSettings,
+};
+
+inline constexpr std::array<QuillaneDestructiveActionKind, 20> quillaneDestructiveActionKindAllCases{
+    QuillaneDestructiveActionKind::deleteScene,
+    QuillaneDestructiveActionKind::deleteDisplayGroup,
+    QuillaneDestructiveActionKind::deletePreset,
+    QuillaneDestructiveActionKind::switchInputSource,
+    QuillaneDestructiveActionKind::deleteSetupPreset,
+    QuillaneDestructiveActionKind::deleteProfileSchedule,
+    QuillaneDestructiveActionKind::replaceProtectedLayout,
+    QuillaneDestructiveActionKind::restoreProtectedLayout,
+    QuillaneDestructiveActionKind::deleteProtectedLayout,
+    QuillaneDestructiveActionKind::deleteColorAdjustment,
+    QuillaneDestructiveActionKind::restoreOutputColorCorrection,
+    QuillaneDestructiveActionKind::restoreDefaultColorProfile,
+    QuillaneDestructiveActionKind::applyColorProfile,
+    QuillaneDestructiveActionKind::generateAndApplyColorProfile,
+    QuillaneDestructiveActionKind::deleteGeneratedColorProfile,
+    QuillaneDestructiveActionKind::deleteUnusedGeneratedColorProfiles,
+    QuillaneDestructiveActionKind::changeDisplayMode,
+    QuillaneDestructiveActionKind::startColorProfileExperiment,
+    QuillaneDestructiveActionKind::restorePreExperimentColorProfile,
+    QuillaneDestructiveActionKind::resetAllSettings,
+};
+
+// The role of a dialog's confirm button: `destructive` draws it as a destructive action.
+enum class QuillaneDestructiveConfirmationStyle {
+    standard,
+    destructive,
+};
+
+// What a confirmation dialog says, as Korean source texts (translated where they are shown).
+struct QuillaneDestructiveConfirmationCopy {
+    std::string title;
+    std::string confirmButtonTitle;
+    std::string message;
+
+    bool operator==(const QuillaneDestructiveConfirmationCopy&) const = default;
+};
+
+// The copy of `kind` about the item named `targetName`. The name is trimmed of white space and
+// line breaks; a missing or empty name reads "선택한 항목". Titles that name the item put it
+// between ‘ and ’. Never fails.
+QuillaneDestructiveConfirmationCopy confirmationCopy(QuillaneDestructiveActionKind kind,
+                                                     const std::optional<std::string>& targetName);
+
+// The style every window files `kind` with: destructive for the actions that delete, reset or
+// throw away a correction, standard for switching, applying and restoring a chosen state.
+QuillaneDestructiveConfirmationStyle confirmationStyle(QuillaneDestructiveActionKind kind);
+
+} // namespace ulvo

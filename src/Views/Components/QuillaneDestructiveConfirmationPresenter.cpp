@@ -1,0 +1,98 @@
+#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/QuillaneDestructiveConfirmationDialogContent.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+
+namespace ulvo {
+
+QuillaneDestructiveConfirmationPresenter::QuillaneDestructiveConfirmationPresenter(
+    const QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& coordinator, QWidget* window)
+    : QDialog(window), context_(context), coordinator_(coordinator) {
+    setObjectName("destructiveConfirmation");
+    setWindowModality(Qt::WindowModal);
+    setModal(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 18, 20, 16);
+    column->setSpacing(10);
+    titleLabel_ = new QuillaneWrappingLabel(this);
+    titleLabel_->setWordWrap(true);
+    messageLabel_ = new QuillaneWrappingLabel(this);
+    messageLabel_->setWordWrap(true);
+    messageLabel_->setTextFormat(Qt::PlainText);
+    titleLabel_->setTextFormat(Qt::PlainText);
+    column->addWidget(titleLabel_);
+    column->addWidget(messageLabel_);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancelButton_ = new QPushButton(this);
+    confirmButton_ = new QPushButton(this);
+    // Return does not confirm a risky action by accident: only a deliberate press does.
+    confirmButton_->setAutoDefault(false);
+    cancelButton_->setAutoDefault(true);
+    cancelButton_->setDefault(true);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(confirmButton_);
+    column->addLayout(buttons);
+    setMinimumWidth(360);
+    setMaximumWidth(460);
+
+    connect(confirmButton_, &QPushButton::clicked, this, [this] { coordinator_.confirmPending(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { coordinator_.cancelPending(); });
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    binding_->watch(coordinator.pending());
+    binding_->watch(coordinator.confirmationPresented());
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+QuillaneDestructiveConfirmationPresenter::~QuillaneDestructiveConfirmationPresenter() = default;
+
+void QuillaneDestructiveConfirmationPresenter::reject() {
+    if (coordinator_.confirmationPresented().value()) coordinator_.setConfirmationPresented(false);
+    QDialog::reject();
+}
+
+void QuillaneDestructiveConfirmationPresenter::render() {
+    const auto content =
+        QuillaneDestructiveConfirmationDialogContent::make(coordinator_.pending().value(), context_.language());
+    setPalette(context_.windowPalette());
+    setFont(context_.defaultFont());
+    setWindowTitle(QString::fromStdString(content.title));
+    titleLabel_->setText(QString::fromStdString(content.title));
+    titleLabel_->setFont(context_.font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    messageLabel_->setText(QString::fromStdString(content.message));
+    messageLabel_->setFont(context_.font(QuillaneFontStyle::callout));
+    messageLabel_->setVisible(!content.message.empty());
+    cancelButton_->setText(QString::fromStdString(content.cancelButtonTitle));
+    confirmButton_->setVisible(content.confirmButtonTitle.has_value());
+    confirmButton_->setText(QString::fromStdString(content.confirmButtonTitle.value_or("")));
+    const double buttonHeight = context_.buttonMinimumHeight();
+    cancelButton_->setMinimumHeight(static_cast<int>(std::ceil(buttonHeight)));
+    confirmButton_->setMinimumHeight(static_cast<int>(std::ceil(buttonHeight)));
+    QPalette confirmPalette = palette();
+    if (content.confirmIsDestructive) {
+        confirmPalette.setColor(QPalette::ButtonText, context_.color(QuillaneThemeToken::destructive));
+    }
+    confirmButton_->setPalette(confirmPalette);
+    confirmButton_->setProperty("destructive", content.confirmIsDestructive);
+
+    const bool presented = coordinator_.confirmationPresented().value();
+    if (presented && !isVisible()) {
+        adjustSize();
+        open();
+    } else if (!presented && isVisible()) {
+        QDialog::done(QDialog::Rejected);
+    }
+}
+
+} // namespace ulvo

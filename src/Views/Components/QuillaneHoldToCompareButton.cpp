@@ -1,0 +1,178 @@
+#include "Views/Components/QuillaneHoldToCompareButton.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneComponentSymbols.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+
+namespace ulvo {
+
+namespace {
+
+// The eye beside the title, in the success text colour.
+class HoldToCompareIcon final : public QWidget {
+public:
+    HoldToCompareIcon(const QuillaneViewContext& context, const QuillaneHoldToComparePresentation& presentation,
+                      QWidget* parent)
+        : QWidget(parent), context_(context), presentation_(presentation) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintQuillaneComponentSymbol(painter, presentation_.symbolName, QRectF(rect()),
+                                     context_.color(QuillaneThemeToken::successText));
+    }
+
+private:
+    const QuillaneViewContext& context_;
+    const QuillaneHoldToComparePresentation& presentation_;
+};
+
+} // namespace
+
+QuillaneHoldToCompareButton::QuillaneHoldToCompareButton(const QuillaneViewContext& context, DisplayID displayID,
+                                                         bool isEnabled, bool compact, QWidget* parent)
+    : QWidget(parent), context_(context), displayID_(displayID), isEnabled_(isEnabled), compact_(compact),
+      model_([&store = context.store()](DisplayID id) { return store.beginTemporaryNeutralComparison(id); },
+             [&store = context.store()](const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
+                 store.endTemporaryNeutralComparison(token);
+             }) {
+    setObjectName("holdToCompare");
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(8);
+    row->setContentsMargins(compact ? 8 : 10, compact ? 6 : 8, compact ? 8 : 10, compact ? 6 : 8);
+    icon_ = new HoldToCompareIcon(context, presentation_, this);
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(2);
+    titleLabel_ = new QuillaneWrappingLabel(this);
+    subtitleLabel_ = new QuillaneWrappingLabel(this);
+    for (QLabel* label : {titleLabel_, subtitleLabel_}) {
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(label);
+    }
+    row->addLayout(column, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setGraphicsEffect(new QGraphicsOpacityEffect(this));
+    // Switching to another application while the card is held ends the comparison: no release
+    // will come.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) {
+            model_.endComparison();
+            render();
+        }
+    });
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+QuillaneHoldToCompareButton::~QuillaneHoldToCompareButton() {
+    // A card destroyed while held gives its comparison back.
+    model_.endComparison();
+}
+
+void QuillaneHoldToCompareButton::setComparisonEnabled(bool isEnabled) {
+    isEnabled_ = isEnabled;
+    render();
+}
+
+void QuillaneHoldToCompareButton::render() {
+    presentation_ = QuillaneHoldToComparePresentation::make(model_.isComparing(), isEnabled_, context_.language());
+    titleLabel_->setText(QString::fromStdString(presentation_.title));
+    subtitleLabel_->setText(QString::fromStdString(presentation_.subtitle));
+    titleLabel_->setFont(context_.font(compact_ ? QuillaneFontStyle::caption : QuillaneFontStyle::subheadline,
+                                       QuillaneFontWeight::semibold));
+    subtitleLabel_->setFont(context_.font(compact_ ? QuillaneFontStyle::caption2 : QuillaneFontStyle::caption));
+    QPalette titlePalette = titleLabel_->palette();
+    titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
+    titleLabel_->setPalette(titlePalette);
+    QPalette subtitlePalette = subtitleLabel_->palette();
+    subtitlePalette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
+    subtitleLabel_->setPalette(subtitlePalette);
+    const int iconSide = QFontMetrics(titleLabel_->font()).height();
+    icon_->setFixedSize(iconSide + 2, iconSide);
+    setAccessibleName(QString::fromStdString(presentation_.accessibilityLabel));
+    setAccessibleDescription(QString::fromStdString(presentation_.accessibilityHint));
+    setToolTip(QString::fromStdString(presentation_.helpText));
+    setFocusPolicy(presentation_.isInteractive ? Qt::StrongFocus : Qt::NoFocus);
+    if (!presentation_.isInteractive && hasFocus()) clearFocus();
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect())) {
+        effect->setOpacity(presentation_.opacity);
+        effect->setEnabled(presentation_.opacity < 1);
+    }
+    update();
+}
+
+void QuillaneHoldToCompareButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const bool comparing = model_.isComparing();
+    const bool dark = context_.isDark();
+    const QColor fill = comparing ? context_.color(QuillaneThemeToken::success, dark ? 0.18 : 0.12)
+                                  : context_.color(QuillaneThemeToken::accentSoft, dark ? 0.62 : 0.72);
+    const QColor outline = comparing ? context_.color(QuillaneThemeToken::success, 0.36)
+                                     : context_.color(QuillaneThemeToken::accent, 0.30);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape, 9, 9);
+}
+
+void QuillaneHoldToCompareButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    model_.pointerPressed(displayID_, isEnabled_);
+    render();
+    event->accept();
+}
+
+void QuillaneHoldToCompareButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    const bool wasComparing = model_.isComparing();
+    model_.pointerMoved(displayID_, isEnabled_);
+    if (wasComparing != model_.isComparing()) render();
+    event->accept();
+}
+
+void QuillaneHoldToCompareButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    model_.pointerReleased();
+    render();
+    event->accept();
+}
+
+void QuillaneHoldToCompareButton::keyPressEvent(QKeyEvent* event) {
+    const bool toggleKey =
+        event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!toggleKey) return QWidget::keyPressEvent(event);
+    // Holding the key down does not toggle again through key repeat.
+    if (!event->isAutoRepeat() && presentation_.isInteractive) {
+        model_.toggle(displayID_, isEnabled_);
+        render();
+    }
+    event->accept();
+}
+
+void QuillaneHoldToCompareButton::hideEvent(QHideEvent* event) {
+    model_.endComparison();
+    render();
+    QWidget::hideEvent(event);
+}
+
+} // namespace ulvo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Foundation/Date.h"
+#include "Foundation/MainQueue.h"
+#include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryPrompt.h"
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class StoreBinding;
+
+// The card that offers to undo the store's latest software colour change. A new prompt shows
+// expanded, with a pill counting down the seconds until the store shrinks it; the condensed form
+// is one line. Undo and keep name the prompt the user saw. Without a prompt the view is hidden and
+// takes no space.
+//
+// The countdown is a function of the time shown: while an expanded card is on screen the view
+// redraws on each whole second after the prompt's creation (one pending main-queue task, no
+// timer of its own); the condensed card and the empty view schedule nothing. The store makes
+// every transition (condensing after 8 s, clearing). Main thread only; `context` outlives the
+// view. `now` is the clock the store dates its prompts with.
+class QuillaneRecentChangeRecoveryPromptView final : public QWidget {
+public:
+    QuillaneRecentChangeRecoveryPromptView(const QuillaneViewContext& context, bool compact,
+                                           std::function<Date()> now = {}, QWidget* parent = nullptr);
+    ~QuillaneRecentChangeRecoveryPromptView() override;
+
+    // What the last render showed, for tests and the panel's layout.
+    bool isShowingExpandedCard() const;
+    bool isShowingCondensedCard() const;
+    bool hasScheduledRedraw() const { return redrawTask_.has_value(); }
+    QLabel& countdownLabel() const { return *countdown_; }
+    QLabel& titleLabel() const { return *title_; }
+    QLabel& condensedTitleLabel() const { return *condensedTitle_; }
+    QLabel* targetSummaryLabel() const { return summary_; }
+    QPushButton& undoButton() const { return *undo_; }
+    QPushButton& keepButton() const { return *keep_; }
+    // Whether the card is laid out as one row (true) or as a column.
+    bool usesRowLayout() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    void scheduleRedraw(const QuillaneRecentChangeRecoveryPrompt& prompt, Date now);
+    void cancelRedraw();
+    void chooseArrangement();
+
+    const QuillaneViewContext& context_;
+    bool compact_;
+    std::function<Date()> now_;
+    // The prompt of the last render: the buttons act on it.
+    std::optional<QuillaneRecentChangeRecoveryPrompt> shown_;
+    std::optional<ScheduledTask> redrawTask_;
+
+    QWidget* card_;
+    QBoxLayout* cardLayout_;
+    QWidget* copy_;
+    QWidget* condensedCopy_;
+    QWidget* headerRow_;
+    QBoxLayout* headerLayout_;
+    QLabel* header_;
+    QLabel* countdown_;
+    QLabel* title_;
+    QLabel* message_;
+    QLabel* summary_;
+    QLabel* condensedTitle_;
+    QWidget* expandedIcon_;
+    QWidget* condensedIcon_;
+    QWidget* actions_;
+    QPushButton* undo_;
+    QPushButton* keep_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

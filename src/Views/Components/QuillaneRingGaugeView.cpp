@@ -1,0 +1,225 @@
+#include "Views/Components/QuillaneRingGaugeView.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <cstdio>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneViewContext.h"
+
+namespace ulvo {
+
+QuillaneRingGaugeView::QuillaneRingGaugeView(const QuillaneViewContext& context, Configuration configuration,
+                                             double value, QWidget* parent)
+    : QWidget(parent), context_(context), configuration_(std::move(configuration)), value_(value) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setMinimumHeight(static_cast<int>(QuillaneRingGaugeGeometry::minimumAreaHeight));
+    setMaximumHeight(static_cast<int>(QuillaneRingGaugeGeometry::maximumAreaHeight));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+QuillaneRingGaugeView::~QuillaneRingGaugeView() = default;
+
+void QuillaneRingGaugeView::setValue(double value) {
+    value_ = value;
+    render();
+}
+
+QSize QuillaneRingGaugeView::sizeHint() const {
+    return {static_cast<int>(QuillaneRingGaugeGeometry::maximumStackWidth),
+            static_cast<int>(QuillaneRingGaugeGeometry::idealAreaHeight)};
+}
+
+QSize QuillaneRingGaugeView::minimumSizeHint() const {
+    return {160, static_cast<int>(QuillaneRingGaugeGeometry::minimumAreaHeight)};
+}
+
+std::string QuillaneRingGaugeView::formatted(double value) const {
+    if (configuration_.valueFormatter) return configuration_.valueFormatter(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f%%", value * 100);
+    return text;
+}
+
+void QuillaneRingGaugeView::render() {
+    setAccessibleName(context_.text(configuration_.title));
+    setAccessibleDescription(context_.text("드래그하거나 방향키로 밝기를 조절합니다."));
+    setToolTip({});
+    update();
+}
+
+QuillaneRingGaugeRect QuillaneRingGaugeView::stackRect() const {
+    return QuillaneRingGaugeGeometry::stackRect(width(), height());
+}
+
+QuillaneRingGaugeLayout QuillaneRingGaugeView::currentLayout() const {
+    const auto stack = stackRect();
+    return QuillaneRingGaugeLayout::make(
+        stack.width, stack.height, configuration_.trackLineWidth,
+        QuillaneRingGaugeGeometry::fraction(shownValue(), configuration_.lower, configuration_.upper));
+}
+
+QuillaneRingGaugePoint QuillaneRingGaugeView::stackPoint(const QPointF& widgetPoint) const {
+    const auto stack = stackRect();
+    return {widgetPoint.x() - stack.x, widgetPoint.y() - stack.y};
+}
+
+void QuillaneRingGaugeView::apply(const QuillaneRingGaugeEffect& effect) {
+    if (effect.preview && onPreview_) onPreview_(*effect.preview);
+    if (effect.commit) {
+        value_ = *effect.commit;
+        if (onCommit_) onCommit_(*effect.commit);
+    }
+    if (effect.preview || effect.commit) update();
+}
+
+void QuillaneRingGaugeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const auto stack = stackRect();
+    const QRectF hitArea(stack.x, stack.y, stack.width, stack.height);
+    if (!hitArea.contains(event->position())) return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    interaction_.press(stackPoint(event->position()));
+    event->accept();
+}
+
+void QuillaneRingGaugeView::mouseMoveEvent(QMouseEvent* event) {
+    const auto layout = currentLayout();
+    apply(interaction_.move(stackPoint(event->position()), layout.center, configuration_.lower, configuration_.upper));
+}
+
+void QuillaneRingGaugeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const auto layout = currentLayout();
+    apply(
+        interaction_.release(stackPoint(event->position()), layout.center, configuration_.lower, configuration_.upper));
+}
+
+void QuillaneRingGaugeView::keyPressEvent(QKeyEvent* event) {
+    using Direction = QuillaneRingGaugeInteraction::Direction;
+    std::optional<Direction> direction;
+    switch (event->key()) {
+    case Qt::Key_Up: direction = Direction::up; break;
+    case Qt::Key_Down: direction = Direction::down; break;
+    case Qt::Key_Left: direction = Direction::left; break;
+    case Qt::Key_Right: direction = Direction::right; break;
+    default: break;
+    }
+    if (!direction) return QWidget::keyPressEvent(event);
+    apply(QuillaneRingGaugeInteraction::step(*direction, value_, configuration_.nudgeStep, configuration_.lower,
+                                             configuration_.upper));
+    event->accept();
+}
+
+void QuillaneRingGaugeView::hideEvent(QHideEvent* event) {
+    apply(interaction_.disappear(value_));
+    QWidget::hideEvent(event);
+}
+
+void QuillaneRingGaugeView::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void QuillaneRingGaugeView::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void QuillaneRingGaugeView::paintEvent(QPaintEvent*) {
+    const auto stack = stackRect();
+    const auto layout = currentLayout();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(stack.x, stack.y);
+
+    const QRectF ring(layout.center.x - layout.radius, layout.center.y - layout.radius, 2 * layout.radius,
+                      2 * layout.radius);
+    const auto arcPath = [&](double toDegrees) {
+        // Qt measures angles counter-clockwise with y up; the gauge's angles run clockwise on
+        // screen, so they are negated.
+        QPainterPath path;
+        path.arcMoveTo(ring, -QuillaneRingGaugeGeometry::startAngleDegrees);
+        path.arcTo(ring, -QuillaneRingGaugeGeometry::startAngleDegrees,
+                   -(toDegrees - QuillaneRingGaugeGeometry::startAngleDegrees));
+        return path;
+    };
+    QPen track(context_.color(QuillaneThemeToken::borderStrong), configuration_.trackLineWidth, Qt::SolidLine,
+               Qt::RoundCap, Qt::MiterJoin);
+    track.setMiterLimit(10);
+    painter.setPen(track);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(arcPath(QuillaneRingGaugeGeometry::startAngleDegrees + QuillaneRingGaugeGeometry::sweepDegrees));
+    if (layout.valueAngleDegrees > QuillaneRingGaugeGeometry::startAngleDegrees) {
+        QPen valuePen = track;
+        valuePen.setColor(context_.color(QuillaneThemeToken::textPrimary));
+        painter.setPen(valuePen);
+        painter.drawPath(arcPath(layout.valueAngleDegrees));
+    }
+
+    const QPointF handle(layout.handleCenter.x, layout.handleCenter.y);
+    const double handleRadius = configuration_.handleDiameter / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(context_.color(QuillaneThemeToken::textPrimary));
+    painter.drawEllipse(handle, handleRadius, handleRadius);
+    if (hasFocus()) {
+        // Focus is shown by a ring around the handle, 4 points beyond it.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(context_.color(QuillaneThemeToken::accent), 3, Qt::SolidLine, Qt::FlatCap));
+        painter.drawEllipse(handle, handleRadius + 4, handleRadius + 4);
+    }
+
+    // Centre texts: the value, large, and the subtitle under it, at most 0.58 D wide.
+    const double textWidth = layout.diameter * 0.58;
+    QFont valueFont =
+        context_.font(QuillaneFontStyle::measurementLarge, QuillaneFontWeight::bold, QuillaneFontDesign::monospaced);
+    const QString valueText = QString::fromStdString(formatted(shownValue()));
+    QFontMetricsF valueMetrics(valueFont);
+    const double valueAdvance = valueMetrics.horizontalAdvance(valueText);
+    if (valueAdvance > textWidth && valueAdvance > 0) {
+        // Shrinks to at most 0.7 of its size before the text is cut.
+        valueFont.setPointSizeF(valueFont.pointSizeF() * std::max(0.7, textWidth / valueAdvance));
+        valueMetrics = QFontMetricsF(valueFont);
+    }
+    QFont subtitleFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::medium);
+    const QString subtitleText = context_.text(configuration_.subtitle);
+    QFontMetricsF subtitleMetrics(subtitleFont);
+    const double subtitleAdvance = subtitleMetrics.horizontalAdvance(subtitleText);
+    if (subtitleAdvance > textWidth && subtitleAdvance > 0) {
+        subtitleFont.setPointSizeF(subtitleFont.pointSizeF() * std::max(0.75, textWidth / subtitleAdvance));
+        subtitleMetrics = QFontMetricsF(subtitleFont);
+    }
+    const double stackHeight = valueMetrics.height() + 3 + subtitleMetrics.height();
+    const double top = layout.center.y - stackHeight / 2;
+    painter.setPen(context_.color(QuillaneThemeToken::textPrimary));
+    painter.setFont(valueFont);
+    painter.drawText(QRectF(layout.center.x - textWidth / 2, top, textWidth, valueMetrics.height()),
+                     Qt::AlignCenter | Qt::TextSingleLine, valueText);
+    painter.setPen(context_.color(QuillaneThemeToken::textMuted));
+    painter.setFont(subtitleFont);
+    painter.drawText(
+        QRectF(layout.center.x - textWidth / 2, top + valueMetrics.height() + 3, textWidth, subtitleMetrics.height()),
+        Qt::AlignCenter | Qt::TextSingleLine, subtitleMetrics.elidedText(subtitleText, Qt::ElideRight, textWidth));
+
+    const QFont labelFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    painter.setFont(labelFont);
+    const QFontMetricsF labelMetrics(labelFont);
+    const auto drawEndLabel = [&](const QuillaneRingGaugePoint& centre, const QString& text) {
+        const double labelWidth = labelMetrics.horizontalAdvance(text) + 2;
+        painter.drawText(
+            QRectF(centre.x - labelWidth / 2, centre.y - labelMetrics.height() / 2, labelWidth, labelMetrics.height()),
+            Qt::AlignCenter, text);
+    };
+    drawEndLabel(layout.lowLabelCenter, context_.text("낮음"));
+    drawEndLabel(layout.highLabelCenter, context_.text("높음"));
+}
+
+} // namespace ulvo

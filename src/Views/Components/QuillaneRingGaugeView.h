@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Models/Components/QuillaneRingGaugeGeometry.h"
+#include "Models/Components/QuillaneRingGaugeInteraction.h"
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class StoreBinding;
+
+// A circular gauge showing one value on an arc of 270°. Dragging anywhere on the gauge previews
+// (`onPreview`) and writes once at release (`onCommit`); the arrow keys, while the gauge has focus,
+// write one `nudgeStep` at once. The gauge never calls the store: its owner decides what a preview
+// and a written value do, and feeds the committed value back with `setValue`. Hidden mid-drag, it
+// previews the committed value so that the owner drops its preview.
+//
+// The ring is drawn in a stack of fixed aspect ratio at the leading edge of the widget; the
+// pointer is read in the same stack's coordinates, so the handle follows the pointer exactly.
+// Main thread only; `context` outlives the view.
+class QuillaneRingGaugeView final : public QWidget {
+public:
+    struct Configuration {
+        // Korean source texts: the accessible name, and the line under the value.
+        std::string title;
+        std::string subtitle;
+        double lower = 0;
+        double upper = 1;
+        std::function<std::string(double)> valueFormatter;
+        double nudgeStep = 0.05;
+        double trackLineWidth = 12;
+        double handleDiameter = 20;
+    };
+
+    QuillaneRingGaugeView(const QuillaneViewContext& context, Configuration configuration, double value,
+                          QWidget* parent = nullptr);
+    ~QuillaneRingGaugeView() override;
+
+    // The committed value (what the owner's binding holds).
+    void setValue(double value);
+    double value() const { return value_; }
+    double shownValue() const { return interaction_.shownValue(value_); }
+    bool isDragging() const { return interaction_.isDragging(); }
+
+    // Called with every dragged value; with the committed value when a drag is abandoned.
+    void setOnPreview(std::function<void(double)> onPreview) { onPreview_ = std::move(onPreview); }
+    // Called with every written value (release of a drag, a key step).
+    void setOnCommit(std::function<void(double)> onCommit) { onCommit_ = std::move(onCommit); }
+
+    // Where the ring is drawn now, in widget coordinates, for tests and for the owner's layout.
+    QuillaneRingGaugeRect stackRect() const;
+    QuillaneRingGaugeLayout currentLayout() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void render();
+    void apply(const QuillaneRingGaugeEffect& effect);
+    QuillaneRingGaugePoint stackPoint(const QPointF& widgetPoint) const;
+    std::string formatted(double value) const;
+
+    const QuillaneViewContext& context_;
+    Configuration configuration_;
+    double value_;
+    QuillaneRingGaugeInteraction interaction_;
+    std::function<void(double)> onPreview_;
+    std::function<void(double)> onCommit_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Support/SimulatedViewStore.h"
+
+namespace ulvo::test {
+
+// The adjustment components' widget tests: a Qt application, the application's store over a fresh
+// simulated world on virtual time, and the view context every component is built with.
+class ComponentViewFixture : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    SimulatedViewStore world;
+    std::unique_ptr<QuillaneViewContext> context;
+
+    void SetUp() override {
+        ASSERT_TRUE(world.isReady());
+        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store());
+        context->setSystemColorScheme(QuillaneColorScheme::light);
+        world.store().setLanguage(QuillaneLanguage::korean);
+        world.queue().runUntilIdle();
+    }
+    void TearDown() override {
+        // Views built by a test are gone before the context they read.
+        world.queue().runUntilIdle();
+    }
+
+    DisplayStore& store() { return world.store(); }
+    const DisplayStoreState& state() { return world.store().state(); }
+    ManualMainQueue& queue() { return world.queue(); }
+    // A left-button press, move (with the button held) or release at `point` of `widget`.
+    static void sendMouse(QWidget& widget, QEvent::Type type, QPointF point) {
+        const bool held = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, point, widget.mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+    // A key press (and its release) as the focused widget receives it.
+    static void sendKey(QWidget& widget, int key, bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&widget, &release);
+    }
+    // The first display of the simulated world.
+    DisplayID firstDisplayID() {
+        const auto& displays = state().displays.value();
+        return displays.empty() ? DisplayID(0) : displays.front().id;
+    }
+};
+
+} // namespace ulvo::test

@@ -33,6 +33,7 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
         coordinator_.store->state().brightnessHotKeyFeedback, std::move(hudController));
     shell_ = std::make_unique<QuillaneApplicationShell>(coordinator_.store->state(), mainQueue, foregrounder,
                                                         QSystemTrayIcon::isSystemTrayAvailable());
+    shell_->installMenuPanel(*coordinator_.store);
     // Automation URLs: the shell's handler is where the URL receiver hands them to the store once
     // it exists; until then none arrive.
 }

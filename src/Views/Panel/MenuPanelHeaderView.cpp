@@ -39,7 +39,7 @@ MenuPanelHeaderView::MenuPanelHeaderView(QuillaneViewContext& context, QWidget* 
     name_->setWordWrap(true);
     name_->setTextFormat(Qt::PlainText);
     menuLayout->addWidget(name_, 1);
-    chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 10, menuLabel_);
+    chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 13, menuLabel_);
     menuLayout->addWidget(chevron_, 0, Qt::AlignVCenter);
     menuLabel_->installEventFilter(this);
     name_->installEventFilter(this);

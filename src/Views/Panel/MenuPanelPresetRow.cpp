@@ -46,6 +46,8 @@ MenuPanelPresetRow::MenuPanelPresetRow(QuillaneViewContext& context, std::functi
     button_->setAutoRaise(true);
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The label carries its own up-down chevron; the style's menu arrow would be a second one.
+    button_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     menu_ = new QMenu(button_);
     button_->setMenu(menu_);
     layout->addWidget(button_, 0, Qt::AlignVCenter);

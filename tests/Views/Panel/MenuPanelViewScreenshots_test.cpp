@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
 #include <string>
 
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
@@ -46,6 +47,7 @@ TEST_F(MenuPanelScreenshotsTest, EveryLookFitsItsTexts) {
         const auto idle = labelsThatDoNotFit(*panel);
         EXPECT_TRUE(idle.empty()) << look.name << "\n" << labelFitReport(idle);
         EXPECT_TRUE(saveViewScreenshot(*panel, std::string("menu-panel-") + look.name)) << look.name;
+        EXPECT_TRUE(saveViewScreenshot(*panel->scrollArea().widget(), std::string("menu-panel-content-") + look.name));
 
         panel->emergencyRecoveryRow().startButton().click();
         queue->advance(1);

@@ -2,6 +2,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include "Views/Panel/MenuPanelSymbol.h"
 #include "Views/Panel/MenuPanelWorkModeRow.h"
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
 
 namespace ulvo::test {
 namespace {
@@ -111,6 +114,11 @@ TEST_F(MenuPanelViewTest, MonitorBrightnessIsWrittenNativelyOrOverDDC) {
         queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
     settle();
     ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    panel->show();
+    settle();
+    EXPECT_TRUE(saveViewScreenshot(*panel->scrollArea().widget(), "menu-panel-content-ddc-and-prompt"));
+    const auto offenders = labelsThatDoNotFit(*panel);
+    EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
     EXPECT_EQ(card.ddcMonitorRow().displayedValueText(), "50%");
     card.ddcMonitorRow().slider().setValue(65); // 0.05 + 65 × 0.01 = 0.7
     const DDCWriteKey key{2, DDCVCPCode::brightness};

@@ -22,7 +22,7 @@ std::string roundedIntegerText(double value) {
     return std::to_string(static_cast<std::int64_t>(rounded));
 }
 
-std::string formatted(const QuillaneNumericValueFormatter& formatter, double value) {
+std::string formattedByNumericFormatter(const QuillaneNumericValueFormatter& formatter, double value) {
     return formatter ? formatter(value) : numeric_text::compactNumber(value);
 }
 
@@ -33,7 +33,7 @@ namespace numeric_input {
 std::string editText(QuillaneNumericAdjustmentStyle style, double value,
                      const QuillaneNumericValueFormatter& formatter) {
     switch (style) {
-    case QuillaneNumericAdjustmentStyle::decimal: return formatted(formatter, value);
+    case QuillaneNumericAdjustmentStyle::decimal: return formattedByNumericFormatter(formatter, value);
     case QuillaneNumericAdjustmentStyle::normalizedPercent: return numeric_text::compactNumber(value * 100);
     case QuillaneNumericAdjustmentStyle::signedPercentPoints: {
         const double points = value * 100;
@@ -77,8 +77,8 @@ std::string rangeText(const QuillaneNumericAdjustmentInputConfiguration& configu
         return QuillaneAdjustmentNudge::percentText(range.lower) + "–" +
                QuillaneAdjustmentNudge::percentText(range.upper);
     case QuillaneNumericAdjustmentStyle::decimal:
-        return formatted(configuration.valueFormatter, range.lower) + "–" +
-               formatted(configuration.valueFormatter, range.upper);
+        return formattedByNumericFormatter(configuration.valueFormatter, range.lower) + "–" +
+               formattedByNumericFormatter(configuration.valueFormatter, range.upper);
     case QuillaneNumericAdjustmentStyle::kelvin:
         return roundedIntegerText(range.lower) + "K–" + roundedIntegerText(range.upper) + "K";
     case QuillaneNumericAdjustmentStyle::signedPercentPoints:

@@ -22,7 +22,7 @@ bool isUnicodeNumber(UChar32 scalar) {
 }
 
 // The scalars of `text`, each with its own UTF-8 bytes.
-std::vector<std::pair<UChar32, std::string_view>> scalarsOf(std::string_view text) {
+std::vector<std::pair<UChar32, std::string_view>> numericTextScalars(std::string_view text) {
     std::vector<std::pair<UChar32, std::string_view>> scalars;
     unicode::forEachScalar(text, [&](UChar32 scalar, std::string_view bytes) { scalars.emplace_back(scalar, bytes); });
     return scalars;
@@ -30,7 +30,7 @@ std::vector<std::pair<UChar32, std::string_view>> scalarsOf(std::string_view tex
 
 std::string lowerCasedText(std::string_view text) {
     std::string lowered;
-    for (const auto& [scalar, bytes] : scalarsOf(text)) {
+    for (const auto& [scalar, bytes] : numericTextScalars(text)) {
         if (scalar < 0) {
             lowered += bytes;
             continue;
@@ -44,12 +44,12 @@ std::string lowerCasedText(std::string_view text) {
     return lowered;
 }
 
-bool endsWith(std::string_view text, std::string_view suffix) {
+bool numericTextEndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::size_t scalarCount(std::string_view text) {
-    return scalarsOf(text).size();
+std::size_t numericTextScalarCount(std::string_view text) {
+    return numericTextScalars(text).size();
 }
 
 // A C-locale floating literal (optional sign, decimal or "0x" hexadecimal) that spans all of `text`.
@@ -80,7 +80,7 @@ std::optional<double> fullFloatingLiteral(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string fixedText(double value, int decimals) {
+std::string fixedDecimalText(double value, int decimals) {
     char buffer[512];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) {
@@ -101,9 +101,9 @@ const std::vector<std::string_view>& degreeSuffixes() {
 
 std::optional<double> parsePercentPoints(std::string_view text) {
     std::string working = lowerCasedText(numeric_text::trimmedWithoutSpaces(text));
-    if (endsWith(working, "%p")) {
+    if (numericTextEndsWith(working, "%p")) {
         working.resize(working.size() - 2);
-    } else if (endsWith(working, "%")) {
+    } else if (numericTextEndsWith(working, "%")) {
         working.pop_back();
     }
     const auto number = numeric_text::parseNumber(working);
@@ -118,7 +118,7 @@ std::optional<double> parseFixedUnitInput(QuillaneNumericAdjustmentStyle style, 
     case QuillaneNumericAdjustmentStyle::decimal: return numeric_text::parseNumber(text);
     case QuillaneNumericAdjustmentStyle::normalizedPercent: {
         std::string working = numeric_text::trimmedWithoutSpaces(text);
-        if (endsWith(working, "%")) {
+        if (numericTextEndsWith(working, "%")) {
             working.pop_back();
         }
         const auto number = numeric_text::parseNumber(working);
@@ -167,7 +167,7 @@ std::string normalizedDecimalSeparators(std::string_view text) {
     }
     const bool groupsOfThree =
         !pieces.front().empty() && std::all_of(pieces.begin() + 1, pieces.end(), [](std::string_view piece) {
-            const auto scalars = scalarsOf(piece);
+            const auto scalars = numericTextScalars(piece);
             return scalars.size() == 3 && std::all_of(scalars.begin(), scalars.end(),
                                                       [](const auto& entry) { return isUnicodeNumber(entry.first); });
         });
@@ -196,15 +196,15 @@ std::string removingSuffixes(const std::vector<std::string_view>& suffixes, std:
     const std::string lowered = lowerCasedText(working);
     std::vector<std::string_view> ordered(suffixes);
     std::stable_sort(ordered.begin(), ordered.end(), [](std::string_view left, std::string_view right) {
-        return scalarCount(left) > scalarCount(right);
+        return numericTextScalarCount(left) > numericTextScalarCount(right);
     });
     for (const auto suffix : ordered) {
-        if (!endsWith(lowered, suffix)) {
+        if (!numericTextEndsWith(lowered, suffix)) {
             continue;
         }
         // Remove as many scalars as the suffix holds: lower-casing may change a scalar's byte length.
-        auto scalars = scalarsOf(working);
-        const std::size_t count = std::min(scalarCount(suffix), scalars.size());
+        auto scalars = numericTextScalars(working);
+        const std::size_t count = std::min(numericTextScalarCount(suffix), scalars.size());
         std::string kept;
         for (std::size_t index = 0; index + count < scalars.size(); ++index) {
             kept += scalars[index].second;
@@ -221,12 +221,12 @@ std::string compactNumber(double x) {
         rounded = 0; // no "-0"
     }
     if (std::abs(rounded - std::round(rounded)) < compactNumberTolerance) {
-        return fixedText(rounded, 0);
+        return fixedDecimalText(rounded, 0);
     }
     if (std::abs(rounded - std::round(rounded * 10) / 10) < compactNumberTolerance) {
-        return fixedText(rounded, 1);
+        return fixedDecimalText(rounded, 1);
     }
-    return fixedText(rounded, 2);
+    return fixedDecimalText(rounded, 2);
 }
 
 } // namespace numeric_text
@@ -242,7 +242,7 @@ std::optional<double> parse(QuillaneNumericAdjustmentStyle style, std::string_vi
     case QuillaneNumericAdjustmentStyle::decimal: return numeric_text::parseNumber(text);
     case QuillaneNumericAdjustmentStyle::normalizedPercent: {
         std::string working = numeric_text::trimmedWithoutSpaces(text);
-        const bool hasPercentSign = endsWith(working, "%");
+        const bool hasPercentSign = numericTextEndsWith(working, "%");
         if (hasPercentSign) {
             working.pop_back();
         }

@@ -1,0 +1,121 @@
+#include "Views/Components/QuillaneMenuDDCSliderRow.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Models/Components/QuillaneSliderRowTexts.h"
+#include "Views/Components/QuillaneMenuSliderRowHeader.h"
+#include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/SliderRowHardwareWriteTag.h"
+
+namespace ulvo {
+
+QuillaneMenuDDCSliderRow::QuillaneMenuDDCSliderRow(QuillaneViewContext& context, QuillaneMenuDDCSliderRowInputs inputs,
+                                                   QWidget* parent)
+    : QWidget(parent), context_(context), inputs_(std::move(inputs)) {
+    model_ = std::make_unique<QuillaneHardwareSliderCommitModel>(context_.mainQueue(), inputs_.control);
+    model_->setStateObserver([this] { refreshControls(); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(5);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    icon_ = new QuillaneMenuSliderRowIcon(context_, this);
+    title_ = new QLabel(this);
+    title_->setWordWrap(true);
+    hardwareWriteTag_ = makeSliderRowHardwareWriteTag(context_, this);
+    readout_ = new QLabel(this);
+    readout_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(icon_, 0, Qt::AlignVCenter);
+    header->addWidget(title_, 1);
+    header->addWidget(hardwareWriteTag_, 0, Qt::AlignVCenter);
+    header->addSpacing(8);
+    header->addWidget(readout_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    slider_ = new QuillaneStepSlider(this);
+    slider_->onValueWrite = [this](double x) {
+        model_->writeSliderValue(x);
+        refreshControls();
+    };
+    slider_->onEditingChanged = [this](bool editing) {
+        model_->editingChanged(editing);
+        refreshControls();
+    };
+    column->addWidget(slider_);
+    render();
+}
+
+QuillaneMenuDDCSliderRow::~QuillaneMenuDDCSliderRow() = default;
+
+void QuillaneMenuDDCSliderRow::setInputs(QuillaneMenuDDCSliderRowInputs inputs) {
+    inputs_ = std::move(inputs);
+    model_->update(inputs_.control);
+    render();
+}
+
+void QuillaneMenuDDCSliderRow::render() {
+    const QFont titleFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    title_->setFont(titleFont);
+    title_->setText(context_.text(inputs_.title));
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
+    title_->setPalette(titlePalette);
+    static_cast<QuillaneMenuSliderRowIcon*>(icon_)->setSymbol(
+        "sun.max", static_cast<int>(std::ceil(QFontMetricsF(titleFont).height())));
+
+    readout_->setFont(
+        context_.font(QuillaneFontStyle::measurement, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
+    QPalette readoutPalette = readout_->palette();
+    readoutPalette.setColor(QPalette::WindowText, context_.color(QuillaneThemeToken::textPrimary));
+    readout_->setPalette(readoutPalette);
+
+    slider_->setValueRange(inputs_.control.range, QuillaneHardwareSliderCommitModel::nudgeStep);
+    slider_->setAccessibleName(context_.text(inputs_.title));
+    slider_->setAccessibleDescription(QString::fromStdString(slider_row_text::sliderAccessibilityHint(
+        slider_row_text::SliderRowKind::menuMonitor, inputs_.title, std::nullopt, context_.language())));
+    refreshControls();
+}
+
+void QuillaneMenuDDCSliderRow::refreshControls() {
+    if (!model_->isEditing()) {
+        slider_->showValue(model_->draftValue());
+    }
+    const QString value = displayedValueText();
+    readout_->setText(value);
+    readout_->setAccessibleName(QString::fromStdString(
+        slider_row_text::readoutAccessibilityLabel(inputs_.title, value.toStdString(), context_.language())));
+    slider_->setToolTip(value);
+}
+
+QString QuillaneMenuDDCSliderRow::displayedValueText() const {
+    return QString::fromStdString(model_->displayedValueText(inputs_.valueText));
+}
+
+void QuillaneMenuDDCSliderRow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A wrapped label may lay its one line out shorter than its font's height on the screen it is
+    // shown on: keep at least one whole line.
+    title_->setMinimumHeight(
+        QFontMetrics(title_->font())
+            .boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap | title_->alignment(), title_->text())
+            .height());
+    model_->appear();
+    refreshControls();
+}
+
+void QuillaneMenuDDCSliderRow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    model_->disappear();
+    const QSignalBlocker blocker(slider_);
+    slider_->setSliderDown(false);
+}
+
+} // namespace ulvo

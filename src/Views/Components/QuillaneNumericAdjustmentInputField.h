@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "Models/Components/QuillaneNumericAdjustmentInput.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace ulvo {
+
+class QuillaneNumericEditCoordinator;
+class QuillaneViewContext;
+
+// The small typed-entry box at the end of a slider row: shows the row's value as plain, unit-less
+// text with the unit in a label beside it, commits a typed value on Return (or when the form's
+// apply asks every pending input to commit), and restores the value's text on Escape. Inside a
+// form that carries a numeric edit coordinator (see QuillaneNumericEditEnvironment.h) it registers
+// while it is shown. Losing focus commits nothing: the typed text stays pending.
+class QuillaneNumericAdjustmentInputField final : public QWidget {
+    Q_OBJECT
+public:
+    QuillaneNumericAdjustmentInputField(QuillaneViewContext& context,
+                                        QuillaneNumericAdjustmentInputConfiguration configuration,
+                                        QWidget* parent = nullptr);
+    ~QuillaneNumericAdjustmentInputField() override;
+
+    // New inputs from the row (its draft value among them).
+    void setConfiguration(QuillaneNumericAdjustmentInputConfiguration configuration);
+    // Re-reads the language, text size and theme.
+    void render();
+
+    const QuillaneNumericAdjustmentInputModel& model() const { return *model_; }
+    QLineEdit& textBox() const { return *textBox_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void syncText();
+
+    QuillaneViewContext& context_;
+    std::unique_ptr<QuillaneNumericAdjustmentInputModel> model_;
+    QLineEdit* textBox_ = nullptr;
+    QLabel* unitLabel_ = nullptr;
+};
+
+} // namespace ulvo

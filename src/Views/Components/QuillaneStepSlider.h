@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSlider>
+#include <functional>
+
+#include "Models/Components/QuillaneValueRange.h"
+
+namespace ulvo {
+
+// A horizontal slider over a range of doubles that moves in steps (its positions are whole steps
+// from the lower bound; the upper bound is always reachable). It reports every value it sets
+// itself (a drag, a key, a click on the track) through `onValueWrite`, and the beginning and end
+// of a drag through `onEditingChanged`, with the editing-began call before the drag's first value
+// and the final value before editing-ended. Setting the shown value from outside reports nothing.
+class QuillaneStepSlider final : public QSlider {
+    Q_OBJECT
+public:
+    explicit QuillaneStepSlider(QWidget* parent = nullptr);
+
+    void setValueRange(const QuillaneValueRange& range, double step);
+    // Shows `value` (clamped, at the nearest step) without reporting it.
+    void showValue(double value);
+    double valueForPosition(int position) const;
+
+    std::function<void(double)> onValueWrite;
+    std::function<void(bool)> onEditingChanged;
+
+private:
+    QuillaneValueRange range_;
+    double step_ = 0.01;
+    bool showing_ = false;
+};
+
+} // namespace ulvo

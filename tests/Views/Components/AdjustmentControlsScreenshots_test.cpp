@@ -1,0 +1,131 @@
+#include <QApplication>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/NativeDDCSliderRow.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneMenuDDCSliderRow.h"
+#include "Views/Components/QuillaneMenuSliderRow.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/SimulatedViewStore.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo::test {
+namespace {
+
+struct AdjustmentScreenshotCase {
+    QuillaneLanguage language;
+    QuillaneAppearance appearance;
+    QuillaneTextSize textSize;
+};
+
+std::string adjustmentScreenshotName(const AdjustmentScreenshotCase& shot) {
+    return "adjustment-controls-" + rawValue(shot.language) + "-" + rawValue(shot.appearance) + "-" +
+           rawValue(shot.textSize);
+}
+
+TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSchemesAndTextSizes) {
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    SimulatedViewStore world;
+    ASSERT_TRUE(world.isReady());
+    QuillaneViewContext context(world.queue(), world.store());
+    double brightness = 0.8;
+    double redGain = 1.0;
+    double warmth = 0.25;
+    const auto binding = [](double& value) {
+        return QuillaneSliderValueBinding{[&value] { return value; }, [&value](double x) { value = x; }};
+    };
+
+    const AdjustmentScreenshotCase shots[] = {
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard},
+    };
+    for (const auto& shot : shots) {
+        world.store().setLanguage(shot.language);
+        world.store().setAppearance(shot.appearance);
+        world.store().setTextSize(shot.textSize);
+        world.queue().runUntilIdle();
+
+        QWidget window;
+        window.setPalette(context.windowPalette());
+        window.setAutoFillBackground(true);
+        window.setFont(context.defaultFont());
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(16, 12, 16, 12);
+
+        NativeSliderRowInputs percent;
+        percent.title = "밝기";
+        percent.subtitle = std::string("밝기");
+        percent.valueText = "80%";
+        percent.value = binding(brightness);
+        percent.range = {0.1, 1.5};
+        percent.valueFormatter = QuillaneAdjustmentNudge::percentText;
+        percent.numericInputStyle = QuillaneNumericAdjustmentStyle::normalizedPercent;
+        column->addWidget(new NativeSliderRow(context, percent, &window));
+
+        NativeSliderRowInputs tinted;
+        tinted.title = "밝기";
+        tinted.valueText = "1.00";
+        tinted.value = binding(redGain);
+        tinted.range = {0.5, 1.5};
+        tinted.tint = QuillaneRGB{220, 70, 70};
+        column->addWidget(new NativeSliderRow(context, tinted, &window));
+
+        NativeSliderRowInputs points;
+        points.title = "밝기";
+        points.valueText = "+25%p";
+        points.value = binding(warmth);
+        points.range = {-1, 1};
+        points.numericInputStyle = QuillaneNumericAdjustmentStyle::signedPercentPoints;
+        column->addWidget(new NativeSliderRow(context, points, &window));
+
+        NativeDDCSliderRowInputs monitor;
+        monitor.title = "밝기";
+        monitor.valueText = "42%";
+        monitor.control.value = 0.42;
+        monitor.control.range = {0, 1};
+        monitor.control.maximumRawValue = 100;
+        monitor.control.onCommit = [](double) { return true; };
+        column->addWidget(new NativeDDCSliderRow(context, monitor, &window));
+
+        QuillaneMenuSliderRowInputs menu;
+        menu.title = "밝기";
+        menu.valueText = "80%";
+        menu.value = binding(brightness);
+        menu.range = {0.1, 1.5};
+        menu.valueFormatter = QuillaneAdjustmentNudge::percentText;
+        menu.icon = "sun.max";
+        menu.showsHardwareWriteTag = true;
+        column->addWidget(new QuillaneMenuSliderRow(context, menu, &window));
+
+        QuillaneMenuDDCSliderRowInputs menuMonitor;
+        menuMonitor.title = "밝기";
+        menuMonitor.valueText = "42%";
+        menuMonitor.control = monitor.control;
+        column->addWidget(new QuillaneMenuDDCSliderRow(context, menuMonitor, &window));
+
+        const int width = shot.textSize == QuillaneTextSize::standard ? 620 : 820;
+        window.show();
+        QApplication::processEvents();
+        // Word-wrapped titles need the height their width gives them.
+        const int height = std::max(window.sizeHint().height(), column->totalHeightForWidth(width));
+        window.resize(width, height);
+        QApplication::processEvents();
+        const std::string screenshot = adjustmentScreenshotName(shot);
+        EXPECT_TRUE(saveViewScreenshot(window, screenshot)) << screenshot;
+        const auto cut = labelsThatDoNotFit(window);
+        EXPECT_TRUE(cut.empty()) << screenshot << ": " << (cut.empty() ? "" : cut.front());
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

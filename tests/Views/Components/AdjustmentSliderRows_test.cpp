@@ -1,0 +1,295 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+#include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/ChannelTintSlider.h"
+#include "Views/Components/NativeDDCSliderRow.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneMenuDDCSliderRow.h"
+#include "Views/Components/QuillaneMenuSliderRow.h"
+#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
+#include "Views/Components/QuillaneNumericEditEnvironment.h"
+#include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/SimulatedViewStore.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo::test {
+namespace {
+
+// A software value owned by the test: its binding records every commit.
+struct OwnedSliderValue {
+    double value = 0.4;
+    std::vector<double> commits;
+    std::vector<double> previews;
+
+    QuillaneSliderValueBinding binding() {
+        return {[this] { return value; }, [this](double x) { commits.push_back(x); }};
+    }
+};
+
+class AdjustmentSliderRowsTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    SimulatedViewStore world;
+    std::optional<QuillaneViewContext> context;
+
+    void SetUp() override {
+        ASSERT_TRUE(world.isReady());
+        context.emplace(world.queue(), world.store());
+    }
+
+    QuillaneMenuSliderRowInputs menuInputs(OwnedSliderValue& owned) {
+        QuillaneMenuSliderRowInputs inputs;
+        inputs.title = "밝기";
+        inputs.valueText = "40%";
+        inputs.value = owned.binding();
+        inputs.range = {0, 1};
+        inputs.step = 0.01;
+        inputs.valueFormatter = QuillaneAdjustmentNudge::percentText;
+        inputs.icon = "sun.max";
+        inputs.onPreview = [&owned](double x) { owned.previews.push_back(x); };
+        return inputs;
+    }
+
+    // Where the slider's handle is drawn now.
+    static QPoint handleCentre(QuillaneStepSlider& slider) {
+        QStyleOptionSlider option;
+        option.initFrom(&slider);
+        option.orientation = slider.orientation();
+        option.minimum = slider.minimum();
+        option.maximum = slider.maximum();
+        option.sliderPosition = slider.sliderPosition();
+        option.sliderValue = slider.value();
+        return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
+    }
+
+    static void sendMouse(QWidget& widget, QEvent::Type type, QPoint position) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(position), widget.mapToGlobal(QPointF(position)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+
+    static void pressKey(QWidget& widget, Qt::Key key, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&widget, &release);
+    }
+
+    static void typeText(QWidget& widget, const QString& text) {
+        for (const QChar character : text) {
+            pressKey(widget, static_cast<Qt::Key>(Qt::Key_0 + character.digitValue()), QString(character));
+        }
+    }
+
+    // Presses the handle, moves right in steps of `stepPixels` and lets go.
+    static void dragHandle(QuillaneStepSlider& slider, int moves, int stepPixels) {
+        QPoint position = handleCentre(slider);
+        sendMouse(slider, QEvent::MouseButtonPress, position);
+        for (int move = 0; move < moves; ++move) {
+            position.rx() += stepPixels;
+            sendMouse(slider, QEvent::MouseMove, position);
+        }
+        sendMouse(slider, QEvent::MouseButtonRelease, position);
+    }
+};
+
+TEST_F(AdjustmentSliderRowsTest, APanelRowDragPreviewsEveryValueAndCommitsOnceAtTheEnd) {
+    OwnedSliderValue owned;
+    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    row.resize(320, 70);
+    row.show();
+    QApplication::processEvents();
+
+    dragHandle(row.slider(), 12, 6);
+    world.queue().runUntilIdle();
+    ASSERT_EQ(owned.commits.size(), 1u) << "one commit per drag";
+    EXPECT_GT(owned.commits[0], 0.45);
+    EXPECT_GE(owned.previews.size(), 6u);
+    EXPECT_DOUBLE_EQ(owned.previews.back(), owned.commits[0]) << "the commit carries the value let go at";
+    EXPECT_EQ(row.readout().text(), QString::fromStdString(QuillaneAdjustmentNudge::percentText(owned.commits[0])))
+        << "the pending value is shown until the owner confirms it";
+}
+
+TEST_F(AdjustmentSliderRowsTest, KeysOutsideADragCommitOnlyTheLastValueOneTurnLater) {
+    OwnedSliderValue owned;
+    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    row.resize(320, 70);
+    row.show();
+    row.slider().setFocus();
+    pressKey(row.slider(), Qt::Key_Right);
+    pressKey(row.slider(), Qt::Key_Right);
+    pressKey(row.slider(), Qt::Key_Right);
+    EXPECT_TRUE(owned.commits.empty());
+    world.queue().runUntilIdle();
+    ASSERT_EQ(owned.commits.size(), 1u);
+    EXPECT_NEAR(owned.commits[0], 0.43, 1e-9);
+}
+
+TEST_F(AdjustmentSliderRowsTest, ClosingThePanelDuringADragShowsTheCommittedValueAndCommitsNothing) {
+    OwnedSliderValue owned;
+    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    row.resize(320, 70);
+    row.show();
+    QApplication::processEvents();
+    auto& slider = row.slider();
+    QPoint position = handleCentre(slider);
+    sendMouse(slider, QEvent::MouseButtonPress, position);
+    position.rx() += 40;
+    sendMouse(slider, QEvent::MouseMove, position);
+    row.hide();
+    world.queue().runUntilIdle();
+    EXPECT_TRUE(owned.commits.empty());
+    ASSERT_FALSE(owned.previews.empty());
+    EXPECT_DOUBLE_EQ(owned.previews.back(), 0.4);
+}
+
+TEST_F(AdjustmentSliderRowsTest, ATintedSliderCommitsADragOnceAndAnArrowKeyAtOnce) {
+    OwnedSliderValue owned;
+    owned.value = 1.0;
+    NativeSliderRowInputs inputs;
+    inputs.title = "밝기";
+    inputs.valueText = "1.00";
+    inputs.value = owned.binding();
+    inputs.range = {0, 2};
+    inputs.nudgeStep = 0.05;
+    inputs.tint = QuillaneRGB{230, 60, 60};
+    NativeSliderRow row(*context, inputs);
+    row.resize(600, 60);
+    row.show();
+    QApplication::processEvents();
+    auto& tint = static_cast<ChannelTintSlider&>(row.sliderControl());
+    const auto geometry = tint.geometry();
+    const int start = static_cast<int>(geometry.thumbOffset(1.0, {0, 2}) + 7);
+    sendMouse(tint, QEvent::MouseButtonPress, {start, 11});
+    for (int x = start; x <= start + 30; x += 5) {
+        sendMouse(tint, QEvent::MouseMove, {x, 11});
+    }
+    sendMouse(tint, QEvent::MouseButtonRelease, {start + 30, 11});
+    world.queue().runUntilIdle();
+    ASSERT_EQ(owned.commits.size(), 1u);
+    EXPECT_NEAR(owned.commits[0], geometry.value(start + 30, {0, 2}), 1e-9);
+
+    owned.value = owned.commits[0];
+    row.setInputs(inputs);
+    tint.setFocus();
+    pressKey(tint, Qt::Key_Right);
+    ASSERT_EQ(owned.commits.size(), 2u) << "a step commits at once, without waiting for a turn";
+    EXPECT_NEAR(owned.commits[1], std::round((owned.commits[0] + 0.05) * 1e6) / 1e6, 1e-9);
+}
+
+TEST_F(AdjustmentSliderRowsTest, TheNumericFieldShowsTheBareNumberAndCommitsOnReturn) {
+    std::vector<bool> accepted;
+    std::vector<double> writes;
+    NativeDDCSliderRowInputs inputs;
+    inputs.title = "밝기";
+    inputs.valueText = "50%";
+    inputs.control.value = 0.5;
+    inputs.control.range = {0, 1};
+    inputs.control.maximumRawValue = 100;
+    inputs.control.onCommit = [&](double x) {
+        writes.push_back(x);
+        return false;
+    };
+    NativeDDCSliderRow row(*context, inputs);
+    row.resize(640, 60);
+    row.show();
+    QApplication::processEvents();
+    auto& box = row.numericInputField().textBox();
+    EXPECT_EQ(box.text(), "50") << "the edit text, without the unit that stands beside it";
+    box.setFocus();
+    QApplication::processEvents();
+    box.selectAll();
+    typeText(box, "70");
+    pressKey(box, Qt::Key_Return);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_DOUBLE_EQ(writes[0], 0.7);
+    EXPECT_DOUBLE_EQ(row.model().draftValue(), 0.5) << "a refused write returns to the monitor's value";
+    EXPECT_EQ(row.displayedValueText(), "50%");
+    EXPECT_EQ(box.text(), "50");
+}
+
+TEST_F(AdjustmentSliderRowsTest, AClickOnEmptySpaceEndsTypingWithoutCommittingAndTheFormsApplyCommits) {
+    QuillaneNumericEditCoordinator coordinator;
+    QWidget form;
+    setQuillaneNumericEditCoordinator(form, &coordinator);
+    quillaneResignsTextInputOnOutsideClick(form);
+    auto* layout = new QVBoxLayout(&form);
+    auto* caption = new QLabel("빈 자리", &form);
+    std::vector<double> commits;
+    QuillaneNumericAdjustmentInputConfiguration configuration;
+    configuration.title = "밝기";
+    configuration.value = 0.5;
+    configuration.range = {0, 1};
+    configuration.style = QuillaneNumericAdjustmentStyle::normalizedPercent;
+    configuration.onCommit = [&](double x) { commits.push_back(x); };
+    auto* field = new QuillaneNumericAdjustmentInputField(*context, configuration, &form);
+    layout->addWidget(caption);
+    layout->addWidget(field);
+    layout->addStretch(1);
+    form.resize(300, 200);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    EXPECT_TRUE(coordinator.hasRegisteredInputs.value());
+
+    auto& box = field->textBox();
+    box.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(box.hasFocus());
+    box.selectAll();
+    typeText(box, "80");
+    EXPECT_TRUE(coordinator.hasPendingEdits.value());
+
+    sendMouse(*caption, QEvent::MouseButtonPress, {4, 4});
+    sendMouse(*caption, QEvent::MouseButtonRelease, {4, 4});
+    QApplication::processEvents();
+    EXPECT_FALSE(box.hasFocus());
+    EXPECT_FALSE(coordinator.hasFocusedInput.value());
+    EXPECT_TRUE(commits.empty()) << "losing focus commits nothing";
+    EXPECT_EQ(box.text(), "80");
+
+    coordinator.commitPendingEdits();
+    EXPECT_EQ(commits, std::vector<double>{0.8});
+    EXPECT_FALSE(coordinator.hasPendingEdits.value());
+}
+
+TEST_F(AdjustmentSliderRowsTest, EscapeRestoresTheTextAndDropsFocus) {
+    std::vector<double> commits;
+    QuillaneNumericAdjustmentInputConfiguration configuration;
+    configuration.title = "색온도";
+    configuration.value = 6500;
+    configuration.range = {2700, 9300};
+    configuration.style = QuillaneNumericAdjustmentStyle::kelvin;
+    configuration.onCommit = [&](double x) { commits.push_back(x); };
+    QuillaneNumericAdjustmentInputField field(*context, configuration);
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.textBox().setFocus();
+    QApplication::processEvents();
+    field.textBox().selectAll();
+    typeText(field.textBox(), "5000");
+    pressKey(field.textBox(), Qt::Key_Escape);
+    EXPECT_EQ(field.textBox().text(), "6500");
+    EXPECT_FALSE(field.textBox().hasFocus());
+    EXPECT_TRUE(commits.empty());
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -9,7 +9,8 @@
 #include "Models/Components/QuillaneAdjustmentNudge.h"
 #include "Models/Panel/MenuPanelQuickTune.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Views/Panel/MenuPanelSliderRows.h"
+#include "Views/Components/QuillaneMenuDDCSliderRow.h"
+#include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 
@@ -103,10 +104,10 @@ std::string quickTuneValueText(const ColorAdjustment& adjustment, MenuPanelSoftw
 
 } // namespace
 
-MenuPanelSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldValue) {
+QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldValue) {
     const auto field = static_cast<MenuPanelSoftwareField>(fieldValue);
     const auto spec = quickTuneSoftwareRowSpec(field);
-    MenuPanelSliderRowInputs inputs;
+    QuillaneMenuSliderRowInputs inputs;
     inputs.title = spec.title;
     inputs.range = {spec.lower, spec.upper};
     inputs.step = spec.step;
@@ -127,8 +128,8 @@ MenuPanelSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldValu
     return inputs;
 }
 
-MenuPanelSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
-    MenuPanelSliderRowInputs native;
+QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
+    QuillaneMenuSliderRowInputs native;
     native.title = "모니터 밝기";
     native.range = {MenuPanelQuickTune::monitorBrightnessMinimum, MenuPanelQuickTune::monitorBrightnessMaximum};
     native.step = 0.01;
@@ -156,20 +157,20 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     title_ = new QLabel(this);
     layout->addWidget(title_);
 
-    brightness_ = new MenuPanelSliderRow(
+    brightness_ = new QuillaneMenuSliderRow(
         context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::softwareBrightness)), this);
     layout->addWidget(brightness_);
-    native_ = new MenuPanelSliderRow(context_, nativeRowInputs(), this);
+    native_ = new QuillaneMenuSliderRow(context_, nativeRowInputs(), this);
     layout->addWidget(native_);
 
     ddcBox_ = new QWidget(this);
     auto* ddcLayout = new QVBoxLayout(ddcBox_);
     ddcLayout->setContentsMargins(0, 0, 0, 0);
     ddcLayout->setSpacing(4);
-    MenuPanelDDCSliderRowInputs ddc;
+    QuillaneMenuDDCSliderRowInputs ddc;
     ddc.title = "모니터 밝기";
     ddc.control.range = {MenuPanelQuickTune::monitorBrightnessMinimum, MenuPanelQuickTune::monitorBrightnessMaximum};
-    ddc_ = new MenuPanelDDCSliderRow(context_, std::move(ddc), ddcBox_);
+    ddc_ = new QuillaneMenuDDCSliderRow(context_, std::move(ddc), ddcBox_);
     ddcLayout->addWidget(ddc_);
     ddcBusy_ = new QLabel(ddcBox_);
     ddcLayout->addWidget(ddcBusy_);
@@ -189,11 +190,11 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     unavailableLayout->addWidget(liveStatus_, 0, Qt::AlignVCenter);
     layout->addWidget(unavailable_);
 
-    temperature_ = new MenuPanelSliderRow(
+    temperature_ = new QuillaneMenuSliderRow(
         context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::colorTemperature)), this);
     layout->addWidget(temperature_);
-    contrast_ =
-        new MenuPanelSliderRow(context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::contrast)), this);
+    contrast_ = new QuillaneMenuSliderRow(context_,
+                                          softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::contrast)), this);
     layout->addWidget(contrast_);
 
     fineTuning_ = makeQuickTuneLink(this);
@@ -225,7 +226,7 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
     setQuickTuneLabelColor(*title_, context_.secondaryLabelColor());
 
     const ColorAdjustment adjustment = store.colorAdjustment(display.id);
-    const std::pair<MenuPanelSliderRow*, MenuPanelSoftwareField> softwareRows[] = {
+    const std::pair<QuillaneMenuSliderRow*, MenuPanelSoftwareField> softwareRows[] = {
         {brightness_, MenuPanelSoftwareField::softwareBrightness},
         {temperature_, MenuPanelSoftwareField::colorTemperature},
         {contrast_, MenuPanelSoftwareField::contrast},
@@ -266,7 +267,7 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         const auto& statuses = state.ddcWriteStatuses.value();
         const auto status = statuses.find(DDCWriteKey{display.id, DDCVCPCode::brightness});
         const DisplayID id = display.id;
-        MenuPanelDDCSliderRowInputs inputs;
+        QuillaneMenuDDCSliderRowInputs inputs;
         inputs.title = "모니터 밝기";
         inputs.valueText = ddcBrightness->percentLabel();
         inputs.control.value = MenuPanelQuickTune::ddcSliderValue(*ddcBrightness);

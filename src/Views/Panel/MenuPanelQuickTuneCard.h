@@ -12,9 +12,9 @@ class QPushButton;
 
 namespace ulvo {
 
-class MenuPanelDDCSliderRow;
-class MenuPanelSliderRow;
-struct MenuPanelSliderRowInputs;
+class QuillaneMenuDDCSliderRow;
+class QuillaneMenuSliderRow;
+struct QuillaneMenuSliderRowInputs;
 class QuillaneViewContext;
 struct DisplaySnapshot;
 
@@ -36,11 +36,11 @@ public:
     void render(const DisplaySnapshot& display);
 
     MonitorRow monitorRow() const { return monitorRow_; }
-    MenuPanelSliderRow& brightnessRow() const { return *brightness_; }
-    MenuPanelSliderRow& nativeMonitorRow() const { return *native_; }
-    MenuPanelDDCSliderRow& ddcMonitorRow() const { return *ddc_; }
-    MenuPanelSliderRow& temperatureRow() const { return *temperature_; }
-    MenuPanelSliderRow& contrastRow() const { return *contrast_; }
+    QuillaneMenuSliderRow& brightnessRow() const { return *brightness_; }
+    QuillaneMenuSliderRow& nativeMonitorRow() const { return *native_; }
+    QuillaneMenuDDCSliderRow& ddcMonitorRow() const { return *ddc_; }
+    QuillaneMenuSliderRow& temperatureRow() const { return *temperature_; }
+    QuillaneMenuSliderRow& contrastRow() const { return *contrast_; }
     QString unavailableReasonText() const;
     QPushButton& liveStatusLink() const { return *liveStatus_; }
     QPushButton& fineTuningLink() const { return *fineTuning_; }
@@ -48,24 +48,24 @@ public:
 private:
     void preview(int field, double value) const;
     // What the rows are given at every render; the bindings read the store's current value.
-    MenuPanelSliderRowInputs softwareRowInputs(int field);
-    MenuPanelSliderRowInputs nativeRowInputs();
+    QuillaneMenuSliderRowInputs softwareRowInputs(int field);
+    QuillaneMenuSliderRowInputs nativeRowInputs();
 
     QuillaneViewContext& context_;
     std::function<void(MainWindowTarget)> openMainWindowAt_;
     std::optional<DisplayID> displayID_;
     MonitorRow monitorRow_ = MonitorRow::unavailable;
     QLabel* title_;
-    MenuPanelSliderRow* brightness_;
-    MenuPanelSliderRow* native_;
+    QuillaneMenuSliderRow* brightness_;
+    QuillaneMenuSliderRow* native_;
     QWidget* ddcBox_;
-    MenuPanelDDCSliderRow* ddc_;
+    QuillaneMenuDDCSliderRow* ddc_;
     QLabel* ddcBusy_;
     QWidget* unavailable_;
     QLabel* reason_;
     QPushButton* liveStatus_;
-    MenuPanelSliderRow* temperature_;
-    MenuPanelSliderRow* contrast_;
+    QuillaneMenuSliderRow* temperature_;
+    QuillaneMenuSliderRow* contrast_;
     QPushButton* fineTuning_;
 };
 

@@ -46,8 +46,6 @@ MenuPanelPresetRow::MenuPanelPresetRow(QuillaneViewContext& context, std::functi
     button_->setAutoRaise(true);
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The label carries its own up-down chevron; the style's menu arrow would be a second one.
-    button_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     menu_ = new QMenu(button_);
     button_->setMenu(menu_);
     layout->addWidget(button_, 0, Qt::AlignVCenter);
@@ -74,6 +72,11 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
 
     button_->setText(context_.text("프리셋 선택") + QStringLiteral(" ↕"));
     button_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
+    // takes the scheme's primary text colour, which a styled button does not take from its palette.
+    button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
+                                          "QToolButton::menu-indicator { image: none; width: 0px; }")
+                               .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
 
     menu_->clear();
     const DisplayID displayID = display.id;

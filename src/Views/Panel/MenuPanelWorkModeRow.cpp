@@ -36,8 +36,6 @@ MenuPanelWorkModeRow::MenuPanelWorkModeRow(QuillaneViewContext& context, std::fu
     button_->setAutoRaise(true);
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The label carries its own up-down chevron; the style's menu arrow would be a second one.
-    button_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     menu_ = new QMenu(button_);
     button_->setMenu(menu_);
     layout->addWidget(button_, 0, Qt::AlignVCenter);
@@ -68,6 +66,11 @@ void MenuPanelWorkModeRow::render() {
 
     button_->setText(context_.text("작업 모드 선택") + QStringLiteral(" ↕"));
     button_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
+    // takes the scheme's primary text colour, which a styled button does not take from its palette.
+    button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
+                                          "QToolButton::menu-indicator { image: none; width: 0px; }")
+                               .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
 
     menu_->clear();
     for (const auto& entry : MenuPanelModeRows::workModeEntries(scenes, language)) {

@@ -19,6 +19,7 @@
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelFooter.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
+#include "Views/Panel/MenuPanelHotKeyFeedbackBanner.h"
 #include "Views/Panel/MenuPanelNoDisplayState.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelPresetRow.h"
@@ -285,6 +286,24 @@ TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecove
     settle();
     EXPECT_FALSE(panel->noDisplayState().isVisibleTo(panel.get()));
     EXPECT_TRUE(panel->quickTuneCard().isVisibleTo(panel.get()));
+}
+
+
+TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextKey) {
+    EXPECT_FALSE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get()));
+    const auto builtIn = store->state().displays.value()[0];
+    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::down, {builtIn}, CursorDisplayTargetReason::none);
+    ASSERT_TRUE(queue->runUntil([&] { return store->state().brightnessHotKeyFeedback.value().has_value(); }));
+    settle();
+    const auto feedback = *store->state().brightnessHotKeyFeedback.value();
+    EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get()));
+    EXPECT_EQ(panel->hotKeyFeedbackBanner().titleText().toStdString(), feedback.title);
+    EXPECT_EQ(panel->hotKeyFeedbackBanner().messageText().toStdString(), feedback.message());
+
+    panel->hide();
+    panel->show();
+    settle();
+    EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get())) << "it stays after the panel reopens";
 }
 
 } // namespace

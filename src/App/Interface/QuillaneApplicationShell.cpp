@@ -14,9 +14,12 @@
 #include "App/Interface/QuillaneSceneMetrics.h"
 #include "App/Interface/QuillaneSceneRoot.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
+#include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
+#include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindowView.h"
+#include "Views/Panel/MenuPanelView.h"
 
 namespace ulvo {
 
@@ -42,7 +45,7 @@ std::optional<double> mainScreenVisibleHeight() {
 QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
                                                    std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder,
                                                    bool systemTrayAvailable, QObject* parent)
-    : QObject(parent), state_(state), windowForegrounder_(std::move(windowForegrounder)) {
+    : QObject(parent), state_(state), mainQueue_(mainQueue), windowForegrounder_(std::move(windowForegrounder)) {
     panel_ = std::make_unique<QWidget>();
     panel_->setObjectName(QStringLiteral("panel"));
     panel_->setWindowTitle(QStringLiteral("Ulvo"));
@@ -72,6 +75,28 @@ QuillaneApplicationShell::~QuillaneApplicationShell() {
     // brought forward while the shell is being taken down.
     delete delegate_;
     delegate_ = nullptr;
+    // The panel's views read the context: they go with the panel window, before the context.
+    panel_.reset();
+}
+
+void QuillaneApplicationShell::installMenuPanel(DisplayStore& store) {
+    if (menuPanel_) return;
+    viewContext_ = std::make_unique<QuillaneViewContext>(mainQueue_, store);
+    MenuPanelPlatformActions actions;
+    actions.dismissPanel = [this] {
+        // As a tray popup the panel closes; as the window of a desktop without a tray it stays.
+        if (menuBarExtra_->presentation() == QuillaneMenuBarExtra::Presentation::trayPopup) panel_->hide();
+    };
+    actions.openMainWindow = [this] { openMainWindow(); };
+    actions.openSettings = [this] { openSettingsWindow(); };
+    actions.activateApplication = [this] { presentUserRequestedWindow(); };
+    actions.terminate = [] { QCoreApplication::quit(); };
+    menuPanel_ = new MenuPanelView(*viewContext_, std::move(actions), panel_.get());
+    // The panel draws its own frame: the window is exactly the panel, whose size follows its
+    // content and the text size.
+    panelRoot_->hide();
+    panel_->layout()->addWidget(menuPanel_);
+    panel_->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void QuillaneApplicationShell::start() {

@@ -12,9 +12,12 @@ namespace ulvo {
 
 class MainQueue;
 class MainWindowView;
+class DisplayStore;
+class MenuPanelView;
 class QuillaneApplicationDelegate;
 class QuillaneMenuBarExtra;
 class QuillaneSceneRoot;
+class QuillaneViewContext;
 class QuillaneWindowForegrounding;
 struct DisplayStoreState;
 
@@ -32,6 +35,14 @@ public:
                              std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder, bool systemTrayAvailable,
                              QObject* parent = nullptr);
     ~QuillaneApplicationShell() override;
+
+    // Puts the tray panel's controls into the panel window, bound to `store` (which must outlive
+    // the shell): display choice, quick tuning, presets and work modes, emergency recovery and the
+    // footer. Without it the panel shows only its frame. Call once, before start().
+    void installMenuPanel(DisplayStore& store);
+    // The view environment of the installed panel (nothing before installMenuPanel).
+    QuillaneViewContext* viewContext() const { return viewContext_.get(); }
+    MenuPanelView* menuPanel() const { return menuPanel_; }
 
     // Starts watching window focus, installs the tray entry (or shows the panel as a window where
     // there is none) and opens the main window.
@@ -62,7 +73,10 @@ private:
     void renderTrayMenu();
 
     const DisplayStoreState& state_;
+    MainQueue& mainQueue_;
     std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder_;
+    std::unique_ptr<QuillaneViewContext> viewContext_;
+    MenuPanelView* menuPanel_ = nullptr;
     std::unique_ptr<QWidget> panel_;
     std::unique_ptr<MainWindowView> mainWindow_;
     std::unique_ptr<QWidget> settingsWindow_;

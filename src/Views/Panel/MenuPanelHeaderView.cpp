@@ -1,0 +1,140 @@
+#include "Views/Panel/MenuPanelHeaderView.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "Models/Panel/MenuPanelHeader.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Panel/MenuPanelSymbol.h"
+
+namespace ulvo {
+
+void menuPanelRefreshDisplays(QuillaneViewContext& context) {
+    // The store's refresh entry reads the screen names now and starts the full refresh with them.
+    context.store().refresh(RefreshIntent::explicitUserRefresh);
+}
+
+MenuPanelHeaderView::MenuPanelHeaderView(QuillaneViewContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 10);
+    layout->setSpacing(8);
+
+    icon_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::display, 15, this);
+    icon_->setFixedSize(28, 22);
+    layout->addWidget(icon_, 0, Qt::AlignVCenter);
+
+    menuLabel_ = new QWidget(this);
+    auto* menuLayout = new QHBoxLayout(menuLabel_);
+    menuLayout->setContentsMargins(0, 0, 0, 0);
+    menuLayout->setSpacing(4);
+    name_ = new QuillaneWrappingLabel(menuLabel_);
+    name_->setWordWrap(true);
+    name_->setTextFormat(Qt::PlainText);
+    menuLayout->addWidget(name_, 1);
+    chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 13, menuLabel_);
+    menuLayout->addWidget(chevron_, 0, Qt::AlignVCenter);
+    menuLabel_->installEventFilter(this);
+    name_->installEventFilter(this);
+    layout->addWidget(menuLabel_, 1, Qt::AlignVCenter);
+
+    refresh_ = new MenuPanelSymbolButton(MenuPanelSymbol::Shape::refresh, 15, this);
+    connect(refresh_, &QAbstractButton::clicked, this, [this] { menuPanelRefreshDisplays(context_); });
+    layout->addWidget(refresh_, 0, Qt::AlignVCenter);
+
+    menu_ = new QMenu(this);
+}
+
+void MenuPanelHeaderView::render() {
+    const DisplayStore& store = context_.store();
+    const auto& state = context_.state();
+    const auto header =
+        MenuPanelHeader::make(state.displays.value(), store.selectedDisplay(), state.selectedDisplayID.value(),
+                              [&store](const DisplaySnapshot& display) { return store.displayLabel(display); });
+
+    icon_->setShape(header.screenIcon == MenuPanelHeader::ScreenIcon::builtInDisplay ? MenuPanelSymbol::Shape::laptop
+                                                                                     : MenuPanelSymbol::Shape::display);
+    icon_->setColor(context_.color(QuillaneThemeToken::accentText));
+    icon_->setBackdrop(context_.color(QuillaneThemeToken::accentSoft, 0.5, 0.72), 7);
+
+    const QString name = QString::fromStdString(header.selectedName);
+    name_->setText(name);
+    name_->setFont(context_.font(QuillaneFontStyle::headline, QuillaneFontWeight::semibold));
+    QPalette palette = name_->palette();
+    palette.setColor(QPalette::WindowText, context_.primaryLabelColor());
+    name_->setPalette(palette);
+    chevron_->setColor(context_.primaryLabelColor());
+
+    showsMenu_ = header.showsMenu();
+    chevron_->setVisible(showsMenu_);
+    menuLabel_->setCursor(showsMenu_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    menuLabel_->setFocusPolicy(showsMenu_ ? Qt::StrongFocus : Qt::NoFocus);
+    if (showsMenu_) {
+        menuLabel_->setToolTip(context_.text("다른 디스플레이 선택"));
+        menuLabel_->setAccessibleName(context_.text("디스플레이 선택"));
+        menuLabel_->setAccessibleDescription(name);
+    } else {
+        menuLabel_->setToolTip({});
+        menuLabel_->setAccessibleName(name);
+        menuLabel_->setAccessibleDescription({});
+    }
+
+    menu_->clear();
+    for (const auto& item : header.menuItems) {
+        QAction* action = menu_->addAction(QString::fromStdString(item.label));
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+        const DisplayID id = item.displayID;
+        connect(action, &QAction::triggered, this, [this, id] { context_.store().setSelectedDisplayID(id); });
+    }
+
+    refresh_->setColor(context_.secondaryLabelColor());
+    refresh_->setToolTip(context_.text("디스플레이 다시 검색"));
+    refresh_->setAccessibleName(context_.text("디스플레이 다시 검색"));
+    update();
+}
+
+QString MenuPanelHeaderView::displayName() const {
+    return name_->text();
+}
+
+bool MenuPanelHeaderView::showsDisplayMenu() const {
+    return showsMenu_;
+}
+
+void MenuPanelHeaderView::popUpDisplayMenu() {
+    if (!showsMenu_) return;
+    menu_->popup(menuLabel_->mapToGlobal(QPoint(0, menuLabel_->height())));
+}
+
+bool MenuPanelHeaderView::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == menuLabel_ || watched == name_) && showsMenu_) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            popUpDisplayMenu();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+                popUpDisplayMenu();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuPanelHeaderView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(context_.color(QuillaneThemeToken::border, 0.58), 1));
+    painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+}
+
+} // namespace ulvo

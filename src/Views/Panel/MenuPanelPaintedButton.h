@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace ulvo {
+
+// A flat button that draws its whole look from the theme: a rounded (or capsule) fill, an inside
+// border and its text, with no bezel of the desktop's style. Its size hint is the text plus the
+// padding, at least `minimumHeight`; it dims while disabled. Main thread only.
+class MenuPanelPaintedButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Look {
+        QColor fill;
+        QColor border;
+        QColor text;
+        // Negative: a capsule (half the height).
+        double cornerRadius = 6;
+        int horizontalPadding = 12;
+        int verticalPadding = 7;
+        int minimumHeight = 30;
+    };
+
+    explicit MenuPanelPaintedButton(QWidget* parent = nullptr);
+
+    void setLook(const Look& look);
+    const Look& look() const { return look_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Look look_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,111 @@
+#include "Views/Panel/MenuPanelPresetRow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Models/Panel/MenuPanelModeRows.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+
+namespace ulvo {
+
+namespace {
+
+void paintPanelRowText(QLabel& label, const QFont& font, const QColor& color) {
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+} // namespace
+
+MenuPanelPresetRow::MenuPanelPresetRow(QuillaneViewContext& context, std::function<void()> openPresets, QWidget* parent)
+    : QWidget(parent), context_(context), openPresets_(std::move(openPresets)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 8, 2, 8);
+    layout->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    caption_ = new QuillaneWrappingLabel(this);
+    current_ = new QLabel(this);
+    caption_->setWordWrap(true);
+    for (QLabel* label : {caption_, current_}) {
+        label->setTextFormat(Qt::PlainText);
+        texts->addWidget(label);
+    }
+    layout->addLayout(texts, 1);
+    button_ = new QToolButton(this);
+    button_->setPopupMode(QToolButton::InstantPopup);
+    button_->setAutoRaise(true);
+    button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    menu_ = new QMenu(button_);
+    button_->setMenu(menu_);
+    layout->addWidget(button_, 0, Qt::AlignVCenter);
+}
+
+void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
+    DisplayStore& store = context_.store();
+    const auto language = context_.language();
+    const auto presets = MenuPanelModeRows::presetList(context_.state().customPresets.value());
+    const ColorAdjustment saved = store.colorAdjustment(display.id);
+
+    caption_->setText(context_.text("프리셋 · 선택한 디스플레이"));
+    paintPanelRowText(*caption_, context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::bold),
+                      context_.secondaryLabelColor());
+    // One line: a long custom name is elided rather than pushing the menu out.
+    const QString current = QString::fromStdString(MenuPanelModeRows::currentPresetTitle(presets, saved, language));
+    paintPanelRowText(*current_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+                      context_.primaryLabelColor());
+    current_->setToolTip(current);
+    current_->setProperty("fullText", current);
+    current_->setText(current);
+    current_->setMinimumWidth(0);
+    current_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    button_->setText(context_.text("프리셋 선택") + QStringLiteral(" ↕"));
+    button_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    // The label carries its own up-down chevron (the style's menu arrow would be a second one) and
+    // takes the scheme's primary text colour, which a styled button does not take from its palette.
+    button_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }"
+                                          "QToolButton::menu-indicator { image: none; width: 0px; }")
+                               .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
+
+    menu_->clear();
+    const DisplayID displayID = display.id;
+    for (const auto& entry : MenuPanelModeRows::presetEntries(presets, saved, language)) {
+        QAction* action = menu_->addAction(QString::fromStdString(entry.title));
+        action->setCheckable(entry.isCurrent);
+        action->setChecked(entry.isCurrent);
+        action->setEnabled(!entry.isCurrent);
+        const DisplayPreset preset = entry.preset;
+        connect(action, &QAction::triggered, this,
+                [this, preset, displayID] { context_.store().applyPreset(preset, displayID); });
+    }
+    menu_->addSeparator();
+    connect(menu_->addAction(context_.text("프리셋 관리…")), &QAction::triggered, this, [this] {
+        if (openPresets_) openPresets_();
+    });
+    setAccessibleName(caption_->text());
+    setAccessibleDescription(current);
+    update();
+}
+
+QString MenuPanelPresetRow::currentPresetText() const {
+    return current_->property("fullText").toString();
+}
+
+void MenuPanelPresetRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(context_.color(QuillaneThemeToken::border, 0.5), 1));
+    painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+}
+
+} // namespace ulvo

@@ -1,0 +1,306 @@
+#include "Views/Panel/MenuPanelQuickTuneCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Models/Components/QuillaneAdjustmentNudge.h"
+#include "Models/Panel/MenuPanelQuickTune.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/QuillaneMenuDDCSliderRow.h"
+#include "Views/Components/QuillaneMenuSliderRow.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+
+namespace ulvo {
+
+namespace {
+
+QPushButton* makeQuickTuneLink(QWidget* parent) {
+    auto* link = new QPushButton(parent);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return link;
+}
+
+void styleQuickTuneLink(QuillaneViewContext& context, QPushButton& link, const QString& text, QuillaneFontStyle style) {
+    link.setText(text);
+    link.setFont(context.font(style, QuillaneFontWeight::semibold));
+    link.setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0px; text-align: left; "
+                                      "background: transparent; }")
+                           .arg(context.color(QuillaneThemeToken::accentText).name(QColor::HexArgb)));
+}
+
+void setQuickTuneLabelColor(QLabel& label, const QColor& color) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+const DisplaySnapshot* connectedQuickTuneDisplay(const DisplayStoreState& state, std::optional<DisplayID> displayID) {
+    if (!displayID) return nullptr;
+    for (const auto& display : state.displays.value()) {
+        if (display.id == *displayID) return &display;
+    }
+    return nullptr;
+}
+
+// The fixed part of each software row: title, range, step, symbol and how a value reads.
+struct QuickTuneSoftwareRowSpec {
+    const char* title;
+    double lower;
+    double upper;
+    double step;
+    const char* icon;
+    std::string (*format)(double);
+};
+
+std::string quickTunePercent(double value) {
+    return QuillaneAdjustmentNudge::percentText(value);
+}
+
+std::string quickTuneKelvin(double kelvin) {
+    return MenuPanelQuickTune::kelvinText(kelvin);
+}
+
+std::string quickTuneContrast(double contrast) {
+    return MenuPanelQuickTune::contrastText(contrast);
+}
+
+QuickTuneSoftwareRowSpec quickTuneSoftwareRowSpec(MenuPanelSoftwareField field) {
+    namespace Tune = MenuPanelQuickTune;
+    switch (field) {
+    case MenuPanelSoftwareField::softwareBrightness:
+        return {"밝기",          Tune::softwareBrightnessMinimum, Tune::softwareBrightnessMaximum, 0.05, "sun.max",
+                quickTunePercent};
+    case MenuPanelSoftwareField::colorTemperature:
+        return {"색온도", Tune::kelvinMinimum, Tune::kelvinMaximum, 100, "thermometer.medium", quickTuneKelvin};
+    case MenuPanelSoftwareField::contrast: break;
+    }
+    return {"대비", Tune::contrastMinimum, Tune::contrastMaximum, 0.05, "circle.lefthalf.filled", quickTuneContrast};
+}
+
+double quickTuneFieldValue(const ColorAdjustment& adjustment, MenuPanelSoftwareField field) {
+    switch (field) {
+    case MenuPanelSoftwareField::softwareBrightness: return adjustment.softwareBrightness;
+    case MenuPanelSoftwareField::colorTemperature: return MenuPanelQuickTune::kelvinForWarmth(adjustment.warmth);
+    case MenuPanelSoftwareField::contrast: break;
+    }
+    return adjustment.contrast;
+}
+
+std::string quickTuneValueText(const ColorAdjustment& adjustment, MenuPanelSoftwareField field) {
+    switch (field) {
+    case MenuPanelSoftwareField::softwareBrightness:
+        return QuillaneAdjustmentNudge::percentText(adjustment.softwareBrightness);
+    case MenuPanelSoftwareField::colorTemperature: return MenuPanelQuickTune::colorTemperatureText(adjustment.warmth);
+    case MenuPanelSoftwareField::contrast: break;
+    }
+    return MenuPanelQuickTune::contrastText(adjustment.contrast);
+}
+
+} // namespace
+
+QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldValue) {
+    const auto field = static_cast<MenuPanelSoftwareField>(fieldValue);
+    const auto spec = quickTuneSoftwareRowSpec(field);
+    QuillaneMenuSliderRowInputs inputs;
+    inputs.title = spec.title;
+    inputs.range = {spec.lower, spec.upper};
+    inputs.step = spec.step;
+    inputs.icon = spec.icon;
+    inputs.valueFormatter = spec.format;
+    // The bindings read the store's value of the display drawn last and write through the store,
+    // which refuses a display that has gone.
+    inputs.value.get = [this, field] {
+        return displayID_ ? quickTuneFieldValue(context_.store().colorAdjustment(*displayID_), field) : 0.0;
+    };
+    inputs.value.set = [this, field](double value) {
+        if (!displayID_) return;
+        context_.store().updateColorAdjustment(*displayID_, [field, value](ColorAdjustment& adjustment) {
+            MenuPanelQuickTune::setField(adjustment, field, value);
+        });
+    };
+    inputs.onPreview = [this, field](double value) { preview(static_cast<int>(field), value); };
+    return inputs;
+}
+
+QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
+    QuillaneMenuSliderRowInputs native;
+    native.title = "모니터 밝기";
+    native.range = {MenuPanelQuickTune::monitorBrightnessMinimum, MenuPanelQuickTune::monitorBrightnessMaximum};
+    native.step = 0.01;
+    native.icon = "sun.max";
+    native.valueFormatter = quickTunePercent;
+    native.showsHardwareWriteTag = true;
+    native.value.get = [this] {
+        const auto* display = connectedQuickTuneDisplay(context_.state(), displayID_);
+        const double level = display && display->hardwareBrightness ? *display->hardwareBrightness : 0;
+        // A level the platform could not express sits at the bottom of the slider; its text says "—".
+        return std::isfinite(level) ? level : MenuPanelQuickTune::monitorBrightnessMinimum;
+    };
+    native.value.set = [this](double value) {
+        if (displayID_) context_.store().setHardwareBrightness(value, *displayID_);
+    };
+    return native;
+}
+
+MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
+                                               std::function<void(MainWindowTarget)> openMainWindowAt, QWidget* parent)
+    : QWidget(parent), context_(context), openMainWindowAt_(std::move(openMainWindowAt)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 12);
+    layout->setSpacing(10);
+    title_ = new QLabel(this);
+    layout->addWidget(title_);
+
+    brightness_ = new QuillaneMenuSliderRow(
+        context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::softwareBrightness)), this);
+    layout->addWidget(brightness_);
+    native_ = new QuillaneMenuSliderRow(context_, nativeRowInputs(), this);
+    layout->addWidget(native_);
+
+    ddcBox_ = new QWidget(this);
+    auto* ddcLayout = new QVBoxLayout(ddcBox_);
+    ddcLayout->setContentsMargins(0, 0, 0, 0);
+    ddcLayout->setSpacing(4);
+    QuillaneMenuDDCSliderRowInputs ddc;
+    ddc.title = "모니터 밝기";
+    ddc.control.range = {MenuPanelQuickTune::monitorBrightnessMinimum, MenuPanelQuickTune::monitorBrightnessMaximum};
+    ddc_ = new QuillaneMenuDDCSliderRow(context_, std::move(ddc), ddcBox_);
+    ddcLayout->addWidget(ddc_);
+    ddcBusy_ = new QLabel(ddcBox_);
+    ddcLayout->addWidget(ddcBusy_);
+    layout->addWidget(ddcBox_);
+
+    unavailable_ = new QWidget(this);
+    auto* unavailableLayout = new QHBoxLayout(unavailable_);
+    unavailableLayout->setContentsMargins(0, 0, 0, 0);
+    unavailableLayout->setSpacing(6);
+    reason_ = new QuillaneWrappingLabel(unavailable_);
+    reason_->setWordWrap(true);
+    unavailableLayout->addWidget(reason_, 1);
+    liveStatus_ = makeQuickTuneLink(unavailable_);
+    connect(liveStatus_, &QPushButton::clicked, this, [this] {
+        if (openMainWindowAt_) openMainWindowAt_(MainWindowTarget::supportLiveHealth);
+    });
+    unavailableLayout->addWidget(liveStatus_, 0, Qt::AlignVCenter);
+    layout->addWidget(unavailable_);
+
+    temperature_ = new QuillaneMenuSliderRow(
+        context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::colorTemperature)), this);
+    layout->addWidget(temperature_);
+    contrast_ = new QuillaneMenuSliderRow(context_,
+                                          softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::contrast)), this);
+    layout->addWidget(contrast_);
+
+    fineTuning_ = makeQuickTuneLink(this);
+    connect(fineTuning_, &QPushButton::clicked, this, [this] {
+        if (openMainWindowAt_) openMainWindowAt_(MainWindowTarget::adjustColorFineTuning);
+    });
+    layout->addWidget(fineTuning_, 0, Qt::AlignLeft);
+}
+
+MenuPanelQuickTuneCard::~MenuPanelQuickTuneCard() = default;
+
+void MenuPanelQuickTuneCard::preview(int field, double value) const {
+    // A display that has gone is not previewed.
+    if (!connectedQuickTuneDisplay(context_.state(), displayID_)) return;
+    DisplayStore& store = context_.store();
+    const auto adjustment = MenuPanelQuickTune::previewAdjustment(
+        store.colorAdjustment(*displayID_), context_.state().softwareColorCorrectionEnabled.value(),
+        static_cast<MenuPanelSoftwareField>(field), value);
+    (void)store.applyTemporaryColorAdjustment(adjustment, *displayID_);
+}
+
+void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
+    DisplayStore& store = context_.store();
+    const auto& state = context_.state();
+    displayID_ = display.id;
+
+    title_->setText(context_.text("빠른 조정"));
+    title_->setFont(context_.font(QuillaneFontStyle::sectionLabel, QuillaneFontWeight::bold));
+    setQuickTuneLabelColor(*title_, context_.secondaryLabelColor());
+
+    const ColorAdjustment adjustment = store.colorAdjustment(display.id);
+    const std::pair<QuillaneMenuSliderRow*, MenuPanelSoftwareField> softwareRows[] = {
+        {brightness_, MenuPanelSoftwareField::softwareBrightness},
+        {temperature_, MenuPanelSoftwareField::colorTemperature},
+        {contrast_, MenuPanelSoftwareField::contrast},
+    };
+    for (const auto& [row, field] : softwareRows) {
+        auto inputs = softwareRowInputs(static_cast<int>(field));
+        inputs.valueText = quickTuneValueText(adjustment, field);
+        row->setInputs(std::move(inputs));
+    }
+
+    std::optional<DDCControlValue> ddcBrightness;
+    if (const auto snapshot = state.ddcSnapshots.value().find(display.id);
+        snapshot != state.ddcSnapshots.value().end()) {
+        if (const auto value = snapshot->second.values.find(DDCVCPCode::brightness);
+            value != snapshot->second.values.end()) {
+            ddcBrightness = value->second;
+        }
+    }
+    const auto badge = store.resolveDDCCapabilityBadge(display.id, store.isDDCProbeActivityBusy(display.id)).kind;
+    const auto mode = MenuPanelQuickTune::monitorControlMode(display.hardwareBrightness, ddcBrightness, badge);
+    monitorRow_ = mode == MenuPanelMonitorControlMode::native ? MonitorRow::native
+                  : mode == MenuPanelMonitorControlMode::ddc  ? MonitorRow::ddc
+                                                              : MonitorRow::unavailable;
+    native_->setVisible(monitorRow_ == MonitorRow::native);
+    ddcBox_->setVisible(monitorRow_ == MonitorRow::ddc);
+    unavailable_->setVisible(monitorRow_ == MonitorRow::unavailable);
+
+    if (monitorRow_ == MonitorRow::native) {
+        auto inputs = nativeRowInputs();
+        inputs.valueText = MenuPanelQuickTune::percentText(*display.hardwareBrightness);
+        const auto& failures = state.hardwareBrightnessWriteFailures.value();
+        const auto failure = failures.find(display.id);
+        inputs.hardwareWriteFailure = failure == failures.end()
+                                          ? std::nullopt
+                                          : std::optional<QuillaneHardwareBrightnessWriteFailure>(failure->second);
+        native_->setInputs(std::move(inputs));
+    } else if (monitorRow_ == MonitorRow::ddc) {
+        const auto& statuses = state.ddcWriteStatuses.value();
+        const auto status = statuses.find(DDCWriteKey{display.id, DDCVCPCode::brightness});
+        const DisplayID id = display.id;
+        QuillaneMenuDDCSliderRowInputs inputs;
+        inputs.title = "모니터 밝기";
+        inputs.valueText = ddcBrightness->percentLabel();
+        inputs.control.value = MenuPanelQuickTune::ddcSliderValue(*ddcBrightness);
+        inputs.control.range = {MenuPanelQuickTune::monitorBrightnessMinimum,
+                                MenuPanelQuickTune::monitorBrightnessMaximum};
+        inputs.control.maximumRawValue = ddcBrightness->maximum;
+        inputs.control.writeStatus =
+            status == statuses.end() ? std::nullopt : std::optional<DDCWriteStatus>(status->second);
+        inputs.control.onCommit = [this, id](double value) {
+            return context_.store().setDDCControl(DDCVCPCode::brightness, value, id);
+        };
+        ddc_->setInputs(std::move(inputs));
+        const bool busy = store.isDDCBusy(id);
+        ddc_->setEnabled(!busy);
+        ddcBusy_->setVisible(busy);
+        ddcBusy_->setText(context_.text("모니터에 적용 중…"));
+        ddcBusy_->setFont(context_.font(QuillaneFontStyle::caption2));
+        setQuickTuneLabelColor(*ddcBusy_, context_.secondaryLabelColor());
+    } else {
+        reason_->setText(context_.text(MenuPanelQuickTune::unavailableReasonKorean(badge)));
+        reason_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+        setQuickTuneLabelColor(*reason_, context_.secondaryLabelColor());
+        styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), QuillaneFontStyle::caption2);
+        unavailable_->setToolTip(context_.text("전체 모니터 기능 상태와 다음 확인 단계를 엽니다."));
+    }
+
+    styleQuickTuneLink(context_, *fineTuning_, context_.text("더 많은 조정…") + QStringLiteral(" ›"),
+                       QuillaneFontStyle::caption);
+    fineTuning_->setAccessibleDescription(context_.text("조정의 색상 미세 조정 섹션을 엽니다."));
+}
+
+QString MenuPanelQuickTuneCard::unavailableReasonText() const {
+    return reason_->text();
+}
+
+} // namespace ulvo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Models/DisplayID.h"
+#include "Models/Support/MainWindowTarget.h"
+
+class QLabel;
+class QPushButton;
+
+namespace ulvo {
+
+class QuillaneMenuDDCSliderRow;
+class QuillaneMenuSliderRow;
+struct QuillaneMenuSliderRowInputs;
+class QuillaneViewContext;
+struct DisplaySnapshot;
+
+// The quick tuning card of the selected display: software brightness, the monitor's own
+// brightness (natively, over DDC/CI once confirmed, or a reason and a link to the live status),
+// colour temperature and contrast, and a link to the fine tuning of the main window. The software
+// rows preview while dragged (the neutral picture while software colour is off) and commit once;
+// every value comes from the store when the card is drawn. Main thread only.
+class MenuPanelQuickTuneCard final : public QWidget {
+    Q_OBJECT
+public:
+    enum class MonitorRow { native, ddc, unavailable };
+
+    // `openMainWindowAt` opens the main window at a section (through the panel).
+    MenuPanelQuickTuneCard(QuillaneViewContext& context, std::function<void(MainWindowTarget)> openMainWindowAt,
+                           QWidget* parent = nullptr);
+    ~MenuPanelQuickTuneCard() override;
+
+    void render(const DisplaySnapshot& display);
+
+    MonitorRow monitorRow() const { return monitorRow_; }
+    QuillaneMenuSliderRow& brightnessRow() const { return *brightness_; }
+    QuillaneMenuSliderRow& nativeMonitorRow() const { return *native_; }
+    QuillaneMenuDDCSliderRow& ddcMonitorRow() const { return *ddc_; }
+    QuillaneMenuSliderRow& temperatureRow() const { return *temperature_; }
+    QuillaneMenuSliderRow& contrastRow() const { return *contrast_; }
+    QString unavailableReasonText() const;
+    QPushButton& liveStatusLink() const { return *liveStatus_; }
+    QPushButton& fineTuningLink() const { return *fineTuning_; }
+
+private:
+    void preview(int field, double value) const;
+    // What the rows are given at every render; the bindings read the store's current value.
+    QuillaneMenuSliderRowInputs softwareRowInputs(int field);
+    QuillaneMenuSliderRowInputs nativeRowInputs();
+
+    QuillaneViewContext& context_;
+    std::function<void(MainWindowTarget)> openMainWindowAt_;
+    std::optional<DisplayID> displayID_;
+    MonitorRow monitorRow_ = MonitorRow::unavailable;
+    QLabel* title_;
+    QuillaneMenuSliderRow* brightness_;
+    QuillaneMenuSliderRow* native_;
+    QWidget* ddcBox_;
+    QuillaneMenuDDCSliderRow* ddc_;
+    QLabel* ddcBusy_;
+    QWidget* unavailable_;
+    QLabel* reason_;
+    QPushButton* liveStatus_;
+    QuillaneMenuSliderRow* temperature_;
+    QuillaneMenuSliderRow* contrast_;
+    QPushButton* fineTuning_;
+};
+
+} // namespace ulvo

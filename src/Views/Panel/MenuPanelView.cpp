@@ -1,0 +1,248 @@
+#include "Views/Panel/MenuPanelView.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "Models/Panel/MenuPanelEmergencyRecovery.h"
+#include "Models/Panel/MenuPanelFrame.h"
+#include "Models/Panel/MenuPanelWindowRequests.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
+#include "Views/Panel/MenuPanelFooter.h"
+#include "Views/Panel/MenuPanelHeaderView.h"
+#include "Views/Panel/MenuPanelHotKeyFeedbackBanner.h"
+#include "Views/Panel/MenuPanelNoDisplayState.h"
+#include "Views/Panel/MenuPanelPresetRow.h"
+#include "Views/Panel/MenuPanelQuickTuneCard.h"
+#include "Views/Panel/MenuPanelWorkModeRow.h"
+
+namespace ulvo {
+
+namespace {
+
+std::optional<double> primaryScreenVisibleHeight() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry().height();
+    return std::nullopt;
+}
+
+} // namespace
+
+MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActions actions, QWidget* parent)
+    : QWidget(parent), context_(context), visibleScreenHeight_(primaryScreenVisibleHeight) {
+    setObjectName(QStringLiteral("menuPanel"));
+    confirmation_ = std::make_unique<MenuPanelEmergencyRecoveryConfirmation>(context_.mainQueue(), [this] {
+        if (binding_) binding_->markDirty();
+    });
+    requests_ = std::make_unique<MenuPanelWindowRequests>(context_.mainQueue(), std::move(actions),
+                                                          [this] { confirmation_->clear(); });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    scroll_ = new QScrollArea(this);
+    // The panel sizes its content itself (resizeToContent): at its width, and as tall as its
+    // wrapped texts need there, so nothing is ever squeezed; the area scrolls beyond the cap.
+    scroll_->setWidgetResizable(false);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = new QWidget;
+    content_->setAutoFillBackground(false);
+    sections_ = new QVBoxLayout(content_);
+    sections_->setContentsMargins(12, 12, 12, 12);
+    sections_->setSpacing(10);
+
+    const auto openAt = [this](MainWindowTarget target) { openMainWindowFromMenu(target); };
+    header_ = new MenuPanelHeaderView(context_, content_);
+    sections_->addWidget(header_);
+    // The prompt follows the store itself and takes no space without a prompt.
+    DisplayStore& store = context_.store();
+    prompt_ = new QuillaneRecentChangeRecoveryPromptView(
+        context_, true, [&store] { return store.now(); }, content_);
+    sections_->addWidget(prompt_);
+    banner_ = new MenuPanelHotKeyFeedbackBanner(context_, content_);
+    sections_->addWidget(banner_);
+
+    displaySections_ = new QWidget(content_);
+    auto* displayLayout = new QVBoxLayout(displaySections_);
+    displayLayout->setContentsMargins(0, 0, 0, 0);
+    displayLayout->setSpacing(12);
+    card_ = new MenuPanelQuickTuneCard(context_, openAt, displaySections_);
+    displayLayout->addWidget(card_);
+    presetRow_ = new MenuPanelPresetRow(
+        context_, [this] { openMainWindowFromMenu(MainWindowTarget::modesPresets); }, displaySections_);
+    displayLayout->addWidget(presetRow_);
+    sections_->addWidget(displaySections_);
+    workModeRow_ = new MenuPanelWorkModeRow(
+        context_, [this] { openMainWindowFromMenu(MainWindowTarget::modesWorkModes); },
+        [this] { binding_->markDirty(); }, content_);
+    sections_->addWidget(workModeRow_);
+    noDisplay_ = new MenuPanelNoDisplayState(context_, content_);
+    sections_->addWidget(noDisplay_);
+    emergencyRow_ = new MenuPanelEmergencyRecoveryRow(context_, *confirmation_, content_);
+    sections_->addWidget(emergencyRow_);
+    sections_->addStretch(1);
+    scroll_->setWidget(content_);
+    outer->addWidget(scroll_, 1);
+
+    footer_ = new MenuPanelFooter(context_, *requests_, this);
+    outer->addWidget(footer_);
+    content_->installEventFilter(this);
+    footer_->installEventFilter(this);
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    const auto& state = context_.state();
+    context_.watchEnvironment(*binding_);
+    binding_->watch(state.displays);
+    binding_->watch(state.selectedDisplayID);
+    binding_->watch(state.colorAdjustments);
+    binding_->watch(state.softwareColorCorrectionEnabled);
+    binding_->watch(state.customPresets);
+    binding_->watch(state.customScenes);
+    binding_->watch(state.sceneHotKeysEnabled);
+    binding_->watch(state.sceneHotKeyBindings);
+    binding_->watch(state.emergencyRecoveryHotKeyCombination);
+    binding_->watch(state.brightnessHotKeyFeedback);
+    binding_->watch(state.recentChangeRecoveryPrompt);
+    binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.ddcCapabilityCache);
+    binding_->watch(state.ddcProbeBusyDisplayIDs);
+    binding_->watch(state.ddcProbeSettlingDisplayIDs);
+    binding_->watch(state.ddcWriteStatuses);
+    binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
+    binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
+    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
+    binding_->watch(state.hardwareBrightnessWriteFailures);
+    binding_->watch(state.statusMessage);
+    binding_->renderNow();
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState applicationState) {
+        if (applicationState != Qt::ApplicationActive) applicationWillResignActive();
+    });
+}
+
+MenuPanelView::~MenuPanelView() = default;
+
+void MenuPanelView::setVisibleScreenHeightProvider(std::function<std::optional<double>()> provider) {
+    visibleScreenHeight_ = std::move(provider);
+    resizeToContent();
+}
+
+void MenuPanelView::applicationWillResignActive() {
+    confirmation_->clear();
+    (void)context_.store().cancelAllTemporaryNeutralComparisons();
+}
+
+void MenuPanelView::openMainWindowFromMenu(MainWindowTarget target) {
+    requests_->openMainWindowFromMenu(target);
+}
+
+int MenuPanelView::renderCount() const {
+    return binding_->renderCount();
+}
+
+void MenuPanelView::render() {
+    const DisplayStore& store = context_.store();
+    const auto& state = context_.state();
+    setFont(context_.defaultFont());
+    setPalette(context_.windowPalette());
+
+    header_->render();
+    const auto& feedback = state.brightnessHotKeyFeedback.value();
+    banner_->setVisible(feedback.has_value());
+    if (feedback) banner_->render(*feedback);
+
+    const bool hasDisplays = !state.displays.value().empty();
+    const auto selected = store.selectedDisplay();
+    displaySections_->setVisible(hasDisplays && selected.has_value());
+    if (hasDisplays && selected) {
+        card_->render(*selected);
+        presetRow_->render(*selected);
+    }
+    workModeRow_->setVisible(hasDisplays);
+    if (hasDisplays) workModeRow_->render();
+    noDisplay_->setVisible(!hasDisplays);
+    if (!hasDisplays) noDisplay_->render();
+    emergencyRow_->render();
+    footer_->render();
+    resizeToContent();
+    update();
+}
+
+double MenuPanelView::panelHeight() const {
+    return menuPanelHeight(context_.textSize(), visibleScreenHeight_ ? visibleScreenHeight_() : std::nullopt,
+                           scrollContentHeight_, footerHeight_);
+}
+
+bool MenuPanelView::eventFilter(QObject* watched, QEvent* event) {
+    // A section changed what it needs (a text, a font, a face of the emergency row): measure again.
+    // Measured once the event loop has settled every nested layout that asked for it.
+    if (event->type() == QEvent::LayoutRequest && (watched == content_ || watched == footer_) && !resizePending_) {
+        resizePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                resizePending_ = false;
+                resizeToContent();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuPanelView::resizeToContent() {
+    const auto size = menuPanelSize(context_.textSize());
+    const int width = static_cast<int>(size.width);
+    setFixedWidth(width);
+    // Wrapped texts take the height they need at the width they get: the panel's width, less the
+    // scroll bar while the content scrolls. The content never gets less, so nothing is squeezed.
+    // Texts set during this render have only posted their layout requests: settle them first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto contentHeightAt = [this](int contentWidth) {
+        content_->layout()->activate();
+        return content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : content_->sizeHint().height();
+    };
+    const int fullWidthHeight = contentHeightAt(width);
+    footerHeight_ = footer_->hasHeightForWidth() ? footer_->heightForWidth(width) : footer_->sizeHint().height();
+    scrollContentHeight_ = fullWidthHeight;
+    const double height = panelHeight();
+    const bool scrolls = fullWidthHeight + footerHeight_ > height + 0.5;
+    const int viewportWidth = scrolls ? width - scroll_->verticalScrollBar()->sizeHint().width() : width;
+    content_->setFixedSize(viewportWidth, scrolls ? contentHeightAt(viewportWidth) : fullWidthHeight);
+    setFixedHeight(static_cast<int>(std::ceil(height)));
+}
+
+void MenuPanelView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    context_.store().schedulePassiveViewRefresh();
+    binding_->markDirty();
+}
+
+void MenuPanelView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    confirmation_->clear();
+}
+
+void MenuPanelView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && confirmation_->isConfirming()) {
+        confirmation_->clear();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MenuPanelView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), context_.color(QuillaneThemeToken::background));
+}
+
+} // namespace ulvo

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Models/Support/MainWindowTarget.h"
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace ulvo {
+
+class MenuPanelEmergencyRecoveryConfirmation;
+class MenuPanelEmergencyRecoveryRow;
+class MenuPanelFooter;
+class MenuPanelHeaderView;
+class MenuPanelHotKeyFeedbackBanner;
+class MenuPanelNoDisplayState;
+class MenuPanelPresetRow;
+class MenuPanelQuickTuneCard;
+class MenuPanelWindowRequests;
+class MenuPanelWorkModeRow;
+class QuillaneRecentChangeRecoveryPromptView;
+class QuillaneViewContext;
+class StoreBinding;
+struct MenuPanelPlatformActions;
+
+// The panel under the tray glyph: header, recent-change prompt, hot-key feedback, the quick tuning
+// card with the preset row of the selected display, the work-mode row (or the no-display state),
+// the emergency recovery row, and a fixed footer. Its width follows the text size; its height fits
+// the content within the text size's cap and the screen, and the content scrolls beyond that.
+//
+// It reads the store's published state and calls the store directly; it redraws once per turn
+// after any property it shows changes. Leaving the panel (hiding, the application losing focus,
+// any footer action, opening the main window) abandons a pending emergency confirmation; losing
+// focus also ends every hold-to-compare comparison. Main thread only; the context must outlive it.
+class MenuPanelView final : public QWidget {
+    Q_OBJECT
+public:
+    MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActions actions, QWidget* parent = nullptr);
+    ~MenuPanelView() override;
+
+    // Where the main screen's visible height comes from (nothing without a screen); the primary
+    // screen's available height by default.
+    void setVisibleScreenHeightProvider(std::function<std::optional<double>()> provider);
+
+    // The application is about to lose the focus.
+    void applicationWillResignActive();
+    // Every section opens the main window at a place through here.
+    void openMainWindowFromMenu(MainWindowTarget target);
+
+    double panelHeight() const;
+    int renderCount() const;
+    MenuPanelEmergencyRecoveryConfirmation& emergencyRecovery() const { return *confirmation_; }
+    MenuPanelWindowRequests& windowRequests() const { return *requests_; }
+    MenuPanelHeaderView& header() const { return *header_; }
+    QuillaneRecentChangeRecoveryPromptView& recentChangePrompt() const { return *prompt_; }
+    MenuPanelHotKeyFeedbackBanner& hotKeyFeedbackBanner() const { return *banner_; }
+    MenuPanelNoDisplayState& noDisplayState() const { return *noDisplay_; }
+    MenuPanelQuickTuneCard& quickTuneCard() const { return *card_; }
+    MenuPanelPresetRow& presetRow() const { return *presetRow_; }
+    MenuPanelWorkModeRow& workModeRow() const { return *workModeRow_; }
+    MenuPanelEmergencyRecoveryRow& emergencyRecoveryRow() const { return *emergencyRow_; }
+    MenuPanelFooter& footer() const { return *footer_; }
+    QScrollArea& scrollArea() const { return *scroll_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+    void resizeToContent();
+
+    QuillaneViewContext& context_;
+    std::unique_ptr<MenuPanelEmergencyRecoveryConfirmation> confirmation_;
+    std::unique_ptr<MenuPanelWindowRequests> requests_;
+    std::function<std::optional<double>()> visibleScreenHeight_;
+    QScrollArea* scroll_;
+    QWidget* content_;
+    QVBoxLayout* sections_;
+    MenuPanelHeaderView* header_;
+    QuillaneRecentChangeRecoveryPromptView* prompt_;
+    MenuPanelHotKeyFeedbackBanner* banner_;
+    QWidget* displaySections_;
+    MenuPanelQuickTuneCard* card_;
+    MenuPanelPresetRow* presetRow_;
+    MenuPanelWorkModeRow* workModeRow_;
+    MenuPanelNoDisplayState* noDisplay_;
+    MenuPanelEmergencyRecoveryRow* emergencyRow_;
+    MenuPanelFooter* footer_;
+    std::unique_ptr<StoreBinding> binding_;
+    double scrollContentHeight_ = 0;
+    double footerHeight_ = 0;
+    bool resizePending_ = false;
+};
+
+} // namespace ulvo

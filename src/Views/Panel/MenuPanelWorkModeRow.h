@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+
+// The work-mode row: the work mode last asked for from this panel (or the reach of work modes) and
+// a menu that applies a work mode to every connected display, with a last entry that opens the
+// work modes of the main window. It remembers the last request while the panel lives, whatever the
+// store made of it. Main thread only.
+class MenuPanelWorkModeRow final : public QWidget {
+    Q_OBJECT
+public:
+    // `openWorkModes` opens the main window at its work modes; `requestRender` asks the panel to
+    // draw again on its next turn.
+    MenuPanelWorkModeRow(QuillaneViewContext& context, std::function<void()> openWorkModes,
+                         std::function<void()> requestRender, QWidget* parent = nullptr);
+
+    void render();
+
+    const std::optional<std::string>& lastRequestedWorkModeID() const { return lastRequestedWorkModeID_; }
+    QString subtitleText() const;
+    QMenu& menu() const { return *menu_; }
+    QToolButton& menuButton() const { return *button_; }
+
+private:
+    QuillaneViewContext& context_;
+    std::function<void()> openWorkModes_;
+    std::function<void()> requestRender_;
+    std::optional<std::string> lastRequestedWorkModeID_;
+    QLabel* title_;
+    QLabel* subtitle_;
+    QToolButton* button_;
+    QMenu* menu_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "App/Composition/QuillaneApplicationDependencies.h"
+#include "Foundation/ManualMainQueue.h"
+#include "Models/Panel/MenuPanelWindowRequests.h"
+#include "Platform/PlatformServices.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Support/TempDir.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Panel/MenuPanelView.h"
+
+namespace ulvo::test {
+
+// The tray panel on a store built as the application builds it, over a simulated world of its
+// own (one built-in panel with a backlight, two monitors answering DDC/CI in this process), on
+// virtual time. What the panel asks of the platform (close, open windows, activate, quit) is
+// recorded in `platformSteps`.
+class MenuPanelOnSimulatedWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setPanelEnvironment("ULVO_PLATFORM", "simulated");
+        setPanelEnvironment("ULVO_SIMULATION", (folder / "world.json").string());
+        setPanelEnvironment("ULVO_DEFAULTS_DIR", (folder / "defaults").string());
+        setPanelEnvironment("ULVO_DDC_IN_PROCESS", "1");
+        auto platform = platform::PlatformServices::production();
+        ASSERT_TRUE(platform.services) << platform.error.value_or("");
+        store = QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
+        // The full read fills in the modes and the built-in panel's brightness.
+        ASSERT_TRUE(queue->runUntil([this] {
+            const auto& displays = store->state().displays.value();
+            return displays.size() == 3 && !displays[1].modes.empty() && displays[0].hardwareBrightness;
+        }));
+        // The tests read the Korean source texts unless they switch the language themselves.
+        store->setLanguage(QuillaneLanguage::korean);
+        queue->runUntilIdle();
+        context = std::make_unique<QuillaneViewContext>(*queue, *store);
+        MenuPanelPlatformActions actions;
+        actions.dismissPanel = [this] { platformSteps.push_back("dismiss"); };
+        actions.openMainWindow = [this] { platformSteps.push_back("open main"); };
+        actions.openSettings = [this] { platformSteps.push_back("open settings"); };
+        actions.activateApplication = [this] { platformSteps.push_back("activate"); };
+        actions.terminate = [this] { platformSteps.push_back("terminate"); };
+        panel = std::make_unique<MenuPanelView>(*context, std::move(actions));
+        panel->setVisibleScreenHeightProvider([] { return std::optional<double>(1000); });
+    }
+
+    void TearDown() override {
+        panel.reset();
+        context.reset();
+        store.reset();
+        queue->runUntilIdle();
+        for (auto& [name, value] : savedEnvironment) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+
+    // Runs what the store and the panel queued, including background work reporting back.
+    void settle() {
+        queue->runUntilIdle();
+        QApplication::processEvents();
+    }
+
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    ulvo::test::TempDir folder;
+    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
+    std::shared_ptr<DisplayStore> store;
+    std::unique_ptr<QuillaneViewContext> context;
+    std::vector<std::string> platformSteps;
+    std::unique_ptr<MenuPanelView> panel;
+
+private:
+    void setPanelEnvironment(const std::string& variable, const std::string& value) {
+        const char* previous = std::getenv(variable.c_str());
+        savedEnvironment.emplace_back(variable, previous ? std::optional<std::string>(previous) : std::nullopt);
+        ::setenv(variable.c_str(), value.c_str(), 1);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
+};
+
+} // namespace ulvo::test

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <string>
+
+#include "Models/Panel/MenuPanelEmergencyRecovery.h"
+#include "Models/Panel/MenuPanelFrame.h"
+#include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
+#include "Views/Panel/MenuPanelOnSimulatedWorld.h"
+#include "Views/Panel/MenuPanelPaintedButton.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo::test {
+namespace {
+
+using MenuPanelScreenshotsTest = MenuPanelOnSimulatedWorld;
+
+// Every language, scheme and the smallest and largest text size: the panel takes its width from
+// the text size, and no text is cut off, idle or with the emergency confirmation open.
+TEST_F(MenuPanelScreenshotsTest, EveryLookFitsItsTexts) {
+    struct Look {
+        QuillaneLanguage language;
+        QuillaneAppearance appearance;
+        QuillaneTextSize textSize;
+        const char* name;
+    };
+    const Look looks[] = {
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "en-light-veryLarge"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "ko-dark-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+    };
+    panel->show();
+    for (const auto& look : looks) {
+        store->setLanguage(look.language);
+        store->setAppearance(look.appearance);
+        store->setTextSize(look.textSize);
+        settle();
+        EXPECT_EQ(panel->width(), static_cast<int>(menuPanelSize(look.textSize).width)) << look.name;
+        EXPECT_LE(panel->height(), static_cast<int>(menuPanelSize(look.textSize).heightCap)) << look.name;
+        // The whole content, not only what the scroll area shows, so every section is seen.
+        const auto idle = labelsThatDoNotFit(*panel);
+        EXPECT_TRUE(idle.empty()) << look.name << "\n" << labelFitReport(idle);
+        EXPECT_TRUE(saveViewScreenshot(*panel, std::string("menu-panel-") + look.name)) << look.name;
+        EXPECT_TRUE(saveViewScreenshot(*panel->scrollArea().widget(), std::string("menu-panel-content-") + look.name));
+
+        panel->emergencyRecoveryRow().startButton().click();
+        queue->advance(1);
+        settle();
+        const auto confirming = labelsThatDoNotFit(*panel);
+        EXPECT_TRUE(confirming.empty()) << look.name << " confirming\n" << labelFitReport(confirming);
+        EXPECT_TRUE(saveViewScreenshot(*panel, std::string("menu-panel-confirm-") + look.name)) << look.name;
+        panel->emergencyRecovery().clear();
+        settle();
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

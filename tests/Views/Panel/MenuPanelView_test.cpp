@@ -1,0 +1,310 @@
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Panel/MenuPanelEmergencyRecovery.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
+#include "Views/Panel/MenuPanelFooter.h"
+#include "Views/Panel/MenuPanelHeaderView.h"
+#include "Views/Panel/MenuPanelHotKeyFeedbackBanner.h"
+#include "Views/Panel/MenuPanelNoDisplayState.h"
+#include "Views/Panel/MenuPanelPaintedButton.h"
+#include "Views/Panel/MenuPanelPresetRow.h"
+#include "Views/Panel/MenuPanelQuickTuneCard.h"
+#include "Views/Components/QuillaneMenuDDCSliderRow.h"
+#include "Views/Components/QuillaneMenuSliderRow.h"
+#include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Panel/MenuPanelSymbol.h"
+#include "Views/Panel/MenuPanelWorkModeRow.h"
+#include "Views/Panel/MenuPanelOnSimulatedWorld.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo::test {
+namespace {
+
+QAction* panelMenuAction(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
+// The world's display at `index`: its loaded red table's last entry (what full input becomes).
+double worldRedTableTop(const std::filesystem::path& world, std::size_t index) {
+    const auto file = platform::sim::SimulatedWorldFile(world).read();
+    const auto& red = file.at("displays").at(index).at("gamma").at("tables").at("red");
+    return red.empty() ? 1.0 : red.back().get<double>();
+}
+
+using MenuPanelViewTest = MenuPanelOnSimulatedWorld;
+
+TEST_F(MenuPanelViewTest, SoftwareBrightnessPreviewsWhileDraggedAndCommitsOnceOnRelease) {
+    ASSERT_EQ(store->selectedDisplay()->id, 1u);
+    auto& card = panel->quickTuneCard();
+    QSlider& slider = card.brightnessRow().slider();
+    const auto world = folder / "world.json";
+
+    slider.setSliderDown(true);
+    slider.setValue(8); // 0.1 + 8 × 0.05 = 0.5
+    settle();
+    EXPECT_NEAR(worldRedTableTop(world, 0), 0.5, 0.01) << "the drag shows on the display";
+    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).softwareBrightness, 1) << "nothing is saved while dragging";
+    EXPECT_EQ(card.brightnessRow().displayedValueText(), "50%");
+    slider.setValue(10);
+    slider.setValue(6);
+    settle();
+    EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
+
+    slider.setSliderDown(false);
+    settle();
+    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).softwareBrightness, 0.4) << "one commit, of the final value";
+    EXPECT_NEAR(worldRedTableTop(world, 0), 0.4, 0.01);
+    EXPECT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
+    EXPECT_EQ(card.brightnessRow().displayedValueText(), "40%");
+    EXPECT_EQ(panel->presetRow().currentPresetText(), "사용자 설정");
+}
+
+TEST_F(MenuPanelViewTest, WithCorrectionOffADragShowsNeutralAndTheReleaseStillSaves) {
+    store->setSoftwareColorCorrectionEnabled(false);
+    settle();
+    QSlider& slider = panel->quickTuneCard().contrastRow().slider();
+    slider.setSliderDown(true);
+    slider.setValue(4); // 0.2 + 4 × 0.05 = 0.4
+    settle();
+    const auto world = folder / "world.json";
+    EXPECT_NEAR(worldRedTableTop(world, 0), 1.0, 0.01) << "the unadjusted picture, as the switch promises";
+    slider.setSliderDown(false);
+    settle();
+    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).contrast, 0.4) << "the value is kept";
+    EXPECT_NEAR(worldRedTableTop(world, 0), 1.0, 0.01) << "and the output stays neutral";
+}
+
+TEST_F(MenuPanelViewTest, MonitorBrightnessIsWrittenNativelyOrOverDDC) {
+    const auto world = folder / "world.json";
+    auto& card = panel->quickTuneCard();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::native);
+    card.nativeMonitorRow().slider().setValue(35); // 0.05 + 35 × 0.01 = 0.4, from the keyboard
+    ASSERT_TRUE(queue->runUntil([&] {
+        const auto file = platform::sim::SimulatedWorldFile(world).read();
+        return std::abs(file.at("backlight").at("services").at(0).at("brightness").get<double>() - 0.4) < 1e-6;
+    }));
+
+    QAction* external = panelMenuAction(
+        panel->header().displayMenu(), QString::fromStdString(store->displayLabel(store->state().displays.value()[1])));
+    ASSERT_NE(external, nullptr);
+    external->trigger();
+    settle();
+    EXPECT_EQ(store->state().selectedDisplayID.value(), 2u);
+    EXPECT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::unavailable);
+    EXPECT_EQ(card.unavailableReasonText(), "모니터 밝기 지원 여부를 먼저 확인하세요.");
+
+    store->probeDDC(2);
+    ASSERT_TRUE(
+        queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
+    settle();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    panel->show();
+    settle();
+    EXPECT_TRUE(saveViewScreenshot(*panel->scrollArea().widget(), "menu-panel-content-ddc-and-prompt"));
+    const auto offenders = labelsThatDoNotFit(*panel);
+    EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+    EXPECT_EQ(card.ddcMonitorRow().displayedValueText(), "50%");
+    card.ddcMonitorRow().slider().setValue(65); // 0.05 + 65 × 0.01 = 0.7
+    const DDCWriteKey key{2, DDCVCPCode::brightness};
+    ASSERT_TRUE(queue->runUntil([&] {
+        const auto& statuses = store->state().ddcWriteStatuses.value();
+        return statuses.count(key) == 1 && statuses.at(key).phase != DDCWriteStatusPhase::pending;
+    }));
+    EXPECT_EQ(store->state().ddcWriteStatuses.value().at(key).phase, DDCWriteStatusPhase::succeeded);
+    const auto file = platform::sim::SimulatedWorldFile(world).read();
+    bool found = false;
+    for (const auto& monitor : file.at("monitors")) {
+        if (monitor.at("displayUUID") != file.at("displays").at(1).at("uuid")) continue;
+        found = true;
+        EXPECT_EQ(monitor.at("vcp").at("16").at("current").get<int>(), 70);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
+    auto& presets = panel->presetRow();
+    EXPECT_EQ(presets.currentPresetText(), "기본") << "nothing saved is the neutral preset";
+    QAction* neutral = panelMenuAction(presets.menu(), "기본");
+    ASSERT_NE(neutral, nullptr);
+    EXPECT_FALSE(neutral->isEnabled()) << "the current preset cannot be chosen again";
+    EXPECT_TRUE(neutral->isChecked());
+
+    QAction* night = panelMenuAction(presets.menu(), "야간");
+    ASSERT_NE(night, nullptr);
+    night->trigger();
+    settle();
+    EXPECT_EQ(store->colorAdjustment(1), DisplayPreset::builtIns()[2].adjustment);
+    EXPECT_EQ(presets.currentPresetText(), "야간");
+    EXPECT_FALSE(panelMenuAction(presets.menu(), "야간")->isEnabled());
+    EXPECT_TRUE(panelMenuAction(presets.menu(), "기본")->isEnabled());
+
+    auto& workModes = panel->workModeRow();
+    EXPECT_EQ(workModes.subtitleText(), "화면 전체 · 화면 색만");
+    QAction* work = panelMenuAction(workModes.menu(), "업무 · 화면 색만");
+    ASSERT_NE(work, nullptr);
+    work->trigger();
+    settle();
+    EXPECT_EQ(workModes.lastRequestedWorkModeID(), std::optional<std::string>("work"));
+    EXPECT_EQ(workModes.subtitleText(), "마지막 요청: 업무");
+
+    store->setLanguage(QuillaneLanguage::english);
+    settle();
+    EXPECT_EQ(workModes.subtitleText(), "Last requested: Work");
+}
+
+TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayApart) {
+    store->updateColorAdjustment(1, [](ColorAdjustment& adjustment) { adjustment.contrast = 1.4; });
+    settle();
+    auto& row = panel->emergencyRecoveryRow();
+    auto& confirmation = panel->emergencyRecovery();
+
+    row.startButton().click();
+    settle();
+    EXPECT_TRUE(row.showsConfirmation());
+    EXPECT_FALSE(row.runButton().isVisibleTo(panel.get()));
+    EXPECT_TRUE(row.armingIndicator().isVisibleTo(panel.get()));
+    row.runButton().click();
+    settle();
+    EXPECT_DOUBLE_EQ(store->colorAdjustment(1).contrast, 1.4) << "nothing runs before the arming delay";
+
+    queue->advance(MenuPanelEmergencyRecoveryConfirmation::armingDelaySeconds);
+    settle();
+    ASSERT_EQ(confirmation.phase(), MenuPanelEmergencyRecoveryConfirmation::Phase::ready);
+    EXPECT_TRUE(row.runButton().isVisibleTo(panel.get()));
+    row.runButton().click();
+    settle();
+    EXPECT_EQ(store->colorAdjustment(1), ColorAdjustment{}) << "every display back to neutral";
+    EXPECT_FALSE(row.showsConfirmation());
+}
+
+TEST_F(MenuPanelViewTest, LeavingThePanelInAnyWayAbandonsTheConfirmation) {
+    auto& confirmation = panel->emergencyRecovery();
+    auto& row = panel->emergencyRecoveryRow();
+    panel->show();
+    settle();
+    struct Case {
+        const char* why;
+        std::function<void()> leave;
+    };
+    const std::vector<Case> cases{
+        {"Escape",
+         [&] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(panel.get(), &escape);
+         }},
+        {"cancel", [&] { row.cancelButton().click(); }},
+        {"the application resigns active", [&] { panel->applicationWillResignActive(); }},
+        {"the panel hides", [&] { panel->hide(); }},
+        {"a footer action", [&] { panel->footer().settingsButton().click(); }},
+        {"opening the main window at a section", [&] { panel->quickTuneCard().fineTuningLink().click(); }},
+    };
+    for (const auto& c : cases) {
+        panel->show();
+        row.startButton().click();
+        queue->advance(1);
+        settle();
+        ASSERT_EQ(confirmation.phase(), MenuPanelEmergencyRecoveryConfirmation::Phase::ready) << c.why;
+        c.leave();
+        settle();
+        EXPECT_EQ(confirmation.phase(), MenuPanelEmergencyRecoveryConfirmation::Phase::idle) << c.why;
+        EXPECT_FALSE(row.showsConfirmation()) << c.why;
+    }
+}
+
+TEST_F(MenuPanelViewTest, FooterAndLinksCloseThePanelThenOpenAndActivateInOrder) {
+    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    struct Case {
+        std::function<void()> press;
+        std::vector<std::string> steps;
+        std::optional<MainWindowTarget> pendingTarget;
+    };
+    const std::vector<Case> cases{
+        {[&] { panel->footer().mainWindowButton().click(); }, {"dismiss", "open main", "activate"}, std::nullopt},
+        {[&] { panel->footer().settingsButton().click(); }, {"dismiss", "open settings", "activate"}, std::nullopt},
+        {[&] { panel->footer().quitButton().click(); }, {"dismiss", "terminate"}, std::nullopt},
+        {[&] { panel->quickTuneCard().fineTuningLink().click(); },
+         {"dismiss", "open main", "activate"},
+         MainWindowTarget::adjustColorFineTuning},
+        {[&] { panelMenuAction(panel->presetRow().menu(), "프리셋 관리…")->trigger(); },
+         {"dismiss", "open main", "activate"},
+         MainWindowTarget::modesPresets},
+    };
+    for (const auto& c : cases) {
+        platformSteps.clear();
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        c.press();
+        settle();
+        EXPECT_EQ(platformSteps, c.steps);
+        EXPECT_EQ(QuillaneMainWindowNavigation::consumePendingTarget(), c.pendingTarget);
+    }
+}
+
+TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecoveryRemain) {
+    for (const char* number : {"2", "3", "1"}) {
+        const auto result = platform::sim::runSimulatedWorldCommand({"disconnect", number});
+        ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    }
+    panel->header().refreshButton().click();
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(1);
+        return store->state().displays.value().empty();
+    }));
+    settle();
+    EXPECT_EQ(panel->header().displayName(), "Ulvo");
+    EXPECT_FALSE(panel->header().showsDisplayMenu());
+    EXPECT_TRUE(panel->noDisplayState().isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->quickTuneCard().isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->workModeRow().isVisibleTo(panel.get()));
+    EXPECT_TRUE(panel->emergencyRecoveryRow().isVisibleTo(panel.get()));
+
+    const auto back = platform::sim::runSimulatedWorldCommand({"connect", "1"});
+    ASSERT_EQ(back.exitStatus, 0) << back.standardError;
+    panel->noDisplayState().refreshButton().click();
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(1);
+        return !store->state().displays.value().empty();
+    }));
+    settle();
+    EXPECT_FALSE(panel->noDisplayState().isVisibleTo(panel.get()));
+    EXPECT_TRUE(panel->quickTuneCard().isVisibleTo(panel.get()));
+}
+
+
+TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextKey) {
+    EXPECT_FALSE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get()));
+    const auto builtIn = store->state().displays.value()[0];
+    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::down, {builtIn}, CursorDisplayTargetReason::none);
+    ASSERT_TRUE(queue->runUntil([&] { return store->state().brightnessHotKeyFeedback.value().has_value(); }));
+    settle();
+    const auto feedback = *store->state().brightnessHotKeyFeedback.value();
+    EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get()));
+    EXPECT_EQ(panel->hotKeyFeedbackBanner().titleText().toStdString(), feedback.title);
+    EXPECT_EQ(panel->hotKeyFeedbackBanner().messageText().toStdString(), feedback.message());
+
+    panel->hide();
+    panel->show();
+    settle();
+    EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get())) << "it stays after the panel reopens";
+}
+
+} // namespace
+} // namespace ulvo::test

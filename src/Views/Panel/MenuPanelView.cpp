@@ -8,6 +8,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
 
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Panel/MenuPanelFrame.h"
@@ -98,6 +101,11 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     content_->installEventFilter(this);
     footer_->installEventFilter(this);
 
+    heightAnimation_ = new QVariantAnimation(this);
+    heightAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(heightAnimation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setFixedHeight(value.toInt()); });
+
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     const auto& state = context_.state();
     context_.watchEnvironment(*binding_);
@@ -134,6 +142,10 @@ MenuPanelView::~MenuPanelView() = default;
 void MenuPanelView::setVisibleScreenHeightProvider(std::function<std::optional<double>()> provider) {
     visibleScreenHeight_ = std::move(provider);
     resizeToContent();
+}
+
+void MenuPanelView::setHeightAnimationDuration(int milliseconds) {
+    heightAnimationMilliseconds_ = std::max(0, milliseconds);
 }
 
 void MenuPanelView::applicationWillResignActive() {
@@ -217,7 +229,23 @@ void MenuPanelView::resizeToContent() {
     const bool scrolls = fullWidthHeight + footerHeight_ > height + 0.5;
     const int viewportWidth = scrolls ? width - scroll_->verticalScrollBar()->sizeHint().width() : width;
     content_->setFixedSize(viewportWidth, scrolls ? contentHeightAt(viewportWidth) : fullWidthHeight);
-    setFixedHeight(static_cast<int>(std::ceil(height)));
+    moveToHeight(static_cast<int>(std::ceil(height)));
+}
+
+void MenuPanelView::moveToHeight(int target) {
+    const bool running = heightAnimation_->state() == QAbstractAnimation::Running;
+    // Layout passes ask again for the height already on its way: let that change run on.
+    if (running && heightAnimation_->endValue().toInt() == target) return;
+    heightAnimation_->stop();
+    if (!isVisible() || heightAnimationMilliseconds_ == 0 || height() == target) {
+        setFixedHeight(target);
+        return;
+    }
+    // A change that arrives mid-way starts from where the panel is now, so it never jumps.
+    heightAnimation_->setDuration(heightAnimationMilliseconds_);
+    heightAnimation_->setStartValue(height());
+    heightAnimation_->setEndValue(target);
+    heightAnimation_->start();
 }
 
 void MenuPanelView::showEvent(QShowEvent* event) {

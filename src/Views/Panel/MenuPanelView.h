@@ -8,6 +8,7 @@
 #include "Models/Support/MainWindowTarget.h"
 
 class QScrollArea;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace ulvo {
@@ -51,6 +52,12 @@ public:
     // Every section opens the main window at a place through here.
     void openMainWindowFromMenu(MainWindowTarget target);
 
+    // How long a change of the panel's height takes to settle (ease-out), 0.16 s by default. Zero
+    // applies every change at once; a hidden panel always takes its new height at once.
+    void setHeightAnimationDuration(int milliseconds);
+    // The running change of height, if any; tests drive it with setCurrentTime.
+    QVariantAnimation& heightAnimation() const { return *heightAnimation_; }
+
     double panelHeight() const;
     int renderCount() const;
     MenuPanelEmergencyRecoveryConfirmation& emergencyRecovery() const { return *confirmation_; }
@@ -76,6 +83,7 @@ protected:
 private:
     void render();
     void resizeToContent();
+    void moveToHeight(int height);
 
     QuillaneViewContext& context_;
     std::unique_ptr<MenuPanelEmergencyRecoveryConfirmation> confirmation_;
@@ -95,6 +103,8 @@ private:
     MenuPanelEmergencyRecoveryRow* emergencyRow_;
     MenuPanelFooter* footer_;
     std::unique_ptr<StoreBinding> binding_;
+    QVariantAnimation* heightAnimation_;
+    int heightAnimationMilliseconds_ = 160;
     double scrollContentHeight_ = 0;
     double footerHeight_ = 0;
     bool resizePending_ = false;

@@ -52,6 +52,9 @@ protected:
         actions.terminate = [this] { platformSteps.push_back("terminate"); };
         panel = std::make_unique<MenuPanelView>(*context, std::move(actions));
         panel->setVisibleScreenHeightProvider([] { return std::optional<double>(1000); });
+        // Qt's animation clock runs on real time, which these tests never wait for: heights change
+        // at once here, and the test of the animation turns it on and drives it itself.
+        panel->setHeightAnimationDuration(0);
     }
 
     void TearDown() override {

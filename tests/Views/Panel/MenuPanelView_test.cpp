@@ -4,10 +4,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QVariantAnimation>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,44 @@ TEST_F(MenuPanelViewTest, FooterAndLinksCloseThePanelThenOpenAndActivateInOrder)
     }
 }
 
+// A change of height eases out over 0.16 s from wherever the panel is, and a hidden panel takes
+// its new height at once. The animation is driven by hand: no real time passes.
+TEST_F(MenuPanelViewTest, HeightChangesEaseOutToTheNewHeightAndAHiddenPanelJumps) {
+    panel->setHeightAnimationDuration(160);
+    panel->show();
+    settle();
+    const int tall = panel->height();
+    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
+    const int shortHeight = static_cast<int>(std::ceil(panel->panelHeight()));
+    ASSERT_EQ(shortHeight, 420) << "a 500-point screen allows 420; the content is taller";
+    ASSERT_GT(tall, shortHeight);
+
+    QVariantAnimation& animation = panel->heightAnimation();
+    ASSERT_EQ(animation.state(), QAbstractAnimation::Running);
+    EXPECT_EQ(animation.duration(), 160);
+    EXPECT_EQ(panel->height(), tall) << "nothing moves before time passes";
+    animation.setCurrentTime(80);
+    const int halfway = panel->height();
+    EXPECT_LT(halfway, tall);
+    EXPECT_LT(halfway, (tall + shortHeight) / 2) << "ease-out covers most of the way in the first half";
+    EXPECT_GT(halfway, shortHeight);
+
+    // Back to the tall screen mid-way: the new change starts where the panel is, without a jump.
+    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(1000); });
+    EXPECT_EQ(panel->height(), halfway);
+    ASSERT_EQ(animation.state(), QAbstractAnimation::Running);
+    animation.setCurrentTime(160);
+    EXPECT_EQ(panel->height(), tall);
+    EXPECT_EQ(animation.state(), QAbstractAnimation::Stopped);
+    settle();
+    EXPECT_EQ(panel->height(), tall) << "the layout pass after the change leaves the height alone";
+
+    panel->hide();
+    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
+    EXPECT_EQ(panel->height(), shortHeight);
+    EXPECT_NE(animation.state(), QAbstractAnimation::Running);
+}
+
 TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecoveryRemain) {
     for (const char* number : {"2", "3", "1"}) {
         const auto result = platform::sim::runSimulatedWorldCommand({"disconnect", number});
@@ -287,7 +327,6 @@ TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecove
     EXPECT_FALSE(panel->noDisplayState().isVisibleTo(panel.get()));
     EXPECT_TRUE(panel->quickTuneCard().isVisibleTo(panel.get()));
 }
-
 
 TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextKey) {
     EXPECT_FALSE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get()));

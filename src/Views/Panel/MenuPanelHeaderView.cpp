@@ -7,14 +7,34 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include "Models/Panel/MenuPanelHeader.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/QuillaneViewContext.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelSymbol.h"
 
 namespace ulvo {
+
+namespace {
+
+// The menu marks the selected display with the drawn check mark; the other entries get an empty
+// icon of the same size so that every name starts at the same place.
+QIcon menuPanelDisplayMenuIcon(bool selected, const QColor& color) {
+    constexpr int side = 14;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    if (selected) {
+        MenuPanelSymbol symbol(MenuPanelSymbol::Shape::checkmark, side);
+        symbol.setColor(color);
+        symbol.resize(side, side);
+        symbol.render(&pixmap, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 void menuPanelRefreshDisplays(QuillaneViewContext& context) {
     // The store's refresh entry reads the screen names now and starts the full refresh with them.
@@ -35,9 +55,7 @@ MenuPanelHeaderView::MenuPanelHeaderView(QuillaneViewContext& context, QWidget* 
     auto* menuLayout = new QHBoxLayout(menuLabel_);
     menuLayout->setContentsMargins(0, 0, 0, 0);
     menuLayout->setSpacing(4);
-    name_ = new QuillaneWrappingLabel(menuLabel_);
-    name_->setWordWrap(true);
-    name_->setTextFormat(Qt::PlainText);
+    name_ = new MenuPanelDisplayNameLabel(menuLabel_);
     menuLayout->addWidget(name_, 1);
     chevron_ = new MenuPanelSymbol(MenuPanelSymbol::Shape::upDownChevron, 13, menuLabel_);
     menuLayout->addWidget(chevron_, 0, Qt::AlignVCenter);
@@ -73,6 +91,8 @@ void MenuPanelHeaderView::render() {
     chevron_->setColor(context_.primaryLabelColor());
 
     showsMenu_ = header.showsMenu();
+    // As a menu's label the name keeps to two lines; as plain text it takes all it needs.
+    name_->setMaximumLines(showsMenu_ ? 2 : 0);
     chevron_->setVisible(showsMenu_);
     menuLabel_->setCursor(showsMenu_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     menuLabel_->setFocusPolicy(showsMenu_ ? Qt::StrongFocus : Qt::NoFocus);
@@ -88,9 +108,10 @@ void MenuPanelHeaderView::render() {
 
     menu_->clear();
     for (const auto& item : header.menuItems) {
-        QAction* action = menu_->addAction(QString::fromStdString(item.label));
-        action->setCheckable(true);
-        action->setChecked(item.checked);
+        QAction* action = menu_->addAction(menuPanelDisplayMenuIcon(item.checked, context_.primaryLabelColor()),
+                                           QString::fromStdString(item.label));
+        action->setData(item.checked);
+        action->setIconVisibleInMenu(true);
         const DisplayID id = item.displayID;
         connect(action, &QAction::triggered, this, [this, id] { context_.store().setSelectedDisplayID(id); });
     }

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class QLabel;
 class QMenu;
 
 namespace ulvo {
 
+class MenuPanelDisplayNameLabel;
 class MenuPanelSymbol;
 class MenuPanelSymbolButton;
 class QuillaneViewContext;
@@ -25,7 +25,10 @@ public:
     // What the header shows now, for tests and accessibility.
     QString displayName() const;
     bool showsDisplayMenu() const;
+    // One entry per display; the selected display's entry shows the check mark and holds true
+    // as its data.
     QMenu& displayMenu() const { return *menu_; }
+    MenuPanelDisplayNameLabel& nameLabel() const { return *name_; }
     MenuPanelSymbol& screenIcon() const { return *icon_; }
     MenuPanelSymbolButton& refreshButton() const { return *refresh_; }
     // Opens the display menu under the name (what a click on it does).
@@ -39,7 +42,7 @@ private:
     QuillaneViewContext& context_;
     MenuPanelSymbol* icon_;
     QWidget* menuLabel_;
-    QLabel* name_;
+    MenuPanelDisplayNameLabel* name_;
     MenuPanelSymbol* chevron_;
     MenuPanelSymbolButton* refresh_;
     QMenu* menu_;

@@ -18,6 +18,7 @@
 #include "Models/Presets/DisplayPreset.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelFooter.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
@@ -258,6 +259,79 @@ TEST_F(MenuPanelViewTest, FooterAndLinksCloseThePanelThenOpenAndActivateInOrder)
         EXPECT_EQ(platformSteps, c.steps);
         EXPECT_EQ(QuillaneMainWindowNavigation::consumePendingTarget(), c.pendingTarget);
     }
+}
+
+// Whether an icon shows anything: the check mark is drawn, the other entries' icons are empty.
+bool panelMenuIconShowsSomething(const QIcon& icon) {
+    const QImage image = icon.pixmap(14, 14).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MenuPanelViewTest, TheDisplayNameKeepsToItsLineLimitAndEndsInAnEllipsisWhenCut) {
+    const QString longName = QStringLiteral("Studio Reference Display With A Very Long Model Name 27 Inch");
+    struct Case {
+        QString name;
+        int maximumLines;
+        bool cut;
+        const char* what;
+    };
+    const Case cases[] = {
+        {longName, 2, true, "a long name in a menu label keeps to two lines"},
+        {longName, 0, false, "as plain text it takes every line it needs"},
+        {QStringLiteral("Built-in"), 2, false, "a short name is one line, not cut"},
+    };
+    for (const auto& c : cases) {
+        MenuPanelDisplayNameLabel label;
+        label.setFont(QFont(QStringLiteral("Sans"), 13));
+        label.setText(c.name);
+        label.setMaximumLines(c.maximumLines);
+        const int width = 90;
+        label.resize(width, label.heightForWidth(width));
+        label.show();
+        const QStringList lines = label.linesAt(width);
+        EXPECT_EQ(label.isCutAt(width), c.cut) << c.what;
+        EXPECT_EQ(label.text(), c.name) << c.what;
+        EXPECT_EQ(label.accessibleName(), c.name) << "the full name is spoken: " << c.what;
+        const QFontMetrics metrics(label.font());
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << c.what;
+        EXPECT_EQ(label.heightForWidth(width), lines.size() * metrics.lineSpacing() + 1) << c.what;
+        if (c.cut) {
+            EXPECT_EQ(lines.size(), c.maximumLines) << c.what;
+            EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << c.what;
+            EXPECT_EQ(label.toolTip(), c.name) << "the cut name shows whole on hover";
+        } else {
+            EXPECT_FALSE(lines.join(QString()).contains(QChar(0x2026))) << c.what;
+            EXPECT_TRUE(label.toolTip().isEmpty()) << c.what;
+            if (c.name == longName) {
+                EXPECT_GT(lines.size(), 2) << c.what;
+            }
+        }
+    }
+}
+
+TEST_F(MenuPanelViewTest, TheDisplayMenuMarksOnlyTheSelectedDisplayWithTheDrawnCheckMark) {
+    auto& header = panel->header();
+    ASSERT_TRUE(header.showsDisplayMenu());
+    EXPECT_EQ(header.nameLabel().maximumLines(), 2);
+    const auto checks = [&] {
+        std::vector<bool> marked;
+        for (QAction* action : header.displayMenu().actions()) {
+            EXPECT_EQ(action->data().toBool(), panelMenuIconShowsSomething(action->icon()))
+                << action->text().toStdString();
+            EXPECT_FALSE(action->isCheckable()) << "the style's own check box would show a second mark";
+            marked.push_back(action->data().toBool());
+        }
+        return marked;
+    };
+    EXPECT_EQ(checks(), (std::vector<bool>{true, false, false}));
+    header.displayMenu().actions().at(2)->trigger();
+    settle();
+    EXPECT_EQ(checks(), (std::vector<bool>{false, false, true}));
 }
 
 // A change of height eases out over 0.16 s from wherever the panel is, and a hidden panel takes

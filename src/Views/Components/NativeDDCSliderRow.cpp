@@ -12,6 +12,7 @@
 #include "Views/Components/QuillaneAdjustmentNudgeButton.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/SliderRowLifecycle.h"
 #include "Views/Components/QuillaneHardwareWriteTag.h"
@@ -132,6 +133,7 @@ void NativeDDCSliderRow::refreshControls() {
         slider_->showValue(draft);
     }
     slider_->setToolTip(displayedValueText());
+    setQuillaneSliderAccessibleValue(*slider_, displayedValueText());
     field_->setConfiguration(
         monitorFieldConfiguration(inputs_, draft, [this](double typed) { commitTypedValue(typed); }));
 }

@@ -13,6 +13,7 @@
 #include "Views/Components/QuillaneAdjustmentNudgeButton.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/SliderRowLifecycle.h"
 
@@ -158,6 +159,8 @@ void NativeSliderRow::refreshControls() {
     const QString value = displayedValueText();
     slider_->setToolTip(value);
     tintSlider_->setToolTip(value);
+    setQuillaneSliderAccessibleValue(*slider_, value);
+    setQuillaneSliderAccessibleValue(*tintSlider_, value);
     field_->setConfiguration(fieldConfiguration(inputs_, draft, [this](double typed) { commitTypedValue(typed); }));
 }
 

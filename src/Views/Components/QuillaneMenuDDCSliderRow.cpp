@@ -11,6 +11,8 @@
 #include "Models/Components/QuillaneSliderRowTexts.h"
 #include "Views/Components/QuillaneMenuSliderRowHeader.h"
 #include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/QuillaneShrinkingReadout.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/SliderRowLifecycle.h"
 #include "Views/Components/QuillaneHardwareWriteTag.h"
@@ -32,7 +34,7 @@ QuillaneMenuDDCSliderRow::QuillaneMenuDDCSliderRow(QuillaneViewContext& context,
     title_ = new QLabel(this);
     title_->setWordWrap(true);
     hardwareWriteTag_ = new QuillaneHardwareWriteTag(context_, true, this);
-    readout_ = new QLabel(this);
+    readout_ = new QuillaneShrinkingReadout(0.9, this);
     readout_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(icon_, 0, Qt::AlignVCenter);
     header->addWidget(title_, 1);
@@ -72,7 +74,7 @@ void QuillaneMenuDDCSliderRow::render() {
     static_cast<QuillaneMenuSliderRowIcon*>(icon_)->setSymbol(
         "sun.max", static_cast<int>(std::ceil(QFontMetricsF(titleFont).height())));
 
-    readout_->setFont(
+    readout_->setBaseFont(
         context_.font(QuillaneFontStyle::measurement, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
     QPalette readoutPalette = readout_->palette();
     readoutPalette.setColor(QPalette::WindowText, context_.color(QuillaneThemeToken::textPrimary));
@@ -90,10 +92,11 @@ void QuillaneMenuDDCSliderRow::refreshControls() {
         slider_->showValue(model_->draftValue());
     }
     const QString value = displayedValueText();
-    readout_->setText(value);
+    readout_->setReadoutText(value);
     readout_->setAccessibleName(QString::fromStdString(
         slider_row_text::readoutAccessibilityLabel(inputs_.title, value.toStdString(), context_.language())));
     slider_->setToolTip(value);
+    setQuillaneSliderAccessibleValue(*slider_, value);
 }
 
 QString QuillaneMenuDDCSliderRow::displayedValueText() const {

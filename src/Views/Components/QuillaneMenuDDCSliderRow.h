@@ -11,6 +11,7 @@ class QLabel;
 namespace ulvo {
 
 class QuillaneStepSlider;
+class QuillaneShrinkingReadout;
 class QuillaneViewContext;
 
 // What the panel's quick tuning card gives a monitor slider row on every render.
@@ -40,7 +41,7 @@ public:
     const QuillaneHardwareSliderCommitModel& model() const { return *model_; }
     QString displayedValueText() const;
     QuillaneStepSlider& slider() const { return *slider_; }
-    QLabel& readout() const { return *readout_; }
+    QuillaneShrinkingReadout& readout() const { return *readout_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,7 +56,7 @@ private:
     QWidget* icon_ = nullptr;
     QLabel* title_ = nullptr;
     QWidget* hardwareWriteTag_ = nullptr;
-    QLabel* readout_ = nullptr;
+    QuillaneShrinkingReadout* readout_ = nullptr;
     QuillaneStepSlider* slider_ = nullptr;
 };
 

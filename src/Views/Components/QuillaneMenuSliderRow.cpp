@@ -11,6 +11,8 @@
 #include "Models/Components/QuillaneSliderRowTexts.h"
 #include "Views/Components/QuillaneMenuSliderRowHeader.h"
 #include "Views/Components/QuillaneStepSlider.h"
+#include "Views/Components/QuillaneShrinkingReadout.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/SliderRowLifecycle.h"
 #include "Views/Components/QuillaneHardwareWriteTag.h"
@@ -33,7 +35,7 @@ QuillaneMenuSliderRow::QuillaneMenuSliderRow(QuillaneViewContext& context, Quill
     title_ = new QLabel(this);
     title_->setWordWrap(true);
     hardwareWriteTag_ = new QuillaneHardwareWriteTag(context_, true, this);
-    readout_ = new QLabel(this);
+    readout_ = new QuillaneShrinkingReadout(0.9, this);
     readout_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(icon_, 0, Qt::AlignVCenter);
     header->addWidget(title_, 1);
@@ -77,7 +79,7 @@ void QuillaneMenuSliderRow::render() {
         inputs_.icon, static_cast<int>(std::ceil(QFontMetricsF(titleFont).height())));
     hardwareWriteTag_->setVisible(inputs_.showsHardwareWriteTag);
 
-    readout_->setFont(
+    readout_->setBaseFont(
         context_.font(QuillaneFontStyle::measurement, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
     QPalette readoutPalette = readout_->palette();
     readoutPalette.setColor(QPalette::WindowText, context_.color(QuillaneThemeToken::textPrimary));
@@ -95,10 +97,11 @@ void QuillaneMenuSliderRow::refreshControls() {
         slider_->showValue(model_->draftValue());
     }
     const QString value = displayedValueText();
-    readout_->setText(value);
+    readout_->setReadoutText(value);
     readout_->setAccessibleName(QString::fromStdString(
         slider_row_text::readoutAccessibilityLabel(inputs_.title, value.toStdString(), context_.language())));
     slider_->setToolTip(value);
+    setQuillaneSliderAccessibleValue(*slider_, value);
 }
 
 QString QuillaneMenuSliderRow::displayedValueText() const {

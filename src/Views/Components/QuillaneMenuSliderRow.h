@@ -15,6 +15,7 @@ class QLabel;
 namespace ulvo {
 
 class QuillaneStepSlider;
+class QuillaneShrinkingReadout;
 class QuillaneViewContext;
 
 // What the panel's quick tuning card gives a software slider row on every render.
@@ -53,7 +54,7 @@ public:
     const QuillaneSoftwareSliderCommitModel& model() const { return *model_; }
     QString displayedValueText() const;
     QuillaneStepSlider& slider() const { return *slider_; }
-    QLabel& readout() const { return *readout_; }
+    QuillaneShrinkingReadout& readout() const { return *readout_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,7 +69,7 @@ private:
     QWidget* icon_ = nullptr;
     QLabel* title_ = nullptr;
     QWidget* hardwareWriteTag_ = nullptr;
-    QLabel* readout_ = nullptr;
+    QuillaneShrinkingReadout* readout_ = nullptr;
     QuillaneStepSlider* slider_ = nullptr;
 };
 

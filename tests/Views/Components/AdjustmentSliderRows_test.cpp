@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
+#include "Views/Components/QuillaneShrinkingReadout.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Support/LabelFit.h"
@@ -159,6 +161,110 @@ TEST_F(AdjustmentSliderRowsTest, ClosingThePanelDuringADragShowsTheCommittedValu
     EXPECT_TRUE(owned.commits.empty());
     ASSERT_FALSE(owned.previews.empty());
     EXPECT_DOUBLE_EQ(owned.previews.back(), 0.4);
+}
+
+// What assistive tools read as a slider's value.
+QString sliderRowSpokenValue(QWidget& slider) {
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&slider);
+    return element ? element->text(QAccessible::Value) : QString();
+}
+
+// Every slider row's control speaks the text its row shows, before and after a change, rather than
+// the raw position of the platform slider.
+TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
+    OwnedSliderValue owned;
+    QuillaneMenuSliderRow menuRow(*context, menuInputs(owned));
+    menuRow.resize(320, 70);
+    menuRow.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sliderRowSpokenValue(menuRow.slider()), "40%");
+    dragHandle(menuRow.slider(), 12, 6);
+    world.queue().runUntilIdle();
+    ASSERT_EQ(owned.commits.size(), 1u);
+    EXPECT_NE(menuRow.displayedValueText(), "40%");
+    EXPECT_EQ(sliderRowSpokenValue(menuRow.slider()), menuRow.displayedValueText());
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&menuRow.slider());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Slider);
+    ASSERT_NE(element->valueInterface(), nullptr) << "assistive tools can still set the position";
+    EXPECT_EQ(element->valueInterface()->currentValue().toInt(), menuRow.slider().value());
+
+    std::vector<double> writes;
+    const auto monitorControl = [&writes] {
+        QuillaneHardwareSliderInputs control;
+        control.value = 0.505;
+        control.range = {0, 1};
+        control.maximumRawValue = 100;
+        control.onCommit = [&writes](double x) {
+            writes.push_back(x);
+            return true;
+        };
+        return control;
+    };
+    QuillaneMenuDDCSliderRow menuMonitor(*context, {"모니터 밝기", "51%", monitorControl()});
+    EXPECT_EQ(sliderRowSpokenValue(menuMonitor.slider()), "51%");
+    NativeDDCSliderRowInputs formMonitorInputs;
+    formMonitorInputs.title = "밝기";
+    formMonitorInputs.valueText = "51%";
+    formMonitorInputs.control = monitorControl();
+    NativeDDCSliderRow formMonitor(*context, formMonitorInputs);
+    formMonitor.decrementButton().click();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(sliderRowSpokenValue(formMonitor.slider()), "50%") << "the pending value after a step";
+
+    OwnedSliderValue channel;
+    channel.value = 1.0;
+    NativeSliderRowInputs tinted;
+    tinted.title = "빨강";
+    tinted.valueText = "1.00";
+    tinted.value = channel.binding();
+    tinted.range = {0, 2};
+    tinted.nudgeStep = 0.05;
+    tinted.tint = QuillaneRGB{230, 60, 60};
+    NativeSliderRow tintRow(*context, tinted);
+    EXPECT_EQ(sliderRowSpokenValue(tintRow.sliderControl()), "1.00") << "the custom-drawn slider too";
+}
+
+// The readout shrinks to at most 0.9 of its size when the row is narrow, and keeps its full size
+// whenever there is room.
+TEST_F(AdjustmentSliderRowsTest, ThePanelRowReadoutShrinksToNinetyPercentAtMostToFit) {
+    OwnedSliderValue owned;
+    QuillaneMenuSliderRow row(*context, menuInputs(owned));
+    row.resize(320, 70);
+    row.show();
+    QApplication::processEvents();
+    auto& readout = row.readout();
+    EXPECT_DOUBLE_EQ(readout.scale(), 1.0) << "room enough: full size";
+    const int full = readout.sizeHint().width();
+    const double fullAdvance = QFontMetricsF(readout.font()).horizontalAdvance(readout.text());
+
+    struct Case {
+        int width;
+        double lowestScale;
+        double highestScale;
+        const char* what;
+    };
+    const Case cases[] = {
+        {full - 2, 0.9, 0.999, "a little short: shrinks just enough"},
+        {full / 2, 0.9, 0.9, "far too short: never below 0.9"},
+        {full + 10, 1.0, 1.0, "wider again: back to full size"},
+    };
+    for (const auto& c : cases) {
+        readout.resize(c.width, readout.height());
+        EXPECT_GE(readout.scale(), c.lowestScale) << c.what;
+        EXPECT_LE(readout.scale(), c.highestScale) << c.what;
+        EXPECT_EQ(readout.sizeHint().width(), full) << "the size asked for never follows the shrinking";
+        const double advance = QFontMetricsF(readout.font()).horizontalAdvance(readout.text());
+        if (c.highestScale < 1) {
+            EXPECT_LT(advance, fullAdvance) << "the text is drawn smaller: " << c.what;
+        } else {
+            EXPECT_DOUBLE_EQ(advance, fullAdvance) << c.what;
+        }
+    }
+    readout.resize(static_cast<int>(full * 0.95), readout.height());
+    EXPECT_LE(QFontMetrics(readout.font()).horizontalAdvance(readout.text()), readout.contentsRect().width())
+        << "shrunk by 5%, the text fits whole";
+    EXPECT_GE(readout.minimumSizeHint().width(), static_cast<int>(std::floor(full * 0.9)) - 2);
 }
 
 TEST_F(AdjustmentSliderRowsTest, ATintedSliderCommitsADragOnceAndAnArrowKeyAtOnce) {

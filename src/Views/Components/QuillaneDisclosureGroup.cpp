@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 #include "Views/Bridge/StoreBinding.h"
@@ -69,7 +70,8 @@ private:
 
 QuillaneDisclosureGroup::QuillaneDisclosureGroup(const QuillaneViewContext& context, const QString& title,
                                                  QWidget* content, bool expanded, QWidget* parent)
-    : QWidget(parent), context_(context), content_(content), expanded_(expanded), chevronAngle_(expanded ? 90 : 0) {
+    : QWidget(parent), context_(context), content_(content), expanded_(expanded), chevronAngle_(expanded ? 90 : 0),
+      progress_(expanded ? 1 : 0) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -82,13 +84,12 @@ QuillaneDisclosureGroup::QuillaneDisclosureGroup(const QuillaneViewContext& cont
         layout->addWidget(content_);
         content_->setVisible(expanded_);
     }
-    chevronAnimation_ = new QVariantAnimation(this);
-    chevronAnimation_->setDuration(quillaneDisclosureAnimationMilliseconds);
-    chevronAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
-    QObject::connect(chevronAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        chevronAngle_ = value.toDouble();
-        titleRow_->update();
-    });
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(quillaneDisclosureAnimationMilliseconds);
+    animation_->setEasingCurve(QEasingCurve::InOutQuad);
+    QObject::connect(animation_, &QVariantAnimation::valueChanged, this,
+                     [this](const QVariant& value) { showProgress(value.toDouble()); });
+    QObject::connect(animation_, &QVariantAnimation::finished, this, [this] { settle(); });
     QObject::connect(titleRow_, &QAbstractButton::clicked, this, [this] { toggle(); });
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     context_.watchEnvironment(*binding_);
@@ -111,15 +112,43 @@ void QuillaneDisclosureGroup::toggle() {
     if (onExpandedChanged_) onExpandedChanged_(expanded_);
 }
 
+void QuillaneDisclosureGroup::setAnimationDuration(int milliseconds) {
+    animation_->setDuration(std::max(0, milliseconds));
+}
+
 void QuillaneDisclosureGroup::setExpanded(bool expanded) {
     if (expanded == expanded_) return;
     expanded_ = expanded;
-    if (content_) content_->setVisible(expanded_);
-    chevronAnimation_->stop();
-    chevronAnimation_->setStartValue(chevronAngle_);
-    chevronAnimation_->setEndValue(expanded_ ? 90.0 : 0.0);
-    chevronAnimation_->start();
+    animation_->stop();
     render();
+    if (!isVisible() || animation_->duration() == 0) {
+        settle();
+        return;
+    }
+    // The content unrolls from (or rolls up to) nothing; it is shown throughout and hidden only
+    // once it has rolled up, so a change reversed mid-way carries on from where it is.
+    if (content_) content_->setVisible(true);
+    animation_->setStartValue(progress_);
+    animation_->setEndValue(expanded_ ? 1.0 : 0.0);
+    animation_->start();
+}
+
+void QuillaneDisclosureGroup::showProgress(double progress) {
+    progress_ = std::clamp(progress, 0.0, 1.0);
+    chevronAngle_ = 90 * progress_;
+    titleRow_->update();
+    if (!content_) return;
+    const int full = content_->hasHeightForWidth() ? content_->heightForWidth(width()) : content_->sizeHint().height();
+    content_->setMaximumHeight(static_cast<int>(std::round(std::max(0, full) * progress_)));
+}
+
+void QuillaneDisclosureGroup::settle() {
+    progress_ = expanded_ ? 1 : 0;
+    chevronAngle_ = expanded_ ? 90 : 0;
+    titleRow_->update();
+    if (!content_) return;
+    content_->setMaximumHeight(QWIDGETSIZE_MAX);
+    content_->setVisible(expanded_);
 }
 
 void QuillaneDisclosureGroup::render() {

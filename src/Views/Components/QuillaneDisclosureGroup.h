@@ -14,8 +14,9 @@ class QuillaneViewContext;
 class StoreBinding;
 
 // A collapsible section whose whole title row toggles it: a chevron (pointing right when
-// collapsed, down when expanded, turning over 0.12 s) and the title, then the content while
-// expanded. The expanded state belongs to the owner: the group reports a click through
+// collapsed, down when expanded) and the title, then the content while expanded. A change turns
+// the chevron and unrolls or rolls up the content together, ease-in-out over 0.12 s; a hidden
+// group changes at once. The expanded state belongs to the owner: the group reports a click through
 // `onExpandedChanged` and shows what `setExpanded` last said (it sets its own state first, so an
 // owner that only listens still sees the group open). The title button's accessibility value
 // reads "펼쳐짐" / "접힘" in the interface language. Main thread only; `context` outlives it.
@@ -30,6 +31,12 @@ public:
     void setTitle(const QString& title);
     void setOnExpandedChanged(std::function<void(bool)> handler) { onExpandedChanged_ = std::move(handler); }
 
+    // How long a change takes (0 changes at once); 120 ms by default.
+    void setAnimationDuration(int milliseconds);
+    // The running change, if any, its value the progress from collapsed (0) to expanded (1);
+    // tests drive it with setCurrentTime.
+    QVariantAnimation& animation() const { return *animation_; }
+
     QAbstractButton* titleButton() const;
     QWidget* content() const { return content_; }
     // The chevron's rotation now, in degrees clockwise (0 collapsed, 90 expanded once settled).
@@ -39,13 +46,16 @@ private:
     class TitleRow;
     void render();
     void toggle();
+    void showProgress(double progress);
+    void settle();
 
     const QuillaneViewContext& context_;
     QWidget* content_;
     bool expanded_;
     double chevronAngle_;
     TitleRow* titleRow_ = nullptr;
-    QVariantAnimation* chevronAnimation_ = nullptr;
+    QVariantAnimation* animation_ = nullptr;
+    double progress_;
     std::function<void(bool)> onExpandedChanged_;
     std::unique_ptr<StoreBinding> binding_;
 };

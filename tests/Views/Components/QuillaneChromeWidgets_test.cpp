@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainterPath>
 #include <QMouseEvent>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -163,6 +164,8 @@ TEST_F(QuillaneChromeWidgetsTest, ClickingAnywhereOnTheTitleRowTogglesTheGroup) 
     std::vector<bool> reported;
     QuillaneDisclosureGroup group(*context, "Advanced", content, false);
     group.setOnExpandedChanged([&](bool expanded) { reported.push_back(expanded); });
+    // This test is about where a click lands; the animation has a test of its own.
+    group.setAnimationDuration(0);
     group.resize(400, 120);
     group.show();
     settle();
@@ -184,6 +187,58 @@ TEST_F(QuillaneChromeWidgetsTest, ClickingAnywhereOnTheTitleRowTogglesTheGroup) 
     EXPECT_FALSE(group.isExpanded());
     EXPECT_FALSE(content->isVisible());
     EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+}
+
+// The chevron turns and the content unrolls together over 0.12 s, ease-in-out; a change reversed
+// mid-way carries on from where it is, the content hides only once rolled up, and a hidden group
+// changes at once. The animation is driven by hand: no real time passes.
+TEST_F(QuillaneChromeWidgetsTest, TheGroupUnrollsAndRollsUpItsContentWithTheChevron) {
+    auto* content = new QLabel("Fine tuning\nwith a second line");
+    QuillaneDisclosureGroup group(*context, "Advanced", content, false);
+    group.resize(400, 160);
+    group.show();
+    settle();
+    const int full = content->sizeHint().height();
+    ASSERT_GT(full, 10);
+    QVariantAnimation& animation = group.animation();
+    EXPECT_EQ(animation.duration(), 120);
+
+    group.titleButton()->click();
+    EXPECT_TRUE(group.isExpanded()) << "the state changes at once; only the look follows";
+    ASSERT_EQ(animation.state(), QAbstractAnimation::Running);
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(content->maximumHeight(), 0) << "the content starts rolled up";
+    animation.setCurrentTime(60);
+    EXPECT_NEAR(group.chevronAngle(), 45, 0.5) << "ease-in-out is half-way at half the time";
+    EXPECT_NEAR(content->maximumHeight(), full / 2.0, 1.0);
+    animation.setCurrentTime(120);
+    EXPECT_DOUBLE_EQ(group.chevronAngle(), 90);
+    EXPECT_EQ(content->maximumHeight(), QWIDGETSIZE_MAX) << "settled, the content takes what it needs";
+    settle();
+    EXPECT_GE(content->height(), full);
+
+    group.titleButton()->click();
+    animation.setCurrentTime(30);
+    const double turned = group.chevronAngle();
+    EXPECT_GT(turned, 45) << "a quarter of the time in, ease-in-out has moved less than half";
+    EXPECT_LT(turned, 90);
+    EXPECT_TRUE(content->isVisible()) << "still rolling up";
+    group.titleButton()->click();
+    EXPECT_DOUBLE_EQ(group.chevronAngle(), turned) << "reversed mid-way: no jump";
+    animation.setCurrentTime(120);
+    EXPECT_DOUBLE_EQ(group.chevronAngle(), 90);
+
+    group.titleButton()->click();
+    animation.setCurrentTime(120);
+    EXPECT_FALSE(content->isVisible()) << "rolled up, the content is hidden";
+    EXPECT_EQ(content->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_DOUBLE_EQ(group.chevronAngle(), 0);
+
+    group.hide();
+    group.setExpanded(true);
+    EXPECT_NE(animation.state(), QAbstractAnimation::Running);
+    EXPECT_TRUE(content->isVisibleTo(&group));
+    EXPECT_DOUBLE_EQ(group.chevronAngle(), 90);
 }
 
 TEST_F(QuillaneChromeWidgetsTest, ChipsDeepenWhilePressedAndFadeWhenDisabled) {

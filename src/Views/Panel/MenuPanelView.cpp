@@ -257,6 +257,10 @@ void MenuPanelView::showEvent(QShowEvent* event) {
 void MenuPanelView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     confirmation_->clear();
+    // A change of height cut short by closing ends where it was going: the panel reopens there.
+    if (heightAnimation_->state() == QAbstractAnimation::Running) {
+        heightAnimation_->setCurrentTime(heightAnimation_->duration());
+    }
 }
 
 void MenuPanelView::keyPressEvent(QKeyEvent* event) {

@@ -366,9 +366,16 @@ TEST_F(MenuPanelViewTest, HeightChangesEaseOutToTheNewHeightAndAHiddenPanelJumps
     settle();
     EXPECT_EQ(panel->height(), tall) << "the layout pass after the change leaves the height alone";
 
-    panel->hide();
+    // Closed mid-way, the panel ends at the height it was going to.
     panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
+    animation.setCurrentTime(40);
+    ASSERT_GT(panel->height(), shortHeight);
+    panel->hide();
     EXPECT_EQ(panel->height(), shortHeight);
+    EXPECT_EQ(animation.state(), QAbstractAnimation::Stopped);
+
+    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(1000); });
+    EXPECT_EQ(panel->height(), tall) << "a hidden panel takes its new height at once";
     EXPECT_NE(animation.state(), QAbstractAnimation::Running);
 }
 

@@ -25,25 +25,12 @@ QuillaneMenuDDCSliderRow::QuillaneMenuDDCSliderRow(QuillaneViewContext& context,
     model_ = std::make_unique<QuillaneHardwareSliderCommitModel>(context_.mainQueue(), inputs_.control);
     model_->setStateObserver([this] { refreshControls(); });
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(5);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    icon_ = new QuillaneMenuSliderRowIcon(context_, this);
-    title_ = new QLabel(this);
-    title_->setWordWrap(true);
-    hardwareWriteTag_ = new QuillaneHardwareWriteTag(context_, true, this);
-    readout_ = new QuillaneShrinkingReadout(0.9, this);
-    readout_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    header->addWidget(icon_, 0, Qt::AlignVCenter);
-    header->addWidget(title_, 1);
-    header->addWidget(hardwareWriteTag_, 0, Qt::AlignVCenter);
-    header->addSpacing(8);
-    header->addWidget(readout_, 0, Qt::AlignVCenter);
-    column->addLayout(header);
-
-    slider_ = new QuillaneStepSlider(this);
+    const auto parts = layOutQuillaneMenuSliderRow(*this, context_);
+    icon_ = parts.icon;
+    title_ = parts.title;
+    hardwareWriteTag_ = parts.hardwareWriteTag;
+    readout_ = parts.readout;
+    slider_ = parts.slider;
     slider_->onValueWrite = [this](double x) {
         model_->writeSliderValue(x);
         refreshControls();
@@ -52,7 +39,6 @@ QuillaneMenuDDCSliderRow::QuillaneMenuDDCSliderRow(QuillaneViewContext& context,
         model_->editingChanged(editing);
         refreshControls();
     };
-    column->addWidget(slider_);
     render();
 }
 

@@ -4,13 +4,28 @@
 #include <string>
 #include <string_view>
 
-class QColor;
-class QPainter;
-class QRectF;
+class QLabel;
 
 namespace ulvo {
 
+class QuillaneHardwareWriteTag;
+class QuillaneShrinkingReadout;
+class QuillaneStepSlider;
 class QuillaneViewContext;
+class QuillaneMenuSliderRowIcon;
+
+// The widgets every panel slider row is made of: a header line (symbol, wrapped title, the
+// hardware-write tag, the value readout) over the slider. The row owns them as its children.
+struct QuillaneMenuSliderRowParts {
+    QuillaneMenuSliderRowIcon* icon = nullptr;
+    QLabel* title = nullptr;
+    QuillaneHardwareWriteTag* hardwareWriteTag = nullptr;
+    QuillaneShrinkingReadout* readout = nullptr;
+    QuillaneStepSlider* slider = nullptr;
+};
+
+// Lays the parts out in `row`; the row connects the slider to its own commit model.
+QuillaneMenuSliderRowParts layOutQuillaneMenuSliderRow(QWidget& row, QuillaneViewContext& context);
 
 // The symbol drawn before a panel slider row's title, at the size of the title's text.
 class QuillaneMenuSliderRowIcon final : public QWidget {

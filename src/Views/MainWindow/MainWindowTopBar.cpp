@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QtMath>
+#include <algorithm>
 
 #include "Views/Components/QuillaneSystemSymbol.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -154,7 +155,6 @@ MainWindowTopBar::MainWindowTopBar(const QuillaneViewContext& context, Handlers 
     appearanceButton_->setPopupMode(QToolButton::InstantPopup);
     appearanceButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     appearanceButton_->setMinimumHeight(32);
-    appearanceButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     appearanceMenu_ = new QMenu(appearanceButton_);
     appearanceButton_->setMenu(appearanceMenu_);
     utilities->addWidget(appearanceButton_, 0, Qt::AlignVCenter);
@@ -219,12 +219,21 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
         tabs_[index]->setContent(content.tabs[index]);
     }
 
-    displayPicker_->setText(QString::fromStdString(content.displayPickerTitle));
     displayPicker_->setFont(context_.font(QuillaneFontStyle::subheadline));
+    displayPicker_->setToolTip(QString::fromStdString(content.displayPickerTitle));
+    fitDisplayPickerTitle();
     const QString pickerName = context_.text("디스플레이 선택");
     displayPicker_->setAccessibleName(pickerName);
     displayPicker_->setAccessibleDescription(pickerName);
 
+    // Drawn in the primary style; the style sheet that hides the menu arrow also sets the ink.
+    const QString ink = context_.primaryLabelColor().name();
+    appearanceButton_->setStyleSheet(QStringLiteral("QToolButton { color: %1; } QToolButton::menu-indicator { image: "
+                                                    "none; width: 0; }")
+                                         .arg(ink));
+    QPalette pickerPalette = displayPicker_->palette();
+    pickerPalette.setColor(QPalette::ButtonText, context_.primaryLabelColor());
+    displayPicker_->setPalette(pickerPalette);
     appearanceButton_->setText(QString::fromStdString(content.appearanceLabel));
     appearanceButton_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::medium));
     appearanceButton_->setIcon(topBarSymbolIcon(content.appearanceSymbol, context_.primaryLabelColor(), 14));
@@ -240,6 +249,23 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     settingsButton_->update();
 
     if (menusChanged) rebuildMenus();
+}
+
+void MainWindowTopBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitDisplayPickerTitle();
+}
+
+void MainWindowTopBar::fitDisplayPickerTitle() {
+    const QString full = QString::fromStdString(content_.displayPickerTitle);
+    // Everything in the row but the picker's label: the row with an empty picker.
+    displayPicker_->setText(QString());
+    displayPicker_->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int chrome = displayPicker_->sizeHint().width();
+    const int others = row_->sizeHint().width() - chrome;
+    const int room = std::max(0, std::max(width(), minimumWidth()) - others - chrome);
+    const QFontMetrics metrics(displayPicker_->font());
+    displayPicker_->setText(metrics.elidedText(full, Qt::ElideMiddle, room));
 }
 
 void MainWindowTopBar::rebuildMenus() {

@@ -54,10 +54,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class SettingsButton;
     void rebuildMenus();
+    // Shortens the picker's label to the room the rest of the row leaves it (the full label is its
+    // tool tip), so the bar never grows wider than the window.
+    void fitDisplayPickerTitle();
 
     const QuillaneViewContext& context_;
     Handlers handlers_;

@@ -207,6 +207,7 @@ void MainWindowView::showContent(MainWindowContent content) {
         DisplayDetailForm::WindowHooks hooks;
         hooks.navigateTo = [this](MainWindowTarget target) { navigateTo(target); };
         hooks.selectionChanged = [this] { renderTopBar(); };
+        hooks.openSettings = [this] { openSettings(); };
         const auto display = context_->store().selectedDisplay();
         form_ = new DisplayDetailForm(*context_, state_, *confirmations_, std::move(hooks),
                                       display ? display->id : DisplayID(0), this);

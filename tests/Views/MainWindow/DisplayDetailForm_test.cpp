@@ -14,10 +14,12 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Models/ColorAdjustment.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -276,6 +278,26 @@ TEST_F(DisplayDetailFormTest, ColumnsSitSideBySideFrom690PointsAndRecordThePages
             EXPECT_GT(second.top(), first.bottom());
         }
     }
+}
+
+TEST_F(DisplayDetailFormTest, TheRecentChangePromptFloatsOverTheAdjustPageOnly) {
+    buildForm(MainWindowTarget::adjustEssentials);
+    auto& overlay = form->recoveryPromptOverlay();
+    EXPECT_FALSE(overlay.isVisible()) << "no prompt, no overlay";
+    store().updateColorAdjustment(firstDisplayID(),
+                                  [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value()) << state().statusMessage.value();
+    settle();
+    ASSERT_TRUE(overlay.isVisible());
+    const QRect frame = overlay.geometry();
+    EXPECT_LE(frame.width(), 420);
+    EXPECT_EQ(frame.left(), form->width() - frame.left() - frame.width()) << "centred";
+    EXPECT_EQ(frame.bottom() + 1, form->height() - 16);
+
+    navigate(MainWindowTarget::supportLiveHealth);
+    EXPECT_FALSE(overlay.isVisible()) << "another page draws no overlay while the prompt exists";
+    navigate(MainWindowTarget::adjustEssentials);
+    EXPECT_TRUE(overlay.isVisible());
 }
 
 class DisplayReferenceCardTest : public ulvo::test::ComponentViewFixture {

@@ -50,7 +50,8 @@ void SupportConnectedDisplayList::render() {
     column->setSpacing(0);
     const QColor muted = context_.color(QuillaneThemeToken::textMuted);
     for (const auto& row : rows_) {
-        if (row.hasDividerAbove) column->addWidget(makeSupportDivider(context_.color(QuillaneThemeToken::border, 0.5), body_));
+        if (row.hasDividerAbove)
+            column->addWidget(makeSupportDivider(context_.color(QuillaneThemeToken::border, 0.5), body_));
         auto* button = new SupportRowButton(body_);
         button->row().setContentsMargins(0, 7, 0, 7);
         button->row().setSpacing(9);

@@ -41,17 +41,18 @@ SupportDiagnosticsSection::SupportDiagnosticsSection(QuillaneViewContext& contex
     auto* wizardHolder = new QWidget();
     auto* wizardLayout = new QVBoxLayout(wizardHolder);
     wizardLayout->setContentsMargins(0, 6, 0, 0);
-    wizard_ = new QuillaneHealthCheckWizardView(context_, QuillaneDisplaySupportSummary{},
-                                                [this](const QuillaneSupportAction& action) {
-                                                    const bool builtIn = [this] {
-                                                        for (const auto& display : context_.state().displays.value()) {
-                                                            if (display.id == displayID_) return display.isBuiltin;
-                                                        }
-                                                        return false;
-                                                    }();
-                                                    lastOutcome_ = runSupportAction(action, builtIn, effects_);
-                                                },
-                                                wizardHolder);
+    wizard_ = new QuillaneHealthCheckWizardView(
+        context_, QuillaneDisplaySupportSummary{},
+        [this](const QuillaneSupportAction& action) {
+            const bool builtIn = [this] {
+                for (const auto& display : context_.state().displays.value()) {
+                    if (display.id == displayID_) return display.isBuiltin;
+                }
+                return false;
+            }();
+            lastOutcome_ = runSupportAction(action, builtIn, effects_);
+        },
+        wizardHolder);
     wizardLayout->addWidget(wizard_);
     detailsGroup_ = new QuillaneDisclosureGroup(context_, QString(), wizardHolder, false, summaryPart_);
     detailsGroup_->setOnExpandedChanged([this](bool expanded) { detailsGroup_->setExpanded(expanded); });
@@ -94,8 +95,7 @@ void SupportDiagnosticsSection::render() {
     if (!content_.hasSummary) {
         unavailable_ = new SupportUnavailableContentView(context_, content_.unavailableSymbolName,
                                                          QString::fromStdString(content_.unavailableTitle),
-                                                         QString::fromStdString(content_.unavailableDescription),
-                                                         this);
+                                                         QString::fromStdString(content_.unavailableDescription), this);
         layout()->addWidget(unavailable_);
         return;
     }

@@ -15,6 +15,7 @@
 #include "App/Interface/QuillaneSceneRoot.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
 #include "Models/MainWindow/MainWindowViewState.h"
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -91,6 +92,7 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
 }
 
 QuillaneApplicationShell::~QuillaneApplicationShell() {
+    if (menuPanel_) SupportWindowRequests::setOpenSettingsHandler({});
     // Stop watching focus before the windows go: closing them moves the focus, and nothing may be
     // brought forward while the shell is being taken down.
     delete delegate_;
@@ -123,6 +125,12 @@ void QuillaneApplicationShell::installMenuPanel(DisplayStore& store) {
     mainActions.openSettings = [this] { openSettingsWindow(); };
     mainRoot_->hide();
     mainWindow_->install(*viewContext_, std::move(mainActions));
+    // The Support page and the no-display states open the settings window through this.
+    SupportWindowRequests::setOpenSettingsHandler([this] { openSettingsWindow(); });
+}
+
+void QuillaneApplicationShell::installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator) {
+    mainWindow_->setUpdateCoordinator(coordinator);
 }
 
 void QuillaneApplicationShell::start() {

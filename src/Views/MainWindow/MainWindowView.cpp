@@ -3,12 +3,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/MainWindowTopBarContent.h"
-#include "Models/MainWindow/QuillaneGettingStartedRequests.h"
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -19,6 +18,10 @@
 #include "Views/Components/QuillaneWindowEnvironment.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/GettingStartedGuideView.h"
+#include "Views/MainWindow/NoDisplayExplanationState.h"
+#include "Views/MainWindow/NoDisplaySupportState.h"
+#include "Views/MainWindow/UpdateStatusPill.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 
 namespace ulvo {
@@ -31,7 +34,7 @@ MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
 
 MainWindowView::~MainWindowView() {
     if (targetRequestToken_ != 0) QuillaneMainWindowNavigation::removeTargetRequestObserver(targetRequestToken_);
-    if (gettingStartedToken_ != 0) QuillaneGettingStartedRequests::removeObserver(gettingStartedToken_);
+    if (gettingStartedToken_ != 0) SupportWindowRequests::removeShowGettingStartedObserver(gettingStartedToken_);
     // The views read the coordinator and the state: they go first.
     binding_.reset();
     delete contentWidget_;
@@ -69,7 +72,7 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
 
     targetRequestToken_ = QuillaneMainWindowNavigation::addTargetRequestObserver(
         [this](const std::string& targetRawValue) { receiveTargetRequest(targetRawValue); });
-    gettingStartedToken_ = QuillaneGettingStartedRequests::addObserver([this] { presentOnboardingHelp(); });
+    gettingStartedToken_ = SupportWindowRequests::addShowGettingStartedObserver([this] { presentOnboardingHelp(); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) applicationWillResignActive();
     });
@@ -169,6 +172,11 @@ void MainWindowView::render() {
         form_->syncNavigation();
     } else {
         setWindowTitle(QStringLiteral("Ulvo"));
+        if (auto* support = dynamic_cast<NoDisplaySupportState*>(contentWidget_)) {
+            support->setNavigation(state_.selectedTarget, state_.navigationRequestID);
+        } else if (auto* explanation = dynamic_cast<NoDisplayExplanationState*>(contentWidget_)) {
+            explanation->setRequestedRoute(state_.noDisplayRequestedRoute);
+        }
     }
     renderTopBar();
 }
@@ -212,47 +220,42 @@ void MainWindowView::showContent(MainWindowContent content) {
         form_ = new DisplayDetailForm(*context_, state_, *confirmations_, std::move(hooks),
                                       display ? display->id : DisplayID(0), this);
         contentWidget_ = form_;
+    } else if (content == MainWindowContent::onboarding) {
+        contentWidget_ = new GettingStartedGuideView(
+            *context_, [this] { finishOnboarding(); }, this);
+    } else if (content == MainWindowContent::noDisplaySupport) {
+        contentWidget_ = new NoDisplaySupportState(*context_, this);
+    } else if (content == MainWindowContent::genericNoDisplay) {
+        contentWidget_ = new NoDisplayExplanationState(*context_, state_.noDisplayRequestedRoute, this);
     } else {
         contentWidget_ = makeFallbackContent(content);
     }
     contentLayout_->addWidget(contentWidget_);
 }
 
-QWidget* MainWindowView::makeFallbackContent(MainWindowContent content) {
-    // The guide and the no-display states: a heading, an explanation and the way on.
+QWidget* MainWindowView::makeFallbackContent(MainWindowContent) {
+    // The Modes sections without a display: what the page manages needs no display.
     auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("noDisplayModesState"));
+    panel->setAccessibleName(context_->text("모드, 디스플레이 없이 관리 가능"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     auto* heading = new QLabel(panel);
     heading->setFont(context_->font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
+    heading->setText(QString::fromStdString(title(MainWindowTaskRoute::modes, context_->language())));
     auto* body = new QuillaneWrappingLabel(panel);
     body->setFont(context_->font(QuillaneFontStyle::callout));
+    body->setText(context_->text("디스플레이를 연결하거나 다시 검색하세요."));
     column->addWidget(heading);
     column->addWidget(body);
-    switch (content) {
-    case MainWindowContent::onboarding: {
-        panel->setObjectName(QStringLiteral("gettingStartedGuide"));
-        heading->setText(context_->text("Ulvo 시작하기"));
-        body->setText(context_->text("조정 탭에서 밝기와 색감을 맞추고, 모드 탭에서 프리셋과 작업 모드를 저장하세요."));
-        auto* start = new QPushButton(context_->text("시작하기"), panel);
-        start->setObjectName(QStringLiteral("finishOnboarding"));
-        QObject::connect(start, &QPushButton::clicked, this, [this] { finishOnboarding(); });
-        column->addWidget(start, 0, Qt::AlignLeft);
-        break;
-    }
-    case MainWindowContent::noDisplayModes:
-    case MainWindowContent::noDisplaySupport:
-    case MainWindowContent::genericNoDisplay:
-    case MainWindowContent::displayPages:
-        panel->setObjectName(QStringLiteral("no-display-explanation-") +
-                             QString::fromStdString(rawValue(state_.noDisplayRequestedRoute)));
-        heading->setText(context_->text("디스플레이 없음"));
-        body->setText(context_->text("디스플레이를 연결하거나 다시 검색하세요."));
-        break;
-    }
     column->addStretch(1);
     return panel;
+}
+
+void MainWindowView::setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator) {
+    if (!context_ || !topBar_ || topBar_->updatePill()) return;
+    topBar_->setUpdatePill(new UpdateStatusPill(*context_, coordinator));
 }
 
 } // namespace ulvo

@@ -13,6 +13,7 @@ namespace ulvo {
 
 class DisplayDetailForm;
 class MainWindowTopBar;
+class QuillaneAppUpdateCoordinator;
 class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneDestructiveConfirmationPresenter;
 class QuillaneViewContext;
@@ -49,6 +50,9 @@ public:
     // Puts the bar and the content in, bound to the context's store. Call once.
     void install(QuillaneViewContext& context, MainWindowPlatformActions actions);
     bool isInstalled() const { return context_ != nullptr; }
+    // Shows the update pill in the bar while `coordinator` offers a newer version. Without one the
+    // pill never shows. Call once, after install; the coordinator outlives the window.
+    void setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator);
 
     void navigateTo(MainWindowTarget target);
     // The guide asked for again ("QuillaneShowGettingStartedRequested").

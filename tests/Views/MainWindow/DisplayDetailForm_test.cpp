@@ -252,7 +252,9 @@ TEST_F(DisplayDetailFormTest, TheReviewSheetClosesWhenConfirmedOrCancelled) {
 }
 
 TEST_F(DisplayDetailFormTest, ColumnsSitSideBySideFrom690PointsAndRecordThePagesWidth) {
-    buildForm(MainWindowTarget::supportLiveHealth);
+    // The Adjust page has no column area of this kind: the Support width is still unmeasured.
+    buildForm(MainWindowTarget::adjustEssentials);
+    ASSERT_EQ(windowState.form.supportContentWidth, 0);
     struct Case {
         int width;
         bool wide;
@@ -278,6 +280,12 @@ TEST_F(DisplayDetailFormTest, ColumnsSitSideBySideFrom690PointsAndRecordThePages
             EXPECT_GT(second.top(), first.bottom());
         }
     }
+    // A new column area of the same page starts from the page's last measured width.
+    DisplayDetailColumns again(*form, MainWindowTaskRoute::support);
+    EXPECT_FALSE(again.isWide());
+    windowState.form.supportContentWidth = 800;
+    DisplayDetailColumns wide(*form, MainWindowTaskRoute::support);
+    EXPECT_TRUE(wide.isWide());
 }
 
 TEST_F(DisplayDetailFormTest, TheRecentChangePromptFloatsOverTheAdjustPageOnly) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Models/MainWindow/QuillaneGettingStartedRequests.h"
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -95,7 +95,7 @@ TEST_F(MainWindowViewTest, AFirstRunOpensTheGuideAndClosingItStoresTheFlagAndSho
     EXPECT_EQ(window->viewState().navigationRequestID, 1);
 
     // A guide asked for again and closed leaves the flag alone.
-    QuillaneGettingStartedRequests::post();
+    SupportWindowRequests::postShowGettingStarted();
     settle();
     EXPECT_EQ(window->currentContent(), MainWindowContent::onboarding);
     window->finishOnboarding();

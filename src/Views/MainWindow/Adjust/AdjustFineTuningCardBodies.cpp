@@ -11,7 +11,6 @@
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
-#include "Views/Components/QuillaneSystemSymbol.h"
 #include "Views/Components/QuillaneTextLayout.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -52,7 +51,8 @@ QuillaneChipButton* fineTuningResetChip(QuillaneViewContext& context, QWidget* p
     return chip;
 }
 
-// The small "slider.horizontal.3" symbol before the numeric section's title.
+// The small three-sliders symbol before the numeric section's title: three tracks, each with a
+// knob at a different place.
 class FineTuningSymbol final : public QWidget {
 public:
     FineTuningSymbol(const QuillaneViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
@@ -63,7 +63,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintQuillaneSystemSymbol(painter, "slider.horizontal.3", QRectF(rect()), context_.primaryLabelColor());
+        const QColor ink = context_.primaryLabelColor();
+        const double knobs[3] = {0.3, 0.7, 0.45};
+        for (int index = 0; index < 3; ++index) {
+            const double y = 2.5 + index * 4.0;
+            painter.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(1, y), QPointF(12, y));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink);
+            painter.drawEllipse(QPointF(1 + 11 * knobs[index], y), 1.8, 1.8);
+        }
     }
 
 private:

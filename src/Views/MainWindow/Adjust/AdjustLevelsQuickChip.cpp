@@ -31,12 +31,15 @@ void AdjustLevelsQuickChip::setTexts(const QString& label, const QString& detail
     label_->setFont(context_.defaultFont());
     detail_->setText(detail);
     detail_->setFont(context_.font(QuillaneFontStyle::caption2));
-    QPalette primary = label_->palette();
-    primary.setColor(QPalette::WindowText, context_.primaryLabelColor());
-    label_->setPalette(primary);
-    QPalette secondary = detail_->palette();
-    secondary.setColor(QPalette::WindowText, context_.secondaryLabelColor());
-    detail_->setPalette(secondary);
+    // Inside a button a label draws in the button-text role unless told otherwise.
+    const std::pair<QLabel*, QColor> inks[] = {{label_, context_.primaryLabelColor()},
+                                               {detail_, context_.secondaryLabelColor()}};
+    for (const auto& [text, ink] : inks) {
+        text->setForegroundRole(QPalette::WindowText);
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, ink);
+        text->setPalette(palette);
+    }
     setAccessibleName(label + QStringLiteral(", ") + detail);
     updateGeometry();
 }

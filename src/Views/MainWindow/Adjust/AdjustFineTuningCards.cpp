@@ -48,7 +48,14 @@ AdjustFineTuningCards::AdjustFineTuningCards(const AdjustDisplayColor& color, QW
     }
 }
 
-AdjustFineTuningCards::~AdjustFineTuningCards() = default;
+AdjustFineTuningCards::~AdjustFineTuningCards() {
+    // The bodies' number fields report to their card's numeric edit coordinator as they go, so
+    // they go first, while every card and its coordinator are still whole.
+    delete levelsTone_;
+    delete outputRGBRatio_;
+    delete outputFilter_;
+    delete rgbCurve_;
+}
 
 void AdjustFineTuningCards::arrange(bool oneColumn) {
     if (isArranged_ && oneColumn == isOneColumn_) return;

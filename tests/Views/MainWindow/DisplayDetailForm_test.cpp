@@ -352,8 +352,8 @@ TEST_F(DisplayReferenceCardTest, ApplyCommitsTheTypedNumbersOfItsOwnCardOnly) {
     ASSERT_TRUE(first->footer().isVisible());
     EXPECT_FALSE(first->applyButton().isEnabled()) << "nothing typed yet";
 
-    for (const auto& [field, text] : std::vector<std::pair<QuillaneNumericAdjustmentInputField*, QString>>{
-             {other, "10"}, {b, "30"}, {a, "80"}}) {
+    for (const auto& [field, text] :
+         std::vector<std::pair<QuillaneNumericAdjustmentInputField*, QString>>{{other, "10"}, {b, "30"}, {a, "80"}}) {
         field->textBox().setFocus();
         QApplication::processEvents();
         type(field->textBox(), text);

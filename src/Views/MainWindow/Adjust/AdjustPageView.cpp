@@ -89,7 +89,13 @@ AdjustPageView::AdjustPageView(DisplayDetailForm& form, QWidget* parent)
     binding_->renderNow();
 }
 
-AdjustPageView::~AdjustPageView() = default;
+AdjustPageView::~AdjustPageView() {
+    // The sections read and write through `color_`, also while they go (a gauge hidden mid-drag
+    // previews the saved value again), so they go before it.
+    binding_.reset();
+    delete disclosure_;
+    delete essentials_;
+}
 
 bool AdjustPageView::isWide() const {
     return AdjustColorEdits::isWideAdjustPage(form_.formState().adjustContentWidth);

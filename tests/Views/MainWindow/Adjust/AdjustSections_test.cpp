@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneHoldToCompareButton.h"
@@ -246,6 +249,58 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     EXPECT_EQ(saved().softwareBrightness, 1);
     EXPECT_EQ(saved().blueGamma, 1.3);
     EXPECT_FALSE(tone.resetButton().isEnabled());
+}
+
+// Types `text` into a row's number field and presses Return.
+void typeIntoAdjustRow(NativeSliderRow& row, const QString& text) {
+    QLineEdit& box = row.numericInputField().textBox();
+    box.setFocus();
+    QApplication::processEvents();
+    box.selectAll();
+    for (const QChar character : text) {
+        const auto key =
+            character == QLatin1Char('.') ? Qt::Key_Period : static_cast<Qt::Key>(Qt::Key_0 + character.digitValue());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&box, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&box, &enter);
+}
+
+TEST_F(AdjustSectionsTest, TypedValuesOutsideARowsRangeAreClampedAndGraphKeysCommitOneStep) {
+    // One window, active, as the page is: the number fields take the keyboard focus.
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto& ratio = *new AdjustOutputRGBRatioCardBody(*color, &host);
+    auto& curve = *new AdjustRGBCurveCardBody(*color, &host);
+    layout->addWidget(&ratio);
+    layout->addWidget(&curve);
+    host.resize(520, 1100);
+    ratio.render();
+    curve.render();
+    host.show();
+    host.activateWindow();
+    QApplication::processEvents();
+
+    typeIntoAdjustRow(ratio.gainRow(0), "3");
+    queue().runUntilIdle();
+    EXPECT_EQ(saved().redGain, 2.0);
+    typeIntoAdjustRow(curve.gammaRow(1), "0.1");
+    queue().runUntilIdle();
+    EXPECT_EQ(saved().greenGamma, 0.4);
+
+    // With green selected, the up arrow on the focused graph writes one step of the green curve.
+    curve.editor().selectChannel(RGBCurveChannel::green);
+    curve.render();
+    const auto journalBefore = journalSize();
+    RGBCurveGraphView& graph = curve.editor().graph();
+    graph.setFocus();
+    sendKey(graph, Qt::Key_Up);
+    queue().runUntilIdle();
+    EXPECT_EQ(journalSize(), journalBefore + 1);
+    // From the 0.4 curve at X 50 (Y 18), up 2 %: the curve through (0.5, 0.2).
+    EXPECT_NEAR(saved().greenGamma, std::log(0.5) / std::log(std::pow(0.5, 2.5) + 0.02), 1e-9);
+    EXPECT_EQ(saved().redGain, 2.0) << "the curve never touches the ratio";
 }
 
 TEST_F(AdjustSectionsTest, TheFilterPickerWritesAtOnceAndSaysWhatItDoes) {

@@ -17,7 +17,10 @@ void setSupportTextColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
+    // Inside a button a label draws with the button's text role.
+    palette.setColor(QPalette::ButtonText, color);
     widget.setPalette(palette);
+    widget.setForegroundRole(QPalette::WindowText);
 }
 
 QLabel* makeSupportWrappingLabel(const QuillaneViewContext& context, const QString& text, QuillaneFontStyle style,

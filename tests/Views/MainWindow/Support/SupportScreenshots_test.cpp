@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,12 @@ TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
                 const auto offenders = ulvo::test::labelsThatDoNotFit(*section);
                 EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
             }
+            // The window paints the background behind the scroll area; the grab gets it here.
+            content.setAutoFillBackground(true);
+            content.setBackgroundRole(QPalette::Window);
+            QPalette background = content.palette();
+            background.setColor(QPalette::Window, context->windowPalette().color(QPalette::Window));
+            content.setPalette(background);
             EXPECT_TRUE(ulvo::test::saveViewScreenshot(content, name)) << name;
         }
         form.reset();

@@ -37,11 +37,18 @@ GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& cont
     const int padding = static_cast<int>(GettingStartedGuideMetrics::outerPadding);
     centringLayout->setContentsMargins(padding, padding, padding, padding);
     centringLayout->addStretch(1);
-    card_ = new QuillanePanelFrame(context_, QuillanePanelKind::hero, GettingStartedGuideMetrics::cardPadding,
-                                   GettingStartedGuideMetrics::cardCornerRadius, centring_);
+    card_ = makeSupportCard(context_, QuillanePanelKind::hero, GettingStartedGuideMetrics::cardPadding,
+                            GettingStartedGuideMetrics::cardCornerRadius, centring_);
     card_->setMaximumWidth(static_cast<int>(GettingStartedGuideMetrics::cardMaximumWidth));
     card_->contentLayout()->setSpacing(static_cast<int>(GettingStartedGuideMetrics::stackSpacing));
-    centringLayout->addWidget(card_, 0, Qt::AlignHCenter);
+    // Centred by two stretches rather than an alignment, so that the card's wrapped text is
+    // measured at the width the card really gets.
+    auto* centringRow = new QHBoxLayout();
+    centringRow->addStretch(1);
+    card_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centringRow->addWidget(card_, 1000);
+    centringRow->addStretch(1);
+    centringLayout->addLayout(centringRow);
     centringLayout->addStretch(1);
     scroll_->setWidget(centring_);
     scroll_->viewport()->setAutoFillBackground(false);

@@ -63,8 +63,7 @@ void NoDisplayExplanationState::render() {
     unavailable_ =
         new SupportUnavailableContentView(context_, content_.symbolName, QString::fromStdString(content_.title),
                                           QString::fromStdString(content_.description), this);
-    unavailable_->setMaximumWidth(520);
-    outer->insertWidget(1, unavailable_, 0, Qt::AlignHCenter);
+    outer->insertWidget(1, unavailable_);
     rescan_->setText(QString::fromStdString(content_.rescanTitle));
     rescan_->updateGeometry();
     settings_->setText(QString::fromStdString(content_.settingsTitle));

@@ -153,7 +153,7 @@ void QuillaneHealthCheckWizardView::render() {
         sectionLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.reliability->heading),
                                                           QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
                                                           context_.primaryLabelColor(), section));
-        auto* card = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 12, 16, section);
+        auto* card = makeSupportCard(context_, QuillanePanelKind::soft, 12, 16, section);
         card->contentLayout()->setSpacing(8);
         for (const auto& row : content.reliability->rows) {
             auto* rowWidget = new QWidget(card);
@@ -184,7 +184,7 @@ void QuillaneHealthCheckWizardView::render() {
                                                            QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
                                                            context_.primaryLabelColor(), capabilities));
     for (const auto& capability : content.capabilities) {
-        auto* card = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 10, 16, capabilities);
+        auto* card = makeSupportCard(context_, QuillanePanelKind::soft, 10, 16, capabilities);
         card->setToolTip(healthCheckText(capability.helpText));
         card->setAccessibleDescription(healthCheckText(capability.helpText));
         const QColor tint = tintColor(capability.status.tint);

@@ -58,7 +58,9 @@ double SupportChipButton::leadingWidth() const {
 
 QSize SupportChipButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    const double width = metrics.horizontalAdvance(text()) + leadingWidth() + 2 * quillaneChipHorizontalPadding;
+    // One point of slack: drawn text rounds its advance up, and a title exactly as wide as its room
+    // would wrap.
+    const double width = metrics.horizontalAdvance(text()) + 1 + leadingWidth() + 2 * quillaneChipHorizontalPadding;
     const double content = std::max(metrics.height(), options_.symbolName.empty() ? 0.0 : options_.symbolSize);
     const double height = std::max(content + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight());
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};

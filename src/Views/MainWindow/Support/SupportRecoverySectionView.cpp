@@ -57,7 +57,7 @@ QWidget* SupportRecoverySectionView::makeFlatBlock(QWidget* parent, QVBoxLayout*
 }
 
 QWidget* SupportRecoverySectionView::makeActionCard(const SupportRecoveryActionCard& card, QWidget* parent) {
-    auto* frame = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 14, 16, parent);
+    auto* frame = makeSupportCard(context_, QuillanePanelKind::soft, 14, 16, parent);
     frame->contentLayout()->setSpacing(9);
     SupportChipButton::Options options;
     options.symbolName = card.symbolName;
@@ -73,7 +73,7 @@ QWidget* SupportRecoverySectionView::makeActionCard(const SupportRecoveryActionC
     button->setAccessibleDescription(QString::fromStdString(card.detail));
     const auto action = card.action;
     connect(button, &QAbstractButton::clicked, this, [this, action] { perform(action); });
-    frame->contentLayout()->addWidget(button);
+    frame->contentLayout()->addWidget(button, 0, Qt::AlignLeft);
     frame->contentLayout()->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(card.detail),
                                                                QuillaneFontStyle::caption, std::nullopt,
                                                                context_.secondaryLabelColor(), frame));
@@ -99,7 +99,7 @@ void SupportRecoverySectionView::render() {
     QVBoxLayout* stateLayout = nullptr;
     column->addWidget(makeFlatBlock(body_, stateLayout));
     if (content_.state.hasSnapshot) {
-        auto* panel = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 14, 16, body_);
+        auto* panel = makeSupportCard(context_, QuillanePanelKind::soft, 14, 16, body_);
         panel->contentLayout()->setSpacing(8);
         const QColor modeColor = context_.color(content_.state.colorToken);
         auto* titleRow = new QHBoxLayout();

@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneTextLayout.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -15,7 +17,10 @@ void setSupportTextColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
+    // Inside a button a label draws with the button's text role.
+    palette.setColor(QPalette::ButtonText, color);
     widget.setPalette(palette);
+    widget.setForegroundRole(QPalette::WindowText);
 }
 
 QLabel* makeSupportWrappingLabel(const QuillaneViewContext& context, const QString& text, QuillaneFontStyle style,
@@ -36,6 +41,13 @@ QLabel* makeSupportBodyLabel(const QuillaneViewContext& context, const QString& 
     applyQuillaneMultilineText(*label, Qt::AlignLeading);
     setSupportTextColor(*label, color);
     return label;
+}
+
+QuillanePanelFrame* makeSupportCard(const QuillaneViewContext& context, QuillanePanelKind kind, double padding,
+                                    double cornerRadius, QWidget* parent) {
+    auto* card = new QuillanePanelFrame(context, kind, padding, cornerRadius, parent);
+    card->contentLayout()->setAlignment(Qt::Alignment());
+    return card;
 }
 
 QWidget* makeSupportDivider(const QColor& color, QWidget* parent) {

@@ -6,11 +6,14 @@
 
 #include "Models/Theme/QuillaneTypography.h"
 
+#include "Models/Components/QuillaneChromeStyle.h"
+
 class QLabel;
 class QWidget;
 
 namespace ulvo {
 
+class QuillanePanelFrame;
 class QuillaneViewContext;
 
 // Small building blocks the support page, its sections and the no-display states share. Main
@@ -24,6 +27,10 @@ QLabel* makeSupportBodyLabel(const QuillaneViewContext& context, const QString& 
                              QWidget* parent);
 // A one-point hairline across the width, in `color`.
 QWidget* makeSupportDivider(const QColor& color, QWidget* parent);
+// A card of the component library whose content fills the card's width (the library's frame keeps
+// its content at its natural width, at the left).
+QuillanePanelFrame* makeSupportCard(const QuillaneViewContext& context, QuillanePanelKind kind, double padding,
+                                    double cornerRadius, QWidget* parent);
 // Sets the text colour of a label (or any widget drawing with its window-text role).
 void setSupportTextColor(QWidget& widget, const QColor& color);
 

@@ -53,7 +53,7 @@ protected:
     void settle() {
         queue().runUntilIdle();
         // Nested layouts settle one level per pass of posted layout requests.
-        for (int pass = 0; pass < 5; ++pass) QApplication::processEvents();
+        for (int pass = 0; pass < 16; ++pass) QApplication::processEvents();
         queue().runUntilIdle();
     }
 

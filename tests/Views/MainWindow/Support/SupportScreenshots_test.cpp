@@ -1,0 +1,130 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/Updates/QuillaneAppUpdateCoordinator.h"
+#include "Support/Fakes/FakeUpdaterAdapter.h"
+#include "Views/MainWindow/GettingStartedGuideView.h"
+#include "Views/MainWindow/NoDisplayExplanationState.h"
+#include "Views/MainWindow/NoDisplaySupportState.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
+#include "Views/MainWindow/Support/SupportChipButton.h"
+#include "Views/MainWindow/Support/SupportDiagnosticsSection.h"
+#include "Views/MainWindow/Support/SupportRecoverySectionView.h"
+#include "Views/MainWindow/Support/SupportRowButton.h"
+#include "Views/MainWindow/Support/SupportPageOnSimulatedWorld.h"
+#include "Views/MainWindow/UpdateStatusPill.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo {
+namespace {
+
+using SupportScreenshotsTest = ulvo::test::SupportPageOnSimulatedWorld;
+
+struct SupportLook {
+    QuillaneLanguage language;
+    QuillaneAppearance appearance;
+    const char* name;
+};
+
+constexpr SupportLook supportLooks[] = {
+    {QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
+    {QuillaneLanguage::english, QuillaneAppearance::light, "en-light"},
+    {QuillaneLanguage::korean, QuillaneAppearance::dark, "ko-dark"},
+    {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"},
+};
+
+// The whole page content is saved, not only what the scroll area shows, so every section is seen.
+// The page's own sections are checked for cut text at the window's default and smallest widths;
+// the section headers belong to the frame and are checked with it.
+TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
+    const DisplayID display = firstDisplayID();
+    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
+    for (const QSize size : {QSize(840, 620), QSize(760, 520)}) {
+        buildSupportPage(display, MainWindowTarget::supportLiveHealth, size);
+        for (const auto& look : supportLooks) {
+            store().setLanguage(look.language);
+            store().setAppearance(look.appearance);
+            settle();
+            const std::string name = std::string("support-page-") + look.name + "-" + std::to_string(size.width());
+            auto& content = *form->scrollArea().widget();
+            std::vector<QWidget*> sections{&page().connectedDisplayCard(),
+                                           &page().diagnostics(),
+                                           &page().monitorSilenceNote(),
+                                           &page().recoveryPrompt(),
+                                           &page().journal(),
+                                           &page().recoverySection(),
+                                           page().settingsButton().parentWidget()};
+            for (auto* row : page().symptomRows()) sections.push_back(row);
+            for (QWidget* section : sections) {
+                const auto offenders = ulvo::test::labelsThatDoNotFit(*section);
+                EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
+            }
+            // The window paints the background behind the scroll area; the grab gets it here.
+            content.setAutoFillBackground(true);
+            content.setBackgroundRole(QPalette::Window);
+            QPalette background = content.palette();
+            background.setColor(QPalette::Window, context->windowPalette().color(QPalette::Window));
+            content.setPalette(background);
+            EXPECT_TRUE(ulvo::test::saveViewScreenshot(content, name)) << name;
+        }
+        form.reset();
+    }
+}
+
+TEST_F(SupportScreenshotsTest, NoDisplayStatesGuideAndPillFitTheirTexts) {
+    auto adapter = std::make_shared<ulvo::test::FakeUpdaterAdapter>();
+    QuillaneAppUpdateCoordinator::Configuration configuration;
+    configuration.adapter = adapter;
+    configuration.enabled = true;
+    configuration.initialState = QuillaneAppUpdateState::updateAvailable({"1.2", "40"}, {"1.3", "45"});
+    QuillaneAppUpdateCoordinator coordinator(configuration);
+
+    NoDisplaySupportState supportState(*context);
+    supportState.resize(760, 900);
+    NoDisplayExplanationState explanation(*context, MainWindowTaskRoute::adjust);
+    explanation.resize(760, 520);
+    GettingStartedGuideView guide(*context, [] {});
+    guide.resize(760, 520);
+    UpdateStatusPill pill(*context, coordinator);
+    for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pill}) {
+        widget->setAutoFillBackground(true);
+        widget->show();
+    }
+    for (const auto& look : supportLooks) {
+        store().setLanguage(look.language);
+        store().setAppearance(look.appearance);
+        settle();
+        for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pill}) {
+            widget->setPalette(context->windowPalette());
+        }
+        pill.resize(pill.sizeHint());
+        settle();
+        const std::pair<QWidget*, const char*> shots[] = {
+            {supportState.scrollArea().widget(), "no-display-support-"},
+            {&explanation, "no-display-explanation-"},
+            {&guide, "getting-started-guide-"},
+            {&pill, "update-pill-"},
+        };
+        for (const auto& [widget, prefix] : shots) {
+            const std::string name = std::string(prefix) + look.name;
+            const auto offenders = ulvo::test::labelsThatDoNotFit(*widget);
+            EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
+            EXPECT_TRUE(ulvo::test::saveViewScreenshot(*widget, name)) << name;
+        }
+    }
+}
+
+} // namespace
+} // namespace ulvo

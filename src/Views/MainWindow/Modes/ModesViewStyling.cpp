@@ -1,0 +1,43 @@
+#include "Views/MainWindow/Modes/ModesViewStyling.h"
+
+#include <QLabel>
+
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+
+namespace ulvo {
+
+QLabel* makeModesWrappedLabel(QWidget* parent) {
+    auto* label = new QuillaneWrappingLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* makeModesLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewContext& context, QuillaneFontStyle style,
+                     std::optional<QuillaneFontWeight> weight, const QColor& color) {
+    label.setText(text);
+    label.setFont(context.font(style, weight));
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+QColor setupPresetReviewBadgeColor(const QuillaneViewContext& context, SetupPresetReviewBadgeStyle style) {
+    switch (style) {
+    case SetupPresetReviewBadgeStyle::neutral: return context.secondaryLabelColor();
+    case SetupPresetReviewBadgeStyle::safe: return context.color(QuillaneThemeToken::success);
+    case SetupPresetReviewBadgeStyle::caution: return context.color(QuillaneThemeToken::warning);
+    case SetupPresetReviewBadgeStyle::confirmation: return context.color(QuillaneThemeToken::accentText);
+    }
+    return context.secondaryLabelColor();
+}
+
+} // namespace ulvo

@@ -41,3 +41,23 @@ QColor setupPresetReviewBadgeColor(const QuillaneViewContext& context, SetupPres
 }
 
 } // namespace ulvo
+
+#include <QLayout>
+
+namespace ulvo {
+
+void clearModesLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once (tests and the screen reader no longer find it), deleted once
+            // control is back in the event loop, in case it is the widget whose click got here.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        if (QLayout* nested = item->layout()) clearModesLayout(nested);
+        delete item;
+    }
+}
+
+} // namespace ulvo

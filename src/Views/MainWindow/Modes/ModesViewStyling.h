@@ -29,3 +29,12 @@ void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewConte
 QColor setupPresetReviewBadgeColor(const QuillaneViewContext& context, SetupPresetReviewBadgeStyle style);
 
 } // namespace ulvo
+
+class QLayout;
+
+namespace ulvo {
+
+// Removes and deletes every item of `layout`, nested layouts and their widgets included.
+void clearModesLayout(QLayout* layout);
+
+} // namespace ulvo

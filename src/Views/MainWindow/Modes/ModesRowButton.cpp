@@ -31,8 +31,14 @@ QSize ModesRowButton::minimumSizeHint() const {
     return layout_->minimumSize();
 }
 
+// Layouts measure a widget that has a layout through that layout; the button only says what its
+// layout says, so both ways of asking agree.
+bool ModesRowButton::hasHeightForWidth() const {
+    return layout_->hasHeightForWidth();
+}
+
 int ModesRowButton::heightForWidth(int width) const {
-    return layout_->hasHeightForWidth() ? layout_->totalHeightForWidth(width) : layout_->sizeHint().height();
+    return layout_->hasHeightForWidth() ? layout_->totalHeightForWidth(width) : layout_->totalSizeHint().height();
 }
 
 bool ModesRowButton::event(QEvent* event) {

@@ -26,7 +26,12 @@ void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewConte
     label.setText(text);
     label.setFont(context.font(style, weight));
     QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, color);
+    // The same colour in every state: a label inside a disabled row button (the applied preset)
+    // keeps the look its row gives it.
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, color);
+        palette.setColor(group, QPalette::Text, color);
+    }
     label.setPalette(palette);
 }
 

@@ -313,7 +313,6 @@ void WorkModesSectionView::placeCells() {
     }
     for (int column = 0; column < columns_; ++column) {
         grid_->setColumnStretch(column, 1);
-        grid_->setColumnMinimumWidth(column, workModeCellMinimumWidth);
     }
 }
 

@@ -24,10 +24,4 @@ DisplayMonitorCapabilityCardPresentation present(const DisplayMonitorCapabilityC
 
 } // namespace DisplayMonitorCapabilityCard
 
-namespace DisplayPageLayout {
-bool isWide(double contentWidth) {
-    return contentWidth >= wideLayoutMinimumWidth;
-}
-} // namespace DisplayPageLayout
-
 } // namespace ulvo

@@ -48,17 +48,4 @@ DisplayMonitorCapabilityCardPresentation present(const DisplayMonitorCapabilityC
 
 } // namespace DisplayMonitorCapabilityCard
 
-// The Display page's two columns side by side from this content width on, one above the other
-// below it.
-namespace DisplayPageLayout {
-inline constexpr double wideLayoutMinimumWidth = 690;
-inline constexpr double hardwareColumnMinimumWidth = 240;
-inline constexpr double systemColumnMinimumWidth = 260;
-inline constexpr double wideColumnSpacing = 20;
-inline constexpr double narrowColumnSpacing = 16;
-inline constexpr double cardSpacing = 26;
-
-bool isWide(double contentWidth);
-} // namespace DisplayPageLayout
-
 } // namespace ulvo

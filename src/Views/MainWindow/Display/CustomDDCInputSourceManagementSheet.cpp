@@ -34,10 +34,7 @@ CustomDDCInputSourceSheetStoreState customSourceSheetState(DisplayStore& store, 
 CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(QuillaneViewContext& context,
                                                                          DisplayID displayID, std::string displayName,
                                                                          QWidget* parent)
-    : QDialog(parent),
-      context_(context),
-      displayID_(displayID),
-      displayName_(std::move(displayName)),
+    : QDialog(parent), context_(context), displayID_(displayID), displayName_(std::move(displayName)),
       model_(std::make_unique<CustomDDCInputSourceSheetModel>()) {
     setModal(true);
     setMinimumSize(560, 420);
@@ -159,7 +156,8 @@ void CustomDDCInputSourceManagementSheet::render() {
     if (notice) {
         const bool warning = notice->kind == CustomDDCInputSourceSheetNotice::Kind::warning;
         styleDisplayPageLabel(context_, *notice_,
-                              (warning ? QStringLiteral("⚠ ") : QStringLiteral("ⓘ ")) + QString::fromStdString(notice->text),
+                              (warning ? QStringLiteral("⚠ ") : QStringLiteral("ⓘ ")) +
+                                  QString::fromStdString(notice->text),
                               QuillaneFontStyle::callout, warning ? primary : secondary);
     }
     styleDisplayPageLabel(context_, *hint_,
@@ -185,10 +183,11 @@ void CustomDDCInputSourceManagementSheet::render() {
                           QuillaneFontStyle::headline, primary, QuillaneFontWeight::semibold);
     styleDisplayPageLabel(context_, *emptyDetail_, context_.text("모니터 설명서에서 확인한 입력 소스 값만 추가하세요."),
                           QuillaneFontStyle::callout, secondary);
-    styleDisplayPageLabel(context_, *footnote_,
-                          context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·단축어·앱 시작 시 자동 적용에는 "
-                                        "반영되지 않습니다. 수동 적용 시에만 사용됩니다."),
-                          QuillaneFontStyle::caption, secondary);
+    styleDisplayPageLabel(
+        context_, *footnote_,
+        context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·단축어·앱 시작 시 자동 적용에는 "
+                      "반영되지 않습니다. 수동 적용 시에만 사용됩니다."),
+        QuillaneFontStyle::caption, secondary);
     renderRows();
 }
 
@@ -215,8 +214,9 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
         auto* row = new QWidget(rows_);
         row->setObjectName(QStringLiteral("customSourceRow"));
         row->setAttribute(Qt::WA_StyledBackground, true);
-        row->setStyleSheet(QStringLiteral("#customSourceRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                               .arg(card.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+        row->setStyleSheet(
+            QStringLiteral("#customSourceRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                .arg(card.name(QColor::HexArgb), border.name(QColor::HexArgb)));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 10, 10, 10);
         layout->setSpacing(10);

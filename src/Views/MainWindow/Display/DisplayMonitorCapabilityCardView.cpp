@@ -54,8 +54,8 @@ DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(QuillaneViewC
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         CapabilityRow widgets;
-        widgets.marker =
-            new QuillaneStatusMarkerView(context_, QuillaneStatusMarker::unchecked, displayPageMutedTint(context_), 9, this);
+        widgets.marker = new QuillaneStatusMarkerView(context_, QuillaneStatusMarker::unchecked,
+                                                      displayPageMutedTint(context_), 9, this);
         row->addWidget(widgets.marker, 0, Qt::AlignTop);
         widgets.title = makeDisplayPageLabel(this, true);
         row->addWidget(widgets.title, 1);
@@ -155,8 +155,8 @@ void DisplayMonitorCapabilityCardView::arrangeBadgeRow() {
     const auto direction = width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (badgeRow_->direction() == direction) return;
     badgeRow_->setDirection(direction);
-    badgeRow_->setAlignment(buttonRow_, direction == QBoxLayout::LeftToRight ? (Qt::AlignVCenter | Qt::AlignRight)
-                                                                              : Qt::AlignLeft);
+    badgeRow_->setAlignment(buttonRow_,
+                            direction == QBoxLayout::LeftToRight ? (Qt::AlignVCenter | Qt::AlignRight) : Qt::AlignLeft);
 }
 
 } // namespace ulvo

@@ -57,6 +57,22 @@ std::optional<DDCWriteStatus> monitorControlWriteStatus(const DisplayStoreState&
     return found->second;
 }
 
+// A row's inputs before the first render: reads 0 and writes nothing.
+NativeSliderRowInputs restingSliderRowInputs(const char* title) {
+    NativeSliderRowInputs inputs;
+    inputs.title = title;
+    inputs.value.get = [] { return 0.0; };
+    inputs.value.set = [](double) {};
+    return inputs;
+}
+
+NativeDDCSliderRowInputs restingMonitorRowInputs(const char* title) {
+    NativeDDCSliderRowInputs inputs;
+    inputs.title = title;
+    inputs.control.onCommit = [](double) { return false; };
+    return inputs;
+}
+
 void copyMonitorControlText(const std::string& text) {
     if (auto* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
@@ -71,10 +87,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
                                                              DisplayID displayID,
                                                              std::function<void()> manageCustomInputSources,
                                                              QWidget* parent)
-    : QWidget(parent),
-      context_(context),
-      confirmations_(confirmations),
-      displayID_(displayID),
+    : QWidget(parent), context_(context), confirmations_(confirmations), displayID_(displayID),
       manageCustomInputSources_(std::move(manageCustomInputSources)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,9 +107,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     syncLayout->addWidget(syncLabel_);
     calibrationReason_ = makeDisplayPageLabel(syncBox_, true);
     syncLayout->addWidget(calibrationReason_);
-    NativeSliderRowInputs calibration;
-    calibration.title = "밝기 맞춤 보정";
-    calibration_ = new NativeSliderRow(context_, calibration, syncBox_);
+    calibration_ = new NativeSliderRow(context_, restingSliderRowInputs("밝기 맞춤 보정"), syncBox_);
     syncLayout->addWidget(calibration_);
     calibrationNote_ = makeDisplayPageLabel(syncBox_, true);
     syncLayout->addWidget(calibrationNote_);
@@ -109,18 +120,12 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     legendRow->addWidget(legend_, 1);
     layout->addLayout(legendRow);
 
-    NativeSliderRowInputs brightness;
-    brightness.title = "밝기";
-    builtInBrightness_ = new NativeSliderRow(context_, brightness, this);
+    builtInBrightness_ = new NativeSliderRow(context_, restingSliderRowInputs("밝기"), this);
     layout->addWidget(builtInBrightness_);
 
-    NativeDDCSliderRowInputs monitorBrightness;
-    monitorBrightness.title = "모니터 밝기";
-    ddcBrightness_ = new NativeDDCSliderRow(context_, monitorBrightness, this);
+    ddcBrightness_ = new NativeDDCSliderRow(context_, restingMonitorRowInputs("모니터 밝기"), this);
     layout->addWidget(ddcBrightness_);
-    NativeDDCSliderRowInputs monitorContrast;
-    monitorContrast.title = "모니터 대비";
-    ddcContrast_ = new NativeDDCSliderRow(context_, monitorContrast, this);
+    ddcContrast_ = new NativeDDCSliderRow(context_, restingMonitorRowInputs("모니터 대비"), this);
     layout->addWidget(ddcContrast_);
 
     inputBlock_ = new QWidget(this);
@@ -196,8 +201,9 @@ void DisplayMonitorControlsSection::render() {
     const QColor secondary = context_.secondaryLabelColor();
     const auto caption = QuillaneFontStyle::caption;
 
-    styleDisplayPageLabel(context_, *intro_, context_.text("하드웨어 밝기와 입력 전환은 지원되는 외장 모니터에서만 보입니다."),
-                          caption, secondary);
+    styleDisplayPageLabel(context_, *intro_,
+                          context_.text("하드웨어 밝기와 입력 전환은 지원되는 외장 모니터에서만 보입니다."), caption,
+                          secondary);
     intro_->setToolTip(
         context_.text("대표 표준은 DDC/CI입니다. 케이블·허브·모니터 설정에 따라 응답하지 않을 수 있습니다."));
     details_->setTitle(context_.text("자세히"));
@@ -336,10 +342,10 @@ void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBloc
         const CustomDDCInputSource source = *item.customSource;
         connect(action, &QAction::triggered, this, [this, &store, id, source] {
             // A custom value may blank the screen on an input the user cannot see: confirm first.
-            (void)confirmations_.request(
-                QuillaneDestructiveActionKind::switchInputSource, DisplayMonitorControls::customInputSwitchTarget(source),
-                QuillaneDestructiveConfirmationStyle::standard,
-                [&store, id, source] { (void)store.setCustomDDCInputSource(source, id); });
+            (void)confirmations_.request(QuillaneDestructiveActionKind::switchInputSource,
+                                         DisplayMonitorControls::customInputSwitchTarget(source),
+                                         QuillaneDestructiveConfirmationStyle::standard,
+                                         [&store, id, source] { (void)store.setCustomDDCInputSource(source, id); });
         });
     }
 }
@@ -404,8 +410,12 @@ std::vector<NativeDDCSliderRow*> DisplayMonitorControlsSection::ddcRows() const 
 }
 
 std::vector<QPushButton*> DisplayMonitorControlsSection::chipCopyButtons() const {
-    const auto buttons = chips_->findChildren<QPushButton*>();
-    return {buttons.begin(), buttons.end()};
+    std::vector<QPushButton*> buttons;
+    // Chips of an earlier render may still wait for their deletion, hidden.
+    for (auto* button : chips_->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(chips_)) buttons.push_back(button);
+    }
+    return buttons;
 }
 
 } // namespace ulvo

@@ -30,9 +30,9 @@ struct DisplayInputSourceBlock;
 // the store's state. Main thread only; the coordinator outlives the section.
 class DisplayMonitorControlsSection final : public QWidget {
 public:
-    DisplayMonitorControlsSection(QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& confirmations,
-                                  DisplayID displayID, std::function<void()> manageCustomInputSources,
-                                  QWidget* parent = nullptr);
+    DisplayMonitorControlsSection(QuillaneViewContext& context,
+                                  QuillaneDestructiveConfirmationCoordinator& confirmations, DisplayID displayID,
+                                  std::function<void()> manageCustomInputSources, QWidget* parent = nullptr);
     ~DisplayMonitorControlsSection() override;
 
     void setDisplayID(DisplayID displayID);

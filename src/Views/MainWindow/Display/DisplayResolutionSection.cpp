@@ -30,10 +30,7 @@ constexpr int resolutionChipSpacing = 8;
 DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
                                                    QuillaneDestructiveConfirmationCoordinator& confirmations,
                                                    DisplayID displayID, QWidget* parent)
-    : QWidget(parent),
-      context_(context),
-      confirmations_(confirmations),
-      displayID_(displayID),
+    : QWidget(parent), context_(context), confirmations_(confirmations), displayID_(displayID),
       watchedDisplayID_(displayID) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,9 +136,8 @@ void DisplayResolutionSection::render() {
             connect(action, &QAction::triggered, this, [this, label] { pickOverflowLabel(label); });
         }
         overflow_->setVisible(!card.overflowOptionLabels.empty());
-        overflow_->setText(QString::fromStdString(
-                               DisplayModeMenu::overflowMenuLabel(pendingResolutionLabel_, card.overflowOptionLabels,
-                                                                  language)) +
+        overflow_->setText(QString::fromStdString(DisplayModeMenu::overflowMenuLabel(
+                               pendingResolutionLabel_, card.overflowOptionLabels, language)) +
                            QStringLiteral(" ⌃⌄"));
         overflow_->setFont(context_.font(QuillaneFontStyle::callout));
         layOutChips();
@@ -195,7 +191,8 @@ void DisplayResolutionSection::layOutChips() {
         chipGrid_->addWidget(chip, index / columns, index % columns);
         ++index;
     }
-    if (overflow_->isVisibleTo(chipArea_)) chipGrid_->addWidget(overflow_, index / columns, index % columns, Qt::AlignLeft);
+    if (overflow_->isVisibleTo(chipArea_))
+        chipGrid_->addWidget(overflow_, index / columns, index % columns, Qt::AlignLeft);
 }
 
 void DisplayResolutionSection::resizeEvent(QResizeEvent* event) {
@@ -224,8 +221,8 @@ void DisplayResolutionSection::renderModeMenu(const std::vector<DisplayModeSnaps
 bool DisplayResolutionSection::tapChip(const std::string& label) {
     const auto* display = displayPageSnapshot(context_.state(), displayID_);
     if (!display) return false;
-    const auto card =
-        QuillaneResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_, context_.language());
+    const auto card = QuillaneResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_,
+                                                   context_.language());
     if (std::find(card.optionLabels.begin(), card.optionLabels.end(), label) == card.optionLabels.end()) return false;
     pendingResolutionLabel_ = DisplayModeMenu::pickAfterChipTap(pendingResolutionLabel_, card.currentValue, label);
     binding_->renderNow();
@@ -241,7 +238,8 @@ void DisplayResolutionSection::previewSelectedResolution() {
     const auto* display = displayPageSnapshot(context_.state(), displayID_);
     if (!display) return;
     const auto language = context_.language();
-    const auto card = QuillaneResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_, language);
+    const auto card =
+        QuillaneResolutionCard::make(display->currentMode, display->modes, pendingResolutionLabel_, language);
     if (!card.pendingMode) return;
     const auto target = DisplayModeMenu::resolutionPreviewTarget(display->currentMode, *card.pendingMode, language);
     DisplayStore& store = context_.store();

@@ -94,8 +94,8 @@ void DisplayUnverifiedCapabilityGuidanceView::render() {
     if (const auto found = state.ddcSnapshots.value().find(displayID_); found != state.ddcSnapshots.value().end()) {
         snapshot = found->second;
     }
-    const bool responds =
-        DisplayMonitorControls::respondsToMonitorControls(display ? display->hardwareBrightness : std::nullopt, snapshot);
+    const bool responds = DisplayMonitorControls::respondsToMonitorControls(
+        display ? display->hardwareBrightness : std::nullopt, snapshot);
     const auto guidance = QuillaneUnverifiedCapabilityGuidance::resolve(responds, context_.language());
     setVisible(guidance.has_value());
     if (!guidance) return;

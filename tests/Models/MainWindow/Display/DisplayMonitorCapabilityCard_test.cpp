@@ -68,11 +68,5 @@ TEST(DisplayMonitorCapabilityCard, RowsFollowTheSnapshotAndABuiltInDisplayHasNoC
     EXPECT_TRUE(card.rows.empty());
 }
 
-TEST(DisplayMonitorCapabilityCard, ColumnsSitSideBySideFrom690Points) {
-    EXPECT_FALSE(DisplayPageLayout::isWide(689.9));
-    EXPECT_TRUE(DisplayPageLayout::isWide(690));
-    EXPECT_TRUE(DisplayPageLayout::isWide(1200));
-}
-
 } // namespace
 } // namespace ulvo

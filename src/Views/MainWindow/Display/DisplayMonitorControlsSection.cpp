@@ -132,15 +132,16 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     auto* inputLayout = new QVBoxLayout(inputBlock_);
     inputLayout->setContentsMargins(0, 0, 0, 0);
     inputLayout->setSpacing(6);
-    auto* inputRow = new QHBoxLayout;
-    inputRow->setSpacing(8);
     auto* inputLabels = new QVBoxLayout;
     inputLabels->setSpacing(2);
     inputTitle_ = makeDisplayPageLabel(inputBlock_, true);
     inputSubtitle_ = makeDisplayPageLabel(inputBlock_, true);
     inputLabels->addWidget(inputTitle_);
     inputLabels->addWidget(inputSubtitle_);
-    inputRow->addLayout(inputLabels, 1);
+    inputLayout->addLayout(inputLabels);
+    // The controls get a line of their own: the menu's title grows with a custom source's name.
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(8);
     inputRow->addWidget(new QuillaneHardwareWriteTag(context_, true, inputBlock_), 0, Qt::AlignVCenter);
     inputMenu_ = new QToolButton(inputBlock_);
     inputMenu_->setPopupMode(QToolButton::InstantPopup);
@@ -153,6 +154,7 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
         if (manageCustomInputSources_) manageCustomInputSources_();
     });
     inputRow->addWidget(manage_, 0, Qt::AlignVCenter);
+    inputRow->addStretch(1);
     inputLayout->addLayout(inputRow);
     inputNote_ = makeDisplayPageLabel(inputBlock_, true);
     inputLayout->addWidget(inputNote_);

@@ -1,5 +1,6 @@
 #include "Views/MainWindow/Display/DisplayPageView.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -22,6 +23,19 @@
 #include "Views/MainWindow/DisplaySectionHeader.h"
 
 namespace ulvo {
+
+namespace {
+
+// A display header's description is laid out at its preferred width and one line's height by the
+// header itself; across the column it wraps onto as many lines as it needs.
+DisplaySectionHeader* spanningDisplayHeader(DisplaySectionHeader* header) {
+    if (auto* description = header->findChild<QWidget*>(QStringLiteral("sectionHeaderDescription"))) {
+        if (header->layout()) header->layout()->setAlignment(description, Qt::Alignment());
+    }
+    return header;
+}
+
+} // namespace
 
 DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("displayPage"));
@@ -46,8 +60,8 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
         card->contentLayout()->addWidget(capabilityCard_);
         hardware->addWidget(card);
     }
-    hardware->addWidget(form_.displaySectionHeader(MainWindowTarget::displayMonitorControls, "모니터 제어",
-                                                   "이 값은 모니터에 직접 기록됩니다."));
+    hardware->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
+        MainWindowTarget::displayMonitorControls, "모니터 제어", "이 값은 모니터에 직접 기록됩니다.")));
     auto* controlsCard = new DisplayReferenceCard(context, "", std::nullopt, true);
     monitorControls_ = new DisplayMonitorControlsSection(context, form_.confirmations(), displayID,
                                                          [this] { form_.presentCustomInputSourceSheet(); });
@@ -58,8 +72,8 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
 
     // The system column. Each section is one header and one card, in order.
     QVBoxLayout* system = columns_->secondColumn();
-    system->addWidget(form_.displaySectionHeader(MainWindowTarget::displayResolution, "해상도 및 주사율",
-                                                 "macOS가 제공하는 모드만 선택할 수 있습니다."));
+    system->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
+        MainWindowTarget::displayResolution, "해상도 및 주사율", "macOS가 제공하는 모드만 선택할 수 있습니다.")));
     auto* resolutionCard = new DisplayReferenceCard(context, "해상도", std::nullopt, false);
     resolution_ = new DisplayResolutionSection(context, form_.confirmations(), displayID);
     resolutionCard->contentLayout()->addWidget(resolution_);
@@ -118,6 +132,8 @@ void DisplayPageView::render() {
     const auto& context = form_.context();
     title_->setText(QString::fromStdString(title(MainWindowTaskRoute::display, context.language())));
     title_->setFont(context.font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
+    // A full line's height: Korean glyphs alone measure a pixel shorter than the font's line.
+    title_->setMinimumHeight(QFontMetrics(title_->font()).height());
     advanced_->setTitle(context.text("고급 디스플레이 세부 정보"));
     styleDisplayPageLabel(context, *advancedDescription_,
                           context.text("상태를 읽고, 일부 실험은 확인 후 macOS 화면 설정을 바꿉니다."),

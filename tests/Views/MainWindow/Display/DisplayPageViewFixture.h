@@ -38,6 +38,9 @@ protected:
         hooks.navigateTo = [](MainWindowTarget) {};
         hooks.selectionChanged = [] {};
         form = std::make_unique<DisplayDetailForm>(*context, windowState, *confirmations, std::move(hooks), displayID);
+        // The window's background and text colours, as the main window gives its content.
+        form->setPalette(context->windowPalette());
+        form->setAutoFillBackground(true);
         form->resize(width, height);
         form->show();
         settle();

@@ -122,6 +122,12 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
 DisplayPageView::~DisplayPageView() {
     // The presenter refers to this page; a page built after it installs its own.
     form_.setCustomInputSourceSheetPresenter({});
+    // The sections go before their cards: a card's numeric fields report to the card's edit
+    // coordinator while they are destroyed, and the card gives up its coordinator before it
+    // deletes its children.
+    delete monitorControls_;
+    delete resolution_;
+    delete capabilityCard_;
 }
 
 CustomDDCInputSourceManagementSheet* DisplayPageView::customInputSourceSheet() const {

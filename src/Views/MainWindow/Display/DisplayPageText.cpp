@@ -1,6 +1,7 @@
 #include "Views/MainWindow/Display/DisplayPageText.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -24,6 +25,8 @@ void styleDisplayPageLabel(const QuillaneViewContext& context, QLabel& label, co
                            QuillaneFontStyle style, const QColor& color, std::optional<QuillaneFontWeight> weight) {
     label.setText(text);
     label.setFont(context.font(style, weight));
+    // A full line's height: Korean glyphs alone measure a pixel shorter than the font's line.
+    if (!label.wordWrap()) label.setMinimumHeight(QFontMetrics(label.font()).height());
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, color);
     label.setPalette(palette);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
@@ -47,6 +48,27 @@ TEST_F(DisplayPageViewScreenshotTest, EveryKindOfDisplayInBothLanguagesAndScheme
                     form.reset();
                 }
             }
+        }
+    }
+}
+
+// The custom input source sheet of the 24-inch monitor (no serial number: the information notice)
+// with one saved source, and of the 27-inch monitor with none (the empty placeholder).
+TEST_F(DisplayPageViewScreenshotTest, TheCustomInputSheetInBothLanguagesFitsItsText) {
+    ASSERT_TRUE(store().addCustomDDCInputSource("게임기", "0x0C", 3));
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        for (const DisplayID id : {DisplayID(2), DisplayID(3)}) {
+            store().setLanguage(language);
+            CustomDDCInputSourceManagementSheet sheet(*context, id, store().displayLabel(id));
+            sheet.resize(600, 460);
+            sheet.show();
+            settle();
+            const std::string name = "custom-input-sheet-" + std::to_string(id) + "-" +
+                                     (language == QuillaneLanguage::english ? "en" : "ko");
+            EXPECT_TRUE(ulvo::test::saveViewScreenshot(sheet, name)) << name;
+            EXPECT_EQ(sheet.noticeLabel().isVisibleTo(&sheet), id == 3) << name;
+            const auto offenders = ulvo::test::labelsThatDoNotFit(sheet);
+            EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
         }
     }
 }

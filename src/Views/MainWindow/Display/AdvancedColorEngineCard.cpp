@@ -40,8 +40,7 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
                                             context.text("색감 강화는 화면 내용을 분석하는 자동 보정이 아니라 정적 "
                                                          "ColorSync 행렬로 파랑·초록 채널 색차를 더 강하게 섞습니다."),
                                             QuillaneFontStyle::caption2, true));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    auto* buttons = new DisplayColorFlowLayout(8);
     generate_ =
         new QuillaneChipButton(context, context.text("프로파일 생성·적용…"), QuillaneChipProminence::neutral, card);
     restore_ =
@@ -54,7 +53,6 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
     buttons->addWidget(generate_);
     buttons->addWidget(restore_);
     buttons->addWidget(reset_);
-    buttons->addStretch(1);
     content->addLayout(buttons);
     files_ = new GeneratedColorProfileFilesSection(environment_, card);
     content->addWidget(files_);

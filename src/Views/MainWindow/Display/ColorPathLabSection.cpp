@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
@@ -54,15 +53,6 @@ ColorPathLabSection::ColorPathLabSection(DisplayColorSectionEnvironment environm
 }
 
 ColorPathLabSection::~ColorPathLabSection() = default;
-
-void ColorPathLabSection::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The answer buttons stack when the row no longer fits; that depends on the width.
-    if (answerRowWidth_ > 0 &&
-        (event->size().width() < answerRowWidth_) != (event->oldSize().width() < answerRowWidth_)) {
-        binding_->markDirty();
-    }
-}
 
 void ColorPathLabSection::render() {
     clearDisplayColorLayout(content_);
@@ -150,13 +140,10 @@ void ColorPathLabSection::render() {
         QObject::connect(ignored, &QAbstractButton::clicked, this, [this] {
             environment_.context.store().recordPrivateDisplayLabVisualResult(displayID_, false);
         });
-        answerRowWidth_ = visible->sizeHint().width() + 8 + ignored->sizeHint().width();
-        const bool fits = width() <= 0 || width() >= answerRowWidth_;
-        auto* answers = new QBoxLayout(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-        answers->setSpacing(8);
-        answers->addWidget(visible, 0, fits ? Qt::AlignVCenter : Qt::AlignLeft);
-        answers->addWidget(ignored, 0, fits ? Qt::AlignVCenter : Qt::AlignLeft);
-        if (fits) answers->addStretch(1);
+        // Side by side while the row fits, one under the other in a narrow card.
+        auto* answers = new DisplayColorFlowLayout(8);
+        answers->addWidget(visible);
+        answers->addWidget(ignored);
         transfer->addLayout(answers);
     }
 

@@ -28,9 +28,6 @@ public:
     QuillaneChipButton* colorProfileButton() const { return colorProfile_; }
     QuillaneChipButton* monitorCheckButton() const { return monitorCheck_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void requestColorProfileExperiment();
 
@@ -40,7 +37,6 @@ private:
     QuillaneChipButton* transferTable_ = nullptr;
     QuillaneChipButton* colorProfile_ = nullptr;
     QuillaneChipButton* monitorCheck_ = nullptr;
-    int answerRowWidth_ = 0;
     std::unique_ptr<StoreBinding> binding_;
 };
 

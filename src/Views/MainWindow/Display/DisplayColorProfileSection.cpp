@@ -151,8 +151,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
     });
     content_->addWidget(makeDisplayColorLabelledRow(this, context, context.text("프로파일 선택"), picker_));
 
-    auto* applyRow = new QHBoxLayout;
-    applyRow->setSpacing(8);
+    auto* applyRow = new DisplayColorFlowLayout(8);
     apply_ =
         new QuillaneChipButton(context, context.text("선택한 프로파일 적용…"), QuillaneChipProminence::neutral, this);
     apply_->setEnabled(!profileApplyDisabled(state, draft));
@@ -167,7 +166,6 @@ void DisplayColorProfileSection::buildProfileBlock() {
     });
     applyRow->addWidget(apply_);
     applyRow->addWidget(clear_);
-    applyRow->addStretch(1);
     content_->addLayout(applyRow);
 
     for (const auto& profile : state.profiles) {
@@ -192,8 +190,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
         content_->addWidget(row);
     }
 
-    auto* actionRow = new QHBoxLayout;
-    actionRow->setSpacing(8);
+    auto* actionRow = new DisplayColorFlowLayout(8);
     refresh_ =
         new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"), QuillaneChipProminence::neutral, this);
     QObject::connect(refresh_, &QAbstractButton::clicked, this, [this] {
@@ -211,7 +208,6 @@ void DisplayColorProfileSection::buildProfileBlock() {
     QObject::connect(restore_, &QAbstractButton::clicked, this, [this] { requestRestore(); });
     actionRow->addWidget(refresh_);
     actionRow->addWidget(restore_);
-    actionRow->addStretch(1);
     content_->addLayout(actionRow);
 }
 

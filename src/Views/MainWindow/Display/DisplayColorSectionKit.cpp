@@ -154,6 +154,94 @@ void DisplayColorSymbol::paintEvent(QPaintEvent*) {
     }
 }
 
+DisplayColorFlowLayout::DisplayColorFlowLayout(int spacing, QWidget* parent) : QLayout(parent), spacing_(spacing) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+DisplayColorFlowLayout::~DisplayColorFlowLayout() {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void DisplayColorFlowLayout::addItem(QLayoutItem* item) {
+    items_.push_back(item);
+}
+
+int DisplayColorFlowLayout::count() const {
+    return static_cast<int>(items_.size());
+}
+
+QLayoutItem* DisplayColorFlowLayout::itemAt(int index) const {
+    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+QLayoutItem* DisplayColorFlowLayout::takeAt(int index) {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    return item;
+}
+
+Qt::Orientations DisplayColorFlowLayout::expandingDirections() const {
+    return {};
+}
+
+bool DisplayColorFlowLayout::hasHeightForWidth() const {
+    return true;
+}
+
+int DisplayColorFlowLayout::heightForWidth(int width) const {
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize DisplayColorFlowLayout::minimumSize() const {
+    // As narrow as the widest single item: everything else wraps.
+    QSize size;
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        size = size.expandedTo(item->sizeHint());
+    }
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize DisplayColorFlowLayout::sizeHint() const {
+    int width = 0;
+    int height = 0;
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        width += (width > 0 ? spacing_ : 0) + item->sizeHint().width();
+        height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins margins = contentsMargins();
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+void DisplayColorFlowLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int DisplayColorFlowLayout::arrange(const QRect& rect, bool apply) const {
+    const QMargins margins = contentsMargins();
+    const QRect area = rect.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
+    int x = area.x();
+    int y = area.y();
+    int lineHeight = 0;
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        const QSize hint = item->sizeHint();
+        if (x > area.x() && x + hint.width() > area.right() + 1) {
+            x = area.x();
+            y += lineHeight + spacing_;
+            lineHeight = 0;
+        }
+        if (apply) item->setGeometry(QRect(QPoint(x, y), QSize(std::min(hint.width(), area.width()), hint.height())));
+        x += hint.width() + spacing_;
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    return y + lineHeight - rect.y() + margins.bottom();
+}
+
 QWidget* makeDisplayColorStatusLine(QWidget* parent, const QuillaneViewContext& context, std::string_view symbol,
                                     const QString& text) {
     auto* line = new QWidget(parent);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLayout>
 #include <QWidget>
+#include <vector>
 #include <optional>
 #include <string_view>
 
@@ -63,6 +65,33 @@ private:
     std::string name_;
     double size_;
     QColor color_;
+};
+
+// Lays its widgets out in a row, left to right with `spacing` between them, and starts a new row
+// (aligned to the leading edge) whenever the next widget no longer fits the width. Button rows use
+// it so that long labels in a narrow column wrap instead of widening the page.
+class DisplayColorFlowLayout final : public QLayout {
+public:
+    explicit DisplayColorFlowLayout(int spacing = 8, QWidget* parent = nullptr);
+    ~DisplayColorFlowLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+    int horizontalSpacing() const { return spacing_; }
+
+private:
+    int arrange(const QRect& rect, bool apply) const;
+
+    std::vector<QLayoutItem*> items_;
+    int spacing_;
 };
 
 // A status line: a symbol and a wrapping caption-2 text in the secondary colour; for accessibility

@@ -45,15 +45,13 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
     rows_ = new QVBoxLayout;
     rows_->setSpacing(6);
     content->addLayout(rows_);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    auto* actions = new DisplayColorFlowLayout(8);
     recommended_ =
         new QuillaneChipButton(context, context.text("추천 HiDPI 모드 적용…"), QuillaneChipProminence::neutral, card);
     maximum_ =
         new QuillaneChipButton(context, context.text("최대 해상도 모드 적용…"), QuillaneChipProminence::neutral, card);
     actions->addWidget(recommended_);
     actions->addWidget(maximum_);
-    actions->addStretch(1);
     content->addLayout(actions);
     const auto requestMode = [this](bool recommended) {
         DisplayStore& store = environment_.context.store();
@@ -106,7 +104,10 @@ void DisplayLabCard::render() {
     const QuillaneLanguage language = context.language();
 
     for (const auto& row : privateDisplayLabRows(*report, language)) {
-        auto* value = makeDisplayColorText(card_, context, context.text(row.value), QuillaneFontStyle::caption, true);
+        QString text = context.text(row.value);
+        // A UUID is one long word: let it break after its hyphens in a narrow card.
+        text.replace(QLatin1Char('-'), QStringLiteral("-\u200B"));
+        auto* value = makeDisplayColorText(card_, context, text, QuillaneFontStyle::caption, true);
         rows_->addWidget(makeDisplayColorLabelledRow(card_, context, context.text(row.title), value));
     }
     const auto buttons = DisplayLabModeButtons::make(*report);

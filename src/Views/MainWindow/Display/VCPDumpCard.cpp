@@ -75,8 +75,7 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
         card);
     content->addWidget(privacy_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    auto* buttons = new DisplayColorFlowLayout(8);
     dump_ = new QuillaneChipButton(context, context.text("덤프 만들기"), QuillaneChipProminence::neutral, card);
     cancel_ = new QuillaneChipButton(context, context.text("취소"), QuillaneChipProminence::neutral, card);
     copy_ = new QuillaneChipButton(context, context.text("복사"), QuillaneChipProminence::neutral, card);
@@ -87,7 +86,6 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
     QObject::connect(copy_, &QAbstractButton::clicked, this, [this] { copyReport(); });
     QObject::connect(save_, &QAbstractButton::clicked, this, [this] { saveReport(); });
     for (QuillaneChipButton* button : {dump_, cancel_, copy_, save_}) buttons->addWidget(button);
-    buttons->addStretch(1);
     content->addLayout(buttons);
 
     summary_ = makeDisplayColorText(card, context, QString(), QuillaneFontStyle::caption, true);

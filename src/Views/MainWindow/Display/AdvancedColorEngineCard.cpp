@@ -9,9 +9,11 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
 
 namespace ulvo {
@@ -22,24 +24,22 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
     QuillaneViewContext& context = environment_.context;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card =
-        makeDisplayColorCard(this, context, context.text("실험용 색상 엔진"),
-                             context.text("채도·색감 강화·색조·흑백을 별도 ColorSync 프로파일로 만들어 적용합니다."));
+    auto* card = makeDisplayColorCard(this, context, texts_, "실험용 색상 엔진",
+                                      "채도·색감 강화·색조·흑백을 별도 ColorSync 프로파일로 만들어 적용합니다.");
     outer->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
-    content->addWidget(makeDisplayColorText(
-        card, context,
-        context.text("조정값은 저장만 되며, 프로파일 생성·적용을 눌러야 화면에 반영됩니다. 이상하면 기본 프로파일로 "
-                     "복원하세요."),
-        QuillaneFontStyle::caption, true));
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "조정값은 저장만 되며, 프로파일 생성·적용을 눌러야 화면에 반영됩니다. 이상하면 기본 "
+                                  "프로파일로 복원하세요.",
+                                  QuillaneFontStyle::caption, true));
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         rows_[index] = new NativeSliderRow(context, rowInputs(index), card);
         content->addWidget(rows_[index]);
     }
-    content->addWidget(makeDisplayColorText(card, context,
-                                            context.text("색감 강화는 화면 내용을 분석하는 자동 보정이 아니라 정적 "
-                                                         "ColorSync 행렬로 파랑·초록 채널 색차를 더 강하게 섞습니다."),
-                                            QuillaneFontStyle::caption2, true));
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "색감 강화는 화면 내용을 분석하는 자동 보정이 아니라 정적 ColorSync 행렬로 "
+                                  "파랑·초록 채널 색차를 더 강하게 섞습니다.",
+                                  QuillaneFontStyle::caption2, true));
     auto* buttons = new DisplayColorFlowLayout(8);
     generate_ =
         new QuillaneChipButton(context, context.text("프로파일 생성·적용…"), QuillaneChipProminence::neutral, card);
@@ -110,8 +110,15 @@ NativeSliderRowInputs AdvancedColorEngineCard::rowInputs(std::size_t index) cons
 void AdvancedColorEngineCard::render() {
     QuillaneViewContext& context = environment_.context;
     DisplayStore& store = context.store();
+    texts_.apply(context);
     const QuillaneAdvancedColorAdjustment adjustment = store.advancedColorAdjustment(displayID_);
-    for (std::size_t index = 0; index < rows_.size(); ++index) rows_[index]->setInputs(rowInputs(index));
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        rows_[index]->setInputs(rowInputs(index));
+        // The rows read the language, text size and theme only when told to, and leave their
+        // numeric field as it was built: it is told as well.
+        rows_[index]->render();
+        rows_[index]->numericInputField().render();
+    }
     const auto buttons = AdvancedColorEngineButtons::make(adjustment);
     generate_->setText(context.text("프로파일 생성·적용…"));
     restore_->setText(context.text("기본 프로파일로 복원"));

@@ -48,6 +48,7 @@ private:
     QuillaneChipButton* restore_ = nullptr;
     QuillaneChipButton* reset_ = nullptr;
     GeneratedColorProfileFilesSection* files_ = nullptr;
+    DisplayColorStaticTexts texts_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -62,16 +62,37 @@ QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& 
     return box;
 }
 
-QuillanePanelFrame* makeDisplayColorCard(QWidget* parent, const QuillaneViewContext& context, const QString& title,
-                                         const QString& help) {
+QuillanePanelFrame* makeDisplayColorCard(QWidget* parent, const QuillaneViewContext& context,
+                                         DisplayColorStaticTexts& texts, const char* title, const char* help) {
     auto* card = new QuillanePanelFrame(context, QuillanePanelKind::soft, 14, 16, parent);
     card->contentLayout()->setSpacing(10);
-    card->contentLayout()->addWidget(
-        makeDisplayColorText(card, context, title, QuillaneFontStyle::headline, false, QuillaneFontWeight::semibold));
-    if (!help.isEmpty()) {
-        card->contentLayout()->addWidget(makeDisplayColorText(card, context, help, QuillaneFontStyle::caption, true));
+    card->contentLayout()->addWidget(texts.add(new QuillaneWrappingLabel(card), title, QuillaneFontStyle::headline,
+                                               false, QuillaneFontWeight::semibold));
+    if (help) {
+        card->contentLayout()->addWidget(
+            texts.add(new QuillaneWrappingLabel(card), help, QuillaneFontStyle::caption, true));
     }
+    texts.apply(context);
     return card;
+}
+
+QLabel* DisplayColorStaticTexts::add(QLabel* label, std::string korean, QuillaneFontStyle style, bool secondary,
+                                     std::optional<QuillaneFontWeight> weight) {
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    entries_.push_back({label, std::move(korean), style, secondary, weight});
+    return label;
+}
+
+void DisplayColorStaticTexts::apply(const QuillaneViewContext& context) const {
+    for (const auto& entry : entries_) {
+        entry.label->setText(context.text(entry.korean));
+        entry.label->setFont(context.font(entry.style, entry.weight));
+        QPalette palette = entry.label->palette();
+        palette.setColor(QPalette::WindowText,
+                         entry.secondary ? context.secondaryLabelColor() : context.primaryLabelColor());
+        entry.label->setPalette(palette);
+    }
 }
 
 void clearDisplayColorLayout(QLayout* layout) {
@@ -89,6 +110,12 @@ DisplayColorSymbol::DisplayColorSymbol(std::string_view name, double size, const
     : QWidget(parent), name_(name), size_(size), color_(color) {
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DisplayColorSymbol::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    update();
 }
 
 QSize DisplayColorSymbol::sizeHint() const {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Models/Theme/QuillaneTypography.h"
@@ -18,6 +19,7 @@ class QuillanePanelFrame;
 class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneViewContext;
 struct DisplayColorPageState;
+class DisplayColorStaticTexts;
 
 // What every colour section of the Display page is built with: the window's view context, its one
 // confirmation queue and the page's view state. All three outlive the sections.
@@ -43,8 +45,8 @@ QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& 
 // A raised card of the Display page: the ordinary soft panel with `title` (headline, semibold) and,
 // when given, `help` under it (caption, secondary). Content goes into the frame's content layout
 // after these two.
-QuillanePanelFrame* makeDisplayColorCard(QWidget* parent, const QuillaneViewContext& context, const QString& title,
-                                         const QString& help = QString());
+QuillanePanelFrame* makeDisplayColorCard(QWidget* parent, const QuillaneViewContext& context,
+                                         DisplayColorStaticTexts& texts, const char* title, const char* help = nullptr);
 
 // Removes and deletes every item of `layout`, nested layouts and their widgets included.
 void clearDisplayColorLayout(QLayout* layout);
@@ -57,6 +59,7 @@ public:
     DisplayColorSymbol(std::string_view name, double size, const QColor& color, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     const std::string& name() const { return name_; }
+    void setColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +68,26 @@ private:
     std::string name_;
     double size_;
     QColor color_;
+};
+
+// The fixed texts of a card that is not rebuilt on every render: each label keeps its Korean
+// source text and style, and `apply` sets the text, font and colour again for the current
+// language, text size and theme.
+class DisplayColorStaticTexts {
+public:
+    QLabel* add(QLabel* label, std::string korean, QuillaneFontStyle style, bool secondary,
+                std::optional<QuillaneFontWeight> weight = std::nullopt);
+    void apply(const QuillaneViewContext& context) const;
+
+private:
+    struct Entry {
+        QLabel* label;
+        std::string korean;
+        QuillaneFontStyle style;
+        bool secondary;
+        std::optional<QuillaneFontWeight> weight;
+    };
+    std::vector<Entry> entries_;
 };
 
 // Lays its widgets out in a row, left to right with `spacing` between them, and starts a new row

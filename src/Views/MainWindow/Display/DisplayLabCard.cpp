@@ -12,6 +12,7 @@
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/ColorPathLabSection.h"
 
 namespace ulvo {
@@ -32,16 +33,14 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
     QuillaneViewContext& context = environment_.context;
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
-    auto* card = makeDisplayColorCard(this, context, context.text("디스플레이 실험실"));
+    auto* card = makeDisplayColorCard(this, context, texts_, "디스플레이 실험실");
     card_ = card;
     outer_->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
-    content->addWidget(makeDisplayColorText(
-        card, context,
-        context.text(
-            "현재 macOS 목록에 있는 HiDPI/고해상도 모드만 적용할 수 있습니다. EDID 쓰기, 가상 디스플레이 생성, "
-            "HDR/XDR 정책 변경, 비공개 프레임워크 쓰기는 하지 않습니다."),
-        QuillaneFontStyle::caption, true));
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "현재 macOS 목록에 있는 HiDPI/고해상도 모드만 적용할 수 있습니다. EDID 쓰기, 가상 "
+                                  "디스플레이 생성, HDR/XDR 정책 변경, 비공개 프레임워크 쓰기는 하지 않습니다.",
+                                  QuillaneFontStyle::caption, true));
     rows_ = new QVBoxLayout;
     rows_->setSpacing(6);
     content->addLayout(rows_);
@@ -72,10 +71,10 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
     };
     QObject::connect(recommended_, &QAbstractButton::clicked, this, [requestMode] { requestMode(true); });
     QObject::connect(maximum_, &QAbstractButton::clicked, this, [requestMode] { requestMode(false); });
-    content->addWidget(makeDisplayColorText(card, context,
-                                            context.text("적용 전 확인창을 띄우고, 적용 직전 공개 모드 목록을 다시 "
-                                                         "대조한 뒤 적용 후 현재 모드를 다시 확인합니다."),
-                                            QuillaneFontStyle::caption2, true));
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "적용 전 확인창을 띄우고, 적용 직전 공개 모드 목록을 다시 대조한 뒤 적용 후 현재 "
+                                  "모드를 다시 확인합니다.",
+                                  QuillaneFontStyle::caption2, true));
     content->addWidget(displayLabDivider(card));
     colorPath_ = new ColorPathLabSection(environment_, displayID_, card);
     content->addWidget(colorPath_);
@@ -94,6 +93,7 @@ DisplayLabCard::~DisplayLabCard() = default;
 
 void DisplayLabCard::render() {
     QuillaneViewContext& context = environment_.context;
+    texts_.apply(context);
     const auto report = context.store().privateDisplayLabReport(displayID_);
     hasReport_ = report.has_value();
     // Without a report (the display has gone) there is no card at all, not an empty one.

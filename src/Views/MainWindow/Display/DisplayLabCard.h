@@ -40,6 +40,7 @@ private:
     ColorPathLabSection* colorPath_ = nullptr;
     QVBoxLayout* frameworks_ = nullptr;
     bool hasReport_ = false;
+    DisplayColorStaticTexts texts_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

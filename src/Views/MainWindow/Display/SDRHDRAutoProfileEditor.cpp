@@ -13,6 +13,7 @@
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 
 namespace ulvo {
 
@@ -41,15 +42,14 @@ SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* title = makeDisplayColorText(this, context, context.text("SDR/HDR 자동 프로파일"),
-                                       QuillaneFontStyle::headline, false, QuillaneFontWeight::semibold);
+    auto* title = texts_.add(new QuillaneWrappingLabel(this), "SDR/HDR 자동 프로파일", QuillaneFontStyle::headline,
+                             false, QuillaneFontWeight::semibold);
     title->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(title);
-    layout->addWidget(makeDisplayColorText(this, context, context.text("프로파일 이름만 보고 판단합니다"),
-                                           QuillaneFontStyle::caption, true));
+    layout->addWidget(texts_.add(new QuillaneWrappingLabel(this), "프로파일 이름만 보고 판단합니다",
+                                 QuillaneFontStyle::caption, true));
 
     toggle_ = new QCheckBox(this);
-    toggle_->setFont(context.font(QuillaneFontStyle::callout));
     QObject::connect(toggle_, &QCheckBox::clicked, this, [this](bool checked) {
         environment_.context.store().setSDRHDRAutoSwitchEnabled(checked, displayID_);
         // The toggle shows the stored value: a refusal puts it back.
@@ -81,6 +81,8 @@ void SDRHDRAutoProfileEditor::render() {
     const auto model = SDRHDRAutoProfileEditorModel::make(store.sdrHDRColorProfileAssignment(displayID_),
                                                           store.colorProfileState(displayID_));
 
+    texts_.apply(context);
+    toggle_->setFont(context.font(QuillaneFontStyle::callout));
     toggle_->setText(context.text("이 화면에서 자동 전환"));
     toggle_->setChecked(model.enabled);
     toggle_->setEnabled(model.toggleEnabled);

@@ -40,6 +40,7 @@ private:
     QVBoxLayout* setup_ = nullptr;
     QComboBox* sdrPicker_ = nullptr;
     QComboBox* hdrPicker_ = nullptr;
+    DisplayColorStaticTexts texts_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -13,6 +13,7 @@
 #include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/QtVCPDumpExportServices.h"
 
 namespace ulvo {
@@ -43,20 +44,18 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    const QColor iconColor = context.themeVariant() == QuillaneThemeVariant::warm
-                                 ? context.color(QuillaneThemeToken::accentText)
-                                 : context.color(QuillaneThemeToken::textPrimary);
-    header->addWidget(new DisplayColorSymbol("doc.text.magnifyingglass", 22, iconColor, card), 0, Qt::AlignTop);
+    icon_ = new DisplayColorSymbol("doc.text.magnifyingglass", 22, context.primaryLabelColor(), card);
+    header->addWidget(icon_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    title_ = makeDisplayColorText(card, context, context.text("VCP 덤프 내보내기"), QuillaneFontStyle::body, false,
-                                  QuillaneFontWeight::semibold);
-    description_ = makeDisplayColorText(card, context,
-                                        context.text("선택한 외장 모니터에서 표준 VCP 항목을 읽어 문제 해결용 JSON을 "
-                                                     "만듭니다. 모니터 설정은 바꾸지 않습니다."),
-                                        QuillaneFontStyle::caption, true);
-    note_ = makeDisplayColorText(card, context, context.text(UlvoVCPDumpReport::capabilitiesNotCollected),
-                                 QuillaneFontStyle::caption2, true);
+    title_ = texts_.add(new QuillaneWrappingLabel(card), "VCP 덤프 내보내기", QuillaneFontStyle::body, false,
+                        QuillaneFontWeight::semibold);
+    description_ = texts_.add(new QuillaneWrappingLabel(card),
+                              "선택한 외장 모니터에서 표준 VCP 항목을 읽어 문제 해결용 JSON을 만듭니다. 모니터 설정은 "
+                              "바꾸지 않습니다.",
+                              QuillaneFontStyle::caption, true);
+    note_ = texts_.add(new QuillaneWrappingLabel(card), UlvoVCPDumpReport::capabilitiesNotCollected,
+                       QuillaneFontStyle::caption2, true);
     texts->addWidget(title_);
     texts->addWidget(description_);
     texts->addWidget(note_);
@@ -88,7 +87,7 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
     for (QuillaneChipButton* button : {dump_, cancel_, copy_, save_}) buttons->addWidget(button);
     content->addLayout(buttons);
 
-    summary_ = makeDisplayColorText(card, context, QString(), QuillaneFontStyle::caption, true);
+    summary_ = texts_.add(new QuillaneWrappingLabel(card), "", QuillaneFontStyle::caption, true);
     content->addWidget(summary_);
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
@@ -136,10 +135,10 @@ void VCPDumpCard::render() {
     inputs.hasReport = shownReport_.has_value();
     const auto model = VCPDumpCardModel::make(inputs);
 
-    title_->setText(context.text("VCP 덤프 내보내기"));
-    description_->setText(context.text(
-        "선택한 외장 모니터에서 표준 VCP 항목을 읽어 문제 해결용 JSON을 만듭니다. 모니터 설정은 바꾸지 않습니다."));
-    note_->setText(context.text(UlvoVCPDumpReport::capabilitiesNotCollected));
+    texts_.apply(context);
+    icon_->setColor(context.themeVariant() == QuillaneThemeVariant::warm
+                        ? context.color(QuillaneThemeToken::accentText)
+                        : context.color(QuillaneThemeToken::textPrimary));
     privacy_->setOptions(vcpPrivacyLabels(context));
     privacy_->setSelectedIndex(vcpPrivacyIndex(environment_.pageState.vcpDumpPrivacyMode));
     privacy_->setEnabled(model.privacyPickerEnabled);

@@ -53,6 +53,8 @@ private:
     VCPDumpSavePanel* savePanel_ = nullptr;
     // The report as the card last showed it: copy and save take this one.
     std::optional<UlvoVCPDumpReport> shownReport_;
+    DisplayColorSymbol* icon_ = nullptr;
+    DisplayColorStaticTexts texts_;
     QLabel* title_ = nullptr;
     QLabel* description_ = nullptr;
     QLabel* note_ = nullptr;

@@ -1,7 +1,12 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
@@ -18,6 +23,29 @@ namespace ulvo {
 namespace {
 
 constexpr int colorSectionsWidth = 420;
+
+// Every visible label, button or combo-box item whose text still holds Hangul.
+std::vector<std::string> koreanTextsShown(QWidget& root) {
+    std::vector<std::string> found;
+    const auto holdsHangul = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+    };
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root)) continue;
+        QStringList texts;
+        if (auto* label = qobject_cast<QLabel*>(widget)) texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts << button->text();
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (int index = 0; index < combo->count(); ++index) texts << combo->itemText(index);
+        }
+        texts << widget->toolTip();
+        for (const QString& text : texts) {
+            if (holdsHangul(text)) found.push_back(text.toStdString());
+        }
+    }
+    return found;
+}
 
 class DisplayColorSectionsScreenshotsTest : public ulvo::test::ComponentViewFixture {
 protected:
@@ -88,19 +116,27 @@ TEST_F(DisplayColorSectionsScreenshotsTest, EveryLanguageAndSchemeFitsItsTexts) 
     ASSERT_TRUE(queue().runUntil([&] { return state().ddcVCPDumpBusyDisplayIDs.value().empty(); }));
     queue().advance(1);
 
+    // One set of sections lives through every look, so a change of language or scheme must redraw
+    // what they show.
+    auto referenceSections = makeSections(referenceMonitor);
+    auto builtInSections = makeSections(builtInPanel);
     for (const auto& look : looks) {
         store().setLanguage(look.language);
         store().setAppearance(look.appearance);
-        context->setSystemColorScheme(QuillaneColorScheme::light);
-        for (const auto& [displayID, displayName] :
-             {std::pair{referenceMonitor, "reference-27"}, std::pair{builtInPanel, "built-in"}}) {
+        for (auto& [sections, displayName] :
+             {std::pair{referenceSections.get(), "reference-27"}, std::pair{builtInSections.get(), "built-in"}}) {
             const std::string name = std::string("display-colour-") + displayName + "-" + look.name;
-            auto sections = makeSections(displayID);
             settle(*sections);
             // The sections fit a narrow page column: nothing widens them.
             EXPECT_EQ(sections->width(), colorSectionsWidth) << name;
             const auto offenders = ulvo::test::labelsThatDoNotFit(*sections);
             EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
+            if (look.language == QuillaneLanguage::english) {
+                const auto korean = koreanTextsShown(*sections);
+                EXPECT_TRUE(korean.empty()) << name << "\n" << ulvo::test::labelFitReport(korean);
+            } else {
+                EXPECT_FALSE(koreanTextsShown(*sections).empty()) << name << ": the check sees the Korean texts";
+            }
             EXPECT_TRUE(ulvo::test::saveViewScreenshot(*sections, name)) << name;
             // Each section on its own as well, at a size a reviewer can read.
             const char* parts[] = {"profiles", "engine", "details"};

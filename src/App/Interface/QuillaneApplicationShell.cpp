@@ -18,7 +18,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Components/QuillaneViewContext.h"
-#include "Views/MainWindowView.h"
+#include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelView.h"
 
 namespace ulvo {

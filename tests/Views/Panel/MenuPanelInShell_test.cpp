@@ -4,7 +4,7 @@
 
 #include "App/Interface/QuillaneApplicationShell.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
-#include "Views/MainWindowView.h"
+#include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelFooter.h"
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"

@@ -14,7 +14,7 @@
 #include "App/Interface/QuillaneWindowForegrounding.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/MainWindowView.h"
+#include "Views/MainWindow/MainWindowView.h"
 #include "Views/Support/ViewScreenshots.h"
 
 namespace ulvo::test {

@@ -13,7 +13,7 @@
 #include "App/Interface/QuillaneWindowForegrounding.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
-#include "Views/MainWindowView.h"
+#include "Views/MainWindow/MainWindowView.h"
 
 namespace ulvo::test {
 namespace {

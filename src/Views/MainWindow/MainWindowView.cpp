@@ -1,4 +1,4 @@
-#include "Views/MainWindowView.h"
+#include "Views/MainWindow/MainWindowView.h"
 
 namespace ulvo {
 

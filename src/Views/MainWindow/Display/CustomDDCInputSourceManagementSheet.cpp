@@ -1,0 +1,278 @@
+#include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Display/DisplayPageText.h"
+
+namespace ulvo {
+
+namespace {
+
+CustomDDCInputSourceSheetStoreState customSourceSheetState(DisplayStore& store, DisplayID displayID) {
+    CustomDDCInputSourceSheetStoreState state;
+    state.sources = store.customDDCInputSources(displayID);
+    state.unavailableReason = store.customDDCInputSourceUnavailableReason(displayID);
+    if (const auto descriptor = store.identityDescriptor(displayID)) state.identityConfidence = descriptor->confidence;
+    state.canDelete = store.canDeleteCustomDDCInputSources(displayID);
+    state.language = store.language();
+    return state;
+}
+
+} // namespace
+
+CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(QuillaneViewContext& context,
+                                                                         DisplayID displayID, std::string displayName,
+                                                                         QWidget* parent)
+    : QDialog(parent), context_(context), displayID_(displayID), displayName_(std::move(displayName)),
+      model_(std::make_unique<CustomDDCInputSourceSheetModel>()) {
+    setModal(true);
+    setMinimumSize(560, 420);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    title_ = makeDisplayPageLabel(this, false);
+    subtitle_ = makeDisplayPageLabel(this, false);
+    titles->addWidget(title_);
+    titles->addWidget(subtitle_);
+    header->addLayout(titles, 1);
+    done_ = new QPushButton(this);
+    connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+    header->addWidget(done_, 0, Qt::AlignTop);
+    layout->addLayout(header);
+
+    notice_ = makeDisplayPageLabel(this, true);
+    layout->addWidget(notice_);
+    hint_ = makeDisplayPageLabel(this, true);
+    layout->addWidget(hint_);
+
+    auto* entry = new QHBoxLayout;
+    entry->setSpacing(8);
+    name_ = new QLineEdit(this);
+    connect(name_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_->setDraftName(text.toStdString()); });
+    value_ = new QLineEdit(this);
+    value_->setFixedWidth(120);
+    connect(value_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_->setDraftRawValue(text.toStdString()); });
+    save_ = new QPushButton(this);
+    save_->setDefault(true);
+    connect(save_, &QPushButton::clicked, this, [this] { saveDraft(); });
+    cancel_ = new QPushButton(this);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        model_->cancelEditing();
+        render();
+    });
+    entry->addWidget(name_, 1);
+    entry->addWidget(value_);
+    entry->addWidget(save_);
+    entry->addWidget(cancel_);
+    layout->addLayout(entry);
+
+    auto* divider = makeDisplayPageDivider(this);
+    styleDisplayPageDivider(context_, *divider);
+    layout->addWidget(divider);
+
+    list_ = new QScrollArea(this);
+    list_->setWidgetResizable(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setMinimumHeight(120);
+    rows_ = new QWidget(list_);
+    rowsLayout_ = new QVBoxLayout(rows_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(8);
+    rowsLayout_->addStretch(1);
+    list_->setWidget(rows_);
+    layout->addWidget(list_, 1);
+
+    empty_ = new QWidget(this);
+    auto* emptyLayout = new QVBoxLayout(empty_);
+    emptyLayout->setAlignment(Qt::AlignCenter);
+    emptyTitle_ = makeDisplayPageLabel(empty_, true);
+    emptyTitle_->setAlignment(Qt::AlignCenter);
+    emptyDetail_ = makeDisplayPageLabel(empty_, true);
+    emptyDetail_->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyTitle_);
+    emptyLayout->addWidget(emptyDetail_);
+    layout->addWidget(empty_, 1);
+
+    footnote_ = makeDisplayPageLabel(this, true);
+    layout->addWidget(footnote_);
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    binding_->watch(context_.state().customDDCInputSourcesByDisplayIdentity);
+    binding_->watch(context_.state().displays);
+    binding_->watch(context_.state().displayAliasesByKey);
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+CustomDDCInputSourceManagementSheet::~CustomDDCInputSourceManagementSheet() = default;
+
+void CustomDDCInputSourceManagementSheet::saveDraft() {
+    DisplayStore& store = context_.store();
+    // The texts go to the store exactly as typed: trimming, parsing and every check are its own.
+    const bool saved = model_->editingSource()
+                           ? store.updateCustomDDCInputSource(*model_->editingSource(), model_->draftName(),
+                                                              model_->draftRawValue(), displayID_)
+                           : store.addCustomDDCInputSource(model_->draftName(), model_->draftRawValue(), displayID_);
+    model_->finishSave(saved);
+    render();
+}
+
+void CustomDDCInputSourceManagementSheet::render() {
+    const auto state = customSourceSheetState(context_.store(), displayID_);
+    const QColor primary = context_.primaryLabelColor();
+    const QColor secondary = context_.secondaryLabelColor();
+    setWindowTitle(context_.text("사용자 지정 입력 소스 관리"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, context_.color(QuillaneThemeToken::background));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    styleDisplayPageLabel(context_, *title_, context_.text("사용자 지정 입력 소스 관리"), QuillaneFontStyle::title3,
+                          primary, QuillaneFontWeight::semibold);
+    // The display's name is shown as given.
+    styleDisplayPageLabel(context_, *subtitle_, QString::fromStdString(displayName_), QuillaneFontStyle::caption,
+                          secondary);
+    done_->setText(context_.text("완료"));
+
+    const auto notice = CustomDDCInputSourceSheetModel::notice(state);
+    notice_->setVisible(notice.has_value());
+    if (notice) {
+        const bool warning = notice->kind == CustomDDCInputSourceSheetNotice::Kind::warning;
+        styleDisplayPageLabel(context_, *notice_,
+                              (warning ? QStringLiteral("⚠ ") : QStringLiteral("ⓘ ")) +
+                                  QString::fromStdString(notice->text),
+                              QuillaneFontStyle::callout, warning ? primary : secondary);
+    }
+    styleDisplayPageLabel(context_, *hint_,
+                          context_.text("값은 10진수 또는 16진수(0x)로 입력하며, VCP 0x60(입력 소스 선택) 명령에만 "
+                                        "적용됩니다."),
+                          QuillaneFontStyle::caption, secondary);
+
+    const bool editingAllowed = CustomDDCInputSourceSheetModel::isEditingAllowed(state);
+    name_->setPlaceholderText(context_.text("이름"));
+    value_->setPlaceholderText(context_.text("값"));
+    if (name_->text().toStdString() != model_->draftName()) name_->setText(QString::fromStdString(model_->draftName()));
+    if (value_->text().toStdString() != model_->draftRawValue()) {
+        value_->setText(QString::fromStdString(model_->draftRawValue()));
+    }
+    save_->setText(context_.text(model_->saveButtonTitle()));
+    save_->setEnabled(editingAllowed);
+    cancel_->setText(context_.text("취소"));
+    cancel_->setVisible(model_->isEditing());
+
+    list_->setVisible(!state.sources.empty());
+    empty_->setVisible(state.sources.empty());
+    styleDisplayPageLabel(context_, *emptyTitle_, context_.text("저장된 사용자 지정 입력 소스 없음"),
+                          QuillaneFontStyle::headline, primary, QuillaneFontWeight::semibold);
+    styleDisplayPageLabel(context_, *emptyDetail_, context_.text("모니터 설명서에서 확인한 입력 소스 값만 추가하세요."),
+                          QuillaneFontStyle::callout, secondary);
+    styleDisplayPageLabel(
+        context_, *footnote_,
+        context_.text("저장한 값은 설정 파일에 보관되지만, 자동화·URL·단축어·앱 시작 시 자동 적용에는 "
+                      "반영되지 않습니다. 수동 적용 시에만 사용됩니다."),
+        QuillaneFontStyle::caption, secondary);
+    renderRows();
+}
+
+void CustomDDCInputSourceManagementSheet::renderRows() {
+    DisplayStore& store = context_.store();
+    const auto state = customSourceSheetState(store, displayID_);
+    // Everything but the trailing stretch.
+    while (rowsLayout_->count() > 1) {
+        auto* item = rowsLayout_->takeAt(0);
+        // Later: the row's own button may be the one whose click is being handled.
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    rowButtons_.clear();
+    rowLabels_.clear();
+    const bool editingAllowed = CustomDDCInputSourceSheetModel::isEditingAllowed(state);
+    const QColor card = context_.color(QuillaneThemeToken::surface, 0.62);
+    const QColor border = context_.color(QuillaneThemeToken::border, 0.6);
+    int position = 0;
+    for (const auto& source : state.sources) {
+        auto* row = new QWidget(rows_);
+        row->setObjectName(QStringLiteral("customSourceRow"));
+        row->setAttribute(Qt::WA_StyledBackground, true);
+        row->setStyleSheet(
+            QStringLiteral("#customSourceRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                .arg(card.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(10, 10, 10, 10);
+        layout->setSpacing(10);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(3);
+        auto* name = makeDisplayPageLabel(row, false);
+        // A name the user gave is shown as stored.
+        styleDisplayPageLabel(context_, *name, QString::fromStdString(source.name), QuillaneFontStyle::body,
+                              context_.primaryLabelColor(), QuillaneFontWeight::medium);
+        const auto valueLabel = CustomDDCInputSource::rawValueLabel(source.rawValue);
+        auto* value = makeDisplayPageLabel(row, false);
+        styleDisplayPageLabel(context_, *value, QString::fromStdString(valueLabel), QuillaneFontStyle::caption,
+                              context_.secondaryLabelColor());
+        value->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        texts->addWidget(name);
+        texts->addWidget(value);
+        layout->addLayout(texts, 1);
+
+        RowButtons buttons;
+        buttons.copy = new QPushButton(context_.text("값 복사"), row);
+        connect(buttons.copy, &QPushButton::clicked, this, [valueLabel] {
+            if (auto* clipboard = QGuiApplication::clipboard()) {
+                clipboard->clear();
+                clipboard->setText(QString::fromStdString(valueLabel));
+            }
+        });
+        buttons.edit = new QPushButton(context_.text("편집"), row);
+        buttons.edit->setEnabled(editingAllowed);
+        connect(buttons.edit, &QPushButton::clicked, this, [this, source] {
+            model_->beginEditing(source);
+            render();
+        });
+        buttons.remove = new QPushButton(context_.text("삭제"), row);
+        buttons.remove->setEnabled(state.canDelete);
+        buttons.remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; }")
+                                          .arg(context_.color(QuillaneThemeToken::destructive).name(QColor::HexArgb)));
+        connect(buttons.remove, &QPushButton::clicked, this, [this, &store, source] {
+            (void)store.deleteCustomDDCInputSource(source, displayID_);
+            // Whatever the outcome, a deleted source is no longer a target of the edit.
+            model_->sourceDeleted(source);
+            render();
+        });
+        layout->addWidget(buttons.copy, 0, Qt::AlignVCenter);
+        layout->addWidget(buttons.edit, 0, Qt::AlignVCenter);
+        layout->addWidget(buttons.remove, 0, Qt::AlignVCenter);
+        rowsLayout_->insertWidget(position++, row);
+        rowButtons_.push_back(buttons);
+        rowLabels_.emplace_back(name, value);
+    }
+}
+
+std::vector<std::pair<QString, QString>> CustomDDCInputSourceManagementSheet::rowTexts() const {
+    std::vector<std::pair<QString, QString>> texts;
+    for (const auto& [name, value] : rowLabels_) texts.emplace_back(name->text(), value->text());
+    return texts;
+}
+
+} // namespace ulvo

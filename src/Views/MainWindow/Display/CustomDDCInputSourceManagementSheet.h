@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayID.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace ulvo {
+
+class CustomDDCInputSourceSheetModel;
+class QuillaneViewContext;
+class StoreBinding;
+
+// The sheet in which the user keeps named input-source values for one monitor: lists the saved
+// sources, adds, edits and deletes them, and copies a value. It never talks to the monitor; the
+// store validates and saves every change and reports the outcome in its status line, so a refused
+// add or save leaves the fields as typed. "완료" (or any dismissal) discards the fields. Main thread
+// only.
+class CustomDDCInputSourceManagementSheet final : public QDialog {
+public:
+    CustomDDCInputSourceManagementSheet(QuillaneViewContext& context, DisplayID displayID, std::string displayName,
+                                        QWidget* parent = nullptr);
+    ~CustomDDCInputSourceManagementSheet() override;
+
+    void render();
+    // Adds a new source, or saves the one being edited, from the two fields.
+    void saveDraft();
+
+    const CustomDDCInputSourceSheetModel& model() const { return *model_; }
+    QLineEdit& nameField() const { return *name_; }
+    QLineEdit& valueField() const { return *value_; }
+    QPushButton& saveButton() const { return *save_; }
+    QPushButton& cancelButton() const { return *cancel_; }
+    QPushButton& doneButton() const { return *done_; }
+    QLabel& noticeLabel() const { return *notice_; }
+    QWidget& emptyPlaceholder() const { return *empty_; }
+    // The buttons of each listed source, in stored order.
+    struct RowButtons {
+        QPushButton* copy = nullptr;
+        QPushButton* edit = nullptr;
+        QPushButton* remove = nullptr;
+    };
+    std::vector<RowButtons> rowButtons() const { return rowButtons_; }
+    // The name and value label each row shows.
+    std::vector<std::pair<QString, QString>> rowTexts() const;
+
+private:
+    void renderRows();
+
+    QuillaneViewContext& context_;
+    DisplayID displayID_;
+    std::string displayName_;
+    std::unique_ptr<CustomDDCInputSourceSheetModel> model_;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QPushButton* done_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLineEdit* value_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QScrollArea* list_ = nullptr;
+    QWidget* rows_ = nullptr;
+    QVBoxLayout* rowsLayout_ = nullptr;
+    QWidget* empty_ = nullptr;
+    QLabel* emptyTitle_ = nullptr;
+    QLabel* emptyDetail_ = nullptr;
+    QLabel* footnote_ = nullptr;
+    std::vector<RowButtons> rowButtons_;
+    std::vector<std::pair<QLabel*, QLabel*>> rowLabels_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,423 @@
+#include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Models/ColorOutput/BrightnessSyncCalibration.h"
+#include "Models/Components/QuillaneAdjustmentNudge.h"
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/DDC/DDCInputSource.h"
+#include "Models/DDC/DDCWriteRequestKind.h"
+#include "Models/MainWindow/Display/DisplayMonitorControls.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/NativeDDCSliderRow.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneHardwareWriteTag.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Display/DisplayPageText.h"
+
+namespace ulvo {
+
+namespace {
+
+// The section's inputs for the display as the store holds it now.
+DisplayMonitorControlsInputs monitorControlsInputs(DisplayStore& store, DisplayID displayID,
+                                                   const DisplaySnapshot* display) {
+    const auto& state = store.state();
+    DisplayMonitorControlsInputs inputs;
+    if (display) inputs.hardwareBrightness = display->hardwareBrightness;
+    if (const auto found = state.ddcSnapshots.value().find(displayID); found != state.ddcSnapshots.value().end()) {
+        inputs.snapshot = found->second;
+    }
+    inputs.isDDCBusy = store.isDDCBusy(displayID);
+    inputs.brightnessSyncEnabled = state.brightnessSyncEnabled.value();
+    inputs.calibrationUnavailableReason = store.brightnessSyncCalibrationUnavailableReason(displayID);
+    inputs.calibrationOffset = store.brightnessSyncCalibrationOffset(displayID);
+    inputs.customSources = store.customDDCInputSources(displayID);
+    inputs.customInputUnavailableReason = store.customDDCInputSourceUnavailableReason(displayID);
+    if (const auto descriptor = store.identityDescriptor(displayID)) inputs.identityConfidence = descriptor->confidence;
+    inputs.language = store.language();
+    return inputs;
+}
+
+std::optional<DDCWriteStatus> monitorControlWriteStatus(const DisplayStoreState& state, DisplayID displayID,
+                                                        DDCVCPCode code) {
+    const auto& statuses = state.ddcWriteStatuses.value();
+    const auto found = statuses.find(DDCWriteKey{displayID, code});
+    if (found == statuses.end()) return std::nullopt;
+    return found->second;
+}
+
+// A row's inputs before the first render: reads 0 and writes nothing.
+NativeSliderRowInputs restingSliderRowInputs(const char* title) {
+    NativeSliderRowInputs inputs;
+    inputs.title = title;
+    inputs.value.get = [] { return 0.0; };
+    inputs.value.set = [](double) {};
+    return inputs;
+}
+
+NativeDDCSliderRowInputs restingMonitorRowInputs(const char* title) {
+    NativeDDCSliderRowInputs inputs;
+    inputs.title = title;
+    inputs.control.onCommit = [](double) { return false; };
+    return inputs;
+}
+
+void copyMonitorControlText(const std::string& text) {
+    if (auto* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(QString::fromStdString(text));
+    }
+}
+
+} // namespace
+
+DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext& context,
+                                                             QuillaneDestructiveConfirmationCoordinator& confirmations,
+                                                             DisplayID displayID,
+                                                             std::function<void()> manageCustomInputSources,
+                                                             QWidget* parent)
+    : QWidget(parent), context_(context), confirmations_(confirmations), displayID_(displayID),
+      manageCustomInputSources_(std::move(manageCustomInputSources)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    intro_ = makeDisplayPageLabel(this, true);
+    layout->addWidget(intro_);
+    detailsText_ = makeDisplayPageLabel(nullptr, true);
+    details_ = new QuillaneDisclosureGroup(context_, QString(), detailsText_, false, this);
+    layout->addWidget(details_);
+
+    syncBox_ = new QWidget(this);
+    auto* syncLayout = new QVBoxLayout(syncBox_);
+    syncLayout->setContentsMargins(0, 0, 0, 0);
+    syncLayout->setSpacing(6);
+    syncLabel_ = makeDisplayPageLabel(syncBox_, true);
+    syncLayout->addWidget(syncLabel_);
+    calibrationReason_ = makeDisplayPageLabel(syncBox_, true);
+    syncLayout->addWidget(calibrationReason_);
+    calibration_ = new NativeSliderRow(context_, restingSliderRowInputs("밝기 맞춤 보정"), syncBox_);
+    syncLayout->addWidget(calibration_);
+    calibrationNote_ = makeDisplayPageLabel(syncBox_, true);
+    syncLayout->addWidget(calibrationNote_);
+    layout->addWidget(syncBox_);
+
+    auto* legendRow = new QHBoxLayout;
+    legendRow->setSpacing(7);
+    legendRow->addWidget(new QuillaneHardwareWriteTag(context_, true, this), 0, Qt::AlignTop);
+    legend_ = makeDisplayPageLabel(this, true);
+    legendRow->addWidget(legend_, 1);
+    layout->addLayout(legendRow);
+
+    builtInBrightness_ = new NativeSliderRow(context_, restingSliderRowInputs("밝기"), this);
+    layout->addWidget(builtInBrightness_);
+
+    ddcBrightness_ = new NativeDDCSliderRow(context_, restingMonitorRowInputs("모니터 밝기"), this);
+    layout->addWidget(ddcBrightness_);
+    ddcContrast_ = new NativeDDCSliderRow(context_, restingMonitorRowInputs("모니터 대비"), this);
+    layout->addWidget(ddcContrast_);
+
+    inputBlock_ = new QWidget(this);
+    auto* inputLayout = new QVBoxLayout(inputBlock_);
+    inputLayout->setContentsMargins(0, 0, 0, 0);
+    inputLayout->setSpacing(6);
+    auto* inputLabels = new QVBoxLayout;
+    inputLabels->setSpacing(2);
+    inputTitle_ = makeDisplayPageLabel(inputBlock_, true);
+    inputSubtitle_ = makeDisplayPageLabel(inputBlock_, true);
+    inputLabels->addWidget(inputTitle_);
+    inputLabels->addWidget(inputSubtitle_);
+    inputLayout->addLayout(inputLabels);
+    // The controls get a line of their own: the menu's title grows with a custom source's name.
+    auto* inputRow = new QHBoxLayout;
+    inputRow->setSpacing(8);
+    inputRow->addWidget(new QuillaneHardwareWriteTag(context_, true, inputBlock_), 0, Qt::AlignVCenter);
+    inputMenu_ = new QToolButton(inputBlock_);
+    inputMenu_->setPopupMode(QToolButton::InstantPopup);
+    inputMenu_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    menu_ = new QMenu(inputMenu_);
+    inputMenu_->setMenu(menu_);
+    inputRow->addWidget(inputMenu_, 0, Qt::AlignVCenter);
+    manage_ = new QPushButton(inputBlock_);
+    connect(manage_, &QPushButton::clicked, this, [this] {
+        if (manageCustomInputSources_) manageCustomInputSources_();
+    });
+    inputRow->addWidget(manage_, 0, Qt::AlignVCenter);
+    inputRow->addStretch(1);
+    inputLayout->addLayout(inputRow);
+    inputNote_ = makeDisplayPageLabel(inputBlock_, true);
+    inputLayout->addWidget(inputNote_);
+    inputWarning_ = makeDisplayPageLabel(inputBlock_, true);
+    inputLayout->addWidget(inputWarning_);
+    chips_ = new QWidget(inputBlock_);
+    chipsLayout_ = new QVBoxLayout(chips_);
+    chipsLayout_->setContentsMargins(0, 0, 0, 0);
+    chipsLayout_->setSpacing(6);
+    inputLayout->addWidget(chips_);
+    layout->addWidget(inputBlock_);
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    const auto& state = context_.state();
+    binding_->watch(state.displays);
+    binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.ddcWriteStatuses);
+    binding_->watch(state.ddcProbeBusyDisplayIDs);
+    binding_->watch(state.ddcProbeSettlingDisplayIDs);
+    binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
+    binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
+    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
+    binding_->watch(state.ddcVCPDumpSettlingDisplayIDs);
+    binding_->watch(state.hardwareBrightnessWriteFailures);
+    binding_->watch(state.brightnessSyncEnabled);
+    binding_->watch(state.brightnessSyncCalibrationOffsetsByDisplayIdentity);
+    binding_->watch(state.customDDCInputSourcesByDisplayIdentity);
+    binding_->watch(state.displayAliasesByKey);
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+DisplayMonitorControlsSection::~DisplayMonitorControlsSection() = default;
+
+void DisplayMonitorControlsSection::setDisplayID(DisplayID displayID) {
+    displayID_ = displayID;
+    binding_->renderNow();
+}
+
+void DisplayMonitorControlsSection::render() {
+    DisplayStore& store = context_.store();
+    const auto& state = context_.state();
+    const auto* display = displayPageSnapshot(state, displayID_);
+    const auto inputs = monitorControlsInputs(store, displayID_, display);
+    const auto presentation = DisplayMonitorControls::present(inputs);
+    const QColor secondary = context_.secondaryLabelColor();
+    const auto caption = QuillaneFontStyle::caption;
+
+    styleDisplayPageLabel(context_, *intro_,
+                          context_.text("하드웨어 밝기와 입력 전환은 지원되는 외장 모니터에서만 보입니다."), caption,
+                          secondary);
+    intro_->setToolTip(
+        context_.text("대표 표준은 DDC/CI입니다. 케이블·허브·모니터 설정에 따라 응답하지 않을 수 있습니다."));
+    details_->setTitle(context_.text("자세히"));
+    styleDisplayPageLabel(context_, *detailsText_,
+                          context_.text("DDC/CI는 Mac이 외장 모니터에 밝기나 입력 변경을 요청하는 방식입니다. 응답하지 "
+                                        "않아도 화면 색감과 프리셋은 계속 사용할 수 있습니다."),
+                          caption, secondary);
+
+    // Brightness sync and its calibration.
+    syncBox_->setVisible(presentation.showsBrightnessSync);
+    if (presentation.calibration) {
+        const auto& calibration = *presentation.calibration;
+        styleDisplayPageLabel(context_, *syncLabel_, QStringLiteral("⇄ ") + context_.text("밝기 동기화 켜짐"), caption,
+                              secondary);
+        calibrationReason_->setVisible(calibration.unavailableReason.has_value());
+        calibration_->setVisible(!calibration.unavailableReason);
+        calibrationNote_->setVisible(!calibration.unavailableReason);
+        if (calibration.unavailableReason) {
+            styleDisplayPageLabel(context_, *calibrationReason_,
+                                  QStringLiteral("⚠ ") + QString::fromStdString(*calibration.unavailableReason),
+                                  caption, secondary);
+        } else {
+            NativeSliderRowInputs row;
+            row.title = "밝기 맞춤 보정";
+            row.subtitle = "이 모니터의 밝기 차이 보정 · 다음 밝기 동기화부터 적용";
+            row.valueText = calibration.valueText;
+            const DisplayID id = displayID_;
+            row.value.get = [&store, id] { return store.brightnessSyncCalibrationOffset(id); };
+            row.value.set = [&store, id](double offset) { (void)store.setBrightnessSyncCalibrationOffset(offset, id); };
+            row.range = {DisplayMonitorControls::calibrationMinimum, DisplayMonitorControls::calibrationMaximum};
+            row.nudgeStep = 0.01;
+            row.valueFormatter = [](double offset) { return BrightnessSyncCalibration::offsetPercentText(offset); };
+            row.numericInputStyle = QuillaneNumericAdjustmentStyle::signedPercentPoints;
+            row.allowsOutOfRangeClamping = true;
+            calibration_->setInputs(std::move(row));
+            calibration_->setToolTip(context_.text("양수는 동기화 때 이 모니터를 더 밝게, 음수는 더 어둡게 맞춥니다. "
+                                                   "현재 밝기를 즉시 쓰지 않습니다."));
+            styleDisplayPageLabel(context_, *calibrationNote_,
+                                  context_.text("보정은 원본 밝기에서 원본 보정을 뺀 뒤 대상 보정을 더해 계산합니다. "
+                                                "자동 측정이나 곡선 보정은 하지 않습니다."),
+                                  caption, secondary);
+        }
+    }
+
+    styleDisplayPageLabel(context_, *legend_, context_.text("표식이 있는 항목은 모니터에 바로 기록됩니다."), caption,
+                          secondary);
+
+    // The platform's brightness.
+    builtInBrightness_->setVisible(presentation.builtInBrightness.has_value());
+    if (presentation.builtInBrightness) {
+        NativeSliderRowInputs row;
+        row.title = "밝기";
+        row.subtitle = "macOS가 제공하는 값";
+        row.valueText = presentation.builtInBrightness->valueText;
+        const double level = presentation.builtInBrightness->value;
+        const DisplayID id = displayID_;
+        row.value.get = [level] { return level; };
+        row.value.set = [&store, id](double value) { store.setHardwareBrightness(value, id); };
+        row.range = {DisplayMonitorControls::builtInBrightnessMinimum, 1.0};
+        row.nudgeStep = 0.01;
+        row.valueFormatter = [](double value) { return QuillaneAdjustmentNudge::percentText(value); };
+        row.numericInputStyle = QuillaneNumericAdjustmentStyle::normalizedPercent;
+        row.isDirectHardwareWrite = true;
+        if (const auto failure = state.hardwareBrightnessWriteFailures.value().find(id);
+            failure != state.hardwareBrightnessWriteFailures.value().end()) {
+            row.hardwareWriteFailure = failure->second;
+        }
+        builtInBrightness_->setInputs(std::move(row));
+        builtInBrightness_->setToolTip(context_.text("일부 내장/Apple 디스플레이가 macOS에 노출하는 밝기 값입니다."));
+    }
+
+    // The monitor's own controls.
+    ddcBrightness_->setVisible(false);
+    ddcContrast_->setVisible(false);
+    for (const auto& row : presentation.ddcRows) {
+        NativeDDCSliderRow* widget = row.code == DDCVCPCode::brightness ? ddcBrightness_ : ddcContrast_;
+        NativeDDCSliderRowInputs rowInputs;
+        rowInputs.title = row.title;
+        rowInputs.subtitle = row.subtitle;
+        rowInputs.valueText = row.valueText;
+        rowInputs.control.value = row.value;
+        rowInputs.control.range = {row.rangeLowerBound, row.rangeUpperBound};
+        rowInputs.control.maximumRawValue = row.maximumRawValue;
+        rowInputs.control.writeStatus = monitorControlWriteStatus(state, displayID_, row.code);
+        const DisplayID id = displayID_;
+        const DDCVCPCode code = row.code;
+        rowInputs.control.onCommit = [&store, id, code](double value) { return store.setDDCControl(code, value, id); };
+        widget->setInputs(std::move(rowInputs));
+        widget->setEnabled(!inputs.isDDCBusy);
+        widget->setToolTip(context_.text("이 값은 모니터에 직접 기록됩니다."));
+        widget->setVisible(true);
+    }
+
+    // The input source.
+    inputBlock_->setVisible(presentation.inputSource.has_value());
+    if (presentation.inputSource) {
+        const auto& block = *presentation.inputSource;
+        styleDisplayPageLabel(context_, *inputTitle_, context_.text("입력 소스"), QuillaneFontStyle::body,
+                              context_.primaryLabelColor());
+        styleDisplayPageLabel(context_, *inputSubtitle_, context_.text("하드웨어 입력 전환"), caption, secondary);
+        inputMenu_->setText(QString::fromStdString(block.menuTitle));
+        inputMenu_->setFont(context_.font(QuillaneFontStyle::callout));
+        inputMenu_->setEnabled(block.isMenuEnabled);
+        manage_->setText(context_.text("사용자 지정 입력 관리…"));
+        manage_->setFont(context_.font(QuillaneFontStyle::callout));
+        styleDisplayPageLabel(context_, *inputNote_, context_.text("입력 전환 후 화면이 잠시 사라질 수 있습니다."),
+                              caption, secondary);
+        inputWarning_->setVisible(block.warningLine.has_value());
+        if (block.warningLine) {
+            styleDisplayPageLabel(context_, *inputWarning_, QString::fromStdString(*block.warningLine), caption,
+                                  secondary);
+        }
+        renderInputMenu(block);
+        renderChips();
+    }
+}
+
+void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBlock& block) {
+    DisplayStore& store = context_.store();
+    menu_->clear();
+    const DisplayID id = displayID_;
+    for (const auto& item : block.builtInItems) {
+        const auto value = item.rawValue;
+        QAction* action = menu_->addAction(QString::fromStdString(item.title));
+        // A built-in input switches at once: the monitor's own buttons undo it just as easily.
+        connect(action, &QAction::triggered, this, [&store, id, value] {
+            (void)store.setDDCControl(DDCVCPCode::inputSource, value, id, DDCWriteRequestKind::discreteAction);
+        });
+    }
+    if (block.customItems.empty()) return;
+    menu_->addSeparator();
+    menu_->addSection(context_.text("사용자 지정 입력 소스"));
+    for (const auto& item : block.customItems) {
+        QAction* action = menu_->addAction(QString::fromStdString(item.title));
+        action->setEnabled(item.isEnabled);
+        const CustomDDCInputSource source = *item.customSource;
+        connect(action, &QAction::triggered, this, [this, &store, id, source] {
+            // A custom value may blank the screen on an input the user cannot see: confirm first.
+            (void)confirmations_.request(QuillaneDestructiveActionKind::switchInputSource,
+                                         DisplayMonitorControls::customInputSwitchTarget(source),
+                                         QuillaneDestructiveConfirmationStyle::standard,
+                                         [&store, id, source] { (void)store.setCustomDDCInputSource(source, id); });
+        });
+    }
+}
+
+void DisplayMonitorControlsSection::renderChips() {
+    while (auto* item = chipsLayout_->takeAt(0)) {
+        if (auto* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const auto sources = context_.store().customDDCInputSources(displayID_);
+    chips_->setVisible(!sources.empty());
+    const QColor fill = context_.color(QuillaneThemeToken::surface, 0.7);
+    for (const auto& source : sources) {
+        auto* chip = new QWidget(chips_);
+        chip->setObjectName(QStringLiteral("customInputChip"));
+        chip->setAttribute(Qt::WA_StyledBackground, true);
+        chip->setStyleSheet(QStringLiteral("#customInputChip { background: %1; border-radius: 10px; }")
+                                .arg(fill.name(QColor::HexArgb)));
+        auto* row = new QHBoxLayout(chip);
+        row->setContentsMargins(8, 4, 8, 4);
+        row->setSpacing(5);
+        auto* name = makeDisplayPageLabel(chip, false);
+        // A name the user gave is shown as stored.
+        styleDisplayPageLabel(context_, *name, QString::fromStdString(source.name), QuillaneFontStyle::caption,
+                              context_.primaryLabelColor());
+        row->addWidget(name);
+        const auto valueLabel = CustomDDCInputSource::rawValueLabel(source.rawValue);
+        auto* value = makeDisplayPageLabel(chip, false);
+        styleDisplayPageLabel(context_, *value, QString::fromStdString(valueLabel), QuillaneFontStyle::caption,
+                              context_.secondaryLabelColor());
+        value->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
+        row->addWidget(value);
+        auto* copy = new QPushButton(QStringLiteral("⧉"), chip);
+        copy->setFlat(true);
+        copy->setCursor(Qt::PointingHandCursor);
+        copy->setAccessibleName(context_.text("값 복사"));
+        copy->setToolTip(context_.text("값 복사"));
+        copy->setFont(context_.font(QuillaneFontStyle::caption));
+        connect(copy, &QPushButton::clicked, this, [valueLabel] { copyMonitorControlText(valueLabel); });
+        row->addWidget(copy);
+        chipsLayout_->addWidget(chip, 0, Qt::AlignLeft);
+    }
+}
+
+NativeSliderRow* DisplayMonitorControlsSection::builtInBrightnessRow() const {
+    return builtInBrightness_->isVisibleTo(this) ? builtInBrightness_ : nullptr;
+}
+
+NativeSliderRow* DisplayMonitorControlsSection::calibrationRow() const {
+    return syncBox_->isVisibleTo(this) && calibration_->isVisibleTo(this) ? calibration_ : nullptr;
+}
+
+std::vector<NativeDDCSliderRow*> DisplayMonitorControlsSection::ddcRows() const {
+    std::vector<NativeDDCSliderRow*> rows;
+    for (auto* row : {ddcBrightness_, ddcContrast_}) {
+        if (row->isVisibleTo(this)) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<QPushButton*> DisplayMonitorControlsSection::chipCopyButtons() const {
+    std::vector<QPushButton*> buttons;
+    // Chips of an earlier render may still wait for their deletion, hidden.
+    for (auto* button : chips_->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(chips_)) buttons.push_back(button);
+    }
+    return buttons;
+}
+
+} // namespace ulvo

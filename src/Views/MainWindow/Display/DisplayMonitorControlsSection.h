@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Models/DisplayID.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ulvo {
+
+class NativeDDCSliderRow;
+class NativeSliderRow;
+class QuillaneDestructiveConfirmationCoordinator;
+class QuillaneDisclosureGroup;
+class QuillaneViewContext;
+class StoreBinding;
+struct DisplayInputSourceBlock;
+
+// The Display page's monitor controls: an explanation of DDC/CI, the brightness-sync calibration
+// while sync is on, the platform's brightness, the monitor's brightness and contrast over DDC/CI,
+// and the monitor's input source with the user's custom sources. Built-in inputs switch at once;
+// a custom input switches only after the window's confirmation. Rows appear and disappear with
+// the store's state. Main thread only; the coordinator outlives the section.
+class DisplayMonitorControlsSection final : public QWidget {
+public:
+    DisplayMonitorControlsSection(QuillaneViewContext& context,
+                                  QuillaneDestructiveConfirmationCoordinator& confirmations, DisplayID displayID,
+                                  std::function<void()> manageCustomInputSources, QWidget* parent = nullptr);
+    ~DisplayMonitorControlsSection() override;
+
+    void setDisplayID(DisplayID displayID);
+    void render();
+
+    NativeSliderRow* builtInBrightnessRow() const;
+    NativeSliderRow* calibrationRow() const;
+    // The visible monitor rows, brightness first.
+    std::vector<NativeDDCSliderRow*> ddcRows() const;
+    QToolButton& inputMenuButton() const { return *inputMenu_; }
+    QMenu& inputMenu() const { return *menu_; }
+    QPushButton& manageButton() const { return *manage_; }
+    QWidget& inputBlock() const { return *inputBlock_; }
+    QLabel& inputWarning() const { return *inputWarning_; }
+    QLabel& calibrationReason() const { return *calibrationReason_; }
+    // The copy buttons of the custom source chips, in stored order.
+    std::vector<QPushButton*> chipCopyButtons() const;
+
+private:
+    void renderInputMenu(const DisplayInputSourceBlock& block);
+    void renderChips();
+
+    QuillaneViewContext& context_;
+    QuillaneDestructiveConfirmationCoordinator& confirmations_;
+    DisplayID displayID_;
+    std::function<void()> manageCustomInputSources_;
+
+    QLabel* intro_ = nullptr;
+    QLabel* detailsText_ = nullptr;
+    QuillaneDisclosureGroup* details_ = nullptr;
+    QWidget* syncBox_ = nullptr;
+    QLabel* syncLabel_ = nullptr;
+    QLabel* calibrationReason_ = nullptr;
+    NativeSliderRow* calibration_ = nullptr;
+    QLabel* calibrationNote_ = nullptr;
+    QLabel* legend_ = nullptr;
+    NativeSliderRow* builtInBrightness_ = nullptr;
+    NativeDDCSliderRow* ddcBrightness_ = nullptr;
+    NativeDDCSliderRow* ddcContrast_ = nullptr;
+    QWidget* inputBlock_ = nullptr;
+    QLabel* inputTitle_ = nullptr;
+    QLabel* inputSubtitle_ = nullptr;
+    QToolButton* inputMenu_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QPushButton* manage_ = nullptr;
+    QLabel* inputNote_ = nullptr;
+    QLabel* inputWarning_ = nullptr;
+    QWidget* chips_ = nullptr;
+    QVBoxLayout* chipsLayout_ = nullptr;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

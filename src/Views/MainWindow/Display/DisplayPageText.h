@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "Models/DisplayID.h"
+#include "Models/Theme/QuillaneTypography.h"
+
+class QColor;
+class QLabel;
+class QPushButton;
+class QString;
+class QWidget;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+struct DisplaySnapshot;
+struct DisplayStoreState;
+enum class MainWindowTarget;
+
+// Small pieces the Display page's sections share: their text styles and the page's display.
+
+// A label in the given style and colour; `wraps` lets it grow onto several lines.
+QLabel* makeDisplayPageLabel(QWidget* parent, bool wraps);
+void styleDisplayPageLabel(const QuillaneViewContext& context, QLabel& label, const QString& text,
+                           QuillaneFontStyle style, const QColor& color,
+                           std::optional<QuillaneFontWeight> weight = std::nullopt);
+// A borderless button drawn as an accent-coloured link.
+QPushButton* makeDisplayPageLink(QWidget* parent);
+void styleDisplayPageLink(const QuillaneViewContext& context, QPushButton& link, const QString& text);
+// A thin line; its colour is the theme's border colour, set again on every render.
+QWidget* makeDisplayPageDivider(QWidget* parent);
+void styleDisplayPageDivider(const QuillaneViewContext& context, QWidget& divider);
+// The muted tint of markers, status phrases and empty-state icons.
+QColor displayPageMutedTint(const QuillaneViewContext& context);
+
+// The visible display with this number, or null once it has gone.
+const DisplaySnapshot* displayPageSnapshot(const DisplayStoreState& state, DisplayID displayID);
+
+// Asks the main window to show `target` the way every window does: the pending target, then the
+// notice.
+void requestDisplayPageNavigation(MainWindowTarget target);
+
+} // namespace ulvo

@@ -1,0 +1,143 @@
+#include "Views/MainWindow/Display/DisplayPageView.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/Navigation/MainWindowNavigation.h"
+#include "Models/Support/MainWindowTarget.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+#include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
+#include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
+#include "Views/MainWindow/Display/DisplayPageText.h"
+#include "Views/MainWindow/Display/DisplayResolutionSection.h"
+#include "Views/MainWindow/Display/DisplayUnverifiedCapabilityGuidanceView.h"
+#include "Views/MainWindow/DisplayDetailColumns.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
+
+namespace ulvo {
+
+namespace {
+
+// A display header's description is laid out at its preferred width and one line's height by the
+// header itself; across the column it wraps onto as many lines as it needs.
+DisplaySectionHeader* spanningDisplayHeader(DisplaySectionHeader* header) {
+    if (auto* description = header->findChild<QWidget*>(QStringLiteral("sectionHeaderDescription"))) {
+        if (header->layout()) header->layout()->setAlignment(description, Qt::Alignment());
+    }
+    return header;
+}
+
+} // namespace
+
+DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("displayPage"));
+    QuillaneViewContext& context = form_.context();
+    const DisplayID displayID = form_.displayID();
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(16);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("pageTitle"));
+    stack->addWidget(title_);
+    columns_ = new DisplayDetailColumns(form_, MainWindowTaskRoute::display, this);
+    stack->addWidget(columns_);
+    stack->addStretch(1);
+
+    // The hardware column.
+    QVBoxLayout* hardware = columns_->firstColumn();
+    const auto display = form_.display();
+    if (display && !display->isBuiltin) {
+        auto* card = new DisplayReferenceCard(context, "이 모니터에서 쓸 수 있는 기능", std::nullopt, true);
+        capabilityCard_ = new DisplayMonitorCapabilityCardView(context, displayID);
+        card->contentLayout()->addWidget(capabilityCard_);
+        hardware->addWidget(card);
+    }
+    hardware->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
+        MainWindowTarget::displayMonitorControls, "모니터 제어", "이 값은 모니터에 직접 기록됩니다.")));
+    auto* controlsCard = new DisplayReferenceCard(context, "", std::nullopt, true);
+    monitorControls_ = new DisplayMonitorControlsSection(context, form_.confirmations(), displayID,
+                                                         [this] { form_.presentCustomInputSourceSheet(); });
+    controlsCard->contentLayout()->addWidget(monitorControls_);
+    hardware->addWidget(controlsCard);
+    guidance_ = new DisplayUnverifiedCapabilityGuidanceView(context, displayID);
+    hardware->addWidget(guidance_);
+
+    // The system column. Each section is one header and one card, in order.
+    QVBoxLayout* system = columns_->secondColumn();
+    system->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
+        MainWindowTarget::displayResolution, "해상도 및 주사율", "macOS가 제공하는 모드만 선택할 수 있습니다.")));
+    auto* resolutionCard = new DisplayReferenceCard(context, "해상도", std::nullopt, false);
+    resolution_ = new DisplayResolutionSection(context, form_.confirmations(), displayID);
+    resolutionCard->contentLayout()->addWidget(resolution_);
+    system->addWidget(resolutionCard);
+
+    auto* advancedBox = new QWidget;
+    auto* advancedBoxLayout = new QVBoxLayout(advancedBox);
+    advancedBoxLayout->setContentsMargins(0, 0, 0, 0);
+    advancedBoxLayout->setSpacing(3);
+    // The group's own content is empty: the description stays under the title while collapsed, and
+    // the cards follow it below.
+    advanced_ = new QuillaneDisclosureGroup(context, QString(), new QWidget,
+                                            form_.formState().showsAdvancedDisplayDetails, advancedBox);
+    advancedBoxLayout->addWidget(advanced_);
+    advancedDescription_ = makeDisplayPageLabel(advancedBox, true);
+    advancedBoxLayout->addWidget(advancedDescription_);
+    advancedContent_ = new QWidget(advancedBox);
+    advancedLayout_ = new QVBoxLayout(advancedContent_);
+    advancedLayout_->setContentsMargins(0, 12, 0, 0);
+    advancedLayout_->setSpacing(14);
+    advancedContent_->setVisible(form_.formState().showsAdvancedDisplayDetails);
+    advancedBoxLayout->addWidget(advancedContent_);
+    advanced_->setOnExpandedChanged([this](bool expanded) {
+        // Kept in the form, so the choice survives switching to another display.
+        form_.formState().showsAdvancedDisplayDetails = expanded;
+        advancedContent_->setVisible(expanded);
+        form_.formStateDidChange();
+    });
+    system->addWidget(advancedBox);
+
+    form_.setCustomInputSourceSheetPresenter([this](std::function<void()> close) {
+        DisplayStore& store = form_.context().store();
+        const DisplayID id = form_.displayID();
+        auto* sheet = new CustomDDCInputSourceManagementSheet(form_.context(), id, store.displayLabel(id), window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sheet, &QDialog::finished, sheet, [close] { close(); });
+        sheet_ = sheet;
+        sheet->open();
+    });
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+DisplayPageView::~DisplayPageView() {
+    // The presenter refers to this page; a page built after it installs its own.
+    form_.setCustomInputSourceSheetPresenter({});
+}
+
+CustomDDCInputSourceManagementSheet* DisplayPageView::customInputSourceSheet() const {
+    return static_cast<CustomDDCInputSourceManagementSheet*>(sheet_.data());
+}
+
+void DisplayPageView::render() {
+    const auto& context = form_.context();
+    title_->setText(QString::fromStdString(title(MainWindowTaskRoute::display, context.language())));
+    title_->setFont(context.font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
+    // A full line's height: Korean glyphs alone measure a pixel shorter than the font's line.
+    title_->setMinimumHeight(QFontMetrics(title_->font()).height());
+    advanced_->setTitle(context.text("고급 디스플레이 세부 정보"));
+    styleDisplayPageLabel(context, *advancedDescription_,
+                          context.text("상태를 읽고, 일부 실험은 확인 후 macOS 화면 설정을 바꿉니다."),
+                          QuillaneFontStyle::caption, context.secondaryLabelColor());
+}
+
+} // namespace ulvo

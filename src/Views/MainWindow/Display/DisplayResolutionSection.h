@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayID.h"
+#include "Models/DisplayModeSnapshot.h"
+
+class QGridLayout;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace ulvo {
+
+class QuillaneChipButton;
+class QuillaneDestructiveConfirmationCoordinator;
+class QuillaneViewContext;
+class StoreBinding;
+
+// The content of the Display page's resolution card: the current resolution and rate, the
+// display's resolutions as chips (with an overflow menu), a note on what a pick would change and a
+// preview button, then a menu of every mode grouped by size. Nothing switches without a pick and
+// the window's confirmation. The pick is cleared when another display is shown or the current mode
+// changes, by this section or any other way. Main thread only; the coordinator outlives the section.
+class DisplayResolutionSection final : public QWidget {
+public:
+    DisplayResolutionSection(QuillaneViewContext& context, QuillaneDestructiveConfirmationCoordinator& confirmations,
+                             DisplayID displayID, QWidget* parent = nullptr);
+    ~DisplayResolutionSection() override;
+
+    void setDisplayID(DisplayID displayID);
+    void render();
+
+    const std::optional<std::string>& pendingResolutionLabel() const { return pendingResolutionLabel_; }
+    // Taps the chip with this label, as a user would; false when there is no such chip.
+    bool tapChip(const std::string& label);
+    // Picks a label from the overflow menu.
+    void pickOverflowLabel(const std::string& label);
+    // Asks for confirmation of the pick (the preview button).
+    void previewSelectedResolution();
+    // Asks for confirmation of one exact mode (a mode menu entry).
+    void chooseMode(const DisplayModeSnapshot& mode);
+
+    std::vector<QuillaneChipButton*> chips() const { return chips_; }
+    QuillaneChipButton& previewButton() const { return *preview_; }
+    QToolButton& overflowButton() const { return *overflow_; }
+    QToolButton& modeMenuButton() const { return *modeMenuButton_; }
+    QMenu& modeMenu() const { return *modeMenu_; }
+    QLabel& changeNote() const { return *note_; }
+    QLabel& currentValueLabel() const { return *currentValue_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOutChips();
+    void clearPickOnDisplayChanges(const std::optional<DisplayModeSnapshot>& currentMode);
+    void renderChips(const std::vector<std::string>& labels, const std::string& selected);
+    void renderModeMenu(const std::vector<DisplayModeSnapshot>& modes,
+                        const std::optional<DisplayModeSnapshot>& currentMode);
+
+    QuillaneViewContext& context_;
+    QuillaneDestructiveConfirmationCoordinator& confirmations_;
+    DisplayID displayID_;
+    std::optional<std::string> pendingResolutionLabel_;
+    // What the watch on the display and its current mode last saw.
+    DisplayID watchedDisplayID_;
+    std::optional<std::string> watchedModeID_;
+
+    QLabel* intro_ = nullptr;
+    QLabel* currentValue_ = nullptr;
+    QLabel* refreshRate_ = nullptr;
+    QWidget* chipArea_ = nullptr;
+    QGridLayout* chipGrid_ = nullptr;
+    std::vector<QuillaneChipButton*> chips_;
+    QToolButton* overflow_ = nullptr;
+    QMenu* overflowMenu_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QLabel* note_ = nullptr;
+    QuillaneChipButton* preview_ = nullptr;
+    QToolButton* modeMenuButton_ = nullptr;
+    QMenu* modeMenu_ = nullptr;
+    QLabel* modeNote_ = nullptr;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,151 @@
+#include "Views/MainWindow/Display/DisplayUnverifiedCapabilityGuidanceView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Models/MainWindow/Display/DisplayMonitorControls.h"
+#include "Models/Support/MainWindowTarget.h"
+#include "Models/Support/QuillaneUnverifiedCapabilityGuidance.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneStatusMarkerView.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Display/DisplayPageText.h"
+
+namespace ulvo {
+
+namespace {
+constexpr int guidanceStepCount = 3;
+constexpr double guidanceCornerRadius = 16;
+} // namespace
+
+DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView(QuillaneViewContext& context,
+                                                                                 DisplayID displayID, QWidget* parent)
+    : QWidget(parent), context_(context), displayID_(displayID) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    marker_ = new QuillaneStatusMarkerView(context_, QuillaneStatusMarker::unsupported, displayPageMutedTint(context_),
+                                           12, this);
+    heading->addWidget(marker_, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    title_ = makeDisplayPageLabel(this, true);
+    explanation_ = makeDisplayPageLabel(this, true);
+    texts->addWidget(title_);
+    texts->addWidget(explanation_);
+    heading->addLayout(texts, 1);
+    layout->addLayout(heading);
+
+    auto* steps = new QVBoxLayout;
+    steps->setSpacing(6);
+    for (int index = 0; index < guidanceStepCount; ++index) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto* number = makeDisplayPageLabel(this, false);
+        number->setMinimumWidth(12);
+        number->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        auto* text = makeDisplayPageLabel(this, true);
+        row->addWidget(number, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        steps->addLayout(row);
+        steps_.emplace_back(number, text);
+    }
+    layout->addLayout(steps);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    recheck_ = new QPushButton(this);
+    connect(recheck_, &QPushButton::clicked, this,
+            [this] { context_.store().refresh(RefreshIntent::explicitUserRefresh); });
+    detail_ = new QPushButton(this);
+    connect(detail_, &QPushButton::clicked, this,
+            [] { requestDisplayPageNavigation(MainWindowTarget::supportLiveHealth); });
+    buttons->addWidget(recheck_);
+    buttons->addWidget(detail_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    binding_->watch(context_.state().displays);
+    binding_->watch(context_.state().ddcSnapshots);
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+DisplayUnverifiedCapabilityGuidanceView::~DisplayUnverifiedCapabilityGuidanceView() = default;
+
+void DisplayUnverifiedCapabilityGuidanceView::setDisplayID(DisplayID displayID) {
+    displayID_ = displayID;
+    binding_->renderNow();
+}
+
+void DisplayUnverifiedCapabilityGuidanceView::render() {
+    const auto& state = context_.state();
+    const auto* display = displayPageSnapshot(state, displayID_);
+    std::optional<DDCSnapshot> snapshot;
+    if (const auto found = state.ddcSnapshots.value().find(displayID_); found != state.ddcSnapshots.value().end()) {
+        snapshot = found->second;
+    }
+    const bool responds = DisplayMonitorControls::respondsToMonitorControls(
+        display ? display->hardwareBrightness : std::nullopt, snapshot);
+    const auto guidance = QuillaneUnverifiedCapabilityGuidance::resolve(responds, context_.language());
+    setVisible(guidance.has_value());
+    if (!guidance) return;
+
+    const QColor muted = displayPageMutedTint(context_);
+    marker_->setMarker(guidance->marker);
+    marker_->setColor(muted);
+    // The record's texts are already in the interface language.
+    styleDisplayPageLabel(context_, *title_, QString::fromStdString(guidance->title), QuillaneFontStyle::subheadline,
+                          context_.primaryLabelColor(), QuillaneFontWeight::semibold);
+    styleDisplayPageLabel(context_, *explanation_, QString::fromStdString(guidance->explanation),
+                          QuillaneFontStyle::caption, muted);
+    for (std::size_t index = 0; index < steps_.size(); ++index) {
+        const bool present = index < guidance->steps.size();
+        steps_[index].first->setVisible(present);
+        steps_[index].second->setVisible(present);
+        if (!present) continue;
+        styleDisplayPageLabel(context_, *steps_[index].first, QString::number(index + 1), QuillaneFontStyle::caption2,
+                              muted, QuillaneFontWeight::semibold);
+        steps_[index].first->setFont(
+            context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold, QuillaneFontDesign::monospaced));
+        styleDisplayPageLabel(context_, *steps_[index].second, QString::fromStdString(guidance->steps[index]),
+                              QuillaneFontStyle::caption, context_.primaryLabelColor());
+    }
+    recheck_->setText(QString::fromStdString(guidance->recheckTitle));
+    detail_->setText(QString::fromStdString(guidance->detailTitle));
+    recheck_->setFont(context_.font(QuillaneFontStyle::callout));
+    detail_->setFont(context_.font(QuillaneFontStyle::callout));
+    setAccessibleName(QString::fromStdString(guidance->title));
+    update();
+}
+
+std::vector<QString> DisplayUnverifiedCapabilityGuidanceView::stepTexts() const {
+    std::vector<QString> texts;
+    for (const auto& step : steps_) {
+        if (step.second->isVisibleTo(this)) texts.push_back(step.second->text());
+    }
+    return texts;
+}
+
+void DisplayUnverifiedCapabilityGuidanceView::paintEvent(QPaintEvent* event) {
+    // The pages' ordinary card surface.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), guidanceCornerRadius, guidanceCornerRadius);
+    painter.fillPath(path, context_.color(QuillaneThemeToken::panelFill));
+    painter.setPen(QPen(context_.color(QuillaneThemeToken::border), 1));
+    painter.drawPath(path);
+    QWidget::paintEvent(event);
+}
+
+} // namespace ulvo

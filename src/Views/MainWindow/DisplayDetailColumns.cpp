@@ -1,0 +1,79 @@
+#include "Views/MainWindow/DisplayDetailColumns.h"
+
+#include <QBoxLayout>
+#include <QResizeEvent>
+
+#include "Models/MainWindow/DisplayDetailFormLayout.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+
+namespace ulvo {
+
+namespace {
+
+double* columnAreaWidth(DisplayDetailFormState& state, MainWindowTaskRoute route) {
+    switch (route) {
+    case MainWindowTaskRoute::adjust: return &state.adjustContentWidth;
+    case MainWindowTaskRoute::modes: return &state.modesContentWidth;
+    case MainWindowTaskRoute::display: return &state.displayContentWidth;
+    case MainWindowTaskRoute::support: return &state.supportContentWidth;
+    }
+    return &state.supportContentWidth;
+}
+
+QVBoxLayout* makeDetailColumn(QWidget* column) {
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(static_cast<int>(DisplayDetailFormLayout::columnContentSpacing));
+    layout->setAlignment(Qt::AlignTop);
+    return layout;
+}
+
+} // namespace
+
+DisplayDetailColumns::DisplayDetailColumns(DisplayDetailForm& form, MainWindowTaskRoute route, QWidget* parent)
+    : QWidget(parent), form_(form), route_(route) {
+    setObjectName(QStringLiteral("detailColumns"));
+    row_ = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    firstWidget_ = new QWidget(this);
+    firstWidget_->setObjectName(QStringLiteral("firstColumn"));
+    secondWidget_ = new QWidget(this);
+    secondWidget_->setObjectName(QStringLiteral("secondColumn"));
+    first_ = makeDetailColumn(firstWidget_);
+    second_ = makeDetailColumn(secondWidget_);
+    row_->addWidget(firstWidget_, 1, Qt::AlignTop);
+    row_->addWidget(secondWidget_, 1, Qt::AlignTop);
+    // Laid out narrow until the first measurement, as a width of 0 says.
+    isWide_ = true;
+    arrange(DisplayDetailFormLayout::isWide(*columnAreaWidth(form_.formState(), route_)));
+}
+
+void DisplayDetailColumns::arrange(bool wide) {
+    if (wide == isWide_) return;
+    isWide_ = wide;
+    if (wide) {
+        row_->setDirection(QBoxLayout::LeftToRight);
+        row_->setSpacing(static_cast<int>(DisplayDetailFormLayout::wideColumnSpacing));
+        firstWidget_->setMinimumWidth(static_cast<int>(DisplayDetailFormLayout::firstColumnMinimumWidth));
+        secondWidget_->setMinimumWidth(static_cast<int>(DisplayDetailFormLayout::secondColumnMinimumWidth));
+    } else {
+        row_->setDirection(QBoxLayout::TopToBottom);
+        row_->setSpacing(static_cast<int>(route_ == MainWindowTaskRoute::display
+                                              ? DisplayDetailFormLayout::narrowDisplayColumnSpacing
+                                              : DisplayDetailFormLayout::narrowColumnSpacing));
+        firstWidget_->setMinimumWidth(0);
+        secondWidget_->setMinimumWidth(0);
+    }
+}
+
+void DisplayDetailColumns::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    double& width = *columnAreaWidth(form_.formState(), route_);
+    const double measured = event->size().width();
+    if (measured == width) return;
+    width = measured;
+    arrange(DisplayDetailFormLayout::isWide(measured));
+}
+
+} // namespace ulvo

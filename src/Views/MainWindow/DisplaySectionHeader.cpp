@@ -1,0 +1,237 @@
+#include "Views/MainWindow/DisplaySectionHeader.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr int sectionHeaderDescriptionMaximumWidth = 460;
+constexpr double sectionHeaderOutlineInset = 6;
+
+QString sectionHeaderText(const DisplayDetailForm& form, const std::string& korean) {
+    return form.context().text(korean);
+}
+
+// The square "+" of a modes header: the whole 26-point square takes the click.
+class SectionHeaderAddButton final : public QAbstractButton {
+public:
+    SectionHeaderAddButton(const QuillaneViewContext& context, QWidget* parent)
+        : QAbstractButton(parent), context_(context) {
+        setFixedSize(26, 26);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The subheadline's size sets the symbol's size, semibold strokes.
+        const double arm = 13 * context_.textScale() * 0.42;
+        QPen pen(context_.primaryLabelColor(), 2.0, Qt::SolidLine, Qt::RoundCap);
+        if (isDown()) pen.setColor(context_.secondaryLabelColor());
+        painter.setPen(pen);
+        const QPointF centre = QRectF(rect()).center();
+        painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
+        painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
+    }
+
+private:
+    const QuillaneViewContext& context_;
+};
+
+} // namespace
+
+// The outline drawn 6 points outside the header block: a sibling above the header, so it can reach
+// beyond the header's own rectangle without moving the header's content. It takes no clicks.
+class SectionHeaderOutline final : public QWidget {
+public:
+    explicit SectionHeaderOutline(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    void setColor(const QColor& color) {
+        color_ = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        // Stroked inside its edge: a 2-point line centred 1 point in.
+        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        painter.setPen(QPen(color_, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+
+private:
+    QColor color_;
+};
+
+QString DisplaySectionHeader::anchorName(const Options& options) {
+    if (options.target) {
+        return QString::fromStdString(scrollPositionIdentifier(presentationAnchor(*options.target)));
+    }
+    if (options.kind == Kind::modesSupplementary) return QStringLiteral("main-window-modes-saved-display-setups");
+    return QStringLiteral("main-window-support-") + QString::fromStdString(options.title);
+}
+
+DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options options, QWidget* parent)
+    : QWidget(parent), form_(form), options_(std::move(options)) {
+    setObjectName(anchorName(options_));
+    const auto& context = form_.context();
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(options_.kind == Kind::display ? 3 : 7);
+
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    title_ = new QuillaneWrappingLabel(this);
+    title_->setObjectName(QStringLiteral("sectionHeaderTitle"));
+    titleRow->addWidget(title_, 1);
+    if (options_.kind == Kind::modes && options_.scope) {
+        scope_ = new QuillaneStatusPill(QString::fromStdString(*options_.scope), QColor(), this);
+        titleRow->addWidget(scope_, 0, Qt::AlignTop);
+    }
+    if (options_.kind == Kind::modes && options_.actionTitle && options_.action) {
+        titleRow->addSpacing(8);
+        auto* add = new SectionHeaderAddButton(context, this);
+        action_ = add;
+        titleRow->addWidget(add, 0, Qt::AlignTop);
+    }
+    if (options_.kind == Kind::support && options_.actionTitle && options_.action) {
+        auto* chip = new QuillaneChipButton(
+            context, QString(),
+            options_.actionIsProminent ? QuillaneChipProminence::accent : QuillaneChipProminence::neutral, this);
+        action_ = chip;
+        titleRow->addWidget(chip, 0, Qt::AlignTop);
+    }
+    if (action_) {
+        QObject::connect(action_, &QAbstractButton::clicked, this, [this] {
+            if (options_.action) options_.action();
+        });
+    }
+    stack->addLayout(titleRow);
+
+    if (options_.description) {
+        description_ = new QuillaneWrappingLabel(this);
+        description_->setObjectName(QStringLiteral("sectionHeaderDescription"));
+        if (options_.kind == Kind::modes || options_.kind == Kind::display) {
+            description_->setMaximumWidth(sectionHeaderDescriptionMaximumWidth);
+        }
+        stack->addWidget(description_, 0, Qt::AlignLeft);
+    }
+    setAccessibleDescription(QString());
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    context.watchEnvironment(*binding_);
+    binding_->watch(form_.formStateRevision());
+    binding_->renderNow();
+}
+
+DisplaySectionHeader::~DisplaySectionHeader() = default;
+
+bool DisplaySectionHeader::isOutlined() const {
+    return options_.kind == Kind::modes && options_.target && form_.formState().highlightedTarget == options_.target;
+}
+
+void DisplaySectionHeader::render() {
+    const auto& context = form_.context();
+    const bool isDisplay = options_.kind == Kind::display;
+    title_->setText(sectionHeaderText(form_, options_.title));
+    title_->setFont(context.font(isDisplay ? QuillaneFontStyle::headline : QuillaneFontStyle::title3,
+                                 QuillaneFontWeight::semibold));
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, context.primaryLabelColor());
+    title_->setPalette(titlePalette);
+    if (description_) {
+        // A modes header's description comes already in the interface language.
+        description_->setText(options_.kind == Kind::modes ? QString::fromStdString(*options_.description)
+                                                           : sectionHeaderText(form_, *options_.description));
+        description_->setFont(context.font(QuillaneFontStyle::caption));
+        QPalette palette = description_->palette();
+        palette.setColor(QPalette::WindowText, context.secondaryLabelColor());
+        description_->setPalette(palette);
+    }
+    if (scope_) {
+        scope_->setTint(context.color(QuillaneThemeToken::accentText));
+        scope_->setFont(context.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+    }
+    if (action_ && options_.actionTitle) {
+        const QString actionTitle = sectionHeaderText(form_, *options_.actionTitle);
+        if (options_.kind == Kind::modes) {
+            action_->setToolTip(actionTitle);
+            action_->setAccessibleName(actionTitle);
+        } else {
+            action_->setText(actionTitle);
+        }
+    }
+    // Read by assistive technology in place of the visible title.
+    if (isDisplay && options_.target) {
+        switch (subsection(*options_.target)) {
+        case MainWindowSubsection::displayMonitorControls: setAccessibleName(context.text("모니터 제어")); break;
+        case MainWindowSubsection::displayColorProfile: setAccessibleName(context.text("색상 프로파일")); break;
+        case MainWindowSubsection::displayResolution: setAccessibleName(context.text("해상도 및 주사율")); break;
+        default: setAccessibleName(title_->text()); break;
+        }
+    } else {
+        setAccessibleName(title_->text());
+    }
+    if (options_.kind == Kind::modes) {
+        auto* parent = parentWidget();
+        if (parent && !outline_) {
+            outline_ = new SectionHeaderOutline(parent);
+            outline_->hide();
+        }
+        if (outline_) {
+            outline_->setColor(context.color(QuillaneThemeToken::accent, 0.85));
+            outline_->setVisible(isOutlined());
+            placeOutline();
+        }
+    }
+    update();
+}
+
+void DisplaySectionHeader::placeOutline() {
+    if (!outline_ || outline_->parentWidget() != parentWidget()) return;
+    const int inset = static_cast<int>(sectionHeaderOutlineInset);
+    outline_->setGeometry(geometry().adjusted(-inset, -inset, inset, inset));
+    outline_->raise();
+}
+
+bool DisplaySectionHeader::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show: placeOutline(); break;
+    case QEvent::ParentChange:
+        delete outline_;
+        outline_ = nullptr;
+        render();
+        break;
+    default: break;
+    }
+    return handled;
+}
+
+} // namespace ulvo

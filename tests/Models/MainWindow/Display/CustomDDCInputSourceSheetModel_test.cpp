@@ -1,0 +1,110 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
+#include "Models/MainWindow/Display/DisplayMonitorControls.h"
+
+namespace ulvo {
+namespace {
+
+const CustomDDCInputSource sheetConsole{"console", "콘솔", 17};
+const CustomDDCInputSource sheetDock{"dock", "Dock", 200};
+
+TEST(CustomDDCInputSourceSheetModel, EditSaveCancelAndDeleteMoveBetweenAddingAndEditing) {
+    CustomDDCInputSourceSheetModel sheet;
+    EXPECT_FALSE(sheet.isEditing());
+    EXPECT_EQ(sheet.saveButtonTitle(), "추가");
+
+    // A refused add keeps both fields as typed.
+    sheet.setDraftName("Game");
+    sheet.setDraftRawValue("300");
+    sheet.finishSave(false);
+    EXPECT_EQ(sheet.draftName(), "Game");
+    EXPECT_EQ(sheet.draftRawValue(), "300");
+    EXPECT_FALSE(sheet.isEditing());
+
+    // Edit fills the fields with the stored name and the value in decimal.
+    sheet.beginEditing(sheetConsole);
+    EXPECT_EQ(sheet.draftName(), "콘솔");
+    EXPECT_EQ(sheet.draftRawValue(), "17");
+    EXPECT_EQ(sheet.saveButtonTitle(), "수정 저장");
+
+    // Edit on another source replaces both fields and the target.
+    sheet.setDraftRawValue("0x12");
+    sheet.beginEditing(sheetDock);
+    EXPECT_EQ(sheet.editingSource(), sheetDock);
+    EXPECT_EQ(sheet.draftName(), "Dock");
+    EXPECT_EQ(sheet.draftRawValue(), "200");
+
+    // Deleting a different source leaves the edit alone; deleting the edited one ends it.
+    sheet.setDraftName("Dock 2");
+    sheet.sourceDeleted(sheetConsole);
+    EXPECT_EQ(sheet.editingSource(), sheetDock);
+    EXPECT_EQ(sheet.draftName(), "Dock 2");
+    sheet.sourceDeleted(sheetDock);
+    EXPECT_FALSE(sheet.isEditing());
+    EXPECT_EQ(sheet.draftName(), "");
+    EXPECT_EQ(sheet.draftRawValue(), "");
+
+    // A refused save stays in editing; a successful one returns to adding with empty fields.
+    sheet.beginEditing(sheetConsole);
+    sheet.setDraftName("");
+    sheet.finishSave(false);
+    EXPECT_TRUE(sheet.isEditing());
+    sheet.setDraftName("Console");
+    sheet.finishSave(true);
+    EXPECT_FALSE(sheet.isEditing());
+    EXPECT_EQ(sheet.draftName(), "");
+
+    // Cancel discards the edit.
+    sheet.beginEditing(sheetDock);
+    sheet.cancelEditing();
+    EXPECT_FALSE(sheet.isEditing());
+    EXPECT_EQ(sheet.draftRawValue(), "");
+}
+
+TEST(CustomDDCInputSourceSheetModel, NoticeAndPermissionsFollowTheStore) {
+    using Kind = CustomDDCInputSourceSheetNotice::Kind;
+    const std::string ambiguous =
+        "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 사용자 지정 입력 소스를 저장하거나 적용하지 않습니다.";
+    struct Case {
+        const char* why;
+        std::optional<std::string> reason;
+        std::optional<DisplayIdentityConfidence> confidence;
+        QuillaneLanguage language;
+        std::optional<Kind> kind;
+        std::optional<std::string> text;
+        bool editingAllowed;
+    };
+    const std::vector<Case> cases{
+        {"reliable", std::nullopt, DisplayIdentityConfidence::reliable, QuillaneLanguage::korean, std::nullopt,
+         std::nullopt, true},
+        {"no serial: information, everything allowed", std::nullopt, DisplayIdentityConfidence::serialMissing,
+         QuillaneLanguage::korean, Kind::information, std::string(DisplayMonitorControls::serialMissingInputWarning),
+         true},
+        {"look-alikes: warning wins, editing off", ambiguous, DisplayIdentityConfidence::ambiguous,
+         QuillaneLanguage::korean, Kind::warning, ambiguous, false},
+        {"a reason is shown in English in English",
+         "디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.", std::nullopt, QuillaneLanguage::english,
+         Kind::warning, "The display was not found, so custom input sources can't be saved.", false},
+    };
+    for (const auto& c : cases) {
+        CustomDDCInputSourceSheetStoreState state;
+        state.unavailableReason = c.reason;
+        state.identityConfidence = c.confidence;
+        state.language = c.language;
+        const auto notice = CustomDDCInputSourceSheetModel::notice(state);
+        EXPECT_EQ(notice.has_value(), c.kind.has_value()) << c.why;
+        if (notice && c.kind) {
+            EXPECT_EQ(notice->kind, *c.kind) << c.why;
+            EXPECT_EQ(notice->text, *c.text) << c.why;
+        }
+        EXPECT_EQ(CustomDDCInputSourceSheetModel::isEditingAllowed(state), c.editingAllowed) << c.why;
+    }
+}
+
+} // namespace
+} // namespace ulvo

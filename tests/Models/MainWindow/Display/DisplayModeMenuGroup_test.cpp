@@ -1,0 +1,103 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Models/MainWindow/Display/DisplayModeMenuGroup.h"
+
+namespace ulvo {
+namespace {
+
+DisplayModeSnapshot modeMenuMode(std::int32_t ioID, std::int64_t width, std::int64_t height, std::int64_t pixelWidth,
+                                 std::int64_t pixelHeight, double rate) {
+    return DisplayModeSnapshot::make(ioID, width, height, pixelWidth, pixelHeight, rate, false);
+}
+
+TEST(DisplayModeMenuGroup, ModesGroupByPointAndPixelSizeInOrderOfFirstAppearance) {
+    const std::vector<DisplayModeSnapshot> modes{
+        modeMenuMode(1, 1920, 1080, 3840, 2160, 60),
+        modeMenuMode(2, 1920, 1080, 1920, 1080, 60),
+        modeMenuMode(3, 1920, 1080, 3840, 2160, 120),
+        modeMenuMode(4, 1920, 1080, 3840, 2160, 0),
+    };
+    const auto groups = DisplayModeMenuGroup::groupedModes(modes);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].id, "1920x1080-3840x2160");
+    EXPECT_EQ(groups[0].title, "1920×1080 · 3840×2160 px");
+    ASSERT_EQ(groups[0].modes.size(), 3u);
+    std::vector<std::string> items;
+    for (const auto& mode : groups[0].modes) items.push_back(DisplayModeMenuGroup::menuItemLabel(mode));
+    // A mode without a rate is listed under its full label.
+    EXPECT_EQ(items, (std::vector<std::string>{"60 Hz", "120 Hz", "1920×1080 · 3840×2160 px"}));
+    EXPECT_EQ(groups[1].id, "1920x1080-1920x1080");
+    EXPECT_EQ(groups[1].title, "1920×1080");
+    // A group of one is a single entry labelled with the mode's full label.
+    EXPECT_EQ(groups[1].modes.front().label(), "1920×1080 · 60 Hz");
+}
+
+TEST(DisplayModeMenuGroup, TheMenuOffersOnlyTheFirstFortyModesAndDisablesTheCurrentOne) {
+    std::vector<DisplayModeSnapshot> modes;
+    for (int index = 0; index < 41; ++index)
+        modes.push_back(modeMenuMode(index, 800 + index, 600, 800 + index, 600, 60));
+    const auto groups = DisplayModeMenu::menuGroups(modes);
+    ASSERT_EQ(groups.size(), 40u);
+    EXPECT_EQ(groups.back().modes.front().id, modes[39].id);
+
+    const auto current = modes[3];
+    EXPECT_FALSE(DisplayModeMenu::isEntryEnabled(modes[3], current));
+    EXPECT_TRUE(DisplayModeMenu::isEntryEnabled(modes[4], current));
+    EXPECT_TRUE(DisplayModeMenu::isEntryEnabled(modes[3], std::nullopt));
+}
+
+TEST(DisplayModeMenuGroup, ChipTapsToggleTheSelectedChipAndPickAnyOther) {
+    struct Case {
+        const char* why;
+        std::optional<std::string> pick;
+        const char* tapped;
+        std::optional<std::string> expected;
+    };
+    const std::string current = "1920 × 1080";
+    const std::vector<Case> cases{
+        {"nothing picked, tap current: stays unpicked", std::nullopt, "1920 × 1080", std::nullopt},
+        {"nothing picked, tap another: picks it", std::nullopt, "1280 × 720", "1280 × 720"},
+        {"tap the picked chip: clears", "1280 × 720", "1280 × 720", std::nullopt},
+        {"another picked, tap current: picks the current label", "1280 × 720", "1920 × 1080", "1920 × 1080"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisplayModeMenu::pickAfterChipTap(c.pick, current, c.tapped), c.expected) << c.why;
+    }
+    EXPECT_EQ(DisplayModeMenu::selectedChipLabel(std::nullopt, current), current);
+}
+
+TEST(DisplayModeMenuGroup, OverflowLabelShowsAPickFromTheOverflowOnly) {
+    const std::vector<std::string> overflow{"800 × 600"};
+    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel("800 × 600", overflow, QuillaneLanguage::korean), "800 × 600");
+    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel("1280 × 720", overflow, QuillaneLanguage::korean), "다른 해상도…");
+    EXPECT_EQ(DisplayModeMenu::overflowMenuLabel(std::nullopt, overflow, QuillaneLanguage::english),
+              "Other resolution…");
+}
+
+TEST(DisplayModeMenuGroup, ConfirmationTargetsNameBothModesOrSayWhatIsUnknown) {
+    const auto current = modeMenuMode(1, 1920, 1080, 3840, 2160, 60);
+    const auto next = modeMenuMode(2, 2560, 1440, 2560, 1440, 59.94);
+    struct Case {
+        std::optional<DisplayModeSnapshot> current;
+        QuillaneLanguage language;
+        const char* preview;
+        const char* menu;
+    };
+    const std::vector<Case> cases{
+        {current, QuillaneLanguage::korean, "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz",
+         "1920×1080 · 3840×2160 px · 60 Hz → 2560×1440 · 60 Hz"},
+        {std::nullopt, QuillaneLanguage::korean, "정보 없음 → 2560×1440 · 60 Hz", "현재 모드 → 2560×1440 · 60 Hz"},
+        {std::nullopt, QuillaneLanguage::english, "Unknown → 2560×1440 · 60 Hz", "Current mode → 2560×1440 · 60 Hz"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisplayModeMenu::resolutionPreviewTarget(c.current, next, c.language), c.preview);
+        EXPECT_EQ(DisplayModeMenu::modeMenuTarget(c.current, next, c.language), c.menu);
+    }
+}
+
+} // namespace
+} // namespace ulvo

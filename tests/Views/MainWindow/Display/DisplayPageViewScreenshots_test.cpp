@@ -1,0 +1,55 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/MainWindow/Display/DisplayPageViewFixture.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo {
+namespace {
+
+class DisplayPageViewScreenshotTest : public ulvo::test::DisplayPageViewFixture {};
+
+// The Display page of the built-in panel, the 27-inch monitor that answers every control and the
+// 24-inch monitor that answers brightness and contrast only (both probed), in both languages and
+// both schemes, wide and narrow: saved for review, and no text may be cut off.
+TEST_F(DisplayPageViewScreenshotTest, EveryKindOfDisplayInBothLanguagesAndSchemesFitsItsText) {
+    ASSERT_TRUE(probe(2));
+    ASSERT_TRUE(probe(3));
+    struct Display {
+        DisplayID id;
+        const char* name;
+    };
+    const std::vector<Display> displays{{1, "builtin"}, {2, "full-ddc"}, {3, "brightness-only"}};
+    struct Width {
+        int width;
+        const char* name;
+    };
+    for (const auto& display : displays) {
+        for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+            for (const auto scheme : {QuillaneColorScheme::light, QuillaneColorScheme::dark}) {
+                for (const auto& width : {Width{1000, "wide"}, Width{560, "narrow"}}) {
+                    store().setLanguage(language);
+                    context->setSystemColorScheme(scheme);
+                    auto& page = buildPage(display.id, width.width, 1400);
+                    settle();
+                    const std::string name = std::string("display-page-") + display.name + "-" +
+                                             (language == QuillaneLanguage::english ? "en" : "ko") + "-" +
+                                             (scheme == QuillaneColorScheme::dark ? "dark" : "light") + "-" +
+                                             width.name;
+                    EXPECT_TRUE(ulvo::test::saveViewScreenshot(*form, name)) << name;
+                    const auto offenders = ulvo::test::labelsThatDoNotFit(page);
+                    EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
+                    form.reset();
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,287 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Models/DDC/DDCWriteKey.h"
+#include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/DDCCapabilityBadgeInlineView.h"
+#include "Views/Components/NativeDDCSliderRow.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneStepSlider.h"
+#include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+#include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
+#include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
+#include "Views/MainWindow/Display/DisplayResolutionSection.h"
+#include "Views/MainWindow/Display/DisplayUnverifiedCapabilityGuidanceView.h"
+#include "Views/MainWindow/Display/DisplayPageViewFixture.h"
+
+namespace ulvo {
+namespace {
+
+class DisplayPageViewTest : public ulvo::test::DisplayPageViewFixture {
+protected:
+    // The menu entry with this text, searched through submenus.
+    static QAction* displayPageAction(QMenu& menu, const QString& text) {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == text) return action;
+            if (action->menu()) {
+                if (QAction* inner = displayPageAction(*action->menu(), text)) return inner;
+            }
+        }
+        return nullptr;
+    }
+    std::optional<DDCWriteStatus> writeStatus(DisplayID displayID, DDCVCPCode code) {
+        const auto& statuses = state().ddcWriteStatuses.value();
+        const auto found = statuses.find(DDCWriteKey{displayID, code});
+        if (found == statuses.end()) return std::nullopt;
+        return found->second;
+    }
+    bool waitForWrite(DisplayID displayID, DDCVCPCode code) {
+        const bool done = queue().runUntil([&] {
+            const auto status = writeStatus(displayID, code);
+            return status && status->phase != DDCWriteStatusPhase::pending && !store().isDDCBusy(displayID);
+        });
+        settle();
+        return done;
+    }
+};
+
+TEST_F(DisplayPageViewTest, TheBuiltInPanelHasNoMonitorCardAndOffersItsOwnBrightness) {
+    auto& page = buildPage(1);
+    EXPECT_EQ(page.capabilityCard(), nullptr);
+    auto* brightness = page.monitorControls().builtInBrightnessRow();
+    ASSERT_NE(brightness, nullptr);
+    EXPECT_EQ(brightness->displayedValueText(), "75%");
+    EXPECT_TRUE(page.monitorControls().ddcRows().empty());
+    EXPECT_FALSE(page.monitorControls().inputBlock().isVisibleTo(&page));
+    EXPECT_FALSE(page.guidance().isVisibleTo(&page)) << "a display with a platform brightness answers";
+}
+
+TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
+    auto& page = buildPage(2);
+    auto* card = page.capabilityCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->probeButton().text(), "가능 여부 확인");
+    ASSERT_EQ(card->rowTexts().size(), 4u);
+    for (const auto& row : card->rowTexts()) EXPECT_EQ(row.second, "확인 필요");
+    EXPECT_TRUE(page.guidance().isVisibleTo(&page));
+    EXPECT_TRUE(page.monitorControls().ddcRows().empty());
+
+    card->probeButton().click();
+    settle();
+    EXPECT_FALSE(card->probeButton().isEnabled()) << "no second probe while one runs";
+    EXPECT_EQ(card->probeButton().text(), "확인 중…");
+    ASSERT_TRUE(queue().runUntil([&] { return state().ddcSnapshots.value().count(2) == 1 && !store().isDDCBusy(2); }));
+    settle();
+
+    EXPECT_TRUE(card->probeButton().isEnabled());
+    EXPECT_EQ(card->rowTexts()[0].second, "직접 제어 가능");
+    EXPECT_FALSE(page.guidance().isVisibleTo(&page));
+    const auto rows = page.monitorControls().ddcRows();
+    ASSERT_EQ(rows.size(), 2u) << "brightness and contrast only";
+    EXPECT_TRUE(page.monitorControls().inputBlock().isVisibleTo(&page));
+
+    // Contrast committed from the slider is written to the monitor.
+    rows[1]->slider().setValue(30);
+    settle();
+    ASSERT_TRUE(waitForWrite(2, DDCVCPCode::contrast));
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->phase, DDCWriteStatusPhase::succeeded);
+    const auto contrast = state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::contrast);
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->requestedRawValue, contrast.scaledValue(0.30));
+}
+
+TEST_F(DisplayPageViewTest, ABuiltInInputSwitchesAtOnce) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    QAction* hdmi = displayPageAction(page.monitorControls().inputMenu(), QStringLiteral("HDMI-1"));
+    ASSERT_NE(hdmi, nullptr);
+    hdmi->trigger();
+    EXPECT_FALSE(confirmations->pending().value().has_value());
+    ASSERT_TRUE(waitForWrite(2, DDCVCPCode::inputSource));
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::inputSource)->requestedRawValue, 17);
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::inputSource)->phase, DDCWriteStatusPhase::succeeded);
+    EXPECT_EQ(page.monitorControls().inputMenuButton().text(), "현재: HDMI-1");
+}
+
+TEST_F(DisplayPageViewTest, ACustomInputSwitchesOnlyAfterConfirmation) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    // The simulated monitor takes input values up to 18; 12 is none of the built-in ones.
+    ASSERT_TRUE(store().addCustomDDCInputSource("Console", "0x0C", 2));
+    settle();
+    auto& controls = page.monitorControls();
+
+    QAction* custom = displayPageAction(controls.inputMenu(), QStringLiteral("Console · 12 · 0x0C"));
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(custom->isEnabled());
+    custom->trigger();
+    ASSERT_TRUE(confirmations->pending().value().has_value());
+    EXPECT_EQ(confirmations->pending().value()->targetName, "Console · 12 · 0x0C");
+    EXPECT_FALSE(writeStatus(2, DDCVCPCode::inputSource)) << "nothing is written before the user confirms";
+
+    // A second request while one is pending is dropped.
+    const auto firstID = confirmations->pending().value()->id;
+    custom->trigger();
+    EXPECT_EQ(confirmations->pending().value()->id, firstID);
+
+    confirmations->confirmPending();
+    ASSERT_TRUE(waitForWrite(2, DDCVCPCode::inputSource));
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::inputSource)->requestedRawValue, 12);
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::inputSource)->phase, DDCWriteStatusPhase::succeeded)
+        << writeStatus(2, DDCVCPCode::inputSource)->message.value_or("") << " / " << state().statusMessage.value();
+    EXPECT_EQ(controls.inputMenuButton().text(), "현재: Console · 12 · 0x0C");
+
+    // The chip copies the value label, replacing what the clipboard held.
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    const auto copies = controls.chipCopyButtons();
+    ASSERT_EQ(copies.size(), 1u);
+    copies[0]->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "12 · 0x0C");
+}
+
+TEST_F(DisplayPageViewTest, AResolutionPickSwitchesOnlyAfterConfirmationAndIsThenCleared) {
+    auto& section = buildPage(3).resolution();
+    EXPECT_EQ(section.currentValueLabel().text(), "1920 × 1080");
+    ASSERT_EQ(section.chips().size(), 2u);
+    EXPECT_FALSE(section.previewButton().isEnabled());
+
+    ASSERT_TRUE(section.tapChip("1280 × 720"));
+    EXPECT_EQ(section.pendingResolutionLabel(), std::optional<std::string>("1280 × 720"));
+    EXPECT_TRUE(section.previewButton().isEnabled());
+    EXPECT_EQ(section.changeNote().text(), "바뀌는 항목 1개 · 적용 전 미리보기");
+
+    // Cancelling keeps the pick; confirming switches the display and clears it.
+    section.previewButton().click();
+    ASSERT_TRUE(confirmations->pending().value().has_value());
+    EXPECT_EQ(confirmations->pending().value()->targetName, "1920×1080 · 60 Hz → 1280×720 · 60 Hz");
+    confirmations->cancelPending();
+    settle();
+    EXPECT_EQ(section.pendingResolutionLabel(), std::optional<std::string>("1280 × 720"));
+    section.previewButton().click();
+    confirmations->confirmPending();
+    ASSERT_TRUE(queue().runUntil([&] {
+        const auto& displays = state().displays.value();
+        return displays.size() == 3 && displays[2].currentMode && displays[2].currentMode->width == 1280;
+    }));
+    settle();
+    EXPECT_FALSE(section.pendingResolutionLabel());
+    EXPECT_EQ(section.currentValueLabel().text(), "1280 × 720");
+
+    // The mode menu: the current mode is disabled; another asks first, then switches.
+    QAction* current = displayPageAction(section.modeMenu(), QStringLiteral("1280×720 · 60 Hz"));
+    ASSERT_NE(current, nullptr);
+    EXPECT_FALSE(current->isEnabled());
+    QAction* fast = displayPageAction(section.modeMenu(), QStringLiteral("75 Hz"));
+    ASSERT_NE(fast, nullptr);
+    fast->trigger();
+    ASSERT_TRUE(confirmations->pending().value().has_value());
+    EXPECT_EQ(confirmations->pending().value()->targetName, "1280×720 · 60 Hz → 1920×1080 · 75 Hz");
+    confirmations->confirmPending();
+    ASSERT_TRUE(queue().runUntil([&] {
+        const auto& mode = state().displays.value()[2].currentMode;
+        return mode && mode->refreshRate > 70;
+    }));
+}
+
+TEST_F(DisplayPageViewTest, AChangeOfTheCurrentModeFromElsewhereClearsThePick) {
+    auto& section = buildPage(3).resolution();
+    ASSERT_TRUE(section.tapChip("1280 × 720"));
+    const auto modes = state().displays.value()[2].modes;
+    const auto other = std::find_if(modes.begin(), modes.end(), [](const auto& mode) { return mode.refreshRate > 70; });
+    ASSERT_NE(other, modes.end());
+    store().setMode(*other, 3);
+    ASSERT_TRUE(queue().runUntil([&] {
+        const auto& mode = state().displays.value()[2].currentMode;
+        return mode && mode->refreshRate > 70;
+    }));
+    settle();
+    EXPECT_FALSE(section.pendingResolutionLabel());
+}
+
+TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
+    CustomDDCInputSourceManagementSheet sheet(*context, 2, "Ulvo Reference 27");
+    sheet.show();
+    settle();
+    EXPECT_TRUE(sheet.emptyPlaceholder().isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.saveButton().text(), "추가");
+    EXPECT_FALSE(sheet.cancelButton().isVisibleTo(&sheet));
+
+    // A refused add (above 255) keeps the fields as typed; the reason is the store's status.
+    sheet.nameField().setText("Game");
+    sheet.nameField().textEdited("Game");
+    sheet.valueField().setText("300");
+    sheet.valueField().textEdited("300");
+    sheet.saveButton().click();
+    settle();
+    EXPECT_EQ(sheet.nameField().text(), "Game");
+    EXPECT_EQ(sheet.valueField().text(), "300");
+    EXPECT_FALSE(state().statusMessage.value().empty());
+
+    // Typed in hexadecimal, stored and listed; the fields empty again.
+    sheet.valueField().setText("0x40");
+    sheet.valueField().textEdited("0x40");
+    sheet.saveButton().click();
+    settle();
+    ASSERT_EQ(sheet.rowTexts().size(), 1u);
+    EXPECT_EQ(sheet.rowTexts()[0], std::make_pair(QStringLiteral("Game"), QStringLiteral("64 · 0x40")));
+    EXPECT_TRUE(sheet.nameField().text().isEmpty());
+    EXPECT_FALSE(sheet.emptyPlaceholder().isVisibleTo(&sheet));
+
+    // Edit fills the fields with the value in decimal; a save replaces the name.
+    sheet.rowButtons()[0].edit->click();
+    settle();
+    EXPECT_EQ(sheet.valueField().text(), "64");
+    EXPECT_EQ(sheet.saveButton().text(), "수정 저장");
+    EXPECT_TRUE(sheet.cancelButton().isVisibleTo(&sheet));
+    sheet.nameField().setText("Console");
+    sheet.nameField().textEdited("Console");
+    sheet.saveButton().click();
+    settle();
+    ASSERT_EQ(store().customDDCInputSources(2).size(), 1u);
+    EXPECT_EQ(store().customDDCInputSources(2)[0].name, "Console");
+    EXPECT_EQ(sheet.saveButton().text(), "추가");
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    sheet.rowButtons()[0].copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "64 · 0x40");
+
+    // Deleting the source being edited ends the edit.
+    sheet.rowButtons()[0].edit->click();
+    settle();
+    sheet.rowButtons()[0].remove->click();
+    settle();
+    EXPECT_TRUE(store().customDDCInputSources(2).empty());
+    EXPECT_FALSE(sheet.model().isEditing());
+    EXPECT_TRUE(sheet.nameField().text().isEmpty());
+    EXPECT_TRUE(sheet.emptyPlaceholder().isVisibleTo(&sheet));
+}
+
+TEST_F(DisplayPageViewTest, TheManageButtonOpensTheSheetAndDoneClosesItWithoutSaving) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    page.monitorControls().manageButton().click();
+    settle();
+    auto* sheet = page.customInputSourceSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(windowState.form.showsCustomDDCInputSourceSheet);
+    sheet->nameField().setText("Unsaved");
+    sheet->nameField().textEdited("Unsaved");
+    sheet->doneButton().click();
+    settle();
+    EXPECT_FALSE(windowState.form.showsCustomDDCInputSourceSheet);
+    EXPECT_TRUE(store().customDDCInputSources(2).empty());
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,382 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/MainWindowViewState.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
+#include "Views/MainWindow/Adjust/AdjustPageView.h"
+#include "Views/MainWindow/DisplayDetailColumns.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
+#include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/Modes/ModesPageView.h"
+#include "Views/MainWindow/Support/SupportPageView.h"
+
+namespace ulvo {
+namespace {
+
+// The form on the simulated world, driven the way the window drives it: the window's state is
+// changed through its operations, then the form is told to follow.
+class DisplayDetailFormTest : public ulvo::test::ComponentViewFixture {
+protected:
+    MainWindowViewState windowState;
+    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::vector<MainWindowTarget> navigations;
+    int selectionChanges = 0;
+    std::unique_ptr<DisplayDetailForm> form;
+
+    void SetUp() override {
+        ComponentViewFixture::SetUp();
+        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+    }
+    void TearDown() override {
+        form.reset();
+        ComponentViewFixture::TearDown();
+    }
+
+    void buildForm(MainWindowTarget target) {
+        windowState.selectedTarget = target;
+        DisplayDetailForm::WindowHooks hooks;
+        hooks.navigateTo = [this](MainWindowTarget requested) { navigations.push_back(requested); };
+        hooks.selectionChanged = [this] { ++selectionChanges; };
+        form = std::make_unique<DisplayDetailForm>(*context, windowState, *confirmations, std::move(hooks),
+                                                   firstDisplayID());
+        form->resize(840, 520);
+        form->show();
+        QApplication::processEvents();
+    }
+    void navigate(MainWindowTarget target) {
+        windowState.navigateTo(target, true);
+        form->syncNavigation();
+        settle();
+    }
+    void settle() {
+        queue().runUntilIdle();
+        // Nested layouts settle one level per pass of posted layout requests.
+        for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+    }
+    // Fills the current page with the support headers, each followed by a tall block, so the page
+    // can scroll every header to the top.
+    void fillSupportPage() {
+        auto* layout = qobject_cast<QVBoxLayout*>(form->currentPage()->layout());
+        ASSERT_NE(layout, nullptr);
+        for (const auto target : {MainWindowTarget::supportLiveHealth, MainWindowTarget::supportRecovery}) {
+            layout->addWidget(form->supportSectionHeader(target, "최근 변경", "설명"));
+            auto* block = new QWidget(form->currentPage());
+            block->setFixedHeight(900);
+            layout->addWidget(block);
+        }
+        settle();
+    }
+    int scrollValue() const { return form->scrollArea().verticalScrollBar()->value(); }
+};
+
+TEST_F(DisplayDetailFormTest, ThePageFollowsTheSelectedSectionAndIsReplacedOnlyForAnotherPage) {
+    struct Case {
+        MainWindowTarget target;
+        const char* pageName;
+        bool samePage;
+    };
+    buildForm(MainWindowTarget::adjustEssentials);
+    ASSERT_NE(dynamic_cast<AdjustPageView*>(form->currentPage()), nullptr);
+    const std::vector<Case> cases{
+        {MainWindowTarget::adjustColorFineTuning, "adjustPage", true},
+        {MainWindowTarget::modesWorkModes, "modesPage", false},
+        {MainWindowTarget::modesDisplayGroups, "modesPage", true},
+        {MainWindowTarget::displayResolution, "displayPage", false},
+        {MainWindowTarget::supportRecovery, "supportPage", false},
+        {MainWindowTarget::supportLiveHealth, "supportPage", true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(rawValue(testCase.target));
+        QPointer<QWidget> before = form->currentPage();
+        navigate(testCase.target);
+        EXPECT_EQ(form->currentPage()->objectName(), testCase.pageName);
+        EXPECT_EQ(before.data() == form->currentPage(), testCase.samePage);
+        EXPECT_EQ(form->currentRoute(), taskRoute(testCase.target));
+    }
+    EXPECT_NE(dynamic_cast<SupportPageView*>(form->currentPage()), nullptr);
+}
+
+TEST_F(DisplayDetailFormTest, ARequestScrollsItsHeaderToTheTopAfterOneTurnAndFocusesIt) {
+    buildForm(MainWindowTarget::supportLiveHealth);
+    fillSupportPage();
+    ASSERT_EQ(scrollValue(), 0);
+
+    windowState.navigateTo(MainWindowTarget::supportRecovery, true);
+    form->syncNavigation();
+    QApplication::processEvents();
+    EXPECT_EQ(scrollValue(), 0) << "the scroll waits one turn of the main queue";
+    settle();
+    QWidget* anchor = form->sectionAnchor(MainWindowTarget::supportRecovery);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->objectName(), "main-window-subsection-supportRecovery");
+    EXPECT_EQ(anchor->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 0);
+    EXPECT_GT(scrollValue(), 900);
+    EXPECT_EQ(windowState.form.focusedSubsectionHeader, MainWindowTarget::supportRecovery);
+    // A plain navigation outlines nothing.
+    EXPECT_FALSE(windowState.form.highlightedTarget);
+}
+
+TEST_F(DisplayDetailFormTest, ScrollingByHandSelectsTheHeaderNearestTheReadingLine) {
+    buildForm(MainWindowTarget::supportLiveHealth);
+    fillSupportPage();
+    QWidget* recovery = form->sectionAnchor(MainWindowTarget::supportRecovery);
+    ASSERT_NE(recovery, nullptr);
+    const int recoveryTop = recovery->mapTo(form->scrollArea().widget(), QPoint(0, 0)).y();
+    const std::int64_t requests = windowState.navigationRequestID;
+
+    // The recovery header 96 points below the top of the visible area.
+    form->scrollArea().verticalScrollBar()->setValue(recoveryTop - 96);
+    QApplication::processEvents();
+    EXPECT_EQ(windowState.selectedTarget, MainWindowTarget::supportRecovery);
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_EQ(windowState.navigationRequestID, requests) << "selection never asks for a scroll";
+
+    form->scrollArea().verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_EQ(windowState.selectedTarget, MainWindowTarget::supportLiveHealth);
+    EXPECT_EQ(selectionChanges, 2);
+}
+
+TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesAModesHeaderFor1Point6Seconds) {
+    buildForm(MainWindowTarget::modesPresets);
+    auto* layout = qobject_cast<QVBoxLayout*>(form->currentPage()->layout());
+    auto* presets = form->modesSectionHeader(MainWindowTarget::modesPresets, "색상 프리셋", "모든 디스플레이", "설명",
+                                             std::string("프리셋 추가"), [] {});
+    auto* workModes = form->modesSectionHeader(MainWindowTarget::modesWorkModes, "작업 모드", std::nullopt, "설명");
+    layout->addWidget(presets);
+    layout->addWidget(workModes);
+    settle();
+    ASSERT_NE(presets->scopePill(), nullptr);
+    ASSERT_NE(presets->actionButton(), nullptr);
+    EXPECT_EQ(workModes->actionButton(), nullptr);
+
+    ASSERT_TRUE(windowState.receiveTargetRequest("modesWorkModes", true));
+    form->syncNavigation();
+    settle();
+    EXPECT_TRUE(workModes->isOutlined());
+    EXPECT_FALSE(presets->isOutlined());
+    queue().advance(1.5);
+    settle();
+    EXPECT_TRUE(workModes->isOutlined());
+    queue().advance(0.2);
+    settle();
+    EXPECT_FALSE(workModes->isOutlined());
+    EXPECT_FALSE(windowState.form.highlightedTarget);
+}
+
+TEST_F(DisplayDetailFormTest, APageShownBeforeAnyRequestStaysAtTheTopAndOneShownByARequestScrolls) {
+    buildForm(MainWindowTarget::adjustEssentials);
+    ASSERT_EQ(windowState.navigationRequestID, 0);
+    navigate(MainWindowTarget::adjustColorFineTuning);
+    EXPECT_TRUE(windowState.form.showsColorFineTuning) << "the fine-tuning opens before the scroll";
+
+    // One display in the world: the single-display group management opens; with more it stays shut.
+    const bool singleDisplay = state().displays.value().size() == 1;
+    navigate(MainWindowTarget::modesDisplayGroups);
+    EXPECT_EQ(windowState.form.showsSingleDisplayGroupManagement, singleDisplay);
+    EXPECT_EQ(windowState.form.focusedSubsectionHeader, MainWindowTarget::modesDisplayGroups);
+}
+
+TEST_F(DisplayDetailFormTest, ChangingTheDisplayDropsItsDraftsAndRebuildsThePage) {
+    buildForm(MainWindowTarget::displayResolution);
+    const auto& displays = state().displays.value();
+    ASSERT_GE(displays.size(), 2u);
+    windowState.form.pendingResolutionLabel = "1920 × 1080";
+    windowState.form.newPresetName = "Evening";
+    windowState.form.displayContentWidth = 750;
+    QPointer<QWidget> before = form->currentPage();
+    form->setDisplayID(displays[1].id);
+    EXPECT_EQ(form->displayID(), displays[1].id);
+    ASSERT_TRUE(form->display());
+    EXPECT_EQ(form->display()->id, displays[1].id);
+    EXPECT_FALSE(windowState.form.pendingResolutionLabel);
+    EXPECT_EQ(windowState.form.newPresetName, "Evening");
+    EXPECT_TRUE(before.isNull());
+
+    // A display that is gone is reported as gone, not as another one.
+    form->setDisplayID(987654);
+    EXPECT_FALSE(form->display());
+}
+
+TEST_F(DisplayDetailFormTest, TheReviewSheetClosesWhenConfirmedOrCancelled) {
+    buildForm(MainWindowTarget::modesPresets);
+    std::function<void(const DisplaySetupPreset&)> confirm;
+    std::function<void()> cancel;
+    int presented = 0;
+    form->setSetupPresetPreviewPresenter([&](const DisplaySetupPreset&, auto onConfirm, auto onCancel) {
+        ++presented;
+        confirm = std::move(onConfirm);
+        cancel = std::move(onCancel);
+    });
+    DisplaySetupPreset preset;
+    preset.name = "Nowhere";
+    form->presentSetupPresetPreview(preset);
+    EXPECT_EQ(presented, 1);
+    EXPECT_TRUE(windowState.form.setupPresetPreview);
+    cancel();
+    EXPECT_FALSE(windowState.form.setupPresetPreview);
+
+    // Applying a setup that matches no display fails in the store; the sheet closes all the same.
+    form->presentSetupPresetPreview(preset);
+    confirm(preset);
+    settle();
+    EXPECT_FALSE(windowState.form.setupPresetPreview);
+
+    bool closedFlagSeen = false;
+    form->setCustomInputSourceSheetPresenter([&](std::function<void()> close) {
+        closedFlagSeen = windowState.form.showsCustomDDCInputSourceSheet;
+        close();
+    });
+    form->presentCustomInputSourceSheet();
+    EXPECT_TRUE(closedFlagSeen);
+    EXPECT_FALSE(windowState.form.showsCustomDDCInputSourceSheet);
+}
+
+TEST_F(DisplayDetailFormTest, ColumnsSitSideBySideFrom690PointsAndRecordThePagesWidth) {
+    buildForm(MainWindowTarget::supportLiveHealth);
+    struct Case {
+        int width;
+        bool wide;
+    };
+    DisplayDetailColumns columns(*form, MainWindowTaskRoute::support);
+    EXPECT_FALSE(columns.isWide()) << "narrow before the first measurement";
+    columns.firstColumn()->addWidget(new QLabel("왼쪽"));
+    columns.secondColumn()->addWidget(new QLabel("오른쪽"));
+    for (const auto& testCase : std::vector<Case>{{690, true}, {689, false}, {1000, true}, {600, false}}) {
+        SCOPED_TRACE(testCase.width);
+        columns.resize(testCase.width, 300);
+        columns.show();
+        QApplication::processEvents();
+        EXPECT_EQ(columns.isWide(), testCase.wide);
+        EXPECT_EQ(windowState.form.supportContentWidth, testCase.width);
+        const QRect first = columns.firstColumnWidget().geometry();
+        const QRect second = columns.secondColumnWidget().geometry();
+        if (testCase.wide) {
+            EXPECT_EQ(first.top(), second.top());
+            EXPECT_GE(first.width(), 240);
+            EXPECT_GE(second.width(), 260);
+        } else {
+            EXPECT_GT(second.top(), first.bottom());
+        }
+    }
+}
+
+class DisplayReferenceCardTest : public ulvo::test::ComponentViewFixture {
+protected:
+    void settle() {
+        queue().runUntilIdle();
+        QApplication::processEvents();
+    }
+    QuillaneNumericAdjustmentInputField* addField(DisplayReferenceCard& card, std::vector<double>& commits) {
+        QuillaneNumericAdjustmentInputConfiguration configuration;
+        configuration.title = "밝기";
+        configuration.value = 0.5;
+        configuration.range = {0, 1};
+        configuration.style = QuillaneNumericAdjustmentStyle::normalizedPercent;
+        configuration.onCommit = [&commits](double value) { commits.push_back(value); };
+        auto* field = new QuillaneNumericAdjustmentInputField(*context, configuration, &card);
+        card.contentLayout()->addWidget(field);
+        return field;
+    }
+    static void type(QLineEdit& box, const QString& text) {
+        box.selectAll();
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + character.digitValue(), Qt::NoModifier, QString(character));
+            QApplication::sendEvent(&box, &press);
+        }
+    }
+};
+
+TEST_F(DisplayReferenceCardTest, TitleDividerAndHelpFollowTheCardsKind) {
+    struct Case {
+        const char* title;
+        bool hasHelp;
+        bool isFlat;
+        bool showsTitle;
+        bool showsDivider;
+    };
+    const std::vector<Case> cases{
+        {"", false, false, false, false},
+        {"", false, true, false, true},
+        {"색상 미세 조정", true, true, true, true},
+        {"설정에서 관리", false, false, true, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.title) + (testCase.isFlat ? " flat" : " raised"));
+        DisplayReferenceCard card(*context, testCase.title,
+                                  testCase.hasHelp ? std::optional<std::string>("도움말") : std::nullopt,
+                                  testCase.isFlat);
+        card.contentLayout()->addWidget(new QLabel("내용"));
+        card.show();
+        QApplication::processEvents();
+        EXPECT_EQ(card.titleLabel() != nullptr, testCase.showsTitle);
+        EXPECT_EQ(card.divider() != nullptr, testCase.showsDivider);
+        EXPECT_EQ(card.helpButton() != nullptr, testCase.hasHelp);
+        EXPECT_FALSE(card.footer().isVisible()) << "no numeric field, no footer";
+    }
+}
+
+TEST_F(DisplayReferenceCardTest, ApplyCommitsTheTypedNumbersOfItsOwnCardOnly) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    DisplayReferenceCard* first = new DisplayReferenceCard(*context, "첫째", std::nullopt, false, &window);
+    DisplayReferenceCard* second = new DisplayReferenceCard(*context, "둘째", std::nullopt, false, &window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    std::vector<double> firstCommits;
+    std::vector<double> secondCommits;
+    auto* a = addField(*first, firstCommits);
+    auto* b = addField(*first, firstCommits);
+    auto* other = addField(*second, secondCommits);
+    window.resize(500, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    settle();
+    ASSERT_TRUE(first->footer().isVisible());
+    EXPECT_FALSE(first->applyButton().isEnabled()) << "nothing typed yet";
+
+    for (const auto& [field, text] : std::vector<std::pair<QuillaneNumericAdjustmentInputField*, QString>>{
+             {other, "10"}, {b, "30"}, {a, "80"}}) {
+        field->textBox().setFocus();
+        QApplication::processEvents();
+        type(field->textBox(), text);
+    }
+    settle();
+    EXPECT_TRUE(first->applyButton().isEnabled());
+    first->applyButton().click();
+    settle();
+    EXPECT_EQ(firstCommits.size(), 2u);
+    EXPECT_TRUE(secondCommits.empty()) << "another card's field keeps its typed text";
+    EXPECT_TRUE(second->numericEditCoordinator().hasPendingEdits.value());
+    EXPECT_FALSE(first->applyButton().isEnabled());
+    EXPECT_FALSE(a->textBox().hasFocus()) << "apply ends the editing";
+}
+
+TEST_F(DisplayReferenceCardTest, TheInstructionIsPickedPerLanguage) {
+    DisplayReferenceCard card(*context, "카드", std::nullopt, true);
+    EXPECT_EQ(card.footerInstruction().text(), "숫자를 수정 한 뒤 '적용'을 누르거나 엔터를 치시면 반영됩니다");
+    store().setLanguage(QuillaneLanguage::english);
+    settle();
+    EXPECT_EQ(card.footerInstruction().text(), "Edit a number, then press Apply or Return.");
+    EXPECT_EQ(card.applyButton().text(), "Apply");
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,54 @@
+#include "Models/MainWindow/Display/DisplayLabCardModel.h"
+
+#include <algorithm>
+
+namespace ulvo {
+
+std::string privateDisplayLabHiDPICount(std::int64_t count, QuillaneLanguage language) {
+    if (language == QuillaneLanguage::english) {
+        return std::to_string(count) + (count == 1 ? " HiDPI candidate" : " HiDPI candidates");
+    }
+    if (count == 0) return "HiDPI 후보 없음";
+    return "HiDPI 후보 " + std::to_string(count) + "개";
+}
+
+std::string privateDisplayLabModeCount(const QuillanePrivateDisplayLabReport& report, QuillaneLanguage language) {
+    if (language == QuillaneLanguage::english) {
+        return std::to_string(report.totalModeCount) + (report.totalModeCount == 1 ? " mode" : " modes") + " · " +
+               privateDisplayLabHiDPICount(report.hiDPIModeCount, language);
+    }
+    return std::to_string(report.totalModeCount) + "개 · HiDPI 후보 " + std::to_string(report.hiDPIModeCount) + "개";
+}
+
+std::string privateDisplayLabFrameworkStatus(const QuillanePrivateDisplayLabReport& report) {
+    const bool anyAvailable =
+        std::any_of(report.frameworkProbes.begin(), report.frameworkProbes.end(), [](const auto& probe) {
+            return probe.status == QuillanePrivateDisplayLabReport::FrameworkProbe::Status::available;
+        });
+    return anyAvailable ? "비공개 프레임워크 탐지됨" : "비공개 프레임워크 미탐지";
+}
+
+std::vector<DisplayLabCardRow> privateDisplayLabRows(const QuillanePrivateDisplayLabReport& report,
+                                                     QuillaneLanguage language) {
+    std::vector<DisplayLabCardRow> rows{
+        {"Lab 요약", privateDisplayLabHiDPICount(report.hiDPIModeCount, language) + " · " +
+                         localizedString(language, privateDisplayLabFrameworkStatus(report))},
+        {"디스플레이 UUID", report.displayUUID.value_or(QuillanePrivateDisplayLabReport::noInformationLabel)},
+        {"현재 스케일", report.currentScaleLabel},
+        {"모드 수", privateDisplayLabModeCount(report, language)},
+        {"공개 모드 안전 게이트", report.publicModeSafetyGateLabel},
+        {"보류된 쓰기 게이트", report.deferredWriteGateLabel},
+        {"읽기 확인 게이트", report.readBackGateLabel},
+        {"적용 미리보기", report.applyPreviewLabel},
+        {"추천 HiDPI", report.recommendedHiDPIMode ? report.recommendedHiDPIMode->label() : "추천할 HiDPI 모드 없음"},
+    };
+    if (report.maximumPixelModeLabel) rows.push_back({"최대 해상도 모드", *report.maximumPixelModeLabel});
+    return rows;
+}
+
+DisplayLabModeButtons DisplayLabModeButtons::make(const QuillanePrivateDisplayLabReport& report) {
+    return {report.recommendedHiDPIMode && !report.recommendedHiDPIMode->isCurrent,
+            report.maximumPixelMode && !report.maximumPixelMode->isCurrent};
+}
+
+} // namespace ulvo

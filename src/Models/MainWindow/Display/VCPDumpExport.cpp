@@ -1,0 +1,50 @@
+#include "Models/MainWindow/Display/VCPDumpExport.h"
+
+#include <utility>
+
+#include "Models/MainWindow/Display/VCPDumpCardModel.h"
+#include "Platform/Shared/FileLock.h"
+
+namespace ulvo {
+
+namespace {
+
+std::string vcpDumpEncodingFailure(const JSONWriteResult& encoded, QuillaneLanguage language) {
+    std::string reason = encoded.error ? encoded.error->message : std::string();
+    if (encoded.error && !encoded.error->path.empty()) reason += " (" + encoded.error->path + ")";
+    return language == QuillaneLanguage::english ? "Could not encode the VCP dump as JSON: " + reason
+                                                 : "VCP 덤프를 JSON으로 만들지 못했습니다: " + reason;
+}
+
+} // namespace
+
+std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& pasteboard, QuillaneLanguage language) {
+    if (!encoded.succeeded()) return vcpDumpEncodingFailure(encoded, language);
+    if (!pasteboard.replaceText(encoded.text)) {
+        return localizedString(language, "VCP 덤프를 클립보드에 복사하지 못했습니다");
+    }
+    return localizedString(language, "VCP 덤프 JSON을 클립보드에 복사했습니다");
+}
+
+void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel, QuillaneLanguage language,
+                   std::function<void(const std::string&)> report) {
+    if (!encoded.succeeded()) {
+        report(vcpDumpEncodingFailure(encoded, language));
+        return;
+    }
+    panel.present(vcpDumpProposedFileName, [text = encoded.text, language,
+                                            report = std::move(report)](std::optional<std::filesystem::path> chosen) {
+        if (!chosen) return;
+        std::string error;
+        if (!platform::writeFileAtomically(*chosen, text, &error)) {
+            report(language == QuillaneLanguage::english ? "Could not save the VCP dump file: " + error
+                                                         : "VCP 덤프 파일을 저장하지 못했습니다: " + error);
+            return;
+        }
+        const std::string name = chosen->filename().string();
+        report(language == QuillaneLanguage::english ? "Saved the VCP dump: " + name
+                                                     : "VCP 덤프를 저장했습니다: " + name);
+    });
+}
+
+} // namespace ulvo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Foundation/JSONWriter.h"
+#include "Models/QuillaneLanguage.h"
+
+namespace ulvo {
+
+// The general clipboard as the dump card uses it. Main thread only.
+class VCPDumpPasteboard {
+public:
+    virtual ~VCPDumpPasteboard() = default;
+    // Clears the clipboard and puts `text` on it as plain text; false when the clipboard does not
+    // hold `text` afterwards.
+    virtual bool replaceText(const std::string& text) = 0;
+};
+
+// The save dialog as the dump card uses it: it offers JSON files only, proposes `proposedName`
+// and calls `completion` once, on the main thread, with the chosen file or none when cancelled.
+class VCPDumpSavePanel {
+public:
+    virtual ~VCPDumpSavePanel() = default;
+    virtual void present(const std::string& proposedName,
+                         std::function<void(std::optional<std::filesystem::path>)> completion) = 0;
+};
+
+// Copies an encoded dump to the clipboard. Returns the status line to show, in `language`: the
+// encoding's failure, the clipboard's failure, or that it was copied.
+std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& pasteboard, QuillaneLanguage language);
+
+// Offers the save dialog for an encoded dump and, once a file is chosen, writes the encoding made
+// before the dialog opened to it atomically (the old file stays whole when the write fails).
+// `report` receives the status line in `language`: the encoding's failure (then no dialog opens),
+// the write's failure, or that it was saved; nothing when the user cancels.
+void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel, QuillaneLanguage language,
+                   std::function<void(const std::string&)> report);
+
+} // namespace ulvo

@@ -1,0 +1,147 @@
+#include "Views/MainWindow/Display/AdvancedColorEngineCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/Display/AdvancedColorEngineCardModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillanePanelFrame.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
+
+namespace ulvo {
+
+AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment environment, DisplayID displayID,
+                                                 QWidget* parent)
+    : QWidget(parent), environment_(environment), displayID_(displayID) {
+    QuillaneViewContext& context = environment_.context;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = makeDisplayColorCard(this, context, texts_, "실험용 색상 엔진",
+                                      "채도·색감 강화·색조·흑백을 별도 ColorSync 프로파일로 만들어 적용합니다.");
+    outer->addWidget(card);
+    QVBoxLayout* content = card->contentLayout();
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "조정값은 저장만 되며, 프로파일 생성·적용을 눌러야 화면에 반영됩니다. 이상하면 기본 "
+                                  "프로파일로 복원하세요.",
+                                  QuillaneFontStyle::caption, true));
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        rows_[index] = new NativeSliderRow(context, rowInputs(index), card);
+        content->addWidget(rows_[index]);
+    }
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "색감 강화는 화면 내용을 분석하는 자동 보정이 아니라 정적 ColorSync 행렬로 "
+                                  "파랑·초록 채널 색차를 더 강하게 섞습니다.",
+                                  QuillaneFontStyle::caption2, true));
+    auto* buttons = new DisplayColorFlowLayout(8);
+    generate_ =
+        new QuillaneChipButton(context, context.text("프로파일 생성·적용…"), QuillaneChipProminence::neutral, card);
+    restore_ =
+        new QuillaneChipButton(context, context.text("기본 프로파일로 복원"), QuillaneChipProminence::neutral, card);
+    reset_ = new QuillaneChipButton(context, context.text("조정값 초기화"), QuillaneChipProminence::neutral, card);
+    QObject::connect(generate_, &QAbstractButton::clicked, this, [this] { requestGenerate(); });
+    QObject::connect(restore_, &QAbstractButton::clicked, this, [this] { requestRestore(); });
+    QObject::connect(reset_, &QAbstractButton::clicked, this,
+                     [this] { environment_.context.store().resetAdvancedColorAdjustment(displayID_); });
+    buttons->addWidget(generate_);
+    buttons->addWidget(restore_);
+    buttons->addWidget(reset_);
+    content->addLayout(buttons);
+    files_ = new GeneratedColorProfileFilesSection(environment_, card);
+    content->addWidget(files_);
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    binding_->watch(context.state().advancedColorAdjustmentsByDisplayIdentity);
+    binding_->watch(context.state().displays);
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+AdvancedColorEngineCard::~AdvancedColorEngineCard() = default;
+
+void AdvancedColorEngineCard::setDisplayID(DisplayID displayID) {
+    if (displayID == displayID_) return;
+    displayID_ = displayID;
+    binding_->renderNow();
+}
+
+void AdvancedColorEngineCard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The files may have changed on disk or through another display's card since last shown.
+    environment_.context.store().refreshGeneratedColorProfileFiles();
+}
+
+NativeSliderRowInputs AdvancedColorEngineCard::rowInputs(std::size_t index) const {
+    DisplayStore& store = environment_.context.store();
+    const AdvancedColorEngineSliderRow& spec = advancedColorEngineSliderRows()[index];
+    const AdvancedColorEngineField field = spec.field;
+    const DisplayID displayID = displayID_;
+    NativeSliderRowInputs inputs;
+    inputs.title = spec.title;
+    inputs.subtitle = spec.subtitle;
+    inputs.valueText =
+        advancedColorEngineValueText(field, advancedColorEngineValue(store.advancedColorAdjustment(displayID), field));
+    inputs.value = QuillaneSliderValueBinding{
+        [&store, displayID, field] {
+            return advancedColorEngineValue(store.advancedColorAdjustment(displayID), field);
+        },
+        [&store, displayID, field](double value) {
+            // Passed on unchanged: the store clamps, and drops the record once it is neutral.
+            store.updateAdvancedColorAdjustment(displayID, [field, value](QuillaneAdvancedColorAdjustment& record) {
+                setAdvancedColorEngineValue(record, field, value);
+            });
+        }};
+    inputs.range = spec.range;
+    inputs.nudgeStep = spec.nudgeStep;
+    inputs.valueFormatter = [field](double value) { return advancedColorEngineLiveText(field, value); };
+    inputs.numericInputStyle = spec.numericInputStyle;
+    inputs.isDirectHardwareWrite = false;
+    inputs.allowsOutOfRangeClamping = true;
+    return inputs;
+}
+
+void AdvancedColorEngineCard::render() {
+    QuillaneViewContext& context = environment_.context;
+    DisplayStore& store = context.store();
+    texts_.apply(context);
+    const QuillaneAdvancedColorAdjustment adjustment = store.advancedColorAdjustment(displayID_);
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        rows_[index]->setInputs(rowInputs(index));
+        // The rows read the language, text size and theme only when told to, and leave their
+        // numeric field as it was built: it is told as well.
+        rows_[index]->render();
+        rows_[index]->numericInputField().render();
+    }
+    const auto buttons = AdvancedColorEngineButtons::make(adjustment);
+    generate_->setText(context.text("프로파일 생성·적용…"));
+    restore_->setText(context.text("기본 프로파일로 복원"));
+    reset_->setText(context.text("조정값 초기화"));
+    generate_->setEnabled(buttons.generateEnabled);
+    restore_->setEnabled(buttons.restoreEnabled);
+    reset_->setEnabled(buttons.resetEnabled);
+}
+
+void AdvancedColorEngineCard::requestGenerate() {
+    DisplayStore& store = environment_.context.store();
+    const DisplayID displayID = displayID_;
+    environment_.confirmations.request(QuillaneDestructiveActionKind::generateAndApplyColorProfile,
+                                       store.displayLabel(displayID), QuillaneDestructiveConfirmationStyle::standard,
+                                       [&store, displayID] { store.applyGeneratedAdvancedColorProfile(displayID); });
+}
+
+void AdvancedColorEngineCard::requestRestore() {
+    DisplayStore& store = environment_.context.store();
+    const DisplayID displayID = displayID_;
+    environment_.confirmations.request(QuillaneDestructiveActionKind::restoreDefaultColorProfile,
+                                       store.displayLabel(displayID), QuillaneDestructiveConfirmationStyle::destructive,
+                                       [&store, displayID] { store.restoreFactoryColorProfile(displayID); });
+}
+
+} // namespace ulvo

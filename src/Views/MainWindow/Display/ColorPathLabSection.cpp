@@ -1,0 +1,214 @@
+#include "Views/MainWindow/Display/ColorPathLabSection.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/Display/ColorPathLabModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/DDCCapabilityBadgeInlineView.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneViewContext.h"
+
+namespace ulvo {
+
+namespace {
+
+QVBoxLayout* colorPathBlock(QVBoxLayout* parent) {
+    auto* block = new QVBoxLayout;
+    block->setSpacing(7);
+    parent->addLayout(block);
+    return block;
+}
+
+} // namespace
+
+ColorPathLabSection::ColorPathLabSection(DisplayColorSectionEnvironment environment, DisplayID displayID,
+                                         QWidget* parent)
+    : QWidget(parent), environment_(environment), displayID_(displayID) {
+    content_ = new QVBoxLayout(this);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(14);
+    QuillaneViewContext& context = environment_.context;
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    const auto& state = context.state();
+    binding_->watch(state.softwareColorCorrectionEnabled);
+    binding_->watch(state.colorAdjustments);
+    binding_->watch(state.colorPathLabBusyDisplayIDs);
+    binding_->watch(state.colorPathLabStatuses);
+    binding_->watch(state.colorPathLabObservations);
+    binding_->watch(state.privateDisplayLabColorProfileSessions);
+    binding_->watch(state.colorProfileStates);
+    binding_->watch(state.displays);
+    binding_->watch(state.ddcProbeBusyDisplayIDs);
+    binding_->watch(state.ddcProbeSettlingDisplayIDs);
+    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
+    binding_->watch(state.ddcVCPDumpSettlingDisplayIDs);
+    binding_->watch(state.ddcCapabilityCache);
+    binding_->watch(state.ddcSnapshots);
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+ColorPathLabSection::~ColorPathLabSection() = default;
+
+void ColorPathLabSection::render() {
+    clearDisplayColorLayout(content_);
+    transferTable_ = colorProfile_ = monitorCheck_ = nullptr;
+    QuillaneViewContext& context = environment_.context;
+    DisplayStore& store = context.store();
+    const auto& state = context.state();
+    const auto& displays = state.displays.value();
+    const auto display = std::find_if(displays.begin(), displays.end(),
+                                      [this](const DisplaySnapshot& candidate) { return candidate.id == displayID_; });
+
+    ColorPathLabInputs inputs;
+    inputs.softwareColorCorrectionEnabled = state.softwareColorCorrectionEnabled.value();
+    inputs.colorAdjustmentIsNeutral = store.colorAdjustment(displayID_) == ColorAdjustment();
+    inputs.labBusy = state.colorPathLabBusyDisplayIDs.value().contains(displayID_);
+    if (const auto status = state.colorPathLabStatuses.value().find(displayID_);
+        status != state.colorPathLabStatuses.value().end()) {
+        inputs.status = status->second;
+    }
+    inputs.observation = store.colorPathLabObservation(displayID_);
+    inputs.hasColorProfileTarget = store.privateDisplayLabColorProfileTarget(displayID_).has_value();
+    inputs.hasActiveColorProfileExperiment = store.hasActivePrivateDisplayLabColorProfileExperiment(displayID_);
+    inputs.isBuiltin = display != displays.end() && display->isBuiltin;
+    inputs.probeRunningOrSettling = state.ddcProbeBusyDisplayIDs.value().contains(displayID_) ||
+                                    state.ddcProbeSettlingDisplayIDs.value().contains(displayID_);
+    inputs.ddcBusy = store.isDDCBusy(displayID_);
+    const auto model = ColorPathLabModel::make(inputs);
+
+    const auto heading = [&](QVBoxLayout* into, const char* korean) {
+        into->addWidget(makeDisplayColorText(this, context, context.text(korean), QuillaneFontStyle::caption, false,
+                                             QuillaneFontWeight::semibold));
+    };
+    const auto note = [&](QVBoxLayout* into, const std::string& korean) {
+        into->addWidget(makeDisplayColorText(this, context, context.text(korean), QuillaneFontStyle::caption2, true));
+    };
+    const auto status = [&](QVBoxLayout* into, const std::optional<QuillaneColorPathLabStatus>& line) {
+        if (!line) return;
+        into->addWidget(makeDisplayColorStatusLine(this, context, colorPathLabStatusSymbol(line->kind),
+                                                   context.text(line->message)));
+    };
+
+    content_->addWidget(makeDisplayColorText(this, context, context.text("색상 경로 호환성"),
+                                             QuillaneFontStyle::callout, false, QuillaneFontWeight::semibold));
+    content_->addWidget(makeDisplayColorText(
+        this, context,
+        context.text(
+            "같은 모니터도 직접 연결과 DisplayLink 같은 간접 연결에서 결과가 다를 수 있습니다. 선택한 화면에서 "
+            "전송 테이블, ColorSync 프로파일, 모니터 자체 제어 경로를 각각 확인합니다."),
+        QuillaneFontStyle::caption, true));
+
+    // Block 1: transfer table.
+    QVBoxLayout* transfer = colorPathBlock(content_);
+    heading(transfer, "1. Ulvo 전송 테이블");
+    note(transfer, "현재 저장된 Ulvo 색상값을 이 화면에 다시 보내고 macOS에서 읽은 값과 비교합니다. 이미 같은 값이 "
+                   "적용돼 있었다면 새 변화가 없을 수 있으므로, 현재 저장한 색감이 보이는지를 확인합니다.");
+    transferTable_ =
+        new QuillaneChipButton(context, context.text("현재 색상값 전송·확인"), QuillaneChipProminence::neutral, this);
+    transferTable_->setEnabled(model.transferTableEnabled);
+    transferTable_->setToolTip(context.text(model.transferTableHelp));
+    QObject::connect(transferTable_, &QAbstractButton::clicked, this,
+                     [this] { environment_.context.store().runPrivateDisplayLabTransferTableExperiment(displayID_); });
+    transfer->addWidget(transferTable_, 0, Qt::AlignLeft);
+    if (model.showsTransferTableHelpNote) note(transfer, model.transferTableHelp);
+    status(transfer, model.transferTableStatus);
+    if (model.observationRows) {
+        const auto& rows = *model.observationRows;
+        const auto valueLabel = [&](const std::string& korean) {
+            auto* label = makeDisplayColorText(this, context, context.text(korean), QuillaneFontStyle::caption, true);
+            label->setAlignment(Qt::AlignRight);
+            return label;
+        };
+        transfer->addWidget(makeDisplayColorLabelledRow(this, context, context.text("macOS 읽기 확인"),
+                                                        valueLabel(rows.readBackValue)));
+        note(transfer, rows.readBackExplanation);
+        transfer->addWidget(
+            makeDisplayColorLabelledRow(this, context, context.text("실제 화면"), valueLabel(rows.visualValue)));
+        note(transfer, rows.visualExplanation);
+        auto* visible =
+            new QuillaneChipButton(context, context.text("저장한 색감이 보임"), QuillaneChipProminence::neutral, this);
+        auto* ignored = new QuillaneChipButton(context, context.text("저장한 색감이 보이지 않음"),
+                                               QuillaneChipProminence::neutral, this);
+        QObject::connect(visible, &QAbstractButton::clicked, this, [this] {
+            environment_.context.store().recordPrivateDisplayLabVisualResult(displayID_, true);
+        });
+        QObject::connect(ignored, &QAbstractButton::clicked, this, [this] {
+            environment_.context.store().recordPrivateDisplayLabVisualResult(displayID_, false);
+        });
+        // Side by side while the row fits, one under the other in a narrow card.
+        auto* answers = new DisplayColorFlowLayout(8);
+        answers->addWidget(visible);
+        answers->addWidget(ignored);
+        transfer->addLayout(answers);
+    }
+
+    // Block 2: ColorSync profile.
+    QVBoxLayout* profile = colorPathBlock(content_);
+    heading(profile, "2. ColorSync 프로파일");
+    note(profile, "전송 테이블과 다른 macOS 색상 경로를 시험합니다. Ulvo 색감은 그대로 두고 저채도 변화만 따로 "
+                  "확인하세요. 실험 뒤에는 실험 전 프로파일로 복원할 수 있습니다.");
+    colorProfile_ = new QuillaneChipButton(
+        context, context.text(model.colorProfileButtonTitle),
+        model.colorProfileButtonRestores ? QuillaneChipProminence::accent : QuillaneChipProminence::neutral, this);
+    colorProfile_->setEnabled(model.colorProfileButtonEnabled);
+    QObject::connect(colorProfile_, &QAbstractButton::clicked, this, [this] { requestColorProfileExperiment(); });
+    profile->addWidget(colorProfile_, 0, Qt::AlignLeft);
+    status(profile, model.colorProfileStatus);
+    if (model.showsNoColorProfileTargetNote) {
+        note(profile, "ColorSync 프로파일 정보를 먼저 새로고침하거나, 동일하게 보이는 모니터를 구분해야 합니다.");
+    }
+
+    // Block 3: the monitor's own control.
+    QVBoxLayout* monitor = colorPathBlock(content_);
+    heading(monitor, "3. 모니터 자체 제어");
+    note(monitor, "모니터가 DDC/CI에 응답하는지만 확인합니다. 지원 항목은 모니터 제어 영역에 나타나며, 색온도나 전체 "
+                  "색상 보정을 대신한다고 보장하지 않습니다.");
+    monitorCheck_ =
+        new QuillaneChipButton(context, context.text("모니터 기능 확인"), QuillaneChipProminence::neutral, this);
+    monitorCheck_->setEnabled(model.monitorCheckEnabled);
+    QObject::connect(monitorCheck_, &QAbstractButton::clicked, this,
+                     [this] { environment_.context.store().probeDDC(displayID_); });
+    monitor->addWidget(monitorCheck_, 0, Qt::AlignLeft);
+    switch (model.monitorResult) {
+    case ColorPathLabMonitorResult::probing:
+        monitor->addWidget(
+            makeDisplayColorStatusLine(this, context, "hourglass", context.text("모니터 기능 확인 중…")));
+        break;
+    case ColorPathLabMonitorResult::otherActivity:
+        monitor->addWidget(
+            makeDisplayColorStatusLine(this, context, "hourglass", context.text("다른 모니터 작업이 진행 중입니다.")));
+        break;
+    case ColorPathLabMonitorResult::builtIn:
+        note(monitor, "내장 디스플레이는 모니터 DDC/CI 확인 대상이 아닙니다.");
+        break;
+    case ColorPathLabMonitorResult::capabilityBadge:
+        monitor->addWidget(new DDCCapabilityBadgeInlineView(
+            context, store.resolveDDCCapabilityBadge(displayID_, inputs.ddcBusy), false, this));
+        break;
+    }
+}
+
+void ColorPathLabSection::requestColorProfileExperiment() {
+    DisplayStore& store = environment_.context.store();
+    // Asked again at the tap: the target of the last draw may be stale.
+    const auto target = store.privateDisplayLabColorProfileTarget(displayID_);
+    if (!target) return;
+    const bool restores = store.hasActivePrivateDisplayLabColorProfileExperiment(displayID_);
+    environment_.confirmations.request(restores ? QuillaneDestructiveActionKind::restorePreExperimentColorProfile
+                                                : QuillaneDestructiveActionKind::startColorProfileExperiment,
+                                       store.displayLabel(displayID_), QuillaneDestructiveConfirmationStyle::standard,
+                                       [&store, target = *target, restores] {
+                                           if (restores) {
+                                               store.restorePrivateDisplayLabColorProfileExperiment(target);
+                                           } else {
+                                               store.applyPrivateDisplayLabColorProfileExperiment(target);
+                                           }
+                                       });
+}
+
+} // namespace ulvo

@@ -1,0 +1,147 @@
+#include "Views/MainWindow/Display/DisplayLabCard.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/Display/DisplayLabCardModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillanePanelFrame.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/MainWindow/Display/ColorPathLabSection.h"
+
+namespace ulvo {
+
+namespace {
+
+QFrame* displayLabDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+} // namespace
+
+DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, DisplayID displayID, QWidget* parent)
+    : QWidget(parent), environment_(environment), displayID_(displayID) {
+    QuillaneViewContext& context = environment_.context;
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    auto* card = makeDisplayColorCard(this, context, texts_, "디스플레이 실험실");
+    card_ = card;
+    outer_->addWidget(card);
+    QVBoxLayout* content = card->contentLayout();
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "현재 macOS 목록에 있는 HiDPI/고해상도 모드만 적용할 수 있습니다. EDID 쓰기, 가상 "
+                                  "디스플레이 생성, HDR/XDR 정책 변경, 비공개 프레임워크 쓰기는 하지 않습니다.",
+                                  QuillaneFontStyle::caption, true));
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(6);
+    content->addLayout(rows_);
+    auto* actions = new DisplayColorFlowLayout(8);
+    recommended_ =
+        new QuillaneChipButton(context, context.text("추천 HiDPI 모드 적용…"), QuillaneChipProminence::neutral, card);
+    maximum_ =
+        new QuillaneChipButton(context, context.text("최대 해상도 모드 적용…"), QuillaneChipProminence::neutral, card);
+    actions->addWidget(recommended_);
+    actions->addWidget(maximum_);
+    content->addLayout(actions);
+    const auto requestMode = [this](bool recommended) {
+        DisplayStore& store = environment_.context.store();
+        const auto report = store.privateDisplayLabReport(displayID_);
+        if (!report) return;
+        const auto& mode = recommended ? report->recommendedHiDPIMode : report->maximumPixelMode;
+        if (!mode) return;
+        const DisplayID displayID = displayID_;
+        environment_.confirmations.request(QuillaneDestructiveActionKind::changeDisplayMode, mode->label(),
+                                           QuillaneDestructiveConfirmationStyle::standard,
+                                           [&store, displayID, recommended] {
+                                               if (recommended) {
+                                                   store.applyPrivateDisplayLabRecommendedHiDPIMode(displayID);
+                                               } else {
+                                                   store.applyPrivateDisplayLabMaximumPixelMode(displayID);
+                                               }
+                                           });
+    };
+    QObject::connect(recommended_, &QAbstractButton::clicked, this, [requestMode] { requestMode(true); });
+    QObject::connect(maximum_, &QAbstractButton::clicked, this, [requestMode] { requestMode(false); });
+    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
+                                  "적용 전 확인창을 띄우고, 적용 직전 공개 모드 목록을 다시 대조한 뒤 적용 후 현재 "
+                                  "모드를 다시 확인합니다.",
+                                  QuillaneFontStyle::caption2, true));
+    content->addWidget(displayLabDivider(card));
+    colorPath_ = new ColorPathLabSection(environment_, displayID_, card);
+    content->addWidget(colorPath_);
+    content->addWidget(displayLabDivider(card));
+    frameworks_ = new QVBoxLayout;
+    frameworks_->setSpacing(6);
+    content->addLayout(frameworks_);
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    binding_->watch(context.state().displays);
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+DisplayLabCard::~DisplayLabCard() = default;
+
+void DisplayLabCard::render() {
+    QuillaneViewContext& context = environment_.context;
+    texts_.apply(context);
+    const auto report = context.store().privateDisplayLabReport(displayID_);
+    hasReport_ = report.has_value();
+    // Without a report (the display has gone) there is no card at all, not an empty one.
+    card_->setVisible(hasReport_);
+    clearDisplayColorLayout(rows_);
+    clearDisplayColorLayout(frameworks_);
+    if (!report) return;
+    const QuillaneLanguage language = context.language();
+
+    for (const auto& row : privateDisplayLabRows(*report, language)) {
+        QString text = context.text(row.value);
+        // A UUID is one long word: let it break after its hyphens in a narrow card.
+        text.replace(QLatin1Char('-'), QStringLiteral("-\u200B"));
+        auto* value = makeDisplayColorText(card_, context, text, QuillaneFontStyle::caption, true);
+        rows_->addWidget(makeDisplayColorLabelledRow(card_, context, context.text(row.title), value));
+    }
+    const auto buttons = DisplayLabModeButtons::make(*report);
+    recommended_->setText(context.text("추천 HiDPI 모드 적용…"));
+    maximum_->setText(context.text("최대 해상도 모드 적용…"));
+    recommended_->setEnabled(buttons.recommendedHiDPIEnabled);
+    maximum_->setEnabled(buttons.maximumPixelEnabled);
+
+    frameworks_->addWidget(makeDisplayColorText(card_, context, context.text("비공개 프레임워크"),
+                                                QuillaneFontStyle::caption, true, QuillaneFontWeight::semibold));
+    const QColor available = context.themeVariant() == QuillaneThemeVariant::warm
+                                 ? context.color(QuillaneThemeToken::success)
+                                 : context.color(QuillaneThemeToken::textPrimary);
+    for (const auto& probe : report->frameworkProbes) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(
+            makeDisplayColorText(card_, context, QString::fromStdString(probe.name), QuillaneFontStyle::caption, false),
+            1);
+        const bool isAvailable = probe.status == QuillanePrivateDisplayLabReport::FrameworkProbe::Status::available;
+        auto* status = makeDisplayColorText(card_, context, context.text(isAvailable ? "사용 가능" : "미탐지"),
+                                            QuillaneFontStyle::caption, true);
+        status->setWordWrap(false);
+        if (isAvailable) {
+            QPalette palette = status->palette();
+            palette.setColor(QPalette::WindowText, available);
+            status->setPalette(palette);
+        }
+        line->addWidget(status, 0, Qt::AlignTop);
+        frameworks_->addLayout(line);
+        if (!probe.note.empty()) {
+            frameworks_->addWidget(
+                makeDisplayColorText(card_, context, context.text(probe.note), QuillaneFontStyle::caption2, true));
+        }
+    }
+}
+
+} // namespace ulvo

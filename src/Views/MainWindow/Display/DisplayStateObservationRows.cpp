@@ -1,0 +1,68 @@
+#include "Views/MainWindow/Display/DisplayStateObservationRows.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/MainWindow/Display/DisplayStateObservationRowsModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Display/DisplayColorSectionKit.h"
+
+namespace ulvo {
+
+DisplayStateObservationRows::DisplayStateObservationRows(QuillaneViewContext& context, DisplayID displayID,
+                                                         QWidget* parent)
+    : QWidget(parent), context_(context), displayID_(displayID) {
+    rows_ = new QVBoxLayout(this);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(8);
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    binding_->watch(context.state().colorProfileStates);
+    binding_->watch(context.state().displayColorSpaceNames);
+    binding_->watch(context.state().displayIDsWithExternalProfileChange);
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+DisplayStateObservationRows::~DisplayStateObservationRows() = default;
+
+bool DisplayStateObservationRows::isEmpty() const {
+    return rows_->count() == 0;
+}
+
+void DisplayStateObservationRows::render() {
+    clearDisplayColorLayout(rows_);
+    const auto model = DisplayStateObservationRowsModel::make(context_.store().displayStateObservation(displayID_),
+                                                              context_.language());
+    if (!model) return;
+
+    auto* colorSpace = makeDisplayColorText(this, context_, QString::fromStdString(model->colorSpaceValue),
+                                            QuillaneFontStyle::callout, true);
+    colorSpace->setAlignment(Qt::AlignRight);
+    auto* colorSpaceRow = makeDisplayColorLabelledRow(this, context_, context_.text("표시 중인 색공간"), colorSpace);
+    colorSpaceRow->setToolTip(context_.text("macOS가 이 화면에 보고하는 색공간 이름을 읽기만 합니다. 프로파일 정보를 "
+                                            "새로고침할 때 함께 다시 읽습니다."));
+    rows_->addWidget(colorSpaceRow);
+
+    auto* freshness = new QWidget(this);
+    auto* lines = new QVBoxLayout(freshness);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    auto* label = makeDisplayColorText(freshness, context_, QString::fromStdString(model->freshnessLabel),
+                                       QuillaneFontStyle::callout, false);
+    label->setAlignment(Qt::AlignRight);
+    lines->addWidget(label);
+    if (model->freshnessAdvice) {
+        auto* advice = makeDisplayColorText(freshness, context_, QString::fromStdString(*model->freshnessAdvice),
+                                            QuillaneFontStyle::caption, true);
+        advice->setAlignment(Qt::AlignRight);
+        lines->addWidget(advice);
+    }
+    auto* freshnessRow = makeDisplayColorLabelledRow(this, context_, context_.text("프로파일 정보 상태"), freshness);
+    freshnessRow->setToolTip(context_.text(
+        "Ulvo가 읽은 프로파일 정보가 최신인지만 표시합니다. 프로파일을 자동으로 다시 읽거나 바꾸지 않습니다."));
+    rows_->addWidget(freshnessRow);
+}
+
+} // namespace ulvo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "Models/DisplayID.h"
+
+class QVBoxLayout;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class StoreBinding;
+
+// Two read-only rows about the page's display: the colour space the system reports and how fresh
+// the profile information is. Empty while the store has no observation of the display. Main
+// thread only; `context` outlives the view.
+class DisplayStateObservationRows final : public QWidget {
+public:
+    DisplayStateObservationRows(QuillaneViewContext& context, DisplayID displayID, QWidget* parent = nullptr);
+    ~DisplayStateObservationRows() override;
+
+    void render();
+    bool isEmpty() const;
+
+private:
+    QuillaneViewContext& context_;
+    DisplayID displayID_;
+    QVBoxLayout* rows_ = nullptr;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,136 @@
+#include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/Display/GeneratedColorProfileFilesModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneViewContext.h"
+
+namespace ulvo {
+
+namespace {
+
+GeneratedColorProfileFileUse generatedFileUse(DisplayStore::GeneratedColorProfileFileDisposition disposition) {
+    switch (disposition) {
+    case DisplayStore::GeneratedColorProfileFileDisposition::inUse: return GeneratedColorProfileFileUse::inUse;
+    case DisplayStore::GeneratedColorProfileFileDisposition::removable: return GeneratedColorProfileFileUse::notInUse;
+    case DisplayStore::GeneratedColorProfileFileDisposition::undetermined: break;
+    }
+    return GeneratedColorProfileFileUse::undetermined;
+}
+
+GeneratedColorProfileFileOwnerSummary generatedFileOwner(const DisplayStore::GeneratedColorProfileFileOwner& owner) {
+    using StoreKind = DisplayStore::GeneratedColorProfileFileOwner::Kind;
+    using Kind = GeneratedColorProfileFileOwnerSummary::Kind;
+    switch (owner.kind) {
+    case StoreKind::connected: return {Kind::connected, owner.displayLabel};
+    case StoreKind::unidentifiable: return {Kind::ambiguous, {}};
+    case StoreKind::notConnected: break;
+    }
+    return {Kind::notConnected, {}};
+}
+
+} // namespace
+
+GeneratedColorProfileFilesSection::GeneratedColorProfileFilesSection(DisplayColorSectionEnvironment environment,
+                                                                     QWidget* parent)
+    : QWidget(parent), environment_(environment) {
+    content_ = new QVBoxLayout(this);
+    content_->setContentsMargins(0, 0, 0, 0);
+    content_->setSpacing(8);
+    QuillaneViewContext& context = environment_.context;
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    const auto& state = context.state();
+    binding_->watch(state.generatedColorProfileFiles);
+    binding_->watch(state.colorProfileStates);
+    binding_->watch(state.displays);
+    binding_->watch(state.displayAliasesByKey);
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+GeneratedColorProfileFilesSection::~GeneratedColorProfileFilesSection() = default;
+
+void GeneratedColorProfileFilesSection::render() {
+    clearDisplayColorLayout(content_);
+    deleteButtons_.clear();
+    deleteUnused_ = nullptr;
+    QuillaneViewContext& context = environment_.context;
+    DisplayStore& store = context.store();
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    content_->addWidget(divider);
+    content_->addWidget(
+        makeDisplayColorText(this, context, context.text("생성한 프로파일 파일"), QuillaneFontStyle::callout, false));
+    content_->addWidget(
+        makeDisplayColorText(this, context,
+                             context.text("Ulvo가 만든 ColorSync 프로파일 파일 목록입니다. 파일을 지워도 "
+                                          "저장된 색감 값과 현재 프로파일 선택은 바꾸지 않습니다."),
+                             QuillaneFontStyle::caption, true));
+
+    const auto files = context.state().generatedColorProfileFiles.value();
+    if (files.empty()) {
+        content_->addWidget(makeDisplayColorText(this, context, context.text("생성한 프로파일 파일 없음"),
+                                                 QuillaneFontStyle::caption, true));
+        return;
+    }
+    auto* summary =
+        makeDisplayColorText(this, context, QString::fromStdString(generatedColorProfileFilesSummary(files)),
+                             QuillaneFontStyle::callout, true);
+    summary->setAlignment(Qt::AlignRight);
+    content_->addWidget(makeDisplayColorLabelledRow(this, context, context.text("보관 중인 파일"), summary));
+
+    for (const auto& file : files) {
+        const auto use = generatedFileUse(store.generatedColorProfileFileDisposition(file));
+        const auto owner = generatedFileOwner(store.generatedColorProfileFileOwner(file));
+        auto* row = new QWidget(this);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(makeDisplayColorText(
+            row, context, QString::fromStdString(generatedColorProfileFileOwnerText(owner, context.language())),
+            QuillaneFontStyle::caption, false));
+        texts->addWidget(makeDisplayColorText(row, context, QString::fromStdString(file.detailLabel()),
+                                              QuillaneFontStyle::caption2, true));
+        layout->addLayout(texts, 1);
+        if (const auto word = generatedColorProfileFileStateWord(use)) {
+            auto* state = makeDisplayColorText(row, context, context.text(*word), QuillaneFontStyle::caption2, true);
+            state->setWordWrap(false);
+            layout->addWidget(state, 0, Qt::AlignTop);
+        }
+        auto* remove =
+            new QuillaneChipButton(context, context.text("파일 삭제…"), QuillaneChipProminence::neutral, row);
+        remove->setEnabled(generatedColorProfileFileDeleteEnabled(use));
+        QObject::connect(remove, &QAbstractButton::clicked, this, [this, file] {
+            DisplayStore& target = environment_.context.store();
+            environment_.confirmations.request(QuillaneDestructiveActionKind::deleteGeneratedColorProfile, std::nullopt,
+                                               QuillaneDestructiveConfirmationStyle::destructive,
+                                               [&target, file] { target.deleteGeneratedColorProfileFile(file); });
+        });
+        layout->addWidget(remove, 0, Qt::AlignTop);
+        deleteButtons_.push_back(remove);
+        content_->addWidget(row);
+    }
+
+    deleteUnused_ = new QuillaneChipButton(context, context.text("사용하지 않는 파일 삭제…"),
+                                           QuillaneChipProminence::neutral, this);
+    QObject::connect(deleteUnused_, &QAbstractButton::clicked, this, [this] {
+        DisplayStore& target = environment_.context.store();
+        environment_.confirmations.request(QuillaneDestructiveActionKind::deleteUnusedGeneratedColorProfiles,
+                                           std::nullopt, QuillaneDestructiveConfirmationStyle::destructive,
+                                           [&target] { target.deleteUnusedGeneratedColorProfileFiles(); });
+    });
+    content_->addWidget(deleteUnused_, 0, Qt::AlignLeft);
+}
+
+} // namespace ulvo

@@ -1,0 +1,181 @@
+#include "Views/MainWindow/Display/VCPDumpCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/MainWindow/Display/DisplayColorPageState.h"
+#include "Models/MainWindow/Display/VCPDumpCardModel.h"
+#include "Models/MainWindow/Display/VCPDumpExport.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillanePanelFrame.h"
+#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/MainWindow/Display/QtVCPDumpExportServices.h"
+
+namespace ulvo {
+
+namespace {
+
+QStringList vcpPrivacyLabels(const QuillaneViewContext& context) {
+    return {context.text("기본: 값 숨김"), context.text("하드웨어 세부값 포함")};
+}
+
+int vcpPrivacyIndex(UlvoVCPDumpPrivacyMode mode) {
+    return mode == UlvoVCPDumpPrivacyMode::hardwareDetails ? 1 : 0;
+}
+
+} // namespace
+
+VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID displayID, QWidget* parent)
+    : QWidget(parent), environment_(environment), displayID_(displayID),
+      ownPasteboard_(std::make_unique<QtVCPDumpPasteboard>()), ownSavePanel_(std::make_unique<QtVCPDumpSavePanel>()),
+      pasteboard_(ownPasteboard_.get()), savePanel_(ownSavePanel_.get()) {
+    QuillaneViewContext& context = environment_.context;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new QuillanePanelFrame(context, QuillanePanelKind::soft, 12, 16, this);
+    outer->addWidget(card);
+    QVBoxLayout* content = card->contentLayout();
+    content->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    icon_ = new DisplayColorSymbol("doc.text.magnifyingglass", 22, context.primaryLabelColor(), card);
+    header->addWidget(icon_, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    title_ = texts_.add(new QuillaneWrappingLabel(card), "VCP 덤프 내보내기", QuillaneFontStyle::body, false,
+                        QuillaneFontWeight::semibold);
+    description_ = texts_.add(new QuillaneWrappingLabel(card),
+                              "선택한 외장 모니터에서 표준 VCP 항목을 읽어 문제 해결용 JSON을 만듭니다. 모니터 설정은 "
+                              "바꾸지 않습니다.",
+                              QuillaneFontStyle::caption, true);
+    note_ = texts_.add(new QuillaneWrappingLabel(card), UlvoVCPDumpReport::capabilitiesNotCollected,
+                       QuillaneFontStyle::caption2, true);
+    texts->addWidget(title_);
+    texts->addWidget(description_);
+    texts->addWidget(note_);
+    header->addLayout(texts, 1);
+    header->addSpacing(8);
+    content->addLayout(header);
+
+    privacy_ = new QuillaneSegmentedPicker(
+        context, context.text("개인정보"), vcpPrivacyLabels(context),
+        vcpPrivacyIndex(environment_.pageState.vcpDumpPrivacyMode),
+        [this](int index) {
+            environment_.pageState.vcpDumpPrivacyMode =
+                index == 1 ? UlvoVCPDumpPrivacyMode::hardwareDetails : UlvoVCPDumpPrivacyMode::privacyRedacted;
+            privacy_->setSelectedIndex(index);
+        },
+        card);
+    content->addWidget(privacy_);
+
+    auto* buttons = new DisplayColorFlowLayout(8);
+    dump_ = new QuillaneChipButton(context, context.text("덤프 만들기"), QuillaneChipProminence::neutral, card);
+    cancel_ = new QuillaneChipButton(context, context.text("취소"), QuillaneChipProminence::neutral, card);
+    copy_ = new QuillaneChipButton(context, context.text("복사"), QuillaneChipProminence::neutral, card);
+    save_ = new QuillaneChipButton(context, context.text("파일로 저장"), QuillaneChipProminence::neutral, card);
+    QObject::connect(dump_, &QAbstractButton::clicked, this, [this] { startDump(); });
+    QObject::connect(cancel_, &QAbstractButton::clicked, this,
+                     [this] { environment_.context.store().cancelDDCVCPDump(displayID_); });
+    QObject::connect(copy_, &QAbstractButton::clicked, this, [this] { copyReport(); });
+    QObject::connect(save_, &QAbstractButton::clicked, this, [this] { saveReport(); });
+    for (QuillaneChipButton* button : {dump_, cancel_, copy_, save_}) buttons->addWidget(button);
+    content->addLayout(buttons);
+
+    summary_ = texts_.add(new QuillaneWrappingLabel(card), "", QuillaneFontStyle::caption, true);
+    content->addWidget(summary_);
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    const auto& state = context.state();
+    binding_->watch(state.ddcVCPDumpBusyDisplayIDs);
+    binding_->watch(state.ddcVCPDumpSettlingDisplayIDs);
+    binding_->watch(state.ddcVCPDumpReports);
+    binding_->watch(state.ddcProbeBusyDisplayIDs);
+    binding_->watch(state.ddcProbeSettlingDisplayIDs);
+    binding_->watch(state.ddcProbePhysicalLeaseRequestIDs);
+    binding_->watch(state.ddcWritePhysicalLeaseRequestIDs);
+    binding_->watch(state.ddcWriteStatuses);
+    binding_->watch(state.displays);
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+VCPDumpCard::~VCPDumpCard() = default;
+
+void VCPDumpCard::setDisplayID(DisplayID displayID) {
+    if (displayID == displayID_) return;
+    displayID_ = displayID;
+    binding_->renderNow();
+}
+
+void VCPDumpCard::setExportServices(VCPDumpPasteboard& pasteboard, VCPDumpSavePanel& savePanel) {
+    pasteboard_ = &pasteboard;
+    savePanel_ = &savePanel;
+}
+
+void VCPDumpCard::render() {
+    QuillaneViewContext& context = environment_.context;
+    DisplayStore& store = context.store();
+    const auto& state = context.state();
+    const auto& reports = state.ddcVCPDumpReports.value();
+    const auto report = reports.find(displayID_);
+    shownReport_ = report != reports.end() ? std::optional<UlvoVCPDumpReport>(report->second) : std::nullopt;
+    const auto& displays = state.displays.value();
+    const auto display = std::find_if(displays.begin(), displays.end(),
+                                      [this](const DisplaySnapshot& candidate) { return candidate.id == displayID_; });
+    VCPDumpCardInputs inputs;
+    inputs.isBuiltin = display != displays.end() && display->isBuiltin;
+    inputs.running = state.ddcVCPDumpBusyDisplayIDs.value().contains(displayID_);
+    inputs.busy = store.isDDCBusy(displayID_);
+    inputs.hasReport = shownReport_.has_value();
+    const auto model = VCPDumpCardModel::make(inputs);
+
+    texts_.apply(context);
+    icon_->setColor(context.themeVariant() == QuillaneThemeVariant::warm
+                        ? context.color(QuillaneThemeToken::accentText)
+                        : context.color(QuillaneThemeToken::textPrimary));
+    privacy_->setOptions(vcpPrivacyLabels(context));
+    privacy_->setSelectedIndex(vcpPrivacyIndex(environment_.pageState.vcpDumpPrivacyMode));
+    privacy_->setEnabled(model.privacyPickerEnabled);
+    dump_->setText(context.text(model.dumpButtonTitle));
+    dump_->setEnabled(model.dumpEnabled);
+    dump_->setToolTip(context.text("사용자가 누를 때만 실행하며 DDC 읽기만 수행합니다."));
+    cancel_->setText(context.text("취소"));
+    cancel_->setVisible(model.cancelShown);
+    copy_->setText(context.text("복사"));
+    copy_->setEnabled(model.copyEnabled);
+    save_->setText(context.text("파일로 저장"));
+    save_->setEnabled(model.saveEnabled);
+    summary_->setVisible(shownReport_.has_value());
+    summary_->setText(shownReport_ ? QString::fromStdString(vcpDumpSummary(*shownReport_, context.language()))
+                                   : QString());
+}
+
+void VCPDumpCard::startDump() {
+    DisplayStore& store = environment_.context.store();
+    // The store dumps its selected display; the page's display is the one to dump.
+    if (vcpDumpNeedsSelectionFirst(store.state().selectedDisplayID.value(), displayID_)) {
+        store.setSelectedDisplayID(displayID_);
+    }
+    store.startSelectedDDCVCPDump(environment_.pageState.vcpDumpPrivacyMode);
+}
+
+void VCPDumpCard::copyReport() {
+    if (!shownReport_) return;
+    DisplayStore& store = environment_.context.store();
+    store.assignStatusMessage(copyVCPDump(shownReport_->jsonData(), *pasteboard_, environment_.context.language()));
+}
+
+void VCPDumpCard::saveReport() {
+    if (!shownReport_) return;
+    DisplayStore* store = &environment_.context.store();
+    exportVCPDump(shownReport_->jsonData(), *savePanel_, environment_.context.language(),
+                  [store](const std::string& message) { store->assignStatusMessage(message); });
+}
+
+} // namespace ulvo

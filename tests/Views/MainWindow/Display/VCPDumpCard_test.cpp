@@ -1,0 +1,195 @@
+#include <QApplication>
+#include <QLabel>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/Display/DisplayColorPageState.h"
+#include "Models/MainWindow/Display/VCPDumpExport.h"
+#include "Support/TempDir.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/MainWindow/Display/VCPDumpCard.h"
+
+namespace ulvo {
+namespace {
+
+// The simulated world's built-in panel and its 27-inch reference monitor.
+constexpr DisplayID dumpCardBuiltInID = 1;
+constexpr DisplayID dumpCardReferenceMonitorID = 2;
+
+class FakeDumpClipboard final : public VCPDumpPasteboard {
+public:
+    bool replaceText(const std::string& text) override {
+        if (!works) return false;
+        contents = text;
+        return true;
+    }
+    bool works = true;
+    std::string contents = "held before";
+};
+
+class FakeDumpSaveDialog final : public VCPDumpSavePanel {
+public:
+    void present(const std::string& proposedName,
+                 std::function<void(std::optional<std::filesystem::path>)> completion) override {
+        proposedNames.push_back(proposedName);
+        pending = std::move(completion);
+    }
+    // Answers the dialog as the user would.
+    void answer(std::optional<std::filesystem::path> chosen) {
+        auto completion = std::move(pending);
+        pending = nullptr;
+        ASSERT_TRUE(completion) << "no save dialog was open";
+        completion(std::move(chosen));
+    }
+    std::vector<std::string> proposedNames;
+    std::function<void(std::optional<std::filesystem::path>)> pending;
+};
+
+std::string dumpCardFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class VCPDumpCardTest : public ulvo::test::ComponentViewFixture {
+protected:
+    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    DisplayColorPageState pageState;
+    FakeDumpClipboard clipboard;
+    FakeDumpSaveDialog saveDialog;
+
+    void SetUp() override {
+        ComponentViewFixture::SetUp();
+        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+    }
+
+    std::unique_ptr<VCPDumpCard> makeCard(DisplayID displayID) {
+        auto card = std::make_unique<VCPDumpCard>(DisplayColorSectionEnvironment{*context, *confirmations, pageState},
+                                                  displayID);
+        card->setExportServices(clipboard, saveDialog);
+        card->resize(560, card->sizeHint().height());
+        return card;
+    }
+    const std::string& status() { return state().statusMessage.value(); }
+    bool dumping(DisplayID displayID) { return state().ddcVCPDumpBusyDisplayIDs.value().contains(displayID); }
+
+    // Makes a dump of the reference monitor through the card and waits for its report.
+    void dumpReferenceMonitor(VCPDumpCard& card) {
+        card.dumpButton().click();
+        ASSERT_TRUE(queue().runUntil([&] { return !dumping(dumpCardReferenceMonitorID); }));
+        queue().runUntilIdle();
+    }
+};
+
+TEST_F(VCPDumpCardTest, DumpsThePageDisplayEvenWhenAnotherIsSelected) {
+    store().setSelectedDisplayID(dumpCardBuiltInID);
+    queue().runUntilIdle();
+    auto card = makeCard(dumpCardReferenceMonitorID);
+    EXPECT_TRUE(card->dumpButton().isEnabled());
+    EXPECT_FALSE(card->copyButton().isEnabled());
+    EXPECT_FALSE(card->saveButton().isEnabled());
+    EXPECT_TRUE(card->cancelButton().isHidden());
+
+    card->privacyPicker().segment(1)->click();
+    EXPECT_EQ(pageState.vcpDumpPrivacyMode, UlvoVCPDumpPrivacyMode::hardwareDetails);
+    card->dumpButton().click();
+    queue().runUntilIdle();
+    if (dumping(dumpCardReferenceMonitorID)) {
+        // While it runs: the title says so, cancel is offered, the picker, copy and save wait.
+        EXPECT_EQ(card->dumpButton().text().toStdString(), "읽는 중…");
+        EXPECT_FALSE(card->dumpButton().isEnabled());
+        EXPECT_FALSE(card->cancelButton().isHidden());
+        EXPECT_FALSE(card->privacyPicker().isEnabled());
+        EXPECT_FALSE(card->copyButton().isEnabled());
+    }
+    ASSERT_TRUE(queue().runUntil([&] { return !dumping(dumpCardReferenceMonitorID); }));
+    queue().runUntilIdle();
+
+    EXPECT_EQ(state().selectedDisplayID.value(), std::optional<DisplayID>(dumpCardReferenceMonitorID));
+    const auto& reports = state().ddcVCPDumpReports.value();
+    ASSERT_TRUE(reports.contains(dumpCardReferenceMonitorID));
+    EXPECT_FALSE(reports.contains(dumpCardBuiltInID));
+    const auto& report = reports.at(dumpCardReferenceMonitorID);
+    EXPECT_EQ(report.privacyMode, UlvoVCPDumpPrivacyMode::hardwareDetails);
+    EXPECT_EQ(card->summaryLabel().text().toStdString(),
+              "읽은 항목 " + std::to_string(report.entries.size()) + "/28 · Capabilities/MCCS not collected in v1");
+    EXPECT_TRUE(card->cancelButton().isHidden());
+    EXPECT_TRUE(card->copyButton().isEnabled());
+    EXPECT_TRUE(card->saveButton().isEnabled());
+    // The monitor settles after the dump before the next one may start.
+    queue().advance(1);
+    EXPECT_TRUE(card->dumpButton().isEnabled());
+}
+
+TEST_F(VCPDumpCardTest, CopyAndSaveTheReportAndReportTheirFailures) {
+    auto card = makeCard(dumpCardReferenceMonitorID);
+    dumpReferenceMonitor(*card);
+    const std::string json = *state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID).jsonString();
+
+    card->copyButton().click();
+    EXPECT_EQ(clipboard.contents, json);
+    EXPECT_EQ(status(), "VCP 덤프 JSON을 클립보드에 복사했습니다");
+
+    clipboard.works = false;
+    card->copyButton().click();
+    EXPECT_EQ(status(), "VCP 덤프를 클립보드에 복사하지 못했습니다");
+
+    const ulvo::test::TempDir folder;
+    card->saveButton().click();
+    EXPECT_EQ(saveDialog.proposedNames, std::vector<std::string>{"ulvo-vcp-dump-v1.json"});
+    saveDialog.answer(folder / "dump.json");
+    const std::string saved = dumpCardFileText(folder / "dump.json");
+    EXPECT_EQ(saved, json);
+    const auto parsed = nlohmann::json::parse(saved);
+    EXPECT_EQ(parsed.at("schema"), "UlvoVCPDumpReport");
+    EXPECT_EQ(status(), "VCP 덤프를 저장했습니다: dump.json");
+
+    card->saveButton().click();
+    saveDialog.answer(folder / "missing" / "dump.json");
+    EXPECT_EQ(status().rfind("VCP 덤프 파일을 저장하지 못했습니다: ", 0), 0u) << status();
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+
+    // Cancelling the dialog writes nothing and says nothing.
+    const std::string before = status();
+    card->saveButton().click();
+    saveDialog.answer(std::nullopt);
+    EXPECT_EQ(status(), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(VCPDumpCardTest, EnglishSummaryAndMessages) {
+    store().setLanguage(QuillaneLanguage::english);
+    queue().runUntilIdle();
+    auto card = makeCard(dumpCardReferenceMonitorID);
+    EXPECT_EQ(card->dumpButton().text().toStdString(), "Make Dump");
+    dumpReferenceMonitor(*card);
+    const auto& report = state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID);
+    EXPECT_EQ(card->summaryLabel().text().toStdString(),
+              "Items read " + std::to_string(report.entries.size()) + "/28 · Capabilities/MCCS not collected in v1");
+    clipboard.works = false;
+    card->copyButton().click();
+    EXPECT_EQ(status(), "Could not copy the VCP dump to the clipboard");
+}
+
+TEST_F(VCPDumpCardTest, TheBuiltInPanelCannotBeDumped) {
+    auto card = makeCard(dumpCardBuiltInID);
+    EXPECT_FALSE(card->dumpButton().isEnabled());
+    EXPECT_FALSE(card->copyButton().isEnabled());
+    EXPECT_FALSE(card->saveButton().isEnabled());
+    EXPECT_TRUE(card->summaryLabel().isHidden());
+}
+
+} // namespace
+} // namespace ulvo

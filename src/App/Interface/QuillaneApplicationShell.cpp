@@ -23,6 +23,7 @@
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Settings/SettingsView.h"
 
 namespace ulvo {
 
@@ -80,11 +81,11 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     settingsWindow_->setObjectName(QStringLiteral("settings"));
     QWidget* settings = settingsWindow_.get();
     settingsRoot_ = hostSceneRoot(
-        *settingsWindow_, new QuillaneSceneRoot(state_, mainQueue, "설정", [settings](QuillaneSceneRoot& root) {
+        *settingsWindow_, new QuillaneSceneRoot(state_, mainQueue, "설정", [this, settings](QuillaneSceneRoot& root) {
             // The frame follows the text size at every render, so a change resizes it at once.
             const auto size = settingsSceneSize(root.state().textSize.value(), mainScreenVisibleHeight());
             settings->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
-            settings->setWindowTitle(root.titleText());
+            settings->setWindowTitle(settingsView_ ? settingsView_->windowTitleText() : root.titleText());
         }));
 
     delegate_ = new QuillaneApplicationDelegate(windowForegrounder_, this);
@@ -127,10 +128,19 @@ void QuillaneApplicationShell::installMenuPanel(DisplayStore& store) {
     mainWindow_->install(*viewContext_, std::move(mainActions));
     // The Support page and the no-display states open the settings window through this.
     SupportWindowRequests::setOpenSettingsHandler([this] { openSettingsWindow(); });
+    installSettingsView();
 }
 
 void QuillaneApplicationShell::installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator) {
     mainWindow_->setUpdateCoordinator(coordinator);
+}
+
+void QuillaneApplicationShell::installSettingsView() {
+    settingsView_ = new SettingsView(*viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
+    // The settings view draws its own title area and status bar.
+    settingsRoot_->hide();
+    settingsWindow_->layout()->addWidget(settingsView_);
+    settingsWindow_->setWindowTitle(settingsView_->windowTitleText());
 }
 
 void QuillaneApplicationShell::start() {

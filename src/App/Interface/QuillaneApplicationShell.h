@@ -20,6 +20,7 @@ class QuillaneMenuBarExtra;
 class QuillaneSceneRoot;
 class QuillaneViewContext;
 class QuillaneWindowForegrounding;
+class SettingsView;
 struct DisplayStoreState;
 
 // The interface's windows for one run: the tray entry with its panel, the main window and the
@@ -47,6 +48,8 @@ public:
     // The view environment of the installed panel (nothing before installMenuPanel).
     QuillaneViewContext* viewContext() const { return viewContext_.get(); }
     MenuPanelView* menuPanel() const { return menuPanel_; }
+    // The settings window's cards, bound to the same store (installed with the panel).
+    SettingsView* settingsView() const { return settingsView_; }
 
     // Starts watching window focus, installs the tray entry (or shows the panel as a window where
     // there is none) and opens the main window.
@@ -75,12 +78,14 @@ public:
 private:
     void present(QWidget& window);
     void renderTrayMenu();
+    void installSettingsView();
 
     const DisplayStoreState& state_;
     MainQueue& mainQueue_;
     std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder_;
     std::unique_ptr<QuillaneViewContext> viewContext_;
     MenuPanelView* menuPanel_ = nullptr;
+    SettingsView* settingsView_ = nullptr;
     std::unique_ptr<QWidget> panel_;
     std::unique_ptr<MainWindowView> mainWindow_;
     std::unique_ptr<QWidget> settingsWindow_;

@@ -1,0 +1,120 @@
+#include "Models/Settings/SettingsShortcutTexts.h"
+
+namespace ulvo {
+
+SettingsInk mediaKeySettingsToneInk(MediaKeySettingsTone tone) {
+    switch (tone) {
+    case MediaKeySettingsTone::neutral: return SettingsInk::muted;
+    case MediaKeySettingsTone::ready: return SettingsInk::accent;
+    case MediaKeySettingsTone::attention: return SettingsInk::caution;
+    }
+    return SettingsInk::muted;
+}
+
+MediaKeySettingsPresentation MediaKeySettingsPresentation::make(MediaKeySettingsKind kind, bool isEnabled,
+                                                                MediaKeyInterceptionStatus interceptionStatus,
+                                                                QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    const bool brightness = kind == MediaKeySettingsKind::brightness;
+    const auto text = [english](const char* korean, const char* inEnglish) {
+        return std::string(english ? inEnglish : korean);
+    };
+    if (!isEnabled) {
+        return {brightness ? text("Ulvo 제어가 꺼져 있어 macOS가 밝기 키를 처리합니다.",
+                                  "Ulvo is off. macOS handles brightness keys.")
+                           : text("Ulvo 제어가 꺼져 있어 macOS가 볼륨 키를 처리합니다.",
+                                  "Ulvo is off. macOS handles volume keys."),
+                MediaKeySettingsTone::neutral};
+    }
+    switch (interceptionStatus) {
+    case MediaKeyInterceptionStatus::disabled:
+        return {brightness ? text("현재 작동하지 않아 macOS가 밝기 키를 처리합니다.",
+                                  "Not active. macOS is handling brightness keys.")
+                           : text("현재 작동하지 않아 macOS가 볼륨 키를 처리합니다.",
+                                  "Not active. macOS is handling volume keys."),
+                MediaKeySettingsTone::attention};
+    case MediaKeyInterceptionStatus::starting:
+        return {text("미디어 키 준비 중…", "Preparing media keys…"), MediaKeySettingsTone::neutral};
+    case MediaKeyInterceptionStatus::ready:
+        return {brightness ? text("준비됨. 밝기 키는 커서 아래 화면을 조절합니다.",
+                                  "Ready. Brightness keys control the display under the cursor.")
+                           : text("준비됨. 볼륨 키는 지원되는 모니터를 조절합니다.",
+                                  "Ready. Volume keys control supported monitors."),
+                MediaKeySettingsTone::ready};
+    case MediaKeyInterceptionStatus::accessibilityPermissionRequired:
+        return {text("손쉬운 사용 권한 필요", "Accessibility permission required"), MediaKeySettingsTone::attention};
+    case MediaKeyInterceptionStatus::unavailable:
+        return {text("미디어 키를 사용할 수 없음", "Media keys unavailable"), MediaKeySettingsTone::attention};
+    }
+    return {text("미디어 키를 사용할 수 없음", "Media keys unavailable"), MediaKeySettingsTone::attention};
+}
+
+namespace SettingsHotKeyTexts {
+
+namespace {
+
+std::string hotKeyCountText(const GlobalHotKeyRegistrationSummary& summary, QuillaneLanguage language) {
+    const auto registered = std::to_string(summary.registeredCount);
+    const auto failed = std::to_string(summary.failures.size());
+    if (language == QuillaneLanguage::english) {
+        return summary.failures.empty() ? registered + " registered"
+                                        : registered + " registered · " + failed + " failed";
+    }
+    return summary.failures.empty() ? registered + "개 등록됨" : registered + "개 등록됨 · " + failed + "개 실패";
+}
+
+} // namespace
+
+std::string emergencyRegistration(const GlobalHotKeyRegistrationSummary& summary, const HotKeyCombination& combination,
+                                  QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    if (!summary.isEnabled) return english ? "Off" : "꺼짐";
+    const auto label = combination.displayLabel();
+    if (!summary.failures.empty()) return (english ? "Registration failed · " : "등록 실패 · ") + label;
+    return label + (english ? " · registered" : " · 등록됨");
+}
+
+std::string sceneRegistration(const GlobalHotKeyRegistrationSummary& summary, QuillaneLanguage language) {
+    if (!summary.isEnabled) return language == QuillaneLanguage::english ? "Off" : "꺼짐";
+    return hotKeyCountText(summary, language);
+}
+
+std::string brightnessRegistration(const GlobalHotKeyRegistrationSummary& summary, BrightnessHotKeyScope scope,
+                                   QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    if (!summary.isEnabled)
+        return english ? "Off · Ulvo brightness shortcuts inactive" : "꺼짐 · Ulvo 밝기 단축키 비활성";
+    if (!summary.failures.empty()) return hotKeyCountText(summary, language);
+    return hotKeyCountText(summary, language) + " · " + scopeLabel(scope, language);
+}
+
+SettingsInk registrationInk(const GlobalHotKeyRegistrationSummary& summary, bool switchedOn) {
+    if (!summary.failures.empty()) return SettingsInk::caution;
+    return settingsEnabledInk(switchedOn);
+}
+
+SettingsInk cardInk(const GlobalHotKeyRegistrationSummary& emergency, const GlobalHotKeyRegistrationSummary& scenes,
+                    const GlobalHotKeyRegistrationSummary& brightness) {
+    const bool anyFailure = !emergency.failures.empty() || !scenes.failures.empty() || !brightness.failures.empty();
+    return anyFailure ? SettingsInk::caution : SettingsInk::accent;
+}
+
+std::string scopeLabel(BrightnessHotKeyScope scope, QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    if (scope == BrightnessHotKeyScope::allVisibleDisplays) return english ? "All displays" : "모든 디스플레이";
+    return english ? "Display with cursor" : "마우스가 있는 디스플레이";
+}
+
+std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    if (scope == BrightnessHotKeyScope::allVisibleDisplays) {
+        return english ? "Apply the same brightness change once to every connected display."
+                       : "연결된 모든 화면에 같은 밝기 변화량을 한 번씩 적용합니다.";
+    }
+    return english ? "Adjust only the display under the cursor when you press the shortcut."
+                   : "단축키를 누를 때 커서가 올라가 있는 화면만 조절합니다.";
+}
+
+} // namespace SettingsHotKeyTexts
+
+} // namespace ulvo

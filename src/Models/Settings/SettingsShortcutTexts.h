@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "Models/HotKeys/BrightnessHotKeyScope.h"
+#include "Models/HotKeys/GlobalHotKeyRegistrationSummary.h"
+#include "Models/HotKeys/HotKeyCombination.h"
+#include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/Settings/SettingsInk.h"
+
+namespace ulvo {
+
+// Which media-key row is meant.
+enum class MediaKeySettingsKind { brightness, volume };
+
+// How a media-key status reads: `neutral` (muted), `ready` (accent) or `attention` (caution).
+enum class MediaKeySettingsTone { neutral, ready, attention };
+
+SettingsInk mediaKeySettingsToneInk(MediaKeySettingsTone tone);
+
+// The status of a media-key row, already in the language shown. One key interception serves both
+// kinds of key, so a row that is switched off says that the system handles its keys whatever the
+// interception does.
+struct MediaKeySettingsPresentation {
+    std::string status;
+    MediaKeySettingsTone tone = MediaKeySettingsTone::neutral;
+    bool operator==(const MediaKeySettingsPresentation&) const = default;
+
+    static MediaKeySettingsPresentation make(MediaKeySettingsKind kind, bool isEnabled,
+                                             MediaKeyInterceptionStatus interceptionStatus, QuillaneLanguage language);
+};
+
+// The registration texts of the three hot-key rows, built in the language shown (English for
+// english, Korean otherwise): off, how many registered and failed, or the emergency key's
+// combination with its outcome.
+namespace SettingsHotKeyTexts {
+
+std::string emergencyRegistration(const GlobalHotKeyRegistrationSummary& summary, const HotKeyCombination& combination,
+                                  QuillaneLanguage language);
+std::string sceneRegistration(const GlobalHotKeyRegistrationSummary& summary, QuillaneLanguage language);
+std::string brightnessRegistration(const GlobalHotKeyRegistrationSummary& summary, BrightnessHotKeyScope scope,
+                                   QuillaneLanguage language);
+// A failed registration shows in the caution ink; otherwise the row's own switch decides.
+SettingsInk registrationInk(const GlobalHotKeyRegistrationSummary& summary, bool switchedOn);
+// The card's icon turns to caution when any of the three has a failure.
+SettingsInk cardInk(const GlobalHotKeyRegistrationSummary& emergency, const GlobalHotKeyRegistrationSummary& scenes,
+                    const GlobalHotKeyRegistrationSummary& brightness);
+std::string scopeLabel(BrightnessHotKeyScope scope, QuillaneLanguage language);
+std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language);
+
+} // namespace SettingsHotKeyTexts
+
+} // namespace ulvo

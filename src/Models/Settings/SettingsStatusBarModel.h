@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Foundation/MainQueue.h"
+
+namespace ulvo {
+
+// The settings window's copy of the store's one-line result text. A text is shown when the store's
+// message changes while the window exists (an empty text shows an empty bar) and disappears 4 seconds
+// after its arrival; a newer text takes over at once and starts its own 4 seconds. The text that was
+// current when the window appeared is not shown, and the store assigning the same text again is no
+// change. Main thread only; `mainQueue` outlives the model. Destroying the model drops its timer.
+class SettingsStatusBarModel {
+public:
+    static constexpr double visibleSeconds = 4.0;
+
+    // `initialStoreMessage` is the store's text when the window appears; `onChange` runs after every
+    // change of the visible text (shown, replaced or hidden).
+    SettingsStatusBarModel(MainQueue& mainQueue, std::string initialStoreMessage, std::function<void()> onChange);
+    ~SettingsStatusBarModel();
+    SettingsStatusBarModel(const SettingsStatusBarModel&) = delete;
+    SettingsStatusBarModel& operator=(const SettingsStatusBarModel&) = delete;
+
+    // Every assignment of the store's message, equal ones included.
+    void storeMessageAssigned(const std::string& message);
+
+    // The text the bar shows, or none while the bar is hidden.
+    const std::optional<std::string>& visibleMessage() const { return visible_; }
+
+private:
+    void show(const std::string& message);
+    void expire(const std::string& remembered);
+
+    MainQueue& mainQueue_;
+    std::string lastStoreMessage_;
+    std::optional<std::string> visible_;
+    ScheduledTask hideTask_;
+    std::function<void()> onChange_;
+};
+
+} // namespace ulvo

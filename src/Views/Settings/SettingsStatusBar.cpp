@@ -1,0 +1,86 @@
+#include "Views/Settings/SettingsStatusBar.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <utility>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneTextLayout.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingsLabelStyle.h"
+
+namespace ulvo {
+
+// A heartbeat trace: the bar's small sign that it reports what just happened.
+class SettingsStatusBar::PulseSymbol final : public QWidget {
+public:
+    PulseSymbol(const QuillaneViewContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+        setFixedSize(18, 18);
+        setAccessibleName(QString());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF box = QRectF(rect()).adjusted(1.5, 3, -1.5, -3);
+        const double mid = box.center().y();
+        QPainterPath trace;
+        trace.moveTo(box.left(), mid);
+        trace.lineTo(box.left() + box.width() * 0.28, mid);
+        trace.lineTo(box.left() + box.width() * 0.40, box.top());
+        trace.lineTo(box.left() + box.width() * 0.56, box.bottom());
+        trace.lineTo(box.left() + box.width() * 0.68, mid);
+        trace.lineTo(box.right(), mid);
+        painter.setPen(
+            QPen(context_.color(QuillaneThemeToken::textMuted), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(trace);
+    }
+
+private:
+    const QuillaneViewContext& context_;
+};
+
+SettingsStatusBar::SettingsStatusBar(const QuillaneViewContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(8);
+    symbol_ = new PulseSymbol(context_, this);
+    message_ = new QuillaneWrappingLabel(this);
+    applyQuillaneMultilineText(*message_, Qt::AlignLeft);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(symbol_, 0, Qt::AlignVCenter);
+    row->addWidget(message_, 1, Qt::AlignVCenter);
+    row->addSpacing(8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SettingsStatusBar::~SettingsStatusBar() = default;
+
+void SettingsStatusBar::setMessage(std::string message) {
+    messageText_ = std::move(message);
+    render();
+}
+
+void SettingsStatusBar::render() {
+    const QString text = context_.text(messageText_);
+    message_->setText(text);
+    styleSettingsLabel(*message_, context_.font(QuillaneFontStyle::callout), context_.primaryLabelColor());
+    setAccessibleName(context_.text("마지막 작업 결과"));
+    setAccessibleDescription(text);
+    update();
+}
+
+void SettingsStatusBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), context_.color(QuillaneThemeToken::surface, 0.98));
+    painter.fillRect(QRect(0, 0, width(), 1), context_.color(QuillaneThemeToken::border));
+}
+
+} // namespace ulvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class QuillaneWrappingLabel;
+class StoreBinding;
+
+// The settings window's bottom bar with the latest result text: a pulse symbol in the muted
+// colour and the text (callout, wrapped), on the surface colour with a divider along its top.
+// Assistive technology reads it as one element named "마지막 작업 결과" whose value is the text.
+// The text is stored as the store wrote it and shown in the interface language. Main thread only;
+// `context` outlives it.
+class SettingsStatusBar final : public QWidget {
+public:
+    explicit SettingsStatusBar(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    ~SettingsStatusBar() override;
+
+    void setMessage(std::string message);
+    QuillaneWrappingLabel& messageLabel() const { return *message_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class PulseSymbol;
+    void render();
+
+    const QuillaneViewContext& context_;
+    std::string messageText_;
+    PulseSymbol* symbol_;
+    QuillaneWrappingLabel* message_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,77 @@
+#include "Views/Settings/SettingsToggleRow.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
+#include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Settings/SettingCopy.h"
+#include "Views/Settings/SettingsLabelStyle.h"
+
+namespace ulvo {
+
+SettingsToggleRow::SettingsToggleRow(const QuillaneViewContext& context, std::string titleKorean,
+                                     std::string detailKorean, std::function<bool()> isOn,
+                                     std::function<void(bool)> setOn, QWidget* parent)
+    : QWidget(parent), context_(context), titleKorean_(std::move(titleKorean)), isOn_(std::move(isOn)),
+      setOn_(std::move(setOn)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(12);
+    copy_ = new SettingCopy(context_, titleKorean_, std::move(detailKorean), this);
+    switch_ = new QuillaneSwitchButton(context_, this);
+    row->addWidget(copy_, 1, Qt::AlignTop);
+    row->addWidget(switch_, 0, Qt::AlignTop | Qt::AlignRight);
+    column->addLayout(row);
+    pill_ = new QuillaneStatusPill(QString(), QColor(), this);
+    pill_->hide();
+    column->addWidget(pill_, 0, Qt::AlignLeft);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    connect(switch_, &QAbstractButton::clicked, this, [this](bool checked) {
+        if (setOn_) setOn_(checked);
+        // Show what the store holds now, not the click.
+        render();
+    });
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SettingsToggleRow::~SettingsToggleRow() = default;
+
+void SettingsToggleRow::setStatus(std::optional<std::string> statusKorean, SettingsInk ink) {
+    statusKorean_ = std::move(statusKorean);
+    statusInk_ = ink;
+    render();
+}
+
+void SettingsToggleRow::render() {
+    const bool on = isOn_ ? isOn_() : false;
+    {
+        const QSignalBlocker blocker(switch_);
+        switch_->setChecked(on);
+    }
+    switch_->update();
+    const QString title = context_.text(titleKorean_);
+    switch_->setAccessibleName(title);
+    const QString value = statusKorean_ ? context_.text(*statusKorean_) : context_.text(on ? "켜짐" : "꺼짐");
+    switch_->setAccessibleDescription(value);
+    if (statusKorean_) {
+        pill_->setText(value);
+        pill_->setTint(context_.color(settingsInkToken(statusInk_)));
+        styleSettingsLabel(*pill_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+                           context_.color(settingsInkToken(statusInk_)));
+        pill_->setWordWrap(true);
+        pill_->show();
+    } else {
+        pill_->hide();
+    }
+}
+
+} // namespace ulvo

@@ -1,0 +1,288 @@
+#include "Views/Settings/SettingsView.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "Foundation/MainQueue.h"
+#include "Foundation/Published.h"
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Settings/SettingsStatusBarModel.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Views/Settings/SettingsCardBand.h"
+#include "Views/Settings/SettingsCardGrid.h"
+#include "Views/Settings/SettingsSectionCard.h"
+#include "Views/Settings/SettingsSheetSlot.h"
+#include "Views/Settings/SettingsStatusBar.h"
+
+namespace ulvo {
+
+namespace {
+
+// After the window's first appearance and after each return to the foreground the login item's
+// state is read again: another program (or the desktop's own settings) may have changed it.
+constexpr double settingsInitialLaunchStatusDelay = 0.18;
+constexpr double settingsActivationLaunchStatusDelay = 0.08;
+
+QWidget* makeFrequentSettingsCard(QuillaneViewContext& context, QuillaneFrequentSettingsCard card, QWidget* parent) {
+    switch (card) {
+    case QuillaneFrequentSettingsCard::appearance:
+        return new SettingsSectionCard(context, "보기", QuillaneGlyph::appearance, SettingsInk::accent, parent);
+    case QuillaneFrequentSettingsCard::behavior:
+        return new SettingsSectionCard(context, "기본 동작", QuillaneGlyph::behavior, SettingsInk::accent, parent);
+    case QuillaneFrequentSettingsCard::automation:
+        return new SettingsSectionCard(context, "자동화", QuillaneGlyph::automation, SettingsInk::accent, parent);
+    case QuillaneFrequentSettingsCard::display:
+        return new SettingsSectionCard(context, "모니터 동작", QuillaneGlyph::hardwareDirect, SettingsInk::accent,
+                                       parent);
+    case QuillaneFrequentSettingsCard::shortcuts:
+        return new SettingsSectionCard(context, "단축키", QuillaneGlyph::shortcuts, SettingsInk::accent, parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> openMainWindow, QWidget* parent)
+    : QWidget(parent), context_(context), openMainWindow_(std::move(openMainWindow)) {
+    setObjectName(QStringLiteral("settingsView"));
+    confirmation_ = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(context_.mainQueue());
+    presenter_ = new QuillaneDestructiveConfirmationPresenter(context_, *confirmation_, this);
+
+    diagnosticSheet_ = std::make_unique<SettingsSheetSlot>(context_, *this, "diagnosticPreviewSheet");
+    matrixSheet_ = std::make_unique<SettingsSheetSlot>(context_, *this, "compatibilityMatrixPreviewSheet");
+    importSheet_ = std::make_unique<SettingsSheetSlot>(context_, *this, "settingsImportSheet");
+    diagnosticSheet_->setOnUserDismissed([this] { diagnosticPreview_.reset(); });
+    matrixSheet_->setOnUserDismissed([this] { compatibilityMatrixPreview_.reset(); });
+    importSheet_->setOnUserDismissed([this] { settingsImportDraft_.reset(); });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // The toolbar: the one primary action, opening the main window.
+    auto* toolbar = new QHBoxLayout();
+    toolbar->setContentsMargins(24, 10, 24, 0);
+    toolbar->addStretch(1);
+    openMainButton_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, this);
+    openMainButton_->setObjectName(QStringLiteral("openMainWindowButton"));
+    connect(openMainButton_, &QAbstractButton::clicked, this, [this] {
+        if (openMainWindow_) openMainWindow_();
+    });
+    toolbar->addWidget(openMainButton_);
+    root->addLayout(toolbar);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* canvas = new QWidget();
+    auto* centring = new QHBoxLayout(canvas);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->setSpacing(0);
+    column_ = new QWidget(canvas);
+    column_->setMaximumWidth(static_cast<int>(settingsColumnMaximumWidth));
+    column_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The column takes the width up to its maximum; what is left is shared by the two sides, so a
+    // wide window shows the column centred.
+    centring->addStretch(1);
+    centring->addWidget(column_, 1000);
+    centring->addStretch(1);
+    auto* bands = new QVBoxLayout(column_);
+    const int horizontal = static_cast<int>(settingsColumnHorizontalPadding);
+    const int vertical = static_cast<int>(settingsColumnVerticalPadding);
+    bands->setContentsMargins(horizontal, vertical, horizontal, vertical);
+    bands->setSpacing(static_cast<int>(settingsBandSpacing));
+    scroll_->setWidget(canvas);
+    // The scrolled area shows the window's screen background, not the fields' colour.
+    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    scroll_->viewport()->setAutoFillBackground(true);
+    canvas->setBackgroundRole(QPalette::Window);
+    canvas->setAutoFillBackground(true);
+    root->addWidget(scroll_, 1);
+
+    // Everyday settings: the masonry of the five frequent cards.
+    everydayBand_ = new SettingsCardBand(context_, "일상 설정", column_);
+    masonry_ = new QWidget(everydayBand_);
+    masonryColumns_ = new QHBoxLayout(masonry_);
+    masonryColumns_->setContentsMargins(0, 0, 0, 0);
+    masonryColumns_->setSpacing(static_cast<int>(settingsCardSpacing));
+    everydayBand_->contentLayout()->addWidget(masonry_);
+    for (const auto card : quillaneFrequentSettingsCardAllCases) {
+        frequentCards_[card] = makeFrequentSettingsCard(context_, card, masonry_);
+    }
+    bands->addWidget(everydayBand_);
+
+    // Files and support.
+    filesBand_ = new SettingsCardBand(context_, "파일과 지원", column_);
+    filesGrid_ = new SettingsCardGrid(filesBand_);
+    filesBand_->contentLayout()->addWidget(filesGrid_);
+    bands->addWidget(filesBand_);
+
+    // Reset.
+    resetBand_ = new SettingsCardBand(context_, "초기화", column_);
+    resetGrid_ = new SettingsCardGrid(resetBand_);
+    resetBand_->contentLayout()->addWidget(resetGrid_);
+    bands->addWidget(resetBand_);
+    bands->addStretch(1);
+
+    statusBar_ = new SettingsStatusBar(context_, this);
+    statusBar_->hide();
+    root->addWidget(statusBar_);
+
+    statusModel_ =
+        std::make_unique<SettingsStatusBarModel>(context_.mainQueue(), context_.state().statusMessage.value(), [this] {
+            const auto& message = statusModel_->visibleMessage();
+            statusBar_->setMessage(message.value_or(std::string()));
+            statusBar_->setVisible(message.has_value());
+        });
+    statusSubscription_ = std::make_unique<Subscription>(context_.state().statusMessage.subscribe(
+        [this](const std::string& message) { statusModel_->storeMessageAssigned(message); }));
+
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) applicationBecameActive();
+        });
+    }
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SettingsView::~SettingsView() {
+    // The sheets and the status subscription call back into the view: end them first.
+    statusSubscription_.reset();
+    diagnosticSheet_.reset();
+    matrixSheet_.reset();
+    importSheet_.reset();
+}
+
+void SettingsView::render() {
+    const auto textSize = context_.textSize();
+    const auto layout = settingsCardLayout(textSize);
+    arrangeFrequentCards(layout);
+    filesGrid_->setColumns(layout.gridColumnCount, layout.gridColumnMinimumWidth);
+    resetGrid_->setColumns(1, layout.gridColumnMinimumWidth);
+    setMinimumWidth(static_cast<int>(settingsWindowMinimumWidth(textSize)));
+    openMainButton_->setText(context_.text("Ulvo 열기"));
+    openMainButton_->setToolTip(context_.text("메인 화면을 엽니다."));
+    openMainButton_->setAccessibleDescription(context_.text("메인 화면을 엽니다."));
+    openMainButton_->updateGeometry();
+    applyQuillaneScreenBackground(*this, context_);
+}
+
+void SettingsView::arrangeFrequentCards(const SettingsCardLayout& layout) {
+    if (arrangedLayout_ == layout) return;
+    arrangedLayout_ = layout;
+    for (auto* columnLayout : masonryColumnLayouts_) {
+        for (auto& [card, widget] : frequentCards_) columnLayout->removeWidget(widget);
+        masonryColumns_->removeItem(columnLayout);
+        delete columnLayout;
+    }
+    masonryColumnLayouts_.clear();
+    for (const auto& cards : layout.frequentColumns) {
+        auto* columnLayout = new QVBoxLayout();
+        columnLayout->setSpacing(static_cast<int>(settingsCardSpacing));
+        for (const auto card : cards) columnLayout->addWidget(frequentCards_.at(card));
+        // Each column stacks its cards at their natural heights: a tall card pushes nothing in the
+        // other column down.
+        columnLayout->addStretch(1);
+        masonryColumns_->addLayout(columnLayout, 1);
+        masonryColumnLayouts_.push_back(columnLayout);
+    }
+}
+
+std::vector<std::vector<QWidget*>> SettingsView::frequentColumnsShown() const {
+    std::vector<std::vector<QWidget*>> columns;
+    for (const auto* columnLayout : masonryColumnLayouts_) {
+        std::vector<QWidget*> widgets;
+        for (int index = 0; index < columnLayout->count(); ++index) {
+            if (QWidget* widget = columnLayout->itemAt(index)->widget()) widgets.push_back(widget);
+        }
+        columns.push_back(std::move(widgets));
+    }
+    return columns;
+}
+
+QWidget* SettingsView::frequentCard(QuillaneFrequentSettingsCard card) const {
+    const auto found = frequentCards_.find(card);
+    return found == frequentCards_.end() ? nullptr : found->second;
+}
+
+int SettingsView::renderCount() const {
+    return binding_ ? binding_->renderCount() : 0;
+}
+
+std::optional<std::string> SettingsView::visibleStatusMessage() const {
+    return statusModel_->visibleMessage();
+}
+
+QString SettingsView::windowTitleText() const {
+    return context_.text("Ulvo 설정");
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (didDeferInitialLaunchStatusRefresh_) return;
+    didDeferInitialLaunchStatusRefresh_ = true;
+    // The store outlives every window, and the read is worth doing even if this one closes first.
+    DisplayStore& store = context_.store();
+    context_.mainQueue().postAfter(settingsInitialLaunchStatusDelay, [&store] { store.refreshLaunchAtLoginStatus(); });
+}
+
+void SettingsView::applicationBecameActive() {
+    DisplayStore& store = context_.store();
+    context_.mainQueue().postAfter(settingsActivationLaunchStatusDelay,
+                                   [&store] { store.refreshLaunchAtLoginStatus(); });
+}
+
+void SettingsView::setDiagnosticPreviewSheetBuilder(DiagnosticPreviewSheetBuilder builder) {
+    diagnosticBuilder_ = std::move(builder);
+}
+
+void SettingsView::setCompatibilityMatrixPreviewSheetBuilder(CompatibilityMatrixPreviewSheetBuilder builder) {
+    matrixBuilder_ = std::move(builder);
+}
+
+void SettingsView::setSettingsImportSheetBuilder(SettingsImportSheetBuilder builder) {
+    importBuilder_ = std::move(builder);
+}
+
+void SettingsView::setDiagnosticPreview(std::optional<QuillaneDiagnosticReportPreview> preview) {
+    diagnosticPreview_ = std::move(preview);
+    if (diagnosticPreview_ && diagnosticBuilder_) {
+        diagnosticSheet_->present(diagnosticBuilder_(*diagnosticPreview_));
+    } else {
+        diagnosticSheet_->close();
+    }
+}
+
+void SettingsView::setCompatibilityMatrixPreview(std::optional<QuillaneDDCCompatibilityMatrixPreview> preview) {
+    compatibilityMatrixPreview_ = std::move(preview);
+    if (compatibilityMatrixPreview_ && matrixBuilder_) {
+        matrixSheet_->present(matrixBuilder_(*compatibilityMatrixPreview_));
+    } else {
+        matrixSheet_->close();
+    }
+}
+
+void SettingsView::setSettingsImportDraft(std::optional<QuillaneSettingsImportDraft> draft) {
+    settingsImportDraft_ = std::move(draft);
+    if (settingsImportDraft_ && importBuilder_) {
+        importSheet_->present(importBuilder_(*settingsImportDraft_));
+    } else {
+        importSheet_->close();
+    }
+}
+
+} // namespace ulvo

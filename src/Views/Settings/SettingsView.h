@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixPreview.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReportPreview.h"
+#include "Models/Settings/SettingsCardLayout.h"
+#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace ulvo {
+
+class QuillaneChipButton;
+class QuillaneDestructiveConfirmationCoordinator;
+class QuillaneDestructiveConfirmationPresenter;
+class QuillaneViewContext;
+class SettingsCardBand;
+class SettingsCardGrid;
+class SettingsSheetSlot;
+class SettingsStatusBarModel;
+class SettingsStatusBar;
+class StoreBinding;
+class Subscription;
+
+// The settings window's root view: a scrolling column (at most 960 points wide, centred) of three
+// titled bands of cards (everyday settings in a two-column masonry that becomes one column at the
+// largest text size; files and support; reset), a button that opens the main window, and a bottom
+// bar that shows each new result text of the store for 4 seconds. It owns the window's state: the
+// confirmation coordinator every card hands its risky actions to, and the items of the three sheets
+// (diagnostic report, compatibility matrix, settings import), each shown while its item holds a
+// value.
+//
+// It changes nothing by itself: every control reads a published store property and calls one store
+// operation. It re-lays out when the text size changes and relabels when the language changes.
+// After its first appearance it asks the store once, 0.18 s later, to read the login item's state
+// again, and does so 0.08 s after every later return of the application to the foreground. Main
+// thread only; `context` outlives the view.
+class SettingsView final : public QWidget {
+public:
+    SettingsView(QuillaneViewContext& context, std::function<void()> openMainWindow, QWidget* parent = nullptr);
+    ~SettingsView() override;
+
+    // ---- Sheets ----
+    // Builds the content of a sheet for its item; without a builder the item is kept but no sheet
+    // shows. The card that fills an item sets its builder.
+    using DiagnosticPreviewSheetBuilder = std::function<QWidget*(const QuillaneDiagnosticReportPreview&)>;
+    using CompatibilityMatrixPreviewSheetBuilder =
+        std::function<QWidget*(const QuillaneDDCCompatibilityMatrixPreview&)>;
+    using SettingsImportSheetBuilder = std::function<QWidget*(const QuillaneSettingsImportDraft&)>;
+    void setDiagnosticPreviewSheetBuilder(DiagnosticPreviewSheetBuilder builder);
+    void setCompatibilityMatrixPreviewSheetBuilder(CompatibilityMatrixPreviewSheetBuilder builder);
+    void setSettingsImportSheetBuilder(SettingsImportSheetBuilder builder);
+    // A value shows the sheet (replacing one already shown), none closes it.
+    void setDiagnosticPreview(std::optional<QuillaneDiagnosticReportPreview> preview);
+    void setCompatibilityMatrixPreview(std::optional<QuillaneDDCCompatibilityMatrixPreview> preview);
+    void setSettingsImportDraft(std::optional<QuillaneSettingsImportDraft> draft);
+    const std::optional<QuillaneDiagnosticReportPreview>& diagnosticPreview() const { return diagnosticPreview_; }
+    const std::optional<QuillaneDDCCompatibilityMatrixPreview>& compatibilityMatrixPreview() const {
+        return compatibilityMatrixPreview_;
+    }
+    const std::optional<QuillaneSettingsImportDraft>& settingsImportDraft() const { return settingsImportDraft_; }
+    SettingsSheetSlot& diagnosticPreviewSheet() const { return *diagnosticSheet_; }
+    SettingsSheetSlot& compatibilityMatrixPreviewSheet() const { return *matrixSheet_; }
+    SettingsSheetSlot& settingsImportSheet() const { return *importSheet_; }
+
+    // ---- Window state ----
+    QuillaneViewContext& context() const { return context_; }
+    QuillaneDestructiveConfirmationCoordinator& destructiveConfirmation() const { return *confirmation_; }
+    QuillaneDestructiveConfirmationPresenter& confirmationPresenter() const { return *presenter_; }
+    // The text the bottom bar shows, or none while it is hidden.
+    std::optional<std::string> visibleStatusMessage() const;
+    SettingsStatusBar& statusBar() const { return *statusBar_; }
+    // The window's title in the interface language ("Ulvo 설정").
+    QString windowTitleText() const;
+    QuillaneChipButton& openMainWindowButton() const { return *openMainButton_; }
+
+    // ---- Layout ----
+    SettingsCardBand& everydayBand() const { return *everydayBand_; }
+    SettingsCardBand& filesAndSupportBand() const { return *filesBand_; }
+    SettingsCardBand& resetBand() const { return *resetBand_; }
+    // The files-and-support grid: the settings-file card and the support card go here.
+    SettingsCardGrid& filesAndSupportGrid() const { return *filesGrid_; }
+    SettingsCardGrid& resetGrid() const { return *resetGrid_; }
+    // The everyday cards as the masonry shows them now, column by column.
+    std::vector<std::vector<QWidget*>> frequentColumnsShown() const;
+    QWidget* frequentCard(QuillaneFrequentSettingsCard card) const;
+    QScrollArea& scrollArea() const { return *scroll_; }
+    int renderCount() const;
+
+    // The application returned to the foreground (not called for the first appearance).
+    void applicationBecameActive();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void render();
+    void arrangeFrequentCards(const SettingsCardLayout& layout);
+
+    QuillaneViewContext& context_;
+    std::function<void()> openMainWindow_;
+    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmation_;
+    QuillaneDestructiveConfirmationPresenter* presenter_;
+
+    std::optional<QuillaneDiagnosticReportPreview> diagnosticPreview_;
+    std::optional<QuillaneDDCCompatibilityMatrixPreview> compatibilityMatrixPreview_;
+    std::optional<QuillaneSettingsImportDraft> settingsImportDraft_;
+    DiagnosticPreviewSheetBuilder diagnosticBuilder_;
+    CompatibilityMatrixPreviewSheetBuilder matrixBuilder_;
+    SettingsImportSheetBuilder importBuilder_;
+    std::unique_ptr<SettingsSheetSlot> diagnosticSheet_;
+    std::unique_ptr<SettingsSheetSlot> matrixSheet_;
+    std::unique_ptr<SettingsSheetSlot> importSheet_;
+
+    bool didDeferInitialLaunchStatusRefresh_ = false;
+
+    QuillaneChipButton* openMainButton_;
+    QScrollArea* scroll_;
+    QWidget* column_;
+    SettingsCardBand* everydayBand_;
+    QWidget* masonry_;
+    QHBoxLayout* masonryColumns_;
+    std::vector<QVBoxLayout*> masonryColumnLayouts_;
+    std::map<QuillaneFrequentSettingsCard, QWidget*> frequentCards_;
+    std::optional<SettingsCardLayout> arrangedLayout_;
+    SettingsCardBand* filesBand_;
+    SettingsCardGrid* filesGrid_;
+    SettingsCardBand* resetBand_;
+    SettingsCardGrid* resetGrid_;
+    SettingsStatusBar* statusBar_;
+    std::unique_ptr<SettingsStatusBarModel> statusModel_;
+    std::unique_ptr<Subscription> statusSubscription_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

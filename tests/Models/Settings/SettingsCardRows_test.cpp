@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Models/Settings/SettingsDisplayCardRows.h"
+#include "Models/Settings/SettingsResetOutcome.h"
+#include "Models/Settings/SettingsShortcutTexts.h"
+
+namespace ulvo {
+namespace {
+
+TEST(SettingsDisplayCardRowsTest, TheDimmingFallbackFollowsAdjustedColour) {
+    struct FallbackCase {
+        bool colorCorrection;
+        bool fallback;
+        const char* status;
+        SettingsInk ink;
+        bool enabled;
+    };
+    const FallbackCase cases[] = {
+        {true, true, "실패 시 임시 대체", SettingsInk::accent, true},
+        {true, false, "꺼짐", SettingsInk::muted, true},
+        // Adjusted colour off: the fallback can still be switched off, never on.
+        {false, true, "일시 중지 · 끄면 자동 재개 안 함", SettingsInk::muted, true},
+        {false, false, "조정한 색감 적용 필요", SettingsInk::muted, false},
+    };
+    for (const auto& row : cases) {
+        const auto shown = SettingsDimmingFallbackRow::make(row.colorCorrection, row.fallback);
+        EXPECT_EQ(shown.statusKorean, row.status);
+        EXPECT_EQ(shown.ink, row.ink) << row.status;
+        EXPECT_EQ(shown.enabled, row.enabled) << row.status;
+        EXPECT_EQ(shown.detailKorean.rfind(row.colorCorrection ? "외장 모니터" : "\u2018기본 동작\u2019", 0), 0u)
+            << row.status;
+    }
+}
+
+TEST(SettingsDisplayCardRowsTest, TheProtectedLayoutBlockHasThreeStates) {
+    const auto none = SettingsProtectedLayoutBlock::make(false, 3, QuillaneLanguage::korean);
+    EXPECT_EQ(none.saveLabelKorean, "현재 배치 보호");
+    EXPECT_EQ(none.descriptionKorean, "현재 화면 위치를 보호 기준으로 저장할 수 있습니다.");
+    EXPECT_FALSE(none.saveAsksFirst) << "the first baseline is saved at once";
+    EXPECT_FALSE(none.showsBaselineActions);
+    EXPECT_TRUE(none.driftSummary.empty());
+
+    struct SavedCase {
+        std::int64_t drift;
+        QuillaneLanguage language;
+        bool restoreEnabled;
+        const char* restoreHelp;
+        const char* summary;
+    };
+    const SavedCase cases[] = {
+        {0, QuillaneLanguage::korean, false, "현재 화면 위치가 보호 기준과 같아 복원할 항목이 없습니다.",
+         "위치가 달라진 화면 0개"},
+        {0, QuillaneLanguage::english, false, "현재 화면 위치가 보호 기준과 같아 복원할 항목이 없습니다.",
+         "Displays moved: 0"},
+        {2, QuillaneLanguage::korean, true, "보호 기준과 다른 화면 위치를 복원합니다.", "위치가 달라진 화면 2개"},
+        {1234, QuillaneLanguage::english, true, "보호 기준과 다른 화면 위치를 복원합니다.", "Displays moved: 1234"},
+    };
+    for (const auto& row : cases) {
+        const auto saved = SettingsProtectedLayoutBlock::make(true, row.drift, row.language);
+        EXPECT_EQ(saved.saveLabelKorean, "보호 기준 다시 저장");
+        EXPECT_TRUE(saved.saveAsksFirst) << "replacing a baseline always asks";
+        EXPECT_TRUE(saved.showsBaselineActions);
+        EXPECT_EQ(saved.restoreEnabled, row.restoreEnabled) << row.summary;
+        EXPECT_EQ(saved.restoreHelpKorean, row.restoreHelp);
+        EXPECT_EQ(saved.driftSummary, row.summary);
+    }
+}
+
+GlobalHotKeyRegistrationSummary shortcutSummary(bool enabled, int registered, int failed) {
+    GlobalHotKeyRegistrationSummary summary;
+    summary.isEnabled = enabled;
+    summary.requestedCount = registered + failed;
+    summary.registeredCount = registered;
+    for (int index = 0; index < failed; ++index) summary.failures.push_back({"b-" + std::to_string(index), "⌘1", -9878});
+    return summary;
+}
+
+TEST(SettingsShortcutTextsTest, RegistrationTextsAndInksOfTheThreeHotKeyRows) {
+    using namespace SettingsHotKeyTexts;
+    const auto& combination = HotKeyCombination::defaultEmergencyRecovery();
+    struct RegistrationCase {
+        GlobalHotKeyRegistrationSummary summary;
+        QuillaneLanguage language;
+        const char* emergency;
+        const char* scenes;
+        const char* brightness;
+    };
+    const RegistrationCase cases[] = {
+        {shortcutSummary(false, 0, 0), QuillaneLanguage::korean, "꺼짐", "꺼짐", "꺼짐 · Ulvo 밝기 단축키 비활성"},
+        {shortcutSummary(false, 0, 0), QuillaneLanguage::english, "Off", "Off",
+         "Off · Ulvo brightness shortcuts inactive"},
+        {shortcutSummary(true, 5, 0), QuillaneLanguage::korean, "⌘⇧L · 등록됨", "5개 등록됨",
+         "5개 등록됨 · 모든 디스플레이"},
+        {shortcutSummary(true, 5, 0), QuillaneLanguage::english, "⌘⇧L · registered", "5 registered",
+         "5 registered · All displays"},
+        {shortcutSummary(true, 3, 2), QuillaneLanguage::korean, "등록 실패 · ⌘⇧L", "3개 등록됨 · 2개 실패",
+         "3개 등록됨 · 2개 실패"},
+        {shortcutSummary(true, 3, 2), QuillaneLanguage::english, "Registration failed · ⌘⇧L",
+         "3 registered · 2 failed", "3 registered · 2 failed"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(emergencyRegistration(row.summary, combination, row.language), row.emergency);
+        EXPECT_EQ(sceneRegistration(row.summary, row.language), row.scenes);
+        EXPECT_EQ(brightnessRegistration(row.summary, BrightnessHotKeyScope::allVisibleDisplays, row.language),
+                  row.brightness);
+    }
+
+    const auto clean = shortcutSummary(true, 2, 0);
+    const auto failing = shortcutSummary(true, 1, 1);
+    // A failure wins over the switch; otherwise the row's own switch (not the summary) decides.
+    EXPECT_EQ(registrationInk(failing, true), SettingsInk::caution);
+    EXPECT_EQ(registrationInk(clean, true), SettingsInk::accent);
+    EXPECT_EQ(registrationInk(clean, false), SettingsInk::muted);
+    EXPECT_EQ(cardInk(clean, clean, clean), SettingsInk::accent);
+    EXPECT_EQ(cardInk(clean, clean, failing), SettingsInk::caution);
+    EXPECT_EQ(cardInk(failing, clean, clean), SettingsInk::caution);
+
+    EXPECT_EQ(scopeLabel(BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::korean), "마우스가 있는 디스플레이");
+    EXPECT_EQ(scopeLabel(BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::english), "Display with cursor");
+    EXPECT_EQ(scopeDetail(BrightnessHotKeyScope::allVisibleDisplays, QuillaneLanguage::korean),
+              "연결된 모든 화면에 같은 밝기 변화량을 한 번씩 적용합니다.");
+    EXPECT_EQ(scopeDetail(BrightnessHotKeyScope::cursorDisplay, QuillaneLanguage::english),
+              "Adjust only the display under the cursor when you press the shortcut.");
+}
+
+TEST(SettingsShortcutTextsTest, MediaKeyRowsReadTheirSwitchFirstAndTheSharedInterceptionSecond) {
+    using Status = MediaKeyInterceptionStatus;
+    using Kind = MediaKeySettingsKind;
+    struct MediaKeyCase {
+        Kind kind;
+        bool enabled;
+        Status status;
+        QuillaneLanguage language;
+        const char* text;
+        MediaKeySettingsTone tone;
+    };
+    const MediaKeyCase cases[] = {
+        {Kind::brightness, false, Status::ready, QuillaneLanguage::korean,
+         "Ulvo 제어가 꺼져 있어 macOS가 밝기 키를 처리합니다.", MediaKeySettingsTone::neutral},
+        {Kind::volume, false, Status::accessibilityPermissionRequired, QuillaneLanguage::english,
+         "Ulvo is off. macOS handles volume keys.", MediaKeySettingsTone::neutral},
+        {Kind::brightness, true, Status::disabled, QuillaneLanguage::korean,
+         "현재 작동하지 않아 macOS가 밝기 키를 처리합니다.", MediaKeySettingsTone::attention},
+        {Kind::volume, true, Status::disabled, QuillaneLanguage::english, "Not active. macOS is handling volume keys.",
+         MediaKeySettingsTone::attention},
+        {Kind::volume, true, Status::starting, QuillaneLanguage::korean, "미디어 키 준비 중…",
+         MediaKeySettingsTone::neutral},
+        {Kind::brightness, true, Status::starting, QuillaneLanguage::english, "Preparing media keys…",
+         MediaKeySettingsTone::neutral},
+        {Kind::brightness, true, Status::ready, QuillaneLanguage::korean,
+         "준비됨. 밝기 키는 커서 아래 화면을 조절합니다.", MediaKeySettingsTone::ready},
+        {Kind::volume, true, Status::ready, QuillaneLanguage::english, "Ready. Volume keys control supported monitors.",
+         MediaKeySettingsTone::ready},
+        {Kind::volume, true, Status::accessibilityPermissionRequired, QuillaneLanguage::korean, "손쉬운 사용 권한 필요",
+         MediaKeySettingsTone::attention},
+        {Kind::brightness, true, Status::unavailable, QuillaneLanguage::english, "Media keys unavailable",
+         MediaKeySettingsTone::attention},
+    };
+    for (const auto& row : cases) {
+        const auto shown = MediaKeySettingsPresentation::make(row.kind, row.enabled, row.status, row.language);
+        EXPECT_EQ(shown, (MediaKeySettingsPresentation{row.text, row.tone})) << row.text;
+    }
+    EXPECT_EQ(mediaKeySettingsToneInk(MediaKeySettingsTone::neutral), SettingsInk::muted);
+    EXPECT_EQ(mediaKeySettingsToneInk(MediaKeySettingsTone::ready), SettingsInk::accent);
+    EXPECT_EQ(mediaKeySettingsToneInk(MediaKeySettingsTone::attention), SettingsInk::caution);
+}
+
+// A reset that stopped before changing anything must not leave the user believing it happened.
+TEST(SettingsResetOutcomeTest, AResetThatDidNotCompleteSaysSoBeforeTheStoresReason) {
+    struct ResetCase {
+        const char* name;
+        std::string statusAfterReset;
+        QuillaneLanguage language;
+        std::optional<std::string> replacement;
+    };
+    const std::string notDone = SettingsResetOutcome::resetNotDoneKorean;
+    const ResetCase cases[] = {
+        {"completed", "모든 Ulvo 설정을 초기화했습니다", QuillaneLanguage::korean, std::nullopt},
+        {"completed with a clean-up summary", "모든 Ulvo 설정을 초기화했습니다 · 생성 프로파일 1개 삭제",
+         QuillaneLanguage::korean, std::nullopt},
+        {"completed in English", "All Ulvo settings were reset", QuillaneLanguage::english, std::nullopt},
+        {"stopped by a comparison that could not end", "CoreGraphics 오류 1001", QuillaneLanguage::korean,
+         notDone + " · CoreGraphics 오류 1001"},
+        {"stopped without a reason of its own", "", QuillaneLanguage::korean, notDone},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(SettingsResetOutcome::statusReplacement(row.statusAfterReset, row.language), row.replacement)
+            << row.name;
+    }
+    // In English the sentence comes from the localization tables and the store's reason follows it.
+    const auto english = SettingsResetOutcome::statusReplacement("Some other failure", QuillaneLanguage::english);
+    ASSERT_TRUE(english.has_value());
+    EXPECT_EQ(english->rfind(" · Some other failure"), english->size() - std::string(" · Some other failure").size());
+    EXPECT_EQ(english->find("전체"), std::string::npos) << *english;
+}
+
+} // namespace
+} // namespace ulvo

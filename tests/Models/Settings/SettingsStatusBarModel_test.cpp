@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Foundation/ManualMainQueue.h"
+#include "Models/Settings/SettingsStatusBarModel.h"
+
+namespace ulvo {
+namespace {
+
+// One step of a status-bar script: at `at` seconds the store assigns `assigned` (or nothing), and
+// right after that step the bar must show `expected`.
+struct StatusBarStep {
+    double at;
+    std::optional<std::string> assigned;
+    std::optional<std::string> expected;
+};
+
+struct StatusBarScript {
+    const char* name;
+    std::string initialStoreMessage;
+    std::vector<StatusBarStep> steps;
+};
+
+TEST(SettingsStatusBarModelTest, ShowsEachNewMessageForFourSecondsFromItsArrival) {
+    const StatusBarScript scripts[] = {
+        {"the message current at opening is not shown; the next different one is",
+         "이전 결과",
+         {{0, std::nullopt, std::nullopt},
+          {0.5, "이전 결과", std::nullopt},
+          {1, "저장됨", "저장됨"},
+          {4.5, std::nullopt, "저장됨"},
+          {5.0, std::nullopt, std::nullopt}}},
+        {"a second message 2 s later replaces the first and keeps its own 4 s (6 s in all)",
+         "",
+         {{0, "첫째", "첫째"},
+          {2, "둘째", "둘째"},
+          {4.5, std::nullopt, "둘째"},
+          {5.5, std::nullopt, "둘째"},
+          {6.0, std::nullopt, std::nullopt}}},
+        {"the same text assigned again while hidden shows nothing",
+         "",
+         {{0, "같은 글", "같은 글"}, {4, std::nullopt, std::nullopt}, {5, "같은 글", std::nullopt}}},
+        {"the same text assigned again while shown does not extend it",
+         "",
+         {{0, "같은 글", "같은 글"}, {3, "같은 글", "같은 글"}, {4, std::nullopt, std::nullopt}}},
+        {"an empty text is a change and shows an empty bar",
+         "결과",
+         {{0, "", ""}, {3.5, std::nullopt, ""}, {4, std::nullopt, std::nullopt}}},
+        {"a text that comes back after another is shown again",
+         "",
+         {{0, "가", "가"},
+          {1, "나", "나"},
+          {2, "가", "가"},
+          {5.5, std::nullopt, "가"},
+          {6, std::nullopt, std::nullopt}}},
+    };
+    for (const auto& script : scripts) {
+        ManualMainQueue queue;
+        int changes = 0;
+        SettingsStatusBarModel model(queue, script.initialStoreMessage, [&changes] { ++changes; });
+        double now = 0;
+        for (const auto& step : script.steps) {
+            queue.advance(step.at - now);
+            now = step.at;
+            if (step.assigned) model.storeMessageAssigned(*step.assigned);
+            EXPECT_EQ(model.visibleMessage(), step.expected) << script.name << " at " << step.at;
+        }
+        EXPECT_GT(changes, 0) << script.name;
+    }
+}
+
+TEST(SettingsStatusBarModelTest, TellsItsOwnerOfEveryChangeAndNothingAfterItIsGone) {
+    ManualMainQueue queue;
+    std::vector<std::optional<std::string>> seen;
+    {
+        std::optional<SettingsStatusBarModel> model;
+        model.emplace(queue, "", [&] { seen.push_back(model->visibleMessage()); });
+        model->storeMessageAssigned("가");
+        queue.advance(4);
+        model->storeMessageAssigned("나");
+        EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{"가", std::nullopt, "나"}));
+    }
+    // The window closed with a message shown: its timer must not reach the destroyed model.
+    EXPECT_EQ(queue.pendingTaskCount(), 0u);
+    queue.advance(10);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+} // namespace
+} // namespace ulvo

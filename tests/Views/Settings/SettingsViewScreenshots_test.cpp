@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <string>
+
+#include "Views/Settings/SettingsViewFixture.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo::test {
+
+namespace {
+
+using SettingsViewScreenshotsTest = SettingsViewFixture;
+
+// Both languages, both schemes, the smallest and the largest text size at the window's own width
+// for that size: no text of any card is cut off, and the whole scrolled column is saved.
+TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
+    struct SettingsLook {
+        QuillaneLanguage language;
+        QuillaneAppearance appearance;
+        QuillaneTextSize textSize;
+        const char* name;
+    };
+    const SettingsLook looks[] = {
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+    };
+    view->show();
+    for (const auto& look : looks) {
+        store().setLanguage(look.language);
+        store().setAppearance(look.appearance);
+        store().setTextSize(look.textSize);
+        settle();
+        view->resize(static_cast<int>(settingsWindowMinimumWidth(look.textSize)), 700);
+        settle();
+        const auto offenders = labelsThatDoNotFit(*view);
+        EXPECT_TRUE(offenders.empty()) << look.name << "\n" << labelFitReport(offenders);
+        EXPECT_TRUE(saveViewScreenshot(*view, std::string("settings-window-") + look.name)) << look.name;
+        EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), std::string("settings-content-") + look.name))
+            << look.name;
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

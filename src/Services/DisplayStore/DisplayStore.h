@@ -146,6 +146,9 @@ public:
     // `preferences` with every field the store holds replaced by the store's current value;
     // `schemaVersion` and `lastSelectedDisplayIdentity` stay.
     QuillanePreferences currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const;
+    // The whole configuration as the store holds it now (a change whose save failed included):
+    // what a settings export writes.
+    QuillanePreferences currentPreferences() const;
     // Merges the store's changes since the last load or save into the latest stored record,
     // under the preferences lock. A failure becomes the status message; nothing is lost: the
     // next save carries the change. True when the record was stored.
@@ -842,8 +845,9 @@ public:
     // belongs to this machine (advanced colour, layout, automation and key switches, URL
     // automation) kept. Nothing is written to the displays: imported colour shows at the next
     // explicit refresh. A mapping that targets one display twice, or a display whose identity
-    // look-alikes share, is refused with its reason and nothing changes.
-    void confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
+    // look-alikes share, is refused with its reason and nothing changes. True when the imported
+    // record took the configuration's place; false when it was refused (the status says why).
+    bool confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
                                const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
                                bool switchSelectionToMappedDisplay);
 

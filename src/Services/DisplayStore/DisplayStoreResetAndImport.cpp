@@ -52,7 +52,11 @@ void DisplayStore::resetAllSettings() {
                  saved);
 }
 
-void DisplayStore::confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
+QuillanePreferences DisplayStore::currentPreferences() const {
+    return currentPreferenceStateSnapshot(internals_.preferences);
+}
+
+bool DisplayStore::confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
                                          const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
                                          bool switchSelectionToMappedDisplay) {
     const auto completed = settingsImportMappingsWithAliasKeys(mappings, draft);
@@ -63,7 +67,7 @@ void DisplayStore::confirmSettingsImport(const QuillaneSettingsImportDraft& draf
         draft, mode, completed, switchSelectionToMappedDisplay, current, state_.displays.value());
     if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&outcome)) {
         reportStatus(error->errorDescription());
-        return;
+        return false;
     }
     auto result = std::get<QuillanePreferences>(std::move(outcome));
     // Links and shortcuts from outside may apply colour only where the user of this machine
@@ -72,7 +76,7 @@ void DisplayStore::confirmSettingsImport(const QuillaneSettingsImportDraft& draf
 
     bool saved = false;
     if (!replacePreferencesWithoutApplying(result, saved)) {
-        return;
+        return false;
     }
     // The selection rule keeps a selected display that is still connected; a user who asked for
     // the imported selection expects to see it now, not after the next start.
@@ -82,6 +86,7 @@ void DisplayStore::confirmSettingsImport(const QuillaneSettingsImportDraft& draf
     reportStatus(QuillaneSettingsReplacementStatus::importCompletedText(
                      mode, QuillaneSettingsReplacementStatus::mappedDisplayCount(result)),
                  saved);
+    return true;
 }
 
 bool DisplayStore::replacePreferencesWithoutApplying(const QuillanePreferences& preferences, bool& preferencesSaved) {

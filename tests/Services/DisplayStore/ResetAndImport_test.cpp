@@ -294,8 +294,8 @@ TEST_F(ResetAndImportTest, AFullImportWithAnUnsafeMappingChangesNothing) {
         const auto storedBefore = preferencesStore->stored;
         const auto savesBefore = preferencesStore->mutationCount;
 
-        store->confirmSettingsImport(draft, QuillaneSettingsImportMode::fullWithDisplayMapping, testCase.mappings,
-                                     true);
+        EXPECT_FALSE(store->confirmSettingsImport(draft, QuillaneSettingsImportMode::fullWithDisplayMapping,
+                                                  testCase.mappings, true));
 
         EXPECT_EQ(status(), testCase.status);
         EXPECT_EQ(publishedRecord(), recordBefore);
@@ -326,7 +326,8 @@ TEST_F(ResetAndImportTest, AGlobalOnlyImportKeepsEveryPerDisplayValueAndTheSelec
     const auto draft = QuillaneSettingsImportDraft::fromPreferences(importedRecord);
 
     // The mappings are ignored in this mode.
-    store->confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly, {mapping(key(left), key(left))}, true);
+    EXPECT_TRUE(store->confirmSettingsImport(draft, QuillaneSettingsImportMode::globalOnly,
+                                             {mapping(key(left), key(left))}, true));
 
     EXPECT_EQ(status(), replaceGlobalImportText);
     const auto after = publishedRecord();

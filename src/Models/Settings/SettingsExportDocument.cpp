@@ -1,0 +1,30 @@
+#include "Models/Settings/SettingsExportDocument.h"
+
+#include <string_view>
+
+#include "Models/SettingsDocument/QuillaneSettingsDocument.h"
+#include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
+
+namespace ulvo::SettingsExportDocument {
+
+JSONWriteResult documentText(const QuillanePreferences& preferences, Date now) {
+    return QuillaneSettingsDocumentCoder{}.encode(QuillaneSettingsDocument::exporting(preferences, now));
+}
+
+Outcome exportSettings(const QuillanePreferences& preferences, Date now, const std::filesystem::path& destination,
+                       const SettingsAtomicFileWriter& write, QuillaneLanguage language) {
+    const auto document = documentText(preferences, now);
+    if (!document.succeeded()) {
+        const std::string_view lead =
+            choosing(language, "설정 파일을 만들지 못했습니다: ", "Could not create the settings file: ");
+        return {false, std::string(lead) + document.error->message};
+    }
+    if (const auto failure = write(destination, document.text)) {
+        const std::string_view lead =
+            choosing(language, "설정 파일을 저장하지 못했습니다: ", "Could not save the settings file: ");
+        return {false, std::string(lead) + *failure};
+    }
+    return {true, localizedString(language, "설정 내보내기 완료")};
+}
+
+} // namespace ulvo::SettingsExportDocument

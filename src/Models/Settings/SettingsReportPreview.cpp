@@ -1,0 +1,133 @@
+#include "Models/Settings/SettingsReportPreview.h"
+
+#include <algorithm>
+
+namespace ulvo::SettingsReportPreview {
+namespace {
+
+bool isBasicReport(QuillaneDiagnosticPrivacyMode mode) {
+    return mode == QuillaneDiagnosticPrivacyMode::privacyPreserving;
+}
+
+double reportSheetHeightCap(QuillaneTextSize textSize) {
+    switch (textSize) {
+    case QuillaneTextSize::standard: return 600;
+    case QuillaneTextSize::large: return 660;
+    case QuillaneTextSize::extraLarge: return 740;
+    case QuillaneTextSize::veryLarge: return 820;
+    }
+    return 600;
+}
+
+} // namespace
+
+std::string_view sheetTitle(SettingsReportKind kind, QuillaneDiagnosticPrivacyMode mode) {
+    if (kind == SettingsReportKind::diagnosticReport) {
+        return isBasicReport(mode) ? "개인정보 보호 진단 리포트" : "하드웨어 상세 진단 리포트";
+    }
+    return isBasicReport(mode) ? "모니터 호환성 표" : "상세 모니터 호환성 표";
+}
+
+std::string_view diagnosticDescription(QuillaneDiagnosticPrivacyMode mode) {
+    return isBasicReport(mode) ? "GitHub 이슈나 이메일 지원에 붙여 넣을 수 있는 기본 정보입니다. 모니터 "
+                                 "모델·해상도·DDC 원시값은 포함하지 않습니다."
+                               : "지원 담당자가 요청했을 때만 공유하세요. 모니터 모델·해상도·DDC 상태를 포함하지만 "
+                                 "고유번호와 프로파일 파일 위치는 가려져 있습니다.";
+}
+
+std::array<std::string_view, 3> compatibilityMatrixNotices(QuillaneLanguage language) {
+    if (language == QuillaneLanguage::english) {
+        return {"Built from checks you already ran in this app. Generating this table does not probe monitors or "
+                "write any DDC/CI value.",
+                "A screen without its own serial number, or one that currently looks identical to another screen, "
+                "shares saved results with same-model screens, so its row shows only what it answered in this "
+                "session.",
+                "Results describe what this Mac observed, not the monitor model in general. macOS does not expose "
+                "the port, cable, dock, or adapter type, so this table never claims one."};
+    }
+    return {
+        "이미 사용자가 실행한 확인 결과만 모았습니다. 이 표를 만드는 동작은 모니터를 새로 확인하거나 DDC/CI 값을 "
+        "쓰지 않습니다.",
+        "고유번호가 없거나 지금 다른 화면과 똑같이 보이는 화면은 같은 모델과 저장 결과를 공유하므로, 그 줄에는 이번 "
+        "세션에 직접 확인한 내용만 표시합니다.",
+        "결과는 이 Mac에서 관찰된 내용이며 모니터 모델 전체의 성질이 아닙니다. macOS는 포트·케이블·독·어댑터 "
+        "종류를 알려주지 않으므로 이 표도 그것을 단정하지 않습니다."};
+}
+
+std::string_view documentAccessibilityLabel(SettingsReportKind kind) {
+    return kind == SettingsReportKind::diagnosticReport ? "진단 리포트 JSON 미리보기"
+                                                        : "모니터 호환성 표 JSON 미리보기";
+}
+
+std::string_view savePanelTitle(SettingsReportKind kind) {
+    return kind == SettingsReportKind::diagnosticReport ? "Ulvo 진단 리포트 저장" : "Ulvo 모니터 호환성 표 저장";
+}
+
+std::string_view defaultFileName(SettingsReportKind kind) {
+    return kind == SettingsReportKind::diagnosticReport ? "Ulvo-Diagnostic-Report.json"
+                                                        : "Ulvo-DDC-Compatibility-Matrix.json";
+}
+
+Preparation prepare(SettingsReportKind kind, QuillaneDiagnosticPrivacyMode mode, const JSONWriteResult& encoded,
+                    QuillaneLanguage language) {
+    if (!encoded.succeeded()) {
+        const std::string_view lead =
+            kind == SettingsReportKind::diagnosticReport
+                ? choosing(language, "진단 리포트를 만들지 못했습니다: ", "Could not create the diagnostic report: ")
+                : choosing(language, "모니터 호환성 표를 만들지 못했습니다: ",
+                           "Could not create the monitor compatibility table: ");
+        return {std::nullopt, std::string(lead) + encoded.error->message};
+    }
+    std::string_view status;
+    if (kind == SettingsReportKind::diagnosticReport) {
+        status = isBasicReport(mode) ? "기본 리포트 미리보기 완료" : "상세 리포트 미리보기 완료";
+    } else {
+        status = isBasicReport(mode) ? "모니터 호환성 표 미리보기 완료" : "상세 모니터 호환성 표 미리보기 완료";
+    }
+    return {encoded.text, localizedString(language, status)};
+}
+
+std::string copy(SettingsReportKind kind, const std::string& text, const ClipboardWriter& writeClipboard,
+                 QuillaneLanguage language) {
+    const bool diagnostic = kind == SettingsReportKind::diagnosticReport;
+    if (!writeClipboard(text)) {
+        return std::string(diagnostic ? choosing(language, "진단 리포트를 클립보드에 복사하지 못했습니다",
+                                                 "Could not copy the diagnostic report to the clipboard")
+                                      : choosing(language, "모니터 호환성 표를 클립보드에 복사하지 못했습니다",
+                                                 "Could not copy the monitor compatibility table to the clipboard"));
+    }
+    return localizedString(language, diagnostic ? "진단 리포트 복사 완료" : "모니터 호환성 표 복사 완료");
+}
+
+std::string save(SettingsReportKind kind, const std::string& data, const std::filesystem::path& destination,
+                 const SettingsAtomicFileWriter& write, QuillaneLanguage language) {
+    const bool diagnostic = kind == SettingsReportKind::diagnosticReport;
+    if (const auto failure = write(destination, data)) {
+        const std::string_view lead =
+            diagnostic
+                ? choosing(language, "진단 리포트를 저장하지 못했습니다: ", "Could not save the diagnostic report: ")
+                : choosing(language, "모니터 호환성 표를 저장하지 못했습니다: ",
+                           "Could not save the monitor compatibility table: ");
+        return std::string(lead) + *failure;
+    }
+    return localizedString(language, diagnostic ? "진단 리포트 저장 완료" : "모니터 호환성 표 저장 완료");
+}
+
+double minimumSheetHeight(QuillaneTextSize textSize, std::optional<double> mainScreenVisibleHeight) {
+    const double cap = reportSheetHeightCap(textSize);
+    const double available = mainScreenVisibleHeight.value_or(cap) - 120;
+    if (available < 540) return 520;
+    return std::max(520.0, 0.82 * std::min(available, cap));
+}
+
+double minimumSheetWidth(QuillaneTextSize textSize) {
+    switch (textSize) {
+    case QuillaneTextSize::standard: return 780;
+    case QuillaneTextSize::large: return 820;
+    case QuillaneTextSize::extraLarge: return 880;
+    case QuillaneTextSize::veryLarge: return 960;
+    }
+    return 780;
+}
+
+} // namespace ulvo::SettingsReportPreview

@@ -1,0 +1,138 @@
+#include "Models/Settings/SettingsReportPreview.h"
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Shared/FileLock.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+constexpr auto reportBasic = QuillaneDiagnosticPrivacyMode::privacyPreserving;
+constexpr auto reportDetailed = QuillaneDiagnosticPrivacyMode::hardwareDetails;
+
+TEST(SettingsReportPreview, APreparedPreviewCarriesTheBytesAndAFailedEncodingOpensNothing) {
+    struct Case {
+        SettingsReportKind kind;
+        QuillaneDiagnosticPrivacyMode mode;
+        std::string status;
+        std::string title;
+    };
+    const Case cases[] = {
+        {SettingsReportKind::diagnosticReport, reportBasic, "기본 리포트 미리보기 완료", "개인정보 보호 진단 리포트"},
+        {SettingsReportKind::diagnosticReport, reportDetailed, "상세 리포트 미리보기 완료",
+         "하드웨어 상세 진단 리포트"},
+        {SettingsReportKind::compatibilityMatrix, reportBasic, "모니터 호환성 표 미리보기 완료", "모니터 호환성 표"},
+        {SettingsReportKind::compatibilityMatrix, reportDetailed, "상세 모니터 호환성 표 미리보기 완료",
+         "상세 모니터 호환성 표"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.status);
+        const auto prepared = SettingsReportPreview::prepare(
+            testCase.kind, testCase.mode, JSONWriteResult{"{\n  \"a\" : 1\n}", std::nullopt}, QuillaneLanguage::korean);
+        EXPECT_EQ(prepared.data, "{\n  \"a\" : 1\n}");
+        EXPECT_EQ(prepared.statusMessage, testCase.status);
+        EXPECT_EQ(SettingsReportPreview::sheetTitle(testCase.kind, testCase.mode), testCase.title);
+
+        const auto failed = SettingsReportPreview::prepare(
+            testCase.kind, testCase.mode, JSONWriteResult{"", JSONWriteError{"/displays/0/refreshRate", "not finite"}},
+            QuillaneLanguage::korean);
+        EXPECT_EQ(failed.data, std::nullopt);
+        EXPECT_NE(failed.statusMessage.find("not finite"), std::string::npos) << failed.statusMessage;
+        EXPECT_EQ(failed.statusMessage.find("완료"), std::string::npos) << failed.statusMessage;
+    }
+}
+
+TEST(SettingsReportPreview, CopyAndSaveReportFailureWhenTheClipboardOrTheFileRefuses) {
+    struct Case {
+        const char* name;
+        SettingsReportKind kind;
+        bool clipboardTakes;
+        std::optional<std::string> writeFailure;
+        QuillaneLanguage language;
+        std::string copyStatus;
+        std::string saveStatus;
+    };
+    const Case cases[] = {
+        {"diagnostic, both succeed", SettingsReportKind::diagnosticReport, true, std::nullopt, QuillaneLanguage::korean,
+         "진단 리포트 복사 완료", "진단 리포트 저장 완료"},
+        {"matrix, both succeed", SettingsReportKind::compatibilityMatrix, true, std::nullopt, QuillaneLanguage::korean,
+         "모니터 호환성 표 복사 완료", "모니터 호환성 표 저장 완료"},
+        {"diagnostic, both refuse", SettingsReportKind::diagnosticReport, false, "Permission denied",
+         QuillaneLanguage::korean, "진단 리포트를 클립보드에 복사하지 못했습니다",
+         "진단 리포트를 저장하지 못했습니다: Permission denied"},
+        {"matrix, both refuse, English", SettingsReportKind::compatibilityMatrix, false, "Read-only file system",
+         QuillaneLanguage::english, "Could not copy the monitor compatibility table to the clipboard",
+         "Could not save the monitor compatibility table: Read-only file system"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string copied;
+        const auto copyStatus = SettingsReportPreview::copy(
+            testCase.kind, "{ \"ü\" : 1 }",
+            [&](const std::string& text) {
+                copied = text;
+                return testCase.clipboardTakes;
+            },
+            testCase.language);
+        EXPECT_EQ(copied, "{ \"ü\" : 1 }");
+        EXPECT_EQ(copyStatus, testCase.copyStatus);
+
+        std::string saved;
+        const auto saveStatus = SettingsReportPreview::save(
+            testCase.kind, "bytes\xFF", "/chosen/report.json",
+            [&](const std::filesystem::path&, const std::string& bytes) {
+                saved = bytes;
+                return testCase.writeFailure;
+            },
+            testCase.language);
+        EXPECT_EQ(saved, "bytes\xFF") << "the bytes are saved unchanged";
+        EXPECT_EQ(saveStatus, testCase.saveStatus);
+    }
+}
+
+TEST(SettingsReportPreview, SavingIntoAFolderThatCannotBeWrittenLeavesNoFile) {
+    test::TempDir folder;
+    const auto target = folder / "missing" / "Ulvo-Diagnostic-Report.json";
+    const auto status = SettingsReportPreview::save(
+        SettingsReportKind::diagnosticReport, "{}", target,
+        [](const std::filesystem::path& path, const std::string& bytes) -> std::optional<std::string> {
+            std::string error;
+            if (platform::writeFileAtomically(path, bytes, &error)) return std::nullopt;
+            return error;
+        },
+        QuillaneLanguage::korean);
+    EXPECT_EQ(status.rfind("진단 리포트를 저장하지 못했습니다: ", 0), 0U) << status;
+    EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+}
+
+TEST(SettingsReportPreview, SheetsAreAtLeast520HighAndGrowWithTheScreenUpToTheCap) {
+    struct Case {
+        QuillaneTextSize size;
+        std::optional<double> screenHeight;
+        double minimumHeight;
+    };
+    const Case cases[] = {
+        {QuillaneTextSize::standard, 2000, 520},         {QuillaneTextSize::standard, std::nullopt, 520},
+        {QuillaneTextSize::veryLarge, 1000, 820 * 0.82}, {QuillaneTextSize::veryLarge, std::nullopt, 700 * 0.82},
+        {QuillaneTextSize::veryLarge, 659, 520},         {QuillaneTextSize::extraLarge, 760, 640 * 0.82},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_DOUBLE_EQ(SettingsReportPreview::minimumSheetHeight(testCase.size, testCase.screenHeight),
+                         testCase.minimumHeight);
+    }
+    EXPECT_EQ(SettingsReportPreview::minimumSheetWidth(QuillaneTextSize::veryLarge), 960);
+}
+
+TEST(SettingsReportPreview, MatrixNoticesFollowTheLanguage) {
+    const auto english = SettingsReportPreview::compatibilityMatrixNotices(QuillaneLanguage::english);
+    const auto korean = SettingsReportPreview::compatibilityMatrixNotices(QuillaneLanguage::korean);
+    EXPECT_EQ(english[0].rfind("Built from checks", 0), 0U);
+    EXPECT_EQ(korean[2].rfind("결과는 이 Mac에서", 0), 0U);
+}
+
+} // namespace
+} // namespace ulvo

@@ -89,6 +89,13 @@ SettingsAppearanceCard::~SettingsAppearanceCard() = default;
 void SettingsAppearanceCard::render() {
     const auto language = context_.language();
     const auto& state = context_.state();
+    // The controls' widths are capped in points of the standard size and grow with the text, so
+    // "Standard" still fits its segment at the largest size.
+    const double scale = context_.textScale();
+    languagePicker_->setMaximumWidth(static_cast<int>(360 * scale));
+    textSizePicker_->setMaximumWidth(static_cast<int>(360 * scale));
+    themePicker_->setMaximumWidth(static_cast<int>(360 * scale));
+    appearanceSwitcher_->setMaximumWidth(static_cast<int>(420 * scale));
 
     QStringList languages;
     for (const auto option : appearanceCardLanguages) {

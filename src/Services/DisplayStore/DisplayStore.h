@@ -339,6 +339,11 @@ public:
     void setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
     void setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
     void setBrightnessHotKeyScope(BrightnessHotKeyScope scope);
+    // The settings switches of the three hot-key families: publish, store in the preferences,
+    // register afresh with the outcome as the status line, save.
+    void setEmergencyRecoveryHotKeyEnabled(bool enabled);
+    void setSceneHotKeysEnabled(bool enabled);
+    void setBrightnessHotKeysEnabled(bool enabled);
 
     // ---- Media keys ----
     // Construction: the routers' delivery handlers and the interceptor's key handlers.

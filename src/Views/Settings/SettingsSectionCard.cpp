@@ -64,7 +64,7 @@ SettingsSectionCard::SettingsSectionCard(const QuillaneViewContext& context, std
     content_ = new QVBoxLayout();
     content_->setSpacing(10);
     column->addLayout(content_);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     context_.watchEnvironment(*binding_);
     binding_->renderNow();
@@ -74,6 +74,11 @@ SettingsSectionCard::~SettingsSectionCard() = default;
 
 void SettingsSectionCard::addDivider() {
     content_->addWidget(new SettingsCardDivider(context_, frame_));
+}
+
+void SettingsSectionCard::setInk(SettingsInk ink) {
+    ink_ = ink;
+    icon_->setTint(context_.color(settingsInkToken(ink_)));
 }
 
 void SettingsSectionCard::render() {

@@ -32,6 +32,8 @@ public:
     QuillaneGlyphIcon& icon() const { return *icon_; }
     // Adds a thin separator line to the content.
     void addDivider();
+    // Redraws the icon in another ink (a card whose state shows in its icon).
+    void setInk(SettingsInk ink);
 
 private:
     void render();

@@ -6,10 +6,10 @@
 
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
-#include "Views/Components/QuillaneStatusPill.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Settings/SettingCopy.h"
 #include "Views/Settings/SettingsLabelStyle.h"
+#include "Views/Settings/SettingsStatusPill.h"
 
 namespace ulvo {
 
@@ -28,9 +28,13 @@ SettingsToggleRow::SettingsToggleRow(const QuillaneViewContext& context, std::st
     row->addWidget(copy_, 1, Qt::AlignTop);
     row->addWidget(switch_, 0, Qt::AlignTop | Qt::AlignRight);
     column->addLayout(row);
-    pill_ = new QuillaneStatusPill(QString(), QColor(), this);
+    pill_ = new SettingsStatusPill(this);
     pill_->hide();
-    column->addWidget(pill_, 0, Qt::AlignLeft);
+    auto* pillRow = new QHBoxLayout();
+    pillRow->setContentsMargins(0, 0, 0, 0);
+    pillRow->addWidget(pill_);
+    pillRow->addStretch(1);
+    column->addLayout(pillRow);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     connect(switch_, &QAbstractButton::clicked, this, [this](bool checked) {
@@ -67,7 +71,7 @@ void SettingsToggleRow::render() {
         pill_->setTint(context_.color(settingsInkToken(statusInk_)));
         styleSettingsLabel(*pill_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
                            context_.color(settingsInkToken(statusInk_)));
-        pill_->setWordWrap(true);
+        pill_->updateGeometry();
         pill_->show();
     } else {
         pill_->hide();

@@ -10,10 +10,10 @@
 
 namespace ulvo {
 
-class QuillaneStatusPill;
 class QuillaneSwitchButton;
 class QuillaneViewContext;
 class SettingCopy;
+class SettingsStatusPill;
 class StoreBinding;
 
 // One setting with a switch: its title and explanation on the left, the switch on the right and,
@@ -35,7 +35,7 @@ public:
 
     QuillaneSwitchButton& switchButton() const { return *switch_; }
     SettingCopy& copy() const { return *copy_; }
-    QuillaneStatusPill& statusPill() const { return *pill_; }
+    SettingsStatusPill& statusPill() const { return *pill_; }
 
 private:
     const QuillaneViewContext& context_;
@@ -46,7 +46,7 @@ private:
     SettingsInk statusInk_ = SettingsInk::muted;
     SettingCopy* copy_;
     QuillaneSwitchButton* switch_;
-    QuillaneStatusPill* pill_;
+    SettingsStatusPill* pill_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -1,6 +1,8 @@
 #include "Views/Settings/SettingsView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -17,9 +19,16 @@
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Views/Settings/SettingsAppearanceCard.h"
+#include "Views/Settings/SettingsAutomationCard.h"
+#include "Views/Settings/SettingsBehaviorCard.h"
 #include "Views/Settings/SettingsCardBand.h"
+#include "Views/Settings/SettingsDisplayCard.h"
+#include "Views/Settings/SettingsOnboardingReset.h"
+#include "Views/Settings/SettingsRecoveryCard.h"
+#include "Views/Settings/SettingsShortcutsCard.h"
 #include "Views/Settings/SettingsCardGrid.h"
-#include "Views/Settings/SettingsSectionCard.h"
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsStatusBar.h"
 
@@ -32,27 +41,27 @@ namespace {
 constexpr double settingsInitialLaunchStatusDelay = 0.18;
 constexpr double settingsActivationLaunchStatusDelay = 0.08;
 
-QWidget* makeFrequentSettingsCard(QuillaneViewContext& context, QuillaneFrequentSettingsCard card, QWidget* parent) {
-    switch (card) {
-    case QuillaneFrequentSettingsCard::appearance:
-        return new SettingsSectionCard(context, "보기", QuillaneGlyph::appearance, SettingsInk::accent, parent);
-    case QuillaneFrequentSettingsCard::behavior:
-        return new SettingsSectionCard(context, "기본 동작", QuillaneGlyph::behavior, SettingsInk::accent, parent);
-    case QuillaneFrequentSettingsCard::automation:
-        return new SettingsSectionCard(context, "자동화", QuillaneGlyph::automation, SettingsInk::accent, parent);
-    case QuillaneFrequentSettingsCard::display:
-        return new SettingsSectionCard(context, "모니터 동작", QuillaneGlyph::hardwareDirect, SettingsInk::accent,
-                                       parent);
-    case QuillaneFrequentSettingsCard::shortcuts:
-        return new SettingsSectionCard(context, "단축키", QuillaneGlyph::shortcuts, SettingsInk::accent, parent);
-    }
-    return nullptr;
+// Where the desktop keeps the permission that key interception needs.
+constexpr const char* settingsAccessibilitySettingsURL =
+    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+
+std::string settingsResetOnboardingInStandardDefaults() {
+    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName));
+    return resetMainWindowOnboarding(opened.defaults.get());
+}
+
+void settingsOpenAccessibilitySettings() {
+    const QUrl url(QString::fromUtf8(settingsAccessibilitySettingsURL));
+    // Where the desktop has no such page nothing opens, and nothing is reported.
+    if (url.isValid()) QDesktopServices::openUrl(url);
 }
 
 } // namespace
 
 SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> openMainWindow, QWidget* parent)
-    : QWidget(parent), context_(context), openMainWindow_(std::move(openMainWindow)) {
+    : QWidget(parent), context_(context), openMainWindow_(std::move(openMainWindow)),
+      onboardingReset_(settingsResetOnboardingInStandardDefaults),
+      accessibilitySettingsOpener_(settingsOpenAccessibilitySettings) {
     setObjectName(QStringLiteral("settingsView"));
     confirmation_ = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(context_.mainQueue());
     presenter_ = new QuillaneDestructiveConfirmationPresenter(context_, *confirmation_, this);
@@ -117,9 +126,22 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     masonryColumns_->setContentsMargins(0, 0, 0, 0);
     masonryColumns_->setSpacing(static_cast<int>(settingsCardSpacing));
     everydayBand_->contentLayout()->addWidget(masonry_);
-    for (const auto card : quillaneFrequentSettingsCardAllCases) {
-        frequentCards_[card] = makeFrequentSettingsCard(context_, card, masonry_);
-    }
+    appearanceCard_ = new SettingsAppearanceCard(context_, masonry_);
+    behaviorCard_ = new SettingsBehaviorCard(
+        context_, [this] { return onboardingReset_ ? onboardingReset_() : std::string(); }, masonry_);
+    automationCard_ = new SettingsAutomationCard(context_, *confirmation_, masonry_);
+    displayCard_ = new SettingsDisplayCard(context_, *confirmation_, masonry_);
+    shortcutsCard_ = new SettingsShortcutsCard(
+        context_,
+        [this] {
+            if (accessibilitySettingsOpener_) accessibilitySettingsOpener_();
+        },
+        masonry_);
+    frequentCards_[QuillaneFrequentSettingsCard::appearance] = appearanceCard_;
+    frequentCards_[QuillaneFrequentSettingsCard::behavior] = behaviorCard_;
+    frequentCards_[QuillaneFrequentSettingsCard::automation] = automationCard_;
+    frequentCards_[QuillaneFrequentSettingsCard::display] = displayCard_;
+    frequentCards_[QuillaneFrequentSettingsCard::shortcuts] = shortcutsCard_;
     bands->addWidget(everydayBand_);
 
     // Files and support.
@@ -131,6 +153,8 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     // Reset.
     resetBand_ = new SettingsCardBand(context_, "초기화", column_);
     resetGrid_ = new SettingsCardGrid(resetBand_);
+    recoveryCard_ = new SettingsRecoveryCard(context_, *confirmation_);
+    resetGrid_->addCard(recoveryCard_);
     resetBand_->contentLayout()->addWidget(resetGrid_);
     bands->addWidget(resetBand_);
     bands->addStretch(1);
@@ -150,7 +174,8 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
 
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive) applicationBecameActive();
+            // Only a settings window the user can see comes back to the foreground with the application.
+            if (state == Qt::ApplicationActive && isVisible()) applicationBecameActive();
         });
     }
 
@@ -244,6 +269,14 @@ void SettingsView::applicationBecameActive() {
     DisplayStore& store = context_.store();
     context_.mainQueue().postAfter(settingsActivationLaunchStatusDelay,
                                    [&store] { store.refreshLaunchAtLoginStatus(); });
+}
+
+void SettingsView::setOnboardingReset(std::function<std::string()> reset) {
+    onboardingReset_ = std::move(reset);
+}
+
+void SettingsView::setAccessibilitySettingsOpener(std::function<void()> opener) {
+    accessibilitySettingsOpener_ = std::move(opener);
 }
 
 void SettingsView::setDiagnosticPreviewSheetBuilder(DiagnosticPreviewSheetBuilder builder) {

@@ -23,7 +23,13 @@ class QuillaneChipButton;
 class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneDestructiveConfirmationPresenter;
 class QuillaneViewContext;
+class SettingsAppearanceCard;
+class SettingsAutomationCard;
+class SettingsBehaviorCard;
 class SettingsCardBand;
+class SettingsDisplayCard;
+class SettingsRecoveryCard;
+class SettingsShortcutsCard;
 class SettingsCardGrid;
 class SettingsSheetSlot;
 class SettingsStatusBarModel;
@@ -72,6 +78,22 @@ public:
     SettingsSheetSlot& compatibilityMatrixPreviewSheet() const { return *matrixSheet_; }
     SettingsSheetSlot& settingsImportSheet() const { return *importSheet_; }
 
+    // ---- Platform ----
+    // Brings the main window's getting-started guide back and returns the Korean status text; by
+    // default it removes the guide's key from the application's standard defaults.
+    void setOnboardingReset(std::function<std::string()> reset);
+    // Opens the desktop's Accessibility privacy settings; by default through the desktop's URL
+    // handler.
+    void setAccessibilitySettingsOpener(std::function<void()> opener);
+
+    // ---- Cards ----
+    SettingsAppearanceCard& appearanceCard() const { return *appearanceCard_; }
+    SettingsBehaviorCard& behaviorCard() const { return *behaviorCard_; }
+    SettingsAutomationCard& automationCard() const { return *automationCard_; }
+    SettingsDisplayCard& displayCard() const { return *displayCard_; }
+    SettingsShortcutsCard& shortcutsCard() const { return *shortcutsCard_; }
+    SettingsRecoveryCard& recoveryCard() const { return *recoveryCard_; }
+
     // ---- Window state ----
     QuillaneViewContext& context() const { return context_; }
     QuillaneDestructiveConfirmationCoordinator& destructiveConfirmation() const { return *confirmation_; }
@@ -108,6 +130,8 @@ private:
 
     QuillaneViewContext& context_;
     std::function<void()> openMainWindow_;
+    std::function<std::string()> onboardingReset_;
+    std::function<void()> accessibilitySettingsOpener_;
     std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmation_;
     QuillaneDestructiveConfirmationPresenter* presenter_;
 
@@ -130,6 +154,12 @@ private:
     QWidget* masonry_;
     QHBoxLayout* masonryColumns_;
     std::vector<QVBoxLayout*> masonryColumnLayouts_;
+    SettingsAppearanceCard* appearanceCard_;
+    SettingsBehaviorCard* behaviorCard_;
+    SettingsAutomationCard* automationCard_;
+    SettingsDisplayCard* displayCard_;
+    SettingsShortcutsCard* shortcutsCard_;
+    SettingsRecoveryCard* recoveryCard_;
     std::map<QuillaneFrequentSettingsCard, QWidget*> frequentCards_;
     std::optional<SettingsCardLayout> arrangedLayout_;
     SettingsCardBand* filesBand_;

@@ -25,12 +25,13 @@ protected:
         ComponentViewFixture::TearDown();
     }
 
-    // Runs what the store and the view queued and lets Qt lay out and paint.
+    // Runs what the store and the view queued and lets Qt lay out and paint. A new size of a text
+    // travels up the nested layouts one event-loop round per level, so a few rounds are taken.
     void settle() {
-        queue().runUntilIdle();
-        QApplication::processEvents();
-        queue().runUntilIdle();
-        QApplication::processEvents();
+        for (int round = 0; round < 6; ++round) {
+            queue().runUntilIdle();
+            QApplication::processEvents();
+        }
     }
 
     std::unique_ptr<SettingsView> view;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QScrollArea>
 #include <string>
 
+#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/Settings/SettingsAppearanceCard.h"
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
@@ -40,6 +43,12 @@ TEST_F(SettingsViewScreenshotsTest, EveryLookFitsItsTexts) {
         settle();
         const auto offenders = labelsThatDoNotFit(*view);
         EXPECT_TRUE(offenders.empty()) << look.name << "\n" << labelFitReport(offenders);
+        // The pickers may shrink a label before eliding it; the size names must show whole.
+        auto& sizes = view->appearanceCard().textSizePicker();
+        for (int index = 0; index < sizes.count(); ++index) {
+            EXPECT_GE(sizes.segment(index)->width(), sizes.segment(index)->sizeHint().width())
+                << look.name << " " << sizes.segment(index)->text().toStdString();
+        }
         EXPECT_TRUE(saveViewScreenshot(*view, std::string("settings-window-") + look.name)) << look.name;
         EXPECT_TRUE(saveViewScreenshot(*view->scrollArea().widget(), std::string("settings-content-") + look.name))
             << look.name;

@@ -1,0 +1,89 @@
+#include "Views/Settings/SettingsAutomationCard.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "Models/Schedules/ProfileScheduleProblemFormatter.h"
+#include "Models/Settings/ProfileScheduleEditor.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Settings/SettingsAutomationRecipePanel.h"
+#include "Views/Settings/SettingsLabelStyle.h"
+#include "Views/Settings/SettingsProfileScheduleEditor.h"
+#include "Views/Settings/SettingsSectionCard.h"
+#include "Views/Settings/SettingsToggleRow.h"
+
+namespace ulvo {
+
+SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
+                                               QuillaneDestructiveConfirmationCoordinator& confirmation,
+                                               QWidget* parent)
+    : QWidget(parent), context_(context) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new SettingsSectionCard(context_, "자동화", QuillaneGlyph::automation, SettingsInk::accent, this);
+    outer->addWidget(card_);
+    auto* content = card_->contentLayout();
+    content->setSpacing(8);
+    const DisplayStoreState& state = context_.state();
+    DisplayStore& store = context_.store();
+
+    automation_ = new SettingsToggleRow(
+        context_, "단축어·URL 자동화",
+        "저장된 색감 프리셋·작업 모드만 적용합니다. 밝기·입력·해상도는 바꾸지 않습니다. 끄면 외부 링크의 적용 요청을 "
+        "차단합니다.",
+        [&state] { return state.urlPresetAutomationEnabled.value(); },
+        [&store](bool on) { store.setURLPresetAutomationEnabled(on); }, card_);
+    content->addWidget(automation_);
+
+    recipePanel_ = new SettingsAutomationRecipePanel(context_);
+    auto* recipeHolder = new QWidget();
+    auto* recipeColumn = new QVBoxLayout(recipeHolder);
+    recipeColumn->setContentsMargins(0, 6, 0, 0);
+    recipeColumn->addWidget(recipePanel_);
+    recipes_ = new QuillaneDisclosureGroup(context_, QString(), recipeHolder, false, card_);
+    content->addWidget(recipes_);
+
+    editor_ = new SettingsProfileScheduleEditor(context_, confirmation);
+    // The pill sits at the right end of the group's title row, over the group.
+    auto* scheduleArea = new QWidget(card_);
+    auto* overlay = new QGridLayout(scheduleArea);
+    overlay->setContentsMargins(0, 0, 0, 0);
+    schedules_ = new QuillaneDisclosureGroup(context_, QString(), editor_, false, scheduleArea);
+    problemPill_ = new QuillaneStatusPill(QString(), QColor(), scheduleArea);
+    overlay->addWidget(schedules_, 0, 0);
+    overlay->addWidget(problemPill_, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    content->addWidget(scheduleArea);
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    binding_->watch(state.urlPresetAutomationEnabled);
+    binding_->watch(state.profileSchedules);
+    binding_->watch(state.customScenes);
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SettingsAutomationCard::~SettingsAutomationCard() = default;
+
+void SettingsAutomationCard::render() {
+    const auto language = context_.language();
+    const auto& state = context_.state();
+    automation_->render();
+    recipes_->setTitle(context_.text("단축어·URL 자동화 예시"));
+    const auto counts = ProfileScheduleEditor::counts(state.profileSchedules.value(), state.customScenes.value());
+    schedules_->setTitle(QString::fromStdString(ProfileScheduleEditor::disclosureTitle(counts.active, language)));
+    problemPill_->setVisible(counts.problems > 0);
+    const QColor warning = context_.color(QuillaneThemeToken::warning);
+    problemPill_->setText(QString::fromStdString(ProfileScheduleProblemFormatter::label(counts.problems, language)));
+    problemPill_->setTint(warning);
+    styleSettingsLabel(*problemPill_, context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold),
+                       warning);
+    const QFont groupFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    recipes_->setFont(groupFont);
+    schedules_->setFont(groupFont);
+}
+
+} // namespace ulvo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace ulvo {
+
+class QuillaneStatusPill;
+class QuillaneViewContext;
+class StoreBinding;
+
+// The ready-made automation examples: a header ("예약 자동화" with a "색감만" pill), what they are
+// for, and one row per recipe of the catalogue with its title and its first example as selectable
+// monospaced text (a recipe not offered yet shows its summary and an "예정" pill instead). Main
+// thread only; `context` outlives it.
+class SettingsAutomationRecipePanel final : public QWidget {
+public:
+    explicit SettingsAutomationRecipePanel(const QuillaneViewContext& context, QWidget* parent = nullptr);
+    ~SettingsAutomationRecipePanel() override;
+
+    // The example texts shown, in catalogue order (recipes without one are skipped).
+    std::vector<QLabel*> exampleLabels() const { return examples_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct RecipeRow;
+    void render();
+
+    const QuillaneViewContext& context_;
+    QLabel* title_;
+    QuillaneStatusPill* pill_;
+    QLabel* explanation_;
+    std::vector<std::unique_ptr<RecipeRow>> rows_;
+    std::vector<QLabel*> examples_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,151 @@
+#include "Views/Settings/SettingsDisplayCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Settings/SettingsDisplayCardRows.h"
+#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneTextLayout.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingCopy.h"
+#include "Views/Settings/SettingsLabelStyle.h"
+#include "Views/Settings/SettingsSectionCard.h"
+#include "Views/Settings/SettingsToggleRow.h"
+
+namespace ulvo {
+
+SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
+                                         QuillaneDestructiveConfirmationCoordinator& confirmation, QWidget* parent)
+    : QWidget(parent), context_(context), confirmation_(confirmation) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new SettingsSectionCard(context_, "모니터 동작", QuillaneGlyph::hardwareDirect, SettingsInk::accent, this);
+    outer->addWidget(card_);
+    auto* content = card_->contentLayout();
+    const DisplayStoreState& state = context_.state();
+    DisplayStore& store = context_.store();
+
+    sync_ = new SettingsToggleRow(
+        context_, "모니터 밝기 동기화",
+        "Ulvo에서 밝기를 조절할 때 확인된 다른 화면도 맞춥니다. 앱 시작·가져오기 때는 실행하지 않습니다.",
+        [&state] { return state.brightnessSyncEnabled.value(); },
+        [&store](bool on) { store.setBrightnessSyncEnabled(on); }, card_);
+    content->addWidget(sync_);
+    adaptive_ = new SettingsToggleRow(
+        context_, "내장 화면 기준 자동 밝기",
+        "내장 화면 밝기가 바뀌면 확인된 외장 화면을 맞춥니다. 작은 변화와 빠른 반복은 건너뜁니다.",
+        [&state] { return state.adaptiveBrightnessEnabled.value(); },
+        [&store](bool on) { store.setAdaptiveBrightnessEnabled(on); }, card_);
+    content->addWidget(adaptive_);
+    fallback_ = new SettingsToggleRow(
+        context_, "DDC 실패 시 소프트웨어 디밍", "", [&state] { return state.softwareDimmingFallbackEnabled.value(); },
+        [&store](bool on) { store.setSoftwareDimmingFallbackEnabled(on); }, card_);
+    content->addWidget(fallback_);
+
+    auto* block = new QVBoxLayout();
+    block->setSpacing(8);
+    heading_ = new QuillaneWrappingLabel(card_);
+    applyQuillaneMultilineText(*heading_, Qt::AlignLeft);
+    description_ = new QuillaneWrappingLabel(card_);
+    applyQuillaneMultilineText(*description_, Qt::AlignLeft);
+    block->addWidget(heading_);
+    block->addWidget(description_);
+    auto* buttons = new QHBoxLayout();
+    save_ = new QPushButton(card_);
+    restore_ = new QPushButton(card_);
+    delete_ = new QPushButton(card_);
+    buttons->addWidget(save_);
+    buttons->addWidget(restore_);
+    buttons->addWidget(delete_);
+    buttons->addStretch(1);
+    block->addLayout(buttons);
+    drift_ = new QuillaneWrappingLabel(card_);
+    applyQuillaneMultilineText(*drift_, Qt::AlignLeft);
+    block->addWidget(drift_);
+    content->addLayout(block);
+
+    connect(save_, &QPushButton::clicked, this, [this] { saveLayout(); });
+    connect(restore_, &QPushButton::clicked, this, [this] {
+        DisplayStore& target = context_.store();
+        confirmation_.request(QuillaneDestructiveActionKind::restoreProtectedLayout, std::nullopt,
+                              QuillaneDestructiveConfirmationStyle::standard,
+                              [&target] { (void)target.restoreProtectedDisplayLayout(); });
+    });
+    connect(delete_, &QPushButton::clicked, this, [this] {
+        DisplayStore& target = context_.store();
+        confirmation_.request(QuillaneDestructiveActionKind::deleteProtectedLayout, std::nullopt,
+                              QuillaneDestructiveConfirmationStyle::destructive,
+                              [&target] { target.clearProtectedDisplayLayout(); });
+    });
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    binding_->watch(state.brightnessSyncEnabled);
+    binding_->watch(state.adaptiveBrightnessEnabled);
+    binding_->watch(state.softwareDimmingFallbackEnabled);
+    binding_->watch(state.softwareColorCorrectionEnabled);
+    binding_->watch(state.protectedDisplayLayout);
+    binding_->watch(state.displays);
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SettingsDisplayCard::~SettingsDisplayCard() = default;
+
+void SettingsDisplayCard::saveLayout() {
+    DisplayStore& store = context_.store();
+    if (!context_.state().protectedDisplayLayout.value()) {
+        store.saveProtectedDisplayLayout();
+        return;
+    }
+    confirmation_.request(QuillaneDestructiveActionKind::replaceProtectedLayout, std::nullopt,
+                          QuillaneDestructiveConfirmationStyle::standard,
+                          [&store] { store.saveProtectedDisplayLayout(); });
+}
+
+void SettingsDisplayCard::render() {
+    const auto& state = context_.state();
+    sync_->render();
+    adaptive_->render();
+    const auto fallback = SettingsDimmingFallbackRow::make(state.softwareColorCorrectionEnabled.value(),
+                                                           state.softwareDimmingFallbackEnabled.value());
+    fallback_->copy().setTexts("DDC 실패 시 소프트웨어 디밍", fallback.detailKorean);
+    fallback_->setStatus(fallback.statusKorean, fallback.ink);
+    fallback_->setEnabled(fallback.enabled);
+
+    const bool saved = state.protectedDisplayLayout.value().has_value();
+    const auto drift = saved ? context_.store().protectedDisplayLayoutDrift().size() : 0;
+    const auto layout =
+        SettingsProtectedLayoutBlock::make(saved, static_cast<std::int64_t>(drift), context_.language());
+    heading_->setText(context_.text("디스플레이 배치 보호"));
+    styleSettingsLabel(*heading_, context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+                       context_.primaryLabelColor());
+    description_->setText(context_.text(layout.descriptionKorean));
+    styleSettingsLabel(*description_, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
+    save_->setText(context_.text(layout.saveLabelKorean));
+    save_->setToolTip(context_.text(layout.saveHelpKorean));
+    restore_->setText(context_.text("배치 복원"));
+    restore_->setVisible(layout.showsBaselineActions);
+    restore_->setEnabled(layout.restoreEnabled);
+    restore_->setToolTip(context_.text(layout.restoreHelpKorean));
+    delete_->setText(context_.text("보호 기준 삭제"));
+    delete_->setVisible(layout.showsBaselineActions);
+    QPalette deletePalette = delete_->palette();
+    deletePalette.setColor(QPalette::ButtonText, context_.color(QuillaneThemeToken::destructive));
+    delete_->setPalette(deletePalette);
+    const QFont buttonFont = context_.font(QuillaneFontStyle::caption);
+    for (QPushButton* button : {save_, restore_, delete_}) {
+        button->setFont(buttonFont);
+        button->setMinimumHeight(static_cast<int>(context_.buttonMinimumHeight()));
+    }
+    drift_->setVisible(layout.showsBaselineActions);
+    drift_->setText(QString::fromStdString(layout.driftSummary));
+    styleSettingsLabel(*drift_, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
+}
+
+} // namespace ulvo

@@ -1,0 +1,13 @@
+#include "Views/Settings/SettingsOnboardingReset.h"
+
+namespace ulvo {
+
+std::string resetMainWindowOnboarding(platform::UserDefaults* standardDefaults) {
+    constexpr const char* failedHead = "시작 안내를 다시 켜지 못했습니다: ";
+    if (!standardDefaults) return std::string(failedHead) + "설정 저장소를 열 수 없습니다.";
+    const auto status = standardDefaults->removeValue(mainWindowOnboardingCompletedKey);
+    if (!status.succeeded()) return failedHead + status.error->message;
+    return "다음에 메인 창을 열면 시작 안내를 표시합니다.";
+}
+
+} // namespace ulvo

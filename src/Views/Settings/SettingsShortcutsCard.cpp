@@ -1,0 +1,276 @@
+#include "Views/Settings/SettingsShortcutsCard.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Models/Scenes/DisplayScene.h"
+#include "Models/Schedules/ProfileScheduleRules.h"
+#include "Models/Settings/SettingsShortcutTexts.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
+#include "Views/Components/QuillaneTextLayout.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingControlBlock.h"
+#include "Views/Settings/SettingsLabelStyle.h"
+#include "Views/Settings/SettingsSectionCard.h"
+#include "Views/Settings/SettingsToggleRow.h"
+
+namespace ulvo {
+
+namespace {
+
+// One binding's tile: title and combination on the left, its switch on the right.
+class SettingsBindingRow final : public QWidget {
+public:
+    SettingsBindingRow(const QuillaneViewContext& context, const QString& title, const QString& combination,
+                       const QString& help, bool enabled, std::function<void(bool)> setEnabled, QWidget* parent)
+        : QWidget(parent), context_(context) {
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(10, 10, 10, 10);
+        line->setSpacing(10);
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        auto* titleLabel = new QuillaneWrappingLabel(this);
+        applyQuillaneMultilineText(*titleLabel, Qt::AlignLeft);
+        titleLabel->setText(title);
+        styleSettingsLabel(*titleLabel, context.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold),
+                           context.primaryLabelColor());
+        auto* comboLabel = new QuillaneWrappingLabel(this);
+        applyQuillaneMultilineText(*comboLabel, Qt::AlignLeft);
+        comboLabel->setText(combination);
+        styleSettingsLabel(*comboLabel, context.font(QuillaneFontStyle::caption2), context.secondaryLabelColor());
+        texts->addWidget(titleLabel);
+        texts->addWidget(comboLabel);
+        line->addLayout(texts, 1);
+        line->addSpacing(8);
+        switch_ = new QuillaneSwitchButton(context, this);
+        switch_->setChecked(enabled);
+        switch_->setAccessibleName(context.text("사용"));
+        switch_->setAccessibleDescription(title);
+        connect(switch_, &QAbstractButton::clicked, this, [setEnabled = std::move(setEnabled)](bool on) {
+            if (setEnabled) setEnabled(on);
+        });
+        line->addWidget(switch_, 0, Qt::AlignVCenter);
+        setToolTip(help);
+    }
+
+    QAbstractButton* switchButton() const { return switch_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(context_.color(QuillaneThemeToken::panelFill, 0.44, 0.58));
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    const QuillaneViewContext& context_;
+    QuillaneSwitchButton* switch_;
+};
+
+QWidget* shortcutsListContent(QVBoxLayout*& layout) {
+    auto* content = new QWidget();
+    layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(8);
+    return content;
+}
+
+} // namespace
+
+SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
+                                             std::function<void()> openAccessibilitySettings, QWidget* parent)
+    : QWidget(parent), context_(context), openAccessibilitySettings_(std::move(openAccessibilitySettings)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new SettingsSectionCard(context_, "단축키", QuillaneGlyph::shortcuts, SettingsInk::accent, this);
+    outer->addWidget(card_);
+    auto* content = card_->contentLayout();
+    const DisplayStoreState& state = context_.state();
+    DisplayStore& store = context_.store();
+
+    emergency_ = new SettingsToggleRow(
+        context_, "비상 복구 단축키",
+        "화면이 거의 안 보이거나 색이 이상할 때 모든 화면을 안전 밝기와 기본 색감으로 되돌립니다.",
+        [&state] { return state.emergencyRecoveryHotKeyEnabled.value(); },
+        [&store](bool on) { store.setEmergencyRecoveryHotKeyEnabled(on); }, card_);
+    scenes_ = new SettingsToggleRow(
+        context_, "전역 작업 모드 단축키",
+        "다른 앱을 쓰는 중에도 작업 모드 단축키가 화면 색감만 바꿉니다. 모니터 밝기·입력·해상도는 실행하지 않습니다.",
+        [&state] { return state.sceneHotKeysEnabled.value(); }, [&store](bool on) { store.setSceneHotKeysEnabled(on); },
+        card_);
+    mediaBrightness_ = new SettingsToggleRow(
+        context_, "밝기 미디어 키",
+        "F1/F2로 커서 아래 화면의 밝기를 조절합니다. 조절할 수 있는 화면에서만 macOS 입력을 가로챕니다.",
+        [&state] { return state.mediaKeyBrightnessEnabled.value(); },
+        [&store](bool on) { store.setMediaKeyBrightnessEnabled(on); }, card_);
+    mediaVolume_ = new SettingsToggleRow(
+        context_, "볼륨 미디어 키",
+        "F10/F11/F12로 커서 아래 외장 모니터의 음소거·볼륨을 조절합니다. 별도로 켜야 하며, 확인된 DDC/CI 오디오 "
+        "기능만 사용합니다.",
+        [&state] { return state.mediaKeyVolumeEnabled.value(); },
+        [&store](bool on) { store.setMediaKeyVolumeEnabled(on); }, card_);
+    accessibility_ = new QPushButton(card_);
+    connect(accessibility_, &QPushButton::clicked, this, [this] {
+        if (openAccessibilitySettings_) openAccessibilitySettings_();
+    });
+    brightness_ = new SettingsToggleRow(
+        context_, "Ulvo 전용 밝기 단축키", "⌃⌥⌘[와 ⌃⌥⌘]로 선택 범위의 밝기를 조절합니다. 기본은 꺼짐입니다.",
+        [&state] { return state.brightnessHotKeysEnabled.value(); },
+        [&store](bool on) { store.setBrightnessHotKeysEnabled(on); }, card_);
+    scopePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(brightnessHotKeyScopeAllCases.size())) {
+            context_.store().setBrightnessHotKeyScope(brightnessHotKeyScopeAllCases[static_cast<std::size_t>(index)]);
+        }
+    });
+    scopeBlock_ = new SettingControlBlock(context_, "밝기 단축키 대상", "", scopePicker_, 420, card_);
+    brightnessRows_ = shortcutsListContent(brightnessRowsLayout_);
+    brightnessList_ = new QuillaneDisclosureGroup(context_, QString(), brightnessRows_, false, card_);
+    sceneRows_ = shortcutsListContent(sceneRowsLayout_);
+    sceneList_ = new QuillaneDisclosureGroup(context_, QString(), sceneRows_, false, card_);
+
+    content->addWidget(emergency_);
+    content->addWidget(scenes_);
+    content->addWidget(mediaBrightness_);
+    content->addWidget(mediaVolume_);
+    content->addWidget(accessibility_, 0, Qt::AlignLeft);
+    content->addWidget(brightness_);
+    content->addWidget(scopeBlock_);
+    content->addWidget(brightnessList_);
+    content->addWidget(sceneList_);
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    binding_->watch(state.emergencyRecoveryHotKeyEnabled);
+    binding_->watch(state.emergencyRecoveryHotKeyCombination);
+    binding_->watch(state.emergencyRecoveryHotKeyRegistrationSummary);
+    binding_->watch(state.sceneHotKeysEnabled);
+    binding_->watch(state.sceneHotKeyRegistrationSummary);
+    binding_->watch(state.sceneHotKeyBindings);
+    binding_->watch(state.customScenes);
+    binding_->watch(state.mediaKeyBrightnessEnabled);
+    binding_->watch(state.mediaKeyVolumeEnabled);
+    binding_->watch(state.mediaKeyInterceptionStatus);
+    binding_->watch(state.brightnessHotKeysEnabled);
+    binding_->watch(state.brightnessHotKeyScope);
+    binding_->watch(state.brightnessHotKeyRegistrationSummary);
+    binding_->watch(state.brightnessHotKeyBindings);
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SettingsShortcutsCard::~SettingsShortcutsCard() = default;
+
+std::vector<QAbstractButton*> SettingsShortcutsCard::bindingSwitches() const {
+    return bindingSwitches_;
+}
+
+void SettingsShortcutsCard::render() {
+    namespace texts = SettingsHotKeyTexts;
+    const auto language = context_.language();
+    const auto& state = context_.state();
+    const auto& emergencySummary = state.emergencyRecoveryHotKeyRegistrationSummary.value();
+    const auto& sceneSummary = state.sceneHotKeyRegistrationSummary.value();
+    const auto& brightnessSummary = state.brightnessHotKeyRegistrationSummary.value();
+
+    card_->setInk(texts::cardInk(emergencySummary, sceneSummary, brightnessSummary));
+    emergency_->setStatus(
+        texts::emergencyRegistration(emergencySummary, state.emergencyRecoveryHotKeyCombination.value(), language),
+        texts::registrationInk(emergencySummary, state.emergencyRecoveryHotKeyEnabled.value()));
+    scenes_->setStatus(texts::sceneRegistration(sceneSummary, language),
+                       texts::registrationInk(sceneSummary, state.sceneHotKeysEnabled.value()));
+    const auto interception = state.mediaKeyInterceptionStatus.value();
+    const auto mediaBrightness = MediaKeySettingsPresentation::make(
+        MediaKeySettingsKind::brightness, state.mediaKeyBrightnessEnabled.value(), interception, language);
+    mediaBrightness_->setStatus(mediaBrightness.status, mediaKeySettingsToneInk(mediaBrightness.tone));
+    const auto mediaVolume = MediaKeySettingsPresentation::make(
+        MediaKeySettingsKind::volume, state.mediaKeyVolumeEnabled.value(), interception, language);
+    mediaVolume_->setStatus(mediaVolume.status, mediaKeySettingsToneInk(mediaVolume.tone));
+    accessibility_->setVisible(interception == MediaKeyInterceptionStatus::accessibilityPermissionRequired);
+    accessibility_->setText(context_.text("손쉬운 사용 설정 열기"));
+    accessibility_->setFont(context_.font(QuillaneFontStyle::caption));
+
+    const auto scope = state.brightnessHotKeyScope.value();
+    brightness_->setStatus(texts::brightnessRegistration(brightnessSummary, scope, language),
+                           texts::registrationInk(brightnessSummary, state.brightnessHotKeysEnabled.value()));
+
+    const bool brightnessOn = state.brightnessHotKeysEnabled.value();
+    const bool scenesOn = state.sceneHotKeysEnabled.value();
+    scopeBlock_->setVisible(brightnessOn);
+    QStringList scopeLabels;
+    int scopeIndex = 0;
+    for (std::size_t index = 0; index < brightnessHotKeyScopeAllCases.size(); ++index) {
+        scopeLabels << QString::fromStdString(texts::scopeLabel(brightnessHotKeyScopeAllCases[index], language));
+        if (brightnessHotKeyScopeAllCases[index] == scope) scopeIndex = static_cast<int>(index);
+    }
+    scopePicker_->setOptions(scopeLabels);
+    scopePicker_->setSelectedIndex(scopeIndex);
+    scopePicker_->setAccessibleName(context_.text("밝기 단축키 대상"));
+    scopeBlock_->setDetail(texts::scopeDetail(scope, language));
+
+    // A list that goes away and comes back starts collapsed.
+    if (!brightnessOn && brightnessListWasShown_) brightnessList_->setExpanded(false);
+    if (!scenesOn && sceneListWasShown_) sceneList_->setExpanded(false);
+    brightnessListWasShown_ = brightnessOn;
+    sceneListWasShown_ = scenesOn;
+    brightnessList_->setVisible(brightnessOn);
+    sceneList_->setVisible(scenesOn);
+    brightnessList_->setTitle(context_.text("밝기 단축키 보기"));
+    sceneList_->setTitle(context_.text("작업 모드별 단축키 보기"));
+    const QFont groupFont = context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold);
+    brightnessList_->setFont(groupFont);
+    sceneList_->setFont(groupFont);
+    renderBindingLists();
+}
+
+void SettingsShortcutsCard::renderBindingLists() {
+    for (QWidget* row : bindingRows_) row->deleteLater();
+    bindingRows_.clear();
+    bindingSwitches_.clear();
+    while (QLayoutItem* item = brightnessRowsLayout_->takeAt(0)) delete item;
+    while (QLayoutItem* item = sceneRowsLayout_->takeAt(0)) delete item;
+    const auto& state = context_.state();
+    DisplayStore& store = context_.store();
+    for (const auto& binding : state.brightnessHotKeyBindings.value()) {
+        const std::string id = binding.id;
+        auto* row = new SettingsBindingRow(
+            context_, context_.text(binding.direction == BrightnessHotKeyDirection::up ? "밝게" : "어둡게"),
+            QString::fromStdString(binding.combination.displayLabel()),
+            context_.text("커서가 있는 화면 또는 모든 화면의 확인된 밝기만 조절합니다."), binding.enabled,
+            [&store, id](bool on) { store.setBrightnessHotKeyBindingEnabled(id, on); }, brightnessRows_);
+        brightnessRowsLayout_->addWidget(row);
+        bindingRows_.push_back(row);
+        bindingSwitches_.push_back(row->switchButton());
+    }
+    auto* note = new QuillaneWrappingLabel(brightnessRows_);
+    applyQuillaneMultilineText(*note, Qt::AlignLeft);
+    note->setText(context_.text("F1/F2는 커서 아래 화면만 조절합니다. Ulvo 전용 단축키는 별도로 켜거나 끌 수 있으며, "
+                                "확인되지 않은 모니터 밝기 값은 쓰지 않고 건너뜁니다."));
+    styleSettingsLabel(*note, context_.font(QuillaneFontStyle::caption2), context_.secondaryLabelColor());
+    brightnessRowsLayout_->addWidget(note);
+    bindingRows_.push_back(note);
+
+    const auto language = context_.language();
+    for (const auto& binding : state.sceneHotKeyBindings.value()) {
+        const auto scene = ProfileScheduleRules::scene(binding.sceneID, state.customScenes.value());
+        const QString title =
+            scene ? QString::fromStdString(scene->displayName(language)) : context_.text("알 수 없는 작업 모드");
+        const std::string id = binding.id;
+        auto* row = new SettingsBindingRow(
+            context_, title, QString::fromStdString(binding.combination.displayLabel()),
+            context_.text("단축키를 누르면 현재 연결된 모든 디스플레이에 작업 모드의 화면 색감 값만 적용합니다."),
+            binding.enabled, [&store, id](bool on) { store.setSceneHotKeyBindingEnabled(id, on); }, sceneRows_);
+        sceneRowsLayout_->addWidget(row);
+        bindingRows_.push_back(row);
+        bindingSwitches_.push_back(row->switchButton());
+    }
+}
+
+} // namespace ulvo

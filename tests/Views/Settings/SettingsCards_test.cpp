@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <string>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
+#include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Settings/SettingControlBlock.h"
+#include "Views/Settings/SettingCopy.h"
+#include "Views/Settings/SettingsActionCard.h"
+#include "Views/Settings/SettingsAutomationCard.h"
+#include "Views/Settings/SettingsBehaviorCard.h"
+#include "Views/Settings/SettingsDisplayCard.h"
+#include "Views/Settings/SettingsOnboardingReset.h"
+#include "Views/Settings/SettingsProfileScheduleEditor.h"
+#include "Views/Settings/SettingsRecoveryCard.h"
+#include "Views/Settings/SettingsShortcutsCard.h"
+#include "Views/Settings/SettingsStatusPill.h"
+#include "Views/Settings/SettingsToggleRow.h"
+#include "Views/Settings/SettingsViewFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+using SettingsCardsTest = SettingsViewFixture;
+
+std::shared_ptr<platform::UserDefaults> settingsStandardDefaults() {
+    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName));
+    return std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+}
+
+// What the preferences file holds now, as the next start would read it.
+QuillanePreferences settingsSavedPreferences() {
+    auto store = UserDefaultsPreferencesStore::production(settingsStandardDefaults());
+    return store.loadResult().preferences;
+}
+
+TEST_F(SettingsCardsTest, SwitchesShowTheStoreAndTheFallbackCannotBeTurnedBackOnWithoutAdjustedColour) {
+    view->show();
+    settle();
+    auto& fallback = view->displayCard().dimmingFallbackRow();
+    store().setSoftwareColorCorrectionEnabled(true);
+    store().setSoftwareDimmingFallbackEnabled(true);
+    settle();
+    EXPECT_TRUE(fallback.isEnabled());
+    EXPECT_EQ(fallback.statusPill().text().toStdString(), "실패 시 임시 대체");
+
+    // Adjusted colour off: the fallback pauses, can still be switched off, then not on again.
+    view->behaviorCard().colorCorrectionRow().switchButton().click();
+    settle();
+    EXPECT_FALSE(state().softwareColorCorrectionEnabled.value());
+    EXPECT_TRUE(fallback.isEnabled());
+    EXPECT_EQ(fallback.statusPill().text().toStdString(), "일시 중지 · 끄면 자동 재개 안 함");
+    fallback.switchButton().click();
+    settle();
+    EXPECT_FALSE(state().softwareDimmingFallbackEnabled.value());
+    EXPECT_FALSE(fallback.isEnabled());
+    EXPECT_EQ(fallback.statusPill().text().toStdString(), "조정한 색감 적용 필요");
+
+    // A toggle row shows the store's value, not the click: the first two rows never show a pill.
+    auto& sync = view->displayCard().brightnessSyncRow();
+    EXPECT_FALSE(sync.statusPill().isVisible());
+    sync.switchButton().click();
+    settle();
+    EXPECT_EQ(sync.switchButton().isChecked(), state().brightnessSyncEnabled.value());
+    EXPECT_EQ(sync.switchButton().accessibleDescription().toStdString(),
+              state().brightnessSyncEnabled.value() ? "켜짐" : "꺼짐");
+}
+
+TEST_F(SettingsCardsTest, TheProtectedLayoutIsSavedAtOnceButReplacedRestoredAndDeletedOnlyAfterConfirming) {
+    view->show();
+    settle();
+    auto& card = view->displayCard();
+    auto& confirmation = view->destructiveConfirmation();
+    ASSERT_FALSE(state().protectedDisplayLayout.value().has_value());
+    EXPECT_FALSE(card.restoreLayoutButton().isVisible());
+
+    card.saveLayoutButton().click();
+    settle();
+    ASSERT_TRUE(state().protectedDisplayLayout.value().has_value()) << "the first baseline needs no confirmation";
+    const auto firstBaseline = *state().protectedDisplayLayout.value();
+    EXPECT_TRUE(card.restoreLayoutButton().isVisible());
+    EXPECT_FALSE(card.restoreLayoutButton().isEnabled()) << "nothing has moved";
+    EXPECT_EQ(card.driftSummary().text().toStdString(), "위치가 달라진 화면 0개");
+
+    card.saveLayoutButton().click();
+    settle();
+    ASSERT_TRUE(confirmation.pending().value().has_value());
+    const auto replaceID = confirmation.pending().value()->id;
+    EXPECT_EQ(confirmation.pending().value()->copy.confirmButtonTitle, "보호 기준 바꾸기");
+    // Another press while the question is open is dropped.
+    card.deleteLayoutButton().click();
+    settle();
+    EXPECT_EQ(confirmation.pending().value()->id, replaceID);
+    confirmation.cancelPending();
+    settle();
+    EXPECT_EQ(*state().protectedDisplayLayout.value(), firstBaseline) << "cancelling replaces nothing";
+
+    card.deleteLayoutButton().click();
+    settle();
+    ASSERT_TRUE(confirmation.pending().value().has_value());
+    EXPECT_EQ(confirmation.pending().value()->style, QuillaneDestructiveConfirmationStyle::destructive);
+    confirmation.confirmPending();
+    settle();
+    EXPECT_FALSE(state().protectedDisplayLayout.value().has_value());
+    EXPECT_FALSE(card.deleteLayoutButton().isVisible());
+}
+
+TEST_F(SettingsCardsTest, TheScheduleEditorAddsAValidDraftAndDeletesOnlyAfterConfirming) {
+    view->show();
+    settle();
+    auto& editor = view->automationCard().scheduleEditor();
+    EXPECT_FALSE(editor.addButton().isEnabled());
+    EXPECT_EQ(editor.validationLabel().text().toStdString(), "일정 이름을 입력하세요.");
+    EXPECT_EQ(editor.draft().sceneID, "work") << "the first safe work mode is chosen";
+
+    // A display-connected draft with the placeholder still chosen.
+    editor.nameField().setText(QStringLiteral("  아침  "));
+    emit editor.nameField().textEdited(editor.nameField().text());
+    editor.triggerPicker().setCurrentIndex(2);
+    emit editor.triggerPicker().activated(2);
+    settle();
+    EXPECT_FALSE(editor.addButton().isEnabled());
+    EXPECT_EQ(editor.validationLabel().text().toStdString(), "연결 화면을 선택하세요.");
+    // Three displays, three distinct identities, after the placeholder.
+    ASSERT_EQ(editor.displayPicker().count(), 4);
+    emit editor.displayPicker().activated(2);
+    settle();
+    EXPECT_TRUE(editor.addButton().isEnabled());
+
+    editor.addButton().click();
+    settle();
+    ASSERT_EQ(state().profileSchedules.value().size(), 1u);
+    const auto saved = state().profileSchedules.value().front();
+    EXPECT_EQ(saved.name, "아침") << "saved trimmed";
+    EXPECT_TRUE(saved.isEnabled);
+    EXPECT_TRUE(std::holds_alternative<ProfileSchedule::DisplayConnected>(saved.trigger));
+    EXPECT_TRUE(editor.draft().name.empty());
+    EXPECT_TRUE(editor.draft().displayIdentity.empty());
+    EXPECT_EQ(editor.draft().trigger, ProfileScheduleDraftTrigger::displayConnected) << "the trigger kind stays";
+    ASSERT_EQ(editor.rows().size(), 1u);
+    EXPECT_EQ(view->automationCard().scheduleGroup().titleButton()->text().toStdString().find("1개 켜짐") !=
+                  std::string::npos,
+              true);
+
+    editor.rows().front().deleteButton->click();
+    settle();
+    auto& confirmation = view->destructiveConfirmation();
+    ASSERT_TRUE(confirmation.pending().value().has_value());
+    EXPECT_EQ(state().profileSchedules.value().size(), 1u) << "nothing is deleted before confirming";
+    EXPECT_NE(confirmation.pending().value()->copy.title.find("아침"), std::string::npos);
+    confirmation.confirmPending();
+    settle();
+    EXPECT_TRUE(state().profileSchedules.value().empty());
+}
+
+TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
+    view->show();
+    store().saveCustomScene("저녁 모드");
+    settle();
+    ASSERT_EQ(state().customScenes.value().size(), 1u);
+    const auto scene = state().customScenes.value().front();
+    auto& editor = view->automationCard().scheduleEditor();
+    const int sceneIndex = editor.scenePicker().findData(QString::fromStdString(scene.id));
+    ASSERT_GE(sceneIndex, 0) << "a work mode with software colour only is offered";
+    emit editor.scenePicker().activated(sceneIndex);
+    settle();
+    EXPECT_EQ(editor.draft().sceneID, scene.id);
+
+    store().saveProfileSchedule("저녁", scene.id, ProfileSchedule::Wake{});
+    settle();
+    ASSERT_EQ(editor.rows().size(), 1u);
+    EXPECT_EQ(editor.rows().front().problem, nullptr);
+    EXPECT_FALSE(view->automationCard().problemPill().isVisible());
+
+    store().deleteCustomScene(scene);
+    settle();
+    EXPECT_EQ(editor.draft().sceneID, "work") << "the draft falls back to the first safe work mode";
+    ASSERT_EQ(editor.rows().size(), 1u);
+    const auto& row = editor.rows().front();
+    ASSERT_NE(row.problem, nullptr);
+    EXPECT_NE(row.problem->text().toStdString().find("작업 모드가 삭제됨 · 일정은 실행되지 않음"), std::string::npos);
+    EXPECT_EQ(row.summary->text().toStdString().rfind("삭제된 작업 모드", 0), 0u);
+    // The store switched the schedule off; a schedule that cannot run cannot be switched back on.
+    EXPECT_FALSE(state().profileSchedules.value().front().isEnabled);
+    EXPECT_FALSE(row.toggle->isEnabled());
+}
+
+TEST_F(SettingsCardsTest, HotKeyFamiliesAreSwitchedThroughTheStoreAndShowTheirRegistration) {
+    view->show();
+    settle();
+    auto& card = view->shortcutsCard();
+    EXPECT_FALSE(card.sceneBindingsGroup().isVisible());
+    EXPECT_FALSE(card.scopeBlock().isVisible());
+
+    card.sceneHotKeysRow().switchButton().click();
+    settle();
+    EXPECT_TRUE(state().sceneHotKeysEnabled.value());
+    EXPECT_TRUE(settingsSavedPreferences().sceneHotKeysEnabled) << "the switch is saved";
+    EXPECT_TRUE(state().sceneHotKeyRegistrationSummary.value().isEnabled);
+    const auto registered = state().sceneHotKeyRegistrationSummary.value().registeredCount;
+    EXPECT_GT(registered, 0);
+    EXPECT_EQ(card.sceneHotKeysRow().statusPill().text().toStdString(), std::to_string(registered) + "개 등록됨");
+    EXPECT_TRUE(card.sceneBindingsGroup().isVisible());
+
+    card.brightnessHotKeysRow().switchButton().click();
+    settle();
+    EXPECT_TRUE(state().brightnessHotKeysEnabled.value());
+    EXPECT_TRUE(card.scopeBlock().isVisible());
+    card.scopePicker().segment(1)->click();
+    settle();
+    EXPECT_EQ(state().brightnessHotKeyScope.value(), BrightnessHotKeyScope::allVisibleDisplays);
+    EXPECT_NE(card.brightnessHotKeysRow().statusPill().text().toStdString().find("모든 디스플레이"), std::string::npos);
+
+    // One binding switched off through its own row.
+    const auto switches = card.bindingSwitches();
+    ASSERT_FALSE(switches.empty());
+    const auto firstBrightness = state().brightnessHotKeyBindings.value().front();
+    switches.front()->click();
+    settle();
+    EXPECT_NE(state().brightnessHotKeyBindings.value().front().enabled, firstBrightness.enabled);
+
+    card.emergencyRow().switchButton().click();
+    settle();
+    EXPECT_FALSE(state().emergencyRecoveryHotKeyEnabled.value());
+    EXPECT_FALSE(settingsSavedPreferences().emergencyRecoveryHotKeyEnabled);
+    EXPECT_EQ(card.emergencyRow().statusPill().text().toStdString(), "꺼짐");
+}
+
+TEST_F(SettingsCardsTest, TheGettingStartedGuideComesBackWithoutTouchingAnythingElse) {
+    view->show();
+    settle();
+    auto defaults = settingsStandardDefaults();
+    ASSERT_TRUE(defaults);
+    ASSERT_TRUE(defaults->setValue(mainWindowOnboardingCompletedKey, platform::UserDefaultsValue(true)).succeeded());
+    const auto before = settingsSavedPreferences();
+    view->behaviorCard().onboardingAction().button().click();
+    settle();
+    EXPECT_FALSE(defaults->value(mainWindowOnboardingCompletedKey).value.has_value());
+    EXPECT_EQ(state().statusMessage.value(), "다음에 메인 창을 열면 시작 안내를 표시합니다.");
+    EXPECT_EQ(settingsSavedPreferences(), before);
+    // Pressing it again, with the key already gone, is just as fine.
+    view->behaviorCard().onboardingAction().button().click();
+    settle();
+    EXPECT_EQ(state().statusMessage.value(), "다음에 메인 창을 열면 시작 안내를 표시합니다.");
+}
+
+TEST_F(SettingsCardsTest, ResetAsksOnceRunsOnceAndKeepsTheLanguageShownAndSavedInAgreement) {
+    store().setLanguage(QuillaneLanguage::english);
+    store().setTextSize(QuillaneTextSize::large);
+    view->show();
+    settle();
+    auto& confirmation = view->destructiveConfirmation();
+    auto& button = view->recoveryCard().resetAction().button();
+    button.click();
+    settle();
+    ASSERT_TRUE(confirmation.pending().value().has_value());
+    const auto firstID = confirmation.pending().value()->id;
+    button.click();
+    settle();
+    EXPECT_EQ(confirmation.pending().value()->id, firstID) << "a second press keeps the first question";
+    EXPECT_EQ(confirmation.pending().value()->copy.confirmButtonTitle, "전체 설정 초기화");
+
+    confirmation.cancelPending();
+    settle();
+    EXPECT_EQ(state().textSize.value(), QuillaneTextSize::large) << "cancelling resets nothing";
+
+    button.click();
+    settle();
+    confirmation.confirmPending();
+    settle();
+    EXPECT_EQ(state().textSize.value(), QuillaneTextSize::standard);
+    EXPECT_EQ(state().statusMessage.value().rfind("All Ulvo settings were reset", 0), 0u)
+        << state().statusMessage.value();
+    EXPECT_EQ(state().language.value(), QuillaneLanguage::english);
+    EXPECT_EQ(settingsSavedPreferences().language, QuillaneLanguage::english)
+        << "the language saved is the language shown, so the next start looks the same";
+}
+
+} // namespace
+} // namespace ulvo::test

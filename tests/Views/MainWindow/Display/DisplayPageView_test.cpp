@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -126,6 +128,24 @@ TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLead
     // Check again reads the displays afresh.
     guidance.recheckButton().click();
     EXPECT_EQ(state().statusMessage.value(), localizedString(QuillaneLanguage::english, "화면 정보 새로 읽는 중…"));
+}
+
+TEST_F(DisplayPageViewTest, TheAdvancedDisclosureKeepsItsStateAcrossDisplaysAndNarrowCardsStackTheirButtons) {
+    buildPage(2);
+    ASSERT_FALSE(page().advancedDetails().isExpanded());
+    page().advancedDetails().titleButton()->click();
+    settle();
+    EXPECT_TRUE(page().advancedDetails().isExpanded());
+    form->setDisplayID(3);
+    settle();
+    EXPECT_TRUE(page().advancedDetails().isExpanded()) << "the form keeps it while it exists";
+    EXPECT_TRUE(page().advancedContentLayout()->parentWidget()->isVisibleTo(&page()));
+
+    ASSERT_NE(page().capabilityCard(), nullptr);
+    EXPECT_FALSE(page().capabilityCard()->stacksBadgeRow());
+    form->resize(330, 900);
+    settle();
+    EXPECT_TRUE(page().capabilityCard()->stacksBadgeRow()) << "a narrow card puts its buttons under the badge";
 }
 
 TEST_F(DisplayPageViewTest, ABuiltInInputSwitchesAtOnce) {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
@@ -143,9 +142,8 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     auto* inputRow = new QHBoxLayout;
     inputRow->setSpacing(8);
     inputRow->addWidget(new QuillaneHardwareWriteTag(context_, true, inputBlock_), 0, Qt::AlignVCenter);
-    inputMenu_ = new QToolButton(inputBlock_);
-    inputMenu_->setPopupMode(QToolButton::InstantPopup);
-    inputMenu_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A push button draws its menu indicator beside the title, never over it.
+    inputMenu_ = new QPushButton(inputBlock_);
     menu_ = new QMenu(inputMenu_);
     inputMenu_->setMenu(menu_);
     inputRow->addWidget(inputMenu_, 0, Qt::AlignVCenter);

@@ -10,7 +10,6 @@
 class QLabel;
 class QMenu;
 class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 namespace ulvo {
@@ -42,7 +41,7 @@ public:
     NativeSliderRow* calibrationRow() const;
     // The visible monitor rows, brightness first.
     std::vector<NativeDDCSliderRow*> ddcRows() const;
-    QToolButton& inputMenuButton() const { return *inputMenu_; }
+    QPushButton& inputMenuButton() const { return *inputMenu_; }
     QMenu& inputMenu() const { return *menu_; }
     QPushButton& manageButton() const { return *manage_; }
     QWidget& inputBlock() const { return *inputBlock_; }
@@ -75,7 +74,7 @@ private:
     QWidget* inputBlock_ = nullptr;
     QLabel* inputTitle_ = nullptr;
     QLabel* inputSubtitle_ = nullptr;
-    QToolButton* inputMenu_ = nullptr;
+    QPushButton* inputMenu_ = nullptr;
     QMenu* menu_ = nullptr;
     QPushButton* manage_ = nullptr;
     QLabel* inputNote_ = nullptr;

@@ -70,7 +70,8 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     guidance_ = new DisplayUnverifiedCapabilityGuidanceView(context, displayID);
     hardware->addWidget(guidance_);
 
-    // The system column. Each section is one header and one card, in order.
+    // The system column, in order: the colour profile section, the resolution section, then the
+    // advanced details. Each section is one header and one card.
     QVBoxLayout* system = columns_->secondColumn();
     system->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
         MainWindowTarget::displayResolution, "해상도 및 주사율", "macOS가 제공하는 모드만 선택할 수 있습니다.")));
@@ -94,6 +95,7 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     advancedLayout_ = new QVBoxLayout(advancedContent_);
     advancedLayout_->setContentsMargins(0, 12, 0, 0);
     advancedLayout_->setSpacing(14);
+    // The advanced cards, in order: the colour engine card, then the VCP details and the display lab.
     advancedContent_->setVisible(form_.formState().showsAdvancedDisplayDetails);
     advancedBoxLayout->addWidget(advancedContent_);
     advanced_->setOnExpandedChanged([this](bool expanded) {

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -53,9 +53,8 @@ DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
     chipGrid_->setHorizontalSpacing(resolutionChipSpacing);
     chipGrid_->setVerticalSpacing(resolutionChipSpacing);
     chipGrid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    overflow_ = new QToolButton(chipArea_);
-    overflow_->setPopupMode(QToolButton::InstantPopup);
-    overflow_->setAutoRaise(true);
+    overflow_ = new QPushButton(chipArea_);
+    overflow_->setFlat(true);
     overflowMenu_ = new QMenu(overflow_);
     overflow_->setMenu(overflowMenu_);
     layout->addWidget(chipArea_);
@@ -72,9 +71,7 @@ DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
     footer->addWidget(preview_, 0, Qt::AlignVCenter);
     layout->addWidget(footer_);
 
-    modeMenuButton_ = new QToolButton(this);
-    modeMenuButton_->setPopupMode(QToolButton::InstantPopup);
-    modeMenuButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    modeMenuButton_ = new QPushButton(this);
     modeMenu_ = new QMenu(modeMenuButton_);
     modeMenuButton_->setMenu(modeMenu_);
     layout->addWidget(modeMenuButton_, 0, Qt::AlignLeft);
@@ -138,7 +135,7 @@ void DisplayResolutionSection::render() {
         overflow_->setVisible(!card.overflowOptionLabels.empty());
         overflow_->setText(QString::fromStdString(DisplayModeMenu::overflowMenuLabel(
                                pendingResolutionLabel_, card.overflowOptionLabels, language)) +
-                           QStringLiteral(" ⌃⌄"));
+                           QString());
         overflow_->setFont(context_.font(QuillaneFontStyle::callout));
         layOutChips();
         styleDisplayPageLabel(context_, *note_, QString::fromStdString(card.changeNote), QuillaneFontStyle::caption,

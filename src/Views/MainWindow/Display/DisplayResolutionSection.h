@@ -12,7 +12,7 @@
 class QGridLayout;
 class QLabel;
 class QMenu;
-class QToolButton;
+class QPushButton;
 
 namespace ulvo {
 
@@ -47,8 +47,8 @@ public:
 
     std::vector<QuillaneChipButton*> chips() const { return chips_; }
     QuillaneChipButton& previewButton() const { return *preview_; }
-    QToolButton& overflowButton() const { return *overflow_; }
-    QToolButton& modeMenuButton() const { return *modeMenuButton_; }
+    QPushButton& overflowButton() const { return *overflow_; }
+    QPushButton& modeMenuButton() const { return *modeMenuButton_; }
     QMenu& modeMenu() const { return *modeMenu_; }
     QLabel& changeNote() const { return *note_; }
     QLabel& currentValueLabel() const { return *currentValue_; }
@@ -77,12 +77,12 @@ private:
     QWidget* chipArea_ = nullptr;
     QGridLayout* chipGrid_ = nullptr;
     std::vector<QuillaneChipButton*> chips_;
-    QToolButton* overflow_ = nullptr;
+    QPushButton* overflow_ = nullptr;
     QMenu* overflowMenu_ = nullptr;
     QWidget* footer_ = nullptr;
     QLabel* note_ = nullptr;
     QuillaneChipButton* preview_ = nullptr;
-    QToolButton* modeMenuButton_ = nullptr;
+    QPushButton* modeMenuButton_ = nullptr;
     QMenu* modeMenu_ = nullptr;
     QLabel* modeNote_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Models/DDC/DDCWriteKey.h"
@@ -100,6 +101,7 @@ TEST_F(DisplayPageOnXvfb, ProbesWritesContrastAndSwitchesTheModeAfterConfirmatio
 // (the interface's platform is chosen once per process).
 TEST(DisplayPageOnXvfbServer, TheDisplayPageDrivesTheSimulatedMonitorInARealWindow) {
     if (std::getenv(displayPageOnXvfbVariable)) GTEST_SKIP() << "already inside the server";
+    ASSERT_TRUE(std::filesystem::exists(ULVO_SIM_EXECUTABLE)) << "build ulvo-sim first: " << ULVO_SIM_EXECUTABLE;
     std::string problem;
     const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "1280x1024x24");
     if (!server) GTEST_SKIP() << "Xvfb is not available: " << problem;

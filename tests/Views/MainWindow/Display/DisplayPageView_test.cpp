@@ -5,16 +5,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Models/DDC/DDCWriteKey.h"
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -99,6 +101,50 @@ TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
     EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->phase, DDCWriteStatusPhase::succeeded);
     const auto contrast = state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::contrast);
     EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->requestedRawValue, contrast.scaledValue(0.30));
+}
+
+TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLeadToTheLiveStatus) {
+    store().setLanguage(QuillaneLanguage::english);
+    auto& page = buildPage(2);
+    auto& guidance = page.guidance();
+    ASSERT_TRUE(guidance.isVisibleTo(&page));
+    EXPECT_EQ(guidance.titleLabel().text(), "Monitor brightness can't be adjusted here");
+    ASSERT_EQ(guidance.stepTexts().size(), 3u);
+    EXPECT_EQ(guidance.stepTexts()[1], "Remove any hub or dock and connect straight to the Mac.");
+
+    std::vector<std::string> notices;
+    const int token = QuillaneMainWindowNavigation::addTargetRequestObserver(
+        [&notices](const std::string& target) { notices.push_back(target); });
+    for (QPushButton* link : {&guidance.detailButton(), &page.capabilityCard()->liveStatusLink()}) {
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        link->click();
+        EXPECT_EQ(QuillaneMainWindowNavigation::pendingTarget(), MainWindowTarget::supportLiveHealth);
+    }
+    QuillaneMainWindowNavigation::removeTargetRequestObserver(token);
+    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    EXPECT_EQ(notices, (std::vector<std::string>{"supportLiveHealth", "supportLiveHealth"}));
+
+    // Check again reads the displays afresh.
+    guidance.recheckButton().click();
+    EXPECT_EQ(state().statusMessage.value(), localizedString(QuillaneLanguage::english, "화면 정보 새로 읽는 중…"));
+}
+
+TEST_F(DisplayPageViewTest, TheAdvancedDisclosureKeepsItsStateAcrossDisplaysAndNarrowCardsStackTheirButtons) {
+    buildPage(2);
+    ASSERT_FALSE(page().advancedDetails().isExpanded());
+    page().advancedDetails().titleButton()->click();
+    settle();
+    EXPECT_TRUE(page().advancedDetails().isExpanded());
+    form->setDisplayID(3);
+    settle();
+    EXPECT_TRUE(page().advancedDetails().isExpanded()) << "the form keeps it while it exists";
+    EXPECT_TRUE(page().advancedContentLayout()->parentWidget()->isVisibleTo(&page()));
+
+    ASSERT_NE(page().capabilityCard(), nullptr);
+    EXPECT_FALSE(page().capabilityCard()->stacksBadgeRow());
+    form->resize(330, 900);
+    settle();
+    EXPECT_TRUE(page().capabilityCard()->stacksBadgeRow()) << "a narrow card puts its buttons under the badge";
 }
 
 TEST_F(DisplayPageViewTest, ABuiltInInputSwitchesAtOnce) {

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "Views/Components/QuillaneGlyphMark.h"
-#include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneThemeStyling.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -60,20 +59,6 @@ QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& 
     detail->setAlignment(Qt::AlignHCenter);
     layout->addWidget(detail);
     return box;
-}
-
-QuillanePanelFrame* makeDisplayColorCard(QWidget* parent, const QuillaneViewContext& context,
-                                         DisplayColorStaticTexts& texts, const char* title, const char* help) {
-    auto* card = new QuillanePanelFrame(context, QuillanePanelKind::soft, 14, 16, parent);
-    card->contentLayout()->setSpacing(10);
-    card->contentLayout()->addWidget(texts.add(new QuillaneWrappingLabel(card), title, QuillaneFontStyle::headline,
-                                               false, QuillaneFontWeight::semibold));
-    if (help) {
-        card->contentLayout()->addWidget(
-            texts.add(new QuillaneWrappingLabel(card), help, QuillaneFontStyle::caption, true));
-    }
-    texts.apply(context);
-    return card;
 }
 
 QLabel* DisplayColorStaticTexts::add(QLabel* label, std::string korean, QuillaneFontStyle style, bool secondary,

@@ -10,8 +10,8 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/ColorPathLabSection.h"
 
@@ -33,7 +33,7 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
     QuillaneViewContext& context = environment_.context;
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
-    auto* card = makeDisplayColorCard(this, context, texts_, "디스플레이 실험실");
+    auto* card = new DisplayReferenceCard(context, "디스플레이 실험실", std::nullopt, false, this);
     card_ = card;
     outer_->addWidget(card);
     QVBoxLayout* content = card->contentLayout();

@@ -1,7 +1,6 @@
 #include "Views/MainWindow/Display/DisplayColorProfileSection.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -25,13 +24,6 @@ std::optional<std::string> profileSectionDraft(const DisplayDetailFormState& sta
     const auto found = state.draftProfileIDs.find(displayID);
     if (found == state.draftProfileIDs.end()) return std::nullopt;
     return found->second;
-}
-
-QFrame* profileSectionDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
 }
 
 } // namespace
@@ -79,7 +71,7 @@ void DisplayColorProfileSection::render() {
     const auto state = context.store().colorProfileState(displayID_);
     if (showsColorProfileBlock(state)) {
         buildProfileBlock();
-        content_->addWidget(profileSectionDivider(this));
+        content_->addWidget(makeDisplayColorDivider(this, environment_.context));
         content_->addWidget(new SDRHDRAutoProfileEditor(environment_, displayID_, this));
     } else {
         buildEmptyState();

@@ -80,6 +80,20 @@ void DisplayColorStaticTexts::apply(const QuillaneViewContext& context) const {
     }
 }
 
+QWidget* makeDisplayColorDivider(QWidget* parent, const QuillaneViewContext& context) {
+    auto* divider = new QWidget(parent);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    styleDisplayColorDivider(*divider, context);
+    return divider;
+}
+
+void styleDisplayColorDivider(QWidget& divider, const QuillaneViewContext& context) {
+    QPalette palette = divider.palette();
+    palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+    divider.setPalette(palette);
+}
+
 void clearDisplayColorLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {

@@ -48,6 +48,11 @@ QWidget* makeDisplayColorLabelledRow(QWidget* parent, const QuillaneViewContext&
 QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& context, const QString& title,
                                     const QString& description, double glyphSize);
 
+// A one-point horizontal rule in the theme's hairline colour; it follows the theme while the
+// widget it sits in calls `styleDisplayColorDivider` on each render.
+QWidget* makeDisplayColorDivider(QWidget* parent, const QuillaneViewContext& context);
+void styleDisplayColorDivider(QWidget& divider, const QuillaneViewContext& context);
+
 // Removes and deletes every item of `layout`, nested layouts and their widgets included.
 void clearDisplayColorLayout(QLayout* layout);
 

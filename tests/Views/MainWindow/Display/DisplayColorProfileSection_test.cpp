@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <QComboBox>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,15 @@ protected:
     void SetUp() override {
         ComponentViewFixture::SetUp();
         confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        // The start-up refresh reads full snapshots (modes, profiles) on a worker; its results are
+        // let in before the test changes profiles, so that they cannot land on top of the change.
+        ASSERT_TRUE(queue().runUntil([&] {
+            const auto& displays = state().displays.value();
+            return !displays.empty() &&
+                   std::all_of(displays.begin(), displays.end(),
+                               [](const DisplaySnapshot& display) { return !display.modes.empty(); });
+        }));
+        queue().runUntilIdle();
         store().refreshColorProfile(profileSectionReferenceID);
         store().refreshColorProfile(profileSectionOfficeID);
         queue().runUntilIdle();
@@ -50,6 +61,12 @@ protected:
         picker->setCurrentIndex(index);
         emit picker->activated(index);
         queue().runUntilIdle();
+    }
+    // The store reads the profile back from the simulated registry, which other threads of the
+    // world may touch meanwhile: waits (on virtual time) until the display reports `id` as current.
+    bool becomesCurrent(const std::string& id) {
+        return queue().runUntil([&] { return currentProfileID(profileSectionReferenceID) == id; },
+                                std::chrono::seconds(5));
     }
     std::string pickerSelection() { return section->profilePicker()->currentData().toString().toStdString(); }
 };
@@ -78,8 +95,8 @@ TEST_F(DisplayColorProfileSectionTest, ApplyingAPickedProfileWaitsForTheConfirma
     EXPECT_EQ(currentProfileID(profileSectionReferenceID), current) << "nothing changes before the answer";
 
     confirmations->confirmPending();
+    EXPECT_TRUE(becomesCurrent(other)) << state().statusMessage.value();
     queue().runUntilIdle();
-    EXPECT_EQ(currentProfileID(profileSectionReferenceID), other);
     EXPECT_FALSE(formState.draftProfileIDs.contains(profileSectionReferenceID));
     EXPECT_EQ(pickerSelection(), other);
 }
@@ -91,8 +108,7 @@ TEST_F(DisplayColorProfileSectionTest, ABlankPaddedDraftAppliesTheTrimmedProfile
     ASSERT_TRUE(section->applyButton()->isEnabled());
     section->applyButton()->click();
     confirmations->confirmPending();
-    queue().runUntilIdle();
-    EXPECT_EQ(currentProfileID(profileSectionReferenceID), other) << state().statusMessage.value();
+    EXPECT_TRUE(becomesCurrent(other)) << state().statusMessage.value();
 }
 
 TEST_F(DisplayColorProfileSectionTest, APendingConfirmationKeepsTheTapAndTheDraft) {
@@ -130,8 +146,8 @@ TEST_F(DisplayColorProfileSectionTest, RestoringTheDefaultProfileIsDestructiveAn
     EXPECT_FALSE(section->restoreButton()->isEnabled()) << "the factory profile is current";
     const std::string other = profiles(profileSectionReferenceID).profiles.back().id;
     store().setColorProfile(other, profileSectionReferenceID);
+    ASSERT_TRUE(becomesCurrent(other)) << state().statusMessage.value();
     queue().runUntilIdle();
-    ASSERT_EQ(currentProfileID(profileSectionReferenceID), other);
     ASSERT_TRUE(section->restoreButton()->isEnabled());
 
     section->restoreButton()->click();

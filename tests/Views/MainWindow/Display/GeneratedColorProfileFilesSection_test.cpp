@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,15 @@ protected:
     void SetUp() override {
         ComponentViewFixture::SetUp();
         confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+        // The start-up refresh reads full snapshots (modes, profiles) on a worker; its results are
+        // let in before the test changes profiles, so that they cannot land on top of the change.
+        ASSERT_TRUE(queue().runUntil([&] {
+            const auto& displays = state().displays.value();
+            return !displays.empty() &&
+                   std::all_of(displays.begin(), displays.end(),
+                               [](const DisplaySnapshot& display) { return !display.modes.empty(); });
+        }));
+        queue().runUntilIdle();
     }
     // Generates and applies a profile for `displayID` from a saturation of its own.
     void generateFor(DisplayID displayID, double saturation) {

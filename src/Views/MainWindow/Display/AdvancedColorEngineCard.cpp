@@ -11,8 +11,8 @@
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
 
@@ -24,8 +24,9 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
     QuillaneViewContext& context = environment_.context;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = makeDisplayColorCard(this, context, texts_, "실험용 색상 엔진",
-                                      "채도·색감 강화·색조·흑백을 별도 ColorSync 프로파일로 만들어 적용합니다.");
+    auto* card = new DisplayReferenceCard(
+        context, "실험용 색상 엔진",
+        std::string("채도·색감 강화·색조·흑백을 별도 ColorSync 프로파일로 만들어 적용합니다."), false, this);
     outer->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
     content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
@@ -64,7 +65,14 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
     binding_->renderNow();
 }
 
-AdvancedColorEngineCard::~AdvancedColorEngineCard() = default;
+AdvancedColorEngineCard::~AdvancedColorEngineCard() {
+    // The rows' number fields are registered with the reference card's edit coordinator, which the
+    // card destroys before its child widgets: the rows go first, while it is still there.
+    for (NativeSliderRow*& row : rows_) {
+        delete row;
+        row = nullptr;
+    }
+}
 
 void AdvancedColorEngineCard::setDisplayID(DisplayID displayID) {
     if (displayID == displayID_) return;

@@ -9,7 +9,6 @@
 namespace ulvo {
 
 class DisplayLabCard;
-class StoreBinding;
 class VCPDumpCard;
 
 // The second half of the Display page's advanced disclosure: the "기능 및 VCP 세부 정보" card with the
@@ -25,8 +24,6 @@ public:
 private:
     VCPDumpCard* dump_ = nullptr;
     DisplayLabCard* lab_ = nullptr;
-    DisplayColorStaticTexts texts_;
-    std::unique_ptr<StoreBinding> binding_;
 };
 
 } // namespace ulvo

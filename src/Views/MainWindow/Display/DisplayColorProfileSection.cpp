@@ -1,14 +1,13 @@
 #include "Views/MainWindow/Display/DisplayColorProfileSection.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Models/MainWindow/Display/DisplayColorPageState.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/DisplayColorProfileSectionModel.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -21,17 +20,10 @@ namespace ulvo {
 
 namespace {
 
-std::optional<std::string> profileSectionDraft(const DisplayColorPageState& state, DisplayID displayID) {
+std::optional<std::string> profileSectionDraft(const DisplayDetailFormState& state, DisplayID displayID) {
     const auto found = state.draftProfileIDs.find(displayID);
     if (found == state.draftProfileIDs.end()) return std::nullopt;
     return found->second;
-}
-
-QFrame* profileSectionDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
 }
 
 } // namespace
@@ -79,7 +71,7 @@ void DisplayColorProfileSection::render() {
     const auto state = context.store().colorProfileState(displayID_);
     if (showsColorProfileBlock(state)) {
         buildProfileBlock();
-        content_->addWidget(profileSectionDivider(this));
+        content_->addWidget(makeDisplayColorDivider(this, environment_.context));
         content_->addWidget(new SDRHDRAutoProfileEditor(environment_, displayID_, this));
     } else {
         buildEmptyState();
@@ -147,6 +139,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
     QObject::connect(picker_, &QComboBox::activated, this, [this](int index) {
         if (!picker_ || index < 0) return;
         environment_.pageState.draftProfileIDs[displayID_] = picker_->itemData(index).toString().toStdString();
+        environment_.didChangePageState();
         binding_->markDirty();
     });
     content_->addWidget(makeDisplayColorLabelledRow(this, context, context.text("프로파일 선택"), picker_));
@@ -162,6 +155,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
     clear_->setEnabled(draft.has_value());
     QObject::connect(clear_, &QAbstractButton::clicked, this, [this] {
         environment_.pageState.draftProfileIDs.erase(displayID_);
+        environment_.didChangePageState();
         binding_->markDirty();
     });
     applyRow->addWidget(apply_);
@@ -198,6 +192,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
         environment_.context.store().refreshColorProfile(displayID);
         // Cleared even when the refresh fails: the user asked to start over from what is read.
         environment_.pageState.draftProfileIDs.erase(displayID);
+        environment_.didChangePageState();
         binding_->markDirty();
     });
     restore_ =
@@ -233,13 +228,15 @@ void DisplayColorProfileSection::requestApply() {
     const std::string label = store.displayLabel(displayID_);
     const std::string target = profileConfirmationTarget(*profileID, *state, label, environment_.context.language());
     const DisplayID displayID = displayID_;
-    DisplayColorPageState* pageState = &environment_.pageState;
+    DisplayDetailFormState* pageState = &environment_.pageState;
+    const auto didChange = environment_.pageStateDidChange;
     QPointer<DisplayColorProfileSection> self(this);
     environment_.confirmations.request(QuillaneDestructiveActionKind::applyColorProfile, target,
                                        QuillaneDestructiveConfirmationStyle::standard,
-                                       [&store, pageState, displayID, id = *profileID, self] {
+                                       [&store, pageState, didChange, displayID, id = *profileID, self] {
                                            store.setColorProfile(id, displayID);
                                            pageState->draftProfileIDs.erase(displayID);
+                                           if (didChange) didChange();
                                            if (self) self->binding_->markDirty();
                                        });
 }
@@ -248,13 +245,15 @@ void DisplayColorProfileSection::requestRestore() {
     DisplayStore& store = environment_.context.store();
     const std::string label = store.displayLabel(displayID_);
     const DisplayID displayID = displayID_;
-    DisplayColorPageState* pageState = &environment_.pageState;
+    DisplayDetailFormState* pageState = &environment_.pageState;
+    const auto didChange = environment_.pageStateDidChange;
     QPointer<DisplayColorProfileSection> self(this);
     environment_.confirmations.request(QuillaneDestructiveActionKind::restoreDefaultColorProfile, label,
                                        QuillaneDestructiveConfirmationStyle::destructive,
-                                       [&store, pageState, displayID, self] {
+                                       [&store, pageState, didChange, displayID, self] {
                                            store.restoreFactoryColorProfile(displayID);
                                            pageState->draftProfileIDs.erase(displayID);
+                                           if (didChange) didChange();
                                            if (self) self->binding_->markDirty();
                                        });
 }

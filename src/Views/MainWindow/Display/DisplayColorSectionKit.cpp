@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "Views/Components/QuillaneGlyphMark.h"
-#include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneThemeStyling.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -62,20 +61,6 @@ QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& 
     return box;
 }
 
-QuillanePanelFrame* makeDisplayColorCard(QWidget* parent, const QuillaneViewContext& context,
-                                         DisplayColorStaticTexts& texts, const char* title, const char* help) {
-    auto* card = new QuillanePanelFrame(context, QuillanePanelKind::soft, 14, 16, parent);
-    card->contentLayout()->setSpacing(10);
-    card->contentLayout()->addWidget(texts.add(new QuillaneWrappingLabel(card), title, QuillaneFontStyle::headline,
-                                               false, QuillaneFontWeight::semibold));
-    if (help) {
-        card->contentLayout()->addWidget(
-            texts.add(new QuillaneWrappingLabel(card), help, QuillaneFontStyle::caption, true));
-    }
-    texts.apply(context);
-    return card;
-}
-
 QLabel* DisplayColorStaticTexts::add(QLabel* label, std::string korean, QuillaneFontStyle style, bool secondary,
                                      std::optional<QuillaneFontWeight> weight) {
     label->setWordWrap(true);
@@ -93,6 +78,20 @@ void DisplayColorStaticTexts::apply(const QuillaneViewContext& context) const {
                          entry.secondary ? context.secondaryLabelColor() : context.primaryLabelColor());
         entry.label->setPalette(palette);
     }
+}
+
+QWidget* makeDisplayColorDivider(QWidget* parent, const QuillaneViewContext& context) {
+    auto* divider = new QWidget(parent);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    styleDisplayColorDivider(*divider, context);
+    return divider;
+}
+
+void styleDisplayColorDivider(QWidget& divider, const QuillaneViewContext& context) {
+    QPalette palette = divider.palette();
+    palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+    divider.setPalette(palette);
 }
 
 void clearDisplayColorLayout(QLayout* layout) {

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QWidget>
+#include <functional>
 #include <vector>
 #include <optional>
 #include <string>
@@ -15,18 +16,23 @@ class QString;
 
 namespace ulvo {
 
-class QuillanePanelFrame;
 class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneViewContext;
-struct DisplayColorPageState;
+struct DisplayDetailFormState;
 class DisplayColorStaticTexts;
 
 // What every colour section of the Display page is built with: the window's view context, its one
-// confirmation queue and the page's view state. All three outlive the sections.
+// confirmation queue and the form's view state (all three outlive the sections), and whom to tell
+// when a section changed that state (the form, so that other views showing it redraw).
 struct DisplayColorSectionEnvironment {
     QuillaneViewContext& context;
     QuillaneDestructiveConfirmationCoordinator& confirmations;
-    DisplayColorPageState& pageState;
+    DisplayDetailFormState& pageState;
+    std::function<void()> pageStateDidChange = {};
+
+    void didChangePageState() const {
+        if (pageStateDidChange) pageStateDidChange();
+    }
 };
 
 // A plain-text label that wraps, in `style` (and `weight`), in the secondary or primary text colour.
@@ -42,11 +48,10 @@ QWidget* makeDisplayColorLabelledRow(QWidget* parent, const QuillaneViewContext&
 QWidget* makeDisplayColorEmptyState(QWidget* parent, const QuillaneViewContext& context, const QString& title,
                                     const QString& description, double glyphSize);
 
-// A raised card of the Display page: the ordinary soft panel with `title` (headline, semibold) and,
-// when given, `help` under it (caption, secondary). Content goes into the frame's content layout
-// after these two.
-QuillanePanelFrame* makeDisplayColorCard(QWidget* parent, const QuillaneViewContext& context,
-                                         DisplayColorStaticTexts& texts, const char* title, const char* help = nullptr);
+// A one-point horizontal rule in the theme's hairline colour; it follows the theme while the
+// widget it sits in calls `styleDisplayColorDivider` on each render.
+QWidget* makeDisplayColorDivider(QWidget* parent, const QuillaneViewContext& context);
+void styleDisplayColorDivider(QWidget& divider, const QuillaneViewContext& context);
 
 // Removes and deletes every item of `layout`, nested layouts and their widgets included.
 void clearDisplayColorLayout(QLayout* layout);

@@ -1,6 +1,5 @@
 #include "Views/MainWindow/Display/DisplayLabCard.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,30 +9,19 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/ColorPathLabSection.h"
 
 namespace ulvo {
-
-namespace {
-
-QFrame* displayLabDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
-} // namespace
 
 DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, DisplayID displayID, QWidget* parent)
     : QWidget(parent), environment_(environment), displayID_(displayID) {
     QuillaneViewContext& context = environment_.context;
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
-    auto* card = makeDisplayColorCard(this, context, texts_, "디스플레이 실험실");
+    auto* card = new DisplayReferenceCard(context, "디스플레이 실험실", std::nullopt, false, this);
     card_ = card;
     outer_->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
@@ -75,10 +63,12 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
                                   "적용 전 확인창을 띄우고, 적용 직전 공개 모드 목록을 다시 대조한 뒤 적용 후 현재 "
                                   "모드를 다시 확인합니다.",
                                   QuillaneFontStyle::caption2, true));
-    content->addWidget(displayLabDivider(card));
+    dividers_[0] = makeDisplayColorDivider(card, context);
+    content->addWidget(dividers_[0]);
     colorPath_ = new ColorPathLabSection(environment_, displayID_, card);
     content->addWidget(colorPath_);
-    content->addWidget(displayLabDivider(card));
+    dividers_[1] = makeDisplayColorDivider(card, context);
+    content->addWidget(dividers_[1]);
     frameworks_ = new QVBoxLayout;
     frameworks_->setSpacing(6);
     content->addLayout(frameworks_);
@@ -94,6 +84,7 @@ DisplayLabCard::~DisplayLabCard() = default;
 void DisplayLabCard::render() {
     QuillaneViewContext& context = environment_.context;
     texts_.apply(context);
+    for (QWidget* divider : dividers_) styleDisplayColorDivider(*divider, context);
     const auto report = context.store().privateDisplayLabReport(displayID_);
     hasReport_ = report.has_value();
     // Without a report (the display has gone) there is no card at all, not an empty one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "Models/DisplayID.h"
@@ -41,6 +42,7 @@ private:
     QVBoxLayout* frameworks_ = nullptr;
     bool hasReport_ = false;
     DisplayColorStaticTexts texts_;
+    std::array<QWidget*, 2> dividers_{};
     std::unique_ptr<StoreBinding> binding_;
 };
 

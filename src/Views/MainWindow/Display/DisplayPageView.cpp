@@ -11,7 +11,10 @@
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Display/AdvancedColorEngineCard.h"
+#include "Views/MainWindow/Display/AdvancedDisplayDetails.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+#include "Views/MainWindow/Display/DisplayColorProfileSection.h"
 #include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
@@ -73,6 +76,13 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     // The system column, in order: the colour profile section, the resolution section, then the
     // advanced details. Each section is one header and one card.
     QVBoxLayout* system = columns_->secondColumn();
+    const DisplayColorSectionEnvironment colorEnvironment{context, form_.confirmations(), form_.formState(),
+                                                          [this] { form_.formStateDidChange(); }};
+    system->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
+        MainWindowTarget::displayColorProfile, "색상 프로파일", "macOS가 이 화면의 색을 해석하는 기준입니다.")));
+    auto* profileCard = new DisplayReferenceCard(context, "색상 기준", std::nullopt, false);
+    profileCard->contentLayout()->addWidget(new DisplayColorProfileSection(colorEnvironment, displayID));
+    system->addWidget(profileCard);
     system->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
         MainWindowTarget::displayResolution, "해상도 및 주사율", "macOS가 제공하는 모드만 선택할 수 있습니다.")));
     auto* resolutionCard = new DisplayReferenceCard(context, "해상도", std::nullopt, false);
@@ -98,6 +108,8 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     // The advanced cards, in order: the colour engine card, then the VCP details and the display lab.
     advancedContent_->setVisible(form_.formState().showsAdvancedDisplayDetails);
     advancedBoxLayout->addWidget(advancedContent_);
+    advancedLayout_->addWidget(new AdvancedColorEngineCard(colorEnvironment, displayID));
+    advancedLayout_->addWidget(new AdvancedDisplayDetails(colorEnvironment, displayID));
     advanced_->setOnExpandedChanged([this](bool expanded) {
         // Kept in the form, so the choice survives switching to another display.
         form_.formState().showsAdvancedDisplayDetails = expanded;

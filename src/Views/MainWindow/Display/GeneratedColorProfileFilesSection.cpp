@@ -1,6 +1,5 @@
 #include "Views/MainWindow/Display/GeneratedColorProfileFilesSection.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -64,10 +63,7 @@ void GeneratedColorProfileFilesSection::render() {
     QuillaneViewContext& context = environment_.context;
     DisplayStore& store = context.store();
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    content_->addWidget(divider);
+    content_->addWidget(makeDisplayColorDivider(this, context));
     content_->addWidget(
         makeDisplayColorText(this, context, context.text("생성한 프로파일 파일"), QuillaneFontStyle::callout, false));
     content_->addWidget(

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Models/ColorOutput/DisplayDynamicRange.h"
-#include "Models/MainWindow/Display/DisplayColorPageState.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/SDRHDRAutoProfileEditorModel.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -63,7 +63,10 @@ SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment 
     setup_->setSpacing(10);
     disclosure_ = new QuillaneDisclosureGroup(context, context.text("SDR/HDR 자동 전환 설정"), setupContent,
                                               environment_.pageState.showsSDRHDRSetup, this);
-    disclosure_->setOnExpandedChanged([this](bool expanded) { environment_.pageState.showsSDRHDRSetup = expanded; });
+    disclosure_->setOnExpandedChanged([this](bool expanded) {
+        environment_.pageState.showsSDRHDRSetup = expanded;
+        environment_.didChangePageState();
+    });
     layout->addWidget(disclosure_);
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/MainWindow/Display/DisplayColorPageState.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/VCPDumpCardModel.h"
 #include "Models/MainWindow/Display/VCPDumpExport.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -69,6 +69,7 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
         [this](int index) {
             environment_.pageState.vcpDumpPrivacyMode =
                 index == 1 ? UlvoVCPDumpPrivacyMode::hardwareDetails : UlvoVCPDumpPrivacyMode::privacyRedacted;
+            environment_.didChangePageState();
             privacy_->setSelectedIndex(index);
         },
         card);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Models/MainWindow/Display/DisplayColorPageState.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/AdvancedColorEngineCard.h"
 #include "Views/MainWindow/Display/AdvancedDisplayDetails.h"
@@ -50,7 +50,7 @@ std::vector<std::string> koreanTextsShown(QWidget& root) {
 class DisplayColorSectionsScreenshotsTest : public ulvo::test::ComponentViewFixture {
 protected:
     std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
-    DisplayColorPageState pageState;
+    DisplayDetailFormState pageState;
 
     void SetUp() override {
         ComponentViewFixture::SetUp();

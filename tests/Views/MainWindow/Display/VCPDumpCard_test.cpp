@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Models/MainWindow/Display/DisplayColorPageState.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/VCPDumpExport.h"
 #include "Support/TempDir.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -65,7 +65,7 @@ std::string dumpCardFileText(const std::filesystem::path& path) {
 class VCPDumpCardTest : public ulvo::test::ComponentViewFixture {
 protected:
     std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
-    DisplayColorPageState pageState;
+    DisplayDetailFormState pageState;
     FakeDumpClipboard clipboard;
     FakeDumpSaveDialog saveDialog;
 

@@ -331,3 +331,34 @@ TEST_F(ModesPageViewTest, TheHeaderOpensPresetNamingAndACustomPresetInRenameIsCl
 
 } // namespace
 } // namespace ulvo::test
+
+namespace ulvo::test {
+namespace {
+
+TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsRebuilt) {
+    auto& page = showModesPage();
+    page.setupPresetsDisclosure().setExpanded(true);
+    settle();
+    form->activateWindow();
+    QApplication::processEvents();
+    auto* field = page.setupPresetsSection().saveField();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != field) GTEST_SKIP() << "this platform plugin gives no keyboard focus";
+    field->setText(QStringLiteral("Stud"));
+    field->setCursorPosition(2);
+    emit field->textEdited(field->text());
+    // Another part of the page changes the form; every section redraws.
+    form->formStateDidChange();
+    settle();
+    auto* rebuilt = page.setupPresetsSection().saveField();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, field) << "the row was built again";
+    EXPECT_EQ(QApplication::focusWidget(), rebuilt);
+    EXPECT_EQ(rebuilt->text(), QStringLiteral("Stud"));
+    EXPECT_EQ(rebuilt->cursorPosition(), 2);
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -1,36 +1,183 @@
 #include "Views/MainWindow/Support/SupportPageView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/Navigation/MainWindowNavigation.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/Support/SupportPageContent.h"
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
+#include "Views/MainWindow/Support/SupportChipButton.h"
+#include "Views/MainWindow/Support/SupportConnectedDisplayList.h"
+#include "Views/MainWindow/Support/SupportDiagnosticsSection.h"
+#include "Views/MainWindow/Support/SupportRecoverySectionView.h"
+#include "Views/MainWindow/Support/SupportRowButton.h"
+#include "Views/MainWindow/Support/SupportSymbolView.h"
+#include "Views/MainWindow/Support/SupportViewParts.h"
 
 namespace ulvo {
+namespace {
+
+DisplaySectionHeader* makeSupportPageHeader(DisplayDetailForm& form, const SupportSectionHeaderText& text,
+                                            QWidget* parent, std::optional<std::string> actionTitle = std::nullopt,
+                                            std::optional<std::string> actionImage = std::nullopt,
+                                            std::function<void()> action = {}) {
+    return form.supportSectionHeader(text.target, text.title, text.description, actionTitle, actionImage, false,
+                                     std::move(action), parent);
+}
+
+} // namespace
 
 SupportPageView::SupportPageView(DisplayDetailForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("supportPage"));
-    stack_ = new QVBoxLayout(this);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    stack_->setSpacing(16);
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("pageTitle"));
-    stack_->addWidget(title_);
-    stack_->addStretch(1);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(30);
+    // The columns arrange themselves on their first measurement; a width left over from an earlier
+    // page of the form would make them report two columns while still laid out in one.
+    form_.formState().supportContentWidth = 0;
+    columns_ = new DisplayDetailColumns(form_, MainWindowTaskRoute::support, this);
+    buildStatusColumn(*columns_->firstColumn());
+    buildRecoveryColumn(*columns_->secondColumn());
+    stack->addWidget(columns_);
 
-    binding_ = std::make_unique<StoreBinding>(form_.context().mainQueue(), [this] { render(); });
-    form_.context().watchEnvironment(*binding_);
+    auto& context = form_.context();
+    auto* settingsCard = new DisplayReferenceCard(context, "설정에서 관리", std::nullopt, false, this);
+    settingsCard->contentLayout()->setSpacing(10);
+    settingsText_ = makeSupportBodyLabel(context, QString(), context.secondaryLabelColor(), settingsCard);
+    settingsCard->contentLayout()->addWidget(settingsText_);
+    SupportChipButton::Options settingsOptions;
+    settingsOptions.symbolName = "gearshape";
+    settingsButton_ =
+        new SupportChipButton(context, QString(), QuillaneChipProminence::neutral, settingsOptions, settingsCard);
+    connect(settingsButton_, &QAbstractButton::clicked, this, [] { SupportWindowRequests::openSettings(); });
+    settingsCard->contentLayout()->addWidget(settingsButton_, 0, Qt::AlignLeft);
+    stack->addWidget(settingsCard);
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    binding_->watch(context.state().displays);
+    binding_->watch(context.state().recoveryJournal);
+    context.watchEnvironment(*binding_);
     binding_->renderNow();
 }
 
 SupportPageView::~SupportPageView() = default;
 
+void SupportPageView::buildStatusColumn(QVBoxLayout& column) {
+    auto& context = form_.context();
+    QWidget* holder = &columns_->firstColumnWidget();
+    liveHealthHeader_ =
+        makeSupportPageHeader(form_, supportLiveHealthHeader(), holder, "다시 검색", "arrow.clockwise",
+                              [&context] { context.store().refresh(RefreshIntent::explicitUserRefresh); });
+    column.addWidget(liveHealthHeader_);
+
+    connectedCard_ = new DisplayReferenceCard(context, "", std::nullopt, true, holder);
+    connectedList_ = new SupportConnectedDisplayList(context, connectedCard_);
+    connectedCard_->contentLayout()->addWidget(connectedList_);
+    column.addWidget(connectedCard_);
+
+    auto* diagnosticsCard = new DisplayReferenceCard(context, "", std::nullopt, false, holder);
+    const DisplayID displayID = form_.displayID();
+    SupportActionEffects effects;
+    effects.isDDCBusy = [&context, displayID] { return context.store().isDDCBusy(displayID); };
+    effects.probeDDC = [&context, displayID] { context.store().probeDDC(displayID); };
+    effects.navigateTo = [this](MainWindowTarget target) { form_.navigateTo(target); };
+    effects.openSettings = [] { SupportWindowRequests::openSettings(); };
+    diagnostics_ = new SupportDiagnosticsSection(context, displayID, std::move(effects), diagnosticsCard);
+    diagnosticsCard->contentLayout()->addWidget(diagnostics_);
+    column.addWidget(diagnosticsCard);
+
+    note_ = makeSupportWrappingLabel(context, QString(), QuillaneFontStyle::caption, std::nullopt,
+                                     context.secondaryLabelColor(), holder);
+    note_->setMaximumWidth(460);
+    column.addWidget(note_);
+
+    column.addWidget(makeSupportPageHeader(form_, supportTroubleshootingHeader(), holder));
+    auto* symptomsCard = new DisplayReferenceCard(context, "", std::nullopt, true, holder);
+    auto* symptoms = new QWidget(symptomsCard);
+    symptomLayout_ = new QVBoxLayout(symptoms);
+    symptomLayout_->setContentsMargins(0, 0, 0, 0);
+    symptomLayout_->setSpacing(8);
+    symptomsCard->contentLayout()->addWidget(symptoms);
+    column.addWidget(symptomsCard);
+}
+
+void SupportPageView::buildRecoveryColumn(QVBoxLayout& column) {
+    auto& context = form_.context();
+    QWidget* holder = &columns_->secondColumnWidget();
+    column.addWidget(makeSupportPageHeader(form_, supportRecentChangesHeader(), holder));
+    prompt_ = new QuillaneRecentChangeRecoveryPromptView(context, false, {}, holder);
+    column.addWidget(prompt_);
+    auto* journalCard = new DisplayReferenceCard(context, "", std::nullopt, true, holder);
+    journal_ = new QuillaneRecoveryJournalSummaryView(context, false, 4, journalCard);
+    journalCard->contentLayout()->addWidget(journal_);
+    column.addWidget(journalCard);
+    recoveryHeader_ = makeSupportPageHeader(form_, supportRecoveryHeader(), holder);
+    column.addWidget(recoveryHeader_);
+    recovery_ = new SupportRecoverySectionView(context, form_.confirmations(), form_.displayID(), holder);
+    column.addWidget(recovery_);
+}
+
+void SupportPageView::rebuildSymptoms() {
+    auto& context = form_.context();
+    for (SupportRowButton* row : symptomRows_) {
+        symptomLayout_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    symptomRows_.clear();
+    for (const auto& symptom : QuillaneSupportSymptom::symptoms(context.language())) {
+        auto* row = new SupportRowButton(symptomLayout_->parentWidget());
+        row->row().setSpacing(8);
+        // The symptom texts are already in the interface language.
+        row->addContent(
+            makeSupportBodyLabel(context, QString::fromStdString(symptom.text), context.primaryLabelColor(), row), 1);
+        row->row().addSpacing(8);
+        auto* chevron = new SupportSymbolView(context, "chevron.right", 12, SupportSymbolView::Look::plain, row);
+        chevron->setColor(context.secondaryLabelColor());
+        row->addContent(chevron, 0, Qt::AlignVCenter);
+        row->setAccessibleName(QString::fromStdString(symptom.text));
+        connect(row, &QAbstractButton::clicked, this, [symptom] {
+            SupportSymptomEffects effects;
+            effects.requestTarget = [](MainWindowTarget target) {
+                QuillaneMainWindowNavigation::setPendingTarget(target);
+                QuillaneMainWindowNavigation::postTargetRequested(target);
+            };
+            effects.showGettingStarted = [] { SupportWindowRequests::postShowGettingStarted(); };
+            runSupportSymptom(symptom, effects);
+        });
+        symptomLayout_->addWidget(row);
+        symptomRows_.push_back(row);
+    }
+}
+
 void SupportPageView::render() {
-    const auto& context = form_.context();
-    title_->setText(QString::fromStdString(title(MainWindowTaskRoute::support, context.language())));
-    title_->setFont(context.font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
+    auto& context = form_.context();
+    const auto& state = context.state();
+    connectedCard_->setVisible(state.displays.value().size() >= 2);
+    note_->setText(QString::fromStdString(supportMonitorSilenceNote(context.language())));
+    note_->setFont(context.font(QuillaneFontStyle::caption));
+    setSupportTextColor(*note_, context.secondaryLabelColor());
+    journal_->setJournal(state.recoveryJournal.value(), static_cast<int>(state.displays.value().size()));
+    settingsText_->setText(
+        context.text("진단 리포트 미리보기·복사·저장, 내보내기와 가져오기, 단축키와 자동화, 글자 크기와 "
+                     "외형, 시작 안내 초기화 및 전체 초기화는 설정에서 관리합니다."));
+    settingsText_->setFont(context.defaultFont());
+    setSupportTextColor(*settingsText_, context.secondaryLabelColor());
+    settingsButton_->setText(context.text("설정 열기"));
+    settingsButton_->updateGeometry();
+    rebuildSymptoms();
 }
 
 } // namespace ulvo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "Models/MainWindow/GettingStartedGuideContent.h"
+
+class QAbstractButton;
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace ulvo {
+
+class QuillanePanelFrame;
+class QuillaneViewContext;
+class StoreBinding;
+class SupportChipButton;
+
+// The getting-started card shown in place of the window's content: the product, one sentence on
+// where things are, and two buttons that both call `onFinish` (the window decides what finishing
+// stores and where it goes). Skip answers Escape, Finish answers Return. The card is at most 640
+// points wide, centred, and centred vertically when it fits; otherwise the area scrolls. The
+// buttons stand side by side when they fit, else stacked with Finish above Skip. Main thread only;
+// `context` outlives it.
+class GettingStartedGuideView final : public QWidget {
+public:
+    GettingStartedGuideView(const QuillaneViewContext& context, std::function<void()> onFinish,
+                            QWidget* parent = nullptr);
+    ~GettingStartedGuideView() override;
+
+    QAbstractButton& skipButton() const;
+    QAbstractButton& finishButton() const;
+    QLabel& titleLabel() const { return *title_; }
+    QLabel& summaryLabel() const { return *summary_; }
+    QuillanePanelFrame& card() const { return *card_; }
+    QScrollArea& scrollArea() const { return *scroll_; }
+    GettingStartedGuideButtonArrangement buttonArrangement() const { return arrangement_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    void arrangeButtons();
+    void finish();
+
+    const QuillaneViewContext& context_;
+    std::function<void()> onFinish_;
+    QScrollArea* scroll_;
+    QWidget* centring_;
+    QuillanePanelFrame* card_;
+    QLabel* title_;
+    QLabel* summary_;
+    QWidget* buttons_;
+    QBoxLayout* buttonLayout_;
+    QPushButton* skip_;
+    SupportChipButton* finish_;
+    GettingStartedGuideButtonArrangement arrangement_ = GettingStartedGuideButtonArrangement::sideBySide;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,295 @@
+#include "Views/MainWindow/Support/QuillaneHealthCheckWizardView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillanePanelFrame.h"
+#include "Views/Components/QuillaneStatusMarkerView.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Support/SupportFirstFitLayout.h"
+#include "Views/MainWindow/Support/SupportSymbolView.h"
+#include "Views/MainWindow/Support/SupportViewParts.h"
+
+namespace ulvo {
+namespace {
+
+// The header's rounded background: the secondary colour at 8 %.
+class HealthCheckHeaderCard final : public QWidget {
+public:
+    HealthCheckHeaderCard(QColor fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill_);
+        painter.drawRoundedRect(QRectF(rect()), 14, 14);
+    }
+
+private:
+    QColor fill_;
+};
+
+QString healthCheckText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+QuillaneHealthCheckWizardView::QuillaneHealthCheckWizardView(const QuillaneViewContext& context,
+                                                             QuillaneDisplaySupportSummary summary,
+                                                             QuillaneHealthCheckWizardModel::ActionHandler onRunAction,
+                                                             QWidget* parent)
+    : QWidget(parent), context_(context), model_(std::move(summary), std::move(onRunAction)) {
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 4, 0, 4);
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+QuillaneHealthCheckWizardView::~QuillaneHealthCheckWizardView() = default;
+
+void QuillaneHealthCheckWizardView::setSummary(QuillaneDisplaySupportSummary summary) {
+    if (summary == model_.summary()) return;
+    model_.setSummary(std::move(summary));
+    binding_->renderNow();
+}
+
+QColor QuillaneHealthCheckWizardView::tintColor(QuillaneSupportStatusTint tint) const {
+    switch (tint) {
+    case QuillaneSupportStatusTint::positiveToken: return context_.color(QuillaneThemeToken::success);
+    case QuillaneSupportStatusTint::cautionToken: return context_.color(QuillaneThemeToken::warning);
+    case QuillaneSupportStatusTint::secondary: break;
+    }
+    return context_.secondaryLabelColor();
+}
+
+QWidget* QuillaneHealthCheckWizardView::makeActionItem(const QuillaneHealthCheckActionItem& item, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* button = new QPushButton(healthCheckText(item.title), holder);
+    button->setEnabled(item.isEnabled);
+    button->setToolTip(healthCheckText(item.helpText));
+    button->setFont(context_.defaultFont());
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(button, &QPushButton::clicked, this, [this, item] { model_.press(item); });
+    actionButtons_.push_back(button);
+    row->addWidget(button, 0, Qt::AlignTop);
+    if (item.disabledReasonText) {
+        row->addWidget(makeSupportWrappingLabel(context_, healthCheckText(*item.disabledReasonText),
+                                                QuillaneFontStyle::caption, std::nullopt,
+                                                context_.secondaryLabelColor(), holder),
+                       1);
+    }
+    return holder;
+}
+
+void QuillaneHealthCheckWizardView::render() {
+    const auto content = model_.content(context_.language());
+    actionButtons_.clear();
+    if (body_) {
+        layout_->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+    }
+    body_ = new QWidget(this);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    const QColor secondary = context_.secondaryLabelColor();
+
+    // Header.
+    const QColor headerTint = tintColor(content.header.status.tint);
+    QColor headerFill = secondary;
+    headerFill.setAlphaF(0.08);
+    auto* header = new HealthCheckHeaderCard(headerFill, body_);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(12, 12, 12, 12);
+    headerColumn->setSpacing(6);
+    auto* headerLine = new SupportFirstFitLayout(8, 4, SupportFirstFitLayout::RowAlignment::centre);
+    auto* iconAndTitle = new QWidget(header);
+    auto* iconRow = new QHBoxLayout(iconAndTitle);
+    iconRow->setContentsMargins(0, 0, 0, 0);
+    iconRow->setSpacing(8);
+    auto* icon = new QWidget(iconAndTitle);
+    auto* iconLayout = new QHBoxLayout(icon);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconLayout->setSpacing(4);
+    auto* statusSymbol =
+        new SupportSymbolView(context_, content.header.status.symbolName, 18, SupportSymbolView::Look::plain, icon);
+    statusSymbol->setColor(headerTint);
+    iconLayout->addWidget(statusSymbol);
+    iconLayout->addWidget(new QuillaneStatusMarkerView(context_, content.header.status.marker, headerTint, 10, icon));
+    icon->setAccessibleName(healthCheckText(content.header.status.label));
+    iconRow->addWidget(icon, 0, Qt::AlignVCenter);
+    auto* title = makeSupportWrappingLabel(context_, healthCheckText(content.header.title), QuillaneFontStyle::title3,
+                                           QuillaneFontWeight::semibold, context_.primaryLabelColor(), iconAndTitle);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    iconRow->addWidget(title, 1);
+    headerLine->addWidget(iconAndTitle);
+    headerLine->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.header.subtitle),
+                                                   QuillaneFontStyle::caption, std::nullopt, secondary, header));
+    headerColumn->addLayout(headerLine);
+    headerColumn->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.header.overallMessage),
+                                                     QuillaneFontStyle::caption, std::nullopt, secondary, header));
+    column->addWidget(header);
+
+    // Connection reliability, only when known.
+    if (content.reliability) {
+        auto* section = new QWidget(body_);
+        auto* sectionLayout = new QVBoxLayout(section);
+        sectionLayout->setContentsMargins(0, 0, 0, 0);
+        sectionLayout->setSpacing(10);
+        sectionLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.reliability->heading),
+                                                          QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
+                                                          context_.primaryLabelColor(), section));
+        auto* card = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 12, 16, section);
+        card->contentLayout()->setSpacing(8);
+        for (const auto& row : content.reliability->rows) {
+            auto* rowWidget = new QWidget(card);
+            auto* rowLayout = new QVBoxLayout(rowWidget);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            rowLayout->setSpacing(2);
+            rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.title),
+                                                          QuillaneFontStyle::caption, QuillaneFontWeight::semibold,
+                                                          context_.primaryLabelColor(), rowWidget));
+            rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.statusText),
+                                                          QuillaneFontStyle::body, QuillaneFontWeight::semibold,
+                                                          context_.primaryLabelColor(), rowWidget));
+            rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.detailText),
+                                                          QuillaneFontStyle::caption, std::nullopt, secondary,
+                                                          rowWidget));
+            card->contentLayout()->addWidget(rowWidget);
+        }
+        sectionLayout->addWidget(card);
+        column->addWidget(section);
+    }
+
+    // Capabilities.
+    auto* capabilities = new QWidget(body_);
+    auto* capabilitiesLayout = new QVBoxLayout(capabilities);
+    capabilitiesLayout->setContentsMargins(0, 0, 0, 0);
+    capabilitiesLayout->setSpacing(10);
+    capabilitiesLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.capabilitiesHeading),
+                                                           QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
+                                                           context_.primaryLabelColor(), capabilities));
+    for (const auto& capability : content.capabilities) {
+        auto* card = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 10, 16, capabilities);
+        card->setToolTip(healthCheckText(capability.helpText));
+        card->setAccessibleDescription(healthCheckText(capability.helpText));
+        const QColor tint = tintColor(capability.status.tint);
+        auto* line = new SupportFirstFitLayout(8, 2, SupportFirstFitLayout::RowAlignment::top);
+        auto* chip = new QWidget(card);
+        auto* chipLayout = new QHBoxLayout(chip);
+        chipLayout->setContentsMargins(0, 0, 0, 0);
+        chipLayout->setSpacing(4);
+        chipLayout->addWidget(new QuillaneStatusMarkerView(context_, capability.status.marker, tint, 10, chip));
+        auto* chipSymbol =
+            new SupportSymbolView(context_, capability.status.symbolName, 13, SupportSymbolView::Look::plain, chip);
+        chipSymbol->setColor(tint);
+        chipLayout->addWidget(chipSymbol);
+        auto* chipLabel = new QLabel(healthCheckText(capability.status.label), chip);
+        chipLabel->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+        setSupportTextColor(*chipLabel, tint);
+        chipLayout->addWidget(chipLabel);
+        line->addWidget(chip);
+        auto* copy = new QWidget(card);
+        auto* copyLayout = new QVBoxLayout(copy);
+        copyLayout->setContentsMargins(0, 0, 0, 0);
+        copyLayout->setSpacing(2);
+        copyLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(capability.title),
+                                                       QuillaneFontStyle::body, QuillaneFontWeight::semibold,
+                                                       context_.primaryLabelColor(), copy));
+        if (!capability.actions.empty()) {
+            copyLayout->addSpacing(2);
+            auto* strip = new SupportFirstFitLayout(8, 6, SupportFirstFitLayout::RowAlignment::centre);
+            for (const auto& action : capability.actions) strip->addWidget(makeActionItem(action, copy));
+            copyLayout->addLayout(strip);
+        }
+        line->addWidget(copy);
+        card->contentLayout()->addLayout(line);
+        capabilitiesLayout->addWidget(card);
+    }
+    column->addWidget(capabilities);
+
+    // Next checks.
+    auto* steps = new QWidget(body_);
+    auto* stepsLayout = new QVBoxLayout(steps);
+    stepsLayout->setContentsMargins(0, 0, 0, 0);
+    stepsLayout->setSpacing(10);
+    stepsLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.stepsHeading),
+                                                    QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
+                                                    context_.primaryLabelColor(), steps));
+    for (const auto& step : content.steps) {
+        auto* row = new QWidget(steps);
+        row->setToolTip(healthCheckText(step.helpText));
+        row->setAccessibleDescription(healthCheckText(step.helpText));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(10);
+        const QColor tint = tintColor(step.status.tint);
+        auto* marks = new QWidget(row);
+        marks->setFixedWidth(20);
+        auto* marksLayout = new QVBoxLayout(marks);
+        marksLayout->setContentsMargins(0, 0, 0, 0);
+        marksLayout->setSpacing(2);
+        auto* stepSymbol =
+            new SupportSymbolView(context_, step.status.symbolName, 16, SupportSymbolView::Look::plain, marks);
+        stepSymbol->setColor(tint);
+        marksLayout->addWidget(stepSymbol, 0, Qt::AlignHCenter);
+        marksLayout->addWidget(new QuillaneStatusMarkerView(context_, step.status.marker, tint, 10, marks), 0,
+                               Qt::AlignHCenter);
+        marksLayout->addStretch(1);
+        rowLayout->addWidget(marks);
+        auto* text = new QWidget(row);
+        auto* textLayout = new QVBoxLayout(text);
+        textLayout->setContentsMargins(0, 0, 0, 0);
+        textLayout->setSpacing(3);
+        textLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(step.title), QuillaneFontStyle::body,
+                                                       QuillaneFontWeight::semibold, context_.primaryLabelColor(),
+                                                       text));
+        if (step.action) textLayout->addWidget(makeActionItem(*step.action, text));
+        rowLayout->addWidget(text, 1);
+        stepsLayout->addWidget(row);
+    }
+    column->addWidget(steps);
+
+    // Support details, built only while open.
+    auto* details = new QWidget();
+    auto* detailsLayout = new QVBoxLayout(details);
+    detailsLayout->setContentsMargins(0, 6, 0, 0);
+    detailsLayout->setSpacing(6);
+    if (content.technicalDetails.note) {
+        detailsLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(*content.technicalDetails.note),
+                                                          QuillaneFontStyle::caption, std::nullopt, secondary,
+                                                          details));
+    }
+    for (const auto& line : content.technicalDetails.lines) {
+        auto* label = makeSupportWrappingLabel(context_, healthCheckText(line), QuillaneFontStyle::caption,
+                                               std::nullopt, secondary, details);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        detailsLayout->addWidget(label);
+    }
+    detailsGroup_ = new QuillaneDisclosureGroup(context_, healthCheckText(content.technicalDetails.label), details,
+                                                content.technicalDetails.isExpanded, body_);
+    detailsGroup_->setAnimationDuration(0);
+    detailsGroup_->setOnExpandedChanged([this](bool expanded) {
+        model_.setTechnicalDetailsExpanded(expanded);
+        binding_->markDirty();
+    });
+    column->addWidget(detailsGroup_);
+
+    layout_->addWidget(body_);
+}
+
+} // namespace ulvo

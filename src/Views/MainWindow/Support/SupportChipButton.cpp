@@ -1,0 +1,144 @@
+#include "Views/MainWindow/Support/SupportChipButton.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneShapePainting.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Support/SupportSymbols.h"
+
+namespace ulvo {
+namespace {
+
+constexpr double supportChipSymbolSpacing = 8;
+constexpr int supportChipTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+} // namespace
+
+SupportChipButton::SupportChipButton(const QuillaneViewContext& context, const QString& text,
+                                     QuillaneChipProminence prominence, Options options, QWidget* parent)
+    : QAbstractButton(parent), context_(context), prominence_(prominence), options_(std::move(options)) {
+    setText(text);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(options_.wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setHeightForWidth(options_.wraps);
+    setSizePolicy(policy);
+    setFocusPolicy(Qt::StrongFocus);
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SupportChipButton::~SupportChipButton() = default;
+
+void SupportChipButton::setProminence(QuillaneChipProminence prominence) {
+    prominence_ = prominence;
+    update();
+}
+
+QuillaneChipStyle SupportChipButton::currentStyle() const {
+    return quillaneChipStyle(prominence_, context_.colorScheme(), isDown(), isEnabled(), context_.textSize());
+}
+
+void SupportChipButton::render() {
+    setFont(options_.fontStyle ? context_.font(*options_.fontStyle, options_.fontWeight) : context_.defaultFont());
+    updateGeometry();
+    update();
+}
+
+double SupportChipButton::leadingWidth() const {
+    return options_.symbolName.empty() ? 0.0 : options_.symbolSize + supportChipSymbolSpacing;
+}
+
+QSize SupportChipButton::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    const double width = metrics.horizontalAdvance(text()) + leadingWidth() + 2 * quillaneChipHorizontalPadding;
+    const double content = std::max(metrics.height(), options_.symbolName.empty() ? 0.0 : options_.symbolSize);
+    const double height = std::max(content + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight());
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+}
+
+QSize SupportChipButton::minimumSizeHint() const {
+    if (!options_.wraps) return sizeHint();
+    // Narrow down to the longest word; the height follows the width the button has now.
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    }
+    const int width = static_cast<int>(std::ceil(widest + leadingWidth() + 2 * quillaneChipHorizontalPadding));
+    return {width, heightForWidth(std::max(width, this->width()))};
+}
+
+int SupportChipButton::heightForWidth(int width) const {
+    if (!options_.wraps) return sizeHint().height();
+    const QFontMetricsF metrics(font());
+    const double textWidth = std::max(1.0, width - leadingWidth() - 2 * quillaneChipHorizontalPadding);
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, textWidth, 100000), supportChipTextFlags, text());
+    const double content = std::max(wrapped.height(), options_.symbolName.empty() ? 0.0 : options_.symbolSize);
+    return static_cast<int>(
+        std::ceil(std::max(content + 2 * quillaneChipVerticalPadding, context_.buttonMinimumHeight())));
+}
+
+QRectF SupportChipButton::textRectFor(const QRectF& bounds) const {
+    return bounds.adjusted(quillaneChipHorizontalPadding + leadingWidth(), quillaneChipVerticalPadding,
+                           -quillaneChipHorizontalPadding, -quillaneChipVerticalPadding);
+}
+
+void SupportChipButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) update();
+    QAbstractButton::changeEvent(event);
+}
+
+void SupportChipButton::paintEvent(QPaintEvent*) {
+    const auto style = currentStyle();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setOpacity(style.opacity);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QColor fill = context_.color(style.fill.token, style.fill.opacity);
+    const QColor border = context_.color(style.border.token, style.border.opacity);
+    const double singleLine = context_.buttonMinimumHeight();
+    if (bounds.height() <= singleLine + 1) {
+        paintQuillaneCapsule(painter, bounds, fill, border);
+    } else {
+        paintQuillaneRoundedShape(painter, bounds, std::min(bounds.height() / 2, 14.0), fill, border);
+    }
+    QColor ink;
+    switch (style.textSource) {
+    case QuillaneChipTextSource::primaryLabel: ink = context_.primaryLabelColor(); break;
+    case QuillaneChipTextSource::secondaryLabel: ink = context_.secondaryLabelColor(); break;
+    case QuillaneChipTextSource::token: ink = context_.color(style.textToken); break;
+    }
+    const QRectF textRect = textRectFor(QRectF(rect()));
+    if (!options_.symbolName.empty()) {
+        const double size = options_.symbolSize;
+        const QRectF square(quillaneChipHorizontalPadding, (height() - size) / 2, size, size);
+        if (options_.symbolOnTile) {
+            const auto tile = quillaneSymbolTileStyle(context_.colorScheme());
+            paintQuillaneRoundedShape(painter, square, 0.3 * size, context_.color(tile.fill.token, tile.fill.opacity),
+                                      context_.color(tile.border.token, tile.border.opacity));
+            const double symbol = 0.48 * size;
+            paintSupportSymbol(
+                painter, options_.symbolName,
+                QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol), ink);
+        } else {
+            paintSupportSymbol(painter, options_.symbolName, square, ink);
+        }
+    }
+    painter.setPen(ink);
+    painter.setFont(font());
+    painter.drawText(textRect, options_.wraps ? supportChipTextFlags : int(Qt::AlignLeft | Qt::AlignVCenter), text());
+    if (hasFocus()) {
+        paintQuillaneRoundedShape(painter, bounds.adjusted(1, 1, -1, -1), std::min(bounds.height() / 2 - 1, 13.0),
+                                  Qt::transparent, context_.color(QuillaneThemeToken::accent, 0.6));
+    }
+}
+
+} // namespace ulvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <memory>
+#include <string>
+
+#include "Models/Components/QuillaneChromeStyle.h"
+#include "Models/Theme/QuillaneTypography.h"
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class StoreBinding;
+
+// A chip button of the component library's style (capsule, coloured by prominence, pressed and
+// enabled state) whose label may lead with a support symbol and may wrap onto several lines: the
+// shape then becomes a rounded rectangle that grows downwards instead of cutting the title. Main
+// thread only; `context` outlives the button.
+class SupportChipButton final : public QAbstractButton {
+public:
+    struct Options {
+        // Empty: no symbol.
+        std::string symbolName;
+        double symbolSize = 14;
+        // The symbol on the library's badge tile instead of plain.
+        bool symbolOnTile = false;
+        // Wrap the title rather than keep it on one line.
+        bool wraps = false;
+        // The window's default font when none is given.
+        std::optional<QuillaneFontStyle> fontStyle = QuillaneFontStyle::callout;
+        std::optional<QuillaneFontWeight> fontWeight = QuillaneFontWeight::semibold;
+    };
+
+    SupportChipButton(const QuillaneViewContext& context, const QString& text, QuillaneChipProminence prominence,
+                      Options options, QWidget* parent = nullptr);
+    ~SupportChipButton() override;
+
+    void setProminence(QuillaneChipProminence prominence);
+    QuillaneChipProminence prominence() const { return prominence_; }
+    const Options& options() const { return options_; }
+    QuillaneChipStyle currentStyle() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return options_.wraps; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    double leadingWidth() const;
+    QRectF textRectFor(const QRectF& bounds) const;
+
+    const QuillaneViewContext& context_;
+    QuillaneChipProminence prominence_;
+    Options options_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,80 @@
+#include "Views/MainWindow/Support/SupportConnectedDisplayList.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneStatusMarkerView.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Support/SupportRowButton.h"
+#include "Views/MainWindow/Support/SupportViewParts.h"
+
+namespace ulvo {
+
+SupportConnectedDisplayList::SupportConnectedDisplayList(QuillaneViewContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    const auto& state = context_.state();
+    binding_->watch(state.displays);
+    binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.displayAliasesByKey);
+    context_.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+SupportConnectedDisplayList::~SupportConnectedDisplayList() = default;
+
+void SupportConnectedDisplayList::render() {
+    const DisplayStore& store = context_.store();
+    const auto& state = context_.state();
+    rows_ = supportConnectedDisplayRows(
+        state.displays.value(), state.ddcSnapshots.value(),
+        [&store](const DisplaySnapshot& display) { return store.displayLabel(display); }, context_.language());
+    buttons_.clear();
+    if (body_) {
+        layout_->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+        body_ = nullptr;
+    }
+    setVisible(!rows_.empty());
+    if (rows_.empty()) return;
+    body_ = new QWidget(this);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QColor muted = context_.color(QuillaneThemeToken::textMuted);
+    for (const auto& row : rows_) {
+        if (row.hasDividerAbove)
+            column->addWidget(makeSupportDivider(context_.color(QuillaneThemeToken::border, 0.5), body_));
+        auto* button = new SupportRowButton(body_);
+        button->row().setContentsMargins(0, 7, 0, 7);
+        button->row().setSpacing(9);
+        auto* marker = new QuillaneStatusMarkerView(context_, row.marker, muted, 11, button);
+        button->addContent(marker, 0, Qt::AlignTop);
+        auto* texts = new QWidget(button);
+        auto* textColumn = new QVBoxLayout(texts);
+        textColumn->setContentsMargins(0, 0, 0, 0);
+        textColumn->setSpacing(3);
+        textColumn->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(row.name),
+                                                       QuillaneFontStyle::caption, QuillaneFontWeight::semibold,
+                                                       context_.primaryLabelColor(), texts));
+        textColumn->addWidget(makeSupportWrappingLabel(context_, QString::fromStdString(row.summaryLine),
+                                                       QuillaneFontStyle::caption2, std::nullopt, muted, texts));
+        button->addContent(texts, 1);
+        button->setAccessibleName(QString::fromStdString(row.name + ", " + row.summaryLine));
+        const DisplayID displayID = row.displayID;
+        connect(button, &QAbstractButton::clicked, this,
+                [this, displayID] { context_.store().setSelectedDisplayID(displayID); });
+        buttons_.push_back(button);
+        column->addWidget(button);
+    }
+    layout_->addWidget(body_);
+}
+
+} // namespace ulvo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+#include "Models/Theme/QuillaneTypography.h"
+
+class QLabel;
+class QWidget;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+
+// Small building blocks the support page, its sections and the no-display states share. Main
+// thread only.
+
+// A wrapped plain-text label (never cut, grows downwards) in `style` and `color`.
+QLabel* makeSupportWrappingLabel(const QuillaneViewContext& context, const QString& text, QuillaneFontStyle style,
+                                 std::optional<QuillaneFontWeight> weight, const QColor& color, QWidget* parent);
+// The same in the window's default font.
+QLabel* makeSupportBodyLabel(const QuillaneViewContext& context, const QString& text, const QColor& color,
+                             QWidget* parent);
+// A one-point hairline across the width, in `color`.
+QWidget* makeSupportDivider(const QColor& color, QWidget* parent);
+// Sets the text colour of a label (or any widget drawing with its window-text role).
+void setSupportTextColor(QWidget& widget, const QColor& color);
+
+} // namespace ulvo

@@ -1,0 +1,183 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
+#include "Views/MainWindow/Support/QuillaneHealthCheckWizardView.h"
+#include "Views/MainWindow/Support/SupportChipButton.h"
+#include "Views/MainWindow/Support/SupportConnectedDisplayList.h"
+#include "Views/MainWindow/Support/SupportDiagnosticsSection.h"
+#include "Views/MainWindow/Support/SupportRecoverySectionView.h"
+#include "Views/MainWindow/Support/SupportRowButton.h"
+#include "Views/MainWindow/Support/SupportStatusPillView.h"
+#include "Views/MainWindow/Support/SupportUnavailableContentView.h"
+#include "Views/MainWindow/Support/SupportPageOnSimulatedWorld.h"
+
+namespace ulvo {
+namespace {
+
+using SupportPageViewTest = ulvo::test::SupportPageOnSimulatedWorld;
+using RecoveryAction = SupportRecoveryAction;
+
+// The recovery section's flow on the real store: every way back changes the display's effect
+// state, and the cards follow it.
+TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheStore) {
+    const DisplayID display = firstDisplayID();
+    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
+    buildSupportPage(display, MainWindowTarget::supportRecovery);
+    auto& section = page().recoverySection();
+    const auto mode = [&] { return store().recoverySnapshot(display)->mode; };
+    const auto click = [&](RecoveryAction action) {
+        auto* button = section.button(action);
+        ASSERT_NE(button, nullptr) << static_cast<int>(action);
+        ASSERT_TRUE(button->isEnabled()) << static_cast<int>(action);
+        button->click();
+        settle();
+    };
+    ASSERT_TRUE(store().recoverySnapshot(display).has_value());
+    EXPECT_TRUE(section.button(RecoveryAction::undoLastChange)->isEnabled());
+
+    click(RecoveryAction::suspendEffect);
+    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::suspended);
+    EXPECT_EQ(section.button(RecoveryAction::suspendEffect), nullptr);
+    EXPECT_FALSE(section.button(RecoveryAction::enterStockComparison)->isEnabled())
+        << "the store refuses a comparison while suspended";
+    click(RecoveryAction::resumeEffect);
+    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::active);
+
+    click(RecoveryAction::enterStockComparison);
+    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::comparingStock);
+    EXPECT_EQ(state().statusMessage.value(), "macOS 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다");
+    EXPECT_TRUE(section.button(RecoveryAction::suspendEffect)->isEnabled());
+    click(RecoveryAction::exitStockComparison);
+    EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::active);
+
+    click(RecoveryAction::undoLastChange);
+    EXPECT_EQ(store().colorAdjustment(display).contrast, 1.0) << "the edit is undone";
+    EXPECT_FALSE(section.button(RecoveryAction::undoLastChange)->isEnabled());
+    EXPECT_EQ(section.content().effectCards[2].detail, "아직 되돌릴 Ulvo 색상 변경이 없습니다.");
+
+    // With the correction off the comparison card cannot be pressed, and says why.
+    store().setSoftwareColorCorrectionEnabled(false);
+    settle();
+    auto* compare = section.button(RecoveryAction::enterStockComparison);
+    EXPECT_FALSE(compare->isEnabled());
+    EXPECT_EQ(compare->toolTip().toStdString(), "조정한 색감 적용이 꺼져 있어 이미 앱 보정 없이 보고 있습니다.");
+}
+
+// Both reset actions wait for the user's answer in the window's one confirmation queue; a second
+// press while one is pending changes nothing, cancelling changes nothing, confirming runs once.
+TEST_F(SupportPageViewTest, ResetActionsGoThroughTheConfirmationQueue) {
+    const DisplayID display = firstDisplayID();
+    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.gamma = 1.3; });
+    buildSupportPage(display, MainWindowTarget::supportRecovery);
+    auto& section = page().recoverySection();
+
+    section.button(RecoveryAction::deleteSavedColorValues)->click();
+    ASSERT_TRUE(confirmations->pending().value().has_value());
+    const auto firstID = confirmations->pending().value()->id;
+    EXPECT_EQ(confirmations->pending().value()->copy.title,
+              "‘" + store().displayLabel(display) + "’의 저장 색상값을 삭제할까요?");
+    section.button(RecoveryAction::restoreOutputColorCorrection)->click();
+    EXPECT_EQ(confirmations->pending().value()->id, firstID) << "a second press is ignored";
+    confirmations->cancelPending();
+    settle();
+    EXPECT_EQ(store().colorAdjustment(display).gamma, 1.3) << "cancelling deletes nothing";
+
+    section.button(RecoveryAction::deleteSavedColorValues)->click();
+    confirmations->confirmPending();
+    settle();
+    EXPECT_EQ(store().colorAdjustment(display), ColorAdjustment{}) << "the saved values are gone";
+    EXPECT_EQ(state().statusMessage.value(), "이 디스플레이의 저장 색상값 삭제됨");
+
+    section.button(RecoveryAction::restoreOutputColorCorrection)->click();
+    EXPECT_EQ(confirmations->pending().value()->copy.confirmButtonTitle, "출력 색상 보정 복원");
+    confirmations->confirmPending();
+    settle();
+    EXPECT_EQ(state().statusMessage.value(), "macOS 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
+}
+
+TEST_F(SupportPageViewTest, StatusColumnListsDisplaysSelectsOneAndRunsActionsThroughTheWindow) {
+    const auto displays = state().displays.value();
+    ASSERT_GE(displays.size(), 2u);
+    buildSupportPage(displays[0].id);
+    auto& list = page().connectedDisplayList();
+    EXPECT_TRUE(page().connectedDisplayCard().isVisible());
+    ASSERT_EQ(list.rowButtons().size(), displays.size());
+    list.rowButtons()[1]->click();
+    settle();
+    EXPECT_EQ(state().selectedDisplayID.value(), displays[1].id);
+
+    // The health check's way to the fine tuning goes through the window's own navigation.
+    auto& diagnostics = page().diagnostics();
+    ASSERT_TRUE(diagnostics.content().hasSummary);
+    EXPECT_FALSE(diagnostics.detailsGroup().isExpanded()) << "the health check starts collapsed";
+    QPushButton* fineTuning = nullptr;
+    for (QPushButton* button : diagnostics.wizard().actionButtons()) {
+        if (button->text() == "먼저 여기서 시작") fineTuning = button;
+    }
+    ASSERT_NE(fineTuning, nullptr);
+    const auto selectedBefore = windowState.selectedTarget;
+    fineTuning->click();
+    EXPECT_EQ(navigations, std::vector<MainWindowTarget>{MainWindowTarget::adjustColorFineTuning});
+    EXPECT_EQ(windowState.selectedTarget, selectedBefore) << "the page never sets the target itself";
+    EXPECT_EQ(diagnostics.lastOutcome(), SupportActionOutcome::navigated);
+
+    page().settingsButton().click();
+    EXPECT_EQ(settingsOpened, 1);
+}
+
+TEST_F(SupportPageViewTest, SymptomsAskTheWindowOrTheGuide) {
+    buildSupportPage(firstDisplayID());
+    std::vector<std::string> targetRequests;
+    const int targetToken = QuillaneMainWindowNavigation::addTargetRequestObserver(
+        [&](const std::string& raw) { targetRequests.push_back(raw); });
+    int guideRequests = 0;
+    const int guideToken = SupportWindowRequests::addShowGettingStartedObserver([&] { ++guideRequests; });
+    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+
+    const auto& rows = page().symptomRows();
+    ASSERT_EQ(rows.size(), 3u);
+    rows[1]->click();
+    EXPECT_EQ(targetRequests, std::vector<std::string>{"supportRecovery"});
+    EXPECT_EQ(QuillaneMainWindowNavigation::pendingTarget(), MainWindowTarget::supportRecovery);
+    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    rows[2]->click();
+    EXPECT_EQ(guideRequests, 1);
+    EXPECT_EQ(QuillaneMainWindowNavigation::pendingTarget(), std::nullopt) << "the guide leaves the slot alone";
+    EXPECT_EQ(targetRequests.size(), 1u);
+
+    store().setLanguage(QuillaneLanguage::english);
+    settle();
+    EXPECT_EQ(page().symptomRows()[0]->accessibleName().toStdString(), "I can't see monitor brightness control");
+    EXPECT_EQ(page().monitorSilenceNote().text().left(30).toStdString(), "A monitor that does not answer");
+    QuillaneMainWindowNavigation::removeTargetRequestObserver(targetToken);
+    SupportWindowRequests::removeShowGettingStartedObserver(guideToken);
+}
+
+// A display the store no longer knows: the health card explains, the recovery section keeps only
+// its fallback and the reset actions.
+TEST_F(SupportPageViewTest, GoneDisplayShowsTheExplanationAndKeepsTheResetBlock) {
+    buildSupportPage(DisplayID(987654));
+    auto& diagnostics = page().diagnostics();
+    EXPECT_FALSE(diagnostics.content().hasSummary);
+    EXPECT_EQ(diagnostics.unavailableView().titleLabel().text().toStdString(), "지원 정보를 만들 수 없음");
+    auto& section = page().recoverySection();
+    EXPECT_FALSE(section.content().state.hasSnapshot);
+    EXPECT_EQ(section.button(RecoveryAction::suspendEffect), nullptr);
+    EXPECT_NE(section.button(RecoveryAction::restoreOutputColorCorrection), nullptr);
+    EXPECT_NE(section.button(RecoveryAction::deleteSavedColorValues), nullptr);
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,154 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/Updates/QuillaneAppUpdateCoordinator.h"
+#include "Support/Fakes/FakeUpdaterAdapter.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/MainWindow/GettingStartedGuideView.h"
+#include "Views/MainWindow/NoDisplayExplanationState.h"
+#include "Views/MainWindow/NoDisplaySupportState.h"
+#include "Views/MainWindow/Support/SupportChipButton.h"
+#include "Views/MainWindow/UpdateStatusPill.h"
+
+namespace ulvo {
+namespace {
+
+class SupportSurfacesTest : public ulvo::test::ComponentViewFixture {
+protected:
+    void settle() {
+        queue().runUntilIdle();
+        for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+        queue().runUntilIdle();
+    }
+    static void pressKey(QWidget& widget, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &press);
+        QApplication::sendEvent(&widget, &release);
+    }
+};
+
+// The pill is there only while an update is offered, and a press asks for one user check.
+TEST_F(SupportSurfacesTest, UpdatePillAppearsWithAnOfferAndAsksForOneCheckPerPress) {
+    auto adapter = std::make_shared<ulvo::test::FakeUpdaterAdapter>();
+    QuillaneAppUpdateCoordinator::Configuration configuration;
+    configuration.adapter = adapter;
+    configuration.enabled = true;
+    configuration.currentVersion = QuillaneAppVersion{"1.2", "40"};
+    configuration.initialState = QuillaneAppUpdateState::updateAvailable({"1.2", "40"}, {"1.3", "45"});
+    QuillaneAppUpdateCoordinator coordinator(configuration);
+    UpdateStatusPill pill(*context, coordinator);
+    pill.show();
+    settle();
+    ASSERT_TRUE(pill.isVisible());
+    EXPECT_EQ(pill.accessibleName().toStdString(), "새 버전 있음, 현재 1.2 (40), 최신 1.3 (45)");
+    EXPECT_EQ(pill.toolTip().toStdString(), "업데이트 다운로드 및 설치");
+    pill.click();
+    EXPECT_EQ(adapter->calls, std::vector<std::string>{"checkForUpdates"});
+
+    store().setLanguage(QuillaneLanguage::english);
+    settle();
+    EXPECT_EQ(pill.accessibleName().toStdString(), "Update available, current 1.2 (40), latest 1.3 (45)");
+
+    // A coordinator that can never check never offers anything: no pill.
+    QuillaneAppUpdateCoordinator disabled(QuillaneAppUpdateCoordinator::Configuration{});
+    QWidget bar;
+    auto* absent = new UpdateStatusPill(*context, disabled, &bar);
+    bar.show();
+    settle();
+    EXPECT_FALSE(absent->isVisible());
+    EXPECT_FALSE(absent->presentation().has_value());
+}
+
+TEST_F(SupportSurfacesTest, GuideClosesOnEitherButtonEscapeOrReturnAndStacksWhenNarrow) {
+    int finished = 0;
+    GettingStartedGuideView guide(*context, [&] { ++finished; });
+    guide.resize(760, 520);
+    guide.show();
+    settle();
+    EXPECT_EQ(guide.buttonArrangement(), GettingStartedGuideButtonArrangement::sideBySide);
+    EXPECT_LT(guide.skipButton().geometry().left(), guide.finishButton().geometry().left());
+    guide.skipButton().click();
+    guide.finishButton().click();
+    EXPECT_EQ(finished, 2);
+    guide.skipButton().setFocus();
+    pressKey(guide.skipButton(), Qt::Key_Escape);
+    EXPECT_EQ(finished, 3);
+    pressKey(guide.skipButton(), Qt::Key_Return);
+    EXPECT_EQ(finished, 4);
+
+    guide.resize(200, 520);
+    settle();
+    EXPECT_EQ(guide.buttonArrangement(), GettingStartedGuideButtonArrangement::stacked);
+    EXPECT_LT(guide.finishButton().geometry().top(), guide.skipButton().geometry().top()) << "Finish above Skip";
+
+    store().setLanguage(QuillaneLanguage::english);
+    settle();
+    EXPECT_EQ(guide.titleLabel().text().toStdString(), "Getting Started with Ulvo");
+}
+
+TEST_F(SupportSurfacesTest, ExplanationStateNamesTheRequestedPageAndOffersRescanAndSettings) {
+    int settingsOpened = 0;
+    const auto previous = SupportWindowRequests::setOpenSettingsHandler([&] { ++settingsOpened; });
+    NoDisplayExplanationState state(*context, MainWindowTaskRoute::display);
+    state.show();
+    settle();
+    EXPECT_EQ(state.objectName().toStdString(), "no-display-explanation-display");
+    EXPECT_EQ(state.accessibilityFocusCount(), 1);
+    state.setRequestedRoute(MainWindowTaskRoute::adjust);
+    EXPECT_EQ(state.objectName().toStdString(), "no-display-explanation-adjust");
+    state.settingsButton().click();
+    EXPECT_EQ(settingsOpened, 1);
+    state.rescanButton().click();
+    EXPECT_EQ(this->state().statusMessage.value(), "화면 정보 새로 읽는 중…");
+    SupportWindowRequests::setOpenSettingsHandler(previous);
+}
+
+// No scrolling in a window that has had no request; a request scrolls to its header one turn
+// later and gives it the screen reader's focus; other sections are ignored.
+TEST_F(SupportSurfacesTest, SupportStateScrollsOnlyAfterARequest) {
+    NoDisplaySupportState supportState(*context);
+    supportState.resize(760, 360);
+    supportState.setNavigation(MainWindowTarget::supportRecovery, 0);
+    supportState.show();
+    settle();
+    auto& bar = *supportState.scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the state must be taller than the view for this test";
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(supportState.focusedTarget(), std::nullopt);
+
+    supportState.setNavigation(MainWindowTarget::supportRecovery, 1);
+    EXPECT_EQ(bar.value(), 0) << "the scroll waits for the next turn";
+    settle();
+    QWidget* recovery = supportState.element("main-window-subsection-supportRecovery");
+    ASSERT_NE(recovery, nullptr);
+    EXPECT_EQ(bar.value(), std::min(bar.maximum(), recovery->mapTo(supportState.scrollArea().widget(), QPoint()).y()));
+    EXPECT_GT(bar.value(), 0);
+    EXPECT_EQ(supportState.focusedTarget(), MainWindowTarget::supportRecovery);
+
+    supportState.setNavigation(MainWindowTarget::modesPresets, 2);
+    settle();
+    EXPECT_EQ(supportState.focusedTarget(), MainWindowTarget::supportRecovery) << "not a support section";
+    supportState.setNavigation(MainWindowTarget::supportLiveHealth, 3);
+    settle();
+    QWidget* liveHealth = supportState.element("main-window-subsection-supportLiveHealth");
+    ASSERT_NE(liveHealth, nullptr);
+    EXPECT_EQ(bar.value(), liveHealth->mapTo(supportState.scrollArea().widget(), QPoint()).y());
+    EXPECT_LT(bar.value(), recovery->mapTo(supportState.scrollArea().widget(), QPoint()).y());
+    EXPECT_EQ(supportState.focusedTarget(), MainWindowTarget::supportLiveHealth);
+    EXPECT_NE(supportState.element("no-display-support-문제 해결"), nullptr);
+}
+
+} // namespace
+} // namespace ulvo

@@ -2,7 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
@@ -16,13 +16,13 @@
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
-#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
 #include "Views/MainWindow/NoDisplaySupportState.h"
 #include "Views/MainWindow/UpdateStatusPill.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
+#include "Views/MainWindow/Modes/NoDisplayModesPageView.h"
 
 namespace ulvo {
 
@@ -176,6 +176,8 @@ void MainWindowView::render() {
             support->setNavigation(state_.selectedTarget, state_.navigationRequestID);
         } else if (auto* explanation = dynamic_cast<NoDisplayExplanationState*>(contentWidget_)) {
             explanation->setRequestedRoute(state_.noDisplayRequestedRoute);
+        } else if (auto* modes = dynamic_cast<NoDisplayModesPageView*>(contentWidget_)) {
+            modes->syncNavigation();
         }
     }
     renderTopBar();
@@ -228,29 +230,13 @@ void MainWindowView::showContent(MainWindowContent content) {
     } else if (content == MainWindowContent::genericNoDisplay) {
         contentWidget_ = new NoDisplayExplanationState(*context_, state_.noDisplayRequestedRoute, this);
     } else {
-        contentWidget_ = makeFallbackContent(content);
+        auto* modes = new NoDisplayModesPageView(*context_, state_, *confirmations_, this);
+        // Read as one place that works without a display.
+        modes->scrollArea().setAccessibleName(context_->text("모드, 디스플레이 없이 관리 가능"));
+        state_.focusedNoDisplayRoute = MainWindowTaskRoute::modes;
+        contentWidget_ = modes;
     }
     contentLayout_->addWidget(contentWidget_);
-}
-
-QWidget* MainWindowView::makeFallbackContent(MainWindowContent) {
-    // The Modes sections without a display: what the page manages needs no display.
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("noDisplayModesState"));
-    panel->setAccessibleName(context_->text("모드, 디스플레이 없이 관리 가능"));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    auto* heading = new QLabel(panel);
-    heading->setFont(context_->font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
-    heading->setText(QString::fromStdString(title(MainWindowTaskRoute::modes, context_->language())));
-    auto* body = new QuillaneWrappingLabel(panel);
-    body->setFont(context_->font(QuillaneFontStyle::callout));
-    body->setText(context_->text("디스플레이를 연결하거나 다시 검색하세요."));
-    column->addWidget(heading);
-    column->addWidget(body);
-    column->addStretch(1);
-    return panel;
 }
 
 void MainWindowView::setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator) {

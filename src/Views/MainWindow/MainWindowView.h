@@ -82,7 +82,6 @@ private:
     void render();
     void renderTopBar();
     void showContent(MainWindowContent content);
-    QWidget* makeFallbackContent(MainWindowContent content);
     void receiveTargetRequest(const std::string& targetRawValue);
 
     QuillaneViewContext* context_ = nullptr;

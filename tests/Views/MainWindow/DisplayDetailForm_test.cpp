@@ -308,6 +308,58 @@ TEST_F(DisplayDetailFormTest, TheRecentChangePromptFloatsOverTheAdjustPageOnly) 
     EXPECT_TRUE(overlay.isVisible());
 }
 
+TEST_F(DisplayDetailFormTest, HeadersCarryTheirAnchorAndOnlyTheActionsTheyWereGivenEverything) {
+    buildForm(MainWindowTarget::modesPresets);
+    QWidget* page = form->currentPage();
+    struct Case {
+        const char* name;
+        DisplaySectionHeader* header;
+        const char* anchor;
+        bool hasPill;
+        bool hasAction;
+        bool registered;
+    };
+    const std::vector<Case> cases{
+        {"modes with scope, no add action",
+         form->modesSectionHeader(MainWindowTarget::modesPresets, "색상 프리셋", "모든 디스플레이", "설명",
+                                  std::string("프리셋 추가"), {}, page),
+         "main-window-subsection-modesPresets", true, false, true},
+        {"modes with an action but no title",
+         form->modesSectionHeader(
+             MainWindowTarget::modesWorkModes, "작업 모드", std::nullopt, "설명", std::nullopt, [] {}, page),
+         "main-window-subsection-modesWorkModes", false, false, true},
+        {"support without a target",
+         form->supportSectionHeader(std::nullopt, "최근 변경", "설명", {}, {}, false, {}, page),
+         "main-window-support-최근 변경", false, false, false},
+        {"support with its chip",
+         form->supportSectionHeader(
+             MainWindowTarget::supportRecovery, "복구", "설명", std::string("설정 열기"), std::nullopt, true, [] {},
+             page),
+         "main-window-subsection-supportRecovery", false, true, true},
+        {"display without description",
+         form->displaySectionHeader(MainWindowTarget::displayResolution, "해상도", std::nullopt, page),
+         "main-window-subsection-displayResolution", false, false, true},
+        {"supplementary", form->modesSupplementaryHeader("저장된 디스플레이 설정", "설명", page),
+         "main-window-modes-saved-display-setups", false, false, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(testCase.header->objectName().toStdString(), testCase.anchor);
+        EXPECT_EQ(testCase.header->scopePill() != nullptr, testCase.hasPill);
+        EXPECT_EQ(testCase.header->actionButton() != nullptr, testCase.hasAction);
+        if (testCase.header->target()) {
+            EXPECT_EQ(form->sectionAnchor(*testCase.header->target()) == testCase.header, testCase.registered);
+        }
+    }
+    // A display header is read by its section's name, whatever its visible title.
+    EXPECT_EQ(cases[4].header->accessibleName(), "해상도 및 주사율");
+    EXPECT_EQ(cases[4].header->descriptionLabel(), nullptr);
+    // An untargeted header never takes part in the scroll-driven selection.
+    for (const auto& [target, offset] : form->sectionOffsets()) {
+        EXPECT_NE(target, MainWindowTarget::supportLiveHealth);
+    }
+}
+
 class DisplayReferenceCardTest : public ulvo::test::ComponentViewFixture {
 protected:
     void settle() {
@@ -397,6 +449,26 @@ TEST_F(DisplayReferenceCardTest, ApplyCommitsTheTypedNumbersOfItsOwnCardOnly) {
     EXPECT_TRUE(second->numericEditCoordinator().hasPendingEdits.value());
     EXPECT_FALSE(first->applyButton().isEnabled());
     EXPECT_FALSE(a->textBox().hasFocus()) << "apply ends the editing";
+}
+
+TEST_F(DisplayReferenceCardTest, HelpTogglesItsPopoverAndTheApplyButtonGrowsWithTheTextSize) {
+    DisplayReferenceCard card(*context, "카드", std::string("이 카드는 색을 바꿉니다."), false);
+    card.show();
+    settle();
+    ASSERT_NE(card.helpButton(), nullptr);
+    EXPECT_EQ(card.helpButton()->toolTip(), "설명 보기");
+    EXPECT_EQ(card.helpPopover(), nullptr);
+    card.helpButton()->click();
+    ASSERT_NE(card.helpPopover(), nullptr);
+    EXPECT_EQ(card.helpPopover()->width(), 240);
+    card.helpButton()->click();
+    settle();
+    EXPECT_EQ(card.helpPopover(), nullptr);
+
+    store().setTextSize(QuillaneTextSize::veryLarge);
+    settle();
+    EXPECT_GE(card.applyButton().minimumWidth(), 61);
+    EXPECT_GE(card.applyButton().minimumHeight(), 32);
 }
 
 TEST_F(DisplayReferenceCardTest, TheInstructionIsPickedPerLanguage) {

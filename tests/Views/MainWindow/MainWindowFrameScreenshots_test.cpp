@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -91,6 +92,24 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
         const auto narrow = ulvo::test::labelsThatDoNotFit(*window.topBar());
         EXPECT_TRUE(narrow.empty()) << ulvo::test::labelFitReport(narrow);
         window.resize(840, 620);
+    }
+
+    // The whole window on each page, as a reviewer sees it (the pages check their own texts).
+    store().setTextSize(QuillaneTextSize::standard);
+    for (const auto& [language, appearance, name] :
+         {std::tuple{QuillaneLanguage::korean, QuillaneAppearance::light, "ko-light"},
+          std::tuple{QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"}}) {
+        store().setLanguage(language);
+        store().setAppearance(appearance);
+        for (const auto route : mainWindowTaskRouteAllCases) {
+            window.navigateTo(targets(route).front());
+            queue().runUntilIdle();
+            for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+            const auto offenders = ulvo::test::labelsThatDoNotFit(*window.topBar());
+            EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
+            EXPECT_TRUE(
+                ulvo::test::saveViewScreenshot(window, std::string("main-window-") + rawValue(route) + "-" + name));
+        }
     }
 }
 

@@ -74,7 +74,10 @@ TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTh
     settle();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.currentContent(), MainWindowContent::displayPages);
-    EXPECT_EQ(window.viewState().selectedTarget, MainWindowTarget::modesWorkModes);
+    // Landed on the work modes (scrolling may then select the header nearest the reading line).
+    EXPECT_EQ(taskRoute(window.viewState().selectedTarget), MainWindowTaskRoute::modes);
+    EXPECT_EQ(window.viewState().form.focusedSubsectionHeader, MainWindowTarget::modesWorkModes);
+    EXPECT_EQ(window.viewState().form.highlightedTarget, MainWindowTarget::modesWorkModes);
     EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget());
     ASSERT_NE(window.detailForm(), nullptr);
     EXPECT_NE(dynamic_cast<ModesPageView*>(window.detailForm()->currentPage()), nullptr);

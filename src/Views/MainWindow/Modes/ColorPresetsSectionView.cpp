@@ -80,6 +80,7 @@ void ColorPresetsSectionView::beginRename(const std::string& presetID, const std
 }
 
 void ColorPresetsSectionView::render() {
+    const ModesFieldFocusKeeper keepFocus(*this);
     auto& context = form_.context();
     auto& store = context.store();
     auto& state = form_.formState();
@@ -104,6 +105,7 @@ void ColorPresetsSectionView::render() {
         const DisplayPreset preset = row.preset;
         if (row.isCustom && drafts.isEditing(preset.id)) {
             auto* field = new QLineEdit(frame);
+            field->setObjectName(QStringLiteral("preset-rename-field"));
             field->setPlaceholderText(context.text("프리셋 이름"));
             field->setMaximumWidth(220);
             field->setText(QString::fromStdString(drafts.text(preset.id, preset.name)));
@@ -196,6 +198,7 @@ void ColorPresetsSectionView::render() {
         auto* layout = new QHBoxLayout(naming);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* field = new QLineEdit(naming);
+        field->setObjectName(QStringLiteral("preset-naming-field"));
         field->setPlaceholderText(context.text("새 프리셋 이름"));
         field->setMaximumWidth(260);
         field->setText(QString::fromStdString(state.newPresetName));

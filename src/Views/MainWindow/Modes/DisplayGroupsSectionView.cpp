@@ -44,6 +44,7 @@ DisplayGroupsSectionView::DisplayGroupsSectionView(DisplayDetailForm& form, QWid
 DisplayGroupsSectionView::~DisplayGroupsSectionView() = default;
 
 void DisplayGroupsSectionView::render() {
+    const ModesFieldFocusKeeper keepFocus(*this);
     auto& context = form_.context();
     clearModesLayout(root_);
     scopePicker_ = nullptr;
@@ -200,6 +201,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     auto* namingLayout = new QHBoxLayout(naming);
     namingLayout->setContentsMargins(0, 0, 0, 0);
     auto* field = new QLineEdit(naming);
+    field->setObjectName(QStringLiteral("group-naming-field"));
     field->setPlaceholderText(context.text("새 디스플레이 그룹 이름"));
     field->setText(QString::fromStdString(formState.newGroupName));
     auto* save = new QPushButton(context.text("현재 연결된 모니터 묶기"), naming);

@@ -44,23 +44,6 @@ void fillModesHeaderSlot(QWidget* slot, QWidget* header) {
     slot->layout()->addWidget(header);
 }
 
-// A header lays its description out left-aligned and capped in width, and a box layout asks such
-// an item for its height at the full row width: the text then gets fewer lines than it wraps onto.
-// Put into a row of its own beside a stretch, the description is asked at the width it really gets.
-void fitModesHeaderDescription(DisplaySectionHeader& header) {
-    QLabel* description = header.descriptionLabel();
-    auto* stack = qobject_cast<QBoxLayout*>(header.layout());
-    if (!description || !stack) return;
-    const int index = stack->indexOf(description);
-    if (index < 0) return;
-    stack->removeWidget(description);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(description, 1);
-    row->addStretch(0);
-    stack->insertLayout(index, row);
-}
-
 } // namespace
 
 ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -73,9 +56,6 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
     title_->setObjectName(QStringLiteral("pageTitle"));
     stack_->addWidget(title_);
 
-    // The columns arrange themselves when their measured width differs from the stored one; a page
-    // built again with the last width stored would never leave its first, stacked arrangement.
-    form_.formState().modesContentWidth = 0;
     columns_ = new DisplayDetailColumns(form_, MainWindowTaskRoute::modes, this);
     // The preset column: header, the notice while adjusted colours are off, the presets.
     presetsHeaderSlot_ = modesHeaderSlot(columns_);
@@ -181,7 +161,6 @@ void ModesPageView::buildHeaders() {
         if (!texts) return;
         DisplaySectionHeader* built = form_.modesSectionHeader(
             target, texts->title, texts->scopeNote, texts->description, texts->addButtonHelp, std::move(add), slot);
-        fitModesHeaderDescription(*built);
         fillModesHeaderSlot(slot, built);
     };
     header(MainWindowTarget::modesPresets, presetsHeaderSlot_, [this] {

@@ -66,3 +66,25 @@ void clearModesLayout(QLayout* layout) {
 }
 
 } // namespace ulvo
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace ulvo {
+
+ModesFieldFocus modesFieldFocus(const QWidget& section) {
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || field->objectName().isEmpty() || !section.isAncestorOf(field)) return {};
+    return {field->objectName().toStdString(), field->cursorPosition()};
+}
+
+void restoreModesFieldFocus(QWidget& section, const ModesFieldFocus& focus) {
+    if (focus.name.empty()) return;
+    // Rows taken out by a rebuild have already left the section, so only the new field is found.
+    if (auto* field = section.findChild<QLineEdit*>(QString::fromStdString(focus.name))) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->setCursorPosition(std::min(focus.cursor, static_cast<int>(field->text().size())));
+    }
+}
+
+} // namespace ulvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Models/MainWindow/Modes/SetupPresetReview.h"
 #include "Models/Theme/QuillaneTypography.h"
@@ -36,5 +37,36 @@ namespace ulvo {
 
 // Removes and deletes every item of `layout`, nested layouts and their widgets included.
 void clearModesLayout(QLayout* layout);
+
+} // namespace ulvo
+
+class QWidget;
+
+namespace ulvo {
+
+// The text field of a section that has the keyboard focus, by its object name, and where its
+// cursor stands. Sections rebuild their rows when the store or the form changes; a field being
+// typed into is found again by name afterwards and keeps the focus and the cursor.
+struct ModesFieldFocus {
+    std::string name;
+    int cursor = -1;
+};
+
+ModesFieldFocus modesFieldFocus(const QWidget& section);
+void restoreModesFieldFocus(QWidget& section, const ModesFieldFocus& focus);
+
+// Notes the focused field of `section` when built and gives the focus back when it goes, around a
+// rebuild of the section's rows.
+class ModesFieldFocusKeeper {
+public:
+    explicit ModesFieldFocusKeeper(QWidget& section) : section_(section), focus_(modesFieldFocus(section)) {}
+    ~ModesFieldFocusKeeper() { restoreModesFieldFocus(section_, focus_); }
+    ModesFieldFocusKeeper(const ModesFieldFocusKeeper&) = delete;
+    ModesFieldFocusKeeper& operator=(const ModesFieldFocusKeeper&) = delete;
+
+private:
+    QWidget& section_;
+    ModesFieldFocus focus_;
+};
 
 } // namespace ulvo

@@ -172,6 +172,7 @@ void NoDisplayModesPageView::presentPreview() {
 }
 
 void NoDisplayModesPageView::render() {
+    const ModesFieldFocusKeeper keepFocus(*this);
     const auto& state = context_.state();
     setAccessibleName(context_.text("모드, 디스플레이 없이 관리 가능"));
     styleModesLabel(*explanationTitle_, context_.text("모드 관리"), context_, QuillaneFontStyle::title3,
@@ -227,7 +228,7 @@ void NoDisplayModesPageView::render() {
                 const auto draft = drafts.find(renameID);
                 const std::string shown = draft != drafts.end() ? draft->second : row.name;
                 auto* field = new QLineEdit(line);
-                field->setObjectName(QStringLiteral("no-display-rename-field"));
+                field->setObjectName(QString::fromStdString("no-display-rename-field-" + renameID));
                 field->setPlaceholderText(context_.text("이름"));
                 field->setMaximumWidth(220);
                 field->setText(QString::fromStdString(shown));

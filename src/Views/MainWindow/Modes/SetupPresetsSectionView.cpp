@@ -100,6 +100,7 @@ QPushButton* SetupPresetsSectionView::rowButton(const std::string& setupID, cons
 }
 
 void SetupPresetsSectionView::render() {
+    const ModesFieldFocusKeeper keepFocus(*this);
     auto& context = form_.context();
     const auto& state = context.state();
     const auto language = context.language();
@@ -282,6 +283,7 @@ void SetupPresetsSectionView::render() {
     auto* saveLayout = new QHBoxLayout(saveRow);
     saveLayout->setContentsMargins(0, 6, 0, 0);
     saveField_ = new QLineEdit(saveRow);
+    saveField_->setObjectName(QStringLiteral("setup-preset-save-field"));
     saveField_->setPlaceholderText(context.text("새 데스크 구성 이름"));
     saveField_->setText(QString::fromStdString(formState.newSetupPresetName));
     saveButton_ = new QPushButton(context.text("현재 화면 설정 저장"), saveRow);

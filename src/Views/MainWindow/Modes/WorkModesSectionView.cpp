@@ -66,6 +66,7 @@ QMenu* WorkModesSectionView::cardMenu(const std::string& sceneID) const {
 }
 
 void WorkModesSectionView::render() {
+    const ModesFieldFocusKeeper keepFocus(*this);
     auto& context = form_.context();
     for (QWidget* cell : cells_) {
         grid_->removeWidget(cell);
@@ -100,6 +101,8 @@ void WorkModesSectionView::render() {
         ModesRenameDrafts drafts(state.editingSceneID, state.sceneRenameDrafts);
         if (card.isCustom && drafts.isEditing(scene.id)) {
             auto* field = new QLineEdit(panel);
+            field->setObjectName(QStringLiteral("work-mode-naming-field"));
+            field->setObjectName(QStringLiteral("work-mode-rename-field"));
             field->setPlaceholderText(context.text("작업 모드 이름"));
             field->setMaximumWidth(220);
             field->setText(QString::fromStdString(drafts.text(scene.id, scene.name)));
@@ -268,6 +271,7 @@ QWidget* WorkModesSectionView::makeAddCard() {
     panel->contentLayout()->setContentsMargins(11, 9, 11, 9);
     panel->contentLayout()->setSpacing(6);
     auto* field = new QLineEdit(panel);
+    field->setObjectName(QStringLiteral("work-mode-naming-field"));
     field->setPlaceholderText(context.text("새 작업 모드 이름"));
     field->setText(QString::fromStdString(state.newSceneName));
     auto* buttons = new QHBoxLayout;

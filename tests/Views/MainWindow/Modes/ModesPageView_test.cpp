@@ -266,3 +266,99 @@ TEST_F(ModesPageViewTest, DeskSetupRowsCountTheirSwitchesAndRenameWithTheTrimmed
 
 } // namespace
 } // namespace ulvo::test
+
+namespace ulvo::test {
+namespace {
+
+TEST_F(ModesPageViewTest, TheHeaderOpensPresetNamingAndACustomPresetInRenameIsClosedByItsDeletion) {
+    auto& page = showModesPage();
+    auto* header = form->sectionAnchor(MainWindowTarget::modesPresets);
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* add = nullptr;
+    for (auto* button : header->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(header)) add = button;
+    }
+    ASSERT_NE(add, nullptr);
+    add->click();
+    settle();
+    auto& presets = page.presetsSection();
+    ASSERT_NE(presets.namingField(), nullptr);
+    presets.namingField()->setText(QStringLiteral("Reading"));
+    emit presets.namingField()->textEdited(presets.namingField()->text());
+    // Pressing the header's button again keeps the row and what was typed.
+    add->click();
+    settle();
+    ASSERT_NE(presets.namingField(), nullptr);
+    EXPECT_EQ(presets.namingField()->text(), QStringLiteral("Reading"));
+    presets.namingSaveButton()->click();
+    settle();
+    ASSERT_EQ(state().customPresets.value().size(), 1u);
+    EXPECT_EQ(presets.namingField(), nullptr);
+    EXPECT_TRUE(windowState.form.newPresetName.empty());
+    const auto custom = state().customPresets.value().front();
+
+    // Rename mode, then delete it from its menu: the editor and its draft go with it.
+    auto& formState = windowState.form;
+    ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).begin(custom.id, custom.name);
+    form->formStateDidChange();
+    settle();
+    ASSERT_NE(presets.renameField(), nullptr);
+    presets.renameField()->setText(QStringLiteral("Reading "));
+    emit presets.renameField()->textEdited(presets.renameField()->text());
+    EXPECT_FALSE(presets.renameSaveButton()->isEnabled());
+    QAction* remove = nullptr;
+    for (auto* menu : presets.findChildren<QMenu*>()) {
+        if (QAction* found = modesMenuAction(*menu, QStringLiteral("삭제…"))) remove = found;
+    }
+    EXPECT_EQ(remove, nullptr) << "a row in rename mode shows no menu";
+    ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).begin("another", "Other");
+    form->formStateDidChange();
+    settle();
+    for (auto* menu : presets.findChildren<QMenu*>()) {
+        if (QAction* found = modesMenuAction(*menu, QStringLiteral("삭제…"))) remove = found;
+    }
+    ASSERT_NE(remove, nullptr);
+    // The editor moves back to the custom preset before the answer comes.
+    remove->trigger();
+    ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).begin(custom.id, custom.name);
+    confirmations->confirmPending();
+    settle();
+    EXPECT_TRUE(state().customPresets.value().empty());
+    EXPECT_FALSE(formState.editingPresetID.has_value());
+    EXPECT_EQ(formState.presetRenameDrafts.count(custom.id), 0u);
+    EXPECT_EQ(presets.renameField(), nullptr);
+}
+
+} // namespace
+} // namespace ulvo::test
+
+namespace ulvo::test {
+namespace {
+
+TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsRebuilt) {
+    auto& page = showModesPage();
+    page.setupPresetsDisclosure().setExpanded(true);
+    settle();
+    form->activateWindow();
+    QApplication::processEvents();
+    auto* field = page.setupPresetsSection().saveField();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != field) GTEST_SKIP() << "this platform plugin gives no keyboard focus";
+    field->setText(QStringLiteral("Stud"));
+    field->setCursorPosition(2);
+    emit field->textEdited(field->text());
+    // Another part of the page changes the form; every section redraws.
+    form->formStateDidChange();
+    settle();
+    auto* rebuilt = page.setupPresetsSection().saveField();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, field) << "the row was built again";
+    EXPECT_EQ(QApplication::focusWidget(), rebuilt);
+    EXPECT_EQ(rebuilt->text(), QStringLiteral("Stud"));
+    EXPECT_EQ(rebuilt->cursorPosition(), 2);
+}
+
+} // namespace
+} // namespace ulvo::test

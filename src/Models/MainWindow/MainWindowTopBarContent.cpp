@@ -1,21 +1,9 @@
 #include "Models/MainWindow/MainWindowTopBarContent.h"
 
+#include "Models/Components/QuillaneChoiceControlStyle.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 
 namespace ulvo {
-
-namespace {
-
-std::string appearanceSymbolName(QuillaneAppearance appearance) {
-    switch (appearance) {
-    case QuillaneAppearance::system: return "circle.lefthalf.filled";
-    case QuillaneAppearance::light: return "sun.max";
-    case QuillaneAppearance::dark: return "moon";
-    }
-    return "circle.lefthalf.filled";
-}
-
-} // namespace
 
 MainWindowTopBarContent MainWindowTopBarContent::make(const Input& input) {
     MainWindowTopBarContent content;
@@ -39,11 +27,11 @@ MainWindowTopBarContent MainWindowTopBarContent::make(const Input& input) {
         input.hasDisplay ? input.selectedDisplayLabel : localizedString(input.language, "디스플레이 없음");
     content.displayPickerItems = input.displays;
     for (const QuillaneAppearance appearance : quillaneAppearanceAllCases) {
-        content.appearanceItems.push_back({appearance, appearanceSymbolName(appearance),
+        content.appearanceItems.push_back({appearance, std::string(appearanceSymbolName(appearance)),
                                            std::string(labelText(appearance, input.language)),
                                            appearance == input.appearance});
     }
-    content.appearanceSymbol = appearanceSymbolName(input.appearance);
+    content.appearanceSymbol = std::string(appearanceSymbolName(input.appearance));
     content.appearanceLabel = std::string(labelText(input.appearance, input.language));
     content.appearanceDetail = std::string(detailText(input.appearance, input.language));
     content.leadingInset = input.isFullScreen ? 26 : 84;

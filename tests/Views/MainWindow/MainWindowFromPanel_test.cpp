@@ -27,7 +27,7 @@
 namespace ulvo::test {
 namespace {
 
-class NoForegrounding final : public QuillaneWindowForegrounding {
+class FromPanelNoForegrounding final : public QuillaneWindowForegrounding {
 public:
     void presentUserRequestedWindow() override {}
 };
@@ -41,7 +41,7 @@ double fromPanelWorldRedTop(const std::filesystem::path& world) {
     return tables.at("red").back().get<double>();
 }
 
-void pressOnGauge(QuillaneRingGaugeView& gauge, QEvent::Type type, double degrees) {
+void fromPanelPressOnGauge(QuillaneRingGaugeView& gauge, QEvent::Type type, double degrees) {
     const auto stack = gauge.stackRect();
     const auto layout = gauge.currentLayout();
     const double radians = degrees * std::numbers::pi / 180;
@@ -60,7 +60,7 @@ using MainWindowFromPanelTest = MenuPanelOnSimulatedWorld;
 TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTheGaugeChangesTheGamma) {
     panel.reset();
     QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
-    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<NoForegrounding>(), false};
+    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<FromPanelNoForegrounding>(), false};
     shell.installMenuPanel(*store);
     shell.start();
     settle();
@@ -114,9 +114,9 @@ TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTh
     const auto worldFile = folder / "world.json";
     const double before = fromPanelWorldRedTop(worldFile);
     auto& gauge = adjust->basicCard().gauge();
-    pressOnGauge(gauge, QEvent::MouseButtonPress, 180);
-    pressOnGauge(gauge, QEvent::MouseMove, 225);
-    pressOnGauge(gauge, QEvent::MouseButtonRelease, 225);
+    fromPanelPressOnGauge(gauge, QEvent::MouseButtonPress, 180);
+    fromPanelPressOnGauge(gauge, QEvent::MouseMove, 225);
+    fromPanelPressOnGauge(gauge, QEvent::MouseButtonRelease, 225);
     settle();
     const double after = fromPanelWorldRedTop(worldFile);
     EXPECT_NEAR(after, 0.1 + 1.4 / 3, 0.01) << "a third of the arc";

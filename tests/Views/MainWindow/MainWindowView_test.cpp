@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/ColorAdjustment.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
@@ -210,6 +213,28 @@ TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsThe
     EXPECT_EQ(appearanceChanges, 1);
     EXPECT_EQ(state().appearance.value(), QuillaneAppearance::dark);
     EXPECT_EQ(bar().appearanceButton().text(), "다크");
+}
+
+TEST_F(MainWindowViewTest, LeavingTheForegroundEndsEveryHoldToCompare) {
+    openWindow();
+    store().setSoftwareColorCorrectionEnabled(true);
+    store().updateColorAdjustment(firstDisplayID(),
+                                  [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    settle();
+    const auto worldFile = world.folder() / "world.json";
+    const auto redTop = [&] {
+        const auto tables =
+            platform::sim::SimulatedWorldFile(worldFile).read().at("displays").at(0).at("gamma").at("tables");
+        return tables.is_null() ? 1.0 : tables.at("red").back().get<double>();
+    };
+    ASSERT_NEAR(redTop(), 0.7, 0.01);
+    const auto token = store().beginTemporaryNeutralComparison(firstDisplayID());
+    ASSERT_TRUE(token);
+    settle();
+    ASSERT_NEAR(redTop(), 1.0, 0.01) << "held: neutral";
+    window->applicationWillResignActive();
+    settle();
+    EXPECT_NEAR(redTop(), 0.7, 0.01) << "the comparison ended with the application leaving the foreground";
 }
 
 TEST_F(MainWindowViewTest, TheLeadingInsetFollowsThisWindowsOwnFullScreenState) {

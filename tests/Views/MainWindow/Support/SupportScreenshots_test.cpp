@@ -97,8 +97,11 @@ TEST_F(SupportScreenshotsTest, NoDisplayStatesGuideAndPillFitTheirTexts) {
     explanation.resize(760, 520);
     GettingStartedGuideView guide(*context, [] {});
     guide.resize(760, 520);
-    UpdateStatusPill pill(*context, coordinator);
-    for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pill}) {
+    // The pill stands in the top bar; a plain host with the window's background stands in for it.
+    QWidget pillHost;
+    auto* pill = new UpdateStatusPill(*context, coordinator, &pillHost);
+    pill->move(12, 12);
+    for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pillHost}) {
         widget->setAutoFillBackground(true);
         widget->show();
     }
@@ -106,16 +109,17 @@ TEST_F(SupportScreenshotsTest, NoDisplayStatesGuideAndPillFitTheirTexts) {
         store().setLanguage(look.language);
         store().setAppearance(look.appearance);
         settle();
-        for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pill}) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pillHost}) {
             widget->setPalette(context->windowPalette());
         }
-        pill.resize(pill.sizeHint());
+        pill->resize(pill->sizeHint());
+        pillHost.resize(pill->width() + 24, pill->height() + 24);
         settle();
         const std::pair<QWidget*, const char*> shots[] = {
             {supportState.scrollArea().widget(), "no-display-support-"},
             {&explanation, "no-display-explanation-"},
             {&guide, "getting-started-guide-"},
-            {&pill, "update-pill-"},
+            {&pillHost, "update-pill-"},
         };
         for (const auto& [widget, prefix] : shots) {
             const std::string name = std::string(prefix) + look.name;

@@ -37,6 +37,7 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
     shell_ = std::make_unique<QuillaneApplicationShell>(coordinator_.store->state(), mainQueue, foregrounder,
                                                         QSystemTrayIcon::isSystemTrayAvailable());
     shell_->installMenuPanel(*coordinator_.store);
+    shell_->installUpdateStatus(*coordinator_.appUpdateCoordinator);
     // Automation URLs reach the store through the shell's handler, which the process's entry points
     // at the store together with the single-instance server that receives them.
     // Shortcuts: the registry first, so that a call arriving the moment the name is claimed finds

@@ -14,7 +14,10 @@
 #include "App/Interface/QuillaneSceneMetrics.h"
 #include "App/Interface/QuillaneSceneRoot.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
+#include "Models/MainWindow/MainWindowViewState.h"
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -38,6 +41,24 @@ std::optional<double> mainScreenVisibleHeight() {
         return screen->availableGeometry().height();
     }
     return std::nullopt;
+}
+
+// The guide's completion flag in the application's own defaults suite. Unreadable defaults read as
+// "not completed", so the guide shows rather than being lost.
+MainWindowPlatformActions mainWindowOnboardingFlagActions() {
+    MainWindowPlatformActions actions;
+    std::shared_ptr<platform::UserDefaults> defaults =
+        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName)).defaults;
+    if (!defaults) return actions;
+    actions.readOnboardingCompleted = [defaults] {
+        const auto read = defaults->value(mainWindowOnboardingCompletedKey);
+        const bool* flag = read.value ? read.value->getIf<bool>() : nullptr;
+        return flag && *flag;
+    };
+    actions.storeOnboardingCompleted = [defaults] {
+        (void)defaults->setValue(mainWindowOnboardingCompletedKey, platform::UserDefaultsValue(true));
+    };
+    return actions;
 }
 
 } // namespace
@@ -71,6 +92,7 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
 }
 
 QuillaneApplicationShell::~QuillaneApplicationShell() {
+    if (menuPanel_) SupportWindowRequests::setOpenSettingsHandler({});
     // Stop watching focus before the windows go: closing them moves the focus, and nothing may be
     // brought forward while the shell is being taken down.
     delete delegate_;
@@ -97,6 +119,18 @@ void QuillaneApplicationShell::installMenuPanel(DisplayStore& store) {
     panelRoot_->hide();
     panel_->layout()->addWidget(menuPanel_);
     panel_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The main window's bar and pages take the place of its plain scene root, in the same context.
+    MainWindowPlatformActions mainActions = mainWindowOnboardingFlagActions();
+    mainActions.openSettings = [this] { openSettingsWindow(); };
+    mainRoot_->hide();
+    mainWindow_->install(*viewContext_, std::move(mainActions));
+    // The Support page and the no-display states open the settings window through this.
+    SupportWindowRequests::setOpenSettingsHandler([this] { openSettingsWindow(); });
+}
+
+void QuillaneApplicationShell::installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator) {
+    mainWindow_->setUpdateCoordinator(coordinator);
 }
 
 void QuillaneApplicationShell::start() {

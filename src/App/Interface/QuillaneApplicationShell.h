@@ -14,6 +14,7 @@ class MainQueue;
 class MainWindowView;
 class DisplayStore;
 class MenuPanelView;
+class QuillaneAppUpdateCoordinator;
 class QuillaneApplicationDelegate;
 class QuillaneMenuBarExtra;
 class QuillaneSceneRoot;
@@ -40,6 +41,9 @@ public:
     // the shell): display choice, quick tuning, presets and work modes, emergency recovery and the
     // footer. Without it the panel shows only its frame. Call once, before start().
     void installMenuPanel(DisplayStore& store);
+    // Shows the main window's update pill while `coordinator` (which outlives the shell) offers a
+    // newer version. Call after installMenuPanel.
+    void installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator);
     // The view environment of the installed panel (nothing before installMenuPanel).
     QuillaneViewContext* viewContext() const { return viewContext_.get(); }
     MenuPanelView* menuPanel() const { return menuPanel_; }

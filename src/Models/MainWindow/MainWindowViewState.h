@@ -13,6 +13,10 @@
 
 namespace ulvo {
 
+// The user default (a Boolean in the application's own suite) that the guide which opened by itself
+// was closed; absent reads as false.
+inline constexpr const char* mainWindowOnboardingCompletedKey = "Ulvo.mainWindowOnboardingCompleted.v1";
+
 // Why the getting-started guide is open: by itself on a first run, or asked for again.
 enum class MainWindowOnboardingOrigin { automatic, helpReentry };
 

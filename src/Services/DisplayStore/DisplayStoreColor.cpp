@@ -52,16 +52,28 @@ void DisplayStore::updateColorAdjustment(DisplayID displayID, const std::functio
     const auto identity = DisplayIdentity::of(display);
     const auto key = colorAdjustmentStorageKey(display);
 
-    // Before the edit, so that the undo value is the adjustment as it was.
-    recordUndoAndActivate(display);
-
     auto adjustments = state_.colorAdjustments.value();
     const auto saved = adjustments.find(key);
-    ColorAdjustment adjustment = saved == adjustments.end() ? ColorAdjustment() : saved->second;
+    const ColorAdjustment before = saved == adjustments.end() ? ColorAdjustment() : saved->second;
+    ColorAdjustment adjustment = before;
     if (mutate) {
         mutate(adjustment);
     }
     adjustment = ColorAdjustmentEditing::limitingSoftwareBrightness(adjustment);
+
+    // Before the edit, so that the undo value is the adjustment as it was. A commit that leaves
+    // the adjustment as it is (the same value again, a step stopped at the end of its range) keeps
+    // the undo value of the last real change: recording it would make undo a no-op and lose that
+    // change's way back. The effect still becomes active, as the value is written again below.
+    if (adjustment == before) {
+        const auto recovery = recoveryIdentity(display);
+        internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
+        auto snapshots = state_.recoverySnapshots.value();
+        snapshots[recovery.rawValue] = internals_.effectRecoveryState.snapshot(recovery);
+        publishIfChanged(state_.recoverySnapshots, std::move(snapshots));
+    } else {
+        recordUndoAndActivate(display);
+    }
 
     adjustments[key] = adjustment;
     publishIfChanged(state_.colorAdjustments, std::move(adjustments));

@@ -44,9 +44,10 @@ DisplayDetailColumns::DisplayDetailColumns(DisplayDetailForm& form, MainWindowTa
     second_ = makeDetailColumn(secondWidget_);
     row_->addWidget(firstWidget_, 1, Qt::AlignTop);
     row_->addWidget(secondWidget_, 1, Qt::AlignTop);
-    // Laid out narrow until the first measurement, as a width of 0 says.
-    isWide_ = true;
-    arrange(DisplayDetailFormLayout::isWide(*columnAreaWidth(form_.formState(), route_)));
+    // The page's last measured width decides until this area measures its own (0: narrow).
+    const bool wide = DisplayDetailFormLayout::isWide(*columnAreaWidth(form_.formState(), route_));
+    isWide_ = !wide;
+    arrange(wide);
 }
 
 void DisplayDetailColumns::arrange(bool wide) {

@@ -1,6 +1,8 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 
 #include <QAccessible>
+#include <QGraphicsDropShadowEffect>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -12,7 +14,9 @@
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -55,11 +59,50 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
                      [this] { updateSelectionFromScroll(); });
 
+    // The recent-change prompt floats over the bottom edge of the Adjust page, above the scroll.
+    prompt_ = new QuillaneRecentChangeRecoveryPromptView(context_, false, {}, this);
+    prompt_->setObjectName(QStringLiteral("adjustRecoveryPromptOverlay"));
+    auto* shadow = new QGraphicsDropShadowEffect(prompt_);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 4);
+    prompt_->setGraphicsEffect(shadow);
+
     route_ = taskRoute(windowState_.selectedTarget);
     buildPage();
+
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { placeRecoveryPrompt(); });
+    context_.watchEnvironment(*binding_);
+    binding_->watch(context_.state().recentChangeRecoveryPrompt);
+    binding_->renderNow();
 }
 
 DisplayDetailForm::~DisplayDetailForm() = default;
+
+void DisplayDetailForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRecoveryPrompt();
+}
+
+void DisplayDetailForm::placeRecoveryPrompt() {
+    if (!prompt_) return;
+    // Only the Adjust page carries the prompt; the view hides itself while there is none.
+    const bool onAdjust = route_ == MainWindowTaskRoute::adjust;
+    const bool hasPrompt = context_.state().recentChangeRecoveryPrompt.value().has_value();
+    if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(prompt_->graphicsEffect())) {
+        shadow->setColor(QColor(0, 0, 0, static_cast<int>(255 * (context_.isDark() ? 0.5 : 0.16))));
+    }
+    if (!onAdjust || !hasPrompt) {
+        prompt_->hide();
+        return;
+    }
+    prompt_->show();
+    const int available = std::max(0, width() - 2 * 24);
+    const int promptWidth = std::min(420, available);
+    const int promptHeight =
+        prompt_->hasHeightForWidth() ? prompt_->heightForWidth(promptWidth) : prompt_->sizeHint().height();
+    prompt_->setGeometry((width() - promptWidth) / 2, height() - 16 - promptHeight, promptWidth, promptHeight);
+    prompt_->raise();
+}
 
 std::optional<DisplaySnapshot> DisplayDetailForm::display() const {
     for (const auto& display : context_.state().displays.value()) {
@@ -78,6 +121,10 @@ MainWindowTarget DisplayDetailForm::navigationTarget() const {
 
 void DisplayDetailForm::navigateTo(MainWindowTarget target) {
     if (hooks_.navigateTo) hooks_.navigateTo(target);
+}
+
+void DisplayDetailForm::openSettings() {
+    if (hooks_.openSettings) hooks_.openSettings();
 }
 
 DisplaySectionHeader* DisplayDetailForm::registerHeader(DisplaySectionHeader* header) {
@@ -206,6 +253,7 @@ void DisplayDetailForm::syncNavigation() {
     if (route != route_) {
         route_ = route;
         buildPage();
+        placeRecoveryPrompt();
         return;
     }
     if (windowState_.navigationRequestID != seenRequestID_) {

@@ -22,6 +22,7 @@ namespace ulvo {
 class DisplayReferenceCard;
 class DisplaySectionHeader;
 class QuillaneDestructiveConfirmationCoordinator;
+class QuillaneRecentChangeRecoveryPromptView;
 class QuillaneViewContext;
 class StoreBinding;
 struct DisplayDetailFormState;
@@ -56,6 +57,8 @@ public:
         std::function<void(MainWindowTarget)> navigateTo;
         // The form changed the window's selected section (by scrolling); the window redraws its bar.
         std::function<void()> selectionChanged;
+        // Opens the settings window and brings the application forward.
+        std::function<void()> openSettings;
     };
 
     // Presents the review sheet of a saved desk setup. The sheet calls `confirm` or `cancel` once.
@@ -82,6 +85,8 @@ public:
     // Moves the window through its own navigation: the request counter, the disclosures the section
     // needs and the scrolling all follow.
     void navigateTo(MainWindowTarget target);
+    // Opens the settings window (the Support page's settings card).
+    void openSettings();
 
     // Section headers (the anchors of navigation). Each is registered as its target's anchor, or,
     // without a target, named after its title. Texts are Korean source texts localized inside the
@@ -129,9 +134,14 @@ public:
     MainWindowTaskRoute currentRoute() const { return route_; }
     QWidget* currentPage() const { return page_; }
     QScrollArea& scrollArea() const { return *scroll_; }
+    // The recent-change prompt drawn over the bottom of the Adjust page (hidden on the others).
+    QuillaneRecentChangeRecoveryPromptView& recoveryPromptOverlay() const { return *prompt_; }
     // The top edge of each registered, visible anchor of the current page, in points below the top
     // of the visible scroll area.
     std::map<MainWindowTarget, double> sectionOffsets() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildPage();
@@ -140,6 +150,7 @@ private:
     void scrollToAnchor(MainWindowTarget target);
     void flashHighlight(MainWindowTarget target);
     void updateSelectionFromScroll();
+    void placeRecoveryPrompt();
     DisplaySectionHeader* registerHeader(DisplaySectionHeader* header);
 
     QuillaneViewContext& context_;
@@ -157,6 +168,8 @@ private:
     SetupPresetPreviewPresenter setupPresetPreviewPresenter_;
     CustomInputSourceSheetPresenter customInputSourceSheetPresenter_;
     Published<std::uint64_t> formStateRevision_{0};
+    QuillaneRecentChangeRecoveryPromptView* prompt_ = nullptr;
+    std::unique_ptr<StoreBinding> binding_;
 };
 
 } // namespace ulvo

@@ -107,11 +107,13 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
     titleRow->setSpacing(8);
     title_ = new QuillaneWrappingLabel(this);
     title_->setObjectName(QStringLiteral("sectionHeaderTitle"));
-    titleRow->addWidget(title_, 1);
+    // A modes header keeps its scope pill beside the title; the flexible space comes after it.
+    titleRow->addWidget(title_, options_.kind == Kind::modes ? 0 : 1);
     if (options_.kind == Kind::modes && options_.scope) {
         scope_ = new QuillaneStatusPill(QString::fromStdString(*options_.scope), QColor(), this);
-        titleRow->addWidget(scope_, 0, Qt::AlignTop);
+        titleRow->addWidget(scope_, 0, Qt::AlignVCenter);
     }
+    if (options_.kind == Kind::modes) titleRow->addStretch(1);
     if (options_.kind == Kind::modes && options_.actionTitle && options_.action) {
         titleRow->addSpacing(8);
         auto* add = new SectionHeaderAddButton(context, this);
@@ -135,10 +137,15 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
     if (options_.description) {
         description_ = new QuillaneWrappingLabel(this);
         description_->setObjectName(QStringLiteral("sectionHeaderDescription"));
+        // Wraps within 460 points in modes and display headers, within the column in support ones.
+        auto* descriptionRow = new QHBoxLayout();
+        descriptionRow->setContentsMargins(0, 0, 0, 0);
+        descriptionRow->addWidget(description_, 1);
         if (options_.kind == Kind::modes || options_.kind == Kind::display) {
             description_->setMaximumWidth(sectionHeaderDescriptionMaximumWidth);
+            descriptionRow->addStretch(0);
         }
-        stack->addWidget(description_, 0, Qt::AlignLeft);
+        stack->addLayout(descriptionRow);
     }
     setAccessibleDescription(QString());
 

@@ -1,11 +1,261 @@
 #include "Views/MainWindow/MainWindowView.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/MainWindowTopBarContent.h"
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
+#include "Views/Components/QuillaneNumericEditEnvironment.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWindowEnvironment.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/GettingStartedGuideView.h"
+#include "Views/MainWindow/NoDisplayExplanationState.h"
+#include "Views/MainWindow/NoDisplaySupportState.h"
+#include "Views/MainWindow/UpdateStatusPill.h"
+#include "Views/MainWindow/MainWindowTopBar.h"
+
 namespace ulvo {
 
 MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Ulvo"));
     resize(840, 620);
+}
+
+MainWindowView::~MainWindowView() {
+    if (targetRequestToken_ != 0) QuillaneMainWindowNavigation::removeTargetRequestObserver(targetRequestToken_);
+    if (gettingStartedToken_ != 0) SupportWindowRequests::removeShowGettingStartedObserver(gettingStartedToken_);
+    // The views read the coordinator and the state: they go first.
+    binding_.reset();
+    delete contentWidget_;
+    contentWidget_ = nullptr;
+    form_ = nullptr;
+}
+
+void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformActions actions) {
+    if (context_) return;
+    context_ = &context;
+    actions_ = std::move(actions);
+    setMinimumSize(760, 520);
+    confirmations_ = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(context.mainQueue());
+    presenter_ = new QuillaneDestructiveConfirmationPresenter(context, *confirmations_, this);
+    environment_ = std::make_unique<QuillaneWindowEnvironment>(context, *this);
+
+    auto* column = qobject_cast<QVBoxLayout*>(layout());
+    if (!column) column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MainWindowTopBar::Handlers handlers;
+    handlers.selectTab = [this](MainWindowTarget target) { navigateTo(target); };
+    handlers.selectDisplay = [this](DisplayID displayID) { context_->store().setSelectedDisplayID(displayID); };
+    handlers.selectAppearance = [this](QuillaneAppearance appearance) { context_->store().setAppearance(appearance); };
+    handlers.openSettings = [this] { openSettings(); };
+    topBar_ = new MainWindowTopBar(context, std::move(handlers), this);
+    column->addWidget(topBar_);
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("mainWindowContentArea"));
+    contentLayout_ = new QVBoxLayout(area);
+    contentLayout_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(area, 1);
+    // A click that no control takes ends text editing anywhere in the window.
+    quillaneResignsTextInputOnOutsideClick(*this);
+
+    targetRequestToken_ = QuillaneMainWindowNavigation::addTargetRequestObserver(
+        [this](const std::string& targetRawValue) { receiveTargetRequest(targetRawValue); });
+    gettingStartedToken_ = SupportWindowRequests::addShowGettingStartedObserver([this] { presentOnboardingHelp(); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) applicationWillResignActive();
+    });
+
+    const auto& state = context.state();
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    context.watchEnvironment(*binding_);
+    binding_->watch(state.displays);
+    binding_->watch(state.selectedDisplayID);
+    binding_->watch(state.displayAliasesByKey);
+    lastHasDisplay_ = hasDisplay();
+    binding_->renderNow();
+}
+
+int MainWindowView::renderCount() const {
+    return binding_ ? binding_->renderCount() : 0;
+}
+
+bool MainWindowView::hasDisplay() const {
+    return context_ && context_->store().selectedDisplay().has_value();
+}
+
+void MainWindowView::navigateTo(MainWindowTarget target) {
+    if (!context_) return;
+    state_.navigateTo(target, hasDisplay());
+    binding_->renderNow();
+}
+
+void MainWindowView::receiveTargetRequest(const std::string& targetRawValue) {
+    if (!context_) return;
+    if (!state_.receiveTargetRequest(targetRawValue, hasDisplay())) return;
+    // Served: a window shown later must not repeat it.
+    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    binding_->renderNow();
+}
+
+void MainWindowView::presentOnboardingHelp() {
+    if (!context_) return;
+    state_.presentOnboardingHelp(hasDisplay());
+    binding_->renderNow();
+}
+
+void MainWindowView::finishOnboarding() {
+    if (!context_) return;
+    if (state_.finishOnboarding(hasDisplay()) && actions_.storeOnboardingCompleted) actions_.storeOnboardingCompleted();
+    binding_->renderNow();
+}
+
+void MainWindowView::applicationWillResignActive() {
+    if (context_) context_->store().cancelAllTemporaryNeutralComparisons();
+}
+
+void MainWindowView::openSettings() {
+    if (actions_.openSettings) actions_.openSettings();
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!context_) return;
+    context_->store().schedulePassiveViewRefresh();
+    if (!didShowBar_) {
+        didShowBar_ = true;
+        // This window's own state when its bar first shows; later changes come from its state events.
+        state_.isFullScreen = isFullScreen();
+    }
+    if (!state_.didInitializeNavigation) {
+        const bool completed = actions_.readOnboardingCompleted && actions_.readOnboardingCompleted();
+        state_.appear(hasDisplay(), QuillaneMainWindowNavigation::consumePendingTarget(), completed);
+    }
+    binding_->renderNow();
+}
+
+void MainWindowView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && context_ && didShowBar_) {
+        const bool fullScreen = isFullScreen();
+        if (fullScreen != state_.isFullScreen) {
+            state_.isFullScreen = fullScreen;
+            renderTopBar();
+        }
+    }
+}
+
+void MainWindowView::render() {
+    if (!context_) return;
+    const bool displayNow = hasDisplay();
+    if (lastHasDisplay_ && *lastHasDisplay_ != displayNow) state_.reconcileDisplayAvailability(displayNow);
+    lastHasDisplay_ = displayNow;
+
+    showContent(state_.content(displayNow));
+    if (content_ == MainWindowContent::displayPages && form_) {
+        const auto display = context_->store().selectedDisplay();
+        if (display) {
+            form_->setDisplayID(display->id);
+            setWindowTitle(QString::fromStdString(context_->store().displayLabel(*display)));
+        }
+        form_->syncNavigation();
+    } else {
+        setWindowTitle(QStringLiteral("Ulvo"));
+        if (auto* support = dynamic_cast<NoDisplaySupportState*>(contentWidget_)) {
+            support->setNavigation(state_.selectedTarget, state_.navigationRequestID);
+        } else if (auto* explanation = dynamic_cast<NoDisplayExplanationState*>(contentWidget_)) {
+            explanation->setRequestedRoute(state_.noDisplayRequestedRoute);
+        }
+    }
+    renderTopBar();
+}
+
+void MainWindowView::renderTopBar() {
+    if (!topBar_) return;
+    auto& store = context_->store();
+    MainWindowTopBarContent::Input input;
+    input.selectedTarget = state_.selectedTarget;
+    input.hasDisplay = hasDisplay();
+    if (const auto display = store.selectedDisplay()) input.selectedDisplayLabel = store.displayLabel(*display);
+    for (const auto& display : context_->state().displays.value()) {
+        input.displays.push_back({display.id, store.displayLabel(display)});
+    }
+    input.appearance = context_->state().appearance.value();
+    input.language = context_->language();
+    input.isFullScreen = state_.isFullScreen;
+    topBar_->setContent(MainWindowTopBarContent::make(input));
+}
+
+void MainWindowView::showContent(MainWindowContent content) {
+    if (hasContent_ && content == content_) return;
+    if (hasContent_ && content_ == MainWindowContent::displayPages) {
+        // The page area is replaced: its own state starts over next time; the window's drafts stay.
+        resetPageAreaState(state_.form);
+    }
+    if (contentWidget_) {
+        contentLayout_->removeWidget(contentWidget_);
+        delete contentWidget_;
+        contentWidget_ = nullptr;
+    }
+    form_ = nullptr;
+    content_ = content;
+    hasContent_ = true;
+    if (content == MainWindowContent::displayPages) {
+        DisplayDetailForm::WindowHooks hooks;
+        hooks.navigateTo = [this](MainWindowTarget target) { navigateTo(target); };
+        hooks.selectionChanged = [this] { renderTopBar(); };
+        hooks.openSettings = [this] { openSettings(); };
+        const auto display = context_->store().selectedDisplay();
+        form_ = new DisplayDetailForm(*context_, state_, *confirmations_, std::move(hooks),
+                                      display ? display->id : DisplayID(0), this);
+        contentWidget_ = form_;
+    } else if (content == MainWindowContent::onboarding) {
+        contentWidget_ = new GettingStartedGuideView(
+            *context_, [this] { finishOnboarding(); }, this);
+    } else if (content == MainWindowContent::noDisplaySupport) {
+        contentWidget_ = new NoDisplaySupportState(*context_, this);
+    } else if (content == MainWindowContent::genericNoDisplay) {
+        contentWidget_ = new NoDisplayExplanationState(*context_, state_.noDisplayRequestedRoute, this);
+    } else {
+        contentWidget_ = makeFallbackContent(content);
+    }
+    contentLayout_->addWidget(contentWidget_);
+}
+
+QWidget* MainWindowView::makeFallbackContent(MainWindowContent) {
+    // The Modes sections without a display: what the page manages needs no display.
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("noDisplayModesState"));
+    panel->setAccessibleName(context_->text("모드, 디스플레이 없이 관리 가능"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    auto* heading = new QLabel(panel);
+    heading->setFont(context_->font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
+    heading->setText(QString::fromStdString(title(MainWindowTaskRoute::modes, context_->language())));
+    auto* body = new QuillaneWrappingLabel(panel);
+    body->setFont(context_->font(QuillaneFontStyle::callout));
+    body->setText(context_->text("디스플레이를 연결하거나 다시 검색하세요."));
+    column->addWidget(heading);
+    column->addWidget(body);
+    column->addStretch(1);
+    return panel;
+}
+
+void MainWindowView::setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator) {
+    if (!context_ || !topBar_ || topBar_->updatePill()) return;
+    topBar_->setUpdatePill(new UpdateStatusPill(*context_, coordinator));
 }
 
 } // namespace ulvo

@@ -1,14 +1,107 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Models/MainWindow/MainWindowViewState.h"
+
+class QVBoxLayout;
 
 namespace ulvo {
 
-// The main window. For now it is the empty frame the display pages will fill.
-class MainWindowView : public QWidget {
+class DisplayDetailForm;
+class MainWindowTopBar;
+class QuillaneAppUpdateCoordinator;
+class QuillaneDestructiveConfirmationCoordinator;
+class QuillaneDestructiveConfirmationPresenter;
+class QuillaneViewContext;
+class QuillaneWindowEnvironment;
+class StoreBinding;
+
+// What the main window asks of the application around it.
+struct MainWindowPlatformActions {
+    // Opens the settings window and brings the application forward.
+    std::function<void()> openSettings;
+    // The stored flag that the getting-started guide was completed (false when absent).
+    std::function<bool()> readOnboardingCompleted;
+    // Stores that flag as true.
+    std::function<void()> storeOnboardingCompleted;
+};
+
+// The main window ("main"): the top bar above one content area that shows the getting-started
+// guide, the pages of the selected display, or a no-display state, by the first rule that holds
+// (guide open; a display exists; a Modes section; a Support section; otherwise). It owns the
+// window's navigation (MainWindowViewState): every way of moving (a tab, its Ctrl shortcut, a
+// request from the tray panel or another window through "QuillaneMainWindowTargetRequested", the
+// guide) ends in `navigateTo`, and displays coming or going end in the reconciliation.
+//
+// Built empty by the application shell; `install` binds it to the store. It reads the published
+// state and calls the store on the main thread; it redraws once per turn after what it shows
+// changed. Every confirmation asked for inside the window goes through its one coordinator.
+// Main thread only; the context outlives the window.
+class MainWindowView final : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindowView(QWidget* parent = nullptr);
+    ~MainWindowView() override;
+
+    // Puts the bar and the content in, bound to the context's store. Call once.
+    void install(QuillaneViewContext& context, MainWindowPlatformActions actions);
+    bool isInstalled() const { return context_ != nullptr; }
+    // Shows the update pill in the bar while `coordinator` offers a newer version. Without one the
+    // pill never shows. Call once, after install; the coordinator outlives the window.
+    void setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator);
+
+    void navigateTo(MainWindowTarget target);
+    // The guide asked for again ("QuillaneShowGettingStartedRequested").
+    void presentOnboardingHelp();
+    // Either button of the guide.
+    void finishOnboarding();
+    // The application is leaving the foreground: no hold-to-compare survives it.
+    void applicationWillResignActive();
+    // Opens the settings window (the bar's button and the no-display states' links).
+    void openSettings();
+
+    const MainWindowViewState& viewState() const { return state_; }
+    MainWindowContent currentContent() const { return content_; }
+    MainWindowTopBar* topBar() const { return topBar_; }
+    DisplayDetailForm* detailForm() const { return form_; }
+    QWidget* contentWidget() const { return contentWidget_; }
+    QuillaneDestructiveConfirmationCoordinator* confirmations() const { return confirmations_.get(); }
+    QuillaneDestructiveConfirmationPresenter* confirmationPresenter() const { return presenter_; }
+    int renderCount() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool hasDisplay() const;
+    void render();
+    void renderTopBar();
+    void showContent(MainWindowContent content);
+    QWidget* makeFallbackContent(MainWindowContent content);
+    void receiveTargetRequest(const std::string& targetRawValue);
+
+    QuillaneViewContext* context_ = nullptr;
+    MainWindowPlatformActions actions_;
+    MainWindowViewState state_;
+    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations_;
+    QuillaneDestructiveConfirmationPresenter* presenter_ = nullptr;
+    std::unique_ptr<QuillaneWindowEnvironment> environment_;
+    MainWindowTopBar* topBar_ = nullptr;
+    QVBoxLayout* contentLayout_ = nullptr;
+    QWidget* contentWidget_ = nullptr;
+    DisplayDetailForm* form_ = nullptr;
+    MainWindowContent content_ = MainWindowContent::genericNoDisplay;
+    bool hasContent_ = false;
+    std::optional<bool> lastHasDisplay_;
+    bool didShowBar_ = false;
+    int targetRequestToken_ = 0;
+    int gettingStartedToken_ = 0;
+    std::unique_ptr<StoreBinding> binding_;
 };
 
 } // namespace ulvo

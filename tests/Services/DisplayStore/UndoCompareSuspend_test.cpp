@@ -430,6 +430,35 @@ TEST_F(UndoCompareSuspendTest, UndoingTheFirstChangeRemovesTheSavedValueSavesAnd
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), journalBefore + 1);
 }
 
+// A commit that leaves the value as it is (the same slider value again, a step stopped at the end
+// of its range) must not make undo a no-op: undo still returns to the value before the last real
+// change. The commit still writes the value and ends a suspension.
+TEST_F(UndoCompareSuspendTest, AnUnchangedCommitKeepsTheUndoValueOfTheLastRealChange) {
+    struct Case {
+        const char* why;
+        std::function<void(ColorAdjustment&)> sameValue;
+    };
+    const std::vector<Case> cases{
+        {"the same value written again", [](ColorAdjustment& adjustment) { adjustment.warmth = 0.5; }},
+        {"a mutation that changes nothing", [](ColorAdjustment&) {}},
+        {"the whole record written again", [](ColorAdjustment& adjustment) { adjustment = undoEveningAdjustment(); }},
+    };
+    for (const auto& c : cases) {
+        start();
+        store->suspendQuillaneEffect(undoMonitorID);
+        ASSERT_EQ(mode(), UndoEffectMode::suspended) << c.why;
+        const auto writesBefore = gammaController->writes().size();
+
+        store->updateColorAdjustment(undoMonitorID, c.sameValue);
+
+        EXPECT_EQ(saved(), undoEveningAdjustment()) << c.why;
+        EXPECT_EQ(mode(), UndoEffectMode::active) << c.why;
+        EXPECT_EQ(writesSince(writesBefore), (UndoWrites{{undoMonitorID, undoEveningAdjustment()}})) << c.why;
+        store->undoLastSoftwareAdjustment(undoMonitorID);
+        EXPECT_EQ(saved(), undoMorningAdjustment()) << c.why;
+    }
+}
+
 TEST_F(UndoCompareSuspendTest, StatusTextsAreShownInEnglish) {
     start();
     editableState(*store).language = QuillaneLanguage::english;

@@ -14,10 +14,12 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Models/ColorAdjustment.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -250,7 +252,9 @@ TEST_F(DisplayDetailFormTest, TheReviewSheetClosesWhenConfirmedOrCancelled) {
 }
 
 TEST_F(DisplayDetailFormTest, ColumnsSitSideBySideFrom690PointsAndRecordThePagesWidth) {
-    buildForm(MainWindowTarget::supportLiveHealth);
+    // The Adjust page has no column area of this kind: the Support width is still unmeasured.
+    buildForm(MainWindowTarget::adjustEssentials);
+    ASSERT_EQ(windowState.form.supportContentWidth, 0);
     struct Case {
         int width;
         bool wide;
@@ -275,6 +279,84 @@ TEST_F(DisplayDetailFormTest, ColumnsSitSideBySideFrom690PointsAndRecordThePages
         } else {
             EXPECT_GT(second.top(), first.bottom());
         }
+    }
+    // A new column area of the same page starts from the page's last measured width.
+    DisplayDetailColumns again(*form, MainWindowTaskRoute::support);
+    EXPECT_FALSE(again.isWide());
+    windowState.form.supportContentWidth = 800;
+    DisplayDetailColumns wide(*form, MainWindowTaskRoute::support);
+    EXPECT_TRUE(wide.isWide());
+}
+
+TEST_F(DisplayDetailFormTest, TheRecentChangePromptFloatsOverTheAdjustPageOnly) {
+    buildForm(MainWindowTarget::adjustEssentials);
+    auto& overlay = form->recoveryPromptOverlay();
+    EXPECT_FALSE(overlay.isVisible()) << "no prompt, no overlay";
+    store().updateColorAdjustment(firstDisplayID(),
+                                  [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+    ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value()) << state().statusMessage.value();
+    settle();
+    ASSERT_TRUE(overlay.isVisible());
+    const QRect frame = overlay.geometry();
+    EXPECT_LE(frame.width(), 420);
+    EXPECT_EQ(frame.left(), form->width() - frame.left() - frame.width()) << "centred";
+    EXPECT_EQ(frame.bottom() + 1, form->height() - 16);
+
+    navigate(MainWindowTarget::supportLiveHealth);
+    EXPECT_FALSE(overlay.isVisible()) << "another page draws no overlay while the prompt exists";
+    navigate(MainWindowTarget::adjustEssentials);
+    EXPECT_TRUE(overlay.isVisible());
+}
+
+TEST_F(DisplayDetailFormTest, HeadersCarryTheirAnchorAndOnlyTheActionsTheyWereGivenEverything) {
+    buildForm(MainWindowTarget::modesPresets);
+    QWidget* page = form->currentPage();
+    struct Case {
+        const char* name;
+        DisplaySectionHeader* header;
+        const char* anchor;
+        bool hasPill;
+        bool hasAction;
+        bool registered;
+    };
+    const std::vector<Case> cases{
+        {"modes with scope, no add action",
+         form->modesSectionHeader(MainWindowTarget::modesPresets, "색상 프리셋", "모든 디스플레이", "설명",
+                                  std::string("프리셋 추가"), {}, page),
+         "main-window-subsection-modesPresets", true, false, true},
+        {"modes with an action but no title",
+         form->modesSectionHeader(
+             MainWindowTarget::modesWorkModes, "작업 모드", std::nullopt, "설명", std::nullopt, [] {}, page),
+         "main-window-subsection-modesWorkModes", false, false, true},
+        {"support without a target",
+         form->supportSectionHeader(std::nullopt, "최근 변경", "설명", {}, {}, false, {}, page),
+         "main-window-support-최근 변경", false, false, false},
+        {"support with its chip",
+         form->supportSectionHeader(
+             MainWindowTarget::supportRecovery, "복구", "설명", std::string("설정 열기"), std::nullopt, true, [] {},
+             page),
+         "main-window-subsection-supportRecovery", false, true, true},
+        {"display without description",
+         form->displaySectionHeader(MainWindowTarget::displayResolution, "해상도", std::nullopt, page),
+         "main-window-subsection-displayResolution", false, false, true},
+        {"supplementary", form->modesSupplementaryHeader("저장된 디스플레이 설정", "설명", page),
+         "main-window-modes-saved-display-setups", false, false, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(testCase.header->objectName().toStdString(), testCase.anchor);
+        EXPECT_EQ(testCase.header->scopePill() != nullptr, testCase.hasPill);
+        EXPECT_EQ(testCase.header->actionButton() != nullptr, testCase.hasAction);
+        if (testCase.header->target()) {
+            EXPECT_EQ(form->sectionAnchor(*testCase.header->target()) == testCase.header, testCase.registered);
+        }
+    }
+    // A display header is read by its section's name, whatever its visible title.
+    EXPECT_EQ(cases[4].header->accessibleName(), "해상도 및 주사율");
+    EXPECT_EQ(cases[4].header->descriptionLabel(), nullptr);
+    // An untargeted header never takes part in the scroll-driven selection.
+    for (const auto& [target, offset] : form->sectionOffsets()) {
+        EXPECT_NE(target, MainWindowTarget::supportLiveHealth);
     }
 }
 
@@ -352,8 +434,8 @@ TEST_F(DisplayReferenceCardTest, ApplyCommitsTheTypedNumbersOfItsOwnCardOnly) {
     ASSERT_TRUE(first->footer().isVisible());
     EXPECT_FALSE(first->applyButton().isEnabled()) << "nothing typed yet";
 
-    for (const auto& [field, text] : std::vector<std::pair<QuillaneNumericAdjustmentInputField*, QString>>{
-             {other, "10"}, {b, "30"}, {a, "80"}}) {
+    for (const auto& [field, text] :
+         std::vector<std::pair<QuillaneNumericAdjustmentInputField*, QString>>{{other, "10"}, {b, "30"}, {a, "80"}}) {
         field->textBox().setFocus();
         QApplication::processEvents();
         type(field->textBox(), text);
@@ -367,6 +449,26 @@ TEST_F(DisplayReferenceCardTest, ApplyCommitsTheTypedNumbersOfItsOwnCardOnly) {
     EXPECT_TRUE(second->numericEditCoordinator().hasPendingEdits.value());
     EXPECT_FALSE(first->applyButton().isEnabled());
     EXPECT_FALSE(a->textBox().hasFocus()) << "apply ends the editing";
+}
+
+TEST_F(DisplayReferenceCardTest, HelpTogglesItsPopoverAndTheApplyButtonGrowsWithTheTextSize) {
+    DisplayReferenceCard card(*context, "카드", std::string("이 카드는 색을 바꿉니다."), false);
+    card.show();
+    settle();
+    ASSERT_NE(card.helpButton(), nullptr);
+    EXPECT_EQ(card.helpButton()->toolTip(), "설명 보기");
+    EXPECT_EQ(card.helpPopover(), nullptr);
+    card.helpButton()->click();
+    ASSERT_NE(card.helpPopover(), nullptr);
+    EXPECT_EQ(card.helpPopover()->width(), 240);
+    card.helpButton()->click();
+    settle();
+    EXPECT_EQ(card.helpPopover(), nullptr);
+
+    store().setTextSize(QuillaneTextSize::veryLarge);
+    settle();
+    EXPECT_GE(card.applyButton().minimumWidth(), 61);
+    EXPECT_GE(card.applyButton().minimumHeight(), 32);
 }
 
 TEST_F(DisplayReferenceCardTest, TheInstructionIsPickedPerLanguage) {

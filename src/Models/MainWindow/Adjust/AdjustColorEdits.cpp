@@ -1,0 +1,92 @@
+#include "Models/MainWindow/Adjust/AdjustColorEdits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "Models/ColorOutput/ColorAdjustmentEditing.h"
+
+namespace ulvo::AdjustColorEdits {
+
+void resetLevels(ColorAdjustment& adjustment) {
+    adjustment.softwareBrightness = 1;
+    adjustment.contrast = 1;
+    adjustment.gamma = 1;
+}
+
+void resetRGBGains(ColorAdjustment& adjustment) {
+    adjustment.redGain = 1;
+    adjustment.greenGain = 1;
+    adjustment.blueGain = 1;
+}
+
+void resetRGBCurves(ColorAdjustment& adjustment) {
+    adjustment.redGamma = 1;
+    adjustment.greenGamma = 1;
+    adjustment.blueGamma = 1;
+}
+
+bool hasCustomLevels(const ColorAdjustment& adjustment) {
+    return adjustment.softwareBrightness != 1 || adjustment.contrast != 1 || adjustment.gamma != 1;
+}
+
+bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment) {
+    return adjustment.redGain != 1 || adjustment.greenGain != 1 || adjustment.blueGain != 1;
+}
+
+bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment) {
+    return adjustment.redGamma != 1 || adjustment.greenGamma != 1 || adjustment.blueGamma != 1;
+}
+
+void applyLevelsQuickOption(ColorAdjustment& adjustment, const QuillaneLevelsAdjustment::QuickOption& option) {
+    adjustment.softwareBrightness =
+        std::clamp(option.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
+    adjustment.contrast = option.contrast;
+    adjustment.gamma = option.gamma;
+}
+
+std::string brightnessPercentText(double value) {
+    const double percent = std::round(value * 100);
+    if (!std::isfinite(percent) || std::fabs(percent) > 1e15) return "—";
+    return std::to_string(static_cast<long long>(percent)) + "%";
+}
+
+std::string decimalValueText(double value) {
+    if (!std::isfinite(value)) return "—";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+int levelsQuickChipColumns(QuillaneTextSize textSize) {
+    switch (textSize) {
+    case QuillaneTextSize::standard:
+    case QuillaneTextSize::large: return 3;
+    case QuillaneTextSize::extraLarge: return 2;
+    case QuillaneTextSize::veryLarge: return 1;
+    }
+    return 3;
+}
+
+bool fineTuningCardsInOneColumn(QuillaneTextSize textSize) {
+    return textSize == QuillaneTextSize::veryLarge;
+}
+
+bool isWideAdjustPage(double contentWidth) {
+    return contentWidth >= wideAdjustPageWidth;
+}
+
+HoldToCompareAvailability holdToCompareAvailability(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+                                                    bool softwareColorCorrectionEnabled) {
+    if (!snapshot) return {};
+    return {true, snapshot->mode == QuillaneEffectRecoveryMode::active && softwareColorCorrectionEnabled};
+}
+
+ColorAdjustment brightnessPreview(const ColorAdjustment& saved, bool softwareColorCorrectionEnabled, double value) {
+    if (!softwareColorCorrectionEnabled) return ColorAdjustment{};
+    ColorAdjustment preview = saved;
+    preview.softwareBrightness = value;
+    return ColorAdjustmentEditing::limitingSoftwareBrightness(preview);
+}
+
+} // namespace ulvo::AdjustColorEdits

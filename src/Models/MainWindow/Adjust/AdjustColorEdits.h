@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Models/ColorAdjustment.h"
+#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/Support/QuillaneLevelsAdjustment.h"
+
+namespace ulvo {
+
+// A writable numeric field of a display's colour adjustment: what one slider row, the gauge or the
+// curve editor reads and commits.
+using ColorAdjustmentNumber = double ColorAdjustment::*;
+
+// The edits the Adjust page makes to a display's saved colour adjustment, and the tests that
+// enable its reset buttons. Every edit is one mutation, so that the page commits it as one store
+// update; every comparison with the neutral value is exact. Pure.
+namespace AdjustColorEdits {
+
+inline constexpr double softwareBrightnessMinimum = 0.1;
+inline constexpr double softwareBrightnessMaximum = 1.5;
+inline constexpr double gaugeStep = 0.05;
+inline constexpr double contrastMinimum = 0.2;
+inline constexpr double contrastMaximum = 2.0;
+inline constexpr double sliderNudgeStep = 0.05;
+
+// Software brightness, contrast and gamma back to 1.
+void resetLevels(ColorAdjustment& adjustment);
+// The three output gains back to 1.
+void resetRGBGains(ColorAdjustment& adjustment);
+// The three channel gammas back to 1.
+void resetRGBCurves(ColorAdjustment& adjustment);
+
+// "톤 초기화" has something to reset: software brightness, contrast or gamma is not exactly 1.
+bool hasCustomLevels(const ColorAdjustment& adjustment);
+// A gain is not exactly 1.
+bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment);
+// A channel gamma is not exactly 1.
+bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment);
+
+// A quick tone chip: software brightness (kept within 0.1...1.5), contrast and gamma from the
+// option; the gains, channel gammas, warmth and filter stay.
+void applyLevelsQuickOption(ColorAdjustment& adjustment, const QuillaneLevelsAdjustment::QuickOption& option);
+
+// The gauge's text of a software brightness: ×100 rounded half away from zero, then "%"
+// (0.125 reads "13%"). A value that is not finite reads "—".
+std::string brightnessPercentText(double value);
+// The slider rows' value text: two decimals ("1.00"); "—" for a value that is not finite.
+std::string decimalValueText(double value);
+
+// Columns of the quick tone chips: 3 for standard and large, 2 for extraLarge, 1 for veryLarge.
+int levelsQuickChipColumns(QuillaneTextSize textSize);
+// The four fine-tuning cards stand in one column only at veryLarge; otherwise in two.
+bool fineTuningCardsInOneColumn(QuillaneTextSize textSize);
+
+// The page is wide from a content width of 690 points; a wide page keeps the essentials column
+// at most 720 points wide, at the leading edge.
+inline constexpr double wideAdjustPageWidth = 690;
+inline constexpr double wideEssentialsMaximumWidth = 720;
+bool isWideAdjustPage(double contentWidth);
+
+// The hold-to-compare button: shown only with a recovery snapshot of the display, enabled only
+// in the active mode with software colour on.
+struct HoldToCompareAvailability {
+    bool isPresent = false;
+    bool isEnabled = false;
+
+    bool operator==(const HoldToCompareAvailability&) const = default;
+};
+HoldToCompareAvailability holdToCompareAvailability(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+                                                    bool softwareColorCorrectionEnabled);
+
+// What the brightness gauge puts on screen while it is dragged, saving nothing: with software
+// colour on, the saved adjustment with the dragged brightness kept within 0.1...1.5; with it off,
+// the neutral adjustment, since the switch promises the unadjusted picture.
+ColorAdjustment brightnessPreview(const ColorAdjustment& saved, bool softwareColorCorrectionEnabled, double value);
+
+} // namespace AdjustColorEdits
+} // namespace ulvo

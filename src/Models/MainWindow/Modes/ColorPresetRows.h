@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Models/ColorAdjustment.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Models/QuillaneLanguage.h"
+
+namespace ulvo {
+
+// Whether `preset` is the one the display shows now: its adjustment equals the display's saved
+// adjustment field for field, exactly (no tolerance). Several presets may be applied at once.
+bool isPresetApplied(const DisplayPreset& preset, const ColorAdjustment& saved);
+
+// One row of the colour presets list of the Modes page, as drawn now.
+struct ColorPresetRow {
+    DisplayPreset preset;
+    // The preset's name in the interface language (built-in presets have a Korean name).
+    std::string name;
+    bool isApplied = false;
+    bool isCustom = false;
+    // "적용됨"/"Applied", "사용자"/"Custom" or "기본"/"Built-in", by the language itself.
+    std::string badge;
+    // Korean source text: why the apply button is disabled, or what it does.
+    std::string applyHelp;
+    // An applied preset cannot be applied again.
+    bool isApplyEnabled = true;
+    // Only custom presets have the rename/delete menu.
+    bool hasMenu = false;
+
+    bool operator==(const ColorPresetRow&) const = default;
+};
+
+// The built-in presets first, then `customPresets` in stored order.
+std::vector<ColorPresetRow> colorPresetRows(const std::vector<DisplayPreset>& customPresets,
+                                            const ColorAdjustment& saved, QuillaneLanguage language);
+
+} // namespace ulvo

@@ -1,0 +1,41 @@
+#include "Models/MainWindow/Modes/WorkModeCards.h"
+
+#include "Models/Panel/MenuPanelModeRows.h"
+#include "Models/Support/QuillaneModeScope.h"
+
+namespace ulvo {
+
+std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language) {
+    std::vector<WorkModeCard> cards;
+    for (const auto& scene : MenuPanelModeRows::workModeList(customScenes)) {
+        WorkModeCard card;
+        card.scene = scene;
+        card.name = scene.displayName(language);
+        card.hasHardwareSteps = !scene.hardwareActions.empty();
+        const auto reach = QuillaneModeScope::workModeReach(card.hasHardwareSteps, language);
+        card.reachLabel = reach.label;
+        card.marker = reach.marker;
+        card.isCustom = scene.kind == SavedRecordKind::custom;
+        card.accessibilityLabel = card.name + ", " + card.reachLabel;
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+std::vector<WorkModeCardMenuItem> workModeCardMenu(const DisplayScene& scene,
+                                                   const std::vector<DisplayGroup>& displayGroups) {
+    using Kind = WorkModeCardMenuItem::Kind;
+    std::vector<WorkModeCardMenuItem> items;
+    items.push_back({Kind::applyToDisplay, "이 화면에만 적용", "", {}});
+    if (!displayGroups.empty()) {
+        items.push_back({Kind::applyToGroup, "그룹에 적용", "", displayGroups});
+    }
+    if (scene.kind == SavedRecordKind::custom) {
+        items.push_back({Kind::divider, "", "", {}});
+        items.push_back({Kind::rename, "수정", "이 작업 모드 이름을 편집합니다.", {}});
+        items.push_back({Kind::remove, "삭제…", "", {}});
+    }
+    return items;
+}
+
+} // namespace ulvo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Models/Groups/DisplayGroup.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Models/Support/QuillaneStatusMarker.h"
+
+namespace ulvo {
+
+// One work-mode card of the Modes page, as drawn now.
+struct WorkModeCard {
+    DisplayScene scene;
+    // The work mode's name in the interface language.
+    std::string name;
+    // "모니터 설정 포함" / "Includes monitor settings" or "화면 색만" / "Screen colors only".
+    std::string reachLabel;
+    // The triangle after the name of a work mode that carries saved monitor settings.
+    std::optional<QuillaneStatusMarker> marker;
+    // A work mode with saved monitor steps gets the stronger border.
+    bool hasHardwareSteps = false;
+    bool isCustom = false;
+    // "<name>, <reach>".
+    std::string accessibilityLabel;
+
+    bool operator==(const WorkModeCard&) const = default;
+};
+
+// The built-in work modes in their fixed order, then `customScenes` in stored order.
+std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language);
+
+// One entry of a work-mode card's menu. Titles are Korean source texts, localised where they are
+// shown; group entries carry the group's name as stored.
+struct WorkModeCardMenuItem {
+    enum class Kind {
+        applyToDisplay,
+        // A submenu: one entry per group in `groups`.
+        applyToGroup,
+        divider,
+        rename,
+        remove,
+    };
+    Kind kind = Kind::applyToDisplay;
+    std::string title;
+    std::string help;
+    std::vector<DisplayGroup> groups;
+
+    bool operator==(const WorkModeCardMenuItem&) const = default;
+};
+
+// "이 화면에만 적용"; "그룹에 적용" when there are groups; and for a custom work mode a divider,
+// "수정" and "삭제…". Built-in work modes cannot be renamed or deleted.
+std::vector<WorkModeCardMenuItem> workModeCardMenu(const DisplayScene& scene,
+                                                   const std::vector<DisplayGroup>& displayGroups);
+
+} // namespace ulvo

@@ -1,0 +1,80 @@
+#include "Views/MainWindow/Adjust/AdjustBasicAdjustmentCard.h"
+
+#include <QBoxLayout>
+#include <QPalette>
+
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/QuillaneRingGaugeView.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Adjust/AdjustColorTemperatureRow.h"
+#include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
+#include "Views/MainWindow/Adjust/AdjustScheduleRow.h"
+
+namespace ulvo {
+
+namespace {
+
+QuillaneRingGaugeView::Configuration brightnessGaugeConfiguration() {
+    QuillaneRingGaugeView::Configuration configuration;
+    configuration.title = "밝기";
+    configuration.subtitle = "Ulvo가 화면 위에 적용";
+    configuration.lower = AdjustColorEdits::softwareBrightnessMinimum;
+    configuration.upper = AdjustColorEdits::softwareBrightnessMaximum;
+    configuration.valueFormatter = AdjustColorEdits::brightnessPercentText;
+    configuration.nudgeStep = AdjustColorEdits::gaugeStep;
+    configuration.trackLineWidth = 12;
+    configuration.handleDiameter = 18;
+    return configuration;
+}
+
+} // namespace
+
+AdjustBasicAdjustmentCard::AdjustBasicAdjustmentCard(const AdjustDisplayColor& color, QWidget* parent)
+    : QWidget(parent), color_(color) {
+    QuillaneViewContext& context = color_.context();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    gauge_ = new QuillaneRingGaugeView(context, brightnessGaugeConfiguration(), color_.adjustment().softwareBrightness,
+                                       this);
+    gauge_->setOnPreview([this](double value) { preview(value); });
+    gauge_->setOnCommit([this](double value) {
+        color_.update([value](ColorAdjustment& adjustment) { adjustment.softwareBrightness = value; });
+    });
+    layout->addWidget(gauge_);
+    divider_ = new QWidget(this);
+    divider_->setFixedHeight(1);
+    divider_->setAutoFillBackground(true);
+    layout->addWidget(divider_);
+    schedule_ = new AdjustScheduleRow(context, this);
+    layout->addWidget(schedule_);
+    temperature_ = new AdjustColorTemperatureRow(color_, this);
+    layout->addWidget(temperature_);
+}
+
+AdjustBasicAdjustmentCard::~AdjustBasicAdjustmentCard() = default;
+
+void AdjustBasicAdjustmentCard::preview(double value) const {
+    const auto id = color_.displayID();
+    if (!id) return;
+    // A preview for a display that has gone is dropped.
+    const auto& displays = color_.context().state().displays.value();
+    if (std::none_of(displays.begin(), displays.end(), [&](const DisplaySnapshot& each) { return each.id == *id; })) {
+        return;
+    }
+    const auto adjustment = AdjustColorEdits::brightnessPreview(
+        color_.adjustment(), color_.context().state().softwareColorCorrectionEnabled.value(), value);
+    (void)color_.context().store().applyTemporaryColorAdjustment(adjustment, *id);
+}
+
+void AdjustBasicAdjustmentCard::render(const DisplaySnapshot&) {
+    QuillaneViewContext& context = color_.context();
+    gauge_->setValue(color_.adjustment().softwareBrightness);
+    QPalette palette = divider_->palette();
+    palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
+    divider_->setPalette(palette);
+    schedule_->render();
+    temperature_->render();
+}
+
+} // namespace ulvo

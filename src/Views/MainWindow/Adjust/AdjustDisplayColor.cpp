@@ -1,0 +1,43 @@
+#include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
+
+#include "Models/MainWindow/Adjust/AdjustSliderRows.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneViewContext.h"
+
+namespace ulvo {
+
+ColorAdjustment AdjustDisplayColor::adjustment() const {
+    return displayID_ ? context_.store().colorAdjustment(*displayID_) : ColorAdjustment{};
+}
+
+void AdjustDisplayColor::update(const std::function<void(ColorAdjustment&)>& mutate) const {
+    if (displayID_) context_.store().updateColorAdjustment(*displayID_, mutate);
+}
+
+QuillaneSliderValueBinding AdjustDisplayColor::binding(ColorAdjustmentNumber field) const {
+    QuillaneSliderValueBinding binding;
+    binding.get = [this, field] { return adjustment().*field; };
+    binding.set = [this, field](double value) {
+        update([field, value](ColorAdjustment& adjustment) { adjustment.*field = value; });
+    };
+    return binding;
+}
+
+NativeSliderRowInputs AdjustDisplayColor::sliderRowInputs(const AdjustSliderRowSpec& spec) const {
+    NativeSliderRowInputs inputs;
+    inputs.title = spec.title;
+    inputs.subtitle = spec.subtitle;
+    inputs.valueText = AdjustColorEdits::decimalValueText(adjustment().*spec.field);
+    inputs.value = binding(spec.field);
+    inputs.range = {spec.lower, spec.upper};
+    inputs.nudgeStep = AdjustColorEdits::sliderNudgeStep;
+    inputs.valueFormatter = AdjustColorEdits::decimalValueText;
+    inputs.numericInputStyle = QuillaneNumericAdjustmentStyle::decimal;
+    inputs.isDirectHardwareWrite = false;
+    inputs.allowsOutOfRangeClamping = true;
+    if (spec.tint) inputs.tint = rgbCurveChannelTint255(*spec.tint);
+    return inputs;
+}
+
+} // namespace ulvo

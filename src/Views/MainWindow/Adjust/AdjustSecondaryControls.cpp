@@ -1,0 +1,48 @@
+#include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
+
+#include <QBoxLayout>
+
+#include "Models/MainWindow/Adjust/AdjustSliderRows.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/QuillaneHoldToCompareButton.h"
+#include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
+
+namespace ulvo {
+
+AdjustSecondaryControls::AdjustSecondaryControls(const AdjustDisplayColor& color, QWidget* parent)
+    : QWidget(parent), color_(color) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    toggle_ = new QuillaneSoftwareColorCorrectionToggle(color_.context(), true, this);
+    layout->addWidget(toggle_);
+    contrast_ = new NativeSliderRow(color_.context(), color_.sliderRowInputs(AdjustSliderRows::contrast()), this);
+    layout->addWidget(contrast_);
+}
+
+AdjustSecondaryControls::~AdjustSecondaryControls() = default;
+
+void AdjustSecondaryControls::render(const DisplaySnapshot& display) {
+    const auto& state = color_.context().state();
+    const auto availability = AdjustColorEdits::holdToCompareAvailability(
+        color_.context().store().recoverySnapshot(display.id), state.softwareColorCorrectionEnabled.value());
+    if (availability.isPresent && !hold_) {
+        hold_ = new QuillaneHoldToCompareButton(color_.context(), display.id, availability.isEnabled, true, this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, hold_);
+    } else if (!availability.isPresent && hold_) {
+        // Hiding ends a comparison in progress before the button goes.
+        hold_->hide();
+        hold_->deleteLater();
+        hold_ = nullptr;
+    }
+    if (hold_) {
+        hold_->setDisplayID(display.id);
+        hold_->setComparisonEnabled(availability.isEnabled);
+    }
+    contrast_->setInputs(color_.sliderRowInputs(AdjustSliderRows::contrast()));
+}
+
+} // namespace ulvo

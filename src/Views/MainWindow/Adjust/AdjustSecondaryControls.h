@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ulvo {
+
+class AdjustDisplayColor;
+class NativeSliderRow;
+class QuillaneHoldToCompareButton;
+class QuillaneSoftwareColorCorrectionToggle;
+struct DisplaySnapshot;
+
+// The controls at the top of the colour fine-tuning section: the software-colour switch, the
+// hold-to-compare button (only while the display has a recovery snapshot; enabled only when its
+// effect is active and software colour is on) and the contrast row, which commits once per drag.
+// Main thread only; `color` outlives the view.
+class AdjustSecondaryControls final : public QWidget {
+public:
+    AdjustSecondaryControls(const AdjustDisplayColor& color, QWidget* parent = nullptr);
+    ~AdjustSecondaryControls() override;
+
+    void render(const DisplaySnapshot& display);
+
+    QuillaneSoftwareColorCorrectionToggle& correctionToggle() const { return *toggle_; }
+    // None while the display has no recovery snapshot.
+    QuillaneHoldToCompareButton* holdToCompare() const { return hold_; }
+    NativeSliderRow& contrastRow() const { return *contrast_; }
+
+private:
+    const AdjustDisplayColor& color_;
+    QuillaneSoftwareColorCorrectionToggle* toggle_;
+    QuillaneHoldToCompareButton* hold_ = nullptr;
+    NativeSliderRow* contrast_;
+};
+
+} // namespace ulvo

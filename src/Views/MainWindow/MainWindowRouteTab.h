@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include "Models/MainWindow/MainWindowTopBarContent.h"
+
+namespace ulvo {
+
+class QuillaneViewContext;
+
+// One page tab of the top bar: the page title (subheadline, semibold and primary when current,
+// regular and secondary otherwise) above a 2-point bar in the ink colour while current. A tab that
+// cannot be used is drawn at 0.48 and disabled. Clicking it (or its Ctrl shortcut, which the bar
+// owns) is the owner's to handle. Main thread only; `context` outlives it.
+class MainWindowRouteTab final : public QAbstractButton {
+public:
+    MainWindowRouteTab(const QuillaneViewContext& context, QWidget* parent = nullptr);
+
+    void setContent(const MainWindowTabContent& content);
+    const MainWindowTabContent& content() const { return content_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont titleFont() const;
+
+    const QuillaneViewContext& context_;
+    MainWindowTabContent content_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,300 @@
+#include "Views/MainWindow/MainWindowTopBar.h"
+
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QShortcut>
+#include <QToolButton>
+#include <QtMath>
+#include <algorithm>
+
+#include "Views/Components/QuillaneSystemSymbol.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/MainWindowRouteTab.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr int topBarHeight = 56;
+constexpr int topBarTopExtra = 8;
+constexpr int topBarTrailingInset = 26;
+
+QWidget* makeTopBarDivider(const QuillaneViewContext& context, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(10, 0, 10, 0);
+    auto* line = new QFrame(holder);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedSize(1, 16);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, context.color(QuillaneThemeToken::border));
+    line->setPalette(palette);
+    layout->addWidget(line);
+    return holder;
+}
+
+QIcon topBarSymbolIcon(std::string_view symbol, const QColor& color, int size) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintQuillaneSystemSymbol(painter, symbol, QRectF(0, 0, size, size), color);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// The gear of the settings button, centred in 32 × 32 points; only the inscribed circle takes clicks.
+class MainWindowTopBar::SettingsButton final : public QAbstractButton {
+public:
+    SettingsButton(const QuillaneViewContext& context, QWidget* parent) : QAbstractButton(parent), context_(context) {
+        setObjectName(QStringLiteral("settingsButton"));
+        setFixedSize(32, 32);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool hitButton(const QPoint& position) const override {
+        const QPointF offset = QPointF(position) - QRectF(rect()).center();
+        return std::hypot(offset.x(), offset.y()) <= width() / 2.0;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = isDown() ? context_.secondaryLabelColor() : context_.primaryLabelColor();
+        const QPointF centre = QRectF(rect()).center();
+        // A 14-point gear: eight teeth around a ring.
+        const double outer = 7.0;
+        const double inner = 5.2;
+        QPainterPath gear;
+        constexpr int teeth = 8;
+        for (int index = 0; index < teeth * 2; ++index) {
+            const double angle = index * M_PI / teeth;
+            const double radius = index % 2 == 0 ? outer : inner;
+            const double halfWidth = M_PI / teeth / 2;
+            const QPointF first =
+                centre + QPointF(std::cos(angle - halfWidth) * radius, std::sin(angle - halfWidth) * radius);
+            const QPointF second =
+                centre + QPointF(std::cos(angle + halfWidth) * radius, std::sin(angle + halfWidth) * radius);
+            if (index == 0) {
+                gear.moveTo(first);
+            } else {
+                gear.lineTo(first);
+            }
+            gear.lineTo(second);
+        }
+        gear.closeSubpath();
+        QPainterPath hole;
+        hole.addEllipse(centre, 2.3, 2.3);
+        painter.fillPath(gear.subtracted(hole), ink);
+    }
+
+private:
+    const QuillaneViewContext& context_;
+};
+
+MainWindowTopBar::MainWindowTopBar(const QuillaneViewContext& context, Handlers handlers, QWidget* parent)
+    : QWidget(parent), context_(context), handlers_(std::move(handlers)) {
+    setObjectName(QStringLiteral("mainWindowTopBar"));
+    setFixedHeight(topBarHeight + topBarTopExtra);
+    row_ = new QHBoxLayout(this);
+    row_->setSpacing(0);
+    row_->setContentsMargins(84, topBarTopExtra, topBarTrailingInset, 0);
+
+    auto* tabs = new QHBoxLayout();
+    tabs->setSpacing(22);
+    for (std::size_t index = 0; index < mainWindowTaskRouteAllCases.size(); ++index) {
+        auto* tab = new MainWindowRouteTab(context_, this);
+        tabs_[index] = tab;
+        tabs->addWidget(tab, 0, Qt::AlignVCenter);
+        QObject::connect(tab, &QAbstractButton::clicked, this, [this, tab] {
+            // A click that the tab's check state toggled is drawn again from the content.
+            tab->setChecked(tab->content().isCurrent);
+            if (tab->content().isAvailable && handlers_.selectTab) handlers_.selectTab(tab->content().target);
+        });
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + index)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcuts_[index] = shortcut;
+        QObject::connect(shortcut, &QShortcut::activated, this, [tab] {
+            if (tab->isEnabled()) tab->click();
+        });
+    }
+    row_->addLayout(tabs);
+    row_->addSpacing(16);
+    row_->addStretch(1);
+
+    displayPicker_ = new QToolButton(this);
+    displayPicker_->setObjectName(QStringLiteral("displayPicker"));
+    displayPicker_->setAutoRaise(true);
+    displayPicker_->setPopupMode(QToolButton::InstantPopup);
+    displayPicker_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    displayMenu_ = new QMenu(displayPicker_);
+    displayPicker_->setMenu(displayMenu_);
+    row_->addWidget(displayPicker_, 0, Qt::AlignVCenter);
+
+    updateDivider_ = makeTopBarDivider(context_, this);
+    updateDivider_->hide();
+    row_->addWidget(updateDivider_, 0, Qt::AlignVCenter);
+    // The update pill goes here (index of the divider + 1).
+    row_->addWidget(makeTopBarDivider(context_, this), 0, Qt::AlignVCenter);
+
+    auto* utilities = new QHBoxLayout();
+    utilities->setSpacing(10);
+    appearanceButton_ = new QToolButton(this);
+    appearanceButton_->setObjectName(QStringLiteral("appearanceButton"));
+    appearanceButton_->setAutoRaise(true);
+    appearanceButton_->setPopupMode(QToolButton::InstantPopup);
+    appearanceButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    appearanceButton_->setMinimumHeight(32);
+    appearanceMenu_ = new QMenu(appearanceButton_);
+    appearanceButton_->setMenu(appearanceMenu_);
+    utilities->addWidget(appearanceButton_, 0, Qt::AlignVCenter);
+    settingsButton_ = new SettingsButton(context_, this);
+    QObject::connect(settingsButton_, &QAbstractButton::clicked, this, [this] {
+        if (handlers_.openSettings) handlers_.openSettings();
+    });
+    utilities->addWidget(settingsButton_, 0, Qt::AlignVCenter);
+    row_->addLayout(utilities);
+}
+
+MainWindowTopBar::~MainWindowTopBar() = default;
+
+MainWindowRouteTab& MainWindowTopBar::tab(MainWindowTaskRoute route) const {
+    return *tabs_[static_cast<std::size_t>(route)];
+}
+
+QShortcut& MainWindowTopBar::shortcut(MainWindowTaskRoute route) const {
+    return *shortcuts_[static_cast<std::size_t>(route)];
+}
+
+QAbstractButton& MainWindowTopBar::settingsButton() const {
+    return *settingsButton_;
+}
+
+double MainWindowTopBar::leadingInset() const {
+    return row_->contentsMargins().left();
+}
+
+void MainWindowTopBar::setUpdatePill(QWidget* pill) {
+    if (updatePill_) {
+        updatePill_->removeEventFilter(this);
+        delete updatePill_;
+    }
+    updatePill_ = pill;
+    if (!pill) {
+        updateDivider_->hide();
+        return;
+    }
+    pill->setParent(this);
+    row_->insertWidget(row_->indexOf(updateDivider_) + 1, pill, 0, Qt::AlignVCenter);
+    pill->installEventFilter(this);
+    updateDivider_->setVisible(pill->isVisibleTo(this));
+}
+
+bool MainWindowTopBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == updatePill_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        updateDivider_->setVisible(event->type() == QEvent::ShowToParent);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
+    const bool menusChanged = content.displayPickerItems != content_.displayPickerItems ||
+                              content.appearanceItems != content_.appearanceItems ||
+                              content.appearanceDetail != content_.appearanceDetail;
+    content_ = content;
+    QMargins margins = row_->contentsMargins();
+    margins.setLeft(static_cast<int>(content.leadingInset));
+    row_->setContentsMargins(margins);
+    for (std::size_t index = 0; index < tabs_.size() && index < content.tabs.size(); ++index) {
+        tabs_[index]->setContent(content.tabs[index]);
+    }
+
+    displayPicker_->setFont(context_.font(QuillaneFontStyle::subheadline));
+    displayPicker_->setToolTip(QString::fromStdString(content.displayPickerTitle));
+    fitDisplayPickerTitle();
+    const QString pickerName = context_.text("디스플레이 선택");
+    displayPicker_->setAccessibleName(pickerName);
+    displayPicker_->setAccessibleDescription(pickerName);
+
+    // Drawn in the primary style; the style sheet that hides the menu arrow also sets the ink.
+    const QString ink = context_.primaryLabelColor().name();
+    appearanceButton_->setStyleSheet(QStringLiteral("QToolButton { color: %1; } QToolButton::menu-indicator { image: "
+                                                    "none; width: 0; }")
+                                         .arg(ink));
+    QPalette pickerPalette = displayPicker_->palette();
+    pickerPalette.setColor(QPalette::ButtonText, context_.primaryLabelColor());
+    displayPicker_->setPalette(pickerPalette);
+    appearanceButton_->setText(QString::fromStdString(content.appearanceLabel));
+    appearanceButton_->setFont(context_.font(QuillaneFontStyle::caption, QuillaneFontWeight::medium));
+    appearanceButton_->setIcon(topBarSymbolIcon(content.appearanceSymbol, context_.primaryLabelColor(), 14));
+    appearanceButton_->setIconSize(QSize(14, 14));
+    const QString appearanceName = context_.text("화면 모드");
+    appearanceButton_->setToolTip(appearanceName);
+    appearanceButton_->setAccessibleName(appearanceName);
+    appearanceButton_->setAccessibleDescription(QString::fromStdString(content.appearanceLabel));
+
+    const QString settingsName = context_.text("설정 열기");
+    settingsButton_->setAccessibleName(settingsName);
+    settingsButton_->setToolTip(context_.text("설정 창을 엽니다. 내보내기와 가져오기는 설정 창 안에 있습니다."));
+    settingsButton_->update();
+
+    if (menusChanged) rebuildMenus();
+}
+
+void MainWindowTopBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitDisplayPickerTitle();
+}
+
+void MainWindowTopBar::fitDisplayPickerTitle() {
+    const QString full = QString::fromStdString(content_.displayPickerTitle);
+    // Everything in the row but the picker's label: the row with an empty picker.
+    displayPicker_->setText(QString());
+    displayPicker_->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int chrome = displayPicker_->sizeHint().width();
+    const int others = row_->sizeHint().width() - chrome;
+    const int room = std::max(0, std::max(width(), minimumWidth()) - others - chrome);
+    const QFontMetrics metrics(displayPicker_->font());
+    displayPicker_->setText(metrics.elidedText(full, Qt::ElideMiddle, room));
+}
+
+void MainWindowTopBar::rebuildMenus() {
+    displayMenu_->clear();
+    for (const auto& item : content_.displayPickerItems) {
+        const DisplayID displayID = item.displayID;
+        QAction* action = displayMenu_->addAction(QString::fromStdString(item.title));
+        QObject::connect(action, &QAction::triggered, this, [this, displayID] {
+            if (handlers_.selectDisplay) handlers_.selectDisplay(displayID);
+        });
+    }
+
+    appearanceMenu_->clear();
+    auto* group = new QActionGroup(appearanceMenu_);
+    group->setExclusive(true);
+    for (const auto& item : content_.appearanceItems) {
+        QAction* action = appearanceMenu_->addAction(topBarSymbolIcon(item.symbol, context_.primaryLabelColor(), 14),
+                                                     QString::fromStdString(item.label));
+        action->setCheckable(true);
+        action->setChecked(item.isSelected);
+        action->setActionGroup(group);
+        const QuillaneAppearance appearance = item.appearance;
+        QObject::connect(action, &QAction::triggered, this, [this, appearance] {
+            if (handlers_.selectAppearance) handlers_.selectAppearance(appearance);
+        });
+    }
+    appearanceMenu_->addSeparator();
+    QAction* detail = appearanceMenu_->addAction(QString::fromStdString(content_.appearanceDetail));
+    detail->setEnabled(false);
+}
+
+} // namespace ulvo

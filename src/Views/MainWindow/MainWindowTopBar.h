@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "Models/DisplayID.h"
+#include "Models/MainWindow/MainWindowTopBarContent.h"
+
+class QAbstractButton;
+class QHBoxLayout;
+class QMenu;
+class QShortcut;
+class QToolButton;
+
+namespace ulvo {
+
+class MainWindowRouteTab;
+class QuillaneViewContext;
+
+// The row across the top of the main window, 56 points tall: the four page tabs (Ctrl+1 to Ctrl+4),
+// a flexible space, the display picker, the update pill when one is placed and showing (with its
+// divider), a divider, then the appearance menu and the settings button. It keeps no state: the
+// window gives it its content on every render and it reports what the user chose through the
+// handlers. Main thread only; `context` outlives it.
+class MainWindowTopBar final : public QWidget {
+public:
+    struct Handlers {
+        std::function<void(MainWindowTarget)> selectTab;
+        std::function<void(DisplayID)> selectDisplay;
+        std::function<void(QuillaneAppearance)> selectAppearance;
+        std::function<void()> openSettings;
+    };
+
+    MainWindowTopBar(const QuillaneViewContext& context, Handlers handlers, QWidget* parent = nullptr);
+    ~MainWindowTopBar() override;
+
+    void setContent(const MainWindowTopBarContent& content);
+    const MainWindowTopBarContent& content() const { return content_; }
+
+    // Places the update pill after the display picker, behind a divider of its own that shows
+    // exactly while the pill does. The bar takes ownership.
+    void setUpdatePill(QWidget* pill);
+    QWidget* updatePill() const { return updatePill_; }
+
+    MainWindowRouteTab& tab(MainWindowTaskRoute route) const;
+    QToolButton& displayPicker() const { return *displayPicker_; }
+    QMenu& displayMenu() const { return *displayMenu_; }
+    QToolButton& appearanceButton() const { return *appearanceButton_; }
+    QMenu& appearanceMenu() const { return *appearanceMenu_; }
+    QAbstractButton& settingsButton() const;
+    QShortcut& shortcut(MainWindowTaskRoute route) const;
+    double leadingInset() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class SettingsButton;
+    void rebuildMenus();
+    // Shortens the picker's label to the room the rest of the row leaves it (the full label is its
+    // tool tip), so the bar never grows wider than the window.
+    void fitDisplayPickerTitle();
+
+    const QuillaneViewContext& context_;
+    Handlers handlers_;
+    MainWindowTopBarContent content_;
+    QHBoxLayout* row_ = nullptr;
+    std::array<MainWindowRouteTab*, 4> tabs_{};
+    std::array<QShortcut*, 4> shortcuts_{};
+    QToolButton* displayPicker_ = nullptr;
+    QMenu* displayMenu_ = nullptr;
+    QWidget* updateDivider_ = nullptr;
+    QWidget* updatePill_ = nullptr;
+    QToolButton* appearanceButton_ = nullptr;
+    QMenu* appearanceMenu_ = nullptr;
+    SettingsButton* settingsButton_ = nullptr;
+};
+
+} // namespace ulvo

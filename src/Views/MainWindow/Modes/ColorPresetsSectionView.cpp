@@ -1,0 +1,232 @@
+#include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Models/DisplaySnapshot.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/Modes/ColorPresetRows.h"
+#include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/Modes/ModesRowButton.h"
+#include "Views/MainWindow/Modes/ModesViewStyling.h"
+
+namespace ulvo {
+
+namespace {
+
+// A preset row: its content between two one-point lines, strong around the applied preset and a
+// faint hairline under the others.
+class ColorPresetRowFrame final : public QWidget {
+public:
+    ColorPresetRowFrame(QColor top, QColor bottom, QWidget* parent) : QWidget(parent), top_(top), bottom_(bottom) {
+        layout_ = new QHBoxLayout(this);
+        layout_->setContentsMargins(0, 9, 0, 9);
+        layout_->setSpacing(12);
+    }
+    QHBoxLayout* layout() const { return layout_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 0, width(), 1), top_);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), bottom_);
+    }
+
+private:
+    QHBoxLayout* layout_;
+    QColor top_;
+    QColor bottom_;
+};
+
+} // namespace
+
+ColorPresetsSectionView::ColorPresetsSectionView(DisplayDetailForm& form, QWidget* parent)
+    : QWidget(parent), form_(form) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(0);
+    root->addLayout(rows_);
+
+    const auto& state = form_.context().state();
+    binding_ = std::make_unique<StoreBinding>(form_.context().mainQueue(), [this] { render(); });
+    form_.context().watchEnvironment(*binding_);
+    binding_->watch(state.customPresets);
+    binding_->watch(state.colorAdjustments);
+    binding_->watch(state.displays);
+    binding_->watch(form_.formStateRevision());
+    binding_->renderNow();
+}
+
+ColorPresetsSectionView::~ColorPresetsSectionView() = default;
+
+void ColorPresetsSectionView::beginRename(const std::string& presetID, const std::string& storedName) {
+    auto& state = form_.formState();
+    ModesRenameDrafts(state.editingPresetID, state.presetRenameDrafts).begin(presetID, storedName);
+    form_.formStateDidChange();
+}
+
+void ColorPresetsSectionView::render() {
+    auto& context = form_.context();
+    auto& store = context.store();
+    auto& state = form_.formState();
+    const DisplayID displayID = form_.displayID();
+    clearModesLayout(rows_);
+    applyButtons_.clear();
+    namingField_ = nullptr;
+    namingSave_ = nullptr;
+    renameField_ = nullptr;
+    renameSave_ = nullptr;
+
+    const QColor ink = context.color(QuillaneThemeToken::textPrimary, 0.85);
+    const QColor hairline = context.color(QuillaneThemeToken::border, 0.6);
+    const QColor muted = context.color(QuillaneThemeToken::textMuted);
+    const auto rows =
+        colorPresetRows(context.state().customPresets.value(), store.colorAdjustment(displayID), context.language());
+    for (const auto& row : rows) {
+        auto* frame = new ColorPresetRowFrame(row.isApplied ? ink : QColor(Qt::transparent),
+                                              row.isApplied ? ink : hairline, this);
+        frame->setObjectName(QString::fromStdString("preset-row-" + row.preset.id));
+        ModesRenameDrafts drafts(state.editingPresetID, state.presetRenameDrafts);
+        const DisplayPreset preset = row.preset;
+        if (row.isCustom && drafts.isEditing(preset.id)) {
+            auto* field = new QLineEdit(frame);
+            field->setPlaceholderText(context.text("프리셋 이름"));
+            field->setMaximumWidth(220);
+            field->setText(QString::fromStdString(drafts.text(preset.id, preset.name)));
+            auto* save = new QPushButton(context.text("저장"), frame);
+            auto* cancel = new QPushButton(context.text("취소"), frame);
+            save->setEnabled(drafts.canCommit(preset.id, preset.name));
+            connect(field, &QLineEdit::textEdited, frame, [this, preset, save](const QString& text) {
+                auto& formState = form_.formState();
+                ModesRenameDrafts edits(formState.editingPresetID, formState.presetRenameDrafts);
+                edits.write(preset.id, text.toStdString());
+                save->setEnabled(edits.canCommit(preset.id, preset.name));
+            });
+            connect(save, &QPushButton::clicked, frame, [this, preset] {
+                auto& formState = form_.formState();
+                ModesRenameDrafts edits(formState.editingPresetID, formState.presetRenameDrafts);
+                if (form_.context().store().renameCustomPreset(preset, edits.text(preset.id, preset.name))) {
+                    edits.cancel(preset.id);
+                }
+                form_.formStateDidChange();
+            });
+            connect(cancel, &QPushButton::clicked, frame, [this, preset] {
+                auto& formState = form_.formState();
+                ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).cancel(preset.id);
+                form_.formStateDidChange();
+            });
+            frame->layout()->addWidget(field, 1);
+            frame->layout()->addStretch(0);
+            frame->layout()->addWidget(save);
+            frame->layout()->addWidget(cancel);
+            renameField_ = field;
+            renameSave_ = save;
+        } else {
+            auto* apply = new ModesRowButton(ModesRowButton::Direction::horizontal, frame);
+            apply->contentLayout()->setSpacing(12);
+            apply->setHoverColor(context.color(QuillaneThemeToken::accentSoft, 0.5));
+            auto* name = makeModesWrappedLabel(apply);
+            styleModesLabel(*name, QString::fromStdString(row.name), context, QuillaneFontStyle::subheadline,
+                            row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
+                            context.primaryLabelColor());
+            auto* badge = makeModesLabel(apply);
+            styleModesLabel(*badge, QString::fromStdString(row.badge), context, QuillaneFontStyle::caption2,
+                            row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
+                            row.isApplied ? context.primaryLabelColor() : muted);
+            apply->contentLayout()->addWidget(name, 1);
+            apply->contentLayout()->addSpacing(12);
+            apply->contentLayout()->addWidget(badge, 0, Qt::AlignRight | Qt::AlignTop);
+            apply->adopt(name);
+            apply->adopt(badge);
+            apply->setEnabled(row.isApplyEnabled);
+            apply->setToolTip(context.text(row.applyHelp));
+            apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
+            connect(apply, &QAbstractButton::clicked, apply,
+                    [this, preset] { form_.context().store().applyPreset(preset, form_.displayID()); });
+            frame->layout()->addWidget(apply, 1);
+            applyButtons_.push_back(apply);
+            if (row.hasMenu) {
+                auto* menuButton = new QToolButton(frame);
+                menuButton->setText(QStringLiteral("…"));
+                menuButton->setAccessibleName(context.text("더 보기"));
+                menuButton->setAutoRaise(true);
+                menuButton->setPopupMode(QToolButton::InstantPopup);
+                menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
+                menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+                auto* menu = new QMenu(menuButton);
+                auto* rename = menu->addAction(context.text("수정"));
+                rename->setToolTip(context.text("이 프리셋 이름을 편집합니다."));
+                connect(rename, &QAction::triggered, frame, [this, preset] { beginRename(preset.id, preset.name); });
+                connect(menu->addAction(context.text("삭제…")), &QAction::triggered, frame, [this, preset] {
+                    DisplayDetailForm* form = &form_;
+                    form_.confirmations().request(QuillaneDestructiveActionKind::deletePreset, preset.name,
+                                                  QuillaneDestructiveConfirmationStyle::destructive, [form, preset] {
+                                                      form->context().store().deleteCustomPreset(preset);
+                                                      auto& formState = form->formState();
+                                                      ModesRenameDrafts(formState.editingPresetID,
+                                                                        formState.presetRenameDrafts)
+                                                          .cancel(preset.id);
+                                                      form->formStateDidChange();
+                                                  });
+                });
+                menuButton->setMenu(menu);
+                frame->layout()->addWidget(menuButton, 0, Qt::AlignTop);
+            }
+        }
+        rows_->addWidget(frame);
+    }
+
+    if (state.isNamingNewPreset) {
+        rows_->addSpacing(6);
+        auto* naming = new QWidget(this);
+        auto* layout = new QHBoxLayout(naming);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* field = new QLineEdit(naming);
+        field->setPlaceholderText(context.text("새 프리셋 이름"));
+        field->setMaximumWidth(260);
+        field->setText(QString::fromStdString(state.newPresetName));
+        auto* save = new QPushButton(context.text("현재값 저장"), naming);
+        auto* cancel = new QPushButton(context.text("취소"), naming);
+        save->setEnabled(canSaveNewName(state.newPresetName));
+        connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
+            form_.formState().newPresetName = text.toStdString();
+            save->setEnabled(canSaveNewName(form_.formState().newPresetName));
+        });
+        connect(save, &QPushButton::clicked, naming, [this] {
+            auto& formState = form_.formState();
+            form_.context().store().saveCustomPreset(formState.newPresetName, form_.displayID());
+            // The row closes after every save; the store's status message says what happened.
+            formState.newPresetName.clear();
+            formState.isNamingNewPreset = false;
+            form_.formStateDidChange();
+        });
+        connect(cancel, &QPushButton::clicked, naming, [this] {
+            auto& formState = form_.formState();
+            formState.newPresetName.clear();
+            formState.isNamingNewPreset = false;
+            form_.formStateDidChange();
+        });
+        layout->addWidget(field, 1);
+        layout->addWidget(save);
+        layout->addWidget(cancel);
+        rows_->addWidget(naming);
+        namingField_ = field;
+        namingSave_ = save;
+    }
+}
+
+} // namespace ulvo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class QBoxLayout;
+
+namespace ulvo {
+
+// A plain button whose label is a layout of the owner's widgets (a name that wraps, a badge, a
+// marker): the whole rectangle reacts to clicks and to Space, and it draws nothing of its own
+// except a faint hover wash. Children put into `contentLayout()` let mouse events through.
+// Main thread only.
+class ModesRowButton final : public QAbstractButton {
+public:
+    enum class Direction { vertical, horizontal };
+
+    explicit ModesRowButton(Direction direction, QWidget* parent = nullptr);
+
+    QBoxLayout* contentLayout() const { return layout_; }
+    // Lets mouse events of `child` (already in the layout) reach the button.
+    void adopt(QWidget* child);
+    void setHoverColor(QColor color) { hoverColor_ = color; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QBoxLayout* layout_;
+    QColor hoverColor_ = Qt::transparent;
+    bool hovered_ = false;
+};
+
+} // namespace ulvo

@@ -1,0 +1,68 @@
+#include "Views/MainWindow/Modes/ModesViewStyling.h"
+
+#include <QLabel>
+
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+
+namespace ulvo {
+
+QLabel* makeModesWrappedLabel(QWidget* parent) {
+    auto* label = new QuillaneWrappingLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* makeModesLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewContext& context, QuillaneFontStyle style,
+                     std::optional<QuillaneFontWeight> weight, const QColor& color) {
+    label.setText(text);
+    label.setFont(context.font(style, weight));
+    QPalette palette = label.palette();
+    // The same colour in every state: a label inside a disabled row button (the applied preset)
+    // keeps the look its row gives it.
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, color);
+        palette.setColor(group, QPalette::Text, color);
+    }
+    label.setPalette(palette);
+}
+
+QColor setupPresetReviewBadgeColor(const QuillaneViewContext& context, SetupPresetReviewBadgeStyle style) {
+    switch (style) {
+    case SetupPresetReviewBadgeStyle::neutral: return context.secondaryLabelColor();
+    case SetupPresetReviewBadgeStyle::safe: return context.color(QuillaneThemeToken::success);
+    case SetupPresetReviewBadgeStyle::caution: return context.color(QuillaneThemeToken::warning);
+    case SetupPresetReviewBadgeStyle::confirmation: return context.color(QuillaneThemeToken::accentText);
+    }
+    return context.secondaryLabelColor();
+}
+
+} // namespace ulvo
+
+#include <QLayout>
+
+namespace ulvo {
+
+void clearModesLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once (tests and the screen reader no longer find it), deleted once
+            // control is back in the event loop, in case it is the widget whose click got here.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        if (QLayout* nested = item->layout()) clearModesLayout(nested);
+        delete item;
+    }
+}
+
+} // namespace ulvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include "Models/MainWindow/Modes/SetupPresetReview.h"
+#include "Models/Theme/QuillaneTypography.h"
+
+class QColor;
+class QLabel;
+class QString;
+class QWidget;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+
+// Small helpers the Modes views share for their texts and colours. Main thread only.
+
+// A plain-text label that wraps onto as many lines as it needs.
+QLabel* makeModesWrappedLabel(QWidget* parent);
+// A plain-text label on one line.
+QLabel* makeModesLabel(QWidget* parent);
+// Sets a label's text, font and text colour.
+void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewContext& context, QuillaneFontStyle style,
+                     std::optional<QuillaneFontWeight> weight, const QColor& color);
+
+// The colour of a review badge by its role: neutral is the secondary text colour, the others the
+// theme's success, warning and confirmation colours.
+QColor setupPresetReviewBadgeColor(const QuillaneViewContext& context, SetupPresetReviewBadgeStyle style);
+
+} // namespace ulvo
+
+class QLayout;
+
+namespace ulvo {
+
+// Removes and deletes every item of `layout`, nested layouts and their widgets included.
+void clearModesLayout(QLayout* layout);
+
+} // namespace ulvo

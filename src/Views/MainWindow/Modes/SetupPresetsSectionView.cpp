@@ -1,0 +1,305 @@
+#include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Models/MainWindow/Modes/SetupPresetRows.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneGlyphMark.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/Modes/ModesViewStyling.h"
+
+namespace ulvo {
+
+namespace {
+
+// The width a setup's name and summary keep before the buttons take the rest.
+constexpr int setupPresetTextMinimumWidth = 180;
+
+// A desk-setup row that shows its wide button arrangement while it fits beside the texts and its
+// compact one otherwise.
+class SetupPresetRowArrangement final : public QWidget {
+public:
+    explicit SetupPresetRowArrangement(QWidget* parent) : QWidget(parent) {
+        layout_ = new QHBoxLayout(this);
+        layout_->setContentsMargins(0, 6, 0, 6);
+        layout_->setSpacing(8);
+    }
+    QHBoxLayout* rowLayout() const { return layout_; }
+    void setArrangements(QWidget* wide, QWidget* compact) {
+        wide_ = wide;
+        compact_ = compact;
+        arrange(width());
+    }
+    QWidget* shownArrangement() const { return wide_ && wide_->isVisibleTo(this) ? wide_ : compact_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        arrange(event->size().width());
+    }
+
+private:
+    void arrange(int width) {
+        if (!wide_ || !compact_) return;
+        const bool fits = setupPresetTextMinimumWidth + layout_->spacing() + wide_->sizeHint().width() <= width;
+        wide_->setVisible(fits);
+        compact_->setVisible(!fits);
+    }
+
+    QHBoxLayout* layout_;
+    QWidget* wide_ = nullptr;
+    QWidget* compact_ = nullptr;
+};
+
+} // namespace
+
+SetupPresetsSectionView::SetupPresetsSectionView(DisplayDetailForm& form, QWidget* parent)
+    : QWidget(parent), form_(form) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(10);
+    list_ = new QVBoxLayout;
+    list_->setSpacing(6);
+    root->addLayout(list_);
+
+    const auto& state = form_.context().state();
+    binding_ = std::make_unique<StoreBinding>(form_.context().mainQueue(), [this] { render(); });
+    form_.context().watchEnvironment(*binding_);
+    binding_->watch(state.customSetupPresets);
+    binding_->watch(state.displays);
+    binding_->watch(form_.formStateRevision());
+    binding_->renderNow();
+}
+
+SetupPresetsSectionView::~SetupPresetsSectionView() = default;
+
+QPushButton* SetupPresetsSectionView::rowButton(const std::string& setupID, const std::string& title) const {
+    const QString name = QString::fromStdString("setup-preset-row-" + setupID);
+    for (QWidget* row : rows_) {
+        if (row->objectName() != name) continue;
+        auto* arrangement = static_cast<SetupPresetRowArrangement*>(row)->shownArrangement();
+        if (!arrangement) return nullptr;
+        for (auto* button : arrangement->findChildren<QPushButton*>()) {
+            if (button->property("actionTitle").toString().toStdString() == title) return button;
+        }
+    }
+    return nullptr;
+}
+
+void SetupPresetsSectionView::render() {
+    auto& context = form_.context();
+    const auto& state = context.state();
+    const auto language = context.language();
+    clearModesLayout(list_);
+    rows_.clear();
+    saveField_ = nullptr;
+    saveButton_ = nullptr;
+
+    auto* introTitle = makeModesWrappedLabel(this);
+    styleModesLabel(*introTitle, context.text("데스크 구성"), context, QuillaneFontStyle::headline,
+                    QuillaneFontWeight::semibold, context.primaryLabelColor());
+    auto* intro = makeModesWrappedLabel(this);
+    styleModesLabel(*intro,
+                    context.text("지금 연결된 화면들의 해상도·주사율을 저장해 둡니다. 적용 전에 바뀔 내용을 미리 보여 "
+                                 "주며, 해상도·주사율만 바꾸고 배치·밝기·입력은 그대로 둡니다."),
+                    context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+    list_->addWidget(introTitle);
+    list_->addWidget(intro);
+
+    const auto& setups = state.customSetupPresets.value();
+    const auto& displays = state.displays.value();
+    if (setups.empty()) {
+        auto* empty = new QWidget(this);
+        auto* emptyLayout = new QVBoxLayout(empty);
+        emptyLayout->setAlignment(Qt::AlignHCenter);
+        emptyLayout->setSpacing(6);
+        emptyLayout->addWidget(
+            new QuillaneGlyphMark(QuillaneGlyph::resolution, 24, context.color(QuillaneThemeToken::textMuted), empty),
+            0, Qt::AlignHCenter);
+        auto* title = makeModesWrappedLabel(empty);
+        styleModesLabel(*title, context.text("저장된 데스크 구성 없음"), context, QuillaneFontStyle::headline,
+                        QuillaneFontWeight::semibold, context.primaryLabelColor());
+        title->setAlignment(Qt::AlignHCenter);
+        auto* description = makeModesWrappedLabel(empty);
+        styleModesLabel(*description, context.text("지금 화면 설정을 먼저 저장한 뒤 미리보기로 확인하세요."), context,
+                        QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+        description->setAlignment(Qt::AlignHCenter);
+        emptyLayout->addWidget(title);
+        emptyLayout->addWidget(description);
+        list_->addWidget(empty);
+    }
+
+    auto& formState = form_.formState();
+    for (const auto& setup : setups) {
+        const DisplaySetupPreset captured = setup;
+        ModesRenameDrafts drafts(formState.editingSetupPresetID, formState.setupPresetRenameDrafts);
+        const bool renaming = drafts.isEditing(setup.id);
+        auto* row = new SetupPresetRowArrangement(this);
+        row->setObjectName(QString::fromStdString("setup-preset-row-" + setup.id));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        QPushButton* saveInEither[2] = {nullptr, nullptr};
+        if (renaming) {
+            auto* field = new QLineEdit(row);
+            field->setPlaceholderText(context.text("데스크 구성 이름"));
+            field->setMaximumWidth(220);
+            field->setText(QString::fromStdString(drafts.text(setup.id, setup.name)));
+            texts->addWidget(field);
+            field->setObjectName(QStringLiteral("setup-preset-rename-field"));
+        } else {
+            auto* name = makeModesWrappedLabel(row);
+            styleModesLabel(*name, QString::fromStdString(setup.name), context, QuillaneFontStyle::body, std::nullopt,
+                            context.primaryLabelColor());
+            texts->addWidget(name);
+        }
+        auto* subtitle = makeModesWrappedLabel(row);
+        subtitle->setObjectName(QStringLiteral("setup-preset-subtitle"));
+        styleModesLabel(*subtitle, QString::fromStdString(setupPresetSubtitle(setup, displays, language)), context,
+                        QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+        texts->addWidget(subtitle);
+        row->rowLayout()->addLayout(texts, 1);
+
+        // The two arrangements of the row's buttons.
+        const auto makeButton = [&](SetupPresetRowAction action, QWidget* parent) {
+            const std::string title = setupPresetRowActionTitle(action);
+            auto* button = new QPushButton(context.text(title), parent);
+            button->setProperty("actionTitle", QString::fromStdString(title));
+            switch (action) {
+            case SetupPresetRowAction::preview:
+                connect(button, &QPushButton::clicked, button,
+                        [this, captured] { form_.presentSetupPresetPreview(captured); });
+                break;
+            case SetupPresetRowAction::rename:
+                button->setToolTip(context.text("이 데스크 구성 이름을 편집합니다."));
+                connect(button, &QPushButton::clicked, button, [this, captured] {
+                    auto& current = form_.formState();
+                    ModesRenameDrafts(current.editingSetupPresetID, current.setupPresetRenameDrafts)
+                        .begin(captured.id, captured.name);
+                    form_.formStateDidChange();
+                });
+                break;
+            case SetupPresetRowAction::save:
+                button->setEnabled(drafts.canCommit(captured.id, captured.name));
+                connect(button, &QPushButton::clicked, button, [this, captured] {
+                    auto& current = form_.formState();
+                    ModesRenameDrafts edits(current.editingSetupPresetID, current.setupPresetRenameDrafts);
+                    if (form_.context().store().renameSetupPreset(captured, edits.text(captured.id, captured.name))) {
+                        edits.cancel(captured.id);
+                    }
+                    form_.formStateDidChange();
+                });
+                break;
+            case SetupPresetRowAction::cancel:
+                connect(button, &QPushButton::clicked, button, [this, captured] {
+                    auto& current = form_.formState();
+                    ModesRenameDrafts(current.editingSetupPresetID, current.setupPresetRenameDrafts)
+                        .cancel(captured.id);
+                    form_.formStateDidChange();
+                });
+                break;
+            case SetupPresetRowAction::remove:
+                connect(button, &QPushButton::clicked, button, [this, captured] {
+                    DisplayDetailForm* form = &form_;
+                    form_.confirmations().request(QuillaneDestructiveActionKind::deleteSetupPreset, captured.name,
+                                                  QuillaneDestructiveConfirmationStyle::destructive, [form, captured] {
+                                                      form->context().store().deleteCustomSetupPreset(captured);
+                                                      auto& current = form->formState();
+                                                      ModesRenameDrafts(current.editingSetupPresetID,
+                                                                        current.setupPresetRenameDrafts)
+                                                          .cancel(captured.id);
+                                                      form->formStateDidChange();
+                                                  });
+                });
+                break;
+            }
+            return button;
+        };
+        const auto makeArrangement = [&](bool compact) {
+            auto* arrangement = new QWidget(row);
+            auto* layout = new QHBoxLayout(arrangement);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(8);
+            const auto actions = setupPresetRowActions(renaming, compact);
+            for (const auto action : actions.buttons) {
+                auto* button = makeButton(action, arrangement);
+                if (action == SetupPresetRowAction::save) saveInEither[compact ? 1 : 0] = button;
+                layout->addWidget(button);
+            }
+            if (!actions.moreMenu.empty()) {
+                auto* more = new QToolButton(arrangement);
+                more->setText(context.text("더 보기"));
+                more->setPopupMode(QToolButton::InstantPopup);
+                auto* menu = new QMenu(more);
+                for (const auto action : actions.moreMenu) {
+                    // Menu entries trigger the same actions as the buttons of the wide arrangement.
+                    auto* hidden = makeButton(action, more);
+                    hidden->hide();
+                    connect(menu->addAction(context.text(setupPresetRowActionTitle(action))), &QAction::triggered,
+                            hidden, [hidden] { hidden->click(); });
+                }
+                more->setMenu(menu);
+                layout->addWidget(more);
+            }
+            return arrangement;
+        };
+        auto* wide = makeArrangement(false);
+        auto* compact = makeArrangement(true);
+        row->rowLayout()->addWidget(wide, 0, Qt::AlignTop);
+        row->rowLayout()->addWidget(compact, 0, Qt::AlignTop);
+        row->setArrangements(wide, compact);
+        if (renaming) {
+            auto* field = row->findChild<QLineEdit*>(QStringLiteral("setup-preset-rename-field"));
+            QPushButton* wideSave = saveInEither[0];
+            QPushButton* compactSave = saveInEither[1];
+            connect(field, &QLineEdit::textEdited, row, [this, captured, wideSave, compactSave](const QString& text) {
+                auto& current = form_.formState();
+                ModesRenameDrafts edits(current.editingSetupPresetID, current.setupPresetRenameDrafts);
+                edits.write(captured.id, text.toStdString());
+                const bool enabled = edits.canCommit(captured.id, captured.name);
+                if (wideSave) wideSave->setEnabled(enabled);
+                if (compactSave) compactSave->setEnabled(enabled);
+            });
+        }
+        list_->addWidget(row);
+        rows_.push_back(row);
+    }
+
+    // Saving the displays connected now.
+    auto* saveRow = new QWidget(this);
+    auto* saveLayout = new QHBoxLayout(saveRow);
+    saveLayout->setContentsMargins(0, 6, 0, 0);
+    saveField_ = new QLineEdit(saveRow);
+    saveField_->setPlaceholderText(context.text("새 데스크 구성 이름"));
+    saveField_->setText(QString::fromStdString(formState.newSetupPresetName));
+    saveButton_ = new QPushButton(context.text("현재 화면 설정 저장"), saveRow);
+    saveButton_->setEnabled(canSaveSetupPreset(formState.newSetupPresetName, displays.size()));
+    connect(saveField_, &QLineEdit::textEdited, saveRow, [this](const QString& text) {
+        form_.formState().newSetupPresetName = text.toStdString();
+        saveButton_->setEnabled(
+            canSaveSetupPreset(form_.formState().newSetupPresetName, form_.context().state().displays.value().size()));
+    });
+    connect(saveButton_, &QPushButton::clicked, saveRow, [this] {
+        auto& current = form_.formState();
+        form_.context().store().saveSetupPreset(current.newSetupPresetName);
+        current.newSetupPresetName.clear();
+        form_.formStateDidChange();
+    });
+    saveLayout->addWidget(saveField_, 1);
+    saveLayout->addWidget(saveButton_);
+    list_->addWidget(saveRow);
+}
+
+} // namespace ulvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ulvo {
+
+class DisplayDetailForm;
+class StoreBinding;
+
+// The saved desk setups: each with its summary (what it saved and how many resolution or refresh
+// rate switches applying it would make now), a button that opens its review sheet, an inline rename
+// and a delete after confirmation; and a row that saves the displays connected now as a new setup.
+// Nothing is applied from here: only the review sheet applies. A row shows all its buttons when they
+// fit beside its name, else its first ones and a "더 보기" menu. Main thread only; the form outlives
+// the section.
+class SetupPresetsSectionView final : public QWidget {
+public:
+    explicit SetupPresetsSectionView(DisplayDetailForm& form, QWidget* parent = nullptr);
+    ~SetupPresetsSectionView() override;
+
+    void render();
+
+    QLineEdit* saveField() const { return saveField_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    // The row widgets, one per saved setup, in stored order.
+    const std::vector<QWidget*>& rows() const { return rows_; }
+    // The button of `title` (a Korean source title) in the row of `setupID`, in whichever
+    // arrangement is shown; none when that arrangement has no such button.
+    QPushButton* rowButton(const std::string& setupID, const std::string& title) const;
+
+private:
+    DisplayDetailForm& form_;
+    QVBoxLayout* list_ = nullptr;
+    QLineEdit* saveField_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    std::vector<QWidget*> rows_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

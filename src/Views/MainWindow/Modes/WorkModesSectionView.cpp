@@ -1,0 +1,328 @@
+#include "Views/MainWindow/Modes/WorkModesSectionView.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Models/MainWindow/Modes/WorkModeCards.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneStatusMarkerView.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/Modes/ModesRoundedPanel.h"
+#include "Views/MainWindow/Modes/ModesRowButton.h"
+#include "Views/MainWindow/Modes/ModesViewStyling.h"
+
+namespace ulvo {
+
+namespace {
+
+constexpr int workModeCellMinimumWidth = 132;
+constexpr int workModeCellSpacing = 8;
+
+int workModeGridColumns(int width) {
+    return std::max(1, (width + workModeCellSpacing) / (workModeCellMinimumWidth + workModeCellSpacing));
+}
+
+} // namespace
+
+WorkModesSectionView::WorkModesSectionView(DisplayDetailForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(10);
+    grid_ = new QGridLayout;
+    grid_->setSpacing(workModeCellSpacing);
+    root->addLayout(grid_);
+    footnote_ = makeModesWrappedLabel(this);
+    root->addWidget(footnote_);
+
+    const auto& state = form_.context().state();
+    binding_ = std::make_unique<StoreBinding>(form_.context().mainQueue(), [this] { render(); });
+    form_.context().watchEnvironment(*binding_);
+    binding_->watch(state.customScenes);
+    binding_->watch(state.customDisplayGroups);
+    binding_->watch(form_.formStateRevision());
+    binding_->renderNow();
+}
+
+WorkModesSectionView::~WorkModesSectionView() = default;
+
+QMenu* WorkModesSectionView::cardMenu(const std::string& sceneID) const {
+    for (const auto& [id, menu] : menus_) {
+        if (id == sceneID) return menu;
+    }
+    return nullptr;
+}
+
+void WorkModesSectionView::render() {
+    auto& context = form_.context();
+    for (QWidget* cell : cells_) {
+        grid_->removeWidget(cell);
+        cell->hide();
+        cell->setParent(nullptr);
+        cell->deleteLater();
+    }
+    cells_.clear();
+    applyButtons_.clear();
+    cards_.clear();
+    menus_.clear();
+    renameField_ = nullptr;
+    renameSave_ = nullptr;
+    namingField_ = nullptr;
+    namingSave_ = nullptr;
+
+    const auto cards = workModeCards(context.state().customScenes.value(), context.language());
+    // Each card keeps a copy of its work mode for its actions.
+    for (const auto& card : cards) {
+        const DisplayScene scene = card.scene;
+        auto* panel = new ModesRoundedPanel(ModesRoundedPanel::Direction::vertical, QMargins(11, 9, 11, 9), 6, this);
+        panel->setObjectName(QString::fromStdString("work-mode-card-" + scene.id));
+        panel->contentLayout()->setSpacing(4);
+        const QColor fill = context.color(QuillaneThemeToken::panelFill, 0.5, 0.62);
+        if (card.hasHardwareSteps) {
+            panel->setColors(fill, context.color(QuillaneThemeToken::textPrimary, 0.9, 0.85), 1.8);
+        } else {
+            panel->setColors(fill, context.color(QuillaneThemeToken::border, 0.6), 1);
+        }
+        panel->setAccessibleName(QString::fromStdString(card.accessibilityLabel));
+        auto& state = form_.formState();
+        ModesRenameDrafts drafts(state.editingSceneID, state.sceneRenameDrafts);
+        if (card.isCustom && drafts.isEditing(scene.id)) {
+            auto* field = new QLineEdit(panel);
+            field->setPlaceholderText(context.text("작업 모드 이름"));
+            field->setMaximumWidth(220);
+            field->setText(QString::fromStdString(drafts.text(scene.id, scene.name)));
+            auto* buttons = new QHBoxLayout;
+            buttons->setSpacing(6);
+            auto* save = new QPushButton(context.text("저장"), panel);
+            auto* cancel = new QPushButton(context.text("취소"), panel);
+            save->setEnabled(drafts.canCommit(scene.id, scene.name));
+            connect(field, &QLineEdit::textEdited, panel, [this, scene, save](const QString& text) {
+                auto& formState = form_.formState();
+                ModesRenameDrafts edits(formState.editingSceneID, formState.sceneRenameDrafts);
+                edits.write(scene.id, text.toStdString());
+                save->setEnabled(edits.canCommit(scene.id, scene.name));
+            });
+            connect(save, &QPushButton::clicked, panel, [this, scene] {
+                auto& formState = form_.formState();
+                ModesRenameDrafts edits(formState.editingSceneID, formState.sceneRenameDrafts);
+                // A refused rename keeps the form open with its draft; the status message says why.
+                if (form_.context().store().renameCustomScene(scene, edits.text(scene.id, scene.name))) {
+                    edits.cancel(scene.id);
+                }
+                form_.formStateDidChange();
+            });
+            connect(cancel, &QPushButton::clicked, panel, [this, scene] {
+                auto& formState = form_.formState();
+                ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
+                form_.formStateDidChange();
+            });
+            panel->contentLayout()->addWidget(field);
+            panel->contentLayout()->addStretch(1);
+            buttons->addWidget(save);
+            buttons->addWidget(cancel);
+            buttons->addStretch(1);
+            panel->contentLayout()->addLayout(buttons);
+            renameField_ = field;
+            renameSave_ = save;
+        } else {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(6);
+            auto* apply = new ModesRowButton(ModesRowButton::Direction::vertical, panel);
+            apply->contentLayout()->setSpacing(4);
+            auto* nameRow = new QHBoxLayout;
+            nameRow->setSpacing(5);
+            auto* name = makeModesWrappedLabel(apply);
+            styleModesLabel(*name, QString::fromStdString(card.name), context, QuillaneFontStyle::caption,
+                            QuillaneFontWeight::semibold, context.primaryLabelColor());
+            apply->adopt(name);
+            nameRow->addWidget(name, 1);
+            if (card.marker) {
+                auto* marker = new QuillaneStatusMarkerView(context, *card.marker,
+                                                            context.color(QuillaneThemeToken::textMuted), 8, apply);
+                marker->setObjectName(QStringLiteral("work-mode-marker"));
+                apply->adopt(marker);
+                nameRow->addWidget(marker, 0, Qt::AlignVCenter);
+            }
+            apply->contentLayout()->addLayout(nameRow);
+            auto* reach = makeModesWrappedLabel(apply);
+            styleModesLabel(*reach, QString::fromStdString(card.reachLabel), context, QuillaneFontStyle::caption2,
+                            QuillaneFontWeight::regular, context.color(QuillaneThemeToken::textMuted));
+            apply->adopt(reach);
+            apply->contentLayout()->addWidget(reach);
+            apply->setAccessibleName(QString::fromStdString(card.accessibilityLabel));
+            apply->setAccessibleDescription(context.text("현재 연결된 모든 화면에 적용"));
+            apply->setToolTip(context.text("현재 연결된 모든 화면에 적용"));
+            connect(apply, &QAbstractButton::clicked, apply,
+                    [this, scene] { form_.context().store().applySceneToVisibleDisplays(scene); });
+            row->addWidget(apply, 1, Qt::AlignTop);
+            applyButtons_.push_back(apply);
+
+            auto* menuButton = new QToolButton(panel);
+            menuButton->setText(QStringLiteral("…"));
+            menuButton->setAccessibleName(context.text("더 보기"));
+            menuButton->setAutoRaise(true);
+            menuButton->setPopupMode(QToolButton::InstantPopup);
+            menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+            auto* menu = new QMenu(menuButton);
+            for (const auto& item : workModeCardMenu(scene, context.state().customDisplayGroups.value())) {
+                switch (item.kind) {
+                case WorkModeCardMenuItem::Kind::applyToDisplay:
+                    connect(menu->addAction(context.text(item.title)), &QAction::triggered, panel,
+                            [this, scene] { form_.context().store().applyScene(scene, form_.displayID()); });
+                    break;
+                case WorkModeCardMenuItem::Kind::applyToGroup: {
+                    QMenu* groups = menu->addMenu(context.text(item.title));
+                    for (const auto& group : item.groups) {
+                        // Group names are the user's own, shown as stored.
+                        connect(groups->addAction(QString::fromStdString(group.name)), &QAction::triggered, panel,
+                                [this, scene, group] { form_.context().store().applyScene(scene, group); });
+                    }
+                    break;
+                }
+                case WorkModeCardMenuItem::Kind::divider: menu->addSeparator(); break;
+                case WorkModeCardMenuItem::Kind::rename: {
+                    QAction* action = menu->addAction(context.text(item.title));
+                    action->setToolTip(context.text(item.help));
+                    connect(action, &QAction::triggered, panel, [this, scene] {
+                        auto& formState = form_.formState();
+                        ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts)
+                            .begin(scene.id, scene.name);
+                        form_.formStateDidChange();
+                    });
+                    break;
+                }
+                case WorkModeCardMenuItem::Kind::remove:
+                    connect(menu->addAction(context.text(item.title)), &QAction::triggered, panel, [this, scene] {
+                        DisplayDetailForm* form = &form_;
+                        // The work mode is captured by value: a list that changes before the
+                        // answer still deletes this one, by id.
+                        form_.confirmations().request(QuillaneDestructiveActionKind::deleteScene, scene.name,
+                                                      QuillaneDestructiveConfirmationStyle::destructive, [form, scene] {
+                                                          form->context().store().deleteCustomScene(scene);
+                                                          auto& formState = form->formState();
+                                                          ModesRenameDrafts(formState.editingSceneID,
+                                                                            formState.sceneRenameDrafts)
+                                                              .cancel(scene.id);
+                                                          form->formStateDidChange();
+                                                      });
+                    });
+                    break;
+                }
+            }
+            menuButton->setMenu(menu);
+            menus_.emplace_back(scene.id, menu);
+            row->addWidget(menuButton, 0, Qt::AlignTop);
+            panel->contentLayout()->addLayout(row);
+        }
+        cells_.push_back(panel);
+        cards_.push_back(panel);
+    }
+    addCard_ = makeAddCard();
+    cells_.push_back(addCard_);
+    placeCells();
+
+    styleModesLabel(*footnote_,
+                    context.text("사용자 작업 모드는 현재 연결된 디스플레이들의 앱 색감 값만 저장합니다. 모니터 "
+                                 "밝기·입력·해상도는 자동 저장·실행하지 않습니다."),
+                    context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+}
+
+QWidget* WorkModesSectionView::makeAddCard() {
+    auto& context = form_.context();
+    auto& state = form_.formState();
+    auto* panel = new ModesRoundedPanel(ModesRoundedPanel::Direction::vertical, QMargins(0, 0, 0, 0), 6, this);
+    panel->setObjectName(QStringLiteral("new-work-mode-card"));
+    if (!state.isNamingNewWorkMode) {
+        panel->setColors(Qt::transparent, context.color(QuillaneThemeToken::border, 0.7), 1);
+        panel->setDashes({4, 3});
+        auto* plus = new ModesRowButton(ModesRowButton::Direction::vertical, panel);
+        auto* label = makeModesLabel(plus);
+        styleModesLabel(*label, QStringLiteral("+"), context, QuillaneFontStyle::subheadline,
+                        QuillaneFontWeight::semibold, context.primaryLabelColor());
+        label->setAlignment(Qt::AlignCenter);
+        plus->contentLayout()->setContentsMargins(0, 14, 0, 14);
+        plus->contentLayout()->addWidget(label);
+        plus->adopt(label);
+        plus->setToolTip(context.text("현재 연결된 화면들의 앱 색감 값을 새 작업 모드로 저장합니다."));
+        plus->setAccessibleName(context.text("새 작업 모드 추가"));
+        connect(plus, &QAbstractButton::clicked, plus, [this] {
+            form_.formState().isNamingNewWorkMode = true;
+            form_.formStateDidChange();
+        });
+        panel->contentLayout()->addWidget(plus);
+        return panel;
+    }
+    panel->setColors(context.color(QuillaneThemeToken::panelFill, 0.5, 0.62), Qt::transparent, 0);
+    panel->contentLayout()->setContentsMargins(11, 9, 11, 9);
+    panel->contentLayout()->setSpacing(6);
+    auto* field = new QLineEdit(panel);
+    field->setPlaceholderText(context.text("새 작업 모드 이름"));
+    field->setText(QString::fromStdString(state.newSceneName));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    auto* save = new QPushButton(context.text("저장"), panel);
+    auto* cancel = new QPushButton(context.text("취소"), panel);
+    save->setEnabled(canSaveNewName(state.newSceneName));
+    connect(field, &QLineEdit::textEdited, panel, [this, save](const QString& text) {
+        form_.formState().newSceneName = text.toStdString();
+        save->setEnabled(canSaveNewName(form_.formState().newSceneName));
+    });
+    connect(save, &QPushButton::clicked, panel, [this] {
+        auto& formState = form_.formState();
+        form_.context().store().saveCustomScene(formState.newSceneName);
+        // Closed whatever the store did: its status message tells.
+        formState.newSceneName.clear();
+        formState.isNamingNewWorkMode = false;
+        form_.formStateDidChange();
+    });
+    connect(cancel, &QPushButton::clicked, panel, [this] {
+        auto& formState = form_.formState();
+        formState.newSceneName.clear();
+        formState.isNamingNewWorkMode = false;
+        form_.formStateDidChange();
+    });
+    panel->contentLayout()->addWidget(field);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    panel->contentLayout()->addLayout(buttons);
+    namingField_ = field;
+    namingSave_ = save;
+    return panel;
+}
+
+void WorkModesSectionView::placeCells() {
+    for (QWidget* cell : cells_) grid_->removeWidget(cell);
+    for (int column = 0; column < grid_->columnCount(); ++column) grid_->setColumnStretch(column, 0);
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        const int row = static_cast<int>(index) / columns_;
+        const int column = static_cast<int>(index) % columns_;
+        grid_->addWidget(cells_[index], row, column, Qt::AlignTop);
+    }
+    for (int column = 0; column < columns_; ++column) {
+        grid_->setColumnStretch(column, 1);
+    }
+}
+
+void WorkModesSectionView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int columns = workModeGridColumns(event->size().width());
+    if (columns != columns_) {
+        columns_ = columns;
+        placeCells();
+    }
+}
+
+} // namespace ulvo

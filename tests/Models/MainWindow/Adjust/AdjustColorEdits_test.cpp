@@ -1,0 +1,182 @@
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Models/MainWindow/Adjust/AdjustColorEdits.h"
+#include "Models/MainWindow/Adjust/QuillaneLevelsQuickOptions.h"
+
+namespace ulvo {
+namespace {
+
+namespace Edits = AdjustColorEdits;
+
+// A display with every field away from neutral, so that a reset shows what it leaves alone.
+ColorAdjustment everyFieldChangedAdjustment() {
+    ColorAdjustment adjustment;
+    adjustment.softwareBrightness = 0.7;
+    adjustment.contrast = 1.3;
+    adjustment.gamma = 1.2;
+    adjustment.redGamma = 0.8;
+    adjustment.greenGamma = 1.1;
+    adjustment.blueGamma = 1.4;
+    adjustment.redGain = 1.2;
+    adjustment.greenGain = 0.9;
+    adjustment.blueGain = 0.6;
+    adjustment.warmth = 0.3;
+    adjustment.outputFilter = QuillaneOutputFilter::invert;
+    return adjustment;
+}
+
+TEST(AdjustColorEdits, EachResetSetsItsThreeFieldsToOneAndLeavesTheRest) {
+    struct Case {
+        const char* name;
+        std::function<void(ColorAdjustment&)> reset;
+        std::function<void(ColorAdjustment&)> expectedChange;
+    };
+    const std::vector<Case> cases{
+        {"levels", Edits::resetLevels, [](ColorAdjustment& a) { a.softwareBrightness = a.contrast = a.gamma = 1; }},
+        {"gains", Edits::resetRGBGains, [](ColorAdjustment& a) { a.redGain = a.greenGain = a.blueGain = 1; }},
+        {"curves", Edits::resetRGBCurves, [](ColorAdjustment& a) { a.redGamma = a.greenGamma = a.blueGamma = 1; }},
+    };
+    for (const auto& c : cases) {
+        ColorAdjustment reset = everyFieldChangedAdjustment();
+        c.reset(reset);
+        ColorAdjustment expected = everyFieldChangedAdjustment();
+        c.expectedChange(expected);
+        EXPECT_EQ(reset, expected) << c.name;
+    }
+}
+
+TEST(AdjustColorEdits, ResetButtonsAreEnabledByExactComparisonWithOne) {
+    const double almostOne = 1.0000001;
+    struct Case {
+        const char* why;
+        std::function<void(ColorAdjustment&)> change;
+        bool levels;
+        bool gains;
+        bool curves;
+    };
+    const std::vector<Case> cases{
+        {"neutral", [](ColorAdjustment&) {}, false, false, false},
+        {"only contrast", [](ColorAdjustment& a) { a.contrast = 0.9; }, true, false, false},
+        {"only software brightness", [](ColorAdjustment& a) { a.softwareBrightness = 1.1; }, true, false, false},
+        {"a gain off by a last digit", [=](ColorAdjustment& a) { a.greenGain = almostOne; }, false, true, false},
+        {"a channel gamma off by a last digit", [=](ColorAdjustment& a) { a.blueGamma = almostOne; }, false, false,
+         true},
+        {"warmth and filter are no tone, gain or curve",
+         [](ColorAdjustment& a) {
+             a.warmth = 1;
+             a.outputFilter = QuillaneOutputFilter::invert;
+         },
+         false, false, false},
+    };
+    for (const auto& c : cases) {
+        ColorAdjustment adjustment;
+        c.change(adjustment);
+        EXPECT_EQ(Edits::hasCustomLevels(adjustment), c.levels) << c.why;
+        EXPECT_EQ(Edits::hasCustomRGBAdjustment(adjustment), c.gains) << c.why;
+        EXPECT_EQ(Edits::hasCustomRGBCurveAdjustment(adjustment), c.curves) << c.why;
+    }
+}
+
+TEST(AdjustColorEdits, QuickOptionsSetToneOnlyAndKeepBrightnessInRange) {
+    const auto& options = QuillaneLevelsAdjustment::quickOptions();
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0],
+              (QuillaneLevelsAdjustment::QuickOption{"soft-tone", "부드럽게", "그림자 완화", 1.0, 0.9, 1.05}));
+    EXPECT_EQ(options[1],
+              (QuillaneLevelsAdjustment::QuickOption{"crisp-tone", "또렷하게", "깊이감 강조", 1.05, 1.15, 0.95}));
+    EXPECT_EQ(options[2], (QuillaneLevelsAdjustment::QuickOption{"neutral-tone", "기본 톤", "톤만 초기화", 1, 1, 1}));
+
+    ColorAdjustment soft = everyFieldChangedAdjustment();
+    Edits::applyLevelsQuickOption(soft, options[0]);
+    ColorAdjustment expected = everyFieldChangedAdjustment();
+    expected.softwareBrightness = 1.0;
+    expected.contrast = 0.9;
+    expected.gamma = 1.05;
+    EXPECT_EQ(soft, expected);
+
+    const QuillaneLevelsAdjustment::QuickOption tooBright{"x", "x", "x", 4, 1, 1};
+    ColorAdjustment clamped;
+    Edits::applyLevelsQuickOption(clamped, tooBright);
+    EXPECT_EQ(clamped.softwareBrightness, 1.5);
+}
+
+TEST(AdjustColorEdits, PercentAndDecimalTexts) {
+    struct Case {
+        double value;
+        const char* percent;
+        const char* decimal;
+    };
+    const std::vector<Case> cases{
+        {0.125, "13%", "0.12"},
+        {1.0, "100%", "1.00"},
+        {0.004, "0%", "0.00"},
+        {0.1, "10%", "0.10"},
+        {1.5, "150%", "1.50"},
+        {-0.005, "-1%", "-0.01"},
+        {std::numeric_limits<double>::quiet_NaN(), "—", "—"},
+        {std::numeric_limits<double>::infinity(), "—", "—"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Edits::brightnessPercentText(c.value), c.percent) << c.value;
+        EXPECT_EQ(Edits::decimalValueText(c.value), c.decimal) << c.value;
+    }
+}
+
+TEST(AdjustColorEdits, ColumnsFollowTextSizeAndTheWideRuleStartsAt690) {
+    struct Case {
+        QuillaneTextSize size;
+        int chipColumns;
+        bool oneCardColumn;
+    };
+    const std::vector<Case> cases{
+        {QuillaneTextSize::standard, 3, false},
+        {QuillaneTextSize::large, 3, false},
+        {QuillaneTextSize::extraLarge, 2, false},
+        {QuillaneTextSize::veryLarge, 1, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Edits::levelsQuickChipColumns(c.size), c.chipColumns);
+        EXPECT_EQ(Edits::fineTuningCardsInOneColumn(c.size), c.oneCardColumn);
+    }
+    EXPECT_FALSE(Edits::isWideAdjustPage(0));
+    EXPECT_FALSE(Edits::isWideAdjustPage(689.9));
+    EXPECT_TRUE(Edits::isWideAdjustPage(690));
+}
+
+TEST(AdjustColorEdits, HoldToCompareIsShownWithASnapshotAndEnabledOnlyWhenActiveWithCorrectionOn) {
+    using Mode = QuillaneEffectRecoveryMode;
+    struct Case {
+        std::optional<Mode> mode;
+        bool correction;
+        Edits::HoldToCompareAvailability expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, true, {false, false}},        {Mode::active, true, {true, true}},
+        {Mode::active, false, {true, false}},        {Mode::suspended, true, {true, false}},
+        {Mode::comparingStock, true, {true, false}},
+    };
+    for (const auto& c : cases) {
+        std::optional<QuillaneEffectRecoverySnapshot> snapshot;
+        if (c.mode) snapshot = QuillaneEffectRecoverySnapshot{"id", *c.mode, false};
+        EXPECT_EQ(Edits::holdToCompareAvailability(snapshot, c.correction), c.expected);
+    }
+}
+
+TEST(AdjustColorEdits, BrightnessPreviewIsNeutralWhileCorrectionIsOffAndClampedOtherwise) {
+    const ColorAdjustment saved = everyFieldChangedAdjustment();
+    EXPECT_EQ(Edits::brightnessPreview(saved, false, 0.4), ColorAdjustment{});
+    ColorAdjustment expected = saved;
+    expected.softwareBrightness = 0.4;
+    EXPECT_EQ(Edits::brightnessPreview(saved, true, 0.4), expected);
+    EXPECT_EQ(Edits::brightnessPreview(saved, true, 3).softwareBrightness, 1.5);
+    EXPECT_EQ(Edits::brightnessPreview(saved, true, 0.01).softwareBrightness, 0.1);
+}
+
+} // namespace
+} // namespace ulvo

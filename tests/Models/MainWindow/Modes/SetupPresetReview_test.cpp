@@ -1,0 +1,168 @@
+#include "Models/MainWindow/Modes/SetupPresetReview.h"
+
+#include <gtest/gtest.h>
+
+#include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
+#include "Models/MainWindow/Modes/ModesFixtures.h"
+
+namespace ulvo {
+namespace {
+
+using Style = SetupPresetReviewBadgeStyle;
+using Path = QuillaneChangePlanControlPath;
+using Risk = QuillaneChangePlanRisk;
+using Policy = QuillaneChangePlanSideEffectPolicy;
+using Host = SetupPresetReviewHost;
+
+TEST(SetupPresetReviewBadges, EveryCaseHasItsLabelAndColourRole) {
+    const auto korean = QuillaneLanguage::korean;
+    const std::pair<SetupPresetReviewBadge, SetupPresetReviewBadge> cases[] = {
+        {setupPresetReviewBadge(Path::settings, korean), {"저장 설정", Style::neutral}},
+        {setupPresetReviewBadge(Path::software, korean), {"화면 색감", Style::neutral}},
+        {setupPresetReviewBadge(Path::nativeBrightness, korean), {"macOS 밝기", Style::neutral}},
+        {setupPresetReviewBadge(Path::ddc, korean), {"모니터 자체 설정", Style::neutral}},
+        {setupPresetReviewBadge(Path::colorProfile, korean), {"색상 기준", Style::neutral}},
+        {setupPresetReviewBadge(Path::displayMode, korean), {"해상도/주사율", Style::neutral}},
+        {setupPresetReviewBadge(Risk::safe, korean), {"안전", Style::safe}},
+        {setupPresetReviewBadge(Risk::reversible, korean), {"되돌릴 수 있음", Style::caution}},
+        {setupPresetReviewBadge(Risk::hardwarePersistent, korean), {"모니터에 남는 변경", Style::caution}},
+        {setupPresetReviewBadge(Risk::screenLossRisk, korean), {"화면을 잃을 수 있음", Style::caution}},
+        {setupPresetReviewBadge(Policy::previewOnly, korean), {"미리보기만", Style::neutral}},
+        {setupPresetReviewBadge(Policy::requiresConfirmation, korean), {"확인 후 적용", Style::confirmation}},
+        {setupPresetReviewBadge(Policy::executesImmediately, korean), {"즉시 적용", Style::neutral}},
+    };
+    for (const auto& [actual, expected] : cases) {
+        EXPECT_EQ(actual, expected) << expected.label;
+    }
+    EXPECT_EQ(setupPresetReviewBadge(Risk::screenLossRisk, QuillaneLanguage::english).label, "Could lose the screen");
+}
+
+struct ReviewWorld {
+    DisplaySnapshot studio = test::modesFixtureMonitor(2, 21, test::modesFixtureWideMode());
+    DisplaySnapshot other = test::modesFixtureMonitor(3, 22, test::modesFixtureWideMode());
+    DisplaySetupPresetMode wide = test::modesFixtureSavedMode(test::modesFixtureWideMode());
+    DisplaySetupPresetMode fullHD = test::modesFixtureSavedMode(test::modesFixtureFullHDMode());
+    std::vector<DisplaySnapshot> displays{studio, other};
+};
+
+TEST(SetupPresetReview, ApplyIsOfferedOnlyByTheModesPageAndOnlyWithARealSwitch) {
+    const ReviewWorld world;
+    const auto oneSwitch = test::modesFixtureSetup(
+        {test::modesFixtureTarget(world.studio, world.fullHD), test::modesFixtureTarget(world.other, world.wide)});
+    const auto allCurrent = test::modesFixtureSetup(
+        {test::modesFixtureTarget(world.studio, world.wide), test::modesFixtureTarget(world.other, world.wide)});
+    struct ApplyCase {
+        const char* label;
+        const DisplaySetupPreset* setup;
+        Host host;
+        std::size_t changes;
+        bool offersApply;
+        const char* inItsPlace;
+    };
+    const ApplyCase cases[] = {
+        {"switch, modes page", &oneSwitch, Host::modesPage, 1, true, nullptr},
+        {"switch, no display", &oneSwitch, Host::noDisplayModesPage, 1, false, "적용할 디스플레이 없음"},
+        {"all current, modes page", &allCurrent, Host::modesPage, 0, false,
+         "현재 값과 달라지는 해상도나 주사율이 없습니다."},
+        {"all current, no display", &allCurrent, Host::noDisplayModesPage, 0, false,
+         "현재 값과 달라지는 해상도나 주사율이 없습니다."},
+    };
+    for (const auto& item : cases) {
+        const auto review = makeSetupPresetReview(*item.setup, world.displays, QuillaneLanguage::korean, item.host);
+        EXPECT_EQ(review.executableChangeCount, item.changes) << item.label;
+        EXPECT_EQ(review.applyTitle.has_value(), item.offersApply) << item.label;
+        if (item.inItsPlace) {
+            EXPECT_EQ(review.noApplyText, std::optional<std::string>(item.inItsPlace)) << item.label;
+        } else {
+            EXPECT_FALSE(review.noApplyText.has_value()) << item.label;
+        }
+        EXPECT_EQ(review.tiles[1].value, "해상도/주사율 " + std::to_string(item.changes) + "개") << item.label;
+    }
+    // The plan lists mode lines even when every saved mode is already current.
+    const auto review = makeSetupPresetReview(allCurrent, world.displays, QuillaneLanguage::korean, Host::modesPage);
+    EXPECT_GE(review.rows.size(), 2u);
+}
+
+TEST(SetupPresetReview, ThePlanSummaryTheTileAndTheApplyButtonCountTheSameSwitches) {
+    const ReviewWorld world;
+    auto twin = world.other;
+    twin.id = 4; // the same identity twice: the target is ambiguous and skipped
+    auto unknownCurrent = world.studio;
+    unknownCurrent.currentMode.reset();
+    struct CountCase {
+        const char* label;
+        std::vector<DisplaySnapshot> displays;
+        DisplaySetupPreset setup;
+    };
+    const CountCase cases[] = {
+        {"two switches", world.displays,
+         test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD),
+                                  test::modesFixtureTarget(world.other, world.fullHD)})},
+        {"ambiguous target",
+         {world.studio, world.other, twin},
+         test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD),
+                                  test::modesFixtureTarget(world.other, world.fullHD)})},
+        {"unknown current mode",
+         {unknownCurrent},
+         test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD)})},
+        {"no displays", {}, test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD)})},
+    };
+    for (const auto& item : cases) {
+        const auto review = makeSetupPresetReview(item.setup, item.displays, QuillaneLanguage::korean, Host::modesPage);
+        const std::string counted = std::to_string(review.executableChangeCount);
+        EXPECT_EQ(review.planSummary.rfind("바뀔 해상도/주사율 " + counted + "개 · ", 0), 0u)
+            << item.label << ": " << review.planSummary;
+        std::size_t tinted = 0;
+        for (const auto& row : review.rows) tinted += row.isConfirmationTinted ? 1 : 0;
+        EXPECT_EQ(tinted, review.executableChangeCount) << item.label;
+        EXPECT_EQ(review.applyTitle.has_value(), review.executableChangeCount > 0) << item.label;
+    }
+}
+
+TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsOwnWording) {
+    const auto empty = test::modesFixtureSetup({}, "Desk");
+    const auto korean = makeSetupPresetReview(empty, {}, QuillaneLanguage::korean, Host::modesPage);
+    EXPECT_EQ(korean.title, "바뀔 내용 미리보기 — Desk");
+    ASSERT_EQ(korean.rows.size(), 1u) << "the plan's single placeholder line";
+    EXPECT_EQ(korean.tiles[0].value, "0개 디스플레이");
+    EXPECT_EQ(korean.tiles[1].value, "해상도/주사율 0개");
+    EXPECT_FALSE(korean.applyTitle.has_value());
+
+    const auto english = makeSetupPresetReview(empty, {}, QuillaneLanguage::english, Host::modesPage);
+    EXPECT_EQ(english.title, "Review changes — Desk");
+    EXPECT_EQ(english.tiles[0].value, "0 displays");
+    EXPECT_EQ(english.tiles[1].value, "Resolution/refresh rate: 0");
+    EXPECT_EQ(english.noApplyText, std::optional<std::string>("No resolution or refresh rate differs from now."));
+
+    const ReviewWorld world;
+    const auto one =
+        makeSetupPresetReview(test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD)}),
+                              world.displays, QuillaneLanguage::english, Host::modesPage);
+    EXPECT_EQ(one.tiles[0].value, "1 display");
+    EXPECT_EQ(one.tiles[1].value, "Resolution/refresh rate: 1");
+    EXPECT_EQ(one.applyTitle, std::optional<std::string>("Apply"));
+}
+
+TEST(SetupPresetReviewRow, MissingValuesAndTargetAreShownAsSuch) {
+    QuillaneChangePlanEntry entry;
+    entry.id = "line";
+    entry.title = "배치 정보 일치";
+    entry.sideEffectPolicy = Policy::requiresConfirmation;
+    const auto row = setupPresetReviewRow(entry, QuillaneLanguage::korean);
+    EXPECT_EQ(row.beforeValue, "알 수 없음");
+    EXPECT_EQ(row.afterValue, "그대로");
+    EXPECT_FALSE(row.targetLabel.has_value());
+    EXPECT_TRUE(row.isConfirmationTinted);
+
+    entry.beforeValue = "2560 x 1440";
+    entry.targetLabel = "Studio";
+    entry.sideEffectPolicy = Policy::previewOnly;
+    const auto filled = setupPresetReviewRow(entry, QuillaneLanguage::english);
+    EXPECT_EQ(filled.beforeValue, "2560 x 1440");
+    EXPECT_EQ(filled.afterValue, "Unchanged");
+    EXPECT_EQ(filled.targetLabel, std::optional<std::string>("Studio"));
+    EXPECT_FALSE(filled.isConfirmationTinted);
+}
+
+} // namespace
+} // namespace ulvo

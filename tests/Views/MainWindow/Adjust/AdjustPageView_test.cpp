@@ -1,0 +1,162 @@
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/MainWindowViewState.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/MainWindow/Adjust/AdjustFineTuningCards.h"
+#include "Views/MainWindow/Adjust/AdjustPageView.h"
+#include "Views/MainWindow/Adjust/AdjustStatusLineView.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo {
+namespace {
+
+// The Adjust page inside the detail form on the simulated world, as the main window shows it.
+class AdjustPageViewTest : public ulvo::test::ComponentViewFixture {
+protected:
+    MainWindowViewState windowState;
+    std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
+    std::unique_ptr<DisplayDetailForm> form;
+
+    void SetUp() override {
+        ComponentViewFixture::SetUp();
+        confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
+    }
+    void TearDown() override {
+        form.reset();
+        ComponentViewFixture::TearDown();
+    }
+    AdjustPageView& buildPage(int width, int height, DisplayID displayID) {
+        windowState.selectedTarget = MainWindowTarget::adjustEssentials;
+        form = std::make_unique<DisplayDetailForm>(*context, windowState, *confirmations,
+                                                   DisplayDetailForm::WindowHooks{}, displayID);
+        form->resize(width, height);
+        form->show();
+        settle();
+        auto* page = dynamic_cast<AdjustPageView*>(form->currentPage());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    void settle() {
+        queue().runUntilIdle();
+        for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
+        queue().runUntilIdle();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(AdjustPageViewTest, TheEssentialsColumnIsCappedOnlyOnceThePageIsWide) {
+    struct Case {
+        int formWidth;
+        bool wide;
+    };
+    for (const Case& c : {Case{600, false}, Case{1100, true}}) {
+        auto& page = buildPage(c.formWidth, 700, firstDisplayID());
+        EXPECT_EQ(page.isWide(), c.wide) << c.formWidth;
+        EXPECT_EQ(page.isWide(), windowState.form.adjustContentWidth >= 690);
+        if (c.wide) {
+            EXPECT_EQ(page.essentialsColumn().width(), 720);
+            EXPECT_EQ(page.essentialsColumn().x(), 0) << "kept at the leading edge";
+        } else {
+            EXPECT_EQ(page.essentialsColumn().width(), page.width());
+        }
+    }
+}
+
+TEST_F(AdjustPageViewTest, TheDisclosureIsTheWindowsAndTheCardsFollowTheTextSize) {
+    auto& page = buildPage(900, 700, firstDisplayID());
+    EXPECT_FALSE(page.fineTuningDisclosure().isExpanded());
+    page.fineTuningDisclosure().titleButton()->click();
+    settle();
+    EXPECT_TRUE(windowState.form.showsColorFineTuning) << "the window keeps the disclosure's state";
+
+    EXPECT_FALSE(page.fineTuningCards().isOneColumn());
+    store().setTextSize(QuillaneTextSize::veryLarge);
+    settle();
+    EXPECT_TRUE(page.fineTuningCards().isOneColumn());
+    // One column in the order tone levels, output RGB ratio, output filter, RGB curve.
+    for (int index = 1; index < 4; ++index) {
+        EXPECT_LT(page.fineTuningCards().card(index - 1).y(), page.fineTuningCards().card(index).y());
+    }
+    // A navigation to the fine-tuning section opens the disclosure from the window.
+    windowState.form.showsColorFineTuning = false;
+    form->formStateDidChange();
+    settle();
+    EXPECT_FALSE(page.fineTuningDisclosure().isExpanded());
+    windowState.navigateTo(MainWindowTarget::adjustColorFineTuning, true);
+    form->syncNavigation();
+    settle();
+    EXPECT_TRUE(page.fineTuningDisclosure().isExpanded());
+    EXPECT_EQ(form->sectionAnchor(MainWindowTarget::adjustColorFineTuning), &page.fineTuningDisclosure());
+}
+
+TEST_F(AdjustPageViewTest, TheStatusLineSaysWhetherTheMonitorAnswersAndWhenAChangeWasLastApplied) {
+    auto& page = buildPage(900, 700, firstDisplayID());
+    const QString before = page.statusLine().textLabel().text();
+    EXPECT_TRUE(before.startsWith("모니터")) << before.toStdString();
+    EXPECT_FALSE(before.contains("마지막 적용"));
+    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.gamma = 1.1; });
+    settle();
+    EXPECT_TRUE(page.statusLine().textLabel().text().contains(" · 마지막 적용 "))
+        << page.statusLine().textLabel().text().toStdString();
+}
+
+// Every display of the simulated world, in both languages and both appearances, with the
+// fine-tuning open: nothing cut off, and a screenshot to look at.
+TEST_F(AdjustPageViewTest, ScreenshotsInBothLanguagesAndAppearancesCutNothingOff) {
+    windowState.form.showsColorFineTuning = true;
+    struct Case {
+        QuillaneLanguage language;
+        QuillaneColorScheme scheme;
+        const char* name;
+    };
+    const std::vector<Case> cases{
+        {QuillaneLanguage::korean, QuillaneColorScheme::light, "adjust-page-ko-light"},
+        {QuillaneLanguage::korean, QuillaneColorScheme::dark, "adjust-page-ko-dark"},
+        {QuillaneLanguage::english, QuillaneColorScheme::light, "adjust-page-en-light"},
+        {QuillaneLanguage::english, QuillaneColorScheme::dark, "adjust-page-en-dark"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setLanguage(c.language);
+        store().setAppearance(c.scheme == QuillaneColorScheme::dark ? QuillaneAppearance::dark
+                                                                    : QuillaneAppearance::light);
+        settle();
+        auto& page = buildPage(1000, 900, firstDisplayID());
+        // The window gives its views the theme's palette; the form stands alone here.
+        form->setPalette(context->windowPalette());
+        form->setAutoFillBackground(true);
+        page.setAutoFillBackground(true);
+        page.fineTuningDisclosure().setAnimationDuration(0);
+        settle();
+        ASSERT_TRUE(page.fineTuningDisclosure().isExpanded());
+        const auto offenders = ulvo::test::labelsThatDoNotFit(page);
+        EXPECT_TRUE(offenders.empty()) << ulvo::test::labelFitReport(offenders);
+        EXPECT_TRUE(ulvo::test::saveViewScreenshot(page, c.name));
+        if (c.language == QuillaneLanguage::english) {
+            for (auto* label : page.findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(&page)) continue;
+                for (const QChar character : label->text()) {
+                    EXPECT_FALSE(character.unicode() >= 0xAC00 && character.unicode() <= 0xD7A3)
+                        << "Korean left in English: " << label->text().toStdString();
+                    if (character.unicode() >= 0xAC00 && character.unicode() <= 0xD7A3) break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ulvo

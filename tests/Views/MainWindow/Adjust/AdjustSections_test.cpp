@@ -1,0 +1,313 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+
+#include "Models/QuillaneColorTemperature.h"
+#include <nlohmann/json.hpp>
+
+#include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Views/Components/ChannelTintSlider.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneHoldToCompareButton.h"
+#include "Views/Components/QuillaneRingGaugeView.h"
+#include "Views/Components/QuillaneSegmentedPicker.h"
+#include "Views/MainWindow/Adjust/AdjustBasicAdjustmentCard.h"
+#include "Views/MainWindow/Adjust/AdjustColorTemperatureRow.h"
+#include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
+#include "Views/MainWindow/Adjust/AdjustFineTuningCardBodies.h"
+#include "Views/MainWindow/Adjust/AdjustLevelsQuickChip.h"
+#include "Views/MainWindow/Adjust/AdjustScheduleRow.h"
+#include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
+#include "Views/MainWindow/Adjust/RGBCurveCoordinateEditor.h"
+#include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
+
+namespace ulvo::test {
+namespace {
+
+// The world's display at `index`: the last entry of its loaded `channel` table (what full input
+// becomes); 1 while no table was ever loaded.
+double adjustWorldTableTop(const std::filesystem::path& world, std::size_t index, const char* channel = "red") {
+    const auto file = platform::sim::SimulatedWorldFile(world).read();
+    const auto& tables = file.at("displays").at(index).at("gamma").at("tables");
+    if (tables.is_null()) return 1.0;
+    const auto& table = tables.at(channel);
+    return table.empty() ? 1.0 : table.back().get<double>();
+}
+
+// The Adjust page's sections on the simulated world, showing its first display (the built-in
+// panel), with software colour on.
+class AdjustSectionsTest : public ComponentViewFixture {
+protected:
+    std::unique_ptr<AdjustDisplayColor> color;
+
+    void SetUp() override {
+        ComponentViewFixture::SetUp();
+        store().setSoftwareColorCorrectionEnabled(true);
+        queue().runUntilIdle();
+        color = std::make_unique<AdjustDisplayColor>(*context);
+        color->setDisplayID(firstDisplayID());
+    }
+    std::filesystem::path worldFile() const { return world.folder() / "world.json"; }
+    std::size_t journalSize() { return state().recoveryJournal.value().entries.size(); }
+    ColorAdjustment saved() { return store().colorAdjustment(firstDisplayID()); }
+    const DisplaySnapshot& firstDisplay() { return state().displays.value().front(); }
+
+    // A point on the gauge's drawn ring at `degrees` (0 right, 90 down).
+    static QPointF adjustRingPoint(const QuillaneRingGaugeView& gauge, double degrees) {
+        const auto stack = gauge.stackRect();
+        const auto layout = gauge.currentLayout();
+        const double radians = degrees * std::numbers::pi / 180;
+        return {stack.x + layout.center.x + layout.radius * std::cos(radians),
+                stack.y + layout.center.y + layout.radius * std::sin(radians)};
+    }
+};
+
+TEST_F(AdjustSectionsTest, TheGaugePreviewsOnScreenWhileDraggedAndSavesOnceOnRelease) {
+    AdjustBasicAdjustmentCard card(*color);
+    card.resize(560, 520);
+    card.render(firstDisplay());
+    card.show();
+    auto& gauge = card.gauge();
+    const auto journalBefore = journalSize();
+
+    sendMouse(gauge, QEvent::MouseButtonPress, adjustRingPoint(gauge, 180));
+    sendMouse(gauge, QEvent::MouseMove, adjustRingPoint(gauge, 270));
+    queue().runUntilIdle();
+    // The top of the ring is half way: 0.1 + 1.4 × 0.5.
+    EXPECT_NEAR(adjustWorldTableTop(worldFile(), 0), 0.8, 0.01) << "the drag shows on the display";
+    EXPECT_DOUBLE_EQ(saved().softwareBrightness, 1) << "nothing is saved while dragging";
+    EXPECT_EQ(journalSize(), journalBefore);
+
+    sendMouse(gauge, QEvent::MouseButtonRelease, adjustRingPoint(gauge, 225));
+    queue().runUntilIdle();
+    const double released = 0.1 + 1.4 / 3; // a third of the arc
+    EXPECT_NEAR(saved().softwareBrightness, released, 1e-6);
+    EXPECT_NEAR(adjustWorldTableTop(worldFile(), 0), released, 0.01);
+    EXPECT_EQ(journalSize(), journalBefore + 1) << "one commit";
+
+    // With software colour off the drag keeps the screen neutral, and the release still saves.
+    store().setSoftwareColorCorrectionEnabled(false);
+    queue().runUntilIdle();
+    card.render(firstDisplay());
+    sendMouse(gauge, QEvent::MouseButtonPress, adjustRingPoint(gauge, 180));
+    sendMouse(gauge, QEvent::MouseMove, adjustRingPoint(gauge, 270));
+    queue().runUntilIdle();
+    EXPECT_NEAR(adjustWorldTableTop(worldFile(), 0), 1.0, 0.01);
+    sendMouse(gauge, QEvent::MouseButtonRelease, adjustRingPoint(gauge, 270));
+    queue().runUntilIdle();
+    EXPECT_NEAR(saved().softwareBrightness, 0.8, 1e-6);
+    EXPECT_NEAR(adjustWorldTableTop(worldFile(), 0), 1.0, 0.01);
+}
+
+TEST_F(AdjustSectionsTest, TheKelvinSliderChangesTheScreenOnlyWhenTheDragEnds) {
+    AdjustColorTemperatureRow row(*color);
+    row.resize(420, 80);
+    row.render();
+    row.show();
+    ChannelTintSlider& slider = row.slider();
+    EXPECT_EQ(row.valueLabel().text(), "6500K");
+    const QuillaneValueRange range{2700, 9300};
+    const auto sliderX = [&](double kelvin) {
+        return slider.geometry().thumbOffset(kelvin, range) + ChannelTintSlider::thumbDiameter / 2;
+    };
+    const double y = slider.height() / 2.0;
+    const double tableBefore = adjustWorldTableTop(worldFile(), 0, "blue");
+    const auto journalBefore = journalSize();
+
+    sendMouse(slider, QEvent::MouseButtonPress, {sliderX(6500), y});
+    sendMouse(slider, QEvent::MouseMove, {sliderX(4000), y});
+    sendMouse(slider, QEvent::MouseMove, {sliderX(5000), y});
+    queue().runUntilIdle();
+    EXPECT_EQ(row.valueLabel().text(), "5000K") << "the label follows the thumb";
+    EXPECT_DOUBLE_EQ(saved().warmth, 0);
+    EXPECT_DOUBLE_EQ(adjustWorldTableTop(worldFile(), 0, "blue"), tableBefore) << "the screen waits for the release";
+    EXPECT_EQ(journalSize(), journalBefore);
+
+    sendMouse(slider, QEvent::MouseButtonRelease, {sliderX(5000), y});
+    queue().runUntilIdle();
+    row.render();
+    EXPECT_NEAR(saved().warmth, 1500.0 / 3800, 1e-9);
+    EXPECT_EQ(journalSize(), journalBefore + 1);
+    EXPECT_LT(adjustWorldTableTop(worldFile(), 0, "blue"), tableBefore - 0.05) << "warmer: less blue";
+    EXPECT_EQ(row.valueLabel().text(), "5000K");
+
+    // An arrow key writes one step at once.
+    sendKey(slider, Qt::Key_Right);
+    queue().runUntilIdle();
+    EXPECT_NEAR(QuillaneColorTemperature::kelvin(saved().warmth), 5100, 1e-6);
+}
+
+TEST_F(AdjustSectionsTest, ACurveDragPreviewsInTheEditorAndCommitsAllThreeChannelsInOneUpdate) {
+    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+        adjustment.redGamma = 0.8;
+        adjustment.greenGamma = 1.0;
+        adjustment.blueGamma = 1.2;
+    });
+    queue().runUntilIdle();
+    AdjustRGBCurveCardBody card(*color);
+    card.resize(520, 720);
+    card.render();
+    card.show();
+    RGBCurveGraphView& graph = card.editor().graph();
+    const auto journalBefore = journalSize();
+    const double w = graph.width();
+    const double h = graph.height();
+    const QPointF start = graph.controlPointCentre();
+
+    sendMouse(graph, QEvent::MouseButtonPress, start);
+    sendMouse(graph, QEvent::MouseMove, start + QPointF(5, -5)); // 7 points: not yet a drag
+    EXPECT_FALSE(card.editor().model().isPreviewing());
+    const QPointF target(w * 0.5, h * (1 - 0.7));
+    sendMouse(graph, QEvent::MouseMove, target);
+    queue().runUntilIdle();
+    ASSERT_TRUE(card.editor().model().isPreviewing());
+    const double previewed = std::log(0.5) / std::log(0.7);
+    EXPECT_NEAR(graph.gamma(), previewed, 0.02) << "the curve follows the pointer";
+    EXPECT_EQ(card.editor().gammaPill().text(), QString("RGB 곡선 %1").arg(graph.gamma(), 0, 'f', 2));
+    EXPECT_EQ(saved().redGamma, 0.8) << "nothing is written during the drag";
+    EXPECT_EQ(journalSize(), journalBefore);
+
+    sendMouse(graph, QEvent::MouseButtonRelease, target);
+    queue().runUntilIdle();
+    card.render();
+    const auto after = saved();
+    EXPECT_NEAR(after.redGamma, previewed, 0.02);
+    EXPECT_EQ(after.redGamma, after.greenGamma);
+    EXPECT_EQ(after.greenGamma, after.blueGamma);
+    EXPECT_EQ(journalSize(), journalBefore + 1) << "one store update for all three channels";
+    EXPECT_EQ(card.gammaRow(0).displayedValueText(),
+              QString::fromStdString(AdjustColorEdits::decimalValueText(after.redGamma)));
+
+    // One undo returns all three channels together.
+    store().undoLastSoftwareAdjustment(firstDisplayID());
+    queue().runUntilIdle();
+    EXPECT_EQ(RGBCurveGammas::of(saved()), (RGBCurveGammas{0.8, 1.0, 1.2}));
+
+    // A click on the graph neither previews nor commits.
+    const auto journalAfterUndo = journalSize();
+    sendMouse(graph, QEvent::MouseButtonPress, QPointF(w * 0.2, h * 0.2));
+    sendMouse(graph, QEvent::MouseButtonRelease, QPointF(w * 0.2 + 3, h * 0.2));
+    queue().runUntilIdle();
+    EXPECT_EQ(journalSize(), journalAfterUndo);
+}
+
+TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFields) {
+    AdjustLevelsToneCardBody tone(*color);
+    AdjustOutputRGBRatioCardBody ratio(*color);
+    AdjustRGBCurveCardBody curve(*color);
+    const auto renderAll = [&] {
+        queue().runUntilIdle();
+        tone.render();
+        ratio.render();
+        curve.render();
+    };
+    renderAll();
+    EXPECT_FALSE(tone.resetButton().isEnabled());
+    EXPECT_FALSE(ratio.resetButton().isEnabled());
+    EXPECT_FALSE(curve.resetButton().isEnabled());
+    EXPECT_EQ(ratio.gainRow(0).displayedValueText(), "1.00");
+
+    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+        adjustment.greenGain = 1.0000001;
+        adjustment.contrast = 0.9;
+        adjustment.blueGamma = 1.3;
+        adjustment.warmth = 0.4;
+    });
+    renderAll();
+    EXPECT_TRUE(tone.resetButton().isEnabled()) << "contrast alone enables the tone reset";
+    EXPECT_TRUE(ratio.resetButton().isEnabled()) << "a gain off by a last digit counts";
+    EXPECT_TRUE(curve.resetButton().isEnabled());
+
+    ratio.resetButton().click();
+    renderAll();
+    EXPECT_EQ(saved().greenGain, 1);
+    EXPECT_FALSE(ratio.resetButton().isEnabled());
+    EXPECT_EQ(saved().contrast, 0.9);
+    EXPECT_EQ(saved().blueGamma, 1.3);
+    EXPECT_EQ(saved().warmth, 0.4);
+
+    tone.quickChips().at(1)->click(); // crisp
+    renderAll();
+    EXPECT_EQ(saved().contrast, 1.15);
+    EXPECT_EQ(saved().gamma, 0.95);
+    EXPECT_EQ(saved().softwareBrightness, 1.05);
+    tone.resetButton().click();
+    renderAll();
+    EXPECT_EQ(saved().contrast, 1);
+    EXPECT_EQ(saved().gamma, 1);
+    EXPECT_EQ(saved().softwareBrightness, 1);
+    EXPECT_EQ(saved().blueGamma, 1.3);
+    EXPECT_FALSE(tone.resetButton().isEnabled());
+}
+
+TEST_F(AdjustSectionsTest, TheFilterPickerWritesAtOnceAndSaysWhatItDoes) {
+    AdjustOutputFilterCardBody filter(*color);
+    filter.render();
+    EXPECT_EQ(filter.picker().selectedIndex(), 0);
+    EXPECT_EQ(filter.statusLabel().text(), "필터 없음");
+    filter.picker().segment(1)->click();
+    queue().runUntilIdle();
+    filter.render();
+    EXPECT_EQ(saved().outputFilter, QuillaneOutputFilter::invert);
+    EXPECT_EQ(filter.picker().selectedIndex(), 1);
+    EXPECT_EQ(filter.statusLabel().text(), "밝고 어두운 값을 뒤집기");
+}
+
+TEST_F(AdjustSectionsTest, TheScheduleRowMovesTheEarliestScheduleByHalfHours) {
+    AdjustScheduleRow row(*context);
+    row.render();
+    EXPECT_FALSE(row.showsMenus());
+    EXPECT_EQ(row.summaryLabel().text(), "정해 둔 시간에 실행할 작업 모드가 없습니다");
+
+    for (const auto& scene : DisplayScene::builtIns()) {
+        store().saveProfileSchedule("밤", scene.id, ProfileSchedule::Daily{22, 0});
+        if (!state().profileSchedules.value().empty()) {
+            store().saveProfileSchedule("아침", scene.id, ProfileSchedule::Daily{7, 45});
+            break;
+        }
+    }
+    queue().runUntilIdle();
+    ASSERT_EQ(state().profileSchedules.value().size(), 2u) << "a built-in work mode a schedule can run";
+    row.render();
+    ASSERT_TRUE(row.showsMenus());
+    EXPECT_EQ(row.timeMenu(0).text(), "07:45");
+    EXPECT_EQ(row.timeMenu(1).text(), "22:00");
+    QMenu* menu = row.timeMenu(0).menu();
+    ASSERT_EQ(menu->actions().size(), 48);
+    menu->actions().at(47)->trigger(); // 23:30: the morning schedule becomes the latest
+    queue().runUntilIdle();
+    row.render();
+    EXPECT_EQ(row.timeMenu(0).text(), "22:00");
+    EXPECT_EQ(row.timeMenu(1).text(), "23:30");
+}
+
+TEST_F(AdjustSectionsTest, HoldToCompareIsPresentOnlyWithARecoverySnapshot) {
+    AdjustSecondaryControls controls(*color);
+    controls.render(firstDisplay());
+    const bool hasSnapshot = store().recoverySnapshot(firstDisplayID()).has_value();
+    EXPECT_EQ(controls.holdToCompare() != nullptr, hasSnapshot);
+    store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) { adjustment.contrast = 1.2; });
+    queue().runUntilIdle();
+    controls.render(firstDisplay());
+    ASSERT_NE(controls.holdToCompare(), nullptr);
+    EXPECT_TRUE(controls.holdToCompare()->presentation().isInteractive);
+    EXPECT_EQ(controls.contrastRow().displayedValueText(), "1.20");
+
+    // Suspended, the button is shown but cannot start a comparison.
+    store().suspendQuillaneEffect(firstDisplayID());
+    queue().runUntilIdle();
+    controls.render(firstDisplay());
+    ASSERT_NE(controls.holdToCompare(), nullptr);
+    EXPECT_FALSE(controls.holdToCompare()->presentation().isInteractive);
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -1,0 +1,98 @@
+#include <QApplication>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/DisplayReferenceCard.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
+#include "Views/MainWindow/MainWindowTopBar.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo {
+namespace {
+
+using MainWindowFrameScreenshotsTest = ulvo::test::ComponentViewFixture;
+
+// The window's frame in both languages, light and dark, at the smallest and largest text size:
+// the top bar's tabs, picker and utilities, and a page of section headers and reference cards.
+TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
+    ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
+    QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    MainWindowView window;
+    MainWindowPlatformActions actions;
+    actions.readOnboardingCompleted = [] { return true; };
+    window.install(*context, std::move(actions));
+    window.resize(840, 620);
+    window.show();
+    window.navigateTo(MainWindowTarget::supportLiveHealth);
+    queue().runUntilIdle();
+    QApplication::processEvents();
+
+    DisplayDetailForm* form = window.detailForm();
+    ASSERT_NE(form, nullptr);
+    auto* page = form->currentPage();
+    auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
+    ASSERT_NE(layout, nullptr);
+    auto* support = form->supportSectionHeader(
+        MainWindowTarget::supportLiveHealth, "최근 변경",
+        "이 카드에서 수정한 숫자값을 적용합니다. 엔터 키로도 입력 중인 값만 적용할 수 있습니다.",
+        std::string("설정 열기"), std::nullopt, false, [] {});
+    layout->insertWidget(1, support);
+    auto* card = new DisplayReferenceCard(*context, "해상도 및 주사율", std::string("설명 보기"), false, page);
+    card->contentLayout()->addWidget(
+        form->displaySectionHeader(MainWindowTarget::displayResolution, "해상도 및 주사율", "모니터 제어", card));
+    layout->insertWidget(2, card);
+    auto* flat = new DisplayReferenceCard(*context, "색상 프로파일", std::nullopt, true, page);
+    flat->contentLayout()->addWidget(form->modesSectionHeader(
+        MainWindowTarget::modesPresets, "색상 프로파일", std::string("Scope"), "모니터 제어", std::string("적용"),
+        [] {}, flat));
+    layout->insertWidget(3, flat);
+
+    struct Look {
+        QuillaneLanguage language;
+        QuillaneAppearance appearance;
+        QuillaneTextSize textSize;
+        const char* name;
+    };
+    const Look looks[] = {
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        store().setLanguage(look.language);
+        store().setAppearance(look.appearance);
+        store().setTextSize(look.textSize);
+        queue().runUntilIdle();
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        // The frame's own pieces (the page itself belongs to its page).
+        for (QWidget* piece : std::initializer_list<QWidget*>{window.topBar(), support, card, flat}) {
+            const auto offenders = ulvo::test::labelsThatDoNotFit(*piece);
+            EXPECT_TRUE(offenders.empty()) << piece->objectName().toStdString() << "\n"
+                                           << ulvo::test::labelFitReport(offenders);
+        }
+        EXPECT_TRUE(ulvo::test::saveViewScreenshot(window, std::string("main-window-frame-") + look.name));
+        // Every tab, the picker and the utilities fit side by side down to the window's smallest width.
+        window.resize(760, 520);
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        const QWidget* bar = window.topBar();
+        EXPECT_LE(bar->minimumSizeHint().width(), bar->width());
+        const auto narrow = ulvo::test::labelsThatDoNotFit(*window.topBar());
+        EXPECT_TRUE(narrow.empty()) << ulvo::test::labelFitReport(narrow);
+        window.resize(840, 620);
+    }
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,235 @@
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/MainWindowRouteTab.h"
+#include "Views/MainWindow/MainWindowTopBar.h"
+#include "Views/MainWindow/MainWindowView.h"
+
+namespace ulvo {
+namespace {
+
+// The main window on the simulated world (three displays), with the guide's flag kept in memory.
+class MainWindowViewTest : public ulvo::test::ComponentViewFixture {
+protected:
+    bool onboardingCompleted = true;
+    int flagWrites = 0;
+    int settingsOpened = 0;
+    std::unique_ptr<MainWindowView> window;
+
+    void SetUp() override {
+        ComponentViewFixture::SetUp();
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
+    }
+    void TearDown() override {
+        window.reset();
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        ComponentViewFixture::TearDown();
+    }
+    void openWindow() {
+        window = std::make_unique<MainWindowView>();
+        MainWindowPlatformActions actions;
+        actions.openSettings = [this] { ++settingsOpened; };
+        actions.readOnboardingCompleted = [this] { return onboardingCompleted; };
+        actions.storeOnboardingCompleted = [this] {
+            ++flagWrites;
+            onboardingCompleted = true;
+        };
+        window->install(*context, std::move(actions));
+        window->show();
+        settle();
+    }
+    void settle() {
+        queue().runUntilIdle();
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    }
+    MainWindowTopBar& bar() { return *window->topBar(); }
+    void pressShortcut(int digit) {
+        QShortcut& shortcut = bar().shortcut(mainWindowTaskRouteAllCases[static_cast<std::size_t>(digit - 1)]);
+        ASSERT_EQ(shortcut.key(), QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)));
+        if (shortcut.isEnabled()) emit shortcut.activated();
+        settle();
+    }
+    void disconnectEveryDisplay() {
+        for (const char* number : {"2", "3", "1"}) {
+            const auto result = platform::sim::runSimulatedWorldCommand({"disconnect", number});
+            ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+        }
+        store().refresh(RefreshIntent::explicitUserRefresh);
+        ASSERT_TRUE(queue().runUntil([&] {
+            queue().advance(1);
+            return state().displays.value().empty();
+        }));
+        settle();
+    }
+};
+
+TEST_F(MainWindowViewTest, AFirstRunOpensTheGuideAndClosingItStoresTheFlagAndShowsTheAdjustPage) {
+    onboardingCompleted = false;
+    openWindow();
+    EXPECT_EQ(window->currentContent(), MainWindowContent::onboarding);
+    EXPECT_TRUE(bar().tab(MainWindowTaskRoute::adjust).content().isCurrent);
+    EXPECT_EQ(window->viewState().navigationRequestID, 0);
+
+    window->finishOnboarding();
+    settle();
+    EXPECT_EQ(flagWrites, 1);
+    EXPECT_EQ(window->currentContent(), MainWindowContent::displayPages);
+    ASSERT_NE(window->detailForm(), nullptr);
+    EXPECT_EQ(window->detailForm()->currentRoute(), MainWindowTaskRoute::adjust);
+    EXPECT_EQ(window->viewState().navigationRequestID, 1);
+
+    // A guide asked for again and closed leaves the flag alone.
+    SupportWindowRequests::postShowGettingStarted();
+    settle();
+    EXPECT_EQ(window->currentContent(), MainWindowContent::onboarding);
+    window->finishOnboarding();
+    EXPECT_EQ(flagWrites, 1);
+}
+
+TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavigatesAgain) {
+    openWindow();
+    ASSERT_EQ(window->currentContent(), MainWindowContent::displayPages);
+    struct Case {
+        int digit;
+        MainWindowTaskRoute route;
+        MainWindowTarget target;
+    };
+    const std::vector<Case> cases{
+        {2, MainWindowTaskRoute::modes, MainWindowTarget::modesPresets},
+        {3, MainWindowTaskRoute::display, MainWindowTarget::displayMonitorControls},
+        {4, MainWindowTaskRoute::support, MainWindowTarget::supportLiveHealth},
+        {1, MainWindowTaskRoute::adjust, MainWindowTarget::adjustEssentials},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.digit);
+        const auto requests = window->viewState().navigationRequestID;
+        pressShortcut(testCase.digit);
+        EXPECT_EQ(window->viewState().selectedTarget, testCase.target);
+        EXPECT_EQ(window->viewState().navigationRequestID, requests + 1);
+        EXPECT_EQ(window->detailForm()->currentRoute(), testCase.route);
+        EXPECT_TRUE(bar().tab(testCase.route).content().isCurrent);
+        EXPECT_TRUE(bar().tab(testCase.route).isChecked());
+    }
+    // The current tab again: back to its first section, one more request.
+    const auto requests = window->viewState().navigationRequestID;
+    bar().tab(MainWindowTaskRoute::adjust).click();
+    settle();
+    EXPECT_EQ(window->viewState().navigationRequestID, requests + 1);
+    bar().settingsButton().click();
+    EXPECT_EQ(settingsOpened, 1);
+}
+
+TEST_F(MainWindowViewTest, WithoutDisplaysOnlyModesAndSupportWorkAndDisplaysComingBackMoveNothing) {
+    openWindow();
+    pressShortcut(3);
+    ASSERT_EQ(window->viewState().selectedTarget, MainWindowTarget::displayMonitorControls);
+    disconnectEveryDisplay();
+    EXPECT_EQ(window->viewState().selectedTarget, MainWindowTarget::supportLiveHealth);
+    EXPECT_EQ(window->currentContent(), MainWindowContent::noDisplaySupport);
+    EXPECT_EQ(window->detailForm(), nullptr);
+    for (const auto route : {MainWindowTaskRoute::adjust, MainWindowTaskRoute::display}) {
+        EXPECT_FALSE(bar().tab(route).isEnabled());
+        EXPECT_EQ(bar().tab(route).toolTip(), "디스플레이를 연결하거나 다시 검색하세요.");
+    }
+    EXPECT_EQ(bar().displayPicker().text(), "디스플레이 없음");
+    EXPECT_TRUE(bar().displayMenu().actions().isEmpty());
+    const auto requests = window->viewState().navigationRequestID;
+    pressShortcut(1);
+    EXPECT_EQ(window->viewState().navigationRequestID, requests) << "a disabled tab's shortcut does nothing";
+    pressShortcut(2);
+    EXPECT_EQ(window->currentContent(), MainWindowContent::noDisplayModes);
+
+    const auto back = platform::sim::runSimulatedWorldCommand({"connect", "1"});
+    ASSERT_EQ(back.exitStatus, 0) << back.standardError;
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return !state().displays.value().empty();
+    }));
+    settle();
+    EXPECT_EQ(window->viewState().selectedTarget, MainWindowTarget::modesPresets);
+    EXPECT_EQ(window->currentContent(), MainWindowContent::displayPages);
+    EXPECT_TRUE(bar().tab(MainWindowTaskRoute::adjust).isEnabled());
+}
+
+TEST_F(MainWindowViewTest, APanelRequestOutlinesItsSectionAndAPendingTargetIsTakenOnFirstAppearance) {
+    // Set before the window exists: honoured on first appearance, without outline and without guide.
+    onboardingCompleted = false;
+    QuillaneMainWindowNavigation::setPendingTarget(MainWindowTarget::supportRecovery);
+    openWindow();
+    EXPECT_EQ(window->viewState().selectedTarget, MainWindowTarget::supportRecovery);
+    EXPECT_EQ(window->currentContent(), MainWindowContent::displayPages);
+    EXPECT_FALSE(window->viewState().requestedHighlightTarget);
+    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget());
+
+    // The panel's way: the slot, then the notice.
+    QuillaneMainWindowNavigation::setPendingTarget(MainWindowTarget::modesWorkModes);
+    QuillaneMainWindowNavigation::postTargetRequested(MainWindowTarget::modesWorkModes);
+    EXPECT_FALSE(QuillaneMainWindowNavigation::pendingTarget()) << "an open window empties the slot";
+    EXPECT_EQ(window->viewState().requestedHighlightTarget, MainWindowTarget::modesWorkModes);
+    settle();
+    EXPECT_EQ(window->detailForm()->currentRoute(), MainWindowTaskRoute::modes);
+    EXPECT_TRUE(bar().tab(MainWindowTaskRoute::modes).content().isCurrent);
+}
+
+TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsTheAppearanceOnce) {
+    openWindow();
+    const auto& displays = state().displays.value();
+    QMenu& menu = bar().displayMenu();
+    ASSERT_EQ(menu.actions().size(), static_cast<int>(displays.size()));
+    menu.actions()[2]->trigger();
+    settle();
+    EXPECT_EQ(state().selectedDisplayID.value(), displays[2].id);
+    EXPECT_EQ(window->detailForm()->displayID(), displays[2].id);
+    EXPECT_EQ(bar().displayPicker().text().toStdString(), store().displayLabel(displays[2]));
+    EXPECT_EQ(window->windowTitle().toStdString(), store().displayLabel(displays[2]));
+
+    int appearanceChanges = 0;
+    auto subscription = state().appearance.subscribe([&](const QuillaneAppearance&) { ++appearanceChanges; });
+    appearanceChanges = 0;
+    QMenu& appearance = bar().appearanceMenu();
+    ASSERT_GE(appearance.actions().size(), 3);
+    appearance.actions()[2]->trigger();
+    settle();
+    EXPECT_EQ(appearanceChanges, 1);
+    EXPECT_EQ(state().appearance.value(), QuillaneAppearance::dark);
+    EXPECT_EQ(bar().appearanceButton().text(), "다크");
+}
+
+TEST_F(MainWindowViewTest, TheLeadingInsetFollowsThisWindowsOwnFullScreenState) {
+    window = std::make_unique<MainWindowView>();
+    window->install(*context, {});
+    // Already full screen when the bar first shows: read then, not left at the default.
+    window->setWindowState(Qt::WindowFullScreen);
+    window->show();
+    settle();
+    EXPECT_EQ(bar().leadingInset(), 26);
+    window->setWindowState(Qt::WindowNoState);
+    settle();
+    EXPECT_EQ(bar().leadingInset(), 84);
+    // Another window going full screen is not this window's business.
+    QWidget other;
+    other.setWindowState(Qt::WindowFullScreen);
+    other.show();
+    settle();
+    EXPECT_EQ(bar().leadingInset(), 84);
+}
+
+} // namespace
+} // namespace ulvo

@@ -1,0 +1,333 @@
+#include "Views/MainWindow/Modes/ModesPageView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "Models/DisplayIdentity.h"
+#include "Models/MainWindow/Modes/ModesRenameDrafts.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
+#include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
+#include "Views/MainWindow/Modes/ModesRowButton.h"
+#include "Views/MainWindow/Modes/ModesViewFixture.h"
+#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
+#include "Views/MainWindow/Modes/WorkModesSectionView.h"
+
+namespace ulvo::test {
+namespace {
+
+using ModesPageViewTest = ModesViewFixture;
+
+QAction* modesMenuAction(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(ModesPageViewTest, ClickingAWorkModeCardGivesEveryConnectedDisplayItsScreenColours) {
+    auto& page = showModesPage(MainWindowTarget::modesWorkModes);
+    const DisplayScene work = DisplayScene::builtIns().front();
+    const auto displays = state().displays.value();
+    ASSERT_GE(displays.size(), 2u);
+    for (const auto& display : displays) {
+        ASSERT_NE(store().colorAdjustment(display.id), *work.fallbackAdjustment) << "starts elsewhere";
+    }
+
+    ASSERT_FALSE(page.workModesSection().applyButtons().empty());
+    page.workModesSection().applyButtons().front()->click();
+    settle();
+    for (const auto& display : displays) {
+        EXPECT_EQ(store().colorAdjustment(display.id), *work.adjustment(DisplayIdentity::of(display).rawValue))
+            << display.name;
+    }
+}
+
+TEST_F(ModesPageViewTest, TheCardMenuAppliesToThisDisplayOnly) {
+    auto& page = showModesPage(MainWindowTarget::modesWorkModes);
+    const DisplayScene night = DisplayScene::builtIns()[1];
+    const auto displays = state().displays.value();
+    QMenu* menu = page.workModesSection().cardMenu(night.id);
+    ASSERT_NE(menu, nullptr);
+    QAction* thisDisplay = modesMenuAction(*menu, QStringLiteral("이 화면에만 적용"));
+    ASSERT_NE(thisDisplay, nullptr);
+    EXPECT_EQ(modesMenuAction(*menu, QStringLiteral("수정")), nullptr) << "built-in work modes cannot be renamed";
+    thisDisplay->trigger();
+    settle();
+    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), *night.fallbackAdjustment);
+    for (const auto& display : displays) {
+        if (display.id == firstDisplayID()) continue;
+        EXPECT_NE(store().colorAdjustment(display.id), *night.fallbackAdjustment) << display.name;
+    }
+}
+
+TEST_F(ModesPageViewTest, ACustomWorkModeIsNamedRenamedWithTheTrimmedRuleAndDeletedAfterConfirming) {
+    auto& page = showModesPage(MainWindowTarget::modesWorkModes);
+    auto& section = page.workModesSection();
+    // The "+" card opens the naming form; spaces alone cannot be saved.
+    auto* plus = section.addCard()->findChild<ModesRowButton*>();
+    ASSERT_NE(plus, nullptr);
+    plus->click();
+    settle();
+    ASSERT_NE(section.namingField(), nullptr);
+    section.namingField()->setText(QStringLiteral("   "));
+    emit section.namingField()->textEdited(section.namingField()->text());
+    EXPECT_FALSE(section.namingSaveButton()->isEnabled());
+    section.namingField()->setText(QStringLiteral("집중"));
+    emit section.namingField()->textEdited(section.namingField()->text());
+    section.namingSaveButton()->click();
+    settle();
+    ASSERT_EQ(state().customScenes.value().size(), 1u);
+    EXPECT_EQ(section.namingField(), nullptr) << "the form closes after saving";
+    const DisplayScene custom = state().customScenes.value().front();
+
+    // Renaming: a draft that only adds spaces keeps "저장" off.
+    QMenu* menu = section.cardMenu(custom.id);
+    ASSERT_NE(menu, nullptr);
+    modesMenuAction(*menu, QStringLiteral("수정"))->trigger();
+    settle();
+    ASSERT_NE(section.renameField(), nullptr);
+    section.renameField()->setText(QStringLiteral(" 집중 "));
+    emit section.renameField()->textEdited(section.renameField()->text());
+    EXPECT_FALSE(section.renameSaveButton()->isEnabled());
+    section.renameField()->setText(QStringLiteral(" 몰입 "));
+    emit section.renameField()->textEdited(section.renameField()->text());
+    ASSERT_TRUE(section.renameSaveButton()->isEnabled());
+    section.renameSaveButton()->click();
+    settle();
+    EXPECT_EQ(state().customScenes.value().front().name, "몰입");
+    EXPECT_EQ(section.renameField(), nullptr);
+
+    // Deleting asks first; cancelling keeps it, confirming removes it.
+    menu = section.cardMenu(custom.id);
+    modesMenuAction(*menu, QStringLiteral("삭제…"))->trigger();
+    ASSERT_TRUE(confirmations->pending().value().has_value());
+    confirmations->cancelPending();
+    settle();
+    EXPECT_EQ(state().customScenes.value().size(), 1u);
+    menu = section.cardMenu(custom.id);
+    modesMenuAction(*menu, QStringLiteral("삭제…"))->trigger();
+    confirmations->confirmPending();
+    settle();
+    EXPECT_TRUE(state().customScenes.value().empty());
+}
+
+TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
+    auto& page = showModesPage();
+    auto& presets = page.presetsSection();
+    ASSERT_GE(presets.applyButtons().size(), 2u);
+    EXPECT_FALSE(presets.applyButtons()[0]->isEnabled()) << "the neutral preset is applied at first";
+    presets.applyButtons()[1]->click();
+    settle();
+    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
+    EXPECT_TRUE(presets.applyButtons()[0]->isEnabled());
+    EXPECT_FALSE(presets.applyButtons()[1]->isEnabled());
+}
+
+TEST_F(ModesPageViewTest, TheNoticeStandsWhileAdjustedColoursAreOffAndItsButtonTurnsThemOn) {
+    auto& page = showModesPage();
+    EXPECT_TRUE(page.colorEffectOffNotice().isHidden());
+    store().setSoftwareColorCorrectionEnabled(false);
+    settle();
+    EXPECT_FALSE(page.colorEffectOffNotice().isHidden());
+    auto* turnOn = page.colorEffectOffNotice().findChild<QAbstractButton*>();
+    ASSERT_NE(turnOn, nullptr);
+    turnOn->click();
+    settle();
+    EXPECT_TRUE(state().softwareColorCorrectionEnabled.value());
+    EXPECT_TRUE(page.colorEffectOffNotice().isHidden());
+}
+
+TEST_F(ModesPageViewTest, TheReviewSheetAppliesTheSwitchOnConfirmAndNothingOnCancel) {
+    const auto setup = withOneModeSwitch(savedDeskSetup("책상"));
+    ASSERT_TRUE(setup.has_value());
+    // The store keeps the switching copy as the saved setup the row shows.
+    store().deleteCustomSetupPreset(state().customSetupPresets.value().front());
+    settle();
+    const auto before = state().displays.value();
+
+    auto& page = showModesPage();
+    page.setupPresetsDisclosure().setExpanded(true);
+    settle();
+    form->presentSetupPresetPreview(*setup);
+    auto* sheet = form->window()->findChild<QuillaneSetupPresetPreviewSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_FALSE(sheet->applyButton().isHidden());
+    sheet->cancelButton().click();
+    settle();
+    EXPECT_FALSE(windowState.form.setupPresetPreview.has_value());
+    EXPECT_EQ(state().displays.value(), before) << "cancel switches nothing";
+
+    form->presentSetupPresetPreview(*setup);
+    sheet = nullptr;
+    for (auto* candidate : form->window()->findChildren<QuillaneSetupPresetPreviewSheet*>()) {
+        if (candidate->isVisible()) sheet = candidate;
+    }
+    ASSERT_NE(sheet, nullptr);
+    // The one target whose saved mode differs from its display's mode now.
+    std::string switchedIdentity;
+    std::string switchedModeID;
+    for (const auto& target : setup->targets) {
+        for (const auto& display : before) {
+            if (DisplayIdentity::of(display).rawValue == target.displayIdentityRawValue && target.mode &&
+                display.currentMode && display.currentMode->id != target.mode->id) {
+                switchedIdentity = target.displayIdentityRawValue;
+                switchedModeID = target.mode->id;
+            }
+        }
+    }
+    ASSERT_FALSE(switchedModeID.empty());
+    sheet->applyButton().click();
+    ASSERT_TRUE(queue().runUntil([&] {
+        for (const auto& display : state().displays.value()) {
+            if (DisplayIdentity::of(display).rawValue == switchedIdentity && display.currentMode &&
+                display.currentMode->id == switchedModeID) {
+                return true;
+            }
+        }
+        return false;
+    })) << state().statusMessage.value();
+    EXPECT_FALSE(windowState.form.setupPresetPreview.has_value());
+}
+
+TEST_F(ModesPageViewTest, TheGroupsSectionSavesAGroupOfTheConnectedDisplaysAndDeletesItAfterConfirming) {
+    auto& page = showModesPage(MainWindowTarget::modesDisplayGroups);
+    auto& groups = page.groupsSection();
+    EXPECT_EQ(groups.singleDisplayDisclosure(), nullptr) << "three displays: no disclosure";
+    EXPECT_EQ(groups.namingField(), nullptr);
+    auto* header = form->sectionAnchor(MainWindowTarget::modesDisplayGroups);
+    ASSERT_NE(header, nullptr);
+    windowState.form.isNamingNewGroup = true;
+    form->formStateDidChange();
+    settle();
+    ASSERT_NE(groups.namingField(), nullptr);
+    groups.namingField()->setText(QStringLiteral("책상"));
+    emit groups.namingField()->textEdited(groups.namingField()->text());
+    groups.namingSaveButton()->click();
+    settle();
+    ASSERT_EQ(state().customDisplayGroups.value().size(), 1u);
+    EXPECT_EQ(groups.namingField(), nullptr);
+    EXPECT_TRUE(windowState.form.newGroupName.empty());
+    auto* subtitle = groups.findChild<QLabel*>(QStringLiteral("group-subtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text(), QStringLiteral("3개 저장됨 · 3개 연결됨"));
+
+    QPushButton* remove = nullptr;
+    for (auto* button : groups.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("삭제…")) remove = button;
+    }
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    confirmations->confirmPending();
+    settle();
+    EXPECT_TRUE(state().customDisplayGroups.value().empty());
+}
+
+TEST_F(ModesPageViewTest, DeskSetupRowsCountTheirSwitchesAndRenameWithTheTrimmedRule) {
+    auto& page = showModesPage();
+    page.setupPresetsDisclosure().setExpanded(true);
+    auto& setups = page.setupPresetsSection();
+    ASSERT_NE(setups.saveField(), nullptr);
+    EXPECT_FALSE(setups.saveButton()->isEnabled());
+    setups.saveField()->setText(QStringLiteral("책상"));
+    emit setups.saveField()->textEdited(setups.saveField()->text());
+    ASSERT_TRUE(setups.saveButton()->isEnabled());
+    setups.saveButton()->click();
+    settle();
+    ASSERT_EQ(state().customSetupPresets.value().size(), 1u);
+    const auto saved = state().customSetupPresets.value().front();
+    auto* subtitle = setups.findChild<QLabel*>(QStringLiteral("setup-preset-subtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->text().endsWith(QStringLiteral("바꿀 해상도/주사율 없음"))) << subtitle->text().toStdString();
+
+    QPushButton* rename = setups.rowButton(saved.id, "수정");
+    ASSERT_NE(rename, nullptr);
+    rename->click();
+    settle();
+    auto* field = setups.findChild<QLineEdit*>(QStringLiteral("setup-preset-rename-field"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("책상  "));
+    emit field->textEdited(field->text());
+    QPushButton* save = setups.rowButton(saved.id, "저장");
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled());
+    field->setText(QStringLiteral("거실"));
+    emit field->textEdited(field->text());
+    EXPECT_TRUE(save->isEnabled());
+    save->click();
+    settle();
+    EXPECT_EQ(state().customSetupPresets.value().front().name, "거실");
+}
+
+} // namespace
+} // namespace ulvo::test
+
+namespace ulvo::test {
+namespace {
+
+TEST_F(ModesPageViewTest, TheHeaderOpensPresetNamingAndACustomPresetInRenameIsClosedByItsDeletion) {
+    auto& page = showModesPage();
+    auto* header = form->sectionAnchor(MainWindowTarget::modesPresets);
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* add = nullptr;
+    for (auto* button : header->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(header)) add = button;
+    }
+    ASSERT_NE(add, nullptr);
+    add->click();
+    settle();
+    auto& presets = page.presetsSection();
+    ASSERT_NE(presets.namingField(), nullptr);
+    presets.namingField()->setText(QStringLiteral("Reading"));
+    emit presets.namingField()->textEdited(presets.namingField()->text());
+    // Pressing the header's button again keeps the row and what was typed.
+    add->click();
+    settle();
+    ASSERT_NE(presets.namingField(), nullptr);
+    EXPECT_EQ(presets.namingField()->text(), QStringLiteral("Reading"));
+    presets.namingSaveButton()->click();
+    settle();
+    ASSERT_EQ(state().customPresets.value().size(), 1u);
+    EXPECT_EQ(presets.namingField(), nullptr);
+    EXPECT_TRUE(windowState.form.newPresetName.empty());
+    const auto custom = state().customPresets.value().front();
+
+    // Rename mode, then delete it from its menu: the editor and its draft go with it.
+    auto& formState = windowState.form;
+    ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).begin(custom.id, custom.name);
+    form->formStateDidChange();
+    settle();
+    ASSERT_NE(presets.renameField(), nullptr);
+    presets.renameField()->setText(QStringLiteral("Reading "));
+    emit presets.renameField()->textEdited(presets.renameField()->text());
+    EXPECT_FALSE(presets.renameSaveButton()->isEnabled());
+    QAction* remove = nullptr;
+    for (auto* menu : presets.findChildren<QMenu*>()) {
+        if (QAction* found = modesMenuAction(*menu, QStringLiteral("삭제…"))) remove = found;
+    }
+    EXPECT_EQ(remove, nullptr) << "a row in rename mode shows no menu";
+    ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).begin("another", "Other");
+    form->formStateDidChange();
+    settle();
+    for (auto* menu : presets.findChildren<QMenu*>()) {
+        if (QAction* found = modesMenuAction(*menu, QStringLiteral("삭제…"))) remove = found;
+    }
+    ASSERT_NE(remove, nullptr);
+    // The editor moves back to the custom preset before the answer comes.
+    remove->trigger();
+    ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).begin(custom.id, custom.name);
+    confirmations->confirmPending();
+    settle();
+    EXPECT_TRUE(state().customPresets.value().empty());
+    EXPECT_FALSE(formState.editingPresetID.has_value());
+    EXPECT_EQ(formState.presetRenameDrafts.count(custom.id), 0u);
+    EXPECT_EQ(presets.renameField(), nullptr);
+}
+
+} // namespace
+} // namespace ulvo::test

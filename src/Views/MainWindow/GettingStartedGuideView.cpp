@@ -32,7 +32,9 @@ GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& cont
     outer->addWidget(scroll_);
 
     centring_ = new QWidget();
-    centring_->setAutoFillBackground(false);
+    // The guide stands on the window's background.
+    centring_->setAutoFillBackground(true);
+    centring_->setBackgroundRole(QPalette::Window);
     auto* centringLayout = new QVBoxLayout(centring_);
     const int padding = static_cast<int>(GettingStartedGuideMetrics::outerPadding);
     centringLayout->setContentsMargins(padding, padding, padding, padding);
@@ -51,8 +53,6 @@ GettingStartedGuideView::GettingStartedGuideView(const QuillaneViewContext& cont
     centringLayout->addLayout(centringRow);
     centringLayout->addStretch(1);
     scroll_->setWidget(centring_);
-    scroll_->viewport()->setAutoFillBackground(false);
-    centring_->setAttribute(Qt::WA_TranslucentBackground);
 
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(8);

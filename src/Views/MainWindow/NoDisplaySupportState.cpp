@@ -29,10 +29,11 @@ NoDisplaySupportState::NoDisplaySupportState(QuillaneViewContext& context, QWidg
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll_->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll_);
+    // The state stands on the window's background.
     auto* content = new QWidget();
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAutoFillBackground(true);
+    content->setBackgroundRole(QPalette::Window);
     stack_ = new QVBoxLayout(content);
     stack_->setContentsMargins(24, 24, 24, 24);
     stack_->setSpacing(30);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include "Services/Updates/QuillaneAppUpdateCoordinator.h"
 #include "Support/Fakes/FakeUpdaterAdapter.h"
 #include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
+#include "Views/MainWindow/Support/QuillaneHealthCheckWizardView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
 #include "Views/MainWindow/NoDisplaySupportState.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
@@ -148,6 +151,66 @@ TEST_F(SupportSurfacesTest, SupportStateScrollsOnlyAfterARequest) {
     EXPECT_LT(bar.value(), recovery->mapTo(supportState.scrollArea().widget(), QPoint()).y());
     EXPECT_EQ(supportState.focusedTarget(), MainWindowTarget::supportLiveHealth);
     EXPECT_NE(supportState.element("no-display-support-문제 해결"), nullptr);
+}
+
+} // namespace
+} // namespace ulvo
+
+namespace ulvo {
+namespace {
+
+// The health check hands every enabled button's action to its host once per press and nothing
+// for a disabled one; the support lines are built only while open.
+TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
+    QuillaneDisplaySupportSummary summary;
+    summary.title = "Studio";
+    summary.subtitle = "외장 디스플레이";
+    summary.overallStatus = QuillaneSupportStatus::needsCheck;
+    QuillaneSupportCapabilityRow row;
+    row.id = "monitor-direct-control";
+    row.title = "모니터 직접 제어";
+    row.status = QuillaneSupportStatus::needsCheck;
+    QuillaneSupportAction probe;
+    probe.kind = QuillaneSupportActionKind::probeDDC;
+    probe.title = "모니터 자체 설정 확인";
+    QuillaneSupportAction blocked;
+    blocked.kind = QuillaneSupportActionKind::openHardwareSection;
+    blocked.title = "모니터 제어 열기";
+    blocked.isEnabled = false;
+    blocked.disabledReason = "이미 확인 중입니다.";
+    row.actions = {probe, blocked};
+    summary.capabilities = {row};
+    summary.technicalDetails = {"displayID=7"};
+
+    std::vector<QuillaneSupportActionKind> handed;
+    QuillaneHealthCheckWizardView wizard(*context, summary,
+                                         [&](const QuillaneSupportAction& action) { handed.push_back(action.kind); });
+    wizard.resize(420, 600);
+    wizard.show();
+    settle();
+    ASSERT_EQ(wizard.actionButtons().size(), 2u);
+    EXPECT_TRUE(wizard.actionButtons()[0]->isEnabled());
+    EXPECT_FALSE(wizard.actionButtons()[1]->isEnabled());
+    EXPECT_EQ(wizard.actionButtons()[1]->toolTip().toStdString(), "이미 확인 중입니다.");
+    wizard.actionButtons()[0]->click();
+    wizard.actionButtons()[1]->click();
+    EXPECT_EQ(handed, std::vector<QuillaneSupportActionKind>{QuillaneSupportActionKind::probeDDC});
+
+    const auto selectableLines = [&] {
+        int count = 0;
+        for (QLabel* label : wizard.findChildren<QLabel*>()) {
+            if (label->text() == "• displayID=7" && label->isVisibleTo(&wizard)) ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(selectableLines(), 0) << "the support lines start closed";
+    wizard.technicalDetailsGroup().titleButton()->click();
+    settle();
+    EXPECT_TRUE(wizard.model().technicalDetailsExpanded());
+    EXPECT_EQ(selectableLines(), 1);
+    wizard.setSummary(summary);
+    settle();
+    EXPECT_TRUE(wizard.model().technicalDetailsExpanded()) << "a new summary keeps the lines open";
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Support/SupportPageContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
@@ -44,9 +43,6 @@ SupportPageView::SupportPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(30);
-    // The columns arrange themselves on their first measurement; a width left over from an earlier
-    // page of the form would make them report two columns while still laid out in one.
-    form_.formState().supportContentWidth = 0;
     columns_ = new DisplayDetailColumns(form_, MainWindowTaskRoute::support, this);
     buildStatusColumn(*columns_->firstColumn());
     buildRecoveryColumn(*columns_->secondColumn());
@@ -61,7 +57,7 @@ SupportPageView::SupportPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     settingsOptions.symbolName = "gearshape";
     settingsButton_ =
         new SupportChipButton(context, QString(), QuillaneChipProminence::neutral, settingsOptions, settingsCard);
-    connect(settingsButton_, &QAbstractButton::clicked, this, [] { SupportWindowRequests::openSettings(); });
+    connect(settingsButton_, &QAbstractButton::clicked, this, [this] { form_.openSettings(); });
     settingsCard->contentLayout()->addWidget(settingsButton_, 0, Qt::AlignLeft);
     stack->addWidget(settingsCard);
 
@@ -93,7 +89,7 @@ void SupportPageView::buildStatusColumn(QVBoxLayout& column) {
     effects.isDDCBusy = [&context, displayID] { return context.store().isDDCBusy(displayID); };
     effects.probeDDC = [&context, displayID] { context.store().probeDDC(displayID); };
     effects.navigateTo = [this](MainWindowTarget target) { form_.navigateTo(target); };
-    effects.openSettings = [] { SupportWindowRequests::openSettings(); };
+    effects.openSettings = [this] { form_.openSettings(); };
     diagnostics_ = new SupportDiagnosticsSection(context, displayID, std::move(effects), diagnosticsCard);
     diagnosticsCard->contentLayout()->addWidget(diagnostics_);
     column.addWidget(diagnosticsCard);

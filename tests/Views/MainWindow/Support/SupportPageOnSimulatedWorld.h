@@ -9,7 +9,6 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/MainWindowViewState.h"
-#include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Support/SupportPageView.h"
@@ -17,8 +16,8 @@
 namespace ulvo::test {
 
 // The detail form at the Support page on the simulated world (a built-in panel and two monitors),
-// driven the way the window drives it. The window's navigation and the settings window are
-// recorded instead of performed.
+// driven the way the window drives it. The window's navigation and its settings action are recorded
+// instead of performed.
 class SupportPageOnSimulatedWorld : public ComponentViewFixture {
 protected:
     MainWindowViewState windowState;
@@ -30,11 +29,9 @@ protected:
     void SetUp() override {
         ComponentViewFixture::SetUp();
         confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
-        previousSettingsOpener_ = SupportWindowRequests::setOpenSettingsHandler([this] { ++settingsOpened; });
     }
     void TearDown() override {
         form.reset();
-        SupportWindowRequests::setOpenSettingsHandler(previousSettingsOpener_);
         ComponentViewFixture::TearDown();
     }
 
@@ -44,6 +41,7 @@ protected:
         DisplayDetailForm::WindowHooks hooks;
         hooks.navigateTo = [this](MainWindowTarget requested) { navigations.push_back(requested); };
         hooks.selectionChanged = [] {};
+        hooks.openSettings = [this] { ++settingsOpened; };
         form = std::make_unique<DisplayDetailForm>(*context, windowState, *confirmations, std::move(hooks), displayID);
         form->resize(size);
         form->show();
@@ -56,9 +54,6 @@ protected:
         for (int pass = 0; pass < 16; ++pass) QApplication::processEvents();
         queue().runUntilIdle();
     }
-
-private:
-    std::function<void()> previousSettingsOpener_;
 };
 
 } // namespace ulvo::test

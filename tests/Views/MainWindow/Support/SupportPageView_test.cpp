@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"

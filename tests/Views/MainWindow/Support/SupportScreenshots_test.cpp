@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -15,13 +14,6 @@
 #include "Views/MainWindow/GettingStartedGuideView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
 #include "Views/MainWindow/NoDisplaySupportState.h"
-#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
-#include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
-#include "Views/MainWindow/DisplayReferenceCard.h"
-#include "Views/MainWindow/Support/SupportChipButton.h"
-#include "Views/MainWindow/Support/SupportDiagnosticsSection.h"
-#include "Views/MainWindow/Support/SupportRecoverySectionView.h"
-#include "Views/MainWindow/Support/SupportRowButton.h"
 #include "Views/MainWindow/Support/SupportPageOnSimulatedWorld.h"
 #include "Views/MainWindow/UpdateStatusPill.h"
 #include "Views/Support/LabelFit.h"
@@ -45,9 +37,8 @@ constexpr SupportLook supportLooks[] = {
     {QuillaneLanguage::english, QuillaneAppearance::dark, "en-dark"},
 };
 
-// The whole page content is saved, not only what the scroll area shows, so every section is seen.
-// The page's own sections are checked for cut text at the window's default and smallest widths;
-// the section headers belong to the frame and are checked with it.
+// The whole page content, not only what the scroll area shows, so every section is seen, at the
+// window's default and smallest widths.
 TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
     const DisplayID display = firstDisplayID();
     store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
@@ -59,18 +50,8 @@ TEST_F(SupportScreenshotsTest, SupportPageWithADisplayFitsItsTextsInEveryLook) {
             settle();
             const std::string name = std::string("support-page-") + look.name + "-" + std::to_string(size.width());
             auto& content = *form->scrollArea().widget();
-            std::vector<QWidget*> sections{&page().connectedDisplayCard(),
-                                           &page().diagnostics(),
-                                           &page().monitorSilenceNote(),
-                                           &page().recoveryPrompt(),
-                                           &page().journal(),
-                                           &page().recoverySection(),
-                                           page().settingsButton().parentWidget()};
-            for (auto* row : page().symptomRows()) sections.push_back(row);
-            for (QWidget* section : sections) {
-                const auto offenders = ulvo::test::labelsThatDoNotFit(*section);
-                EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
-            }
+            const auto offenders = ulvo::test::labelsThatDoNotFit(content);
+            EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
             // The window paints the background behind the scroll area; the grab gets it here.
             content.setAutoFillBackground(true);
             content.setBackgroundRole(QPalette::Window);
@@ -97,8 +78,11 @@ TEST_F(SupportScreenshotsTest, NoDisplayStatesGuideAndPillFitTheirTexts) {
     explanation.resize(760, 520);
     GettingStartedGuideView guide(*context, [] {});
     guide.resize(760, 520);
-    UpdateStatusPill pill(*context, coordinator);
-    for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pill}) {
+    // The pill stands in the top bar; a plain host with the window's background stands in for it.
+    QWidget pillHost;
+    auto* pill = new UpdateStatusPill(*context, coordinator, &pillHost);
+    pill->move(12, 12);
+    for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pillHost}) {
         widget->setAutoFillBackground(true);
         widget->show();
     }
@@ -106,16 +90,17 @@ TEST_F(SupportScreenshotsTest, NoDisplayStatesGuideAndPillFitTheirTexts) {
         store().setLanguage(look.language);
         store().setAppearance(look.appearance);
         settle();
-        for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pill}) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{&supportState, &explanation, &guide, &pillHost}) {
             widget->setPalette(context->windowPalette());
         }
-        pill.resize(pill.sizeHint());
+        pill->resize(pill->sizeHint());
+        pillHost.resize(pill->width() + 24, pill->height() + 24);
         settle();
         const std::pair<QWidget*, const char*> shots[] = {
             {supportState.scrollArea().widget(), "no-display-support-"},
             {&explanation, "no-display-explanation-"},
             {&guide, "getting-started-guide-"},
-            {&pill, "update-pill-"},
+            {&pillHost, "update-pill-"},
         };
         for (const auto& [widget, prefix] : shots) {
             const std::string name = std::string(prefix) + look.name;

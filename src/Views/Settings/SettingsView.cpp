@@ -29,8 +29,11 @@
 #include "Views/Settings/SettingsRecoveryCard.h"
 #include "Views/Settings/SettingsShortcutsCard.h"
 #include "Views/Settings/SettingsCardGrid.h"
+#include "Views/Settings/SettingsFilesCard.h"
+#include "Views/Settings/SettingsSectionCard.h"
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsStatusBar.h"
+#include "Views/Settings/SettingsSupportCard.h"
 
 namespace ulvo {
 
@@ -148,6 +151,8 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
     filesBand_ = new SettingsCardBand(context_, "파일과 지원", column_);
     filesGrid_ = new SettingsCardGrid(filesBand_);
     filesBand_->contentLayout()->addWidget(filesGrid_);
+    filesGrid_->addCard(new SettingsFilesCard(*this));
+    filesGrid_->addCard(new SettingsSupportCard(*this));
     bands->addWidget(filesBand_);
 
     // Reset.

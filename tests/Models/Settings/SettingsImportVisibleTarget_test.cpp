@@ -17,7 +17,7 @@ TEST(SettingsImportVisibleTargets, OffersEveryConnectedDisplayButLookAlikesInThe
         SettingsImportVisibleTargets::visibleImportTargets(desk.displays(), {}, QuillaneLanguage::english);
     ASSERT_EQ(targets.size(), 2U);
     EXPECT_EQ(targets[0], (SettingsImportVisibleTarget{desk.serial(), desk.serial(), desk.serial(),
-                                                       "Left · Serial number verified"}));
+                                                       "Left · Serial verified"}));
     EXPECT_EQ(targets[1],
               (SettingsImportVisibleTarget{desk.solo(), desk.solo(), desk.soloAliasKey(), "Solo · No serial number"}));
 
@@ -41,7 +41,7 @@ TEST(SettingsImportVisibleTargets, PickerLabelsUseTheAliasOrTheNameWithOnlyFallb
     const auto numbered = test::externalDisplay(2, "Display 2", 11, {0, 0, 1920, 1080});
     const Case cases[] = {
         {"numbered fallback in Korean", numbered, {}, QuillaneLanguage::korean, "디스플레이 2 · 고유번호 확인됨"},
-        {"numbered fallback in English", numbered, {}, QuillaneLanguage::english, "Display 2 · Serial number verified"},
+        {"numbered fallback in English", numbered, {}, QuillaneLanguage::english, "Display 2 · Serial verified"},
         {"a suffix is not a fallback name",
          test::externalDisplay(2, "Display 2 (1)", 11, {0, 0, 10, 10}),
          {},
@@ -66,7 +66,7 @@ TEST(SettingsImportVisibleTargets, PickerLabelsUseTheAliasOrTheNameWithOnlyFallb
          numbered,
          {{DisplayIdentity::of(numbered).rawValue, "  "}},
          QuillaneLanguage::english,
-         "Display 2 · Serial number verified"},
+         "Display 2 · Serial verified"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

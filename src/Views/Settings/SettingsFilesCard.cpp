@@ -1,0 +1,103 @@
+#include "Views/Settings/SettingsFilesCard.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "Models/Settings/SettingsExportDocument.h"
+#include "Models/Settings/SettingsFileImport.h"
+#include "Models/Settings/SettingsImportPreviewModel.h"
+#include "Models/SettingsDocument/QuillaneSettingsDocument.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Settings/Import/SettingsImportPreviewSheet.h"
+#include "Views/Settings/SettingsActionCard.h"
+#include "Views/Settings/SettingsFilePanels.h"
+#include "Views/Settings/SettingsSectionCard.h"
+#include "Views/Settings/SettingsView.h"
+
+namespace ulvo {
+
+SettingsFilesCard::SettingsFilesCard(SettingsView& view, QWidget* parent)
+    : QWidget(parent), view_(view), panels_(makeDesktopSettingsFilePanels(view)), writer_(writeSettingsFileAtomically) {
+    setObjectName(QStringLiteral("SettingsFilesCard"));
+    auto& context = view_.context();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* card =
+        new SettingsSectionCard(context, "설정 파일", QuillaneGlyph::settingsImport, SettingsInk::accent, this);
+    exportAction_ = new SettingsActionCard(
+        context, "내보내기", "현재 설정을 JSON 파일로 저장합니다.", QuillaneChipProminence::neutral,
+        [this] { exportSettings(); }, card);
+    importAction_ = new SettingsActionCard(
+        context, "가져오기", "적용 전 미리보기에서 매핑을 확인합니다.", QuillaneChipProminence::accent,
+        [this] { importSettings(); }, card);
+    card->contentLayout()->addWidget(exportAction_);
+    card->contentLayout()->addWidget(importAction_);
+    column->addWidget(card);
+
+    view_.setSettingsImportSheetBuilder(
+        [this](const QuillaneSettingsImportDraft& draft) { return makeImportPreview(draft); });
+}
+
+SettingsFilesCard::~SettingsFilesCard() = default;
+
+void SettingsFilesCard::setFilePanels(std::unique_ptr<SettingsFilePanels> panels) {
+    panels_ = std::move(panels);
+}
+
+void SettingsFilesCard::setFileWriter(SettingsAtomicFileWriter writer) {
+    writer_ = std::move(writer);
+}
+
+void SettingsFilesCard::exportSettings() {
+    auto& context = view_.context();
+    const auto destination = panels_->chooseSaveLocation(context.text("Ulvo 설정 내보내기").toStdString(),
+                                                         std::string(QuillaneSettingsDocument::defaultFileName));
+    if (!destination) return;
+    auto& store = context.store();
+    const auto outcome = SettingsExportDocument::exportSettings(store.currentPreferences(), store.now(), *destination,
+                                                                writer_, context.language());
+    store.assignStatusMessage(outcome.statusMessage);
+}
+
+void SettingsFilesCard::importSettings() {
+    auto& context = view_.context();
+    const auto chosen = panels_->chooseFileToOpen(context.text("Ulvo 설정 가져오기").toStdString());
+    if (!chosen) return;
+    auto outcome = SettingsFileImport::importFile(
+        *chosen, {QuillaneSettingsFileLoader::fileSize, QuillaneSettingsFileLoader::readBounded}, context.language());
+    if (outcome.draft) view_.setSettingsImportDraft(std::move(outcome.draft));
+    context.store().assignStatusMessage(outcome.statusMessage);
+}
+
+QWidget* SettingsFilesCard::makeImportPreview(const QuillaneSettingsImportDraft& draft) {
+    auto* preview = new SettingsImportPreviewSheet(view_.context(), draft, [this] { cancelImport(); }, {});
+    // The draft the preview was built for is the one confirmed, whatever the window holds later.
+    QPointer<SettingsImportPreviewSheet> guarded(preview);
+    preview->setConfirmHandler([this, guarded, built = draft](const SettingsImportConfirmArguments& arguments) {
+        confirmImport(guarded.data(), built, arguments);
+    });
+    return preview;
+}
+
+void SettingsFilesCard::cancelImport() {
+    view_.setSettingsImportDraft(std::nullopt);
+    view_.context().store().assignStatusMessage(
+        localizedString(view_.context().language(), "설정 가져오기를 취소했습니다"));
+}
+
+void SettingsFilesCard::confirmImport(SettingsImportPreviewSheet* preview, const QuillaneSettingsImportDraft& draft,
+                                      const SettingsImportConfirmArguments& arguments) {
+    auto& store = view_.context().store();
+    if (store.confirmSettingsImport(draft, arguments.mode, arguments.mappings,
+                                    arguments.switchSelectionToMappedDisplay)) {
+        view_.setSettingsImportDraft(std::nullopt);
+        return;
+    }
+    // Refused (a display chosen twice or one look-alikes share, or a comparison that could not
+    // end): nothing was stored, so the preview stays open with the store's reason, and the user
+    // can change the mapping or cancel.
+    if (preview != nullptr) preview->showRefusal(store.state().statusMessage.value());
+}
+
+} // namespace ulvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Models/Settings/SettingsAtomicFileWriter.h"
+#include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
+
+namespace ulvo {
+
+class SettingsActionCard;
+class SettingsFilePanels;
+class SettingsImportPreviewSheet;
+class SettingsView;
+struct SettingsImportConfirmArguments;
+
+// The "설정 파일" card: export the whole configuration to a settings document, or read one and
+// open the import preview for it. An export is written whole or not at all, and its outcome is
+// one status line. An import reads the chosen file (bounded, whatever kind of file it is),
+// validates it and hands the draft to the window, which shows the preview this card builds;
+// nothing is stored before the preview is confirmed. A confirmation the store refuses keeps the
+// preview open with the store's reason. Main thread only; `view` outlives the card.
+class SettingsFilesCard final : public QWidget {
+public:
+    explicit SettingsFilesCard(SettingsView& view, QWidget* parent = nullptr);
+    ~SettingsFilesCard() override;
+
+    // The save and open panels from now on (the desktop's dialogs by default).
+    void setFilePanels(std::unique_ptr<SettingsFilePanels> panels);
+    // How exports are written from now on (atomically to the file system by default).
+    void setFileWriter(SettingsAtomicFileWriter writer);
+
+    void exportSettings();
+    void importSettings();
+
+    // The preview's confirmation: asks the store to import `draft` with the chosen arguments and
+    // closes the preview when it did; a refusal leaves the draft and the preview in place and
+    // shows the store's reason there.
+    void confirmImport(SettingsImportPreviewSheet* preview, const QuillaneSettingsImportDraft& draft,
+                       const SettingsImportConfirmArguments& arguments);
+
+    SettingsActionCard& exportAction() const { return *exportAction_; }
+    SettingsActionCard& importAction() const { return *importAction_; }
+
+private:
+    QWidget* makeImportPreview(const QuillaneSettingsImportDraft& draft);
+    void cancelImport();
+
+    SettingsView& view_;
+    std::unique_ptr<SettingsFilePanels> panels_;
+    SettingsAtomicFileWriter writer_;
+    SettingsActionCard* exportAction_;
+    SettingsActionCard* importAction_;
+};
+
+} // namespace ulvo

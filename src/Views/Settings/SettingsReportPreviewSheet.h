@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
+#include "Models/Settings/SettingsReportPreview.h"
+
+class QAbstractButton;
+class QPlainTextEdit;
+
+namespace ulvo {
+
+class QuillaneViewContext;
+class QuillaneWrappingLabel;
+class StoreBinding;
+
+// The preview of a diagnostic report or a DDC compatibility matrix before it leaves the machine:
+// its title and explanation, the whole JSON text (monospaced, selectable, scrollable, never
+// shortened) and "복사", "파일로 저장…" and "닫기" (also Escape). The buttons only call their
+// actions; the sheet stays open after a copy or a save. Main thread only; `context` outlives it.
+class SettingsReportPreviewSheet final : public QWidget {
+public:
+    struct Actions {
+        std::function<void()> copy;
+        std::function<void()> save;
+        std::function<void()> close;
+    };
+    SettingsReportPreviewSheet(const QuillaneViewContext& context, SettingsReportKind kind,
+                               QuillaneDiagnosticPrivacyMode privacyMode, const std::string& text, Actions actions,
+                               QWidget* parent = nullptr);
+    ~SettingsReportPreviewSheet() override;
+
+    SettingsReportKind kind() const { return kind_; }
+    QuillaneWrappingLabel& titleLabel() const { return *title_; }
+    // The description of a diagnostic report, or the three notices of a matrix.
+    const std::vector<QuillaneWrappingLabel*>& notes() const { return notes_; }
+    QPlainTextEdit& document() const { return *document_; }
+    QAbstractButton& copyButton() const { return *copy_; }
+    QAbstractButton& saveButton() const { return *save_; }
+    QAbstractButton& closeButton() const { return *close_; }
+
+protected:
+    // Escape presses "닫기".
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void render();
+
+    const QuillaneViewContext& context_;
+    SettingsReportKind kind_;
+    QuillaneDiagnosticPrivacyMode privacyMode_;
+    QuillaneWrappingLabel* title_;
+    std::vector<QuillaneWrappingLabel*> notes_;
+    QPlainTextEdit* document_;
+    QAbstractButton* copy_;
+    QAbstractButton* save_;
+    QAbstractButton* close_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

@@ -1,0 +1,188 @@
+#include "Views/Settings/SettingsSupportCard.h"
+
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include "App/Composition/QuillaneBundleInformation.h"
+#include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
+#include "Services/Diagnostics/QuillaneOperatingSystemVersion.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/Import/SettingsImportStyle.h"
+#include "Views/Settings/SettingsActionCard.h"
+#include "Views/Settings/SettingsClipboard.h"
+#include "Views/Settings/SettingsFilePanels.h"
+#include "Views/Settings/SettingsReportPreviewSheet.h"
+#include "Views/Settings/SettingsSectionCard.h"
+#include "Views/Settings/SettingsView.h"
+
+namespace ulvo {
+namespace {
+
+struct SupportActionRow {
+    const char* title;
+    const char* detail;
+};
+constexpr SupportActionRow supportActionRows[4] = {
+    {"리포트 미리보기", "공유 전에 내용을 먼저 보여줍니다."},
+    {"상세 리포트", "지원 담당자가 요청했을 때만 사용하세요. 모델·해상도·DDC 상태를 포함하지만 고유번호와 파일 "
+                    "위치는 계속 가립니다."},
+    {"모니터 호환성 표 미리보기", "지금 연결된 화면에서 이미 확인한 DDC/CI 응답 결과만 표로 모읍니다. 새로 "
+                                  "확인하거나 모니터 값을 쓰지 않습니다."},
+    {"모니터 호환성 표 · 상세", "화면 이름과 식별자까지 포함한 표입니다. 지원 담당자가 요청했을 때만 공유하세요."},
+};
+
+} // namespace
+
+SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
+    : QWidget(parent), view_(view), clipboard_(makeDesktopSettingsClipboard()),
+      panels_(makeDesktopSettingsFilePanels(view)), writer_(writeSettingsFileAtomically) {
+    setObjectName(QStringLiteral("SettingsSupportCard"));
+    auto& context = view_.context();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* card = new SettingsSectionCard(context, "지원", QuillaneGlyph::diagnostics, SettingsInk::accent, this);
+    using Mode = QuillaneDiagnosticPrivacyMode;
+    const std::function<void()> runs[4] = {
+        [this] { prepareDiagnosticPreview(Mode::privacyPreserving); },
+        [this] { prepareDiagnosticPreview(Mode::hardwareDetails); },
+        [this] { prepareCompatibilityMatrixPreview(Mode::privacyPreserving); },
+        [this] { prepareCompatibilityMatrixPreview(Mode::hardwareDetails); },
+    };
+    auto* detailsContent = new QWidget;
+    auto* detailsColumn = new QVBoxLayout(detailsContent);
+    detailsColumn->setContentsMargins(0, 6, 0, 0);
+    detailsColumn->setSpacing(10);
+    for (int index = 0; index < 4; ++index) {
+        actions_[index] =
+            new SettingsActionCard(context, supportActionRows[index].title, supportActionRows[index].detail,
+                                   QuillaneChipProminence::neutral, runs[index]);
+        if (index == 0) {
+            card->contentLayout()->addWidget(actions_[index]);
+        } else {
+            detailsColumn->addWidget(actions_[index]);
+        }
+    }
+    note_ = makeSettingsImportLabel(detailsContent);
+    detailsColumn->addWidget(note_);
+    details_ = new QuillaneDisclosureGroup(context, QString(), detailsContent, false, card);
+    card->contentLayout()->addWidget(details_);
+    column->addWidget(card);
+
+    view_.setDiagnosticPreviewSheetBuilder([this](const QuillaneDiagnosticReportPreview& preview) -> QWidget* {
+        return new SettingsReportPreviewSheet(
+            view_.context(), SettingsReportKind::diagnosticReport, preview.privacyMode, preview.text(),
+            {[this, preview] { copyDiagnosticPreview(preview); }, [this, preview] { saveDiagnosticPreview(preview); },
+             [this] { view_.setDiagnosticPreview(std::nullopt); }});
+    });
+    view_.setCompatibilityMatrixPreviewSheetBuilder(
+        [this](const QuillaneDDCCompatibilityMatrixPreview& preview) -> QWidget* {
+            return new SettingsReportPreviewSheet(view_.context(), SettingsReportKind::compatibilityMatrix,
+                                                  preview.privacyMode, preview.text(),
+                                                  {[this, preview] { copyCompatibilityMatrixPreview(preview); },
+                                                   [this, preview] { saveCompatibilityMatrixPreview(preview); },
+                                                   [this] { view_.setCompatibilityMatrixPreview(std::nullopt); }});
+        });
+
+    binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
+    context.watchEnvironment(*binding_);
+    binding_->renderNow();
+}
+
+void SettingsSupportCard::render() {
+    auto& context = view_.context();
+    note_->setText(context.text("평소에는 기본 리포트만으로 충분합니다."));
+    styleSettingsImportLabel(*note_, context, QuillaneFontStyle::caption, std::nullopt, true);
+    details_->setTitle(context.text("지원 담당자용 상세 정보"));
+}
+
+SettingsSupportCard::~SettingsSupportCard() = default;
+
+void SettingsSupportCard::setClipboard(std::unique_ptr<SettingsClipboard> clipboard) {
+    clipboard_ = std::move(clipboard);
+}
+
+void SettingsSupportCard::setFilePanels(std::unique_ptr<SettingsFilePanels> panels) {
+    panels_ = std::move(panels);
+}
+
+void SettingsSupportCard::setFileWriter(SettingsAtomicFileWriter writer) {
+    writer_ = std::move(writer);
+}
+
+SettingsActionCard& SettingsSupportCard::action(int index) const {
+    return *actions_[index];
+}
+
+void SettingsSupportCard::prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode privacyMode) {
+    auto& context = view_.context();
+    auto& store = context.store();
+    const auto environment =
+        QuillaneDiagnosticEnvironment::current(QuillaneBundleInformation::current(), operatingSystemVersionString());
+    const auto report = store.makeDiagnosticReport(environment, store.now(), privacyMode);
+    const auto prepared =
+        SettingsReportPreview::prepare(SettingsReportKind::diagnosticReport, privacyMode,
+                                       QuillaneDiagnosticReportCoder{}.encode(report), context.language());
+    if (prepared.data) {
+        QuillaneDiagnosticReportPreview preview;
+        preview.data = *prepared.data;
+        preview.privacyMode = privacyMode;
+        view_.setDiagnosticPreview(std::move(preview));
+    }
+    store.assignStatusMessage(prepared.statusMessage);
+}
+
+void SettingsSupportCard::prepareCompatibilityMatrixPreview(QuillaneDiagnosticPrivacyMode privacyMode) {
+    auto& context = view_.context();
+    auto& store = context.store();
+    const auto matrix = store.makeDDCCompatibilityMatrix(privacyMode, store.now());
+    const auto prepared = SettingsReportPreview::prepare(SettingsReportKind::compatibilityMatrix, privacyMode,
+                                                         matrix.jsonData(), context.language());
+    if (prepared.data) {
+        QuillaneDDCCompatibilityMatrixPreview preview;
+        preview.data = *prepared.data;
+        preview.privacyMode = privacyMode;
+        view_.setCompatibilityMatrixPreview(std::move(preview));
+    }
+    store.assignStatusMessage(prepared.statusMessage);
+}
+
+void SettingsSupportCard::copyText(SettingsReportKind kind, const std::string& text) {
+    auto& context = view_.context();
+    context.store().assignStatusMessage(SettingsReportPreview::copy(
+        kind, text, [this](const std::string& copied) { return clipboard_->copyPlainText(copied); },
+        context.language()));
+}
+
+void SettingsSupportCard::saveData(SettingsReportKind kind, const std::string& data) {
+    auto& context = view_.context();
+    const auto destination =
+        panels_->chooseSaveLocation(context.text(SettingsReportPreview::savePanelTitle(kind)).toStdString(),
+                                    std::string(SettingsReportPreview::defaultFileName(kind)));
+    if (!destination) return;
+    context.store().assignStatusMessage(
+        SettingsReportPreview::save(kind, data, *destination, writer_, context.language()));
+}
+
+void SettingsSupportCard::copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
+    copyText(SettingsReportKind::diagnosticReport, preview.text());
+}
+
+void SettingsSupportCard::copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview) {
+    copyText(SettingsReportKind::compatibilityMatrix, preview.text());
+}
+
+void SettingsSupportCard::saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
+    saveData(SettingsReportKind::diagnosticReport, preview.data);
+}
+
+void SettingsSupportCard::saveCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview) {
+    saveData(SettingsReportKind::compatibilityMatrix, preview.data);
+}
+
+} // namespace ulvo

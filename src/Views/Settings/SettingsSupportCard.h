@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixPreview.h"
+#include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
+#include "Models/Diagnostics/QuillaneDiagnosticReportPreview.h"
+#include "Models/Settings/SettingsAtomicFileWriter.h"
+#include "Models/Settings/SettingsReportPreview.h"
+
+namespace ulvo {
+
+class QuillaneDisclosureGroup;
+class QuillaneWrappingLabel;
+class SettingsActionCard;
+class SettingsClipboard;
+class SettingsFilePanels;
+class SettingsView;
+class StoreBinding;
+
+// The "지원" card: builds the diagnostic report or the DDC compatibility matrix from the store's
+// current state (basic, or detailed behind a collapsed group meant for support staff) and opens
+// its preview; only from there can the text be copied or the bytes saved. Building probes no
+// monitor and writes nothing; copying and saving report in the status line whether they really
+// happened. Main thread only; `view` outlives the card.
+class SettingsSupportCard final : public QWidget {
+public:
+    explicit SettingsSupportCard(SettingsView& view, QWidget* parent = nullptr);
+    ~SettingsSupportCard() override;
+
+    // The clipboard, the save panel and the writer from now on (the desktop's by default).
+    void setClipboard(std::unique_ptr<SettingsClipboard> clipboard);
+    void setFilePanels(std::unique_ptr<SettingsFilePanels> panels);
+    void setFileWriter(SettingsAtomicFileWriter writer);
+
+    void prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode privacyMode);
+    void prepareCompatibilityMatrixPreview(QuillaneDiagnosticPrivacyMode privacyMode);
+    void copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
+    void copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
+    void saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
+    void saveCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
+
+    // The four actions: the basic report, then (inside the group) the detailed report and the
+    // two matrices.
+    SettingsActionCard& action(int index) const;
+    QuillaneDisclosureGroup& details() const { return *details_; }
+
+private:
+    void render();
+    void copyText(SettingsReportKind kind, const std::string& text);
+    void saveData(SettingsReportKind kind, const std::string& data);
+
+    SettingsView& view_;
+    std::unique_ptr<SettingsClipboard> clipboard_;
+    std::unique_ptr<SettingsFilePanels> panels_;
+    SettingsAtomicFileWriter writer_;
+    SettingsActionCard* actions_[4];
+    QuillaneDisclosureGroup* details_;
+    QuillaneWrappingLabel* note_;
+    std::unique_ptr<StoreBinding> binding_;
+};
+
+} // namespace ulvo

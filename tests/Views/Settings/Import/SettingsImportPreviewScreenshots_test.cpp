@@ -1,0 +1,81 @@
+#include <QScrollArea>
+#include <QScrollBar>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Models/DisplayIdentity.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Settings/Import/SettingsImportChangePlanSection.h"
+#include "Views/Settings/Import/SettingsImportPreviewSheet.h"
+#include "Views/Settings/Import/SettingsImportSummarySection.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo::test {
+namespace {
+
+using SettingsImportPreviewScreenshotsTest = ComponentViewFixture;
+
+// Both languages and schemes at the smallest and the largest text size, with every collapsible
+// block open: no text of the preview is cut off.
+TEST_F(SettingsImportPreviewScreenshotsTest, EveryLookFitsItsTexts) {
+    QuillanePreferences preferences;
+    preferences.appearance = QuillaneAppearance::light;
+    preferences.customPresets.resize(2);
+    for (const auto& display : state().displays.value()) {
+        preferences.displayAdjustments[DisplayIdentity::of(display).rawValue].warmth = 0.1;
+    }
+    preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity["vendor-9-model-9-serial-9"] = 0.1;
+    preferences.customDDCInputSourcesByDisplayIdentity["vendor-9-model-9-serial-9"] = {{"dock", "Dock", 40}};
+    preferences.lastSelectedDisplayIdentity = DisplayIdentity::of(state().displays.value().front()).rawValue;
+    const auto draft = QuillaneSettingsImportDraft::fromPreferences(preferences);
+
+    struct Look {
+        QuillaneLanguage language;
+        QuillaneAppearance appearance;
+        QuillaneTextSize textSize;
+        const char* name;
+    };
+    const Look looks[] = {
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark"},
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        store().setLanguage(look.language);
+        store().setAppearance(look.appearance);
+        store().setTextSize(look.textSize);
+        queue().runUntilIdle();
+        SettingsImportPreviewSheet sheet(
+            *context, draft, [] {}, [](const SettingsImportConfirmArguments&) {});
+        sheet.summarySection().details().setAnimationDuration(0);
+        sheet.changePlanSection().details().setAnimationDuration(0);
+        sheet.summarySection().details().setExpanded(true);
+        sheet.changePlanSection().details().setExpanded(true);
+        sheet.resize(sheet.minimumWidth(), 1000);
+        sheet.show();
+        queue().runUntilIdle();
+        QApplication::processEvents();
+        EXPECT_GE(sheet.minimumWidth(), look.textSize == QuillaneTextSize::veryLarge ? 960 : 780);
+
+        // Every text of the scrolling content, also what is scrolled out of sight, and the footer.
+        const auto offenders = labelsThatDoNotFit(sheet);
+        EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
+        EXPECT_TRUE(saveViewScreenshot(sheet, std::string("settings-import-preview-") + look.name));
+        // The change plan at the end of the content.
+        auto* scrollBar = sheet.scrollArea().verticalScrollBar();
+        scrollBar->setValue(scrollBar->maximum());
+        QApplication::processEvents();
+        EXPECT_TRUE(saveViewScreenshot(sheet, std::string("settings-import-preview-end-") + look.name));
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -1,0 +1,217 @@
+#include "Views/Settings/SettingsFilesCard.h"
+
+#include <QDialog>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Models/DisplayIdentity.h"
+#include "Models/Settings/SettingsImportVisibleTarget.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Support/TempDir.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Settings/Import/SettingsImportFooter.h"
+#include "Views/Settings/Import/SettingsImportMappingSection.h"
+#include "Views/Settings/Import/SettingsImportPreviewSheet.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingsActionCard.h"
+#include "Views/Settings/SettingsCardGrid.h"
+#include "Views/Settings/SettingsFileFakes.h"
+#include "Views/Settings/SettingsSheetContent.h"
+#include "Views/Settings/SettingsViewFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+// The settings-file card in the settings window, its panels answered by the test.
+class SettingsFilesCardTest : public SettingsViewFixture {
+protected:
+    ulvo::test::TempDir files;
+    FakeSettingsFilePanels* panels = nullptr;
+    SettingsFilesCard* card = nullptr;
+    DisplayID externalID = 0;
+    std::string externalIdentity;
+
+    void SetUp() override {
+        SettingsViewFixture::SetUp();
+        for (auto* widget : view->filesAndSupportGrid().cards()) {
+            if (auto* found = dynamic_cast<SettingsFilesCard*>(widget)) card = found;
+        }
+        ASSERT_NE(card, nullptr);
+        auto fake = std::make_unique<FakeSettingsFilePanels>();
+        panels = fake.get();
+        card->setFilePanels(std::move(fake));
+        for (const auto& display : state().displays.value()) {
+            if (!display.isBuiltin && externalID == 0) {
+                externalID = display.id;
+                externalIdentity = DisplayIdentity::of(display).rawValue;
+            }
+        }
+        view->show();
+        settle();
+    }
+
+    SettingsImportPreviewSheet* previewSheet() {
+        return settingsSheetContent<SettingsImportPreviewSheet>(view->settingsImportSheet());
+    }
+
+    // The record the store saved, read back from the defaults folder as the next start would.
+    QuillanePreferences savedPreferences() {
+        auto opened = platform::JSONFileUserDefaults::open(
+            std::string(platform::JSONFileUserDefaults::standardSuiteName), world.folder() / "defaults");
+        EXPECT_TRUE(opened.defaults);
+        UserDefaultsPreferencesStore::Configuration configuration;
+        configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+        configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
+        configuration.temporaryDirectory = files.path();
+        return UserDefaultsPreferencesStore(configuration).loadResult().preferences;
+    }
+};
+
+// Export the settings, change them, import the file through the preview with its display
+// mapping: the settings are back, in the store and in what it saved.
+TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
+    // Run again on a real X server by the end-to-end tests, which name the platform they expect.
+    if (const char* expected = std::getenv("ULVO_EXPECTED_QPA_PLATFORM"); expected && *expected) {
+        ASSERT_EQ(QGuiApplication::platformName().toStdString(), expected);
+    }
+    const auto exported = files / "Ulvo-Settings.json";
+    store().updateColorAdjustment(externalID, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
+    settle();
+    ASSERT_TRUE(state().autoApplyEnabled.value());
+
+    panels->saveAnswers.push_back(exported);
+    card->exportAction().button().click();
+    settle();
+    ASSERT_EQ(panels->saveRequests.size(), 1U);
+    EXPECT_EQ(panels->saveRequests[0], (FakeSettingsFilePanels::Request{"Ulvo 설정 내보내기", "Ulvo-Settings.json"}));
+    EXPECT_EQ(state().statusMessage.value(), "설정 내보내기 완료");
+    std::ifstream written(exported);
+    ASSERT_TRUE(written.good());
+    const auto document = nlohmann::json::parse(written);
+    EXPECT_EQ(document.at("appName"), "Ulvo");
+    EXPECT_EQ(document.at("documentVersion"), 1);
+
+    // The user changes their mind about two things.
+    store().setAutoApplyEnabled(false);
+    store().updateColorAdjustment(externalID, [](ColorAdjustment& adjustment) { adjustment.warmth = -0.2; });
+    settle();
+    ASSERT_FALSE(state().autoApplyEnabled.value());
+
+    panels->openAnswers.push_back(exported);
+    card->importAction().button().click();
+    settle();
+    ASSERT_EQ(panels->openRequests.size(), 1U);
+    EXPECT_EQ(panels->openRequests[0].title, "Ulvo 설정 가져오기");
+    EXPECT_EQ(state().statusMessage.value(), "설정 파일을 읽었습니다 — 적용 전 미리보기를 확인하세요");
+    EXPECT_FALSE(state().autoApplyEnabled.value()) << "nothing is stored before the preview is confirmed";
+    auto* sheet = previewSheet();
+    ASSERT_NE(sheet, nullptr);
+
+    // The exported monitor's row: skipped first, then linked to the monitor again.
+    QComboBox* picker = sheet->mappingSection().targetPicker(externalIdentity);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentData().toString().toStdString(), externalIdentity);
+    for (const std::string& choice : {std::string(settingsImportSkipTarget), externalIdentity}) {
+        const int index = picker->findData(QString::fromStdString(choice));
+        picker->setCurrentIndex(index);
+        emit picker->activated(index);
+        settle();
+    }
+    sheet->footer().importButton().click();
+    settle();
+
+    EXPECT_FALSE(view->settingsImportDraft().has_value());
+    EXPECT_FALSE(view->settingsImportSheet().isPresented());
+    EXPECT_TRUE(state().autoApplyEnabled.value());
+    EXPECT_DOUBLE_EQ(store().colorAdjustment(externalID).warmth, 0.3);
+    const auto saved = savedPreferences();
+    EXPECT_TRUE(saved.autoApplyEnabled);
+    ASSERT_TRUE(saved.displayAdjustments.contains(store().colorAdjustmentStorageKey(externalID).value_or("")));
+    EXPECT_DOUBLE_EQ(saved.displayAdjustments.at(*store().colorAdjustmentStorageKey(externalID)).warmth, 0.3);
+}
+
+TEST_F(SettingsFilesCardTest, CancellingAPanelChangesNothingAndAFailedExportSaysWhy) {
+    store().assignStatusMessage("앞선 결과");
+    card->exportAction().button().click();
+    card->importAction().button().click();
+    settle();
+    EXPECT_EQ(panels->saveRequests.size(), 1U);
+    EXPECT_EQ(panels->openRequests.size(), 1U);
+    EXPECT_EQ(state().statusMessage.value(), "앞선 결과");
+    EXPECT_FALSE(view->settingsImportDraft().has_value());
+
+    // A folder that does not exist: nothing is written and the reason is shown.
+    panels->saveAnswers.push_back(files / "missing" / "Ulvo-Settings.json");
+    card->exportAction().button().click();
+    settle();
+    EXPECT_EQ(state().statusMessage.value().rfind("설정 파일을 저장하지 못했습니다: ", 0), 0U)
+        << state().statusMessage.value();
+    EXPECT_FALSE(std::filesystem::exists(files / "missing"));
+}
+
+TEST_F(SettingsFilesCardTest, ARefusedFileOpensNoPreviewAndCancellingThePreviewSaysSo) {
+    const auto foreign = files / "other.json";
+    std::ofstream(foreign) << R"({"appName":"Other","documentVersion":1,"exportedAt":"2026-12-12T05:00:00Z",)"
+                              R"("preferences":{}})";
+    panels->openAnswers.push_back(foreign);
+    card->importAction().button().click();
+    settle();
+    EXPECT_EQ(state().statusMessage.value(), "Ulvo 설정 파일이 아닙니다: Other");
+    EXPECT_FALSE(view->settingsImportDraft().has_value());
+    EXPECT_FALSE(view->settingsImportSheet().isPresented());
+
+    const auto good = files / "good.json";
+    std::ofstream(good) << R"({"appName":"Quillane","documentVersion":1,"exportedAt":"2026-12-12T05:00:00Z",)"
+                           R"("preferences":{}})";
+    panels->openAnswers.push_back(good);
+    card->importAction().button().click();
+    settle();
+    ASSERT_NE(previewSheet(), nullptr);
+    previewSheet()->footer().cancelButton().click();
+    settle();
+    EXPECT_FALSE(view->settingsImportDraft().has_value());
+    EXPECT_FALSE(view->settingsImportSheet().isPresented());
+    EXPECT_EQ(state().statusMessage.value(), "설정 가져오기를 취소했습니다");
+}
+
+// The store refuses a mapping that targets one display twice: nothing is stored, and the preview
+// stays open with the store's reason so that the user can fix the mapping.
+TEST_F(SettingsFilesCardTest, AnImportTheStoreRefusesKeepsThePreviewOpenWithItsReason) {
+    QuillanePreferences imported;
+    imported.displayAdjustments[externalIdentity].warmth = 0.4;
+    imported.displayAdjustments["vendor-9-model-9-serial-9"].warmth = 0.5;
+    const auto draft = QuillaneSettingsImportDraft::fromPreferences(imported);
+    view->setSettingsImportDraft(draft);
+    settle();
+    auto* sheet = previewSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto before = store().colorAdjustment(externalID);
+
+    SettingsImportConfirmArguments twice;
+    for (const auto& importedState : draft.importedDisplayStates) {
+        twice.mappings.push_back({importedState.identityRawValue, externalIdentity, std::nullopt, std::nullopt});
+    }
+    card->confirmImport(sheet, draft, twice);
+    settle();
+
+    EXPECT_TRUE(view->settingsImportDraft().has_value());
+    EXPECT_TRUE(view->settingsImportSheet().isPresented());
+    EXPECT_EQ(previewSheet(), sheet);
+    EXPECT_EQ(state().statusMessage.value().rfind("같은 디스플레이가 두 번 선택되었습니다", 0), 0U)
+        << state().statusMessage.value();
+    EXPECT_FALSE(sheet->refusalLabel().isHidden());
+    EXPECT_EQ(sheet->refusalLabel().text().toStdString(), state().statusMessage.value());
+    EXPECT_EQ(store().colorAdjustment(externalID), before);
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -1,0 +1,129 @@
+#include "Views/Settings/SettingsSupportCard.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Support/TempDir.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingsActionCard.h"
+#include "Views/Settings/SettingsCardGrid.h"
+#include "Views/Settings/SettingsFileFakes.h"
+#include "Views/Settings/SettingsReportPreviewSheet.h"
+#include "Views/Settings/SettingsSheetContent.h"
+#include "Views/Settings/SettingsViewFixture.h"
+
+namespace ulvo::test {
+namespace {
+
+class SettingsSupportCardTest : public SettingsViewFixture {
+protected:
+    ulvo::test::TempDir files;
+    FakeSettingsFilePanels* panels = nullptr;
+    FakeSettingsClipboard* clipboard = nullptr;
+    SettingsSupportCard* card = nullptr;
+
+    void SetUp() override {
+        SettingsViewFixture::SetUp();
+        for (auto* widget : view->filesAndSupportGrid().cards()) {
+            if (auto* found = dynamic_cast<SettingsSupportCard*>(widget)) card = found;
+        }
+        ASSERT_NE(card, nullptr);
+        auto fakePanels = std::make_unique<FakeSettingsFilePanels>();
+        panels = fakePanels.get();
+        card->setFilePanels(std::move(fakePanels));
+        auto fakeClipboard = std::make_unique<FakeSettingsClipboard>();
+        clipboard = fakeClipboard.get();
+        card->setClipboard(std::move(fakeClipboard));
+        view->show();
+        settle();
+    }
+
+    SettingsReportPreviewSheet* sheetIn(SettingsSheetSlot& slot) {
+        return settingsSheetContent<SettingsReportPreviewSheet>(slot);
+    }
+};
+
+TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSavesOnlyWhenThatWorked) {
+    EXPECT_FALSE(card->details().isExpanded());
+    EXPECT_FALSE(card->action(1).isVisibleTo(view.get())) << "detailed reports wait behind the group";
+    card->action(0).button().click();
+    settle();
+
+    ASSERT_TRUE(view->diagnosticPreview().has_value());
+    const auto preview = *view->diagnosticPreview();
+    EXPECT_EQ(preview.privacyMode, QuillaneDiagnosticPrivacyMode::privacyPreserving);
+    EXPECT_EQ(state().statusMessage.value(), "기본 리포트 미리보기 완료");
+    auto* sheet = sheetIn(view->diagnosticPreviewSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->titleLabel().text().toStdString(), "개인정보 보호 진단 리포트");
+    EXPECT_EQ(sheet->document().toPlainText().toStdString(), preview.text());
+    EXPECT_TRUE(nlohmann::json::parse(preview.data).is_object());
+
+    // Copy: the text when the clipboard takes it, a failure when it does not.
+    sheet->copyButton().click();
+    EXPECT_EQ(state().statusMessage.value(), "진단 리포트 복사 완료");
+    clipboard->takes = false;
+    sheet->copyButton().click();
+    EXPECT_EQ(state().statusMessage.value(), "진단 리포트를 클립보드에 복사하지 못했습니다");
+    ASSERT_EQ(clipboard->copies.size(), 2U);
+    EXPECT_EQ(clipboard->copies[0], preview.text());
+
+    // Save: the bytes unchanged; a cancelled panel says nothing; a failed write says why.
+    const auto target = files / "report.json";
+    panels->saveAnswers = {target, std::nullopt, files / "missing" / "report.json"};
+    sheet->saveButton().click();
+    EXPECT_EQ(state().statusMessage.value(), "진단 리포트 저장 완료");
+    std::ifstream saved(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), preview.data);
+    EXPECT_EQ(panels->saveRequests.back(),
+              (FakeSettingsFilePanels::Request{"Ulvo 진단 리포트 저장", "Ulvo-Diagnostic-Report.json"}));
+    sheet->saveButton().click();
+    EXPECT_EQ(state().statusMessage.value(), "진단 리포트 저장 완료");
+    sheet->saveButton().click();
+    EXPECT_EQ(state().statusMessage.value().rfind("진단 리포트를 저장하지 못했습니다: ", 0), 0U)
+        << state().statusMessage.value();
+    settle();
+    EXPECT_TRUE(view->diagnosticPreviewSheet().isPresented()) << "copy and save leave the sheet open";
+
+    sheet->closeButton().click();
+    settle();
+    EXPECT_FALSE(view->diagnosticPreview().has_value());
+    EXPECT_FALSE(view->diagnosticPreviewSheet().isPresented());
+}
+
+TEST_F(SettingsSupportCardTest, TheDetailedMatrixShowsItsNoticesInTheInterfaceLanguageAndEscapeCloses) {
+    card->details().setAnimationDuration(0);
+    card->details().titleButton()->click();
+    settle();
+    ASSERT_TRUE(card->action(3).isVisibleTo(view.get()));
+    store().setLanguage(QuillaneLanguage::english);
+    settle();
+    card->action(3).button().click();
+    settle();
+
+    ASSERT_TRUE(view->compatibilityMatrixPreview().has_value());
+    EXPECT_EQ(view->compatibilityMatrixPreview()->privacyMode, QuillaneDiagnosticPrivacyMode::hardwareDetails);
+    EXPECT_EQ(state().statusMessage.value(), "Detailed monitor compatibility table preview ready");
+    auto* sheet = sheetIn(view->compatibilityMatrixPreviewSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->titleLabel().text().toStdString(), "Detailed Monitor Compatibility Table");
+    ASSERT_EQ(sheet->notes().size(), 3U);
+    EXPECT_EQ(sheet->notes()[0]->text().toStdString().rfind("Built from checks you already ran", 0), 0U);
+
+    sendKey(*sheet, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(view->compatibilityMatrixPreview().has_value());
+    EXPECT_FALSE(view->compatibilityMatrixPreviewSheet().isPresented());
+}
+
+} // namespace
+} // namespace ulvo::test

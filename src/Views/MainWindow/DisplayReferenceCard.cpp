@@ -162,7 +162,11 @@ DisplayReferenceCard::DisplayReferenceCard(const QuillaneViewContext& context, s
     binding_->renderNow();
 }
 
-DisplayReferenceCard::~DisplayReferenceCard() = default;
+DisplayReferenceCard::~DisplayReferenceCard() {
+    // Number fields in the content tell the card's coordinator that they are going while they are
+    // destroyed, so the content goes before the coordinator does.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 QAbstractButton* DisplayReferenceCard::helpButton() const {
     return helpButton_;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -478,6 +479,29 @@ TEST_F(DisplayReferenceCardTest, TheInstructionIsPickedPerLanguage) {
     settle();
     EXPECT_EQ(card.footerInstruction().text(), "Edit a number, then press Apply or Return.");
     EXPECT_EQ(card.applyButton().text(), "Apply");
+}
+
+TEST_F(DisplayReferenceCardTest, ACardClosedWhileANumberIsBeingTypedTakesItsFieldsDownFirst) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* card = new DisplayReferenceCard(*context, "카드", std::nullopt, false, &window);
+    layout->addWidget(card);
+    std::vector<double> commits;
+    auto* field = addField(*card, commits);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    settle();
+    field->textBox().setFocus();
+    QApplication::processEvents();
+    type(field->textBox(), "40");
+    settle();
+    ASSERT_TRUE(card->numericEditCoordinator().hasPendingEdits.value());
+
+    // The field reports its end to the coordinator as it goes; the coordinator must still be there.
+    QPointer<QuillaneNumericAdjustmentInputField> watched(field);
+    delete card;
+    settle();
+    EXPECT_TRUE(watched.isNull());
 }
 
 } // namespace

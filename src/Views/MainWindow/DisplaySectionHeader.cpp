@@ -103,6 +103,7 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
     stack->setSpacing(options_.kind == Kind::display ? 3 : 7);
 
     auto* titleRow = new QHBoxLayout();
+    titleRow_ = titleRow;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(8);
     title_ = new QuillaneWrappingLabel(this);
@@ -133,6 +134,12 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
         });
     }
     stack->addLayout(titleRow);
+    if (scope_) {
+        scopeBelowRow_ = new QHBoxLayout();
+        scopeBelowRow_->setContentsMargins(0, 0, 0, 0);
+        scopeBelowRow_->addStretch(1);
+        stack->addLayout(scopeBelowRow_);
+    }
 
     if (options_.description) {
         description_ = new QuillaneWrappingLabel(this);
@@ -182,6 +189,7 @@ void DisplaySectionHeader::render() {
     if (scope_) {
         scope_->setTint(context.color(QuillaneThemeToken::accentText));
         scope_->setFont(context.font(QuillaneFontStyle::caption, QuillaneFontWeight::semibold));
+        placeScopePill();
     }
     if (action_ && options_.actionTitle) {
         const QString actionTitle = sectionHeaderText(form_, *options_.actionTitle);
@@ -225,12 +233,32 @@ void DisplaySectionHeader::placeOutline() {
     outline_->raise();
 }
 
+void DisplaySectionHeader::placeScopePill() {
+    if (!scope_ || !scopeBelowRow_ || width() <= 0) return;
+    const int titleWidth = title_->fontMetrics().horizontalAdvance(title_->text());
+    const int actionWidth = action_ ? action_->sizeHint().width() + 8 : 0;
+    const int besideWidth = titleWidth + titleRow_->spacing() + scope_->sizeHint().width() + actionWidth;
+    const bool fitsBeside = besideWidth <= width();
+    const bool isBeside = titleRow_->indexOf(scope_) >= 0;
+    if (fitsBeside == isBeside) return;
+    if (fitsBeside) {
+        scopeBelowRow_->removeWidget(scope_);
+        titleRow_->insertWidget(titleRow_->indexOf(title_) + 1, scope_, 0, Qt::AlignVCenter);
+    } else {
+        titleRow_->removeWidget(scope_);
+        scopeBelowRow_->insertWidget(0, scope_, 0, Qt::AlignLeft);
+    }
+}
+
 bool DisplaySectionHeader::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show: placeOutline(); break;
+    case QEvent::Show:
+        placeScopePill();
+        placeOutline();
+        break;
     case QEvent::ParentChange:
         delete outline_;
         outline_ = nullptr;

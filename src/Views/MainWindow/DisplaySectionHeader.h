@@ -10,6 +10,7 @@
 #include "Models/Support/MainWindowTarget.h"
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
 
 namespace ulvo {
@@ -68,12 +69,17 @@ protected:
 private:
     void render();
     void placeOutline();
+    // Keeps the scope pill beside the title while both fit the header's width, below it otherwise,
+    // so a long scope is never squeezed and cut.
+    void placeScopePill();
 
     DisplayDetailForm& form_;
     Options options_;
     QLabel* title_ = nullptr;
     QLabel* description_ = nullptr;
     QuillaneStatusPill* scope_ = nullptr;
+    QHBoxLayout* titleRow_ = nullptr;
+    QHBoxLayout* scopeBelowRow_ = nullptr;
     QAbstractButton* action_ = nullptr;
     QPointer<SectionHeaderOutline> outline_;
     std::unique_ptr<StoreBinding> binding_;

@@ -24,6 +24,7 @@
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/Components/QuillaneStatusPill.h"
 #include "Views/MainWindow/DisplayReferenceCard.h"
 #include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -358,6 +359,27 @@ TEST_F(DisplayDetailFormTest, HeadersCarryTheirAnchorAndOnlyTheActionsTheyWereGi
     // An untargeted header never takes part in the scroll-driven selection.
     for (const auto& [target, offset] : form->sectionOffsets()) {
         EXPECT_NE(target, MainWindowTarget::supportLiveHealth);
+    }
+}
+
+TEST_F(DisplayDetailFormTest, AScopeTooLongToSitBesideTheTitleMovesBelowItWhole) {
+    buildForm(MainWindowTarget::modesPresets);
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* header = form->modesSectionHeader(
+        MainWindowTarget::modesDisplayGroups, "디스플레이 그룹",
+        "밝기 동기화와 색상 복사를 함께 적용할 디스플레이 묶음", "설명", std::string("그룹 추가"), [] {}, &host);
+    layout->addWidget(header);
+    for (const int width : {900, 300, 900}) {
+        SCOPED_TRACE(width);
+        host.resize(width, 200);
+        host.show();
+        settle();
+        QuillaneStatusPill* pill = header->scopePill();
+        ASSERT_NE(pill, nullptr);
+        EXPECT_GE(pill->width(), std::min(pill->sizeHint().width(), header->width())) << "never squeezed";
+        const bool beside = pill->geometry().top() < header->titleLabel().geometry().bottom();
+        EXPECT_EQ(beside, width == 900);
     }
 }
 

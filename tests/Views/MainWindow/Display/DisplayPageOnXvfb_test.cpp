@@ -29,17 +29,10 @@ constexpr const char* displayPageOnXvfbVariable = "ULVO_DISPLAY_PAGE_ON_XVFB";
 class DisplayPageOnXvfb : public ulvo::test::DisplayPageViewFixture {
 protected:
     void SetUp() override {
-        if (const char* inside = std::getenv(displayPageOnXvfbVariable); !inside || std::string(inside) != "1") {
+        if (!runsInsideXvfbServer(displayPageOnXvfbVariable)) {
             GTEST_SKIP() << "runs only inside the X server that DisplayPageOnXvfbServer starts";
         }
         DisplayPageViewFixture::SetUp();
-    }
-    // A click of the left button in the middle of `widget`, as the window receives it.
-    void click(QWidget& widget) {
-        const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
-        sendMouse(widget, QEvent::MouseButtonPress, centre);
-        sendMouse(widget, QEvent::MouseButtonRelease, centre);
-        settle();
     }
     // What `ulvo-sim show` prints about the world this store runs on.
     std::string simulatedWorld() {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
@@ -51,6 +53,19 @@ protected:
         queue().runUntilIdle();
         for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
         queue().runUntilIdle();
+    }
+    // A click of the left button in the middle of `widget`, as the window receives it.
+    void click(QWidget& widget) {
+        const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
+        sendMouse(widget, QEvent::MouseButtonPress, centre);
+        sendMouse(widget, QEvent::MouseButtonRelease, centre);
+        settle();
+    }
+    // Whether this copy of the test executable is the one its outer test started inside a private
+    // X server, told by `variable` being "1".
+    static bool runsInsideXvfbServer(const char* variable) {
+        const char* inside = std::getenv(variable);
+        return inside && std::string(inside) == "1";
     }
     // Probes the monitor and waits (on virtual time) until its result is in and the monitor free.
     bool probe(DisplayID displayID) {

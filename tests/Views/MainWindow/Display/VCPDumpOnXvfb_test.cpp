@@ -28,16 +28,10 @@ constexpr const char* vcpDumpOnXvfbVariable = "ULVO_VCP_DUMP_ON_XVFB";
 class VCPDumpOnXvfb : public ulvo::test::DisplayPageViewFixture {
 protected:
     void SetUp() override {
-        if (const char* inside = std::getenv(vcpDumpOnXvfbVariable); !inside || std::string(inside) != "1") {
+        if (!runsInsideXvfbServer(vcpDumpOnXvfbVariable)) {
             GTEST_SKIP() << "runs only inside the X server that VCPDumpOnXvfbServer starts";
         }
         DisplayPageViewFixture::SetUp();
-    }
-    void click(QWidget& widget) {
-        const QPointF centre(widget.width() / 2.0, widget.height() / 2.0);
-        sendMouse(widget, QEvent::MouseButtonPress, centre);
-        sendMouse(widget, QEvent::MouseButtonRelease, centre);
-        settle();
     }
     // The save dialog the card opened, once the window system shows it.
     QFileDialog* openSaveDialog() {

@@ -61,8 +61,13 @@ TEST_F(SettingsImportPreviewScreenshotsTest, EveryLookFitsItsTexts) {
         sheet.changePlanSection().details().setExpanded(true);
         sheet.resize(sheet.minimumWidth(), 1000);
         sheet.show();
-        queue().runUntilIdle();
-        QApplication::processEvents();
+        // Nested layouts settle one level per pass of posted layout requests; a busy machine must
+        // not leave the check looking at a half-laid-out sheet.
+        for (int pass = 0; pass < 6; ++pass) {
+            queue().runUntilIdle();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
         EXPECT_GE(sheet.minimumWidth(), look.textSize == QuillaneTextSize::veryLarge ? 960 : 780);
 
         // Every text of the scrolling content, also what is scrolled out of sight, and the footer.

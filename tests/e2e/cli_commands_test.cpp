@@ -283,7 +283,8 @@ TEST_F(CLICommandsEndToEnd, ExitCodesOfRefusedCommands) {
         EXPECT_EQ(error["message"], testCase.message);
     }
     EXPECT_TRUE(savedAdjustments().empty());
-    for (const auto& display : world()["displays"]) EXPECT_TRUE(display["gamma"]["tables"].is_null());
+    const auto worldAfter = world();
+    for (const auto& display : worldAfter["displays"]) EXPECT_TRUE(display["gamma"]["tables"].is_null());
 }
 
 TEST_F(CLICommandsEndToEnd, ADamagedWorldEndsACommandWithStatusThreeNamingTheFile) {

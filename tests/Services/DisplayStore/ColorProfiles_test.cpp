@@ -107,7 +107,8 @@ TEST_F(ColorProfilesTest, AWriteWhoseStateCannotBeReadBackIsPartialWithTheReadEr
     start();
     const auto readError = ColorProfileError::displayUUIDUnavailable(profiledMonitorID);
     auto manager = colorProfileManager;
-    manager->duringChange = [manager, readError] { manager->readError = readError; };
+    // The fixture owns the manager; a closure the manager keeps must not own it as well.
+    manager->duringChange = [manager = manager.get(), readError] { manager->readError = readError; };
     store->setColorProfile("warm", profiledMonitorID);
 
     EXPECT_EQ(status(), "색상 프로파일을 적용했지만 현재 상태를 다시 읽지 못했습니다: " + readError.errorDescription());

@@ -149,7 +149,8 @@ TEST_F(DeskSetupsTest, SavingRecordsEveryVisibleDisplaysIdentityModeAndFrame) {
 
     store->saveSetupPreset("  Studio \n");
 
-    const auto& presets = store->state().customSetupPresets.value();
+    // A copy: the second save below replaces the published list.
+    const auto presets = store->state().customSetupPresets.value();
     ASSERT_EQ(presets.size(), 1u);
     const auto& preset = presets.front();
     EXPECT_EQ(preset.name, "Studio");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -11,6 +13,44 @@
 #include "Foundation/TimeoutRace.h"
 
 namespace ulvo {
+
+// The answer of a race as the operation's own handler sees it: held until the race is decided,
+// then let go. Once the time or the cancellation has won, the answer's outcome names the
+// operation as abandoned work; were the operation's handler still to hold the answer, an
+// operation that never answers and the answer would keep each other alive for good.
+template <typename Outcome>
+class DDCRaceAnswerForWork {
+public:
+    explicit DDCRaceAnswerForWork(PendingResult<Outcome> answer) : answer_(std::move(answer)) {}
+
+    void resolve(Outcome outcome) {
+        std::optional<PendingResult<Outcome>> answer;
+        {
+            std::lock_guard lock(mutex_);
+            answer = answer_;
+        }
+        if (answer) answer->resolve(std::move(outcome));
+    }
+
+    void release() {
+        std::lock_guard lock(mutex_);
+        answer_.reset();
+    }
+
+    // The operation's handler holds the returned object; the answer only knows it weakly, so that
+    // an undecided race that everyone has dropped does not keep itself alive either.
+    static std::shared_ptr<DDCRaceAnswerForWork> attach(const PendingResult<Outcome>& answer) {
+        auto forWork = std::make_shared<DDCRaceAnswerForWork>(answer);
+        answer.onResolved([weakForWork = std::weak_ptr<DDCRaceAnswerForWork>(forWork)](const Outcome&) {
+            if (const auto held = weakForWork.lock()) held->release();
+        });
+        return forWork;
+    }
+
+private:
+    std::mutex mutex_;
+    std::optional<PendingResult<Outcome>> answer_;
+};
 
 // Races a monitor operation that is already under way against a sleep of `seconds` on
 // `sleeper`, started on `executor`; the first to end decides the answer, given exactly once.
@@ -33,8 +73,8 @@ PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(
     }));
     answer.onResolved([registration](const Outcome&) { registration->remove(); });
 
-    work.onResolved([answer](const T& value) {
-        answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
+    work.onResolved([forWork = DDCRaceAnswerForWork<Outcome>::attach(answer)](const T& value) {
+        forWork->resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
     });
     if (!answer.isResolved()) {
         executor.execute([&sleeper, seconds, answer, work, timerCancellation] {
@@ -62,8 +102,8 @@ PendingResult<TimeoutRaceOutcome<T>> raceResultWithTimeout(
     }));
     answer.onResolved([registration](const Outcome&) { registration->remove(); });
 
-    work.onResolved([answer](const T& value) {
-        answer.resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
+    work.onResolved([forWork = DDCRaceAnswerForWork<Outcome>::attach(answer)](const T& value) {
+        forWork->resolve(Outcome{TimeoutRaceEnding::finished, value, std::nullopt});
     });
     if (!answer.isResolved()) {
         const auto timer = timerQueue.postAfter(seconds, [answer, work] {

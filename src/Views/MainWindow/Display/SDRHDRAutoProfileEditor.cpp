@@ -104,7 +104,10 @@ void SDRHDRAutoProfileEditor::render() {
         hdrPicker_ = sdrHDRPicker(setupContent, context, model.hdrItems, model.hdrSelection);
         const std::pair<QComboBox*, DisplayDynamicRange> pickers[] = {{sdrPicker_, DisplayDynamicRange::sdr},
                                                                       {hdrPicker_, DisplayDynamicRange::hdr}};
-        for (const auto& [picker, range] : pickers) {
+        for (const auto& pickerAndRange : pickers) {
+            // Named copies: clang before 16 cannot capture structured bindings in a lambda.
+            QComboBox* const picker = pickerAndRange.first;
+            const DisplayDynamicRange range = pickerAndRange.second;
             QObject::connect(picker, &QComboBox::activated, this, [this, picker, range](int index) {
                 const std::string tag = picker->itemData(index).toString().toStdString();
                 environment_.context.store().setSDRHDRColorProfile(sdrHDRProfileChoice(tag), range, displayID_);

@@ -24,9 +24,10 @@ namespace {
 // name of an atomic write (".<stem>.json.XXXXXX").
 constexpr size_t maximumFileStemLength = 200;
 
-// Far beyond any real suite: the settings, the recovery journal, the capability cache and the
-// rollback record of a heavy user together stay well under 2 MiB, and each damaged record kept
-// beside them adds at most its own size. A larger file is damaged and is never read into memory.
+// Far beyond any real suite: a very heavy user's settings (200 each of presets, scenes over 16
+// displays, desk setups, groups and schedules) with a full recovery journal come to about 1.4 MB,
+// and each damaged record kept beside them adds at most its own size. A larger file is damaged
+// and is never read into memory.
 constexpr std::size_t maximumSuiteFileBytes = 8 * 1024 * 1024;
 
 UserDefaultsError makeError(UserDefaultsErrorKind kind, std::string message) {

@@ -57,8 +57,10 @@ constexpr std::array<EnglishRuntimeTranslationRow, 273> literalRows{{
     {"이 항목은 비교만 하므로 복구할 작업이 없습니다.",
      "This item is for comparison only, so there is nothing to restore."},
     {"설정 파일을 읽을 수 없습니다.", "Cannot read the settings file."},
-    {"최근 변경 기록을 읽지 못해 새로 시작합니다. 저장된 화면 설정은 그대로 둡니다.",
-     "Could not read the recent change history, so it starts fresh. Saved display settings are kept."},
+    {"최근 변경 기록을 읽지 못해 새로 시작합니다. 읽지 못한 기록은 지우지 않고 이름 끝에 \".damaged-날짜\"가 붙은 "
+     "사본으로 보관합니다. 저장된 화면 설정은 그대로 둡니다.",
+     "Could not read the recent change history, so it starts fresh. The unreadable history is not deleted: it is kept "
+     "as a copy whose name ends in \".damaged-\" and the date. Saved display settings are kept."},
     {"커스텀 프리셋을 찾지 못했습니다", "Custom preset not found"},
     {"기본 작업 모드는 수정할 수 없습니다.", "Built-in work modes cannot be edited."},
     {"작업 모드 이름을 입력하세요", "Enter a work mode name"},

@@ -1,11 +1,12 @@
 #include "Platform/Shared/FileLock.h"
 
+#include "Platform/Shared/BoundedFileRead.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,12 +24,22 @@ std::string describeErrno(const std::string& what, const std::filesystem::path& 
 } // namespace
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockPath, std::string* error) {
+    // Without blocking: whatever was put in the lock file's place, opening it must not wait.
     int fd;
     do {
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         setError(error, describeErrno("cannot open lock file", lockPath));
+        return std::nullopt;
+    }
+    // Only a regular file is a lock file of ours; a lock on a pipe or device would be shared with
+    // whatever else uses it.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        setError(error, "cannot use the lock file " + lockPath.string() + ": it is " +
+                            describeFileType(status.st_mode) + ", not a file; remove it and try again");
+        ::close(fd);
         return std::nullopt;
     }
     int rc;
@@ -117,18 +128,20 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& b
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setError(error, "cannot read " + path.string());
+    auto read = readRegularFile(path, std::numeric_limits<std::size_t>::max());
+    switch (read.status) {
+    case RegularFileReadStatus::read: return std::move(read.bytes);
+    case RegularFileReadStatus::folder:
+    case RegularFileReadStatus::notRegularFile:
+        setError(error, "cannot read " + path.string() + ": it is " + read.foundInstead + ", not a file");
         return std::nullopt;
+    case RegularFileReadStatus::missing:
+    case RegularFileReadStatus::failed:
+    case RegularFileReadStatus::tooLarge: break;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        setError(error, "cannot read " + path.string());
-        return std::nullopt;
-    }
-    return buffer.str();
+    setError(error,
+             "cannot read " + path.string() + (read.error != 0 ? ": " + std::string(std::strerror(read.error)) : ""));
+    return std::nullopt;
 }
 
 } // namespace ulvo::platform

@@ -10,8 +10,9 @@ namespace ulvo::platform {
 // The lock is held for the lifetime of the object and released on destruction.
 class FileLock {
 public:
-    // Blocks until the lock is held. Returns nothing and sets `error` when the
-    // lock file cannot be opened or locked.
+    // Blocks until the lock is held (opening the file never waits). Returns
+    // nothing and sets `error` when the lock file cannot be opened or locked,
+    // or is not a regular file.
     static std::optional<FileLock> acquire(const std::filesystem::path& lockPath, std::string* error = nullptr);
 
     FileLock(FileLock&& other) noexcept;
@@ -31,7 +32,9 @@ private:
 // the old file untouched.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);
 
-// Reads a whole file. Returns nothing when it does not exist or cannot be read.
+// Reads a whole regular file, without ever waiting to open it. Returns nothing
+// when it does not exist, cannot be read or is not a regular file (a named
+// pipe, a device, a folder).
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 } // namespace ulvo::platform

@@ -1,10 +1,9 @@
 #include "Platform/Shared/IccProfileDescription.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/Utf8Text.h"
 
 namespace ulvo::platform {
@@ -98,13 +97,10 @@ bool isIccProfileFileWithinLimit(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> iccProfileFileDescription(const std::filesystem::path& path) {
-    if (!isIccProfileFileWithinLimit(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return iccProfileDescription(buffer.str());
+    // Only a regular file within the limit is read, and opening it never waits for a writer.
+    const auto read = readRegularFile(path, static_cast<std::size_t>(maximumIccProfileFileSize));
+    if (read.status != RegularFileReadStatus::read) return std::nullopt;
+    return iccProfileDescription(read.bytes);
 }
 
 } // namespace ulvo::platform

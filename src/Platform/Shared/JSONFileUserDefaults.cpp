@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
@@ -22,8 +24,11 @@ namespace {
 // name of an atomic write (".<stem>.json.XXXXXX").
 constexpr size_t maximumFileStemLength = 200;
 
-// Far beyond any suite of settings; a larger file is damaged, and is never read into memory.
-constexpr off_t maximumSuiteFileBytes = 64 * 1024 * 1024;
+// Far beyond any real suite: a very heavy user's settings (200 each of presets, scenes over 16
+// displays, desk setups, groups and schedules) with a full recovery journal come to about 1.4 MB,
+// and each damaged record kept beside them adds at most its own size. A larger file is damaged
+// and is never read into memory.
+constexpr std::size_t maximumSuiteFileBytes = 8 * 1024 * 1024;
 
 UserDefaultsError makeError(UserDefaultsErrorKind kind, std::string message) {
     return UserDefaultsError{kind, std::move(message)};
@@ -33,78 +38,91 @@ std::string describeErrno(int error) {
     return std::strerror(error);
 }
 
-// A missing file is an empty suite; anything else that keeps the file from
-// being read is an error.
-struct SuiteFileContents {
-    std::optional<std::string> text;
-    std::optional<UserDefaultsError> error;
-    // Larger than any suite.
-    bool tooLarge = false;
-};
+using SharedDictionary = std::shared_ptr<const UserDefaultsValue::Dictionary>;
 
-SuiteFileContents readSuiteFile(const std::filesystem::path& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        return {std::nullopt,
-                makeError(UserDefaultsErrorKind::unavailable,
-                          "Cannot read the settings file " + path.string() + ": " + describeErrno(errno))};
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return {std::nullopt,
-                makeError(UserDefaultsErrorKind::unavailable,
-                          "Cannot read the settings file " + path.string() + ": it is not a regular file")};
-    }
-    if (info.st_size > maximumSuiteFileBytes) {
-        ::close(fd);
-        return {std::nullopt, std::nullopt, true};
-    }
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return {std::nullopt,
-                    makeError(UserDefaultsErrorKind::unavailable,
-                              "Cannot read the settings file " + path.string() + ": " + describeErrno(error))};
-        }
-        if (count == 0) break;
-        text.append(buffer, static_cast<size_t>(count));
-        if (text.size() > static_cast<size_t>(maximumSuiteFileBytes)) {
-            // It grew while being read.
-            ::close(fd);
-            return {std::nullopt, std::nullopt, true};
-        }
-    }
-    ::close(fd);
-    return {std::move(text), std::nullopt};
+const SharedDictionary& emptyDictionary() {
+    static const SharedDictionary empty = std::make_shared<const UserDefaultsValue::Dictionary>();
+    return empty;
 }
 
+} // namespace
+
+// The suite as last parsed, the version of the file it came from, and that file held open so that
+// its inode cannot pass to another file while it is remembered.
+struct JSONFileUserDefaults::Cache {
+    std::mutex mutex;
+    FileVersion version;
+    OpenFile file;
+    SharedDictionary values;
+    std::uint64_t parses = 0;
+};
+
+namespace {
+
 struct SuiteContents {
-    UserDefaultsValue::Dictionary values;
+    SharedDictionary values = emptyDictionary();
     std::optional<UserDefaultsError> error;
     // What is wrong with a damaged document; nothing when it was read (or is missing, or is
     // out of reach).
     std::optional<std::string> damage;
 };
 
-SuiteContents readSuite(const std::filesystem::path& path) {
-    auto file = readSuiteFile(path);
-    if (file.error) return {{}, std::move(file.error), std::nullopt};
-    if (file.tooLarge) return {{}, std::nullopt, "it is larger than any settings file"};
-    if (!file.text) return {};
+void forgetSuite(JSONFileUserDefaults::Cache& cache) {
+    const std::lock_guard lock(cache.mutex);
+    cache.values.reset();
+    cache.file = OpenFile();
+    cache.version = FileVersion{};
+}
+
+// The suite at `path`: the values remembered in `cache` while the file is the one they came from,
+// else the file read and parsed afresh (and remembered when it is a suite document). A missing
+// file is an empty suite; only a regular file is ever opened for reading, so nothing put in its
+// place can make a reader wait.
+SuiteContents readSuite(const std::filesystem::path& path, JSONFileUserDefaults::Cache& cache) {
+    int statError = 0;
+    const auto current = fileVersionAt(path, &statError);
+    if (!current && statError == ENOENT) {
+        forgetSuite(cache);
+        return {};
+    }
+    if (current) {
+        const std::lock_guard lock(cache.mutex);
+        if (cache.values && cache.version == *current) return {cache.values, std::nullopt, std::nullopt};
+    }
+    auto file = readRegularFile(path, maximumSuiteFileBytes, true);
+    switch (file.status) {
+    case RegularFileReadStatus::missing: forgetSuite(cache); return {};
+    case RegularFileReadStatus::folder:
+        return {emptyDictionary(),
+                makeError(UserDefaultsErrorKind::unavailable,
+                          "Cannot read the settings file " + path.string() + ": it is a folder, not a file"),
+                std::nullopt};
+    case RegularFileReadStatus::failed:
+        return {emptyDictionary(),
+                makeError(UserDefaultsErrorKind::unavailable,
+                          "Cannot read the settings file " + path.string() + ": " + describeErrno(file.error)),
+                std::nullopt};
+    case RegularFileReadStatus::notRegularFile:
+        return {emptyDictionary(), std::nullopt, "it is " + file.foundInstead + ", not a file"};
+    case RegularFileReadStatus::tooLarge:
+        return {emptyDictionary(), std::nullopt,
+                "it is larger than any settings file (over " + std::to_string(maximumSuiteFileBytes / (1024 * 1024)) +
+                    " MiB)"};
+    case RegularFileReadStatus::read: break;
+    }
     std::string problem;
-    auto values = decodeUserDefaultsSuiteDocument(*file.text, &problem);
-    if (!values) return {{}, std::nullopt, std::move(problem)};
-    return {std::move(*values), std::nullopt, std::nullopt};
+    auto decoded = decodeUserDefaultsSuiteDocument(file.bytes, &problem);
+    const std::lock_guard lock(cache.mutex);
+    ++cache.parses;
+    if (!decoded) return {emptyDictionary(), std::nullopt, std::move(problem)};
+    auto values = std::make_shared<const UserDefaultsValue::Dictionary>(std::move(*decoded));
+    // A file that changed while it was read has no version to remember it by.
+    if (file.version.inode != 0) {
+        cache.version = file.version;
+        cache.file = std::move(file.file);
+        cache.values = values;
+    }
+    return {std::move(values), std::nullopt, std::nullopt};
 }
 
 // Creates the folder and any missing parents, readable by the owner only.
@@ -172,7 +190,7 @@ std::optional<std::string> homeFolder(const JSONFileUserDefaults::EnvironmentLoo
 } // namespace
 
 struct JSONFileUserDefaults::Contents {
-    UserDefaultsValue::Dictionary values;
+    SharedDictionary values = emptyDictionary();
     std::optional<UserDefaultsError> error;
     // The error reports a damaged file that is now kept aside; the suite itself is empty.
     bool movedAside = false;
@@ -181,8 +199,8 @@ struct JSONFileUserDefaults::Contents {
 JSONFileUserDefaults::JSONFileUserDefaults(std::string suiteName, std::filesystem::path directory,
                                            const std::string& fileStem, std::shared_ptr<const Clock> clock)
     : directory_(std::move(directory)), suiteName_(std::move(suiteName)), filePath_(directory_ / (fileStem + ".json")),
-      lockPath_(directory_ / (fileStem + ".lock")), clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
-}
+      lockPath_(directory_ / (fileStem + ".lock")), clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()),
+      cache_(std::make_shared<Cache>()) {}
 
 std::string JSONFileUserDefaults::lockIdentity() const {
     // Resolved, so that two spellings of one folder are recognised as the same suite.
@@ -192,7 +210,7 @@ std::string JSONFileUserDefaults::lockIdentity() const {
 }
 
 JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lockHeld) const {
-    auto contents = readSuite(filePath_);
+    auto contents = readSuite(filePath_, *cache_);
     if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
 
     // Only under the lock: no writer is between its temporary file and its rename, and no other
@@ -203,23 +221,24 @@ JSONFileUserDefaults::Contents JSONFileUserDefaults::readKeepingDamage(bool lock
         std::string lockError;
         lock = FileLock::acquire(lockPath_, &lockError);
         if (!lock) {
-            return {{},
+            return {emptyDictionary(),
                     makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() +
                                                                   " is damaged and was left unchanged (" +
                                                                   *contents.damage + "): " + lockError)};
         }
-        contents = readSuite(filePath_);
+        contents = readSuite(filePath_, *cache_);
         if (!contents.damage) return {std::move(contents.values), std::move(contents.error)};
     }
     std::string moveError;
     const auto copy = moveDamagedFileAside(filePath_, clock_->now(), &moveError);
     if (!copy) {
-        return {{},
+        return {emptyDictionary(),
                 makeError(UserDefaultsErrorKind::corrupt,
                           "The settings file " + filePath_.string() + " is damaged and was left unchanged (" +
                               *contents.damage + "); it could not be moved aside: " + moveError)};
     }
-    return {{},
+    forgetSuite(*cache_);
+    return {emptyDictionary(),
             makeError(UserDefaultsErrorKind::corrupt, "The settings file " + filePath_.string() + " was damaged (" +
                                                           *contents.damage + "); it was moved to " + copy->string() +
                                                           " and the settings start again from their defaults."),
@@ -293,15 +312,15 @@ std::optional<UserDefaultsValue::Dictionary> JSONFileUserDefaults::allValues(Use
         if (error) *error = std::move(*contents.error);
         return std::nullopt;
     }
-    return std::move(contents.values);
+    return *contents.values;
 }
 
 UserDefaultsReadResult JSONFileUserDefaults::value(const std::string& key) const {
     auto contents = readKeepingDamage(false);
     if (contents.error) return {std::nullopt, std::move(contents.error)};
-    const auto found = contents.values.find(key);
-    if (found == contents.values.end()) return {};
-    return {std::move(found->second), std::nullopt};
+    const auto found = contents.values->find(key);
+    if (found == contents.values->end()) return {};
+    return {found->second, std::nullopt};
 }
 
 UserDefaultsStatus JSONFileUserDefaults::setValue(const std::string& key, const UserDefaultsValue& value) {
@@ -347,18 +366,19 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
     if (contents.error && !contents.movedAside) return {std::nullopt, false, std::move(contents.error)};
 
     std::optional<UserDefaultsValue> previous;
-    if (const auto found = contents.values.find(key); found != contents.values.end()) previous = found->second;
+    if (const auto found = contents.values->find(key); found != contents.values->end()) previous = found->second;
 
     std::optional<UserDefaultsValue> proposed = previous;
     if (!update(proposed) || proposed == previous) return {std::move(previous), false, std::nullopt};
 
+    auto values = *contents.values;
     if (proposed)
-        contents.values.insert_or_assign(key, *proposed);
+        values.insert_or_assign(key, *proposed);
     else
-        contents.values.erase(key);
+        values.erase(key);
 
     std::string problem;
-    const auto text = encodeUserDefaultsSuiteDocument(contents.values, &problem);
+    const auto text = encodeUserDefaultsSuiteDocument(values, &problem);
     if (!text) {
         return {std::move(previous), false,
                 makeError(UserDefaultsErrorKind::invalidValue, "Cannot store the setting " + key + ": " + problem)};
@@ -369,7 +389,28 @@ UserDefaultsUpdateResult JSONFileUserDefaults::updateValue(const std::string& ke
                 makeError(UserDefaultsErrorKind::unavailable,
                           "Cannot save the settings suite " + suiteName_ + ": " + writeError)};
     }
+    rememberWritten(*text, std::move(values));
     return {std::move(proposed), true, std::nullopt};
+}
+
+void JSONFileUserDefaults::rememberWritten(const std::string& text, UserDefaultsValue::Dictionary values) const {
+    // Under the suite's lock no other writer can be between its temporary file and its rename, so
+    // the file is what was just written unless something outside the program changed it; its bytes
+    // are compared to be sure, which costs far less than parsing them again.
+    auto written = readRegularFile(filePath_, maximumSuiteFileBytes, true);
+    if (written.status != RegularFileReadStatus::read || written.bytes != text || written.version.inode == 0) {
+        forgetSuite(*cache_);
+        return;
+    }
+    const std::lock_guard lock(cache_->mutex);
+    cache_->version = written.version;
+    cache_->file = std::move(written.file);
+    cache_->values = std::make_shared<const UserDefaultsValue::Dictionary>(std::move(values));
+}
+
+std::uint64_t JSONFileUserDefaults::parseCount() const {
+    const std::lock_guard lock(cache_->mutex);
+    return cache_->parses;
 }
 
 UserDefaultsStatus JSONFileUserDefaults::synchronize() {

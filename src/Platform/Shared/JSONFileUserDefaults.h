@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,24 +22,33 @@ struct JSONFileUserDefaultsOpenResult {
 
 // User defaults kept as one JSON document per suite, "<suite>.json" in one
 // folder, shared safely by every process of the user:
-// - nothing is cached: every read parses the file as it is now;
+// - every read sees the file as it is now, but parses it only when it is not
+//   the file parsed last: the object remembers the values it last parsed (or
+//   wrote) together with the file's device, inode, size and modification and
+//   status-change times (nanoseconds included), and keeps that file open so
+//   that its inode cannot pass to another file meanwhile. A write by any
+//   process replaces the file (another inode) and is seen by the next read; an
+//   edit in place changes its size or times and is seen too;
 // - every write takes an exclusive lock on "<suite>.lock" beside it, reads the
 //   latest document, changes it and replaces the file atomically (readers see
 //   the old or the new document, never a half-written one);
+// - only a regular file is ever opened for reading, and never in a way that
+//   waits: a named pipe, socket or device in place of the suite is damaged;
 // - a document that is damaged (not a suite document, numbers beyond a double,
-//   nesting too deep, larger than any suite) is never lost and never replaced
+//   nesting too deep, larger than any real suite: 8 MiB; or not a file at all)
+//   is never lost and never replaced
 //   in place: under the lock it is renamed to "<suite>.json.damaged-<UTC
 //   second>" beside it (never over an earlier copy). The read that finds it
 //   reports `corrupt` with a message naming both files; from then on the
 //   suite reads as empty and writes start a new document. A write that finds
 //   it moves it aside the same way and goes on. Where the file cannot be moved,
 //   it is left as it is and every access reports `corrupt`.
-// - a file that cannot be read at all (no permission, not a regular file) is
-//   `unavailable` and left alone;
+// - a file that cannot be read at all (no permission, a folder in its place)
+//   is `unavailable` and left alone;
 // - every write first removes the temporary files that killed writes of the
 //   suite left behind (JSONFileUserDefaultsUpkeep.h).
-// The object itself holds no state beyond its names and may be used from
-// several threads at once.
+// Beyond its names the object holds only what it remembers of the last file
+// parsed, under a mutex of its own; it may be used from several threads at once.
 class JSONFileUserDefaults final : public UserDefaults {
 public:
     // The suite of the application's own settings.
@@ -84,6 +94,12 @@ public:
     // Every value of the suite, read fresh.
     std::optional<UserDefaultsValue::Dictionary> allValues(UserDefaultsError* error = nullptr) const;
 
+    // How many times this object has parsed its suite's file, successfully or not.
+    std::uint64_t parseCount() const;
+
+    // What the object remembers of the last file parsed (defined with the object).
+    struct Cache;
+
 private:
     struct Contents;
 
@@ -95,12 +111,16 @@ private:
     Contents readKeepingDamage(bool lockHeld) const;
     // The name under which a thread records that it holds the suite's lock.
     std::string lockIdentity() const;
+    // Remembers `values` as the suite once the file is found to hold `text`, just written under
+    // the lock.
+    void rememberWritten(const std::string& text, UserDefaultsValue::Dictionary values) const;
 
     std::filesystem::path directory_;
     std::string suiteName_;
     std::filesystem::path filePath_;
     std::filesystem::path lockPath_;
     std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<Cache> cache_;
 };
 
 } // namespace ulvo::platform

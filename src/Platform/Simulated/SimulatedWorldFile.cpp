@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
 
 namespace ulvo::platform::sim {
@@ -61,39 +62,28 @@ FileLock lockWorld(const std::filesystem::path& path) {
     return std::move(*lock);
 }
 
-// The file's bytes, or nothing when there is no file. Throws when it cannot be read.
+// Far beyond any world (a few displays with their modes, gamma tables and monitor state); a
+// larger file is no world and is not read into memory.
+constexpr std::size_t maximumWorldFileBytes = 64 * 1024 * 1024;
+
+// The file's bytes, or nothing when there is no file. Throws when it cannot be read. Only a
+// regular file is read, and opening it never waits: a named pipe in its place would otherwise
+// hold every process that looks at the world.
 std::optional<std::string> readWorldBytes(const std::filesystem::path& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno == ENOENT) return std::nullopt;
-    const auto failure = [&path] {
-        return SimulatedWorldError("simulated world: cannot read " + path.string() + ": " + std::strerror(errno));
-    };
-    if (fd < 0) throw failure();
-    // Read straight into the string: one command looks at the world dozens of times.
-    struct stat status {};
-    std::string bytes(::fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) + 1
-                                                                      : std::size_t{4096},
-                      '\0');
-    std::size_t length = 0;
-    for (;;) {
-        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(fd, bytes.data() + length, bytes.size() - length);
-        if (count > 0) {
-            length += static_cast<std::size_t>(count);
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const auto error = failure();
-            ::close(fd);
-            throw error;
-        }
+    auto read = readRegularFile(path, maximumWorldFileBytes);
+    switch (read.status) {
+    case RegularFileReadStatus::read: return std::move(read.bytes);
+    case RegularFileReadStatus::missing: return std::nullopt;
+    case RegularFileReadStatus::folder:
+    case RegularFileReadStatus::notRegularFile:
+        throw SimulatedWorldError("simulated world: " + path.string() + " is " + read.foundInstead +
+                                  ", not a world file; remove it or run `ulvo-sim reset` to start again");
+    case RegularFileReadStatus::tooLarge:
+        throw SimulatedWorldError("simulated world: " + path.string() +
+                                  " is larger than any world file; run `ulvo-sim reset` to start again");
+    case RegularFileReadStatus::failed: break;
     }
-    ::close(fd);
-    bytes.resize(length);
-    return bytes;
+    throw SimulatedWorldError("simulated world: cannot read " + path.string() + ": " + std::strerror(read.error));
 }
 
 // Replaces the world file so that readers see the old or the new world, never a mix: a

@@ -29,6 +29,10 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
         addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "No display.toml rollback available",
                                      "No successful G002 apply rollback record was found.", {}));
         result.blocked = {std::string(noRollbackText)};
+        // A record that is there but unreadable is not "none": the user hears that it is kept.
+        if (auto notice = rollbackStore_->unreadableRecordNotice()) {
+            result.blocked.push_back(std::move(*notice));
+        }
         return result;
     }
 

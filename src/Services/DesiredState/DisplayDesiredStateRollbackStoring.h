@@ -22,6 +22,10 @@ public:
     // Removes the stored record.
     virtual void clearLastRollback() = 0;
 
+    // What the user must hear when something is stored but is no readable record: that it stays
+    // and where its copy is kept once anything replaces it. Nothing otherwise.
+    virtual std::optional<std::string> unreadableRecordNotice() { return std::nullopt; }
+
     // The lock an apply or a rollback holds from reading the record to its last write, shared by
     // every process of the user; nothing (with the reason in `error`) when it cannot be had.
     virtual std::optional<DisplayDesiredStateApplyLock> acquireApplyLock(std::string* error = nullptr) = 0;

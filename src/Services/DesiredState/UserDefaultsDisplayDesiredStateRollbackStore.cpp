@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/JSONDecoding.h"
+#include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Platform/Shared/UserDirectories.h"
 #include "Foundation/JSONWriter.h"
@@ -13,6 +14,16 @@
 namespace ulvo {
 
 using platform::UserDefaultsData;
+
+namespace {
+
+// Whether a save would replace something stored without it having been read.
+bool holdsUnreadableRollbackRecord(const platform::UserDefaultsValue& value) {
+    const auto* data = value.getIf<UserDefaultsData>();
+    return data == nullptr || !UserDefaultsDisplayDesiredStateRollbackStore::decode(data->bytes);
+}
+
+} // namespace
 
 UserDefaultsDisplayDesiredStateRollbackStore::UserDefaultsDisplayDesiredStateRollbackStore(Configuration configuration)
     : configuration_(std::move(configuration)) {
@@ -56,12 +67,37 @@ void UserDefaultsDisplayDesiredStateRollbackStore::saveLastRollback(const Displa
     if (!bytes) {
         return;
     }
-    // A failed write is found out by the caller's read-back.
-    (void)configuration_.defaults->setValue(configuration_.storageKey, UserDefaultsData{std::move(*bytes)});
+    // A failed write (or an unreadable record that could not be kept) is found out by the caller's
+    // read-back.
+    (void)platform::updateValueKeepingDamage(*configuration_.defaults, configuration_.storageKey,
+                                             holdsUnreadableRollbackRecord, configuration_.clock->now(),
+                                             [&](std::optional<platform::UserDefaultsValue>& value) {
+                                                 value = UserDefaultsData{std::move(*bytes)};
+                                                 return true;
+                                             });
 }
 
 void UserDefaultsDisplayDesiredStateRollbackStore::clearLastRollback() {
-    (void)configuration_.defaults->removeValue(configuration_.storageKey);
+    (void)platform::updateValueKeepingDamage(*configuration_.defaults, configuration_.storageKey,
+                                             holdsUnreadableRollbackRecord, configuration_.clock->now(),
+                                             [](std::optional<platform::UserDefaultsValue>& value) {
+                                                 value.reset();
+                                                 return true;
+                                             });
+}
+
+std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::unreadableRecordNotice() {
+    const auto stored = configuration_.defaults->value(configuration_.storageKey);
+    if (stored.error) {
+        return stored.error->message;
+    }
+    if (!stored.value || !holdsUnreadableRollbackRecord(*stored.value)) {
+        return std::nullopt;
+    }
+    return "The stored rollback record \"" + configuration_.storageKey + "\" in the settings suite " +
+           configuration_.defaults->suiteName() +
+           " cannot be read. It stays as it is, and before anything replaces it a copy is kept beside it as \"" +
+           configuration_.storageKey + ".damaged-<UTC date>\".";
 }
 
 std::optional<DisplayDesiredStateApplyLock> UserDefaultsDisplayDesiredStateRollbackStore::acquireApplyLock(

@@ -14,7 +14,9 @@
 namespace ulvo {
 
 // Keeps the one rollback record as compact JSON, a data value under `storageKey` in the user
-// defaults. There is no older key to migrate from. The apply lock is a file in
+// defaults. There is no older key to migrate from. A stored value that is no readable record is
+// never lost: a save or a clear first keeps it beside itself as "<storageKey>.damaged-<UTC
+// second>" in the same suite, and changes nothing where that copy cannot be made. The apply lock is a file in
 // `temporaryDirectory` named after the storage key.
 class UserDefaultsDisplayDesiredStateRollbackStore final : public DisplayDesiredStateRollbackStoring {
 public:
@@ -48,6 +50,7 @@ public:
     std::optional<DisplayDesiredStateRollbackRecord> loadLastRollback() override;
     void saveLastRollback(const DisplayDesiredStateRollbackRecord& record) override;
     void clearLastRollback() override;
+    std::optional<std::string> unreadableRecordNotice() override;
     std::optional<DisplayDesiredStateApplyLock> acquireApplyLock(std::string* error = nullptr) override;
 
     // The stored bytes of a record; nothing when it cannot be encoded (a value that is not finite).

@@ -8,7 +8,7 @@
 #include "Models/Presets/SavedRecordCoding.h"
 #include "Models/QuillaneColorAdjustmentSafety.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
+#include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
 #include "Platform/Shared/UserDirectories.h"
 #include "Services/Locks/BoundedLockFile.h"
@@ -243,25 +243,9 @@ bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
     if (!stored.value || !holdsUnreadableRecord(*stored.value)) {
         return true;
     }
-    const auto base = configuration_.storageKey + ".damaged-" + platform::damagedCopyStamp(configuration_.clock->now());
-    // Another copy of the same second (a save that failed after copying) is never replaced.
-    for (int number = 1; number <= maximumRecordCopiesPerSecond; ++number) {
-        const auto key = number == 1 ? base : base + "-" + std::to_string(number);
-        const auto kept = defaults.updateValue(key, [&](std::optional<UserDefaultsValue>& value) {
-            if (value) {
-                return false;
-            }
-            value = *stored.value;
-            return true;
-        });
-        if (kept.error) {
-            return false;
-        }
-        if (kept.written) {
-            return true;
-        }
-    }
-    return false;
+    return platform::keepDamagedValueAside(defaults, configuration_.storageKey, *stored.value,
+                                           configuration_.clock->now())
+        .has_value();
 }
 
 std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateHoldingLock(

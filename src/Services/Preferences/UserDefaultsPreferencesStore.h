@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Platform/UserDefaults.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Sleeper.h"
@@ -48,7 +49,7 @@ public:
     static constexpr double defaultLockWaitSeconds = 5;
     static constexpr double lockPollIntervalSeconds = 0.01;
     // Copies of an unreadable record kept within one second before saving gives up.
-    static constexpr int maximumRecordCopiesPerSecond = 100;
+    static constexpr int maximumRecordCopiesPerSecond = platform::maximumDamagedValueCopiesPerSecond;
 
     // Flushes and reloads the defaults; false means the defaults cannot be trusted now.
     using SynchronizeDefaults = std::function<bool()>;

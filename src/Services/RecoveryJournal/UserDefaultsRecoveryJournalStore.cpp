@@ -5,6 +5,7 @@
 
 #include "Models/RecoveryJournal/QuillaneProductNameMigration.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
 
 namespace ulvo {
@@ -20,6 +21,13 @@ const std::string* dataBytes(const std::optional<UserDefaultsValue>& value) {
     }
     const auto* data = value->getIf<UserDefaultsData>();
     return data == nullptr ? nullptr : &data->bytes;
+}
+
+// Whether a save would replace something stored without it having been read: data that is no
+// journal, or a value of another kind.
+bool holdsUnreadableJournal(const UserDefaultsValue& value) {
+    const auto* data = value.getIf<UserDefaultsData>();
+    return data == nullptr || !decodeRecoveryJournal(data->bytes);
 }
 
 QuillaneRecoveryJournalLoadResult resetResult() {
@@ -39,9 +47,11 @@ QuillaneRecoveryJournalLoadResult decodedCurrentData(std::string_view bytes) {
 UserDefaultsRecoveryJournalStore::UserDefaultsRecoveryJournalStore(std::shared_ptr<UserDefaults> defaults,
                                                                    std::string storageKey,
                                                                    std::vector<std::string> legacyStorageKeys,
-                                                                   std::shared_ptr<UserDefaults> legacyDefaults)
+                                                                   std::shared_ptr<UserDefaults> legacyDefaults,
+                                                                   std::shared_ptr<const Clock> clock)
     : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)),
-      legacyStorageKeys_(std::move(legacyStorageKeys)), legacyDefaults_(std::move(legacyDefaults)) {
+      legacyStorageKeys_(std::move(legacyStorageKeys)), legacyDefaults_(std::move(legacyDefaults)),
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
     if (!defaults_) {
         throw std::invalid_argument("the recovery journal store needs user defaults");
     }
@@ -109,22 +119,24 @@ QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult()
 
 std::optional<QuillaneRecoveryJournal> UserDefaultsRecoveryJournalStore::save(const QuillaneRecoveryJournal& journal) {
     std::optional<QuillaneRecoveryJournal> saved;
-    const auto result = defaults_->updateValue(storageKey_, [&](std::optional<UserDefaultsValue>& value) {
-        QuillaneRecoveryJournal stored;
-        if (const auto* bytes = dataBytes(value)) {
-            if (auto decoded = decodeRecoveryJournal(*bytes)) {
-                stored = QuillaneProductNameMigration::migrate(*decoded);
+    // Data that is no journal is kept aside before it is replaced; the update then sees nothing.
+    const auto result = platform::updateValueKeepingDamage(
+        *defaults_, storageKey_, holdsUnreadableJournal, clock_->now(), [&](std::optional<UserDefaultsValue>& value) {
+            QuillaneRecoveryJournal stored;
+            if (const auto* bytes = dataBytes(value)) {
+                if (auto decoded = decodeRecoveryJournal(*bytes)) {
+                    stored = QuillaneProductNameMigration::migrate(*decoded);
+                }
             }
-        }
-        auto merged = journal.merging(stored);
-        auto encoded = encodeRecoveryJournal(merged);
-        if (!encoded) {
-            return false;
-        }
-        value = UserDefaultsData{std::move(*encoded)};
-        saved = std::move(merged);
-        return true;
-    });
+            auto merged = journal.merging(stored);
+            auto encoded = encodeRecoveryJournal(merged);
+            if (!encoded) {
+                return false;
+            }
+            value = UserDefaultsData{std::move(*encoded)};
+            saved = std::move(merged);
+            return true;
+        });
     if (result.error) {
         return std::nullopt;
     }

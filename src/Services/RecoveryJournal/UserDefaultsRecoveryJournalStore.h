@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Foundation/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
@@ -22,19 +23,27 @@ namespace ulvo {
 //
 // Saving is a read-modify-write under the suite's lock: the journal stored now is merged with
 // the one being saved, so processes that append at the same time keep each other's entries.
+// Stored data that is no readable journal is never lost: before a save replaces it, it is kept
+// beside itself as "<storageKey>.damaged-<UTC second>" in the same suite, and where that copy
+// cannot be made nothing is saved.
 class UserDefaultsRecoveryJournalStore final : public QuillaneRecoveryJournalStoring {
 public:
     static constexpr std::string_view primaryStorageKey = "com.pelloran.ulvo.recoveryJournal.v1";
     static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.recoveryJournal.v1";
     static constexpr std::string_view legacySuiteName = "com.pelloran.quillane";
 
+    // Whatever could not be read stays: a damaged journal is kept as a copy named after it with
+    // ".damaged-" and the date, and a damaged settings file is kept the same way.
     static constexpr std::string_view resetMessage =
-        "최근 변경 기록을 읽지 못해 새로 시작합니다. 저장된 화면 설정은 그대로 둡니다.";
+        "최근 변경 기록을 읽지 못해 새로 시작합니다. 읽지 못한 기록은 지우지 않고 이름 끝에 \".damaged-날짜\"가 "
+        "붙은 사본으로 보관합니다. 저장된 화면 설정은 그대로 둡니다.";
 
-    // `defaults` must not be null; a null `legacyDefaults` means no older suite.
+    // `defaults` must not be null; a null `legacyDefaults` means no older suite. `clock` dates the
+    // copies of damaged journals (null: the system clock).
     UserDefaultsRecoveryJournalStore(std::shared_ptr<platform::UserDefaults> defaults, std::string storageKey,
                                      std::vector<std::string> legacyStorageKeys,
-                                     std::shared_ptr<platform::UserDefaults> legacyDefaults);
+                                     std::shared_ptr<platform::UserDefaults> legacyDefaults,
+                                     std::shared_ptr<const Clock> clock = nullptr);
 
     // The configuration of the interface and command-line processes: the primary key in
     // `standardDefaults`, the legacy key, and the legacy suite beside `standardDefaults` (none
@@ -58,8 +67,9 @@ public:
     QuillaneRecoveryJournalLoadResult loadResult() override;
 
     // Reads the stored journal under the suite's lock, merges `journal` into it (the stored one
-    // migrated first; unreadable stored data is replaced) and writes the result. Nothing is
-    // stored when the suite cannot be read or written, or the journal cannot be encoded.
+    // migrated first; unreadable stored data, or a value of another kind, is first kept aside as
+    // described above) and writes the result. Nothing is stored when the suite cannot be read or
+    // written, the unreadable data cannot be kept, or the journal cannot be encoded.
     std::optional<QuillaneRecoveryJournal> save(const QuillaneRecoveryJournal& journal) override;
 
 private:
@@ -71,6 +81,7 @@ private:
     std::string storageKey_;
     std::vector<std::string> legacyStorageKeys_;
     std::shared_ptr<platform::UserDefaults> legacyDefaults_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 } // namespace ulvo

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <tuple>
+#include <vector>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldTestSupport.h"
+#include "Support/NamedPipeSafetyNet.h"
 
 namespace ulvo::platform::sim::test {
 namespace {
@@ -111,6 +115,40 @@ TEST_F(SimulatedWorldFileTest, ADamagedWorldFailsEveryLookNamingTheFileUntilItIs
     }
     overwrite(good);
     EXPECT_EQ(displayEntries(*world.snapshot()).size(), 3u);
+}
+
+TEST_F(SimulatedWorldFileTest, SomethingOtherThanAFileInPlaceOfTheWorldFailsAtOnceSayingWhatToDo) {
+    const auto linkToDevice = [](const std::filesystem::path& path) {
+        std::error_code error;
+        std::filesystem::create_symlink("/dev/zero", path, error);
+        return !error;
+    };
+    const std::vector<std::tuple<std::string, std::function<bool(const std::filesystem::path&)>, std::string>> cases = {
+        {"a named pipe", ulvo::test::makeNamedPipe, "is a named pipe, not a world file"},
+        {"a link to an endless device", linkToDevice, "is a device, not a world file"},
+    };
+    for (const auto& [name, plant, described] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(worldPath);
+        ASSERT_TRUE(plant(worldPath));
+        const auto message = ulvo::test::resultWithoutHanging<std::string>(
+            [this] {
+                try {
+                    world.snapshot();
+                    return std::string("a world was read");
+                } catch (const SimulatedWorldError& error) {
+                    return std::string(error.what());
+                }
+            },
+            {worldPath});
+        ASSERT_TRUE(message.has_value()) << "the look at the world waited for a writer";
+        EXPECT_NE(message->find(worldPath.string() + " " + described), std::string::npos) << *message;
+        EXPECT_NE(message->find("ulvo-sim reset"), std::string::npos) << *message;
+
+        // What the message offers mends it.
+        world.reset();
+        EXPECT_EQ(displayEntries(*world.snapshot()).size(), 3u);
+    }
 }
 
 } // namespace

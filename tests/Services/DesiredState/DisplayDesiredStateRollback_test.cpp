@@ -118,6 +118,15 @@ TEST_F(RollbackTest, RestoresEveryDisplayByIdentityInTextOrderAndRemovesTheRecor
     EXPECT_EQ(journal->stored.entries.front().detail, "No successful G002 apply rollback record was found.");
 }
 
+TEST_F(RollbackTest, AnUnreadableRecordIsReportedAsKeptNotAsMissing) {
+    rollbackStore->unreadableNotice = "The stored rollback record cannot be read; a copy is kept.";
+    const auto result = applier.rollback({modelTwo, modelTen});
+    EXPECT_EQ(result.blocked, (std::vector<std::string>{"No rollback data available.",
+                                                        "The stored rollback record cannot be read; a copy is kept."}));
+    EXPECT_TRUE(result.rolledBack.empty());
+    EXPECT_TRUE(gamma->loaded().empty());
+}
+
 TEST_F(RollbackTest, DisplaysThatCannotBeRestoredStayInTheRecordForALaterRollback) {
     const auto twin = monitor(5, 10, 3, "Ten");
     struct Case {

@@ -1,8 +1,10 @@
 #include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Foundation/ManualClock.h"
 #include "Support/Fakes/FakeSleeper.h"
+#include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -91,6 +95,32 @@ TEST_F(RollbackStoreTest, WhatDoesNotDecodeCountsAsNoRecord) {
     }
 }
 
+TEST_F(RollbackStoreTest, AnUnreadableRecordIsKeptAsideBeforeASaveOrAClearReplacesIt) {
+    const std::string key(Store::productionStorageKey);
+    const std::string copyKey = platform::damagedValueKey(key, clock->now());
+    const std::vector<std::pair<std::string, std::function<void(Store&)>>> replacements = {
+        {"save", [](Store& store) { store.saveLastRollback(record()); }},
+        {"clear", [](Store& store) { store.clearLastRollback(); }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        for (const auto& damaged : {platform::UserDefaultsValue(UserDefaultsData{"{\"id\": trunc"}),
+                                    platform::UserDefaultsValue("a value of another kind")}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(defaults->setValue(key, damaged).succeeded());
+            ASSERT_TRUE(defaults->removeValue(copyKey).succeeded());
+            auto store = makeStore();
+            const auto notice = store.unreadableRecordNotice();
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_NE(notice->find("\"" + key + ".damaged-"), std::string::npos) << *notice;
+
+            replace(store);
+            EXPECT_EQ(defaults->value(copyKey).value, damaged);
+            EXPECT_EQ(store.unreadableRecordNotice(), std::nullopt);
+            EXPECT_EQ(defaults->value(copyKey + "-2").value, std::nullopt);
+        }
+    }
+}
+
 TEST_F(RollbackStoreTest, TheApplyLockIsOneFileSharedByEveryHolderAndWaitsBoundedly) {
     auto store = makeStore();
     EXPECT_EQ(store.lockFilePath(),
@@ -122,6 +152,16 @@ TEST_F(RollbackStoreTest, ALockFileThatCannotBeOpenedIsAnErrorNotAWait) {
     std::string error;
     EXPECT_FALSE(Store(configuration).acquireApplyLock(&error).has_value());
     EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
+    EXPECT_TRUE(sleeper->sleeps().empty());
+}
+
+TEST_F(RollbackStoreTest, ANamedPipeInPlaceOfTheApplyLockIsRefusedAtOnce) {
+    auto store = makeStore();
+    ASSERT_TRUE(test::makeNamedPipe(store.lockFilePath()));
+    const auto acquired = test::resultWithoutHanging<bool>([&store] { return store.acquireApplyLock().has_value(); },
+                                                           {store.lockFilePath()});
+    ASSERT_TRUE(acquired.has_value()) << "taking the lock waited for a writer";
+    EXPECT_FALSE(*acquired);
     EXPECT_TRUE(sleeper->sleeps().empty());
 }
 

@@ -21,6 +21,7 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
 #include "Services/Preferences/PreferencesStoreFixtures.h"
+#include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -201,6 +202,31 @@ TEST_F(PreferencesStoreTest, AnUnreadableSuiteIsReportedAndKeptAside) {
     ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
     EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
     EXPECT_EQ(platform::readWholeFile(copy), "{ damaged");
+}
+
+TEST_F(PreferencesStoreTest, ANamedPipeInPlaceOfEitherSuiteIsKeptAsideAtOnce) {
+    for (const std::string& suite :
+         {std::string(platform::JSONFileUserDefaults::standardSuiteName), std::string(Store::legacySuiteName)}) {
+        SCOPED_TRACE(suite);
+        test::TempDir caseFolder;
+        std::filesystem::create_directories(caseFolder / "defaults");
+        std::filesystem::create_directories(caseFolder / "tmp");
+        const auto suiteFile = caseFolder / "defaults" / (suite + ".json");
+        ASSERT_TRUE(test::makeNamedPipe(suiteFile));
+        auto preferences = test::productionStoreIn(caseFolder.path());
+
+        const auto loaded = test::resultWithoutHanging<PreferencesLoadResult>(
+            [&preferences] { return preferences.loadResult(); }, {suiteFile});
+        ASSERT_TRUE(loaded.has_value()) << "loading waited for a writer";
+        const auto [result, notice] = splitNotice(*loaded);
+        EXPECT_EQ(result, unreadable);
+        EXPECT_NE(notice.find(suiteFile.string() + " was damaged (it is a named pipe"), std::string::npos) << notice;
+        EXPECT_TRUE(
+            test::isNamedPipe(suiteFile.string() + ".damaged-" + notice.substr(notice.find(".damaged-") + 9, 16)))
+            << notice;
+        ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+        EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
+    }
 }
 
 TEST_F(PreferencesStoreTest, OutOfRangeColoursAreClampedReportedAndAskedToBeSaved) {

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Foundation/ManualClock.h"
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
 #include "Support/Fakes/FakeUserDefaults.h"
+#include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -255,12 +257,52 @@ TEST_F(RecoveryJournalStoreTest, SaveKeepsTheTwentyNewestAndMigratesWhatItMerges
     EXPECT_EQ(decoded(*storedData(*standard, primaryKey)), *saved);
 }
 
-TEST_F(RecoveryJournalStoreTest, SaveReplacesUnreadableData) {
-    put(*standard, primaryKey, UserDefaultsData{"\x01garbage"});
-    ASSERT_EQ(store().loadResult(), resetResult);
-    const auto journal = journalOfEntries(1, noon);
-    EXPECT_EQ(store().save(journal), journal);
-    EXPECT_EQ(store().loadResult().journal, journal);
+TEST_F(RecoveryJournalStoreTest, SaveKeepsUnreadableDataAsideBeforeReplacingIt) {
+    const std::vector<std::pair<std::string, UserDefaultsValue>> cases = {
+        {"not a journal", UserDefaultsData{"\x01garbage"}},
+        {"truncated", UserDefaultsData{plainLegacy.substr(0, plainLegacy.size() / 2)}},
+        {"a value of another kind", UserDefaultsValue(plainLegacy)},
+    };
+    const auto clock = std::make_shared<ManualClock>(noon);
+    const std::string copyKey = primaryKey + ".damaged-20261212T120000Z";
+    for (const auto& [name, damaged] : cases) {
+        SCOPED_TRACE(name);
+        put(*standard, primaryKey, damaged);
+        ASSERT_TRUE(standard->removeValue(copyKey).succeeded());
+        Store journalStore(standard, primaryKey, {legacyKey}, legacySuite, clock);
+        if (damaged.getIf<UserDefaultsData>() != nullptr) {
+            const auto loaded = journalStore.loadResult();
+            EXPECT_EQ(loaded, resetResult);
+            // The user hears that what could not be read is kept, and under which name.
+            EXPECT_NE(loaded.message->find("\".damaged-"), std::string::npos) << *loaded.message;
+        }
+
+        const auto journal = journalOfEntries(1, noon);
+        EXPECT_EQ(journalStore.save(journal), journal);
+        EXPECT_EQ(journalStore.save(journalOfEntries(2, noon)).has_value(), true);
+
+        EXPECT_EQ(stored(*standard, copyKey), damaged);
+        // Kept once: the second save found a journal it could read.
+        EXPECT_EQ(stored(*standard, copyKey + "-2"), std::nullopt);
+        EXPECT_EQ(journalStore.loadResult().journal.entries.size(), 2u);
+    }
+}
+
+TEST_F(RecoveryJournalStoreTest, ANamedPipeInPlaceOfTheSuiteIsKeptAsideAtOnce) {
+    const auto suiteFile = folder / "com.pelloran.ulvo.json";
+    ASSERT_TRUE(test::makeNamedPipe(suiteFile));
+
+    const auto loaded = test::resultWithoutHanging<QuillaneRecoveryJournalLoadResult>(
+        [this] { return store().loadResult(); }, {suiteFile});
+    ASSERT_TRUE(loaded.has_value()) << "loading waited for a writer";
+    EXPECT_EQ(*loaded, resetResult);
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with("com.pelloran.ulvo.json.damaged-")) kept.push_back(entry);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(test::isNamedPipe(kept[0]));
+    EXPECT_TRUE(store().save(journalOfEntries(1, noon)).has_value());
 }
 
 TEST_F(RecoveryJournalStoreTest, MigrationNeverReplacesAJournalSavedMeanwhile) {

@@ -29,6 +29,8 @@ public:
     std::function<void(DisplayDesiredStateRollbackRecord&)> mangle;
     int saveCount = 0;
     int lockCount = 0;
+    // What unreadableRecordNotice() says (a stored record that could not be read).
+    std::optional<std::string> unreadableNotice;
 
     std::optional<DisplayDesiredStateRollbackRecord> loadLastRollback() override {
         logEvent(log_, "rollback.load");
@@ -51,6 +53,7 @@ public:
             stored.reset();
         }
     }
+    std::optional<std::string> unreadableRecordNotice() override { return unreadableNotice; }
     std::optional<DisplayDesiredStateApplyLock> acquireApplyLock(std::string* error) override {
         logEvent(log_, "lock.acquire");
         if (refuseLock) {

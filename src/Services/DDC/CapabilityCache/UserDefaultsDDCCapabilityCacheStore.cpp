@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
 
 namespace ulvo {
@@ -17,13 +18,22 @@ DDCCapabilityCacheLoadResult recovered(std::string_view message) {
     return {DDCCapabilityCache::empty(), true, std::string(message)};
 }
 
+// Whether a save would replace something stored that was not used: a document this version
+// cannot read (damaged, or of another schema) or a value of another kind.
+bool holdsUnusableCapabilityCache(const platform::UserDefaultsValue& value) {
+    const auto* data = value.getIf<UserDefaultsData>();
+    return data == nullptr ||
+           !std::holds_alternative<DDCCapabilityCache>(decodeDDCCapabilityCacheDocument(data->bytes));
+}
+
 } // namespace
 
 UserDefaultsDDCCapabilityCacheStore::UserDefaultsDDCCapabilityCacheStore(
     std::shared_ptr<UserDefaults> defaults, std::string storageKey,
     std::optional<std::vector<std::string>> legacyStorageKeys,
-    std::optional<std::shared_ptr<UserDefaults>> legacyDefaults)
-    : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)) {
+    std::optional<std::shared_ptr<UserDefaults>> legacyDefaults, std::shared_ptr<const Clock> clock)
+    : defaults_(std::move(defaults)), storageKey_(std::move(storageKey)),
+      clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()) {
     if (!defaults_) {
         throw std::invalid_argument("the capability cache store needs user defaults");
     }
@@ -71,8 +81,13 @@ DDCCapabilityCacheLoadResult UserDefaultsDDCCapabilityCacheStore::loadResult() {
         }
         auto decoded = decodeDDCCapabilityCacheDocument(*candidate);
         if (auto* cache = std::get_if<DDCCapabilityCache>(&decoded)) {
-            // Copied as it was stored; should the write fail, the next save stores the cache.
-            defaults_->setValue(storageKey_, UserDefaultsData{*candidate});
+            // Copied as it was stored (a value of another kind under the key is kept aside first);
+            // should the write fail, the next save stores the cache.
+            platform::updateValueKeepingDamage(*defaults_, storageKey_, holdsUnusableCapabilityCache, clock_->now(),
+                                               [&](std::optional<platform::UserDefaultsValue>& value) {
+                                                   value = UserDefaultsData{*candidate};
+                                                   return true;
+                                               });
             return {std::move(*cache), false, std::nullopt};
         }
     }
@@ -89,7 +104,14 @@ platform::UserDefaultsStatus UserDefaultsDDCCapabilityCacheStore::save(const DDC
         return {platform::UserDefaultsError{platform::UserDefaultsErrorKind::invalidValue,
                                             "the capability cache cannot be written as JSON"}};
     }
-    return defaults_->setValue(storageKey_, UserDefaultsData{std::move(*document)});
+    // Whatever was stored and could not be used is kept beside itself before it is replaced.
+    auto result =
+        platform::updateValueKeepingDamage(*defaults_, storageKey_, holdsUnusableCapabilityCache, clock_->now(),
+                                           [&](std::optional<platform::UserDefaultsValue>& value) {
+                                               value = UserDefaultsData{std::move(*document)};
+                                               return true;
+                                           });
+    return {std::move(result.error)};
 }
 
 std::vector<UserDefaultsDDCCapabilityCacheStore::LegacyCandidate> UserDefaultsDDCCapabilityCacheStore::

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Foundation/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheStoring.h"
 
@@ -15,24 +16,30 @@ namespace ulvo {
 // in the user defaults. When nothing is stored under its own key it takes over the cache that
 // earlier versions kept under an older key or in an older suite, leaving those values as they
 // are. A stored value that cannot be used is never deleted or overwritten by loading; the next
-// save replaces it.
+// save first keeps it beside itself as "<storageKey>.damaged-<UTC second>" in the same suite and
+// then replaces it, and saves nothing where that copy cannot be made.
 class UserDefaultsDDCCapabilityCacheStore final : public DDCCapabilityCacheStoring {
 public:
     static constexpr std::string_view primaryStorageKey = "com.pelloran.ulvo.ddc-capabilities.v1";
     static constexpr std::string_view legacyStorageKey = "com.pelloran.quillane.ddc-capabilities.v1";
     static constexpr std::string_view legacySuiteName = "com.pelloran.quillane";
 
-    static constexpr std::string_view unsupportedSchemaMessage = "저장된 모니터 기능 확인 정보를 새로 시작합니다.";
-    static constexpr std::string_view unreadableMessage = "저장된 모니터 기능 확인 정보를 읽지 못해 새로 시작합니다.";
+    static constexpr std::string_view unsupportedSchemaMessage =
+        "저장된 모니터 기능 확인 정보를 새로 시작합니다. 이전 정보는 지우지 않고 이름 끝에 \".damaged-날짜\"가 붙은 "
+        "사본으로 보관합니다.";
+    static constexpr std::string_view unreadableMessage =
+        "저장된 모니터 기능 확인 정보를 읽지 못해 새로 시작합니다. 읽지 못한 정보는 지우지 않고 이름 끝에 "
+        "\".damaged-날짜\"가 붙은 사본으로 보관합니다.";
 
     // `defaults` must not be null. Left out, `legacyStorageKeys` is the legacy key and
     // `legacyDefaults` the legacy suite beside `defaults` (none where it cannot be opened) when
     // `storageKey` is the primary key, and nothing otherwise. A given null `legacyDefaults`
-    // means no legacy suite.
+    // means no legacy suite. `clock` dates the copies of unusable values (null: the system clock).
     UserDefaultsDDCCapabilityCacheStore(
         std::shared_ptr<platform::UserDefaults> defaults, std::string storageKey,
         std::optional<std::vector<std::string>> legacyStorageKeys = std::nullopt,
-        std::optional<std::shared_ptr<platform::UserDefaults>> legacyDefaults = std::nullopt);
+        std::optional<std::shared_ptr<platform::UserDefaults>> legacyDefaults = std::nullopt,
+        std::shared_ptr<const Clock> clock = nullptr);
 
     const std::shared_ptr<platform::UserDefaults>& defaults() const { return defaults_; }
     const std::string& storageKey() const { return storageKey_; }
@@ -59,6 +66,7 @@ private:
     std::string storageKey_;
     std::vector<std::string> legacyStorageKeys_;
     std::shared_ptr<platform::UserDefaults> legacyDefaults_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 } // namespace ulvo

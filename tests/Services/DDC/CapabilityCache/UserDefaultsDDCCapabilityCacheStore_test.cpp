@@ -16,6 +16,8 @@
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/DDC/CapabilityCache/DDCCapabilityCacheDocument.h"
 #include "Foundation/DateCoding.h"
+#include "Foundation/ManualClock.h"
+#include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -240,15 +242,59 @@ TEST_F(CapabilityCacheStoreTest, SavedCacheReadsBack) {
     EXPECT_EQ(store.load(), cache);
 }
 
-TEST_F(CapabilityCacheStoreTest, SaveReplacesAnUnreadableValueThatLoadingLeftInPlace) {
-    put(*standard, primaryKey, data(notJSON));
-    Store store(standard, primaryKey);
-    ASSERT_EQ(store.loadResult().message, unreadableMessage);
-    EXPECT_EQ(stored(*standard, primaryKey), data(notJSON));
+TEST_F(CapabilityCacheStoreTest, SaveKeepsAnUnusableValueAsideBeforeReplacingIt) {
+    struct Case {
+        std::string name;
+        UserDefaultsValue stored;
+        std::optional<std::string> message;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", data(notJSON), unreadableMessage},
+        {"an unknown state", data(unknownState), unreadableMessage},
+        {"a later schema", data(laterSchema), schemaMessage},
+        {"a value of another kind", UserDefaultsValue(documentA), std::nullopt},
+    };
+    // 2026-12-12T11:55:00Z
+    const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    const std::string copyKey = primaryKey + ".damaged-20261212T115500Z";
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        put(*standard, primaryKey, testCase.stored);
+        ASSERT_TRUE(standard->removeValue(copyKey).succeeded());
+        Store store(standard, primaryKey, std::vector<std::string>{}, nullptr, clock);
+        const auto loaded = store.loadResult();
+        EXPECT_EQ(loaded.message, testCase.message);
+        // The user hears that the unusable value is kept, and under which name.
+        if (loaded.message) {
+            EXPECT_NE(loaded.message->find("\".damaged-"), std::string::npos) << *loaded.message;
+        }
+        EXPECT_EQ(stored(*standard, primaryKey), testCase.stored);
 
-    const auto cache = probedCache(std::chrono::milliseconds(0));
-    ASSERT_TRUE(store.save(cache).succeeded());
-    EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{cache, false, std::nullopt}));
+        const auto cache = probedCache(std::chrono::milliseconds(0));
+        ASSERT_TRUE(store.save(cache).succeeded());
+        ASSERT_TRUE(store.save(cache).succeeded());
+        EXPECT_EQ(store.loadResult(), (DDCCapabilityCacheLoadResult{cache, false, std::nullopt}));
+        EXPECT_EQ(stored(*standard, copyKey), testCase.stored);
+        EXPECT_EQ(stored(*standard, copyKey + "-2"), std::nullopt);
+    }
+}
+
+TEST_F(CapabilityCacheStoreTest, ANamedPipeInPlaceOfTheSuiteIsKeptAsideAtOnce) {
+    const auto suiteFile = dynamic_cast<const JSONFileUserDefaults&>(*standard).filePath();
+    ASSERT_TRUE(test::makeNamedPipe(suiteFile));
+    Store store(standard, primaryKey);
+
+    const auto loaded =
+        test::resultWithoutHanging<DDCCapabilityCacheLoadResult>([&store] { return store.loadResult(); }, {suiteFile});
+    ASSERT_TRUE(loaded.has_value()) << "loading waited for a writer";
+    EXPECT_EQ(*loaded, (DDCCapabilityCacheLoadResult{DDCCapabilityCache::empty(), true, unreadableMessage}));
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(suiteFile.parent_path()))
+        if (entry.path().filename().string().starts_with(suiteFile.filename().string() + ".damaged-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(test::isNamedPipe(kept[0]));
+    EXPECT_TRUE(store.save(probedCache(std::chrono::milliseconds(0))).succeeded());
 }
 
 std::string fileContents(const std::filesystem::path& path) {

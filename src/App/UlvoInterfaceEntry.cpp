@@ -80,9 +80,12 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
                          claim.problem.c_str());
             return 1;
         case Outcome::unavailable:
-            std::fprintf(stderr, "ulvo: cannot check for a running Ulvo (%s); starting anyway.\n",
+            // A second interface on the same settings would overwrite what the first one saves.
+            std::fprintf(stderr,
+                         "ulvo: cannot make sure that only one Ulvo runs with these settings, so it does not start.\n"
+                         "ulvo: %s\n",
                          claim.problem.c_str());
-            break;
+            return 1;
         case Outcome::primary:
             instanceLock = std::move(claim.lock);
             firstOwnRequest = claim.deliveredCount;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include <filesystem>
 #include <map>
@@ -84,11 +86,22 @@ protected:
     }
 
     // The socket the running interface listens on, once there is one.
-    bool listening() const {
-        for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder))
+    bool listening() const { return listeningIn(runtimeFolder); }
+    static bool listeningIn(const std::filesystem::path& folder) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
             if (entry.path().extension() == ".socket" && entry.is_socket()) return true;
         return false;
     }
+
+    // Without a session runtime folder: the interface keeps its lock and socket in a folder of
+    // the user's own in the temporary folder, which is this one.
+    std::map<std::string, std::string> environmentWithoutRuntimeFolder() const {
+        auto variables = environment();
+        variables["XDG_RUNTIME_DIR"] = "";
+        return variables;
+    }
+    std::filesystem::path privateTemporaryFolder() const { return dir / ("ulvo-" + std::to_string(::getuid())); }
 
     nlohmann::json gammaTablesOf(int number) const {
         const auto shown = test::runCommand({ULVO_SIM_EXECUTABLE, "show", "--json"}, environment());
@@ -210,6 +223,63 @@ TEST_F(SingleInstanceUnderXvfb, ACrashedRunLeavesNothingThatBlocksTheNextStart) 
     EXPECT_EQ(next.exitStatus, 0) << next.standardError;
     // Neither "already running" nor "later starts cannot reach this one".
     EXPECT_EQ(next.standardError.find("ulvo:"), std::string::npos) << next.standardError;
+}
+
+TEST_F(SingleInstanceUnderXvfb, WithoutARuntimeFolderTheLockLivesInAPrivateFolderAndAnUnusableLockStartsNothing) {
+    auto running = std::make_unique<test::BackgroundProcess>(std::vector<std::string>{ULVO_EXECUTABLE},
+                                                             environmentWithoutRuntimeFolder(), dir.path());
+    const auto folder = privateTemporaryFolder();
+    ASSERT_TRUE(
+        waitForInstanceCondition([&] { return listeningIn(folder) || !running->running(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(running->running()) << running->standardError();
+    struct stat status {};
+    ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_EQ(status.st_uid, ::getuid());
+
+    // The lock file is replaced by a folder while the interface runs: a later start cannot lock,
+    // but the running interface still answers, and takes the request.
+    std::filesystem::path lock;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".lock") lock = entry.path();
+    ASSERT_FALSE(lock.empty());
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+    auto withSmokeTest = environmentWithoutRuntimeFolder();
+    withSmokeTest["ULVO_INTERFACE_SMOKE_TEST"] = "1";
+    const auto handedOver = test::runCommand({ULVO_EXECUTABLE, "ulvo://open"}, withSmokeTest);
+    EXPECT_EQ(handedOver.exitStatus, 0) << handedOver.standardError;
+    EXPECT_EQ(handedOver.standardError, "");
+
+    // Once it has gone, nothing answers: the next start says why and what to do, and does not
+    // come up (a smoke run that started would end with 0).
+    running->stop();
+    running.reset();
+    const auto refused = test::runCommand({ULVO_EXECUTABLE, "ulvo://open"}, withSmokeTest);
+    EXPECT_EQ(refused.exitStatus, 1) << refused.standardError;
+    EXPECT_NE(refused.standardError.find("does not start"), std::string::npos) << refused.standardError;
+    EXPECT_NE(refused.standardError.find(lock.string() + " is a folder"), std::string::npos) << refused.standardError;
+    EXPECT_NE(refused.standardError.find("rm -r"), std::string::npos) << refused.standardError;
+}
+
+TEST_F(SingleInstanceUnderXvfb, AFolderAnotherUserMadeFirstStartsNoInterface) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving the folder to another user needs root";
+    // Another user has taken the name of this user's folder in the shared temporary folder.
+    const auto folder = privateTemporaryFolder();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 4242, 4242), 0);
+    auto withSmokeTest = environmentWithoutRuntimeFolder();
+    withSmokeTest["ULVO_INTERFACE_SMOKE_TEST"] = "1";
+    // Twice: neither start comes up, and neither leaves anything behind for the other.
+    for (int start = 0; start < 2; ++start) {
+        const auto refused = test::runCommand({ULVO_EXECUTABLE, "ulvo://open"}, withSmokeTest);
+        EXPECT_EQ(refused.exitStatus, 1) << refused.standardError;
+        EXPECT_NE(refused.standardError.find(folder.string() + " belongs to uid 4242"), std::string::npos)
+            << refused.standardError;
+        EXPECT_EQ(refused.standardError.find("starting anyway"), std::string::npos) << refused.standardError;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -49,16 +50,26 @@ std::optional<QuillaneInstanceAddress> QuillaneInstanceAddress::resolve(const En
     char stem[64];
     std::snprintf(stem, sizeof stem, "ulvo-%lu-%016llx", static_cast<unsigned long>(uid),
                   static_cast<unsigned long long>(instanceKeyHash(instanceKey)));
+    // In a temporary folder others share, a name of our own would be theirs to take first: the
+    // lock and the socket live in a folder only this user may use.
+    const auto privateTemporaryFolder = [uid](const std::filesystem::path& temporary) {
+        return temporary / ("ulvo-" + std::to_string(uid));
+    };
+    Folder origin = Folder::provided;
     auto folder = absoluteFolderFromEnvironment(environment, "XDG_RUNTIME_DIR");
-    if (!folder) folder = absoluteFolderFromEnvironment(environment, "TMPDIR");
-    if (!folder) folder = std::filesystem::path("/tmp");
+    if (!folder) {
+        origin = Folder::privateTemporary;
+        folder = privateTemporaryFolder(
+            absoluteFolderFromEnvironment(environment, "TMPDIR").value_or(std::filesystem::path("/tmp")));
+    }
     auto socketPath = *folder / (std::string(stem) + ".socket");
     // sun_path holds the path with its terminating zero.
     if (socketPath.string().size() >= sizeof(sockaddr_un{}.sun_path)) {
-        folder = std::filesystem::path("/tmp");
+        origin = Folder::privateTemporary;
+        folder = privateTemporaryFolder("/tmp");
         socketPath = *folder / (std::string(stem) + ".socket");
     }
-    return QuillaneInstanceAddress{socketPath, *folder / (std::string(stem) + ".lock")};
+    return QuillaneInstanceAddress{socketPath, *folder / (std::string(stem) + ".lock"), origin};
 }
 
 std::optional<QuillaneInstanceAddress> QuillaneInstanceAddress::forThisProcess() {

@@ -22,10 +22,14 @@ class QuillaneInstanceServer final : public QObject {
 public:
     using RequestHandler = std::function<void(const QuillaneInstanceRequest& request)>;
 
-    // A connection that has not sent its whole request by then is closed.
-    static constexpr int defaultRequestTimeoutMilliseconds = 5000;
-    // Connections beyond this many at once are closed at once.
-    static constexpr int maximumOpenConnections = 16;
+    // A connection that has not sent its whole request by then is closed. Later starts write
+    // their request as soon as they are connected, so only a stray or stuck client is ever this
+    // slow; closing it soon frees its place for the next start, which tries again meanwhile.
+    static constexpr int defaultRequestTimeoutMilliseconds = 2000;
+    // Connections beyond this many at once are closed at once (the later start tries again).
+    // Generous, so that a few stray clients leave room for real ones; bounded, so that no
+    // client can make the interface hold unbounded state.
+    static constexpr int maximumOpenConnections = 64;
 
     explicit QuillaneInstanceServer(QObject* parent = nullptr);
     ~QuillaneInstanceServer() override;

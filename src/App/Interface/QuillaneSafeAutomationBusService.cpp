@@ -7,8 +7,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "Models/Automation/AutomationTextRule.h"
 #include "Services/Automation/QuillaneAppIntents.h"
 
 namespace ulvo {
@@ -17,9 +20,25 @@ namespace {
 
 constexpr const char* applySafePresetMethodName = "ApplySafePreset";
 constexpr const char* applySafeSceneMethodName = "ApplySafeScene";
-// No preset, scene or display is named by more; a longer argument is refused unread, so that no
-// caller can put an unbounded text into the status line.
-constexpr qsizetype maximumSafeAutomationArgumentLength = 2048;
+// Why an argument is refused before the store sees it, or nothing. The arguments reach the status
+// line, the journal and error replies, so they obey the rule automation URLs obey.
+std::optional<QString> safeAutomationArgumentProblem(const QString& method, const QString& argument) {
+    const QByteArray text = argument.toUtf8();
+    const auto violation = AutomationTextRule::violation(std::string_view(text.constData(), text.size()));
+    if (!violation) return std::nullopt;
+    switch (*violation) {
+    case AutomationTextRule::Violation::tooLong:
+        return QStringLiteral("%1 takes arguments of at most %2 characters.")
+            .arg(method)
+            .arg(AutomationTextRule::maximumCharacters);
+    case AutomationTextRule::Violation::notText:
+    case AutomationTextRule::Violation::controlCharacter: break;
+    }
+    // The offending character is not repeated: printing it is what the rule prevents.
+    return QStringLiteral("%1 takes arguments without control characters (line breaks, tabs, escape sequences); "
+                          "remove them from the arguments.")
+        .arg(method);
+}
 
 QString safeAutomationMethodIntrospection(const char* method, const QuillaneSafeAutomationIntentDefinition& intent) {
     QString xml = QStringLiteral("    <method name=\"%1\">\n").arg(QLatin1String(method));
@@ -73,11 +92,9 @@ public:
         }
         const auto arguments = message.arguments();
         for (const auto& argument : arguments) {
-            if (argument.toString().size() <= maximumSafeAutomationArgumentLength) continue;
-            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
-                                                     QStringLiteral("%1 takes arguments of at most %2 characters.")
-                                                         .arg(method)
-                                                         .arg(maximumSafeAutomationArgumentLength)));
+            const auto problem = safeAutomationArgumentProblem(method, argument.toString());
+            if (!problem) continue;
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs, *problem));
             return true;
         }
         const std::string query = arguments.at(0).toString().toStdString();

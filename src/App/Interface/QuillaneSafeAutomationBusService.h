@@ -20,8 +20,10 @@ class QuillaneSafeAutomationRegistry;
 //
 // A completed run returns nothing; a failure is a D-Bus error whose message is the failure's
 // text: org.ulvo.Ulvo.Error.MissingDisplaySelector, org.ulvo.Ulvo.Error.Failed (the store's own
-// message), or org.freedesktop.DBus.Error.InvalidArgs for an unknown target, wrong arguments or
-// an argument longer than 2048 characters.
+// message), or org.freedesktop.DBus.Error.InvalidArgs for an unknown target, wrong arguments, an
+// argument longer than 2048 characters (Unicode characters, whatever their encoded size) or one
+// holding a control character (C0, DEL or C1, line breaks and tabs included), refused before the
+// store sees it and without repeating the argument.
 //
 // Main thread only. Calls are answered once the store has run on the main queue. `mainQueue` and
 // `registry` must outlive the service.

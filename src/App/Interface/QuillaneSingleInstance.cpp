@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +15,9 @@
 #include <unistd.h>
 
 #include "App/Interface/QuillaneInstanceAddress.h"
+#include "Foundation/Clock.h"
+#include "Foundation/MonotonicTime.h"
+#include "Foundation/Sleeper.h"
 
 namespace ulvo {
 
@@ -22,6 +27,35 @@ using InstanceClock = std::chrono::steady_clock;
 
 std::string instanceSystemErrorText(int error) {
     return std::strerror(error);
+}
+
+// "user alice (uid 1000)", or "uid 1000" for a uid that has no name here.
+std::string instanceOwnerText(uid_t uid) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return "user " + std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+    return "uid " + std::to_string(uid);
+}
+
+std::string instanceModeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// A path as it can be pasted into a shell command.
+std::string instanceShellQuoted(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    for (const char character : path.string()) {
+        if (character == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted.push_back(character);
+        }
+    }
+    return quoted + "'";
 }
 
 // Closes a descriptor however the function that opened it ends.
@@ -39,14 +73,148 @@ private:
     int descriptor_;
 };
 
-int instanceMillisecondsLeft(InstanceClock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - InstanceClock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
+int instanceMillisecondsLeft(MonotonicInstant now, MonotonicInstant deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+    if (left <= 0) return 0;
+    return left > 0x7fffffff ? 0x7fffffff : static_cast<int>(left);
+}
+
+// One connection's exchange. `busy` when the running interface turned the connection away
+// before it read the request: nothing was carried out, and trying again later may succeed.
+struct InstanceAttempt {
+    bool busy = false;
+    QuillaneInstanceSendResult result;
+};
+
+InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::string& line, const Clock& clock,
+                                       MonotonicInstant deadline) {
+    using Outcome = QuillaneInstanceSendResult::Outcome;
+    const auto finished = [](Outcome outcome, std::string problem) {
+        return InstanceAttempt{false, {outcome, std::move(problem), 0}};
+    };
+    const auto busy = [](std::string problem) {
+        return InstanceAttempt{true, {Outcome::noAnswer, std::move(problem), 0}};
+    };
+
+    const InstanceSocketDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.get() < 0) return finished(Outcome::refused, instanceSystemErrorText(errno));
+    // A local connect completes or fails at once; EAGAIN means the listener's queue is full.
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == EAGAIN) return busy("its queue of connections is full");
+        return finished(Outcome::nobodyListening, instanceSystemErrorText(errno));
+    }
+
+    std::size_t written = 0;
+    while (written < line.size()) {
+        pollfd ready{socket.get(), POLLOUT, 0};
+        if (::poll(&ready, 1, instanceMillisecondsLeft(clock.monotonicNow(), deadline)) <= 0)
+            return finished(Outcome::noAnswer, "the running Ulvo did not take the request in time");
+        // MSG_NOSIGNAL: a listener that went away must not end this process by a signal.
+        const auto sent = ::send(socket.get(), line.data() + written, line.size() - written, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            if (errno == EPIPE || errno == ECONNRESET) return busy("it closed the connection before reading it");
+            return finished(Outcome::noAnswer, instanceSystemErrorText(errno));
+        }
+        written += static_cast<std::size_t>(sent);
+    }
+
+    std::string answer;
+    while (answer.size() < QuillaneInstanceMessage::acceptedAnswer.size()) {
+        pollfd ready{socket.get(), POLLIN, 0};
+        if (::poll(&ready, 1, instanceMillisecondsLeft(clock.monotonicNow(), deadline)) <= 0)
+            return finished(Outcome::noAnswer, "the running Ulvo did not answer in time");
+        char buffer[16];
+        const auto count = ::recv(socket.get(), buffer, sizeof buffer, 0);
+        if (count < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            // Reset: closed with the request unread.
+            if (errno == ECONNRESET) return busy("it closed the connection without reading the request");
+            return finished(Outcome::noAnswer, instanceSystemErrorText(errno));
+        }
+        // The request is answered right after it is carried out, so a close without a word means
+        // it was not: the connection was turned away.
+        if (count == 0 && answer.empty()) return busy("it closed the connection without an answer");
+        if (count == 0) return finished(Outcome::noAnswer, "the running Ulvo gave an answer that is not understood");
+        answer.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (answer != QuillaneInstanceMessage::acceptedAnswer)
+        return finished(Outcome::noAnswer, "the running Ulvo gave an answer that is not understood");
+    return finished(Outcome::delivered, {});
 }
 
 } // namespace
 
-QuillaneInstanceLock::QuillaneInstanceLock(const std::filesystem::path& path) : path_(path) {}
+std::unique_ptr<QuillaneInstanceFolder> QuillaneInstanceFolder::open(const QuillaneInstanceAddress& address,
+                                                                     std::string* problem) {
+    const auto path = address.folderPath();
+    const bool ours = address.folder == QuillaneInstanceAddress::Folder::privateTemporary;
+    const auto fail = [problem](std::string text) {
+        if (problem) *problem = std::move(text);
+        return std::unique_ptr<QuillaneInstanceFolder>();
+    };
+    const auto quoted = instanceShellQuoted(path);
+    // What the messages call the folder, and the way out when it cannot be put right.
+    const std::string named = ours ? path.string() : "$XDG_RUNTIME_DIR (" + path.string() + ")";
+    const std::string elsewhere = ours ? "or set TMPDIR to a folder of your own"
+                                       : "or set XDG_RUNTIME_DIR to your own runtime folder (or unset it)";
+
+    if (ours && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail("cannot create the folder " + named + ": " + instanceSystemErrorText(errno) + "; " + elsewhere +
+                    ".");
+    // The folder of our own is never reached through a link: whoever made the link would choose
+    // where the lock is.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (ours ? O_NOFOLLOW : 0));
+    if (descriptor < 0) {
+        const int error = errno;
+        struct stat link {};
+        const bool exists = ::lstat(path.c_str(), &link) == 0;
+        if (exists && S_ISLNK(link.st_mode)) {
+            return fail(named + " is a symbolic link, and Ulvo keeps its lock only in a folder of your own. " +
+                        (link.st_uid == ::getuid() ? "Remove the link (rm " + quoted + ") and start Ulvo again, "
+                                                   : "The link belongs to " + instanceOwnerText(link.st_uid) +
+                                                         "; have it removed (by that user or root), ") +
+                        elsewhere + ".");
+        }
+        if (exists && !S_ISDIR(link.st_mode)) {
+            return fail(named + " is not a folder. " +
+                        (link.st_uid == ::getuid() ? "Remove it (rm " + quoted + ") and start Ulvo again, "
+                                                   : "It belongs to " + instanceOwnerText(link.st_uid) +
+                                                         "; have it removed (by that user or root), ") +
+                        elsewhere + ".");
+        }
+        return fail("cannot open the folder " + named + ": " + instanceSystemErrorText(error) + "; " + elsewhere + ".");
+    }
+    InstanceSocketDescriptor opened(descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return fail("cannot read the folder " + named + ": " + instanceSystemErrorText(errno) + ".");
+    if (status.st_uid != ::getuid()) {
+        return fail(named + " belongs to " + instanceOwnerText(status.st_uid) + ", not to you (" +
+                    instanceOwnerText(::getuid()) +
+                    "), so another user could decide whether your Ulvo starts. Have it removed (by its owner or "
+                    "root: rm -r " +
+                    quoted + "), " + elsewhere + ".");
+    }
+    // Others may look into the session's folder, but nobody else may add to it; the folder of our
+    // own is closed to them entirely.
+    const mode_t foreignAccess = ours ? (S_IRWXG | S_IRWXO) : (S_IWGRP | S_IWOTH);
+    if ((status.st_mode & foreignAccess) != 0) {
+        return fail(named + " is open to other users (mode " + instanceModeText(status.st_mode) +
+                    "), so they could decide whether your Ulvo starts. Make it private (chmod 700 " + quoted +
+                    ") and start Ulvo again, " + elsewhere + ".");
+    }
+    const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0) return fail("cannot keep the folder " + named + " open: " + instanceSystemErrorText(errno) + ".");
+    return std::unique_ptr<QuillaneInstanceFolder>(new QuillaneInstanceFolder(kept, path));
+}
+
+QuillaneInstanceFolder::~QuillaneInstanceFolder() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+QuillaneInstanceLock::QuillaneInstanceLock(const std::filesystem::path& path, const QuillaneInstanceFolder* folder)
+    : path_(path), folder_(folder) {}
 
 QuillaneInstanceLock::~QuillaneInstanceLock() {
     // Closing the descriptor releases the lock.
@@ -57,86 +225,98 @@ QuillaneInstanceLock::Outcome QuillaneInstanceLock::tryAcquire() {
     if (held_) return Outcome::acquired;
     if (descriptor_ < 0) {
         // Close-on-exec: the helper processes the interface starts must not keep it running.
-        descriptor_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // Non-blocking and no controlling terminal: whatever sits in the file's place, opening it
+        // must not hang or take over anything.
+        const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+        descriptor_ = folder_ ? ::openat(folder_->descriptor(), path_.filename().c_str(), flags, 0600)
+                              : ::open(path_.c_str(), flags, 0600);
+        const auto quoted = instanceShellQuoted(path_);
         if (descriptor_ < 0) {
-            problem_ = "cannot open " + path_.string() + ": " + instanceSystemErrorText(errno);
+            const int error = errno;
+            if (error == ELOOP) {
+                problem_ = path_.string() + " is a symbolic link, not Ulvo's lock file. Remove it (rm " + quoted +
+                           ") and start Ulvo again.";
+            } else if (error == EISDIR) {
+                problem_ = path_.string() + " is a folder, not Ulvo's lock file. Remove it (rm -r " + quoted +
+                           ") and start Ulvo again.";
+            } else {
+                problem_ = "cannot open the lock file " + path_.string() + ": " + instanceSystemErrorText(error) + ".";
+            }
             return Outcome::unavailable;
         }
-        // In a shared temporary folder another user could have placed a file of that name and
-        // would then decide whether this user's interface may start.
         struct stat status {};
-        if (::fstat(descriptor_, &status) != 0 || status.st_uid != ::getuid() || !S_ISREG(status.st_mode)) {
-            problem_ = path_.string() + " belongs to another user";
+        const bool readable = ::fstat(descriptor_, &status) == 0;
+        std::string wrong;
+        if (!readable) {
+            wrong = "cannot read the lock file " + path_.string() + ": " + instanceSystemErrorText(errno) + ".";
+        } else if (status.st_uid != ::getuid()) {
+            wrong = path_.string() + " belongs to " + instanceOwnerText(status.st_uid) +
+                    ", not to you. Have it removed (by its owner or root: rm " + quoted + ") and start Ulvo again.";
+        } else if (!S_ISREG(status.st_mode)) {
+            wrong = path_.string() + " is not a plain file, so it cannot be Ulvo's lock file. Remove it (rm " + quoted +
+                    ") and start Ulvo again.";
+        }
+        if (!wrong.empty()) {
+            problem_ = std::move(wrong);
             ::close(descriptor_);
             descriptor_ = -1;
             return Outcome::unavailable;
         }
+        folder_ = nullptr;
     }
     if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
         held_ = true;
         return Outcome::acquired;
     }
     if (errno == EWOULDBLOCK) return Outcome::heldByAnother;
-    problem_ = "cannot lock " + path_.string() + ": " + instanceSystemErrorText(errno);
+    problem_ = "cannot lock " + path_.string() + ": " + instanceSystemErrorText(errno) + ".";
     return Outcome::unavailable;
 }
 
 QuillaneInstanceSendResult sendInstanceRequest(const std::filesystem::path& socketPath,
                                                const QuillaneInstanceRequest& request,
                                                std::chrono::milliseconds timeout) {
+    static const SystemClock systemClock;
+    static SystemSleeper systemSleeper;
+    return sendInstanceRequest(socketPath, request, timeout, systemClock, systemSleeper);
+}
+
+QuillaneInstanceSendResult sendInstanceRequest(const std::filesystem::path& socketPath,
+                                               const QuillaneInstanceRequest& request,
+                                               std::chrono::milliseconds timeout, const Clock& clock,
+                                               Sleeper& sleeper) {
     using Outcome = QuillaneInstanceSendResult::Outcome;
-    const auto deadline = InstanceClock::now() + timeout;
+    const auto deadline = clock.monotonicNow() + timeout;
     const auto line = QuillaneInstanceMessage::encode(request);
-    if (!line) return {Outcome::refused, "the request cannot be sent: " + request.url};
+    if (!line) return {Outcome::refused, "the request cannot be sent: " + request.url, 0};
 
     struct stat status {};
-    if (::lstat(socketPath.c_str(), &status) != 0) return {Outcome::nobodyListening, instanceSystemErrorText(errno)};
+    if (::lstat(socketPath.c_str(), &status) != 0) return {Outcome::nobodyListening, instanceSystemErrorText(errno), 0};
     if (!S_ISSOCK(status.st_mode) || status.st_uid != ::getuid())
-        return {Outcome::refused, socketPath.string() + " is not a socket of this user"};
+        return {Outcome::refused, socketPath.string() + " is not a socket of this user", 0};
 
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.string().size() >= sizeof address.sun_path)
-        return {Outcome::refused, socketPath.string() + " is too long for a local socket"};
+        return {Outcome::refused, socketPath.string() + " is too long for a local socket", 0};
     std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
 
-    const InstanceSocketDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.get() < 0) return {Outcome::refused, instanceSystemErrorText(errno)};
-    // A local connect completes or fails at once; EAGAIN means the listener's queue is full.
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return {Outcome::nobodyListening, instanceSystemErrorText(errno)};
-
-    std::size_t written = 0;
-    while (written < line->size()) {
-        pollfd ready{socket.get(), POLLOUT, 0};
-        if (::poll(&ready, 1, instanceMillisecondsLeft(deadline)) <= 0)
-            return {Outcome::noAnswer, "the running Ulvo did not take the request in time"};
-        // MSG_NOSIGNAL: a listener that went away must not end this process by a signal.
-        const auto sent = ::send(socket.get(), line->data() + written, line->size() - written, MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EAGAIN || errno == EINTR) continue;
-            return {Outcome::noAnswer, instanceSystemErrorText(errno)};
+    double pause = firstInstanceSendRetryPause;
+    for (int attempt = 1;; ++attempt) {
+        auto tried = attemptInstanceRequest(address, *line, clock, deadline);
+        tried.result.attempts = attempt;
+        if (!tried.busy) return tried.result;
+        // Busy: its open connections are closed or time out within moments, so another try soon
+        // is likely to be taken, as long as there is time for it.
+        if (attempt >= maximumInstanceSendAttempts || deadline - clock.monotonicNow() <= durationFromSeconds(pause)) {
+            return {Outcome::noAnswer,
+                    "the running Ulvo is busy and turned the request away " + std::to_string(attempt) +
+                        (attempt == 1 ? " time" : " times") + " (" + tried.result.problem + "); try again in a moment",
+                    attempt};
         }
-        written += static_cast<std::size_t>(sent);
+        sleeper.sleep(pause);
+        pause = std::min(pause * 2, longestInstanceSendRetryPause);
     }
-
-    std::string answer;
-    while (answer.size() < QuillaneInstanceMessage::acceptedAnswer.size()) {
-        pollfd ready{socket.get(), POLLIN, 0};
-        if (::poll(&ready, 1, instanceMillisecondsLeft(deadline)) <= 0)
-            return {Outcome::noAnswer, "the running Ulvo did not answer in time"};
-        char buffer[16];
-        const auto count = ::recv(socket.get(), buffer, sizeof buffer, 0);
-        if (count < 0) {
-            if (errno == EAGAIN || errno == EINTR) continue;
-            return {Outcome::noAnswer, instanceSystemErrorText(errno)};
-        }
-        if (count == 0) return {Outcome::noAnswer, "the running Ulvo refused the request"};
-        answer.append(buffer, static_cast<std::size_t>(count));
-    }
-    if (answer != QuillaneInstanceMessage::acceptedAnswer)
-        return {Outcome::noAnswer, "the running Ulvo gave an answer that is not understood"};
-    return {Outcome::delivered, {}};
 }
 
 QuillaneInstanceClaim claimInstanceOrForward(const QuillaneInstanceAddress& address,
@@ -144,23 +324,42 @@ QuillaneInstanceClaim claimInstanceOrForward(const QuillaneInstanceAddress& addr
                                              std::chrono::milliseconds patience) {
     using Outcome = QuillaneInstanceClaim::Outcome;
     const auto deadline = InstanceClock::now() + patience;
-    auto lock = std::make_unique<QuillaneInstanceLock>(address.lockPath);
+    const auto timeLeft = [deadline] {
+        return std::chrono::milliseconds(std::max(1, instanceMillisecondsLeft(InstanceClock::now(), deadline)));
+    };
+    const auto activate = QuillaneInstanceRequest::activate();
+    const std::size_t wanted = std::max<std::size_t>(requests.size(), 1);
     std::size_t delivered = 0;
+    const auto pending = [&]() -> const QuillaneInstanceRequest& {
+        return requests.empty() ? activate : requests[delivered];
+    };
+
+    std::string unavailable;
+    const auto folder = QuillaneInstanceFolder::open(address, &unavailable);
+    auto lock = std::make_unique<QuillaneInstanceLock>(address.lockPath, folder.get());
     std::string lastProblem;
     while (true) {
-        switch (lock->tryAcquire()) {
+        auto state = folder ? lock->tryAcquire() : QuillaneInstanceLock::Outcome::unavailable;
+        if (folder && state == QuillaneInstanceLock::Outcome::unavailable) unavailable = lock->problem();
+        switch (state) {
         case QuillaneInstanceLock::Outcome::acquired: return {Outcome::primary, std::move(lock), {}, delivered};
-        case QuillaneInstanceLock::Outcome::unavailable: return {Outcome::unavailable, nullptr, lock->problem()};
+        case QuillaneInstanceLock::Outcome::unavailable:
+            // Whether an interface runs cannot be told from the lock: one that answers at the
+            // address takes the requests, and otherwise none may start.
+            while (delivered < wanted) {
+                const auto sent = sendInstanceRequest(address.socketPath, pending(), timeLeft());
+                if (sent.outcome != QuillaneInstanceSendResult::Outcome::delivered) break;
+                ++delivered;
+            }
+            if (delivered >= wanted) return {Outcome::forwarded, nullptr, {}};
+            return {Outcome::unavailable, nullptr, unavailable, delivered};
         case QuillaneInstanceLock::Outcome::heldByAnother: break;
         }
-        const auto activate = QuillaneInstanceRequest::activate();
-        const auto& pending = requests.empty() ? activate : requests[delivered];
-        const auto sent = sendInstanceRequest(
-            address.socketPath, pending, std::chrono::milliseconds(std::max(1, instanceMillisecondsLeft(deadline))));
+        const auto sent = sendInstanceRequest(address.socketPath, pending(), timeLeft());
         switch (sent.outcome) {
         case QuillaneInstanceSendResult::Outcome::delivered:
             ++delivered;
-            if (delivered >= std::max<std::size_t>(requests.size(), 1)) return {Outcome::forwarded, nullptr, {}};
+            if (delivered >= wanted) return {Outcome::forwarded, nullptr, {}};
             continue;
         case QuillaneInstanceSendResult::Outcome::noAnswer:
         case QuillaneInstanceSendResult::Outcome::refused: return {Outcome::notAnswered, nullptr, sent.problem};

@@ -13,6 +13,34 @@ namespace ulvo {
 
 struct QuillaneInstanceAddress;
 
+class Clock;
+class Sleeper;
+
+// The folder that holds an instance's lock and socket, opened and checked: a folder (not a
+// symbolic link to one, where the address says the folder is ours to make), owned by this user,
+// and not open to others. Checked through the open descriptor, so what was checked is what the
+// lock is made in.
+class QuillaneInstanceFolder {
+public:
+    // Opens (and for a private temporary folder first creates, mode 0700) the folder of
+    // `address`. Nothing, with the reason and what to do about it in `problem`, when the folder
+    // cannot be trusted or used.
+    static std::unique_ptr<QuillaneInstanceFolder> open(const QuillaneInstanceAddress& address, std::string* problem);
+    ~QuillaneInstanceFolder();
+    QuillaneInstanceFolder(const QuillaneInstanceFolder&) = delete;
+    QuillaneInstanceFolder& operator=(const QuillaneInstanceFolder&) = delete;
+
+    int descriptor() const { return descriptor_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    QuillaneInstanceFolder(int descriptor, std::filesystem::path path)
+        : descriptor_(descriptor), path_(std::move(path)) {}
+
+    int descriptor_;
+    std::filesystem::path path_;
+};
+
 // The lock that marks the running interface of an instance address. Held from before the
 // interface starts until the process ends; the kernel releases it when the process dies.
 class QuillaneInstanceLock {
@@ -21,12 +49,16 @@ public:
         acquired,
         // Another process holds it: an interface runs, or is starting.
         heldByAnother,
-        // The lock file cannot be used (unwritable folder, a file of another user); `problem`
-        // says why. The interface then runs without being the single one.
+        // The lock file cannot be used (a folder, a symbolic link or a file of another user in
+        // its place, an unwritable folder); `problem` says why and what to do. Whether another
+        // interface runs cannot be known from the lock then.
         unavailable,
     };
 
-    explicit QuillaneInstanceLock(const std::filesystem::path& path);
+    // The lock file at `path`. With `folder`, the file is made in that opened folder (by the
+    // file name of `path`), whatever has become of the folder's path meanwhile; `folder` must
+    // outlive every tryAcquire until the file is open.
+    explicit QuillaneInstanceLock(const std::filesystem::path& path, const QuillaneInstanceFolder* folder = nullptr);
     ~QuillaneInstanceLock();
     QuillaneInstanceLock(const QuillaneInstanceLock&) = delete;
     QuillaneInstanceLock& operator=(const QuillaneInstanceLock&) = delete;
@@ -37,6 +69,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    const QuillaneInstanceFolder* folder_;
     int descriptor_ = -1;
     bool held_ = false;
     std::string problem_;
@@ -45,28 +78,47 @@ private:
 // Sends one request to the interface listening at `socketPath` and waits for its answer, all
 // within `timeout`. Plain sockets and no Qt: this runs before any application object exists and
 // needs no display. Only a socket file owned by this user is spoken to.
+//
+// A running interface that is busy turns a connection away before reading it (its queue of
+// connections is full, or it has as many open as it takes): the connection is refused, reset or
+// closed without an answer. Such a connection is tried again a few times, after a short pause
+// that grows each time, for as long as `timeout` allows. The request cannot have been carried
+// out then, so it is never carried out twice. Time is read from `clock` and pauses are slept on
+// `sleeper` (the real ones without them); polling the socket itself waits in real time.
 struct QuillaneInstanceSendResult {
     enum class Outcome {
         delivered,
         // Nothing listens there (no socket file, or a stale one nobody accepts on).
         nobodyListening,
-        // Connected, but no answer came in time, or the connection closed without one (the
-        // request was refused).
+        // Connected, but no answer came in time, or every connection was turned away.
         noAnswer,
         // The socket is not one this user may trust, or the request cannot be written.
         refused,
     };
     Outcome outcome = Outcome::nobodyListening;
     std::string problem;
+    // How many connections were made or tried.
+    int attempts = 0;
 };
 QuillaneInstanceSendResult sendInstanceRequest(const std::filesystem::path& socketPath,
                                                const QuillaneInstanceRequest& request,
                                                std::chrono::milliseconds timeout);
+QuillaneInstanceSendResult sendInstanceRequest(const std::filesystem::path& socketPath,
+                                               const QuillaneInstanceRequest& request,
+                                               std::chrono::milliseconds timeout, const Clock& clock, Sleeper& sleeper);
+
+// The most connections one request makes to a busy interface, and the pause before the second;
+// each later pause doubles, up to the longest.
+inline constexpr int maximumInstanceSendAttempts = 8;
+inline constexpr double firstInstanceSendRetryPause = 0.05;
+inline constexpr double longestInstanceSendRetryPause = 0.8;
 
 // Either this process becomes the running interface (it then holds `lock`), or it hands its
 // requests to the one that runs. While another process holds the lock but does not listen yet
 // (it is starting), the requests are tried again until `patience` runs out; if that process goes
-// away meanwhile, this one takes its place.
+// away meanwhile, this one takes its place. When the lock's folder or file cannot be used, the
+// requests still go to an interface that answers at the address; only when none does is the
+// claim unavailable, and then no interface may start.
 struct QuillaneInstanceClaim {
     enum class Outcome {
         // This process is the running interface; the requests are its own to carry out.
@@ -75,7 +127,8 @@ struct QuillaneInstanceClaim {
         forwarded,
         // An interface holds the lock but did not take the requests; `problem` says how.
         notAnswered,
-        // No single-instance coordination is possible; run anyway. `problem` says why.
+        // The lock cannot be had and no running interface answered: starting one could make two
+        // on one settings folder. `problem` says why and what to do about it.
         unavailable,
     };
     Outcome outcome = Outcome::unavailable;

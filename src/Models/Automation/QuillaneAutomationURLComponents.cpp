@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Models/Automation/AutomationTextRule.h"
+#include "Models/UnicodeText.h"
+
 namespace ulvo {
 
 namespace {
@@ -93,9 +96,15 @@ bool isAutomationURLText(std::string_view text) {
     return true;
 }
 
-// `text` with its escapes decoded; nothing when the result is not text. The escapes themselves
-// were checked before.
-std::optional<std::string> automationURLDecoded(std::string_view text) {
+// How much of a decoded part must be free of control characters. A value is read only with
+// white space and line breaks trimmed from its ends, so those may stand there; a name is
+// reported as written, so it must be clean throughout.
+enum class AutomationURLPartReading { trimmed, asWritten };
+
+// `text` with its escapes decoded; nothing when the result is not text, or carries a control
+// character into what is read of it. The escapes themselves were checked before.
+std::optional<std::string> automationURLDecoded(std::string_view text,
+                                                AutomationURLPartReading reading = AutomationURLPartReading::trimmed) {
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t index = 0; index < text.size(); ++index) {
@@ -108,6 +117,9 @@ std::optional<std::string> automationURLDecoded(std::string_view text) {
         }
     }
     if (!isAutomationURLText(decoded)) return std::nullopt;
+    const std::string read =
+        reading == AutomationURLPartReading::trimmed ? unicode::trimmingWhitespaceAndNewlines(decoded) : decoded;
+    if (AutomationTextRule::containsControlCharacter(read)) return std::nullopt;
     return decoded;
 }
 
@@ -145,7 +157,7 @@ std::variant<QuillaneAutomationURLComponents, QuillaneAutomationURLError> Quilla
     std::string_view url) {
     using Kind = QuillaneAutomationURLError::Kind;
     const auto malformed = QuillaneAutomationURLError::of(Kind::malformedURL);
-    if (url.size() > QuillaneAutomationURLError::maximumURLLength)
+    if (AutomationTextRule::violation(url) == AutomationTextRule::Violation::tooLong)
         return QuillaneAutomationURLError::of(Kind::urlTooLong);
     if (url.empty()) return malformed;
     for (std::size_t index = 0; index < url.size(); ++index) {
@@ -193,7 +205,7 @@ std::variant<QuillaneAutomationURLComponents, QuillaneAutomationURLError> Quilla
             const std::string_view part = remaining.substr(0, ampersand);
             QuillaneAutomationURLQueryItem item;
             const auto equals = part.find('=');
-            const auto name = automationURLDecoded(part.substr(0, equals));
+            const auto name = automationURLDecoded(part.substr(0, equals), AutomationURLPartReading::asWritten);
             if (!name) return malformed;
             item.name = *name;
             if (equals != std::string_view::npos) {

@@ -22,7 +22,9 @@ struct QuillaneAutomationURLQueryItem {
 // An absolute URL taken apart ("scheme:[//host]path[?query][#fragment]"). Only the text of a
 // well-formed URL is taken apart: every character must be one a URL may carry, every "%" must
 // begin an escape of two hexadecimal digits, and every decoded part must be UTF-8 text without
-// NUL. The fragment is ignored.
+// control characters (C0, DEL, C1), except white space and line breaks at either end of a part
+// other than a query name, where they are trimmed before the part is read. The fragment is
+// ignored.
 struct QuillaneAutomationURLComponents {
     // As written; none when the text does not begin with a scheme and ":".
     std::optional<std::string> scheme;

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "Models/Automation/AutomationTextRule.h"
+
 namespace ulvo {
 
 // Why an automation URL was refused. Every case has a Korean description; the store shows it
@@ -29,15 +31,16 @@ struct QuillaneAutomationURLError {
         missingTarget,
         conflictingTargets,
         // Text that is not a URL at all: a character a URL cannot carry, a "%" not followed by
-        // two hexadecimal digits, or an escape that does not decode to UTF-8 text.
+        // two hexadecimal digits, or escapes that do not decode to UTF-8 text free of control
+        // characters.
         malformedURL,
-        // Longer than maximumURLLength bytes; refused before anything is read from it.
+        // Longer than maximumURLLength characters; refused before anything is read from it.
         urlTooLong,
     };
 
     // Longer URLs are refused unread: no real link or shortcut needs more, and nothing of an
     // unbounded text ends up in the status line.
-    static constexpr std::size_t maximumURLLength = 2048;
+    static constexpr std::size_t maximumURLLength = AutomationTextRule::maximumCharacters;
 
     Kind kind = Kind::missingCommand;
     // The text the description names, for the cases that carry one.

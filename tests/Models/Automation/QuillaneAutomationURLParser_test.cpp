@@ -115,6 +115,11 @@ TEST(QuillaneAutomationURLParserTest, QueryKeysValuesAndTargets) {
 
 TEST(QuillaneAutomationURLParserTest, TextThatIsNotAURLIsRefusedUnread) {
     const std::string longValue(QuillaneAutomationURLError::maximumURLLength, 'a');
+    std::string emojiValue;
+    for (int index = 0; index < 1100; ++index) emojiValue += "\xF0\x9F\x8C\x99";
+    const std::string longestPrefix = "ulvo://apply-safe-preset?scope=all-visible&preset=";
+    const std::string longestValue(QuillaneAutomationURLError::maximumURLLength - longestPrefix.size(), 'a');
+    const std::string exactlyLongest = longestPrefix + longestValue;
     expectParses({
         {"", urlError(URLErrorKind::malformedURL)},
         {"ulvo://apply-safe-preset?preset=warm light&scope=all-visible", urlError(URLErrorKind::malformedURL)},
@@ -129,6 +134,18 @@ TEST(QuillaneAutomationURLParserTest, TextThatIsNotAURLIsRefusedUnread) {
         {"ulvo://\xEC\x97\xB4\xEA\xB8\xB0", urlError(URLErrorKind::malformedURL)},
         {"ulvo://open#a#b", urlError(URLErrorKind::malformedURL)},
         {"ulvo://apply-safe-preset?preset=" + longValue + "&scope=all-visible", urlError(URLErrorKind::urlTooLong)},
+        // Escapes that decode to control characters would carry them into what the user reads.
+        {"ulvo://apply-safe-preset?preset=night%1B%5B2J&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=%C2%9B2J&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=a%7Fb&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=a%0Ab&scope=all-visible", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://apply-safe-preset?preset=warm&display=2%09%1B", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://open?%0Ax=1", urlError(URLErrorKind::malformedURL)},
+        {"ulvo://op%09en", urlError(URLErrorKind::malformedURL)},
+        // Characters are counted, not bytes: 1,100 emoji are not too long, only not a URL.
+        {"ulvo://apply-safe-preset?scope=all-visible&preset=" + emojiValue, urlError(URLErrorKind::malformedURL)},
+        {exactlyLongest, presetCommand(longestValue, QuillaneAutomationTarget::allVisible())},
+        {exactlyLongest + "a", urlError(URLErrorKind::urlTooLong)},
         // Escaped Korean is text like any other.
         {"ulvo://apply-safe-preset?preset=%EB%94%B0%EB%9C%BB%ED%95%98%EA%B2%8C&scope=all-visible",
          presetCommand("따뜻하게", QuillaneAutomationTarget::allVisible())},

@@ -62,7 +62,7 @@ TEST_F(QuillaneSafeAutomationBusServiceTest, BothMethodsRunThroughTheStoreAndFai
     QuillaneSafeAutomationBusService service(mainQueue, registry);
     ASSERT_EQ(service.registerOn(*serviceConnection), std::nullopt);
 
-    const auto applied = call(QStringLiteral("ApplySafePreset"), QStringLiteral(" night\n"),
+    const auto applied = call(QStringLiteral("ApplySafePreset"), QStringLiteral(" night "),
                               QStringLiteral("allVisible"), QStringLiteral("4"));
     EXPECT_TRUE(applied.succeeded) << applied.errorName << ": " << applied.errorMessage;
     ASSERT_EQ(store->commands.size(), 1u);
@@ -120,6 +120,67 @@ TEST_F(QuillaneSafeAutomationBusServiceTest, CallsTheServiceCannotReadAreRefused
     const QString xml = introspection();
     EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"ApplySafeScene\">"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<arg name=\"displaySelector\" type=\"s\" direction=\"in\"/>")));
+}
+
+TEST_F(QuillaneSafeAutomationBusServiceTest, ArgumentsAreCountedInCharactersAndCarryNoControlCharacters) {
+    QuillaneSafeAutomationBusService service(mainQueue, registry);
+    ASSERT_EQ(service.registerOn(*serviceConnection), std::nullopt);
+
+    // One character, two UTF-16 units.
+    const QString moon = QString::fromUtf8("\xF0\x9F\x8C\x99");
+    const auto repeated = [](const QString& text, int times) {
+        QString result;
+        for (int index = 0; index < times; ++index) result += text;
+        return result;
+    };
+    const QString night = QStringLiteral("night");
+    const QString allVisible = QStringLiteral("allVisible");
+    const QString controlRefusal = QStringLiteral(
+        "ApplySafePreset takes arguments without control characters (line breaks, tabs, escape sequences); remove "
+        "them from the arguments.");
+    const QString lengthRefusal = QStringLiteral("ApplySafePreset takes arguments of at most 2048 characters.");
+    struct ArgumentCase {
+        const char* what;
+        QString preset;
+        QString target;
+        QString selector;
+        // Empty when the call is carried out.
+        QString refusal;
+    };
+    const ArgumentCase cases[] = {
+        {"an escape sequence (C0)", QStringLiteral("night\x1b[2J"), allVisible, QString(), controlRefusal},
+        {"a line break inside", QStringLiteral("ni\nght"), allVisible, QString(), controlRefusal},
+        {"a line break at the end", QStringLiteral("night\n"), allVisible, QString(), controlRefusal},
+        {"a tab", QStringLiteral("night\tday"), allVisible, QString(), controlRefusal},
+        {"DEL", QStringLiteral("night\x7f"), allVisible, QString(), controlRefusal},
+        {"a C1 control sequence introducer", QString(QChar(0x9b)) + QStringLiteral("2J"), allVisible, QString(),
+         controlRefusal},
+        {"a C1 next line", night + QChar(0x85), allVisible, QString(), controlRefusal},
+        {"in the target", night, QStringLiteral("display\r"), QStringLiteral("2"), controlRefusal},
+        {"in the selector", night, QStringLiteral("display"), QStringLiteral("2\x1b"), controlRefusal},
+        {"2,048 emoji", repeated(moon, 2048), allVisible, QString(), QString()},
+        {"2,049 emoji", repeated(moon, 2049), allVisible, QString(), lengthRefusal},
+        {"1,100 emoji, 2,200 UTF-16 units", repeated(moon, 1100), allVisible, QString(), QString()},
+        {"2,048 characters of Korean and emoji", repeated(QString::fromUtf8("밤") + moon, 1024), allVisible, QString(),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->commands.clear();
+        const auto answer = call(QStringLiteral("ApplySafePreset"), c.preset, c.target, c.selector);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(answer.succeeded) << answer.errorName << ": " << answer.errorMessage;
+            ASSERT_EQ(store->commands.size(), 1u);
+            EXPECT_EQ(store->commands[0], QuillaneSafeAutomationCommand::preset(
+                                              c.preset.toStdString(), QuillaneAutomationTarget::allVisible(),
+                                              QuillaneSafeAutomationSource::shortcut));
+            continue;
+        }
+        EXPECT_FALSE(answer.succeeded);
+        EXPECT_EQ(answer.errorName, "org.freedesktop.DBus.Error.InvalidArgs");
+        EXPECT_EQ(answer.errorMessage, c.refusal.toStdString());
+        EXPECT_TRUE(store->commands.empty()) << "a refused argument never reaches the store";
+    }
 }
 
 TEST_F(QuillaneSafeAutomationBusServiceTest, ASecondInstanceCannotTakeTheNameAndTheFirstKeepsAnswering) {

@@ -158,18 +158,25 @@ TEST(QuillaneInstanceAddress, OneSettingsFolderOfOneUserIsOneAddressInThePrivate
     EXPECT_EQ(named("/a")->socketPath, named("/b")->socketPath);
 }
 
-TEST(QuillaneInstanceAddress, TheFolderFallsBackToTemporaryFoldersThatCanHoldASocket) {
+TEST(QuillaneInstanceAddress, WithoutARuntimeFolderItIsAFolderOfTheUsersOwnInTheTemporaryFolder) {
+    using Folder = QuillaneInstanceAddress::Folder;
     struct Case {
         const char* what;
         std::map<std::string, std::string> environment;
         std::string folder;
+        Folder origin;
     };
     const std::string deep = "/tmp/" + std::string(90, 'd');
     const Case cases[] = {
-        {"no runtime folder", {{"TMPDIR", "/var/tmp"}}, "/var/tmp"},
-        {"relative folders are ignored", {{"XDG_RUNTIME_DIR", "run"}, {"TMPDIR", "tmp"}}, "/tmp"},
-        {"nothing set", {}, "/tmp"},
-        {"a folder too deep for a socket path", {{"XDG_RUNTIME_DIR", deep}}, "/tmp"},
+        {"the session's runtime folder", {{"XDG_RUNTIME_DIR", "/run/user/7"}}, "/run/user/7", Folder::provided},
+        {"no runtime folder", {{"TMPDIR", "/var/tmp"}}, "/var/tmp/ulvo-7", Folder::privateTemporary},
+        {"relative folders are ignored",
+         {{"XDG_RUNTIME_DIR", "run"}, {"TMPDIR", "tmp"}},
+         "/tmp/ulvo-7",
+         Folder::privateTemporary},
+        {"nothing set", {}, "/tmp/ulvo-7", Folder::privateTemporary},
+        {"a folder too deep for a socket path", {{"XDG_RUNTIME_DIR", deep}}, "/tmp/ulvo-7", Folder::privateTemporary},
+        {"a temporary folder too deep", {{"TMPDIR", deep}}, "/tmp/ulvo-7", Folder::privateTemporary},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +186,8 @@ TEST(QuillaneInstanceAddress, TheFolderFallsBackToTemporaryFoldersThatCanHoldASo
         ASSERT_TRUE(address);
         EXPECT_EQ(address->socketPath.parent_path(), c.folder);
         EXPECT_EQ(address->lockPath.parent_path(), c.folder);
+        EXPECT_EQ(address->folderPath(), c.folder);
+        EXPECT_EQ(address->folder, c.origin);
     }
 }
 

@@ -12,14 +12,20 @@
 #include <memory>
 #include <future>
 #include <string>
+#include <atomic>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <sys/types.h>
 #include <vector>
 
 #include "App/Interface/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneSingleInstance.h"
+#include "Foundation/ManualClock.h"
+#include "Foundation/Sleeper.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -128,13 +134,21 @@ TEST_F(QuillaneSingleInstanceTest, OverLongOrMalformedInputIsClosedWithoutAnswer
 TEST_F(QuillaneSingleInstanceTest, SilentClientsAreClosedInTimeAndCannotPileUp) {
     const auto socketName = QString::fromStdString(address.socketPath.string());
     std::vector<std::unique_ptr<QLocalSocket>> silent;
-    for (int index = 0; index < QuillaneInstanceServer::maximumOpenConnections; ++index) {
-        silent.push_back(std::make_unique<QLocalSocket>());
-        silent.back()->connectToServer(socketName);
-        ASSERT_TRUE(silent.back()->waitForConnected(2000));
-    }
-    ASSERT_TRUE(spinInstanceEventLoopUntil(
-        [&] { return server.openConnectionCount() == QuillaneInstanceServer::maximumOpenConnections; }));
+    const auto connectSilently = [&](int upTo) {
+        while (static_cast<int>(silent.size()) < upTo) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(socketName);
+            ASSERT_TRUE(silent.back()->waitForConnected(2000));
+        }
+        ASSERT_TRUE(spinInstanceEventLoopUntil([&] { return server.openConnectionCount() == upTo; }));
+    };
+    // A handful of stray clients that say nothing leave room for a real request.
+    connectSilently(16);
+    EXPECT_EQ(exchange("ULVO1 activate\n").answer, "ok\n");
+    EXPECT_EQ(handled.size(), 1u);
+    handled.clear();
+
+    connectSilently(QuillaneInstanceServer::maximumOpenConnections);
     // One more is turned away at once, whatever it would send.
     const auto turnedAway = exchange("ULVO1 activate\n");
     EXPECT_TRUE(turnedAway.closedByServer);
@@ -252,6 +266,286 @@ TEST(QuillaneInstanceLock, AnUnusableLockFileIsReportedNotFatal) {
     QuillaneInstanceLock missingFolder(dir / "missing" / "x.lock");
     EXPECT_EQ(missingFolder.tryAcquire(), QuillaneInstanceLock::Outcome::unavailable);
     EXPECT_NE(missingFolder.problem().find("missing"), std::string::npos) << missingFolder.problem();
+}
+
+// A listener of its own that turns the first `turnedAway` connections away with their request
+// unread, as a busy interface does, and answers every later one.
+class TurningAwayInstanceListener {
+public:
+    TurningAwayInstanceListener(const std::filesystem::path& path, int turnedAway) : turnedAway_(turnedAway) {
+        descriptor_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un bound{};
+        bound.sun_family = AF_UNIX;
+        std::strncpy(bound.sun_path, path.c_str(), sizeof bound.sun_path - 1);
+        listening_ = descriptor_ >= 0 &&
+                     ::bind(descriptor_, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) == 0 &&
+                     ::listen(descriptor_, 8) == 0;
+        if (listening_) thread_ = std::thread([this] { serve(); });
+    }
+    ~TurningAwayInstanceListener() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    bool listening() const { return listening_; }
+    int connections() const { return connections_; }
+    int answered() const { return answered_; }
+
+private:
+    void serve() {
+        while (!stop_) {
+            pollfd incoming{descriptor_, POLLIN, 0};
+            if (::poll(&incoming, 1, 20) <= 0) continue;
+            const int connection = ::accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            const int index = connections_++;
+            pollfd request{connection, POLLIN, 0};
+            ::poll(&request, 1, 5000);
+            if (index >= turnedAway_) {
+                char buffer[256];
+                if (::recv(connection, buffer, sizeof buffer, 0) > 0 &&
+                    ::send(connection, "ok\n", 3, MSG_NOSIGNAL) == 3)
+                    ++answered_;
+            }
+            // Closed with the request unread, the client's end is reset.
+            ::close(connection);
+        }
+    }
+
+    int turnedAway_;
+    int descriptor_ = -1;
+    bool listening_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::atomic<int> answered_{0};
+    std::thread thread_;
+};
+
+// Pauses that pass at once on the manual clock, noted as they come.
+class InstantInstanceSleeper final : public Sleeper {
+public:
+    explicit InstantInstanceSleeper(ManualClock& clock) : clock_(clock) {}
+    std::vector<double> pauses;
+
+protected:
+    SleepResult sleepFor(double seconds, const CancellationToken&) override {
+        pauses.push_back(seconds);
+        clock_.advance(seconds);
+        return SleepResult::elapsed;
+    }
+
+private:
+    ManualClock& clock_;
+};
+
+TEST(QuillaneInstanceSender, ABusyInterfaceIsAskedAgainAfterGrowingPausesWithinTheTimeLimit) {
+    struct Case {
+        const char* what;
+        int turnedAway;
+        std::chrono::milliseconds limit;
+        QuillaneInstanceSendResult::Outcome outcome;
+        std::vector<double> pauses;
+    };
+    using Outcome = QuillaneInstanceSendResult::Outcome;
+    const Case cases[] = {
+        {"two connections turned away, the third taken",
+         2,
+         std::chrono::milliseconds(5000),
+         Outcome::delivered,
+         {0.05, 0.1}},
+        {"taken at once", 0, std::chrono::milliseconds(5000), Outcome::delivered, {}},
+        // 0.05 + 0.1 + 0.2 + 0.4 leave less than the next pause of the second.
+        {"turned away until the time is up",
+         1000,
+         std::chrono::milliseconds(1000),
+         Outcome::noAnswer,
+         {0.05, 0.1, 0.2, 0.4}},
+        {"turned away every time",
+         1000,
+         std::chrono::milliseconds(5000),
+         Outcome::noAnswer,
+         {0.05, 0.1, 0.2, 0.4, 0.8, 0.8, 0.8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ulvo::test::TempDir dir;
+        TurningAwayInstanceListener listener(dir / "busy.socket", c.turnedAway);
+        ASSERT_TRUE(listener.listening());
+        ManualClock clock;
+        InstantInstanceSleeper sleeper(clock);
+        const auto sent =
+            sendInstanceRequest(dir / "busy.socket", QuillaneInstanceRequest::activate(), c.limit, clock, sleeper);
+        EXPECT_EQ(sent.outcome, c.outcome) << sent.problem;
+        EXPECT_EQ(sleeper.pauses, c.pauses);
+        EXPECT_EQ(sent.attempts, static_cast<int>(c.pauses.size()) + 1);
+        EXPECT_EQ(listener.connections(), sent.attempts);
+        // Carried out once when delivered, never when turned away.
+        EXPECT_EQ(listener.answered(), c.outcome == Outcome::delivered ? 1 : 0);
+        if (c.outcome != Outcome::delivered) {
+            EXPECT_NE(sent.problem.find("busy"), std::string::npos) << sent.problem;
+        }
+    }
+}
+
+// The folder and lock that an instance address names, and what another user (or a mistake)
+// can have put in their place.
+struct HostileInstanceSetup {
+    const char* what;
+    QuillaneInstanceAddress::Folder folder;
+    // Prepares `folder` and the lock `lock` in it; `elsewhere` is a folder of this user's own.
+    std::function<void(const std::filesystem::path& folder, const std::filesystem::path& lock,
+                       const std::filesystem::path& elsewhere)>
+        prepare;
+    // What the refusal must say, besides the path.
+    std::vector<std::string> says;
+    bool needsAnotherOwner = false;
+};
+
+constexpr uid_t anotherInstanceOwner = 4242;
+
+void makeInstanceFolder(const std::filesystem::path& folder, mode_t mode) {
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+}
+
+TEST(QuillaneInstanceClaimSafety, AFolderOrLockThatOthersCouldControlIsRefusedAndSaysWhatToDo) {
+    using Folder = QuillaneInstanceAddress::Folder;
+    const HostileInstanceSetup setups[] = {
+        {"our folder made by another user first",
+         Folder::privateTemporary,
+         [](const auto& folder, const auto&, const auto&) {
+             makeInstanceFolder(folder, 0700);
+             ASSERT_EQ(::chown(folder.c_str(), anotherInstanceOwner, anotherInstanceOwner), 0);
+         },
+         {"belongs to uid 4242", "rm -r", "TMPDIR"},
+         true},
+        {"our folder open to others",
+         Folder::privateTemporary,
+         [](const auto& folder, const auto&, const auto&) { makeInstanceFolder(folder, 0755); },
+         {"mode 0755", "chmod 700"}},
+        {"a symbolic link in place of our folder",
+         Folder::privateTemporary,
+         [](const auto& folder, const auto&, const auto& elsewhere) {
+             std::filesystem::create_directory_symlink(elsewhere, folder);
+         },
+         {"symbolic link", "rm "}},
+        {"a file in place of our folder",
+         Folder::privateTemporary,
+         [](const auto& folder, const auto&, const auto&) { std::ofstream(folder) << "x"; },
+         {"is not a folder"}},
+        {"the session's folder of another user",
+         Folder::provided,
+         [](const auto& folder, const auto&, const auto&) {
+             makeInstanceFolder(folder, 0700);
+             ASSERT_EQ(::chown(folder.c_str(), anotherInstanceOwner, anotherInstanceOwner), 0);
+         },
+         {"$XDG_RUNTIME_DIR", "belongs to uid 4242", "XDG_RUNTIME_DIR to your own"},
+         true},
+        {"the session's folder writable by others",
+         Folder::provided,
+         [](const auto& folder, const auto&, const auto&) { makeInstanceFolder(folder, 01777); },
+         {"$XDG_RUNTIME_DIR", "mode 1777", "chmod 700"}},
+        {"a folder in place of the lock",
+         Folder::privateTemporary,
+         [](const auto& folder, const auto& lock, const auto&) {
+             makeInstanceFolder(folder, 0700);
+             std::filesystem::create_directory(lock);
+         },
+         {"is a folder", "rm -r"}},
+        {"a symbolic link in place of the lock",
+         Folder::privateTemporary,
+         [](const auto& folder, const auto& lock, const auto& elsewhere) {
+             makeInstanceFolder(folder, 0700);
+             std::filesystem::create_symlink(elsewhere / "planted.lock", lock);
+         },
+         {"symbolic link"}},
+        {"a lock file of another user",
+         Folder::provided,
+         [](const auto& folder, const auto& lock, const auto&) {
+             makeInstanceFolder(folder, 0755);
+             std::ofstream(lock) << "";
+             ASSERT_EQ(::chown(lock.c_str(), anotherInstanceOwner, anotherInstanceOwner), 0);
+         },
+         {"belongs to uid 4242"},
+         true},
+        {"a pipe in place of the lock",
+         Folder::privateTemporary,
+         [](const auto& folder, const auto& lock, const auto&) {
+             makeInstanceFolder(folder, 0700);
+             ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+         },
+         {"not a plain file", "rm "}},
+    };
+    std::vector<std::string> notRun;
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(setup.what);
+        if (setup.needsAnotherOwner && ::geteuid() != 0) {
+            notRun.push_back(setup.what);
+            continue;
+        }
+        ulvo::test::TempDir dir;
+        const auto folder = dir / "ulvo-folder";
+        const QuillaneInstanceAddress address{folder / "ulvo-instance.socket", folder / "ulvo-instance.lock",
+                                              setup.folder};
+        std::filesystem::create_directory(dir / "elsewhere");
+        setup.prepare(folder, address.lockPath, dir / "elsewhere");
+
+        const auto claim =
+            claimInstanceOrForward(address, {QuillaneInstanceRequest::activate()}, std::chrono::milliseconds(0));
+        EXPECT_EQ(claim.outcome, QuillaneInstanceClaim::Outcome::unavailable) << claim.problem;
+        EXPECT_FALSE(claim.lock);
+        EXPECT_NE(claim.problem.find(folder.string()), std::string::npos) << claim.problem;
+        for (const auto& phrase : setup.says) EXPECT_NE(claim.problem.find(phrase), std::string::npos) << claim.problem;
+        // Nothing was made through what another user could have placed.
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+    }
+    if (!notRun.empty()) GTEST_SKIP() << notRun.size() << " cases give a file to another user, which needs root";
+}
+
+TEST(QuillaneInstanceClaimSafety, OurOwnPrivateFolderIsMadeOnceAndUsed) {
+    ulvo::test::TempDir dir;
+    const auto folder = dir / "ulvo-folder";
+    const QuillaneInstanceAddress address{folder / "ulvo-instance.socket", folder / "ulvo-instance.lock",
+                                          QuillaneInstanceAddress::Folder::privateTemporary};
+    auto first = claimInstanceOrForward(address, {}, std::chrono::milliseconds(0));
+    ASSERT_EQ(first.outcome, QuillaneInstanceClaim::Outcome::primary) << first.problem;
+    struct stat status {};
+    ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_EQ(status.st_uid, ::getuid());
+    // A later start finds the folder there and is told another interface holds the lock.
+    const auto second = claimInstanceOrForward(address, {}, std::chrono::milliseconds(0));
+    EXPECT_EQ(second.outcome, QuillaneInstanceClaim::Outcome::notAnswered) << second.problem;
+    first.lock.reset();
+    EXPECT_EQ(claimInstanceOrForward(address, {}, std::chrono::milliseconds(0)).outcome,
+              QuillaneInstanceClaim::Outcome::primary);
+
+    // The session's folder may be readable by others, as long as only its owner writes to it.
+    const auto session = dir / "session";
+    makeInstanceFolder(session, 0755);
+    const QuillaneInstanceAddress provided{session / "ulvo-instance.socket", session / "ulvo-instance.lock"};
+    EXPECT_EQ(claimInstanceOrForward(provided, {}, std::chrono::milliseconds(0)).outcome,
+              QuillaneInstanceClaim::Outcome::primary);
+}
+
+TEST_F(QuillaneSingleInstanceTest, WithoutAUsableLockTheRequestsGoToTheInterfaceThatAnswersOrNowhere) {
+    // The running interface listens; the lock has been replaced by a folder meanwhile.
+    std::filesystem::create_directory(address.lockPath);
+    const std::vector<QuillaneInstanceRequest> urls{QuillaneInstanceRequest::openURL("ulvo://open"),
+                                                    QuillaneInstanceRequest::openURL("quillane:diagnostics")};
+    const auto handedOver =
+        whileServing([&] { return claimInstanceOrForward(address, urls, std::chrono::seconds(5)); });
+    EXPECT_EQ(handedOver.outcome, QuillaneInstanceClaim::Outcome::forwarded) << handedOver.problem;
+    EXPECT_EQ(handled, urls);
+
+    // Nobody answers: refused, saying why, and nothing starts.
+    const QuillaneInstanceAddress deaf{dir / "deaf.socket", address.lockPath};
+    const auto refused = claimInstanceOrForward(deaf, urls, std::chrono::milliseconds(0));
+    EXPECT_EQ(refused.outcome, QuillaneInstanceClaim::Outcome::unavailable);
+    EXPECT_FALSE(refused.lock);
+    EXPECT_NE(refused.problem.find("rm -r"), std::string::npos) << refused.problem;
+    EXPECT_EQ(handled.size(), urls.size());
 }
 
 } // namespace

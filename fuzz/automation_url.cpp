@@ -1,0 +1,89 @@
+// The automation URL parser, as it reads a URL handed over by a browser, a shortcut or a second
+// start of the program.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "FuzzCheck.h"
+#include "Models/Automation/QuillaneAutomationURLParser.h"
+
+namespace {
+
+// Every byte but the unreserved ones escaped, so that the text reads back as itself.
+std::string percentEncodedAutomationValue(std::string_view text) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            encoded.push_back(character);
+        } else {
+            encoded += '%';
+            encoded += hexDigits[byte >> 4];
+            encoded += hexDigits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+std::string automationTargetQuery(const ulvo::QuillaneAutomationTarget& target) {
+    if (const auto* display = std::get_if<ulvo::QuillaneAutomationTarget::Display>(&target.value))
+        return "&display=" + percentEncodedAutomationValue(display->selector);
+    return "&scope=all-visible";
+}
+
+// The command written as a URL in the plainest form; the parser must read it back unchanged.
+std::string canonicalAutomationURL(const ulvo::QuillaneAutomationCommand& command) {
+    using Command = ulvo::QuillaneAutomationCommand;
+    if (std::holds_alternative<Command::Open>(command.value)) return "ulvo://open";
+    if (std::holds_alternative<Command::Diagnostics>(command.value)) return "ulvo://diagnostics";
+    if (const auto* preset = std::get_if<Command::ApplySafePreset>(&command.value)) {
+        return "ulvo://apply-safe-preset?preset=" + percentEncodedAutomationValue(preset->presetQuery) +
+               automationTargetQuery(preset->target);
+    }
+    const auto& scene = std::get<Command::ApplySafeScene>(command.value);
+    return "ulvo://apply-safe-scene?scene=" + percentEncodedAutomationValue(scene.sceneQuery) +
+           automationTargetQuery(scene.target);
+}
+
+bool hasEmptyAutomationText(const ulvo::QuillaneAutomationCommand& command) {
+    using Command = ulvo::QuillaneAutomationCommand;
+    const auto emptyTarget = [](const ulvo::QuillaneAutomationTarget& target) {
+        const auto* display = std::get_if<ulvo::QuillaneAutomationTarget::Display>(&target.value);
+        return display && display->selector.empty();
+    };
+    if (const auto* preset = std::get_if<Command::ApplySafePreset>(&command.value))
+        return preset->presetQuery.empty() || emptyTarget(preset->target);
+    if (const auto* scene = std::get_if<Command::ApplySafeScene>(&command.value))
+        return scene->sceneQuery.empty() || emptyTarget(scene->target);
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using ulvo::fuzz::require;
+    const std::string_view url(reinterpret_cast<const char*>(data), size);
+    const auto parsed = ulvo::QuillaneAutomationURLParser::command(url);
+    if (const auto* error = std::get_if<ulvo::QuillaneAutomationURLError>(&parsed)) {
+        // The text the status line shows is built for every refusal.
+        require(!error->errorDescription().empty(), "every refusal has a description");
+        if (size > ulvo::QuillaneAutomationURLError::maximumURLLength)
+            require(error->kind == ulvo::QuillaneAutomationURLError::Kind::urlTooLong, "a long URL is refused unread");
+        return 0;
+    }
+    require(size <= ulvo::QuillaneAutomationURLError::maximumURLLength, "a long URL is never read");
+    const auto& command = std::get<ulvo::QuillaneAutomationCommand>(parsed);
+    require(!hasEmptyAutomationText(command), "an accepted command names its preset or scene and its display");
+    const auto canonical = canonicalAutomationURL(command);
+    if (canonical.size() <= ulvo::QuillaneAutomationURLError::maximumURLLength) {
+        const auto again = ulvo::QuillaneAutomationURLParser::command(canonical);
+        require(std::holds_alternative<ulvo::QuillaneAutomationCommand>(again) &&
+                    std::get<ulvo::QuillaneAutomationCommand>(again) == command,
+                "an accepted command, written out again, reads back the same");
+    }
+    return 0;
+}

@@ -1,0 +1,134 @@
+// The stored preferences record, as the interface and the command line load it from the user
+// defaults at start and save it back: whatever is stored there (another version of the program, a
+// damaged file, a hand edit) goes through the preferences store.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Foundation/ManualClock.h"
+#include "FuzzCheck.h"
+#include "Models/QuillaneColorAdjustmentSafety.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+
+namespace {
+
+using ulvo::fuzz::require;
+using StoredPreferencesValues = std::map<std::string, ulvo::platform::UserDefaultsValue>;
+
+// A suite in memory.
+class StoredPreferencesSuite final : public ulvo::platform::UserDefaults {
+public:
+    explicit StoredPreferencesSuite(StoredPreferencesValues values) : values_(std::move(values)) {}
+
+    const StoredPreferencesValues& values() const { return values_; }
+
+    const std::string& suiteName() const override { return name_; }
+    ulvo::platform::UserDefaultsReadResult value(const std::string& key) const override {
+        const auto found = values_.find(key);
+        if (found == values_.end()) return {};
+        return {found->second, std::nullopt};
+    }
+    ulvo::platform::UserDefaultsStatus setValue(const std::string& key,
+                                                const ulvo::platform::UserDefaultsValue& value) override {
+        values_.insert_or_assign(key, value);
+        return {};
+    }
+    ulvo::platform::UserDefaultsStatus removeValue(const std::string& key) override {
+        values_.erase(key);
+        return {};
+    }
+    ulvo::platform::UserDefaultsUpdateResult updateValue(const std::string& key,
+                                                         const ulvo::platform::UserDefaultsUpdate& update) override {
+        std::optional<ulvo::platform::UserDefaultsValue> value = this->value(key).value;
+        if (!update(value)) return {this->value(key).value, false, std::nullopt};
+        if (value) {
+            values_.insert_or_assign(key, *value);
+        } else {
+            values_.erase(key);
+        }
+        return {value, true, std::nullopt};
+    }
+    ulvo::platform::UserDefaultsStatus synchronize() override { return {}; }
+
+private:
+    std::string name_ = "com.pelloran.ulvo";
+    StoredPreferencesValues values_;
+};
+
+// The folder of the store's lock file, made once and removed at exit.
+struct StoredPreferencesLockFolder {
+    std::filesystem::path path;
+    StoredPreferencesLockFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ulvo-fuzz-preferences-XXXXXX").string();
+        require(mkdtemp(pattern.data()) != nullptr, "a folder for the lock file can be made");
+        path = pattern;
+    }
+    ~StoredPreferencesLockFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::string productionPreferencesKey{ulvo::UserDefaultsPreferencesStore::productionStorageKey};
+const std::string legacyPreferencesKey{ulvo::UserDefaultsPreferencesStore::legacyStorageKey};
+
+ulvo::UserDefaultsPreferencesStore storedPreferencesStore(std::shared_ptr<StoredPreferencesSuite> suite) {
+    static const StoredPreferencesLockFolder lockFolder;
+    ulvo::UserDefaultsPreferencesStore::Configuration configuration;
+    configuration.defaults = std::move(suite);
+    configuration.storageKey = productionPreferencesKey;
+    configuration.legacyStorageKeys = {legacyPreferencesKey};
+    configuration.temporaryDirectory = lockFolder.path;
+    configuration.clock = std::make_shared<ulvo::ManualClock>();
+    return ulvo::UserDefaultsPreferencesStore(std::move(configuration));
+}
+
+std::shared_ptr<StoredPreferencesSuite> suiteWithRecord(const std::string& key, std::string_view bytes) {
+    return std::make_shared<StoredPreferencesSuite>(
+        StoredPreferencesValues{{key, ulvo::platform::UserDefaultsValue::data(bytes)}});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto suite = suiteWithRecord(productionPreferencesKey, bytes);
+    auto store = storedPreferencesStore(suite);
+    const auto loaded = store.loadResult();
+    // The record under the key of the earlier version, which is migrated from.
+    const auto migrated = storedPreferencesStore(suiteWithRecord(legacyPreferencesKey, bytes)).loadResult();
+
+    // Whatever was stored, the program starts with a usable record and says when it changed it.
+    require(loaded.recoveredFromCorruption == loaded.message.has_value(), "a repaired record is reported");
+    require(ulvo::QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(loaded.preferences) == loaded.preferences,
+            "a loaded record holds only safe colour values");
+    if (loaded.damageNotice) {
+        require(loaded.preferences == ulvo::QuillanePreferences::defaults() &&
+                    migrated.preferences == ulvo::QuillanePreferences::defaults(),
+                "an unreadable record gives the defaults");
+    } else {
+        require(migrated.preferences == loaded.preferences, "an earlier version's record reads as the current one");
+    }
+
+    // Saved and loaded again, the record is the same; an unreadable one is kept beside it first.
+    const auto saved = store.mutateLatest(nullptr);
+    require(saved.has_value() && *saved == loaded.preferences, "the loaded record can be saved");
+    const auto reloaded = store.loadResult();
+    require(!reloaded.damageNotice && reloaded.preferences == loaded.preferences,
+            "a loaded record, saved again, loads the same");
+    if (loaded.damageNotice) {
+        bool kept = false;
+        for (const auto& [key, value] : suite->values()) {
+            const auto* copy = value.getIf<ulvo::platform::UserDefaultsData>();
+            kept = kept || (key.starts_with(productionPreferencesKey + ".damaged-") && copy && copy->bytes == bytes);
+        }
+        require(kept, "an unreadable record is kept before a save replaces it");
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The document of one user-defaults suite, which every process of the user reads from the
+// settings folder before each access, whoever wrote it last.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "Platform/Shared/UserDefaultsSuiteDocument.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using ulvo::fuzz::require;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string problem;
+    const auto values = ulvo::platform::decodeUserDefaultsSuiteDocument(text, &problem);
+    if (!values) {
+        // The suite is left as it is and the user is told why it could not be read.
+        require(!problem.empty(), "a suite that cannot be read says why");
+        return 0;
+    }
+    // What was read can be written, and what is written reads back as itself. The text is
+    // compared rather than the values, since a stored NaN never equals itself.
+    std::string writeProblem;
+    const auto written = ulvo::platform::encodeUserDefaultsSuiteDocument(*values, &writeProblem);
+    require(written.has_value(), "a suite that was read can be written");
+    const auto reread = ulvo::platform::decodeUserDefaultsSuiteDocument(*written);
+    require(reread.has_value() && reread->size() == values->size(), "a written suite reads back");
+    const auto rewritten = ulvo::platform::encodeUserDefaultsSuiteDocument(*reread);
+    require(rewritten == written, "a written suite reads back as the same values");
+    return 0;
+}

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QSystemTrayIcon>
+#include <cstdio>
 #include <utility>
 
 #include "App/Composition/QuillaneUpdateComposition.h"
@@ -59,6 +60,10 @@ QuillaneApplication::~QuillaneApplication() {
 }
 
 void QuillaneApplication::start() {
+    if (const auto& notice = coordinator_.store->state().storedSettingsDamageNotice.value()) {
+        std::fprintf(stderr, "ulvo: %s\n", notice->c_str());
+        std::fflush(stderr);
+    }
     shell_->start();
 }
 

@@ -44,7 +44,10 @@ public:
     QuillaneApplication(const QuillaneApplication&) = delete;
     QuillaneApplication& operator=(const QuillaneApplication&) = delete;
 
-    // Installs the tray entry and opens the main window.
+    // Installs the tray entry and opens the main window. Stored settings that could not be read at
+    // start (a damaged settings file moved aside, an unreadable preferences record) are told on
+    // standard error first, as one line naming the kept copy, as the command line tells them; the
+    // main window shows the same notice until it is dismissed.
     void start();
 
     const QuillaneApplicationCoordinator& coordinator() const { return coordinator_; }

@@ -109,6 +109,8 @@ void DisplayStore::runConstructionSteps() {
         reportStatus(*loadResets_.preferencesMessage);
     }
     if (loadResets_.damageNotice) {
+        // The windows show it where it is seen at start, until the user dismisses it.
+        state_.storedSettingsDamageNotice = loadResets_.damageNotice;
         // Where the unreadable record was kept, so the user can get it back.
         const auto& current = state_.statusMessage.value();
         assignStatusMessage(loadResets_.preferencesMessage ? current + " " + *loadResets_.damageNotice
@@ -307,6 +309,10 @@ void DisplayStore::assignStatusMessage(std::string text) {
         internals_.diagnosticStatusMessageRequiresDDCValueRedaction = false;
     }
     state_.statusMessage = std::move(text);
+}
+
+void DisplayStore::dismissStoredSettingsDamageNotice() {
+    if (state_.storedSettingsDamageNotice.value()) state_.storedSettingsDamageNotice = std::nullopt;
 }
 
 void DisplayStore::reportStatus(std::string_view korean) {

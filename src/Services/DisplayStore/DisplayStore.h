@@ -158,6 +158,9 @@ public:
     void setSelectedDisplayID(std::optional<DisplayID> displayID);
     // Assigns the status line; a different text forgets the previous text's privacy tokens.
     void assignStatusMessage(std::string text);
+    // The user has read the notice about damaged stored settings: it is no longer published. The
+    // kept copy and the status line are left as they are.
+    void dismissStoredSettingsDamageNotice();
     // The Korean text in the interface language.
     void reportStatus(std::string_view korean);
     // The outcome of an operation that saved the preferences: when the save failed, the text is

@@ -132,6 +132,11 @@ struct DisplayStoreState {
     Published<QuillaneRecoveryJournal> recoveryJournal;
     // The one-line status the interface shows, already in the interface language.
     Published<std::string> statusMessage;
+    // What the user must be told at start about stored settings that could not be read: the
+    // damaged settings file or preferences record and where its copy is kept (English, as the
+    // defaults and the preferences store word it). Nothing when everything was read, and nothing
+    // again once the user has dismissed it; the status line keeps its own copy meanwhile.
+    Published<std::optional<std::string>> storedSettingsDamageNotice;
 };
 
 } // namespace ulvo

@@ -76,7 +76,19 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     binding_->renderNow();
 }
 
-DisplayDetailForm::~DisplayDetailForm() = default;
+DisplayDetailForm::~DisplayDetailForm() {
+    // The page and its sections reach into the form while they go (the page takes back the sheet
+    // presenter it installed; sections read the form's state and anchors), so the page goes here,
+    // while the form is whole, and not later with the children the QWidget base deletes after the
+    // form's members are gone. Scrolling reports nothing to the window meanwhile.
+    QObject::disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    if (page_) {
+        stack_->removeWidget(page_);
+        delete page_;
+        page_ = nullptr;
+    }
+    anchors_.clear();
+}
 
 void DisplayDetailForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

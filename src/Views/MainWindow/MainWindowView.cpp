@@ -20,6 +20,7 @@
 #include "Views/MainWindow/GettingStartedGuideView.h"
 #include "Views/MainWindow/NoDisplayExplanationState.h"
 #include "Views/MainWindow/NoDisplaySupportState.h"
+#include "Views/MainWindow/StoredSettingsDamageNoticeView.h"
 #include "Views/MainWindow/UpdateStatusPill.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/Modes/NoDisplayModesPageView.h"
@@ -62,6 +63,13 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     handlers.openSettings = [this] { openSettings(); };
     topBar_ = new MainWindowTopBar(context, std::move(handlers), this);
     column->addWidget(topBar_);
+    // Stored settings that could not be read are told here, where they are seen at start, until
+    // the user dismisses the notice; hidden, it takes no room.
+    auto* noticeRow = new QVBoxLayout;
+    noticeRow->setContentsMargins(20, 12, 20, 0);
+    damageNotice_ = new StoredSettingsDamageNoticeView(context, this);
+    noticeRow->addWidget(damageNotice_);
+    column->addLayout(noticeRow);
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("mainWindowContentArea"));
     contentLayout_ = new QVBoxLayout(area);

@@ -19,6 +19,7 @@ class QuillaneDestructiveConfirmationPresenter;
 class QuillaneViewContext;
 class QuillaneWindowEnvironment;
 class StoreBinding;
+class StoredSettingsDamageNoticeView;
 
 // What the main window asks of the application around it.
 struct MainWindowPlatformActions {
@@ -30,7 +31,8 @@ struct MainWindowPlatformActions {
     std::function<void()> storeOnboardingCompleted;
 };
 
-// The main window ("main"): the top bar above one content area that shows the getting-started
+// The main window ("main"): the top bar, the notice of stored settings that could not be read
+// (while there is one), and one content area that shows the getting-started
 // guide, the pages of the selected display, or a no-display state, by the first rule that holds
 // (guide open; a display exists; a Modes section; a Support section; otherwise). It owns the
 // window's navigation (MainWindowViewState): every way of moving (a tab, its Ctrl shortcut, a
@@ -67,6 +69,8 @@ public:
     const MainWindowViewState& viewState() const { return state_; }
     MainWindowContent currentContent() const { return content_; }
     MainWindowTopBar* topBar() const { return topBar_; }
+    // The notice under the bar that the stored settings could not be read (hidden without one).
+    StoredSettingsDamageNoticeView* storedSettingsDamageNotice() const { return damageNotice_; }
     DisplayDetailForm* detailForm() const { return form_; }
     QWidget* contentWidget() const { return contentWidget_; }
     QuillaneDestructiveConfirmationCoordinator* confirmations() const { return confirmations_.get(); }
@@ -91,6 +95,7 @@ private:
     QuillaneDestructiveConfirmationPresenter* presenter_ = nullptr;
     std::unique_ptr<QuillaneWindowEnvironment> environment_;
     MainWindowTopBar* topBar_ = nullptr;
+    StoredSettingsDamageNoticeView* damageNotice_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;
     QWidget* contentWidget_ = nullptr;
     DisplayDetailForm* form_ = nullptr;

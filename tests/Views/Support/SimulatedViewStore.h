@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +23,19 @@ namespace ulvo::test {
 // sets are put back when it goes away.
 class SimulatedViewStore {
 public:
-    SimulatedViewStore() {
+    // What is put into the defaults folder before the store first reads it (stored settings as a
+    // user's earlier runs left them).
+    using DefaultsPreparation = std::function<void(const std::filesystem::path& defaultsFolder)>;
+
+    explicit SimulatedViewStore(const DefaultsPreparation& prepareDefaults = {}) {
         setEnvironment("ULVO_PLATFORM", "simulated");
         setEnvironment("ULVO_SIMULATION", (folder_ / "world.json").string());
         setEnvironment("ULVO_DEFAULTS_DIR", (folder_ / "defaults").string());
         setEnvironment("ULVO_DDC_IN_PROCESS", "1");
+        if (prepareDefaults) {
+            std::filesystem::create_directories(folder_ / "defaults");
+            prepareDefaults(folder_ / "defaults");
+        }
         auto platform = platform::PlatformServices::production();
         if (platform.services) {
             store_ = QuillaneApplicationDependencies::production(queue_, std::move(*platform.services)).makeStore();

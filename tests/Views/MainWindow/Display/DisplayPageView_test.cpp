@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "Models/DDC/DDCWriteKey.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -327,6 +329,37 @@ TEST_F(DisplayPageViewTest, TheManageButtonOpensTheSheetAndDoneClosesItWithoutSa
     settle();
     EXPECT_FALSE(windowState.form.showsCustomDDCInputSourceSheet);
     EXPECT_TRUE(store().customDDCInputSources(2).empty());
+}
+
+TEST_F(DisplayPageViewTest, TheFormGoesCleanlyAfterEveryDisplayIsLostWhileThePageAndItsSheetAreOpen) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    page.monitorControls().manageButton().click();
+    settle();
+    QPointer<QWidget> sheet = page.customInputSourceSheet();
+    ASSERT_NE(sheet, nullptr);
+    QPointer<QWidget> openPage = &page;
+
+    for (const char* number : {"2", "3", "1"}) {
+        const auto result = platform::sim::runSimulatedWorldCommand({"disconnect", number});
+        ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    }
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return state().displays.value().empty();
+    }));
+    settle();
+    EXPECT_FALSE(form->display().has_value());
+    ASSERT_NE(openPage, nullptr) << "the form keeps its page until whoever owns it lets it go";
+
+    // The window lets the form go when its display is gone; the page, its sections and the sheet
+    // go with it, and nothing they scheduled runs afterwards.
+    form.reset();
+    EXPECT_EQ(openPage, nullptr);
+    EXPECT_EQ(sheet, nullptr);
+    settle();
+    EXPECT_TRUE(state().displays.value().empty());
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+#include <QApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Views/MainWindow/StoredSettingsDamageNoticeView.h"
+#include "Views/Support/SimulatedViewStore.h"
+
+namespace ulvo {
+namespace {
+
+// The application's own settings suite in the defaults folder.
+constexpr const char* damageNoticeSuiteFile = "com.pelloran.ulvo.json";
+
+void writeDamageNoticeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// The copies of the suite file kept aside beside it.
+std::vector<std::filesystem::path> keptSuiteCopies(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
+        if (name.rfind(std::string(damageNoticeSuiteFile) + ".damaged-", 0) == 0) copies.push_back(entry.path());
+    }
+    return copies;
+}
+
+// The main window over a store that started from the stored settings a case leaves in the
+// defaults folder.
+class StoredSettingsDamageNoticeTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    std::unique_ptr<ulvo::test::SimulatedViewStore> world;
+    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<MainWindowView> window;
+
+    void TearDown() override {
+        window.reset();
+        if (world) world->queue().runUntilIdle();
+        context.reset();
+        world.reset();
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    }
+    void openWindow(const ulvo::test::SimulatedViewStore::DefaultsPreparation& prepare) {
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        world = std::make_unique<ulvo::test::SimulatedViewStore>(prepare);
+        ASSERT_TRUE(world->isReady());
+        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store());
+        context->setSystemColorScheme(QuillaneColorScheme::light);
+        world->store().setLanguage(QuillaneLanguage::korean);
+        window = std::make_unique<MainWindowView>();
+        MainWindowPlatformActions actions;
+        actions.readOnboardingCompleted = [] { return true; };
+        window->install(*context, std::move(actions));
+        window->show();
+        settle();
+    }
+    void settle() {
+        world->queue().runUntilIdle();
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    }
+    std::filesystem::path defaultsFolder() const { return world->folder() / "defaults"; }
+    // The texts of the labels the window shows now.
+    std::vector<std::string> shownTexts() const {
+        std::vector<std::string> texts;
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(window.get()) && !label->text().isEmpty())
+                texts.push_back(label->text().toStdString());
+        }
+        return texts;
+    }
+    bool showsTextContaining(const std::string& fragment) const {
+        for (const auto& text : shownTexts()) {
+            if (text.find(fragment) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSettingsAndNothingOtherwise) {
+    struct Case {
+        const char* name;
+        // The suite file as an earlier run left it; nothing leaves the folder empty.
+        std::optional<std::string> suiteText;
+        // What the notice must name, read from the folder once the store has started.
+        std::function<std::string(const std::filesystem::path& folder)> keptCopy;
+    };
+    const Case cases[] = {
+        {"a damaged settings file is moved aside", std::string("{ \"values\" : { \"half\" : "),
+         [](const std::filesystem::path& folder) {
+             const auto copies = keptSuiteCopies(folder);
+             return copies.size() == 1 ? copies.front().string() : std::string("(no single kept copy)");
+         }},
+        {"an unreadable preferences record is kept before it is replaced",
+         // "not a record", where the record's JSON belongs.
+         std::string(R"({"values":{"com.pelloran.ulvo.preferences.v1":{"type":"data","base64":"bm90IGEgcmVjb3Jk"}},)"
+                     R"("version":1})"),
+         [](const std::filesystem::path&) { return std::string("com.pelloran.ulvo.preferences.v1.damaged-"); }},
+        {"settings read whole", std::nullopt, nullptr},
+        {"no settings yet", std::string(R"({"values":{},"version":1})"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWindow([&c](const std::filesystem::path& folder) {
+            if (c.suiteText) writeDamageNoticeFile(folder / damageNoticeSuiteFile, *c.suiteText);
+        });
+        auto* notice = window->storedSettingsDamageNotice();
+        ASSERT_NE(notice, nullptr);
+        if (!c.keptCopy) {
+            EXPECT_FALSE(notice->isVisibleTo(window.get()));
+            EXPECT_FALSE(showsTextContaining(".damaged-"));
+            EXPECT_FALSE(showsTextContaining("저장된 설정을 읽지 못해 따로 보관했습니다"));
+            TearDown();
+            continue;
+        }
+        const auto keptCopy = c.keptCopy(defaultsFolder());
+        EXPECT_TRUE(notice->isVisibleTo(window.get()));
+        EXPECT_TRUE(showsTextContaining(keptCopy)) << keptCopy;
+        EXPECT_TRUE(showsTextContaining("저장된 설정을 읽지 못해 따로 보관했습니다"));
+        EXPECT_EQ(notice->detailLabel().text().toStdString(),
+                  world->store().state().storedSettingsDamageNotice.value());
+
+        // In English the title follows; the notice names the same copy.
+        world->store().setLanguage(QuillaneLanguage::english);
+        settle();
+        EXPECT_TRUE(showsTextContaining("The saved settings could not be read and were kept aside"));
+        EXPECT_EQ(notice->dismissButton().text(), "Close");
+        EXPECT_TRUE(showsTextContaining(keptCopy));
+
+        // Dismissed, it goes and stays gone; the status line and any kept copy are left alone.
+        const auto status = world->store().state().statusMessage.value();
+        const auto copiesBefore = keptSuiteCopies(defaultsFolder());
+        notice->dismissButton().click();
+        settle();
+        EXPECT_FALSE(notice->isVisibleTo(window.get()));
+        EXPECT_FALSE(showsTextContaining(keptCopy));
+        EXPECT_FALSE(world->store().state().storedSettingsDamageNotice.value());
+        EXPECT_EQ(world->store().state().statusMessage.value(), status);
+        EXPECT_EQ(keptSuiteCopies(defaultsFolder()), copiesBefore);
+        TearDown();
+    }
+}
+
+} // namespace
+} // namespace ulvo

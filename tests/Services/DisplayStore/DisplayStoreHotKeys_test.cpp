@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -375,7 +376,7 @@ TEST_F(DisplayStoreHotKeysTest, AProbedMonitorStepsFromItsProbedOrPendingBrightn
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 1U);
     EXPECT_EQ(ddcWriteQueue->submissions()[0].request.kind, DDCWriteRequestKind::brightnessHotKey);
     EXPECT_EQ(ddcWriteQueue->submissions()[0].request.rawValue,
-              DDCControlValue(DDCVCPCode::brightness, 40, 100).scaledValue(first));
+              (DDCControlValue{DDCVCPCode::brightness, 40, 100}.scaledValue(first)));
     EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::applied);
 
     // A second press while that write is pending steps on from the value being written.
@@ -383,8 +384,8 @@ TEST_F(DisplayStoreHotKeysTest, AProbedMonitorStepsFromItsProbedOrPendingBrightn
     store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor}, CursorDisplayTargetReason::cursor);
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 2U);
     EXPECT_EQ(ddcWriteQueue->submissions()[1].request.rawValue,
-              DDCControlValue(DDCVCPCode::brightness, pending, 100)
-                  .scaledValue(brightnessHotKeyTarget(pending / 100.0, BrightnessHotKeyDirection::up)));
+              (DDCControlValue{DDCVCPCode::brightness, static_cast<std::uint16_t>(pending), 100}.scaledValue(
+                  brightnessHotKeyTarget(pending / 100.0, BrightnessHotKeyDirection::up))));
     EXPECT_GT(ddcWriteQueue->submissions()[1].request.rawValue, pending);
 }
 

@@ -9,6 +9,15 @@ ManualMainQueue::ManualMainQueue()
 
 ManualMainQueue::ManualMainQueue(ManualClock& clock) : clock_(clock), mainThread_(std::this_thread::get_id()) {}
 
+ManualMainQueue::~ManualMainQueue() {
+    decltype(tasks_) remaining;
+    {
+        std::lock_guard lock(mutex_);
+        remaining.swap(tasks_);
+    }
+    for (auto& [key, state] : remaining) state->cancel();
+}
+
 std::shared_ptr<detail::ScheduledTaskState> ManualMainQueue::schedule(MonotonicInstant due,
                                                                       std::function<void()> task) {
     auto state = std::make_shared<detail::ScheduledTaskState>(std::move(task));

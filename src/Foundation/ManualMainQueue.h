@@ -23,6 +23,10 @@ public:
     ManualMainQueue();
     // On a clock shared with the code under test (and its VirtualSleepers).
     explicit ManualMainQueue(ManualClock& clock);
+    // Tasks that never ran are cancelled, which lets go of what they capture: a task whose
+    // handle is kept inside its own captures (a time-out that answers a race) would otherwise
+    // keep itself alive.
+    ~ManualMainQueue() override;
     ManualMainQueue(const ManualMainQueue&) = delete;
     ManualMainQueue& operator=(const ManualMainQueue&) = delete;
 

@@ -144,5 +144,22 @@ TEST(ManualMainQueueTest, SharesItsTimeWithTheClockItIsGiven) {
     EXPECT_EQ(&queue.clock(), &clock);
 }
 
+TEST(ManualMainQueueTest, TasksThatNeverRanAreReleasedWithTheQueueEvenWhenTheyHoldTheirOwnHandle) {
+    std::weak_ptr<int> captured;
+    bool ran = false;
+    {
+        ManualMainQueue queue;
+        auto token = std::make_shared<int>(0);
+        captured = token;
+        // The handle of a time-out kept inside the task's own captures, as a race's answer keeps
+        // the timer that would answer it.
+        auto handle = std::make_shared<ScheduledTask>();
+        *handle = queue.postAfter(5, [handle, token, &ran] { ran = true; });
+        queue.post([token] {});
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(captured.expired()) << "a task that never ran keeps what it captured";
+}
+
 } // namespace
 } // namespace ulvo

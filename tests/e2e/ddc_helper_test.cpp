@@ -315,6 +315,19 @@ StreamedRequest streamRequestToHelper(const std::string& start, std::uint64_t to
     return result;
 }
 
+// The helper is built as this test is (scripts/test --sanitize builds both with sanitizers).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool helperBuiltWithAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool helperBuiltWithAddressSanitizer = true;
+#else
+constexpr bool helperBuiltWithAddressSanitizer = false;
+#endif
+#else
+constexpr bool helperBuiltWithAddressSanitizer = false;
+#endif
+
 TEST_F(DDCHelperProcessTest, RefusesARequestLongerThanItsBoundInBoundedMemory) {
     const std::string request = R"({"operation":"read","displayID":2,"code":16})";
     constexpr std::uint64_t bound = 64 * 1024;
@@ -329,9 +342,14 @@ TEST_F(DDCHelperProcessTest, RefusesARequestLongerThanItsBoundInBoundedMemory) {
     constexpr std::uint64_t gibibyte = std::uint64_t{1} << 30;
     const auto huge = streamRequestToHelper(request, gibibyte, environment());
     EXPECT_EQ(huge.exitStatus, 64);
-    // The helper stopped reading soon after the bound, and never held the input.
+    // The helper stopped reading soon after the bound, and never held the input: it needed no
+    // more memory for a gibibyte than for a request at the bound.
     EXPECT_LT(huge.bytesTaken, 16 * bound);
-    EXPECT_LT(huge.peakMemoryKiB, 64 * 1024);
+    EXPECT_LT(huge.peakMemoryKiB, atTheBound.peakMemoryKiB + 16 * 1024);
+    // AddressSanitizer's shadow memory and quarantine alone take more than this.
+    if (!helperBuiltWithAddressSanitizer) {
+        EXPECT_LT(huge.peakMemoryKiB, 64 * 1024);
+    }
 }
 
 // The application's side: the process-isolated transport starting the real

@@ -303,9 +303,12 @@ private:
             ::poll(&request, 1, 5000);
             if (index >= turnedAway_) {
                 char buffer[256];
-                if (::recv(connection, buffer, sizeof buffer, 0) > 0 &&
-                    ::send(connection, "ok\n", 3, MSG_NOSIGNAL) == 3)
+                // Counted before the answer goes: the client may check the count as soon as it
+                // reads the answer.
+                if (::recv(connection, buffer, sizeof buffer, 0) > 0) {
                     ++answered_;
+                    ::send(connection, "ok\n", 3, MSG_NOSIGNAL);
+                }
             }
             // Closed with the request unread, the client's end is reset.
             ::close(connection);

@@ -983,9 +983,14 @@ public:
     // Runs `handler` on the main queue with the result, if the store still exists then.
     template <typename T>
     void completeOnMain(const PendingResult<T>& pending, std::function<void(DisplayStore&, const T&)> handler) {
-        auto queue = dependencies_.mainQueue;
+        // The queue is held weakly: it outlives the store, so once it is gone there is nowhere
+        // to finish; held strongly, a pending result that the queue itself keeps (a time-out's
+        // task) would keep the queue and the result alive through each other.
+        std::weak_ptr<MainQueue> weakQueue = dependencies_.mainQueue;
         std::weak_ptr<DisplayStore> weak = weak_from_this();
-        pending.onResolved([queue, weak, handler = std::move(handler)](const T& value) {
+        pending.onResolved([weakQueue, weak, handler = std::move(handler)](const T& value) {
+            const auto queue = weakQueue.lock();
+            if (!queue) return;
             queue->post([weak, handler, value] {
                 if (const auto store = weak.lock()) {
                     handler(*store, value);

@@ -15,7 +15,9 @@
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/StoredSettingsDamageNoticeView.h"
+#include "Views/Support/LabelFit.h"
 #include "Views/Support/SimulatedViewStore.h"
+#include "Views/Support/ViewScreenshots.h"
 
 namespace ulvo {
 namespace {
@@ -154,6 +156,43 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
         EXPECT_EQ(world->store().state().statusMessage.value(), status);
         EXPECT_EQ(keptSuiteCopies(defaultsFolder()), copiesBefore);
         TearDown();
+    }
+}
+
+
+// The notice as the user first sees it: in the window at its default size, in both languages,
+// light and dark, and at the largest text size, with every text whole.
+TEST_F(StoredSettingsDamageNoticeTest, TheNoticeFitsItsTextsInEveryLook) {
+    openWindow([](const std::filesystem::path& folder) {
+        writeDamageNoticeFile(folder / damageNoticeSuiteFile, "{ \"values\" : { \"half\" : ");
+    });
+    window->resize(840, 620);
+    struct Look {
+        QuillaneLanguage language;
+        QuillaneAppearance appearance;
+        QuillaneTextSize textSize;
+        const char* name;
+    };
+    const Look looks[] = {
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "ko-dark-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "en-light-veryLarge"},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        world->store().setLanguage(look.language);
+        world->store().setAppearance(look.appearance);
+        world->store().setTextSize(look.textSize);
+        settle();
+        auto* notice = window->storedSettingsDamageNotice();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(notice->isVisibleTo(window.get()));
+        const auto offenders = ulvo::test::labelsThatDoNotFit(*notice);
+        EXPECT_TRUE(offenders.empty()) << ulvo::test::labelFitReport(offenders);
+        EXPECT_TRUE(ulvo::test::saveViewScreenshot(*window, std::string("main-window-damage-notice-") + look.name));
     }
 }
 

@@ -29,6 +29,11 @@ StoredSettingsDamageNoticeView::StoredSettingsDamageNoticeView(QuillaneViewConte
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
     texts->addWidget(title_);
+    explanation_ = new QuillaneWrappingLabel(this);
+    explanation_->setObjectName(QStringLiteral("storedSettingsDamageNoticeExplanation"));
+    explanation_->setTextFormat(Qt::PlainText);
+    explanation_->setWordWrap(true);
+    texts->addWidget(explanation_);
     detail_ = new QuillaneWrappingLabel(this);
     detail_->setObjectName(QStringLiteral("storedSettingsDamageNoticeDetail"));
     // The notice holds file names: shown as they are, and selectable so that the kept copy's path
@@ -61,15 +66,22 @@ void StoredSettingsDamageNoticeView::render() {
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     title_->setPalette(titlePalette);
+    explanation_->setText(context_.text(
+        "Ulvo는 기본 설정으로 다시 시작했습니다. 읽지 못한 내용은 지우지 않고 아래에 적힌 사본으로 남겨 두었습니다."));
+    explanation_->setFont(context_.font(QuillaneFontStyle::callout));
+    QPalette explanationPalette = explanation_->palette();
+    explanationPalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
+    explanation_->setPalette(explanationPalette);
+    // The file system's own words, as the command line prints them.
     detail_->setText(QString::fromStdString(*notice));
-    detail_->setFont(context_.font(QuillaneFontStyle::callout));
+    detail_->setFont(context_.font(QuillaneFontStyle::caption));
     QPalette detailPalette = detail_->palette();
     detailPalette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
     detail_->setPalette(detailPalette);
     dismiss_->setText(context_.text("닫기"));
     dismiss_->setAccessibleName(context_.text("저장된 설정 알림 닫기"));
     setAccessibleName(title_->text());
-    setAccessibleDescription(detail_->text());
+    setAccessibleDescription(explanation_->text() + QLatin1Char('\n') + detail_->text());
     updateGeometry();
     update();
 }

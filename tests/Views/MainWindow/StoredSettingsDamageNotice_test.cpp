@@ -135,6 +135,7 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
         EXPECT_TRUE(notice->isVisibleTo(window.get()));
         EXPECT_TRUE(showsTextContaining(keptCopy)) << keptCopy;
         EXPECT_TRUE(showsTextContaining("저장된 설정을 읽지 못해 따로 보관했습니다"));
+        EXPECT_TRUE(showsTextContaining("Ulvo는 기본 설정으로 다시 시작했습니다."));
         EXPECT_EQ(notice->detailLabel().text().toStdString(),
                   world->store().state().storedSettingsDamageNotice.value());
 
@@ -142,6 +143,7 @@ TEST_F(StoredSettingsDamageNoticeTest, TheWindowNamesTheKeptCopyOfDamagedSetting
         world->store().setLanguage(QuillaneLanguage::english);
         settle();
         EXPECT_TRUE(showsTextContaining("The saved settings could not be read and were kept aside"));
+        EXPECT_TRUE(showsTextContaining("Ulvo started again from the default settings."));
         EXPECT_EQ(notice->dismissButton().text(), "Close");
         EXPECT_TRUE(showsTextContaining(keptCopy));
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "Support/OffscreenInterfaceEnvironment.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
@@ -46,17 +47,7 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
 
     // The installed command runs from anywhere: the command line, and the interface, whose
     // library it must find through the link.
-    const std::map<std::string, std::string> environment{
-        {"ULVO_PLATFORM", "simulated"},
-        {"ULVO_SIMULATION", (dir / "world.json").string()},
-        {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
-        {"TMPDIR", dir.path().string()},
-        {"XDG_RUNTIME_DIR", dir.path().string()},
-        {"DISPLAY", ""},
-        {"WAYLAND_DISPLAY", ""},
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"ULVO_INTERFACE_SMOKE_TEST", "1"},
-    };
+    const auto environment = test::offscreenInterfaceEnvironment(dir.path());
     const auto listed = test::runCommand({command.string(), "cli", "list", "displays"}, environment);
     EXPECT_EQ(listed.exitStatus, 0) << listed.standardError;
     EXPECT_NE(listed.standardOutput.find("Built-in"), std::string::npos) << listed.standardOutput;

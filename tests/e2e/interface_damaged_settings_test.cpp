@@ -7,27 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Support/OffscreenInterfaceEnvironment.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
 namespace {
-
-// The interface started offscreen over its own world and defaults, ending as soon as its window
-// is up.
-std::map<std::string, std::string> damagedSettingsInterfaceEnvironment(const ulvo::test::TempDir& dir) {
-    return {
-        {"ULVO_PLATFORM", "simulated"},
-        {"ULVO_SIMULATION", (dir / "world.json").string()},
-        {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
-        {"TMPDIR", dir.path().string()},
-        {"XDG_RUNTIME_DIR", dir.path().string()},
-        {"DISPLAY", ""},
-        {"WAYLAND_DISPLAY", ""},
-        {"QT_QPA_PLATFORM", "offscreen"},
-        {"ULVO_INTERFACE_SMOKE_TEST", "1"},
-    };
-}
 
 TEST(InterfaceStartUp, DamagedSettingsAreToldOnStandardErrorNamingTheKeptCopy) {
     struct Case {
@@ -47,7 +32,7 @@ TEST(InterfaceStartUp, DamagedSettingsAreToldOnStandardErrorNamingTheKeptCopy) {
         std::filesystem::create_directories(defaults);
         if (c.suiteText) std::ofstream(defaults / "com.pelloran.ulvo.json", std::ios::binary) << *c.suiteText;
 
-        const auto run = ulvo::test::runCommand({ULVO_EXECUTABLE}, damagedSettingsInterfaceEnvironment(dir));
+        const auto run = ulvo::test::runCommand({ULVO_EXECUTABLE}, ulvo::test::offscreenInterfaceEnvironment(dir.path()));
         EXPECT_EQ(run.exitStatus, 0) << run.standardError;
 
         std::vector<std::string> kept;

@@ -54,6 +54,10 @@ namespace ulvo::test {
 // `queue->runUntilIdle()`. Each facet's tests add what they need in their own section.
 class DisplayStoreFixture : public ::testing::Test {
 protected:
+    // A probe a test left waiting holds the store's controller through the store's completion;
+    // the fake lets go of it so that the fixture's fakes go with the test.
+    ~DisplayStoreFixture() override { ddcController->releaseUnansweredProbes(); }
+
     // A non-owning handle to a member, for dependencies that take shared pointers.
     template <typename T>
     static std::shared_ptr<T> unowned(T& object) {

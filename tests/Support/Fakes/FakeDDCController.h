@@ -66,6 +66,17 @@ public:
         std::lock_guard guard(mutex_);
         return probes_;
     }
+    // Lets go of every probe the test left unanswered. A monitor always ends a probe (at the
+    // latest its transaction times out), after which nothing holds it; this fake keeps each one
+    // until the test answers it, and whoever waits for a probe holds the controller, so a probe
+    // left unanswered would keep the controller and its waiters alive for good.
+    void releaseUnansweredProbes() {
+        std::vector<ProbeCall> released;
+        {
+            std::lock_guard guard(mutex_);
+            released.swap(probes_);
+        }
+    }
     // Answers the probe asked `index`-th (0 first); false when it had already been answered.
     bool answerProbe(std::size_t index, DDCSnapshot snapshot) {
         PendingResult<DDCSnapshot> pending;

@@ -11,6 +11,7 @@
 
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Support/DeferredDeletes.h"
 #include "Views/Support/SimulatedViewStore.h"
 
 namespace ulvo::test {
@@ -34,8 +35,10 @@ protected:
         world.queue().runUntilIdle();
     }
     void TearDown() override {
-        // Views built by a test are gone before the context they read.
+        // Views built by a test are gone before the context they read, and so are the rows they
+        // left to be deleted.
         world.queue().runUntilIdle();
+        ulvo::test::processDeferredDeletes();
     }
 
     DisplayStore& store() { return world.store(); }

@@ -18,6 +18,7 @@
 #include "Support/TempDir.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Support/DeferredDeletes.h"
 
 namespace ulvo::test {
 
@@ -59,6 +60,8 @@ protected:
 
     void TearDown() override {
         panel.reset();
+        // What the views left to be deleted goes before the context they read.
+        ulvo::test::processDeferredDeletes();
         context.reset();
         store.reset();
         queue->runUntilIdle();

@@ -55,6 +55,8 @@ protected:
         // Nested layouts settle one level per pass of posted layout requests.
         for (int pass = 0; pass < 4; ++pass) QApplication::processEvents();
         queue().runUntilIdle();
+        // Rows a render replaced go now, as they do once the interface's event loop has them back.
+        ulvo::test::processDeferredDeletes();
     }
 
     // The visible displays saved as a desk setup by the store itself.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,6 +96,27 @@ TEST_F(NoDisplayModesPageTest, RenamingUsesTheTrimmedRuleAndKeepsEachItemsDraft)
     EXPECT_EQ(state().customScenes.value().front().name, "Deep");
     EXPECT_EQ(windowState.noDisplayRenameDrafts.at("scene-" + scene.id), " Deep ") << "the draft stays";
     EXPECT_EQ(windowState.noDisplayRenameDrafts.count("preset-" + scene.id), 0u);
+}
+
+TEST_F(NoDisplayModesPageTest, EveryRenderDeletesTheRowsItReplacedSoTheWindowDoesNotGrow) {
+    store().saveCustomScene("Focus");
+    queue().runUntilIdle();
+    auto scene = state().customScenes.value().front();
+    showPage();
+    const QPointer<QWidget> firstRow = &row(scene.id);
+    const auto windowsBefore = QApplication::topLevelWidgets().size();
+    for (const char* name : {"Deep", "Calm", "Night"}) {
+        ASSERT_TRUE(store().renameCustomScene(scene, name));
+        queue().runUntilIdle();
+        scene = state().customScenes.value().front();
+        settle();
+        auto* field = row(scene.id).findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QString::fromUtf8(name)) << "the page was drawn again";
+    }
+    EXPECT_TRUE(firstRow.isNull()) << "a replaced row is deleted once the event loop has control back";
+    // A replaced row leaves the window's tree before it is deleted; one still alive is a window of its own.
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
 TEST_F(NoDisplayModesPageTest, DeletingAsksFirstAndASecondTapWhileAskingDoesNothing) {

@@ -10,7 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "Models/DisplaySnapshot.h"
-#include "Models/Settings/SettingsFileImport.h"
+#include "Services/SettingsDocument/SettingsFileImport.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocument.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentLimits.h"

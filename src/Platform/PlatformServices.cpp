@@ -13,11 +13,13 @@
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
+#include "Platform/Shared/UnavailableSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Platform/Simulated/SimulatedSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
 namespace ulvo::platform {
@@ -147,6 +149,23 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
             [displays](std::uint32_t display) { return displays->connection(display); },
             std::make_shared<DevI2CBusAccess>());
     }
+
+    // The system's wake, the application's activation and display profile changes.
+    if (services.backend == PlatformBackend::simulated) {
+        const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
+        const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(
+            sim::SimulatedWorldFile(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath()));
+        services.systemWake = events;
+        services.applicationActivation = events;
+        services.displayProfileChanges = events;
+    } else {
+        const auto events =
+            std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
+        services.systemWake = events;
+        services.applicationActivation = events;
+        services.displayProfileChanges = events;
+    }
+
     installI2CPlatform(services.i2c);
     return {std::move(services), std::nullopt, std::move(notice)};
 }

@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "Platform/ApplicationActivationPlatform.h"
 #include "Platform/BacklightPlatform.h"
 #include "Platform/ColorProfilePlatform.h"
 #include "Platform/DisplayPlatform.h"
+#include "Platform/DisplayProfileChangePlatform.h"
 #include "Platform/GammaPlatform.h"
 #include "Platform/I2CPlatform.h"
 #include "Platform/ProcessLauncher.h"
+#include "Platform/SystemWakePlatform.h"
 #include "Platform/UserDefaults.h"
 
 namespace ulvo::platform {
@@ -56,6 +59,13 @@ struct PlatformServices {
     std::shared_ptr<I2CPlatform> i2c;
     std::shared_ptr<UserDefaults> userDefaults;
     std::shared_ptr<ProcessLauncher> processLauncher;
+    // The system's wake, the application's activation and display profile changes. The simulated
+    // world reports all three (one object behind the three members); the Linux backend reports
+    // none of them yet, and says so through their availability. Building them starts nothing:
+    // a watcher starts with the first subscription.
+    std::shared_ptr<SystemWakePlatform> systemWake;
+    std::shared_ptr<ApplicationActivationPlatform> applicationActivation;
+    std::shared_ptr<DisplayProfileChangePlatform> displayProfileChanges;
 
     // Builds the stand-ins that ULVO_PLATFORM chooses (see
     // choosePlatformBackend) and installs the chosen I2C stand-in behind the

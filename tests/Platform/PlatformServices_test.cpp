@@ -14,6 +14,8 @@
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Platform/Simulated/SimulatedSystemEventPlatform.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
@@ -107,6 +109,17 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_EQ(displays.error, DisplayErrorCode::success);
     EXPECT_FALSE(displays.displays.empty());
     EXPECT_TRUE(std::filesystem::exists(dir / "world.json"));
+
+    // The desktop's events come from the same world: a wake made there reaches a subscriber.
+    const auto events = std::dynamic_pointer_cast<sim::SimulatedSystemEventPlatform>(services.systemWake);
+    ASSERT_TRUE(events);
+    EXPECT_EQ(services.applicationActivation.get(), static_cast<ApplicationActivationPlatform*>(events.get()));
+    EXPECT_EQ(services.displayProfileChanges.get(), static_cast<DisplayProfileChangePlatform*>(events.get()));
+    int wakes = 0;
+    const auto wake = services.systemWake->subscribeToWake([&] { ++wakes; });
+    ASSERT_EQ(sim::runSimulatedWorldCommand({"--world", (dir / "world.json").string(), "wake"}).exitStatus, 0);
+    events->checkForEvents();
+    EXPECT_EQ(wakes, 1);
 
     // The user defaults are the application's suite in ULVO_DEFAULTS_DIR.
     ASSERT_TRUE(services.userDefaults);

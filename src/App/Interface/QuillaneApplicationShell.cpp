@@ -9,6 +9,9 @@
 #include <optional>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "App/Composition/QuillaneBundleInformation.h"
 #include "App/Interface/QuillaneApplicationDelegate.h"
 #include "App/Interface/QuillaneMenuBarExtra.h"
 #include "App/Interface/QuillaneSceneMetrics.h"
@@ -18,6 +21,7 @@
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Services/Preferences/MainWindowOnboardingReset.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -105,6 +109,7 @@ QuillaneApplicationShell::~QuillaneApplicationShell() {
 void QuillaneApplicationShell::installMenuPanel(DisplayStore& store) {
     if (menuPanel_) return;
     viewContext_ = std::make_unique<QuillaneViewContext>(mainQueue_, store);
+    viewContext_->setBundleInformation(QuillaneBundleInformation::current());
     MenuPanelPlatformActions actions;
     actions.dismissPanel = [this] {
         // As a tray popup the panel closes; as the window of a desktop without a tray it stays.
@@ -137,6 +142,8 @@ void QuillaneApplicationShell::installUpdateStatus(QuillaneAppUpdateCoordinator&
 
 void QuillaneApplicationShell::installSettingsView() {
     settingsView_ = new SettingsView(*viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
+    // The guide's completion flag is the main window's (mainWindowOnboardingFlagActions).
+    settingsView_->setOnboardingReset(resetMainWindowOnboardingInStandardDefaults);
     // The settings view draws its own title area and status bar.
     settingsRoot_->hide();
     settingsWindow_->layout()->addWidget(settingsView_);

@@ -6,7 +6,7 @@
 
 #include "Foundation/Published.h"
 #include "Models/UUID.h"
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
 
 namespace ulvo {
 

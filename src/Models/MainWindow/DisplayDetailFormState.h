@@ -8,7 +8,7 @@
 #include "Models/DeskSetups/DisplaySetupPreset.h"
 #include "Models/DisplayID.h"
 #include "Models/Support/MainWindowTarget.h"
-#include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 
 namespace ulvo {
 

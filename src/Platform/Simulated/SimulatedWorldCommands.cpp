@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Simulated/SimulatedMediaKeys.h"
+#include "Platform/Simulated/SimulatedSystemEvents.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -161,8 +162,12 @@ void resetWorld(const SimulatedWorldFile& file) {
             std::int64_t profileChanges = 0;
             if (world.contains("colorProfiles"))
                 profileChanges = integerField(world["colorProfiles"], "changeCount").value_or(0);
+            // The desktop's events are a history, not hardware: their numbering goes on, so that
+            // listeners in other processes tell the next event from the ones they have had.
+            auto systemEventHistory = world.contains("systemEvents") ? world["systemEvents"] : nlohmann::json();
             world = makeDefaultWorld();
             world["reconfigurationCount"] = count;
+            if (systemEventHistory.is_object()) world["systemEvents"] = std::move(systemEventHistory);
             world["colorProfiles"]["changeCount"] = profileChanges + 1;
             std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
             for (const auto* entry : displayEntries(world))
@@ -303,6 +308,25 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments) {
             const auto sequence = pressMediaKey(world, key);
             return std::string(simulatedMediaKeyName(key)) + " pressed (press " + std::to_string(sequence) + ")";
         };
+    } else if (command == "wake") {
+        expectArguments(words, 1);
+        change = [](nlohmann::json& world) {
+            return "the system woke from sleep (event " + std::to_string(recordSystemWake(world).sequence) + ")";
+        };
+    } else if (command == "activate") {
+        expectArguments(words, 1);
+        change = [](nlohmann::json& world) {
+            return "the application became active (event " +
+                   std::to_string(recordApplicationActivation(world).sequence) + ")";
+        };
+    } else if (command == "profile-changed") {
+        expectArguments(words, 2);
+        const auto display = parseDisplay(words[1]);
+        change = [=](nlohmann::json& world) {
+            const auto event = recordDisplayProfileChange(world, display);
+            return "the colour profile of display " + std::to_string(display) + " changed (event " +
+                   std::to_string(event.sequence) + ")";
+        };
     } else if (command == "accessibility") {
         expectArguments(words, 2);
         const bool trusted = parseSwitch(words[1], "accessibility");
@@ -368,6 +392,9 @@ std::string simulatedWorldUsage() {
            "                           volume-up, volume-down or mute\n"
            "  accessibility on|off     grant or withdraw the permission to intercept keys\n"
            "  event-tap on|off         whether media-key interception can start at all\n"
+           "  wake                     the system wakes from sleep\n"
+           "  activate                 the application becomes the active one\n"
+           "  profile-changed N        the colour profile of connected display N changes\n"
            "  fault N NAME VALUE       script a fault of the monitor on display N:\n"
            "                           replyDelayMs, hangMs, corruptChecksumCount (whole numbers >= 0),\n"
            "                           noReply (on|off), writeFailureCode, readBackOffset (whole numbers)\n"
@@ -392,6 +419,16 @@ std::string describeWorld(const nlohmann::json& world) {
         for (auto press = presses.end() - static_cast<std::ptrdiff_t>(shown); press != presses.end(); ++press)
             out << "  press " << press->sequence << ": " << simulatedMediaKeyName(press->key) << " ("
                 << simulatedMediaKeyOutcomeName(press->outcome) << ")\n";
+    }
+    if (const auto events = systemEvents(world); !events.empty()) {
+        out << "system events: " << lastSystemEventSequence(world) << "\n";
+        // The newest events are the ones worth reading.
+        const std::size_t shown = std::min<std::size_t>(events.size(), 10);
+        for (auto event = events.end() - static_cast<std::ptrdiff_t>(shown); event != events.end(); ++event) {
+            out << "  event " << event->sequence << ": " << simulatedSystemEventName(event->kind);
+            if (event->kind == SimulatedSystemEventKind::profileChange) out << " (display " << event->display << ")";
+            out << "\n";
+        }
     }
     for (const auto* entry : displayEntries(world)) {
         const auto& display = *entry;

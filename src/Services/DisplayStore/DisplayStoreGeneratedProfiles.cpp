@@ -12,7 +12,7 @@
 #include "Services/ColorProfiles/ColorProfileManaging.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManaging.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
 namespace ulvo {
 

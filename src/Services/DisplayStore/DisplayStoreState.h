@@ -44,9 +44,9 @@
 #include "Models/Schedules/ProfileSchedule.h"
 #include "Models/Theme/QuillaneThemeVariant.h"
 #include "Models/UUID.h"
-#include "Services/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
 #include "Services/DisplayStore/PrivateDisplayLabColorProfileSession.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
 
 namespace ulvo {
 

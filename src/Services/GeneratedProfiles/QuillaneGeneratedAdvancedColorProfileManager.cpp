@@ -20,8 +20,8 @@
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/UserDirectories.h"
 #include "Services/GeneratedProfiles/FileNameOrder.h"
-#include "Services/GeneratedProfiles/FixedPointText.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/FixedPointText.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 #include "Services/ICC/ICCProfileVerification.h"
 #include "Services/ICC/QuillaneICCProfileBuilder.h"
 

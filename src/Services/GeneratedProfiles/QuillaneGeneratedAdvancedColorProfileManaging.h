@@ -10,7 +10,7 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/QuillaneLanguage.h"
 #include "Services/GeneratedProfiles/GeneratedProfileMakeError.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
 #include "Services/ICC/QuillaneGeneratedAdvancedColorProfileError.h"
 
 namespace ulvo {

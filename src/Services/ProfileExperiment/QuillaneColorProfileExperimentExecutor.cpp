@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
 namespace ulvo {
 namespace {

@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -52,6 +54,15 @@ QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStore& sto
 }
 
 QuillaneViewContext::~QuillaneViewContext() = default;
+
+const nlohmann::json& QuillaneViewContext::bundleInformation() const {
+    static const nlohmann::json noBundleInformation = nlohmann::json::object();
+    return bundleInformation_ ? *bundleInformation_ : noBundleInformation;
+}
+
+void QuillaneViewContext::setBundleInformation(nlohmann::json information) {
+    bundleInformation_ = std::make_shared<const nlohmann::json>(std::move(information));
+}
 
 QuillaneLanguage QuillaneViewContext::language() const {
     return state_.language.value();

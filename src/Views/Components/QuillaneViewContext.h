@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Foundation/Published.h"
 #include "Models/Preferences/QuillaneTextSize.h"
 #include "Models/QuillaneLanguage.h"
@@ -81,6 +83,12 @@ public:
     // appearance or the desktop's scheme changes.
     void watchEnvironment(StoreBinding& binding) const;
 
+    // The application's bundle information (the values fixed when the program was built: version,
+    // build, distribution channel), which the application gives once it has made the context;
+    // an empty object until then. Views read it for what they report about the running build.
+    const nlohmann::json& bundleInformation() const;
+    void setBundleInformation(nlohmann::json information);
+
     // The desktop's scheme as last seen in the application palette (light without an application).
     const Published<QuillaneColorScheme>& systemColorScheme() const { return systemColorScheme_; }
     // Records the desktop's scheme; the palette watcher calls it, and tests to stand in for a
@@ -95,6 +103,7 @@ private:
     const DisplayStoreState& state_;
     Published<QuillaneColorScheme> systemColorScheme_{QuillaneColorScheme::light};
     std::unique_ptr<PaletteWatcher> paletteWatcher_;
+    std::shared_ptr<const nlohmann::json> bundleInformation_;
 };
 
 } // namespace ulvo

@@ -7,7 +7,7 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsDisplayCardRows.h"
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneTextLayout.h"

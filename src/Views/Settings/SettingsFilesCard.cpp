@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "Models/Settings/SettingsExportDocument.h"
-#include "Models/Settings/SettingsFileImport.h"
+#include "Services/SettingsDocument/SettingsFileImport.h"
 #include "Models/Settings/SettingsImportPreviewModel.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocument.h"
 #include "Services/DisplayStore/DisplayStore.h"

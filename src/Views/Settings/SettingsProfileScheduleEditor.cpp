@@ -13,7 +13,7 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/UnicodeText.h"
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"

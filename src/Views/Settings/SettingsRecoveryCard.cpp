@@ -4,7 +4,7 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsResetOutcome.h"
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneTextLayout.h"

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "App/Composition/QuillaneBundleInformation.h"
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
 #include "Services/Diagnostics/QuillaneOperatingSystemVersion.h"
@@ -123,7 +122,7 @@ void SettingsSupportCard::prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode
     auto& context = view_.context();
     auto& store = context.store();
     const auto environment =
-        QuillaneDiagnosticEnvironment::current(QuillaneBundleInformation::current(), operatingSystemVersionString());
+        QuillaneDiagnosticEnvironment::current(context.bundleInformation(), operatingSystemVersionString());
     const auto report = store.makeDiagnosticReport(environment, store.now(), privacyMode);
     const auto prepared =
         SettingsReportPreview::prepare(SettingsReportKind::diagnosticReport, privacyMode,

@@ -19,13 +19,11 @@
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Views/Settings/SettingsAppearanceCard.h"
 #include "Views/Settings/SettingsAutomationCard.h"
 #include "Views/Settings/SettingsBehaviorCard.h"
 #include "Views/Settings/SettingsCardBand.h"
 #include "Views/Settings/SettingsDisplayCard.h"
-#include "Views/Settings/SettingsOnboardingReset.h"
 #include "Views/Settings/SettingsRecoveryCard.h"
 #include "Views/Settings/SettingsShortcutsCard.h"
 #include "Views/Settings/SettingsCardGrid.h"
@@ -48,11 +46,6 @@ constexpr double settingsActivationLaunchStatusDelay = 0.08;
 constexpr const char* settingsAccessibilitySettingsURL =
     "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
 
-std::string settingsResetOnboardingInStandardDefaults() {
-    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName));
-    return resetMainWindowOnboarding(opened.defaults.get());
-}
-
 void settingsOpenAccessibilitySettings() {
     const QUrl url(QString::fromUtf8(settingsAccessibilitySettingsURL));
     // Where the desktop has no such page nothing opens, and nothing is reported.
@@ -63,7 +56,6 @@ void settingsOpenAccessibilitySettings() {
 
 SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> openMainWindow, QWidget* parent)
     : QWidget(parent), context_(context), openMainWindow_(std::move(openMainWindow)),
-      onboardingReset_(settingsResetOnboardingInStandardDefaults),
       accessibilitySettingsOpener_(settingsOpenAccessibilitySettings) {
     setObjectName(QStringLiteral("settingsView"));
     confirmation_ = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(context_.mainQueue());

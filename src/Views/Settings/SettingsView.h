@@ -79,8 +79,9 @@ public:
     SettingsSheetSlot& settingsImportSheet() const { return *importSheet_; }
 
     // ---- Platform ----
-    // Brings the main window's getting-started guide back and returns the Korean status text; by
-    // default it removes the guide's key from the application's standard defaults.
+    // Brings the main window's getting-started guide back and returns the Korean status text. The
+    // application gives it (the guide's flag belongs to the main window); until then the action
+    // changes nothing.
     void setOnboardingReset(std::function<std::string()> reset);
     // Opens the desktop's Accessibility privacy settings; by default through the desktop's URL
     // handler.

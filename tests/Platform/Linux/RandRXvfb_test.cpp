@@ -403,6 +403,15 @@ TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable) {
         EXPECT_EQ(result.services->displays->activeDisplayList().displays, std::vector<DisplayID>{screen});
         EXPECT_EQ(installedI2CPlatform(), result.services->i2c);
         EXPECT_EQ(result.services->i2c->displayIdentity(screen).code, 0);
+        // The desktop's events are not watched here yet: each says so and delivers nothing.
+        const auto& services = *result.services;
+        for (const auto& availability :
+             {services.systemWake->wakeAvailability(), services.applicationActivation->activationAvailability(),
+              services.displayProfileChanges->profileChangeAvailability()}) {
+            EXPECT_FALSE(availability.available);
+            EXPECT_FALSE(availability.reason.empty());
+        }
+        EXPECT_FALSE(services.systemWake->subscribeToWake([] { ADD_FAILURE() << "no wake is seen"; }).isActive());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "the simulated world was never touched";
     installI2CPlatform(nullptr);

@@ -9,7 +9,7 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
 namespace ulvo::test {
 namespace {

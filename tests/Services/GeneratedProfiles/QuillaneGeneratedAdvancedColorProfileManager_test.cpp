@@ -15,7 +15,7 @@
 
 #include "Platform/Shared/IccProfileDescription.h"
 #include "Foundation/ManualClock.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 #include "Services/ICC/ICCProfileVerification.h"
 #include "Support/TempDir.h"
 

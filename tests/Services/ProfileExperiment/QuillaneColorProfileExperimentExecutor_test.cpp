@@ -20,7 +20,7 @@
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Services/ColorProfiles/ColorSyncColorProfileManager.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 #include "Support/Fakes/FakeColorProfileManager.h"
 #include "Support/TempDir.h"
 

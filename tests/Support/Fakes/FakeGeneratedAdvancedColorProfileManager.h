@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManaging.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
 namespace ulvo::test {
 

@@ -4,11 +4,16 @@
 
 #include "App/Interface/QuillaneApplicationShell.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
+#include "Models/MainWindow/MainWindowViewState.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelFooter.h"
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Settings/SettingsActionCard.h"
+#include "Views/Settings/SettingsBehaviorCard.h"
+#include "Views/Settings/SettingsView.h"
 
 namespace ulvo::test {
 namespace {
@@ -47,6 +52,23 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
     shell.menuPanel()->footer().mainWindowButton().click();
     settle();
     EXPECT_TRUE(shell.mainWindow().isVisible());
+}
+
+// The settings window's action brings back the guide whose flag the shell's main window keeps in
+// the application's defaults.
+TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBack) {
+    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    shell.installMenuPanel(*store);
+    ASSERT_NE(shell.settingsView(), nullptr);
+    const std::shared_ptr<platform::UserDefaults> defaults =
+        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName)).defaults;
+    ASSERT_TRUE(defaults);
+    ASSERT_TRUE(defaults->setValue(mainWindowOnboardingCompletedKey, platform::UserDefaultsValue(true)).succeeded());
+
+    shell.settingsView()->behaviorCard().onboardingAction().button().click();
+    settle();
+    EXPECT_FALSE(defaults->value(mainWindowOnboardingCompletedKey).value.has_value());
+    EXPECT_EQ(store->state().statusMessage.value(), "다음에 메인 창을 열면 시작 안내를 표시합니다.");
 }
 
 } // namespace

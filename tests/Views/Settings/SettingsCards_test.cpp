@@ -9,7 +9,8 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
+#include "Services/Preferences/MainWindowOnboardingReset.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -22,7 +23,6 @@
 #include "Views/Settings/SettingsAutomationCard.h"
 #include "Views/Settings/SettingsBehaviorCard.h"
 #include "Views/Settings/SettingsDisplayCard.h"
-#include "Views/Settings/SettingsOnboardingReset.h"
 #include "Views/Settings/SettingsProfileScheduleEditor.h"
 #include "Views/Settings/SettingsRecoveryCard.h"
 #include "Views/Settings/SettingsShortcutsCard.h"
@@ -239,6 +239,8 @@ TEST_F(SettingsCardsTest, HotKeyFamiliesAreSwitchedThroughTheStoreAndShowTheirRe
 }
 
 TEST_F(SettingsCardsTest, TheGettingStartedGuideComesBackWithoutTouchingAnythingElse) {
+    // What the application gives the view (QuillaneApplicationShell).
+    view->setOnboardingReset(resetMainWindowOnboardingInStandardDefaults);
     view->show();
     settle();
     auto defaults = settingsStandardDefaults();

@@ -100,6 +100,25 @@ TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSaves
     EXPECT_FALSE(view->diagnosticPreviewSheet().isPresented());
 }
 
+TEST_F(SettingsSupportCardTest, TheReportNamesTheBuildTheApplicationGaveTheViews) {
+    const auto reportedEnvironment = [&] {
+        card->action(0).button().click();
+        settle();
+        EXPECT_TRUE(view->diagnosticPreview().has_value());
+        if (!view->diagnosticPreview()) return nlohmann::json();
+        return nlohmann::json::parse(view->diagnosticPreview()->data)["environment"];
+    };
+    auto environment = reportedEnvironment();
+    EXPECT_EQ(environment["appVersion"], "unknown") << "no bundle information given yet";
+    EXPECT_EQ(environment["buildVersion"], "unknown");
+
+    context->setBundleInformation({{"CFBundleShortVersionString", "3.1"}, {"CFBundleVersion", "310"}});
+    environment = reportedEnvironment();
+    EXPECT_EQ(environment["appName"], "Ulvo");
+    EXPECT_EQ(environment["appVersion"], "3.1");
+    EXPECT_EQ(environment["buildVersion"], "310");
+}
+
 TEST_F(SettingsSupportCardTest, TheDetailedMatrixShowsItsNoticesInTheInterfaceLanguageAndEscapeCloses) {
     card->details().setAnimationDuration(0);
     card->details().titleButton()->click();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Models/QuillaneLanguage.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
 
 namespace ulvo {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Services/DDC/Dump/UlvoVCPDumpCode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpCode.h"
 
 namespace ulvo {
 

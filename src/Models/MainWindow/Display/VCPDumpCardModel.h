@@ -5,7 +5,7 @@
 
 #include "Models/DisplayID.h"
 #include "Models/QuillaneLanguage.h"
-#include "Services/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
 
 namespace ulvo {
 

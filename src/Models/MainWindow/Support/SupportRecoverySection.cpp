@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
 
 namespace ulvo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Models/DisplaySnapshot.h"
 #include "Services/DDC/Controller/DDCControlling.h"
-#include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 #include "Services/DDC/Dump/DDCVCPDumpService.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Foundation/BackgroundExecutor.h"

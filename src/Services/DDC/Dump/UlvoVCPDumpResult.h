@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Services/DDC/Controller/DDCOperationResult.h"
-#include "Services/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
 #include "Foundation/PendingResult.h"
 
 namespace ulvo {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "Models/DisplayID.h"
-#include "Services/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
 #include "Views/MainWindow/Display/DisplayColorSectionKit.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "Services/GeneratedProfiles/FixedPointText.h"
+#include "Models/GeneratedProfiles/FixedPointText.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "Services/DDC/Dump/UlvoVCPDumpDisplay.h"
+#include "Models/DDC/Dump/UlvoVCPDumpDisplay.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "Services/DDC/Dump/UlvoVCPDumpEntryStatus.h"
+#include "Models/DDC/Dump/UlvoVCPDumpEntryStatus.h"
 
 #include "Foundation/RawValueTable.h"
 

@@ -1,4 +1,4 @@
-#include "Services/DDC/Dump/UlvoVCPDumpReport.h"
+#include "Models/DDC/Dump/UlvoVCPDumpReport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,6 @@
-#include "Views/Settings/SettingsOnboardingReset.h"
+#include "Services/Preferences/MainWindowOnboardingReset.h"
+
+#include "Platform/Shared/JSONFileUserDefaults.h"
 
 namespace ulvo {
 
@@ -8,6 +10,11 @@ std::string resetMainWindowOnboarding(platform::UserDefaults* standardDefaults) 
     const auto status = standardDefaults->removeValue(mainWindowOnboardingCompletedKey);
     if (!status.succeeded()) return failedHead + status.error->message;
     return "다음에 메인 창을 열면 시작 안내를 표시합니다.";
+}
+
+std::string resetMainWindowOnboardingInStandardDefaults() {
+    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName));
+    return resetMainWindowOnboarding(opened.defaults.get());
 }
 
 } // namespace ulvo

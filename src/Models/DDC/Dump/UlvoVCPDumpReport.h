@@ -6,9 +6,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Services/DDC/Dump/UlvoVCPDumpDisplay.h"
-#include "Services/DDC/Dump/UlvoVCPDumpEntry.h"
-#include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpDisplay.h"
+#include "Models/DDC/Dump/UlvoVCPDumpEntry.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 #include "Foundation/Date.h"
 #include "Foundation/JSONWriter.h"
 

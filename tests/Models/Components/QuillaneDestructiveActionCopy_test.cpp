@@ -7,7 +7,7 @@
 
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Models/QuillaneLanguage.h"
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
 
 namespace ulvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "Services/Components/QuillaneDestructiveActionCopy.h"
+#include "Models/Components/QuillaneDestructiveActionCopy.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 
 #include "Foundation/RawValueTable.h"
 

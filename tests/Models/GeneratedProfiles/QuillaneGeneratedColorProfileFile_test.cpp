@@ -1,4 +1,4 @@
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
 
 #include <chrono>
 #include <ctime>

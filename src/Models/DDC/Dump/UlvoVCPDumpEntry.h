@@ -7,9 +7,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/DDC/DDCControlValue.h"
-#include "Services/DDC/Dump/UlvoVCPDumpCode.h"
-#include "Services/DDC/Dump/UlvoVCPDumpEntryStatus.h"
-#include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpCode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpEntryStatus.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 
 namespace ulvo {
 

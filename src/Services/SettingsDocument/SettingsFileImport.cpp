@@ -1,4 +1,4 @@
-#include "Models/Settings/SettingsFileImport.h"
+#include "Services/SettingsDocument/SettingsFileImport.h"
 
 #include <string_view>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Services/DDC/Dump/UlvoVCPDumpCode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpCode.h"
 
 namespace ulvo {
 

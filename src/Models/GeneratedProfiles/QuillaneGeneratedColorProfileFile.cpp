@@ -1,4 +1,4 @@
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,8 +11,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
-#include "Services/GeneratedProfiles/FixedPointText.h"
-#include "Services/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
+#include "Models/GeneratedProfiles/FixedPointText.h"
+#include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
 namespace ulvo {
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Models/DisplaySnapshot.h"
-#include "Services/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
 
 namespace ulvo {
 

@@ -1,4 +1,4 @@
-#include "Services/DDC/Dump/UlvoVCPDumpEntry.h"
+#include "Models/DDC/Dump/UlvoVCPDumpEntry.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "Models/Settings/SettingsFileImport.h"
+#include "Services/SettingsDocument/SettingsFileImport.h"
 
 #include <fstream>
 #include <optional>

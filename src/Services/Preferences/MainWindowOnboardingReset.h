@@ -14,4 +14,8 @@ namespace ulvo {
 // cannot be written, why it will not (never a success that did not happen).
 std::string resetMainWindowOnboarding(platform::UserDefaults* standardDefaults);
 
+// The same on the application's own defaults suite, opened afresh for each call (nothing open:
+// the reason).
+std::string resetMainWindowOnboardingInStandardDefaults();
+
 } // namespace ulvo

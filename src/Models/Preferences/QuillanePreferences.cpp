@@ -19,7 +19,12 @@ namespace {
 using nlohmann::json;
 using Preferences = QuillanePreferences;
 
-// --- Decoding -----------------------------------------------------------------------------
+// --- Coders -------------------------------------------------------------------------------
+//
+// The coders the table names. Each writes a value under its key (`write`) and reads it back
+// (`read`, given the record's object, which an absent or null key leaves untouched unless the
+// coder says otherwise); a coder with `clean` also puts the value read, and the default, into the
+// shape the record promises.
 
 bool decodedBool(const json& value, const char* key) {
     if (!value.is_boolean()) {
@@ -35,148 +40,208 @@ double decodedNumber(const json& value, const char* key) {
     return value.get<double>();
 }
 
-// The record's keys are read one by one; absent and null are alike.
-class PreferencesReader {
-public:
-    explicit PreferencesReader(const json& object) : object_(object) {}
-
-    const json* member(const char* key) const { return json_decoding::optionalMember(object_, key); }
-
-    void readBool(const char* key, bool& field) const {
-        if (const auto* value = member(key)) {
-            field = decodedBool(*value, key);
-        }
+template <typename Value, typename Decode>
+std::map<std::string, Value> decodedObjectMembers(const json& value, const char* key, const Decode& decode) {
+    if (!value.is_object()) {
+        throw JSONDecodingError(std::string("value for key \"") + key + "\" is not an object");
     }
-
-    void readText(const char* key, std::optional<std::string>& field) const {
-        if (const auto* value = member(key)) {
-            field = json_decoding::decodedValue<std::string>(*value, key);
-        }
+    std::map<std::string, Value> members;
+    for (const auto& [name, member] : value.items()) {
+        members.emplace(name, decode(member));
     }
+    return members;
+}
 
-    template <typename Enumeration>
-    void readCase(const char* key, Enumeration& field) const {
-        if (const auto* value = member(key)) {
-            field = json_decoding::enumerationCase<Enumeration>(*value, key);
-        }
-    }
+// What a read needs besides the key: the record's object and the preferred languages that an
+// absent or unrecognised language follows.
+struct PreferencesDecodingInput {
+    const json& object;
+    const std::vector<std::string>& preferredLanguages;
 
-    template <typename Element>
-    void readList(const char* key, std::vector<Element>& field) const {
-        if (const auto* value = member(key)) {
-            field = json_decoding::decodedArray<Element>(*value, key);
-        }
-    }
+    const json* member(const char* key) const { return json_decoding::optionalMember(object, key); }
+};
 
+namespace quillane_preference_coders {
+
+// A value the JSON library writes as it is: the record's own to_json.
+struct writtenAsItIs {
     template <typename Value>
-    void readMap(const char* key, std::map<std::string, Value>& field) const {
-        if (const auto* value = member(key)) {
-            field = json_decoding::decodedMap<Value>(*value, key);
+    static void write(json& object, const char* key, const Value& value) {
+        object[key] = value;
+    }
+};
+
+struct boolean : writtenAsItIs {
+    static void read(const PreferencesDecodingInput& input, const char* key, bool& field) {
+        if (const auto* value = input.member(key)) field = decodedBool(*value, key);
+    }
+};
+
+// Absent or null reads as off, not as the default.
+struct booleanOffWhenAbsent : writtenAsItIs {
+    static void read(const PreferencesDecodingInput& input, const char* key, bool& field) {
+        const auto* value = input.member(key);
+        field = value != nullptr && decodedBool(*value, key);
+    }
+};
+
+struct integerNumber : writtenAsItIs {
+    template <typename Integer>
+    static void read(const PreferencesDecodingInput& input, const char* key, Integer& field) {
+        field = json_decoding::optionalInteger<Integer>(input.object, key).value_or(field);
+    }
+};
+
+struct enumerationCase : writtenAsItIs {
+    template <typename Enumeration>
+    static void read(const PreferencesDecodingInput& input, const char* key, Enumeration& field) {
+        if (const auto* value = input.member(key)) field = json_decoding::enumerationCase<Enumeration>(*value, key);
+    }
+};
+
+// Absent, null or unrecognised, the language follows the given preferred languages, not the
+// ones of the process.
+struct interfaceLanguage : writtenAsItIs {
+    static void read(const PreferencesDecodingInput& input, const char* key, QuillaneLanguage& field) {
+        const auto* value = input.member(key);
+        field = value != nullptr ? decodedStoredLanguage(*value, input.preferredLanguages)
+                                 : systemLanguage(input.preferredLanguages);
+    }
+};
+
+struct record : writtenAsItIs {
+    template <typename Record>
+    static void read(const PreferencesDecodingInput& input, const char* key, Record& field) {
+        if (const auto* value = input.member(key)) field = json_decoding::decodedValue<Record>(*value, key);
+    }
+};
+
+struct recordList : writtenAsItIs {
+    template <typename Element>
+    static void read(const PreferencesDecodingInput& input, const char* key, std::vector<Element>& field) {
+        if (const auto* value = input.member(key)) field = json_decoding::decodedArray<Element>(*value, key);
+    }
+};
+
+struct recordMap : writtenAsItIs {
+    template <typename Value>
+    static void read(const PreferencesDecodingInput& input, const char* key, std::map<std::string, Value>& field) {
+        if (const auto* value = input.member(key)) field = json_decoding::decodedMap<Value>(*value, key);
+    }
+};
+
+// Left out when empty (never written as null).
+struct optionalValue {
+    template <typename Value>
+    static void write(json& object, const char* key, const std::optional<Value>& value) {
+        setIfPresent(object, key, value);
+    }
+    template <typename Value>
+    static void read(const PreferencesDecodingInput& input, const char* key, std::optional<Value>& field) {
+        if (const auto* value = input.member(key)) field = json_decoding::decodedValue<Value>(*value, key);
+    }
+};
+
+// Dates in the enclosing coder's form (ScopedJSONDateForm).
+struct dateMap {
+    static void write(json& object, const char* key, const std::map<std::string, Date>& dates) {
+        auto written = json::object();
+        for (const auto& [id, date] : dates) {
+            written[id] = savedDateJSON(date);
+        }
+        object[key] = std::move(written);
+    }
+    static void read(const PreferencesDecodingInput& input, const char* key, std::map<std::string, Date>& field) {
+        if (const auto* value = input.member(key)) {
+            field = decodedObjectMembers<Date>(*value, key, [key](const json& date) { return savedDate(date, key); });
         }
     }
+};
 
-    void readNumberMap(const char* key, std::map<std::string, double>& field) const {
-        if (const auto* value = member(key)) {
-            field =
-                objectMembers<double>(*value, key, [key](const json& number) { return decodedNumber(number, key); });
-        }
+// Out-of-range values clamped, blank keys and neutral values dropped.
+struct advancedColorMap : recordMap {
+    static void clean(std::map<std::string, QuillaneAdvancedColorAdjustment>& field) {
+        field = QuillanePreferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(field);
     }
+};
 
-    void readDateMap(const char* key, std::map<std::string, Date>& field) const {
-        if (const auto* value = member(key)) {
-            field = objectMembers<Date>(*value, key, [key](const json& date) { return savedDate(date, key); });
-        }
-    }
-
-    void readSourceMap(const char* key, std::map<std::string, std::vector<CustomDDCInputSource>>& field) const {
-        if (const auto* value = member(key)) {
-            field = objectMembers<std::vector<CustomDDCInputSource>>(*value, key, [key](const json& list) {
+// Lists of sources by display; unusable and repeated sources dropped.
+struct inputSourceMap : writtenAsItIs {
+    static void read(const PreferencesDecodingInput& input, const char* key,
+                     std::map<std::string, std::vector<CustomDDCInputSource>>& field) {
+        if (const auto* value = input.member(key)) {
+            field = decodedObjectMembers<std::vector<CustomDDCInputSource>>(*value, key, [key](const json& list) {
                 return json_decoding::decodedArray<CustomDDCInputSource>(list, key);
             });
         }
     }
-
-private:
-    template <typename Value, typename Decode>
-    static std::map<std::string, Value> objectMembers(const json& value, const char* key, const Decode& decode) {
-        if (!value.is_object()) {
-            throw JSONDecodingError(std::string("value for key \"") + key + "\" is not an object");
-        }
-        std::map<std::string, Value> members;
-        for (const auto& [name, member] : value.items()) {
-            members.emplace(name, decode(member));
-        }
-        return members;
+    static void clean(std::map<std::string, std::vector<CustomDDCInputSource>>& field) {
+        field = QuillanePreferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(field);
     }
-
-    const json& object_;
 };
 
-Preferences decodedPreferences(const json& value, const std::vector<std::string>& preferredLanguages) {
-    const auto& object = json_decoding::requireObject(value, "preferences");
-    const PreferencesReader reader(object);
+// Numbers only (a Boolean is no number here), limited and negligible ones dropped.
+struct calibrationOffsetMap : writtenAsItIs {
+    static void read(const PreferencesDecodingInput& input, const char* key, std::map<std::string, double>& field) {
+        if (const auto* value = input.member(key)) {
+            field = decodedObjectMembers<double>(*value, key,
+                                                 [key](const json& number) { return decodedNumber(number, key); });
+        }
+    }
+    static void clean(std::map<std::string, double>& field) {
+        field = BrightnessSyncCalibration::sanitizedOffsets(field);
+    }
+};
+
+// Bindings merged with the built-in ones, so that a binding added in a later version appears.
+struct sceneHotKeyList : recordList {
+    static void clean(std::vector<SceneHotKeyBinding>& field) {
+        field = SceneHotKeyBinding::mergedWithDefaultBindings(field);
+    }
+};
+
+struct brightnessHotKeyList : recordList {
+    static void clean(std::vector<BrightnessHotKeyBinding>& field) {
+        field = BrightnessHotKeyBinding::mergedWithDefaultBindings(field);
+    }
+};
+
+} // namespace quillane_preference_coders
+
+// Calls `visit(field, coder)` for every row of the table, `coder` an object of the coder the row
+// names.
+template <typename Visit>
+void forEachCodedPreferenceField(Visit&& visit) {
+    using enum QuillanePreferenceCarriage;
+#define ULVO_VISIT_CODED_QUILLANE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)              \
+    visit(QuillanePreferenceField<&QuillanePreferences::member, carriage>{key}, quillane_preference_coders::coder{});
+    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_VISIT_CODED_QUILLANE_PREFERENCE)
+#undef ULVO_VISIT_CODED_QUILLANE_PREFERENCE
+}
+
+template <typename Field>
+bool preferenceCodingCarries(Preferences::Coding coding) {
+    return coding == Preferences::Coding::storedRecord || Field::carries(QuillanePreferenceCarriage::document);
+}
+
+template <typename Coder, typename Value>
+void cleanPreferenceValue(Value& value) {
+    if constexpr (requires { Coder::clean(value); }) {
+        Coder::clean(value);
+    }
+}
+
+Preferences decodedPreferences(const json& value, const std::vector<std::string>& preferredLanguages,
+                               Preferences::Coding coding) {
+    const PreferencesDecodingInput input{json_decoding::requireObject(value, "preferences"), preferredLanguages};
     Preferences decoded;
-    // An absent language follows the given preferred languages, not the ones of the process.
-    decoded.language = systemLanguage(preferredLanguages);
-    // The one field whose absent value differs from its default: a record written before the
-    // switch existed keeps media keys as they were, untouched.
-    decoded.mediaKeyBrightnessEnabled = false;
-
-    decoded.schemaVersion =
-        json_decoding::optionalInteger<std::int64_t>(object, "schemaVersion").value_or(decoded.schemaVersion);
-    reader.readBool("autoApplyEnabled", decoded.autoApplyEnabled);
-    reader.readBool("urlPresetAutomationEnabled", decoded.urlPresetAutomationEnabled);
-    reader.readBool("softwareColorCorrectionEnabled", decoded.softwareColorCorrectionEnabled);
-    reader.readCase("textSize", decoded.textSize);
-    reader.readCase("appearance", decoded.appearance);
-    reader.readCase("themeVariant", decoded.themeVariant);
-    if (const auto* language = reader.member("language")) {
-        decoded.language = decodedStoredLanguage(*language, preferredLanguages);
-    }
-    reader.readMap("displayAdjustments", decoded.displayAdjustments);
-    reader.readMap("advancedColorAdjustmentsByDisplayIdentity", decoded.advancedColorAdjustmentsByDisplayIdentity);
-    reader.readMap("displayAliasesByKey", decoded.displayAliasesByKey);
-    reader.readText("lastSelectedDisplayIdentity", decoded.lastSelectedDisplayIdentity);
-    reader.readList("customPresets", decoded.customPresets);
-    reader.readList("customScenes", decoded.customScenes);
-    reader.readList("customDisplayGroups", decoded.customDisplayGroups);
-    reader.readList("customSetupPresets", decoded.customSetupPresets);
-    reader.readList("profileSchedules", decoded.profileSchedules);
-    reader.readDateMap("profileScheduleLastFiredAtByID", decoded.profileScheduleLastFiredAtByID);
-    if (const auto* layout = reader.member("protectedDisplayLayout")) {
-        decoded.protectedDisplayLayout =
-            json_decoding::decodedValue<ProtectedDisplayLayout>(*layout, "protectedDisplayLayout");
-    }
-    reader.readList("sdrHDRColorProfileAssignments", decoded.sdrHDRColorProfileAssignments);
-    reader.readSourceMap("customDDCInputSourcesByDisplayIdentity", decoded.customDDCInputSourcesByDisplayIdentity);
-    reader.readBool("brightnessSyncEnabled", decoded.brightnessSyncEnabled);
-    reader.readBool("adaptiveBrightnessEnabled", decoded.adaptiveBrightnessEnabled);
-    reader.readBool("softwareDimmingFallbackEnabled", decoded.softwareDimmingFallbackEnabled);
-    reader.readText("brightnessSyncGroupID", decoded.brightnessSyncGroupID);
-    reader.readNumberMap("brightnessSyncCalibrationOffsetsByDisplayIdentity",
-                         decoded.brightnessSyncCalibrationOffsetsByDisplayIdentity);
-    reader.readBool("sceneHotKeysEnabled", decoded.sceneHotKeysEnabled);
-    reader.readList("sceneHotKeyBindings", decoded.sceneHotKeyBindings);
-    reader.readBool("emergencyRecoveryHotKeyEnabled", decoded.emergencyRecoveryHotKeyEnabled);
-    if (const auto* combination = reader.member("emergencyRecoveryHotKeyCombination")) {
-        decoded.emergencyRecoveryHotKeyCombination =
-            json_decoding::decodedValue<HotKeyCombination>(*combination, "emergencyRecoveryHotKeyCombination");
-    }
-    reader.readBool("brightnessHotKeysEnabled", decoded.brightnessHotKeysEnabled);
-    reader.readBool("mediaKeyBrightnessEnabled", decoded.mediaKeyBrightnessEnabled);
-    reader.readBool("mediaKeyVolumeEnabled", decoded.mediaKeyVolumeEnabled);
-    reader.readCase("brightnessHotKeyScope", decoded.brightnessHotKeyScope);
-    reader.readList("brightnessHotKeyBindings", decoded.brightnessHotKeyBindings);
-
-    decoded.advancedColorAdjustmentsByDisplayIdentity = Preferences::sanitizedAdvancedColorAdjustmentsByDisplayIdentity(
-        decoded.advancedColorAdjustmentsByDisplayIdentity);
-    decoded.customDDCInputSourcesByDisplayIdentity =
-        Preferences::sanitizedCustomDDCInputSourcesByDisplayIdentity(decoded.customDDCInputSourcesByDisplayIdentity);
-    decoded.brightnessSyncCalibrationOffsetsByDisplayIdentity =
-        BrightnessSyncCalibration::sanitizedOffsets(decoded.brightnessSyncCalibrationOffsetsByDisplayIdentity);
-    decoded.sceneHotKeyBindings = SceneHotKeyBinding::mergedWithDefaultBindings(decoded.sceneHotKeyBindings);
-    decoded.brightnessHotKeyBindings =
-        BrightnessHotKeyBinding::mergedWithDefaultBindings(decoded.brightnessHotKeyBindings);
+    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
+        auto& member = decoded.*Field::member;
+        if (preferenceCodingCarries<Field>(coding)) {
+            Coder::read(input, field.key, member);
+        }
+        cleanPreferenceValue<Coder>(member);
+    });
     return decoded;
 }
 
@@ -238,24 +303,17 @@ void mergeDictionary(std::map<std::string, Value>& result, const std::map<std::s
 QuillanePreferences QuillanePreferences::defaults() {
     static const QuillanePreferences record = [] {
         QuillanePreferences built;
-        built.advancedColorAdjustmentsByDisplayIdentity =
-            sanitizedAdvancedColorAdjustmentsByDisplayIdentity(built.advancedColorAdjustmentsByDisplayIdentity);
-        built.customDDCInputSourcesByDisplayIdentity =
-            sanitizedCustomDDCInputSourcesByDisplayIdentity(built.customDDCInputSourcesByDisplayIdentity);
-        built.brightnessSyncCalibrationOffsetsByDisplayIdentity =
-            BrightnessSyncCalibration::sanitizedOffsets(built.brightnessSyncCalibrationOffsetsByDisplayIdentity);
-        built.sceneHotKeyBindings = SceneHotKeyBinding::mergedWithDefaultBindings(built.sceneHotKeyBindings);
-        built.brightnessHotKeyBindings =
-            BrightnessHotKeyBinding::mergedWithDefaultBindings(built.brightnessHotKeyBindings);
+        forEachCodedPreferenceField(
+            [&]<typename Field, typename Coder>(Field, Coder) { cleanPreferenceValue<Coder>(built.*Field::member); });
         return built;
     }();
     return record;
 }
 
 QuillanePreferences QuillanePreferences::decoded(const nlohmann::json& json,
-                                                 const std::vector<std::string>& preferredLanguages) {
+                                                 const std::vector<std::string>& preferredLanguages, Coding coding) {
     try {
-        return decodedPreferences(json, preferredLanguages);
+        return decodedPreferences(json, preferredLanguages, coding);
     } catch (const nlohmann::json::exception& error) {
         // The nested readers report their failures as JSONDecodingError; this catches the
         // library's own type errors so that callers need to know only one kind of failure.
@@ -317,97 +375,29 @@ QuillanePreferences QuillanePreferences::mergingChanges(const QuillanePreference
                                                         const QuillanePreferences& changed,
                                                         const QuillanePreferences& latest) {
     QuillanePreferences result = latest;
-    mergeValue(result.schemaVersion, base.schemaVersion, changed.schemaVersion);
-    mergeValue(result.autoApplyEnabled, base.autoApplyEnabled, changed.autoApplyEnabled);
-    mergeValue(result.urlPresetAutomationEnabled, base.urlPresetAutomationEnabled, changed.urlPresetAutomationEnabled);
-    mergeValue(result.softwareColorCorrectionEnabled, base.softwareColorCorrectionEnabled,
-               changed.softwareColorCorrectionEnabled);
-    mergeValue(result.textSize, base.textSize, changed.textSize);
-    mergeValue(result.appearance, base.appearance, changed.appearance);
-    mergeValue(result.themeVariant, base.themeVariant, changed.themeVariant);
-    mergeValue(result.language, base.language, changed.language);
-    mergeDictionary(result.displayAdjustments, base.displayAdjustments, changed.displayAdjustments);
-    mergeDictionary(result.advancedColorAdjustmentsByDisplayIdentity, base.advancedColorAdjustmentsByDisplayIdentity,
-                    changed.advancedColorAdjustmentsByDisplayIdentity);
-    mergeDictionary(result.displayAliasesByKey, base.displayAliasesByKey, changed.displayAliasesByKey);
-    mergeValue(result.lastSelectedDisplayIdentity, base.lastSelectedDisplayIdentity,
-               changed.lastSelectedDisplayIdentity);
-    mergeValue(result.customPresets, base.customPresets, changed.customPresets);
-    mergeValue(result.customScenes, base.customScenes, changed.customScenes);
-    mergeValue(result.customDisplayGroups, base.customDisplayGroups, changed.customDisplayGroups);
-    mergeValue(result.customSetupPresets, base.customSetupPresets, changed.customSetupPresets);
-    mergeValue(result.profileSchedules, base.profileSchedules, changed.profileSchedules);
-    mergeDictionary(result.profileScheduleLastFiredAtByID, base.profileScheduleLastFiredAtByID,
-                    changed.profileScheduleLastFiredAtByID);
-    mergeValue(result.protectedDisplayLayout, base.protectedDisplayLayout, changed.protectedDisplayLayout);
-    mergeValue(result.sdrHDRColorProfileAssignments, base.sdrHDRColorProfileAssignments,
-               changed.sdrHDRColorProfileAssignments);
-    mergeDictionary(result.customDDCInputSourcesByDisplayIdentity, base.customDDCInputSourcesByDisplayIdentity,
-                    changed.customDDCInputSourcesByDisplayIdentity);
-    mergeValue(result.brightnessSyncEnabled, base.brightnessSyncEnabled, changed.brightnessSyncEnabled);
-    mergeValue(result.adaptiveBrightnessEnabled, base.adaptiveBrightnessEnabled, changed.adaptiveBrightnessEnabled);
-    mergeValue(result.softwareDimmingFallbackEnabled, base.softwareDimmingFallbackEnabled,
-               changed.softwareDimmingFallbackEnabled);
-    mergeValue(result.brightnessSyncGroupID, base.brightnessSyncGroupID, changed.brightnessSyncGroupID);
-    mergeDictionary(result.brightnessSyncCalibrationOffsetsByDisplayIdentity,
-                    base.brightnessSyncCalibrationOffsetsByDisplayIdentity,
-                    changed.brightnessSyncCalibrationOffsetsByDisplayIdentity);
-    mergeValue(result.sceneHotKeysEnabled, base.sceneHotKeysEnabled, changed.sceneHotKeysEnabled);
-    mergeValue(result.sceneHotKeyBindings, base.sceneHotKeyBindings, changed.sceneHotKeyBindings);
-    mergeValue(result.emergencyRecoveryHotKeyEnabled, base.emergencyRecoveryHotKeyEnabled,
-               changed.emergencyRecoveryHotKeyEnabled);
-    mergeValue(result.emergencyRecoveryHotKeyCombination, base.emergencyRecoveryHotKeyCombination,
-               changed.emergencyRecoveryHotKeyCombination);
-    mergeValue(result.brightnessHotKeysEnabled, base.brightnessHotKeysEnabled, changed.brightnessHotKeysEnabled);
-    mergeValue(result.mediaKeyBrightnessEnabled, base.mediaKeyBrightnessEnabled, changed.mediaKeyBrightnessEnabled);
-    mergeValue(result.mediaKeyVolumeEnabled, base.mediaKeyVolumeEnabled, changed.mediaKeyVolumeEnabled);
-    mergeValue(result.brightnessHotKeyScope, base.brightnessHotKeyScope, changed.brightnessHotKeyScope);
-    mergeValue(result.brightnessHotKeyBindings, base.brightnessHotKeyBindings, changed.brightnessHotKeyBindings);
+    forEachQuillanePreferenceField([&]<typename Field>(Field) {
+        constexpr auto member = Field::member;
+        if constexpr (Field::carries(QuillanePreferenceCarriage::mergedByKey)) {
+            mergeDictionary(result.*member, base.*member, changed.*member);
+        } else {
+            mergeValue(result.*member, base.*member, changed.*member);
+        }
+    });
     return result;
 }
 
 void to_json(nlohmann::json& json, const QuillanePreferences& preferences) {
+    encodePreferences(json, preferences, QuillanePreferences::Coding::storedRecord);
+}
+
+void encodePreferences(nlohmann::json& json, const QuillanePreferences& preferences,
+                       QuillanePreferences::Coding coding) {
     json = nlohmann::json::object();
-    json["schemaVersion"] = preferences.schemaVersion;
-    json["autoApplyEnabled"] = preferences.autoApplyEnabled;
-    json["urlPresetAutomationEnabled"] = preferences.urlPresetAutomationEnabled;
-    json["softwareColorCorrectionEnabled"] = preferences.softwareColorCorrectionEnabled;
-    json["textSize"] = preferences.textSize;
-    json["appearance"] = preferences.appearance;
-    json["themeVariant"] = preferences.themeVariant;
-    json["language"] = preferences.language;
-    json["displayAdjustments"] = preferences.displayAdjustments;
-    json["advancedColorAdjustmentsByDisplayIdentity"] = preferences.advancedColorAdjustmentsByDisplayIdentity;
-    json["displayAliasesByKey"] = preferences.displayAliasesByKey;
-    setIfPresent(json, "lastSelectedDisplayIdentity", preferences.lastSelectedDisplayIdentity);
-    json["customPresets"] = preferences.customPresets;
-    json["customScenes"] = preferences.customScenes;
-    json["customDisplayGroups"] = preferences.customDisplayGroups;
-    json["customSetupPresets"] = preferences.customSetupPresets;
-    json["profileSchedules"] = preferences.profileSchedules;
-    auto lastFired = nlohmann::json::object();
-    for (const auto& [id, date] : preferences.profileScheduleLastFiredAtByID) {
-        lastFired[id] = savedDateJSON(date);
-    }
-    json["profileScheduleLastFiredAtByID"] = std::move(lastFired);
-    setIfPresent(json, "protectedDisplayLayout", preferences.protectedDisplayLayout);
-    json["sdrHDRColorProfileAssignments"] = preferences.sdrHDRColorProfileAssignments;
-    json["customDDCInputSourcesByDisplayIdentity"] = preferences.customDDCInputSourcesByDisplayIdentity;
-    json["brightnessSyncEnabled"] = preferences.brightnessSyncEnabled;
-    json["adaptiveBrightnessEnabled"] = preferences.adaptiveBrightnessEnabled;
-    json["softwareDimmingFallbackEnabled"] = preferences.softwareDimmingFallbackEnabled;
-    setIfPresent(json, "brightnessSyncGroupID", preferences.brightnessSyncGroupID);
-    json["brightnessSyncCalibrationOffsetsByDisplayIdentity"] =
-        preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity;
-    json["sceneHotKeysEnabled"] = preferences.sceneHotKeysEnabled;
-    json["sceneHotKeyBindings"] = preferences.sceneHotKeyBindings;
-    json["emergencyRecoveryHotKeyEnabled"] = preferences.emergencyRecoveryHotKeyEnabled;
-    json["emergencyRecoveryHotKeyCombination"] = preferences.emergencyRecoveryHotKeyCombination;
-    json["brightnessHotKeysEnabled"] = preferences.brightnessHotKeysEnabled;
-    json["mediaKeyBrightnessEnabled"] = preferences.mediaKeyBrightnessEnabled;
-    json["mediaKeyVolumeEnabled"] = preferences.mediaKeyVolumeEnabled;
-    json["brightnessHotKeyScope"] = preferences.brightnessHotKeyScope;
-    json["brightnessHotKeyBindings"] = preferences.brightnessHotKeyBindings;
+    forEachCodedPreferenceField([&]<typename Field, typename Coder>(Field field, Coder) {
+        if (preferenceCodingCarries<Field>(coding)) {
+            Coder::write(json, field.key, preferences.*Field::member);
+        }
+    });
 }
 
 void from_json(const nlohmann::json& json, QuillanePreferences& preferences) {

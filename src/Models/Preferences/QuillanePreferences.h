@@ -8,31 +8,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
-#include "Models/ColorAdjustment.h"
-#include "Models/DDC/CustomDDCInputSource.h"
-#include "Models/DeskSetups/DisplaySetupPreset.h"
-#include "Models/Groups/DisplayGroup.h"
-#include "Models/HDR/SDRHDRColorProfileAssignment.h"
-#include "Models/HotKeys/BrightnessHotKeyBinding.h"
-#include "Models/HotKeys/BrightnessHotKeyScope.h"
-#include "Models/HotKeys/HotKeyCombination.h"
-#include "Models/HotKeys/SceneHotKeyBinding.h"
-#include "Models/Layout/ProtectedDisplayLayout.h"
-#include "Models/Preferences/QuillaneAppearance.h"
-#include "Models/Preferences/QuillaneTextSize.h"
-#include "Models/Presets/DisplayPreset.h"
-#include "Models/QuillaneLanguage.h"
-#include "Models/Scenes/DisplayScene.h"
-#include "Models/Schedules/ProfileSchedule.h"
-#include "Models/Theme/QuillaneThemeVariant.h"
-#include "Foundation/Date.h"
+#include "Models/Preferences/QuillanePreferenceFields.h"
 
 namespace ulvo {
 
 // Every setting that survives a restart, as one plain value. The preferences store keeps it
 // as one JSON value in the user defaults; the settings document carries the same JSON inside
-// an exported file. A default-built record equals `defaults()`.
+// an exported file. A default-built record equals `defaults()`. The members, their defaults and
+// everything that carries them are declared in one table (QuillanePreferenceFields.h).
 //
 // Invariants of every record built from defaults or decoded from JSON (not re-checked when a
 // caller changes a field afterwards):
@@ -41,45 +24,11 @@ namespace ulvo {
 //   value, no value of 256 or more and none equal to a built-in input;
 // - calibration offsets sanitised; both hot-key lists merged with their defaults.
 struct QuillanePreferences {
-    std::int64_t schemaVersion = 1;
-    bool autoApplyEnabled = true;
-    bool urlPresetAutomationEnabled = false;
-    bool softwareColorCorrectionEnabled = true;
-    QuillaneTextSize textSize = QuillaneTextSize::standard;
-    QuillaneAppearance appearance = QuillaneAppearance::system;
-    QuillaneThemeVariant themeVariant = QuillaneThemeVariant::precision;
-    // Korean when the user's preferred languages put Korean before English, else English.
-    QuillaneLanguage language = defaultSystemLanguage();
-    // Software colour values by display storage key (DisplayAdjustmentKeying).
-    std::map<std::string, ColorAdjustment> displayAdjustments;
-    std::map<std::string, QuillaneAdvancedColorAdjustment> advancedColorAdjustmentsByDisplayIdentity;
-    std::map<std::string, std::string> displayAliasesByKey;
-    std::optional<std::string> lastSelectedDisplayIdentity;
-    std::vector<DisplayPreset> customPresets;
-    std::vector<DisplayScene> customScenes;
-    std::vector<DisplayGroup> customDisplayGroups;
-    std::vector<DisplaySetupPreset> customSetupPresets;
-    std::vector<ProfileSchedule> profileSchedules;
-    // When each schedule (by id) last fired.
-    std::map<std::string, Date> profileScheduleLastFiredAtByID;
-    std::optional<ProtectedDisplayLayout> protectedDisplayLayout;
-    std::vector<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignments;
-    std::map<std::string, std::vector<CustomDDCInputSource>> customDDCInputSourcesByDisplayIdentity;
-    bool brightnessSyncEnabled = false;
-    bool adaptiveBrightnessEnabled = false;
-    bool softwareDimmingFallbackEnabled = false;
-    // The display group whose members follow each other's brightness.
-    std::optional<std::string> brightnessSyncGroupID;
-    std::map<std::string, double> brightnessSyncCalibrationOffsetsByDisplayIdentity;
-    bool sceneHotKeysEnabled = false;
-    std::vector<SceneHotKeyBinding> sceneHotKeyBindings = SceneHotKeyBinding::defaultBindings();
-    bool emergencyRecoveryHotKeyEnabled = true;
-    HotKeyCombination emergencyRecoveryHotKeyCombination = HotKeyCombination::defaultEmergencyRecovery();
-    bool brightnessHotKeysEnabled = false;
-    bool mediaKeyBrightnessEnabled = true;
-    bool mediaKeyVolumeEnabled = false;
-    BrightnessHotKeyScope brightnessHotKeyScope = BrightnessHotKeyScope::cursorDisplay;
-    std::vector<BrightnessHotKeyBinding> brightnessHotKeyBindings = BrightnessHotKeyBinding::defaultBindings();
+    // One member per row of the table, with the row's type and default.
+#define ULVO_DECLARE_QUILLANE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)                  \
+    Type member = defaultValue;
+    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_DECLARE_QUILLANE_PREFERENCE)
+#undef ULVO_DECLARE_QUILLANE_PREFERENCE
 
     // The default record (the language read from the user's preferred languages once per
     // process).
@@ -92,7 +41,12 @@ struct QuillanePreferences {
     // throws JSONDecodingError and nothing partial is returned. The sanitisers of the advanced
     // colour map, the custom input sources, the calibration offsets and both hot-key lists run
     // on the result. `from_json` is this with the user's preferred languages.
-    static QuillanePreferences decoded(const nlohmann::json& json, const std::vector<std::string>& preferredLanguages);
+    //
+    // `coding` says which keys are read: the stored record's, or those the settings document
+    // carries (a field it does not carry keeps its default).
+    enum class Coding { storedRecord, settingsDocument };
+    static QuillanePreferences decoded(const nlohmann::json& json, const std::vector<std::string>& preferredLanguages,
+                                       Coding coding = Coding::storedRecord);
 
     // Keys trimmed (blank keys dropped), the four values clamped to their ranges, neutral
     // adjustments dropped.
@@ -108,21 +62,36 @@ struct QuillanePreferences {
     // The three-way merge of a writer's changes into the latest stored record. `base` is what
     // the writer last loaded or saved, `changed` what it wants now, `latest` what is stored now.
     // A field the writer did not change keeps `latest`'s value; a changed field takes
-    // `changed`'s value whole. The six per-display maps merge key by key: a key whose value the
+    // `changed`'s value whole. The per-display maps merge key by key: a key whose value the
     // writer did not change keeps `latest`'s (or its absence), a key the writer added or changed
     // takes `changed`'s value, a key the writer removed is removed, and keys only `latest` has
-    // stay. No sanitiser runs.
+    // stay. No sanitiser runs. The table says which fields merge key by key (`mergedByKey`).
     static QuillanePreferences mergingChanges(const QuillanePreferences& base, const QuillanePreferences& changed,
                                               const QuillanePreferences& latest);
 
     bool operator==(const QuillanePreferences&) const = default;
 };
 
-// Writes all 35 keys except the three optionals that hold nothing. Dates are written in the
+// Writes the key of every field except the optionals that hold nothing (with `coding`
+// settingsDocument, only the fields the settings document carries). Dates are written in the
 // current JSON date form (ScopedJSONDateForm): seconds since 2001 for the stored preferences,
 // ISO-8601 inside the settings document. Text that is not UTF-8 makes a later dump throw.
 void to_json(nlohmann::json& json, const QuillanePreferences& preferences);
+void encodePreferences(nlohmann::json& json, const QuillanePreferences& preferences,
+                       QuillanePreferences::Coding coding);
 // QuillanePreferences::decoded with the user's preferred languages; throws JSONDecodingError.
 void from_json(const nlohmann::json& json, QuillanePreferences& preferences);
+
+// Calls `visit(field)` for every row of the table, in the record's order, with `field` a
+// QuillanePreferenceField: `preferences.*field.member` is the value, `field.key` its stored key,
+// `Field::carries(flag)` what carries it (a constant, usable in `if constexpr`).
+template <typename Visit>
+constexpr void forEachQuillanePreferenceField(Visit&& visit) {
+    using enum QuillanePreferenceCarriage;
+#define ULVO_VISIT_QUILLANE_PREFERENCE(Type, member, defaultValue, key, coder, carriage, published)                    \
+    visit(QuillanePreferenceField<&QuillanePreferences::member, carriage>{key});
+    ULVO_QUILLANE_PREFERENCE_FIELDS(ULVO_VISIT_QUILLANE_PREFERENCE)
+#undef ULVO_VISIT_QUILLANE_PREFERENCE
+}
 
 } // namespace ulvo

@@ -41,7 +41,7 @@ void to_json(nlohmann::json& json, const QuillaneSettingsDocument& document) {
     json["appName"] = document.appName;
     json["documentVersion"] = document.documentVersion;
     json["exportedAt"] = savedDateJSON(document.exportedAt);
-    json["preferences"] = document.preferences;
+    encodePreferences(json["preferences"], document.preferences, QuillanePreferences::Coding::settingsDocument);
 }
 
 void from_json(const nlohmann::json& json, QuillaneSettingsDocument& document) {
@@ -51,7 +51,8 @@ void from_json(const nlohmann::json& json, QuillaneSettingsDocument& document) {
     decoded.appName = requiredString(object, "appName");
     decoded.documentVersion = requiredInteger<std::int64_t>(object, "documentVersion");
     decoded.exportedAt = savedDate(requiredMember(object, "exportedAt"), "exportedAt");
-    decoded.preferences = decodedValue<QuillanePreferences>(requiredMember(object, "preferences"), "preferences");
+    decoded.preferences = QuillanePreferences::decoded(requiredMember(object, "preferences"), userPreferredLanguages(),
+                                                       QuillanePreferences::Coding::settingsDocument);
     document = std::move(decoded);
 }
 

@@ -40,7 +40,8 @@ struct QuillaneSettingsDocument {
     bool operator==(const QuillaneSettingsDocument&) const = default;
 };
 
-// {"appName", "documentVersion", "exportedAt", "preferences"}, all four written and required.
+// {"appName", "documentVersion", "exportedAt", "preferences"}, all four written and required;
+// "preferences" holds the fields of the record that the settings document carries.
 // The date takes the form of the enclosing coder (ScopedJSONDateForm); the settings document
 // coder uses ISO-8601. Throws JSONDecodingError for a missing key, a wrong type or a bad date,
 // and passes on the preferences record's own decoding errors.

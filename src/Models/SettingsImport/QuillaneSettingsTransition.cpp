@@ -42,6 +42,15 @@ std::variant<std::vector<Record>, QuillaneSettingsTransitionError> renamed(
     return records;
 }
 
+// The fields an import moves to the displays they are mapped to.
+constexpr int perDisplayFieldCount() {
+    int count = 0;
+    forEachQuillanePreferenceField([&]<typename Field>(Field) {
+        count += Field::carries(QuillanePreferenceCarriage::importedPerDisplay) ? 1 : 0;
+    });
+    return count;
+}
+
 } // namespace
 
 QuillanePreferences normalizedImportedPreferences(QuillanePreferences preferences) {
@@ -73,21 +82,13 @@ std::optional<std::string> validBrightnessSyncGroupID(const std::optional<std::s
 
 QuillanePreferences applyingLocalAutomationSafety(QuillanePreferences imported,
                                                   const QuillanePreferences& currentPreferences) {
-    imported.advancedColorAdjustmentsByDisplayIdentity = currentPreferences.advancedColorAdjustmentsByDisplayIdentity;
-    imported.protectedDisplayLayout = currentPreferences.protectedDisplayLayout;
-    imported.sdrHDRColorProfileAssignments = currentPreferences.sdrHDRColorProfileAssignments;
-    imported.adaptiveBrightnessEnabled = currentPreferences.adaptiveBrightnessEnabled;
-    imported.softwareDimmingFallbackEnabled = currentPreferences.softwareDimmingFallbackEnabled;
-    // A file must not be able to open this machine to automation URLs and intents.
-    imported.urlPresetAutomationEnabled = currentPreferences.urlPresetAutomationEnabled;
-    imported.sceneHotKeysEnabled = currentPreferences.sceneHotKeysEnabled;
-    imported.emergencyRecoveryHotKeyEnabled = currentPreferences.emergencyRecoveryHotKeyEnabled;
-    imported.emergencyRecoveryHotKeyCombination = currentPreferences.emergencyRecoveryHotKeyCombination;
-    imported.brightnessHotKeysEnabled = currentPreferences.brightnessHotKeysEnabled;
-    imported.mediaKeyBrightnessEnabled = currentPreferences.mediaKeyBrightnessEnabled;
-    imported.mediaKeyVolumeEnabled = currentPreferences.mediaKeyVolumeEnabled;
-    imported.brightnessHotKeyScope = currentPreferences.brightnessHotKeyScope;
+    forEachQuillanePreferenceField([&]<typename Field>(Field) {
+        if constexpr (Field::carries(QuillanePreferenceCarriage::keptOnImport)) {
+            imported.*Field::member = currentPreferences.*Field::member;
+        }
+    });
 
+    // The bindings come from the file, but keys this machine already uses stay its own.
     auto resolved =
         HotKeyBindingConflictResolver::resolve(imported.sceneHotKeyBindings, imported.brightnessHotKeyBindings,
                                                currentPreferences.emergencyRecoveryHotKeyCombination);
@@ -214,6 +215,8 @@ std::variant<QuillanePreferences, QuillaneSettingsTransitionError> importedPrefe
     QuillanePreferences result = normalizedImportedPreferences(draft.preferences);
     switch (mode) {
     case QuillaneSettingsImportMode::fullWithDisplayMapping: {
+        // Each per-display field has its own way onto the chosen displays, below.
+        static_assert(perDisplayFieldCount() == 5, "a new per-display field needs its mapping here");
         const auto completed =
             QuillaneSettingsImportDisplayMapping::completingAliasKeys(mappings, draft, visibleDisplays);
         if (auto error = validateImportTargets(
@@ -242,12 +245,11 @@ std::variant<QuillanePreferences, QuillaneSettingsTransitionError> importedPrefe
         break;
     }
     case QuillaneSettingsImportMode::globalOnly:
-        result.displayAdjustments = currentPreferences.displayAdjustments;
-        result.brightnessSyncCalibrationOffsetsByDisplayIdentity =
-            currentPreferences.brightnessSyncCalibrationOffsetsByDisplayIdentity;
-        result.customDDCInputSourcesByDisplayIdentity = currentPreferences.customDDCInputSourcesByDisplayIdentity;
-        result.displayAliasesByKey = currentPreferences.displayAliasesByKey;
-        result.lastSelectedDisplayIdentity = currentPreferences.lastSelectedDisplayIdentity;
+        forEachQuillanePreferenceField([&]<typename Field>(Field) {
+            if constexpr (Field::carries(QuillanePreferenceCarriage::importedPerDisplay)) {
+                result.*Field::member = currentPreferences.*Field::member;
+            }
+        });
         break;
     }
     return applyingLocalAutomationSafety(std::move(result), currentPreferences);

@@ -37,12 +37,11 @@ QuillanePreferences normalizedImportedPreferences(QuillanePreferences preference
 std::optional<std::string> validBrightnessSyncGroupID(const std::optional<std::string>& groupID,
                                                       const std::vector<DisplayGroup>& groups);
 
-// The imported record with everything that belongs to this machine taken from `currentPreferences`:
-// advanced colour, the protected layout, SDR/HDR switching, adaptive brightness, software
-// dimming, URL and intent automation, the hot-key and media-key switches, the emergency-recovery
-// combination and the brightness hot-key scope. The imported bindings are kept, but a binding
-// whose keys this machine's emergency-recovery combination or an earlier enabled binding already
-// claims arrives disabled.
+// The imported record with everything that belongs to this machine taken from
+// `currentPreferences`: the fields the preferences table marks `keptOnImport`, such as advanced
+// colour, the protected layout, URL and intent automation and the hot-key and media-key switches.
+// The imported bindings are kept, but a binding whose keys this machine's emergency-recovery
+// combination or an earlier enabled binding already claims arrives disabled.
 QuillanePreferences applyingLocalAutomationSafety(QuillanePreferences imported,
                                                   const QuillanePreferences& currentPreferences);
 

@@ -17,6 +17,7 @@
 #include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
+#include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -191,78 +192,16 @@ void DisplayStore::installCollaboratorHandlers() {
 }
 
 void DisplayStore::publishPreferenceBackedProperties(const QuillanePreferences& preferences) {
-    publishIfChanged(state_.colorAdjustments, preferences.displayAdjustments);
-    publishIfChanged(state_.advancedColorAdjustmentsByDisplayIdentity,
-                     preferences.advancedColorAdjustmentsByDisplayIdentity);
-    publishIfChanged(state_.customPresets, preferences.customPresets);
-    publishIfChanged(state_.customScenes, preferences.customScenes);
-    publishIfChanged(state_.customDisplayGroups, preferences.customDisplayGroups);
-    publishIfChanged(state_.customSetupPresets, preferences.customSetupPresets);
-    publishIfChanged(state_.profileSchedules, preferences.profileSchedules);
-    publishIfChanged(state_.protectedDisplayLayout, preferences.protectedDisplayLayout);
-    publishIfChanged(state_.sdrHDRColorProfileAssignments, preferences.sdrHDRColorProfileAssignments);
-    publishIfChanged(state_.customDDCInputSourcesByDisplayIdentity, preferences.customDDCInputSourcesByDisplayIdentity);
-    publishIfChanged(state_.autoApplyEnabled, preferences.autoApplyEnabled);
-    publishIfChanged(state_.urlPresetAutomationEnabled, preferences.urlPresetAutomationEnabled);
-    publishIfChanged(state_.softwareColorCorrectionEnabled, preferences.softwareColorCorrectionEnabled);
-    publishIfChanged(state_.textSize, preferences.textSize);
-    publishIfChanged(state_.appearance, preferences.appearance);
-    publishIfChanged(state_.themeVariant, preferences.themeVariant);
-    publishIfChanged(state_.language, preferences.language);
-    publishIfChanged(state_.displayAliasesByKey, preferences.displayAliasesByKey);
-    publishIfChanged(state_.brightnessSyncEnabled, preferences.brightnessSyncEnabled);
-    publishIfChanged(state_.adaptiveBrightnessEnabled, preferences.adaptiveBrightnessEnabled);
-    publishIfChanged(state_.softwareDimmingFallbackEnabled, preferences.softwareDimmingFallbackEnabled);
-    publishIfChanged(state_.brightnessSyncGroupID, preferences.brightnessSyncGroupID);
-    publishIfChanged(state_.brightnessSyncCalibrationOffsetsByDisplayIdentity,
-                     preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity);
-    publishIfChanged(state_.sceneHotKeysEnabled, preferences.sceneHotKeysEnabled);
-    publishIfChanged(state_.sceneHotKeyBindings, preferences.sceneHotKeyBindings);
-    publishIfChanged(state_.emergencyRecoveryHotKeyEnabled, preferences.emergencyRecoveryHotKeyEnabled);
-    publishIfChanged(state_.emergencyRecoveryHotKeyCombination, preferences.emergencyRecoveryHotKeyCombination);
-    publishIfChanged(state_.brightnessHotKeysEnabled, preferences.brightnessHotKeysEnabled);
-    publishIfChanged(state_.mediaKeyBrightnessEnabled, preferences.mediaKeyBrightnessEnabled);
-    publishIfChanged(state_.mediaKeyVolumeEnabled, preferences.mediaKeyVolumeEnabled);
-    publishIfChanged(state_.brightnessHotKeyScope, preferences.brightnessHotKeyScope);
-    publishIfChanged(state_.brightnessHotKeyBindings, preferences.brightnessHotKeyBindings);
+    forEachPublishedPreference(
+        [&]<typename Field>(Field, auto property) { publishIfChanged(state_.*property, preferences.*Field::member); });
+    // The schedules' last runs are the schedule check's own bookkeeping; no view shows them.
     internals_.profileScheduleLastFiredAtByID = preferences.profileScheduleLastFiredAtByID;
 }
 
 QuillanePreferences DisplayStore::currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const {
     QuillanePreferences snapshot = startingFrom;
-    snapshot.displayAdjustments = state_.colorAdjustments.value();
-    snapshot.advancedColorAdjustmentsByDisplayIdentity = state_.advancedColorAdjustmentsByDisplayIdentity.value();
-    snapshot.customPresets = state_.customPresets.value();
-    snapshot.customScenes = state_.customScenes.value();
-    snapshot.customDisplayGroups = state_.customDisplayGroups.value();
-    snapshot.customSetupPresets = state_.customSetupPresets.value();
-    snapshot.profileSchedules = state_.profileSchedules.value();
-    snapshot.protectedDisplayLayout = state_.protectedDisplayLayout.value();
-    snapshot.sdrHDRColorProfileAssignments = state_.sdrHDRColorProfileAssignments.value();
-    snapshot.customDDCInputSourcesByDisplayIdentity = state_.customDDCInputSourcesByDisplayIdentity.value();
-    snapshot.autoApplyEnabled = state_.autoApplyEnabled.value();
-    snapshot.urlPresetAutomationEnabled = state_.urlPresetAutomationEnabled.value();
-    snapshot.softwareColorCorrectionEnabled = state_.softwareColorCorrectionEnabled.value();
-    snapshot.textSize = state_.textSize.value();
-    snapshot.appearance = state_.appearance.value();
-    snapshot.themeVariant = state_.themeVariant.value();
-    snapshot.language = state_.language.value();
-    snapshot.displayAliasesByKey = state_.displayAliasesByKey.value();
-    snapshot.brightnessSyncEnabled = state_.brightnessSyncEnabled.value();
-    snapshot.adaptiveBrightnessEnabled = state_.adaptiveBrightnessEnabled.value();
-    snapshot.softwareDimmingFallbackEnabled = state_.softwareDimmingFallbackEnabled.value();
-    snapshot.brightnessSyncGroupID = state_.brightnessSyncGroupID.value();
-    snapshot.brightnessSyncCalibrationOffsetsByDisplayIdentity =
-        state_.brightnessSyncCalibrationOffsetsByDisplayIdentity.value();
-    snapshot.sceneHotKeysEnabled = state_.sceneHotKeysEnabled.value();
-    snapshot.sceneHotKeyBindings = state_.sceneHotKeyBindings.value();
-    snapshot.emergencyRecoveryHotKeyEnabled = state_.emergencyRecoveryHotKeyEnabled.value();
-    snapshot.emergencyRecoveryHotKeyCombination = state_.emergencyRecoveryHotKeyCombination.value();
-    snapshot.brightnessHotKeysEnabled = state_.brightnessHotKeysEnabled.value();
-    snapshot.mediaKeyBrightnessEnabled = state_.mediaKeyBrightnessEnabled.value();
-    snapshot.mediaKeyVolumeEnabled = state_.mediaKeyVolumeEnabled.value();
-    snapshot.brightnessHotKeyScope = state_.brightnessHotKeyScope.value();
-    snapshot.brightnessHotKeyBindings = state_.brightnessHotKeyBindings.value();
+    forEachPublishedPreference(
+        [&]<typename Field>(Field, auto property) { snapshot.*Field::member = (state_.*property).value(); });
     snapshot.profileScheduleLastFiredAtByID = internals_.profileScheduleLastFiredAtByID;
     return snapshot;
 }

@@ -13,6 +13,7 @@
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -141,57 +142,27 @@ bool DisplayStore::forgetEffectStateForConfigurationReplacement() {
 }
 
 void DisplayStore::publishReplacedConfiguration(const QuillanePreferences& preferences, ReplacedConfiguration kind) {
-    publishIfChanged(state_.colorAdjustments, preferences.displayAdjustments);
-    if (kind == ReplacedConfiguration::reset) {
-        publishIfChanged(state_.advancedColorAdjustmentsByDisplayIdentity,
-                         preferences.advancedColorAdjustmentsByDisplayIdentity);
-    }
+    // A reset keeps the interface language, an import what belongs to this machine (the settings
+    // transition has put this machine's values in the record already): those properties stay as
+    // they are, the others show the new record.
+    const auto kept = kind == ReplacedConfiguration::reset ? QuillanePreferenceCarriage::keptOnReset
+                                                           : QuillanePreferenceCarriage::keptOnImport;
+    forEachPublishedPreference([&]<typename Field>(Field, auto property) {
+        if (!Field::carries(kept)) {
+            publishIfChanged(state_.*property, preferences.*Field::member);
+        }
+    });
+    internals_.profileScheduleLastFiredAtByID = preferences.profileScheduleLastFiredAtByID;
+
     // The recovery snapshots are keyed by the colour values' storage keys, which the new values
     // may change.
     syncRecoverySnapshotsForVisibleDisplays();
-    publishIfChanged(state_.customPresets, preferences.customPresets);
-    publishIfChanged(state_.customScenes, preferences.customScenes);
-    publishIfChanged(state_.customDisplayGroups, preferences.customDisplayGroups);
-    publishIfChanged(state_.customSetupPresets, preferences.customSetupPresets);
-    publishIfChanged(state_.profileSchedules, preferences.profileSchedules);
-    internals_.profileScheduleLastFiredAtByID = preferences.profileScheduleLastFiredAtByID;
-    publishIfChanged(state_.protectedDisplayLayout, preferences.protectedDisplayLayout);
-    publishIfChanged(state_.sdrHDRColorProfileAssignments, preferences.sdrHDRColorProfileAssignments);
     reconcileProfileScheduleTimer();
-    publishIfChanged(state_.customDDCInputSourcesByDisplayIdentity, preferences.customDDCInputSourcesByDisplayIdentity);
-    publishIfChanged(state_.autoApplyEnabled, preferences.autoApplyEnabled);
-    publishIfChanged(state_.urlPresetAutomationEnabled, preferences.urlPresetAutomationEnabled);
-    publishIfChanged(state_.softwareColorCorrectionEnabled, preferences.softwareColorCorrectionEnabled);
-    publishIfChanged(state_.textSize, preferences.textSize);
-    publishIfChanged(state_.appearance, preferences.appearance);
-    publishIfChanged(state_.themeVariant, preferences.themeVariant);
-    if (kind == ReplacedConfiguration::settingsImport) {
-        publishIfChanged(state_.language, preferences.language);
-    }
-    publishIfChanged(state_.displayAliasesByKey, preferences.displayAliasesByKey);
-    publishIfChanged(state_.brightnessSyncEnabled, preferences.brightnessSyncEnabled);
-    publishIfChanged(state_.adaptiveBrightnessEnabled, preferences.adaptiveBrightnessEnabled);
-    publishIfChanged(state_.softwareDimmingFallbackEnabled, preferences.softwareDimmingFallbackEnabled);
-
     restoreAllSoftwareDimmingFallbacks();
     // Adaptive brightness starts afresh under the new settings.
     internals_.adaptiveBrightnessPolicy.lastAppliedValue.reset();
     internals_.adaptiveBrightnessPolicy.lastAppliedAt.reset();
-
-    publishIfChanged(state_.brightnessSyncGroupID, preferences.brightnessSyncGroupID);
-    publishIfChanged(state_.brightnessSyncCalibrationOffsetsByDisplayIdentity,
-                     preferences.brightnessSyncCalibrationOffsetsByDisplayIdentity);
-    publishIfChanged(state_.sceneHotKeysEnabled, preferences.sceneHotKeysEnabled);
-    publishIfChanged(state_.sceneHotKeyBindings, preferences.sceneHotKeyBindings);
-    publishIfChanged(state_.emergencyRecoveryHotKeyEnabled, preferences.emergencyRecoveryHotKeyEnabled);
-    publishIfChanged(state_.emergencyRecoveryHotKeyCombination, preferences.emergencyRecoveryHotKeyCombination);
-    publishIfChanged(state_.brightnessHotKeysEnabled, preferences.brightnessHotKeysEnabled);
-    publishIfChanged(state_.mediaKeyBrightnessEnabled, preferences.mediaKeyBrightnessEnabled);
     updateMediaKeyAdmissionSnapshot();
-    publishIfChanged(state_.mediaKeyVolumeEnabled, preferences.mediaKeyVolumeEnabled);
-    updateMediaKeyAdmissionSnapshot();
-    publishIfChanged(state_.brightnessHotKeyScope, preferences.brightnessHotKeyScope);
-    publishIfChanged(state_.brightnessHotKeyBindings, preferences.brightnessHotKeyBindings);
 }
 
 } // namespace ulvo

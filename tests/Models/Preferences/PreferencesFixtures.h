@@ -66,4 +66,14 @@ inline QuillanePreferences everyFieldSet() {
     return preferences;
 }
 
+// everyFieldSet() with the language that is not this machine's default, so that every field,
+// the language too, differs from QuillanePreferences::defaults() wherever the tests run.
+inline QuillanePreferences everyFieldOffItsDefault() {
+    auto preferences = everyFieldSet();
+    preferences.language = QuillanePreferences::defaults().language == QuillaneLanguage::english
+                               ? QuillaneLanguage::korean
+                               : QuillaneLanguage::english;
+    return preferences;
+}
+
 } // namespace ulvo::test

@@ -1,0 +1,254 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
+#include "Models/ColorAdjustment.h"
+#include "Models/DDC/CustomDDCInputSource.h"
+#include "Models/DeskSetups/DisplaySetupPreset.h"
+#include "Models/Groups/DisplayGroup.h"
+#include "Models/HDR/SDRHDRColorProfileAssignment.h"
+#include "Models/HotKeys/BrightnessHotKeyBinding.h"
+#include "Models/HotKeys/BrightnessHotKeyScope.h"
+#include "Models/HotKeys/HotKeyCombination.h"
+#include "Models/HotKeys/SceneHotKeyBinding.h"
+#include "Models/Layout/ProtectedDisplayLayout.h"
+#include "Models/Preferences/QuillaneAppearance.h"
+#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/Scenes/DisplayScene.h"
+#include "Models/Schedules/ProfileSchedule.h"
+#include "Models/Theme/QuillaneThemeVariant.h"
+#include "Foundation/Date.h"
+
+namespace ulvo {
+
+// Values kept per display or per id, by their text key. (One template argument, so that a row of
+// the table below needs no comma inside its type.)
+template <typename Value>
+using QuillanePreferenceMap = std::map<std::string, Value>;
+
+// What carries a stored setting besides the stored record itself. Every field names exactly one
+// of each group: how the merge treats it, what a reset does, what an import does; `document` is
+// set when the settings document carries it.
+enum class QuillanePreferenceCarriage : std::uint16_t {
+    // The three-way merge of a writer's changes (QuillanePreferences::mergingChanges): the value
+    // taken whole, or (maps only) key by key.
+    merged = 1U << 0,
+    mergedByKey = 1U << 1,
+    // Reset of all settings: back to the default, or this machine's value kept.
+    reset = 1U << 2,
+    keptOnReset = 1U << 3,
+    // A confirmed settings import: the file's value; the file's value moved to the displays it is
+    // mapped to (this machine's value when only the common settings are imported); or this
+    // machine's value kept whatever the file says.
+    imported = 1U << 4,
+    importedPerDisplay = 1U << 5,
+    keptOnImport = 1U << 6,
+    // Written to and read from the settings document.
+    document = 1U << 7,
+};
+
+constexpr QuillanePreferenceCarriage operator|(QuillanePreferenceCarriage left, QuillanePreferenceCarriage right) {
+    return static_cast<QuillanePreferenceCarriage>(static_cast<std::uint16_t>(left) |
+                                                   static_cast<std::uint16_t>(right));
+}
+
+// Every stored setting, one row each, in the record's order. The record's members are declared
+// from it (QuillanePreferences.h), and every place that goes through the fields walks it: the
+// coding of the stored record and of the settings document, the merge, the store's published
+// mirrors, reset, import and the settings transition.
+//
+//     FIELD(type, member, default,
+//           stored key, coder,
+//           carried by, published property)
+//
+// - coder: how the value is written and read (QuillanePreferences.cpp): boolean, integerNumber,
+//   enumerationCase, record, recordList, recordMap, optionalValue (left out when empty), dateMap
+//   (dates in the enclosing coder's form: seconds since 2001 in the stored record, ISO-8601 in
+//   the settings document), and the coders of fields with a rule of their own. An absent or
+//   null key leaves the default unless the coder says otherwise.
+// - carried by: QuillanePreferenceCarriage flags.
+// - published property: `published` (the store's DisplayStoreState member of the same name),
+//   `publishedAs(name)`, or `notPublished` (no view shows it; the store keeps it in its record).
+//
+// A comment inside the table must be a block comment: a line comment would swallow the rest.
+//
+// clang-format off
+#define ULVO_QUILLANE_PREFERENCE_FIELDS(FIELD)                                                                         \
+    /* Set to 1 by an import; a record of another version is read as it is. */                                         \
+    FIELD(std::int64_t, schemaVersion, 1,                                                                              \
+          "schemaVersion", integerNumber,                                                                              \
+          merged | reset | imported | document, notPublished)                                                          \
+    FIELD(bool, autoApplyEnabled, true,                                                                                \
+          "autoApplyEnabled", boolean,                                                                                 \
+          merged | reset | imported | document, published)                                                             \
+    /* A file must not be able to open this machine to automation URLs and intents. */                                 \
+    FIELD(bool, urlPresetAutomationEnabled, false,                                                                     \
+          "urlPresetAutomationEnabled", boolean,                                                                       \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(bool, softwareColorCorrectionEnabled, true,                                                                  \
+          "softwareColorCorrectionEnabled", boolean,                                                                   \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(QuillaneTextSize, textSize, QuillaneTextSize::standard,                                                      \
+          "textSize", enumerationCase,                                                                                 \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(QuillaneAppearance, appearance, QuillaneAppearance::system,                                                  \
+          "appearance", enumerationCase,                                                                               \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(QuillaneThemeVariant, themeVariant, QuillaneThemeVariant::precision,                                         \
+          "themeVariant", enumerationCase,                                                                             \
+          merged | reset | imported | document, published)                                                             \
+    /* Korean when the user's preferred languages put Korean before English, else English. A reset */                  \
+    /* keeps the language the interface speaks now. */                                                                 \
+    FIELD(QuillaneLanguage, language, defaultSystemLanguage(),                                                         \
+          "language", interfaceLanguage,                                                                               \
+          merged | keptOnReset | imported | document, published)                                                       \
+    /* Software colour values by display storage key (DisplayAdjustmentKeying). */                                     \
+    FIELD(QuillanePreferenceMap<ColorAdjustment>, displayAdjustments, {},                                              \
+          "displayAdjustments", recordMap,                                                                             \
+          mergedByKey | reset | importedPerDisplay | document, publishedAs(colorAdjustments))                          \
+    FIELD(QuillanePreferenceMap<QuillaneAdvancedColorAdjustment>, advancedColorAdjustmentsByDisplayIdentity, {},       \
+          "advancedColorAdjustmentsByDisplayIdentity", advancedColorMap,                                               \
+          mergedByKey | reset | keptOnImport | document, published)                                                    \
+    FIELD(QuillanePreferenceMap<std::string>, displayAliasesByKey, {},                                                 \
+          "displayAliasesByKey", recordMap,                                                                            \
+          mergedByKey | reset | importedPerDisplay | document, published)                                              \
+    /* Saved by the store as the selection changes; no view reads it back. */                                          \
+    FIELD(std::optional<std::string>, lastSelectedDisplayIdentity, {},                                                 \
+          "lastSelectedDisplayIdentity", optionalValue,                                                                \
+          merged | reset | importedPerDisplay | document, notPublished)                                                \
+    FIELD(std::vector<DisplayPreset>, customPresets, {},                                                               \
+          "customPresets", recordList,                                                                                 \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(std::vector<DisplayScene>, customScenes, {},                                                                 \
+          "customScenes", recordList,                                                                                  \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(std::vector<DisplayGroup>, customDisplayGroups, {},                                                          \
+          "customDisplayGroups", recordList,                                                                           \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(std::vector<DisplaySetupPreset>, customSetupPresets, {},                                                     \
+          "customSetupPresets", recordList,                                                                            \
+          merged | reset | imported | document, published)                                                             \
+    /* An import switches every imported schedule off. */                                                              \
+    FIELD(std::vector<ProfileSchedule>, profileSchedules, {},                                                          \
+          "profileSchedules", recordList,                                                                              \
+          merged | reset | imported | document, published)                                                             \
+    /* When each schedule (by id) last fired; an import starts with none. */                                           \
+    FIELD(QuillanePreferenceMap<Date>, profileScheduleLastFiredAtByID, {},                                             \
+          "profileScheduleLastFiredAtByID", dateMap,                                                                   \
+          mergedByKey | reset | imported | document, notPublished)                                                     \
+    FIELD(std::optional<ProtectedDisplayLayout>, protectedDisplayLayout, {},                                           \
+          "protectedDisplayLayout", optionalValue,                                                                     \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(std::vector<SDRHDRColorProfileAssignment>, sdrHDRColorProfileAssignments, {},                                \
+          "sdrHDRColorProfileAssignments", recordList,                                                                 \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(QuillanePreferenceMap<std::vector<CustomDDCInputSource>>, customDDCInputSourcesByDisplayIdentity, {},        \
+          "customDDCInputSourcesByDisplayIdentity", inputSourceMap,                                                    \
+          mergedByKey | reset | importedPerDisplay | document, published)                                              \
+    FIELD(bool, brightnessSyncEnabled, false,                                                                          \
+          "brightnessSyncEnabled", boolean,                                                                            \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(bool, adaptiveBrightnessEnabled, false,                                                                      \
+          "adaptiveBrightnessEnabled", boolean,                                                                        \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(bool, softwareDimmingFallbackEnabled, false,                                                                 \
+          "softwareDimmingFallbackEnabled", boolean,                                                                   \
+          merged | reset | keptOnImport | document, published)                                                         \
+    /* The display group whose members follow each other's brightness; an import keeps it only when */                 \
+    /* the file's own groups have it. */                                                                               \
+    FIELD(std::optional<std::string>, brightnessSyncGroupID, {},                                                       \
+          "brightnessSyncGroupID", optionalValue,                                                                      \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(QuillanePreferenceMap<double>, brightnessSyncCalibrationOffsetsByDisplayIdentity, {},                        \
+          "brightnessSyncCalibrationOffsetsByDisplayIdentity", calibrationOffsetMap,                                   \
+          mergedByKey | reset | importedPerDisplay | document, published)                                              \
+    FIELD(bool, sceneHotKeysEnabled, false,                                                                            \
+          "sceneHotKeysEnabled", boolean,                                                                              \
+          merged | reset | keptOnImport | document, published)                                                         \
+    /* An import disables a binding whose keys this machine already uses. */                                           \
+    FIELD(std::vector<SceneHotKeyBinding>, sceneHotKeyBindings, SceneHotKeyBinding::defaultBindings(),                 \
+          "sceneHotKeyBindings", sceneHotKeyList,                                                                      \
+          merged | reset | imported | document, published)                                                             \
+    FIELD(bool, emergencyRecoveryHotKeyEnabled, true,                                                                  \
+          "emergencyRecoveryHotKeyEnabled", boolean,                                                                   \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(HotKeyCombination, emergencyRecoveryHotKeyCombination, HotKeyCombination::defaultEmergencyRecovery(),        \
+          "emergencyRecoveryHotKeyCombination", record,                                                                \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(bool, brightnessHotKeysEnabled, false,                                                                       \
+          "brightnessHotKeysEnabled", boolean,                                                                         \
+          merged | reset | keptOnImport | document, published)                                                         \
+    /* A record written before this switch existed keeps media keys as they were, untouched. */                        \
+    FIELD(bool, mediaKeyBrightnessEnabled, true,                                                                       \
+          "mediaKeyBrightnessEnabled", booleanOffWhenAbsent,                                                           \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(bool, mediaKeyVolumeEnabled, false,                                                                          \
+          "mediaKeyVolumeEnabled", boolean,                                                                            \
+          merged | reset | keptOnImport | document, published)                                                         \
+    FIELD(BrightnessHotKeyScope, brightnessHotKeyScope, BrightnessHotKeyScope::cursorDisplay,                          \
+          "brightnessHotKeyScope", enumerationCase,                                                                    \
+          merged | reset | keptOnImport | document, published)                                                         \
+    /* An import disables a binding whose keys this machine already uses. */                                           \
+    FIELD(std::vector<BrightnessHotKeyBinding>, brightnessHotKeyBindings,                                              \
+          BrightnessHotKeyBinding::defaultBindings(),                                                                  \
+          "brightnessHotKeyBindings", brightnessHotKeyList,                                                            \
+          merged | reset | imported | document, published)
+// clang-format on
+
+namespace quillane_preference_fields {
+
+template <typename MemberPointer>
+struct MemberValue;
+
+template <typename Record, typename Value>
+struct MemberValue<Value Record::*> {
+    using type = Value;
+};
+
+template <typename Value>
+inline constexpr bool isTextKeyedMap = false;
+
+template <typename Value>
+inline constexpr bool isTextKeyedMap<std::map<std::string, Value>> = true;
+
+} // namespace quillane_preference_fields
+
+// One row of the table as a walk sees it: the member, what carries it and its stored key. The
+// checks below hold for every row, so a row that contradicts itself does not compile.
+template <auto Member, QuillanePreferenceCarriage Carriage>
+struct QuillanePreferenceField {
+    using Value = typename quillane_preference_fields::MemberValue<decltype(Member)>::type;
+    static constexpr auto member = Member;
+    static constexpr QuillanePreferenceCarriage carriage = Carriage;
+
+    static constexpr bool carries(QuillanePreferenceCarriage flag) {
+        return (static_cast<std::uint16_t>(carriage) & static_cast<std::uint16_t>(flag)) != 0;
+    }
+
+    const char* key;
+
+    static_assert(carries(QuillanePreferenceCarriage::merged) != carries(QuillanePreferenceCarriage::mergedByKey),
+                  "a field is merged either whole or key by key");
+    static_assert(!carries(QuillanePreferenceCarriage::mergedByKey) ||
+                      quillane_preference_fields::isTextKeyedMap<Value>,
+                  "only a map can be merged key by key");
+    static_assert(carries(QuillanePreferenceCarriage::reset) != carries(QuillanePreferenceCarriage::keptOnReset),
+                  "a reset either restores a field's default or keeps it");
+    static_assert(int(carries(QuillanePreferenceCarriage::imported)) +
+                          int(carries(QuillanePreferenceCarriage::importedPerDisplay)) +
+                          int(carries(QuillanePreferenceCarriage::keptOnImport)) ==
+                      1,
+                  "an import takes a field from the file, maps it to displays, or keeps it");
+    static_assert(carries(QuillanePreferenceCarriage::document) || carries(QuillanePreferenceCarriage::keptOnImport),
+                  "a field the settings document does not carry can only be kept on import");
+};
+
+} // namespace ulvo

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Platform/Linux/X11KeyGrabs.h"
+#include "Platform/Linux/X11/X11KeyGrabs.h"
 #include "Services/HotKeys/X11HotKeyMapping.h"
 
 namespace ulvo {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Foundation/MainQueue.h"
-#include "Platform/Linux/X11KeyGrabs.h"
+#include "Platform/Linux/X11/X11KeyGrabs.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 
 namespace ulvo {

@@ -6,7 +6,7 @@
 
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Models/HotKeys/HotKeyModifier.h"
-#include "Platform/Linux/X11KeyEvent.h"
+#include "Platform/Linux/X11/X11KeyEvent.h"
 
 namespace ulvo {
 

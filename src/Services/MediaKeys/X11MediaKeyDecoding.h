@@ -7,7 +7,7 @@
 
 #include "Models/HotKeys/BrightnessHotKeyDirection.h"
 #include "Models/MediaKeys/VolumeMediaKeyAction.h"
-#include "Platform/Linux/X11KeyEvent.h"
+#include "Platform/Linux/X11/X11KeyEvent.h"
 
 namespace ulvo {
 

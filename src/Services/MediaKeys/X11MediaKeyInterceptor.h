@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Linux/X11KeyGrabs.h"
+#include "Platform/Linux/X11/X11KeyGrabs.h"
 #include "Services/MediaKeys/MediaKeyIntercepting.h"
 
 namespace ulvo {

@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "Platform/Linux/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayPlatform.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
-#include "Platform/Linux/RandRGammaPlatform.h"
+#include "Platform/Linux/X11/RandRGammaPlatform.h"
 #include "Platform/PlatformServices.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"

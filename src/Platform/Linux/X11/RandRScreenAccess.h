@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "Platform/Linux/RandRLayout.h"
-#include "Platform/Linux/RandRScreenState.h"
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11/RandRLayout.h"
+#include "Platform/Linux/X11/RandRScreenState.h"
+#include "Platform/Linux/X11/X11Connection.h"
 
 namespace ulvo::platform {
 

@@ -11,9 +11,9 @@
 #include "Platform/Shared/DisplayConfigurationTable.h"
 #include "Platform/DisplayPlatform.h"
 #include "Platform/Linux/LinuxDisplayConnection.h"
-#include "Platform/Linux/RandRLayout.h"
-#include "Platform/Linux/RandRScreenState.h"
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11/RandRLayout.h"
+#include "Platform/Linux/X11/RandRScreenState.h"
+#include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Shared/NoticeRegistry.h"
 
 namespace ulvo::platform {

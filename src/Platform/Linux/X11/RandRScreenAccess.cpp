@@ -1,11 +1,11 @@
-#include "Platform/Linux/RandRScreenAccess.h"
+#include "Platform/Linux/X11/RandRScreenAccess.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <X11/Xatom.h>
 
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/X11Library.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {

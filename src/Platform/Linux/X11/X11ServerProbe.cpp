@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11ServerProbe.h"
+#include "Platform/Linux/X11/X11ServerProbe.h"
 
 #include <array>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Platform/Linux/X11DisplayAddress.h"
+#include "Platform/Linux/X11/X11DisplayAddress.h"
 
 namespace ulvo::platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11ServerProbe.h"
+#include "Platform/Linux/X11/X11ServerProbe.h"
 
 #include <gtest/gtest.h>
 

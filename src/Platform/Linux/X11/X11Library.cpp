@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/X11Library.h"
 
 #include <dlfcn.h>
 #include <mutex>

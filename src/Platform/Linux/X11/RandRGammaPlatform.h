@@ -4,7 +4,7 @@
 
 #include "Platform/GammaPlatform.h"
 #include "Platform/Shared/GammaTableValidation.h"
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11/X11Connection.h"
 
 namespace ulvo::platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11BoundedCalls.h"
+#include "Platform/Linux/X11/X11BoundedCalls.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 #include <thread>
 
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/X11Library.h"
 
 namespace ulvo::platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11KeyGrabs.h"
+#include "Platform/Linux/X11/X11KeyGrabs.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "Foundation/ThreadName.h"
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/X11Library.h"
 
 #include <X11/keysym.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/RandRLayout.h"
+#include "Platform/Linux/X11/RandRLayout.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11/X11Connection.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
-#include "Platform/Linux/X11BoundedCalls.h"
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/X11BoundedCalls.h"
+#include "Platform/Linux/X11/X11Library.h"
 #include "Support/SilentX11Server.h"
 
 namespace ulvo::platform {

@@ -1,4 +1,4 @@
-#include "Platform/Linux/X11DisplayAddress.h"
+#include "Platform/Linux/X11/X11DisplayAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11/X11Connection.h"
 
 #include <cstdlib>
 #include <map>
 
-#include "Platform/Linux/X11BoundedCalls.h"
-#include "Platform/Linux/X11Library.h"
-#include "Platform/Linux/X11ServerProbe.h"
+#include "Platform/Linux/X11/X11BoundedCalls.h"
+#include "Platform/Linux/X11/X11Library.h"
+#include "Platform/Linux/X11/X11ServerProbe.h"
 
 namespace ulvo::platform {
 

@@ -1,11 +1,11 @@
-#include "Platform/Linux/RandRGammaPlatform.h"
+#include "Platform/Linux/X11/RandRGammaPlatform.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Platform/Linux/GammaRamp.h"
-#include "Platform/Linux/RandRScreenAccess.h"
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/RandRScreenAccess.h"
+#include "Platform/Linux/X11/X11Library.h"
 
 namespace ulvo::platform {
 

@@ -1,13 +1,13 @@
-#include "Platform/Linux/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRDisplayPlatform.h"
 
 #include <poll.h>
 
 #include "Platform/Shared/DescriptorWatchThread.h"
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Edid.h"
-#include "Platform/Linux/RandRScreenAccess.h"
+#include "Platform/Linux/X11/RandRScreenAccess.h"
 #include "Platform/Linux/StableDisplayUUID.h"
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/X11Library.h"
 
 namespace ulvo::platform {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/Linux/X11Connection.h"
-#include "Platform/Linux/X11KeyEvent.h"
+#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/X11KeyEvent.h"
 
 namespace ulvo::platform {
 

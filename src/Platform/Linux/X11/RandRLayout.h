@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/DisplayTypes.h"
-#include "Platform/Linux/RandRScreenState.h"
+#include "Platform/Linux/X11/RandRScreenState.h"
 
 namespace ulvo::platform {
 

@@ -75,14 +75,16 @@ std::optional<std::filesystem::path> profilesRoot(const PlatformServices::Enviro
     if (auto home = absolutePath(environment("HOME"))) return *home / ".local" / "share" / "ulvo" / "profiles";
     return std::nullopt;
 }
+
+std::optional<std::string> processEnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
 } // namespace
 
 PlatformServicesResult PlatformServices::production() {
-    return production([](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        if (!value) return std::nullopt;
-        return std::string(value);
-    });
+    return production(processEnvironmentValue);
 }
 
 PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
@@ -149,6 +151,22 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     }
     installI2CPlatform(services.i2c);
     return {std::move(services), std::nullopt, std::move(notice)};
+}
+
+std::optional<std::string> PlatformServices::interfaceDisplayProblem() {
+    return interfaceDisplayProblem(processEnvironmentValue);
+}
+
+std::optional<std::string> PlatformServices::interfaceDisplayProblem(const EnvironmentLookup& environment) {
+    const auto valueOf = [&environment](const char* name) { return environment(name).value_or(""); };
+    const auto toolkitWindowSystem = valueOf("QT_QPA_PLATFORM");
+    if (!toolkitWindowSystem.empty() && toolkitWindowSystem != "xcb") return std::nullopt;
+    if (toolkitWindowSystem.empty() && !valueOf("WAYLAND_DISPLAY").empty()) return std::nullopt;
+    const auto display = valueOf("DISPLAY");
+    if (display.empty()) return "no graphical display to show the interface on (DISPLAY is not set).";
+    if (!X11Connection::accepts(display, x11Limits(environment)))
+        return "cannot connect to the X display " + display + ".";
+    return std::nullopt;
 }
 
 } // namespace ulvo::platform

@@ -67,6 +67,15 @@ struct PlatformServices {
     // XDG_CONFIG_HOME, XDG_DATA_HOME and HOME.
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
+
+    // Why the interface cannot show a window, in a sentence for the user; nothing
+    // when it can. The interface asks before its toolkit starts, since the toolkit
+    // ends the process when it cannot reach a display. Reads QT_QPA_PLATFORM (the
+    // toolkit's window system: only X11, "xcb" or unset, is checked), WAYLAND_DISPLAY,
+    // DISPLAY and ULVO_X11_TIMEOUT_MS; an X display must accept a connection, within
+    // the connect bound, to count.
+    static std::optional<std::string> interfaceDisplayProblem();
+    static std::optional<std::string> interfaceDisplayProblem(const EnvironmentLookup& environment);
 };
 
 struct PlatformServicesResult {

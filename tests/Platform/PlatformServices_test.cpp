@@ -142,5 +142,32 @@ TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "nothing was built";
 }
 
+TEST(InterfaceDisplayProblemTest, SaysWhyNoWindowCanBeShownOnlyWhereTheToolkitNeedsAnX11Display) {
+    const ulvo::test::TempDir folder;
+    const std::string nobody = (folder / "no-server").string();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {"another window system", {{"QT_QPA_PLATFORM", "offscreen"}}, std::nullopt},
+        {"Wayland chosen by the session", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", nobody}}, std::nullopt},
+        {"no display at all", {}, "no graphical display to show the interface on (DISPLAY is not set)."},
+        {"X11 asked for without a display",
+         {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         "no graphical display to show the interface on (DISPLAY is not set)."},
+        {"an X display nobody serves", {{"DISPLAY", nobody}}, "cannot connect to the X display " + nobody + "."},
+    };
+    for (const auto& testCase : cases) {
+        const auto problem =
+            PlatformServices::interfaceDisplayProblem([&](const char* name) -> std::optional<std::string> {
+                const auto found = testCase.environment.find(name);
+                if (found == testCase.environment.end()) return std::nullopt;
+                return found->second;
+            });
+        EXPECT_EQ(problem, testCase.problem) << testCase.name;
+    }
+}
+
 } // namespace
 } // namespace ulvo::platform

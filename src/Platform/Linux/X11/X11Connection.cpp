@@ -198,6 +198,17 @@ bool X11Connection::randrReachable(const std::optional<std::string>& displayName
     return true;
 }
 
+bool X11Connection::accepts(const std::string& displayName, X11ConnectionLimits limits) {
+    if (probeX11Server(displayName, limits.connect).outcome != X11ProbeResult::Outcome::answered) return false;
+    std::string libraryError;
+    auto library = limits.loadLibrary ? limits.loadLibrary(&libraryError) : X11Library::shared(&libraryError);
+    if (!library) return false;
+    const auto opened = openDisplayWithinBound(library, displayName, limits.connect, *sleeperOf(limits));
+    if (!opened.display) return false;
+    library->XCloseDisplay(opened.display);
+    return true;
+}
+
 bool X11Connection::connectLocked(std::string* error) {
     lost_ = std::make_shared<std::atomic<bool>>(false);
     auto opened = openDisplay(displayName_, limits_, lost_, error);

@@ -84,6 +84,11 @@ public:
     // True when an X server with RandR 1.2 or later answers at `displayName`.
     static bool randrReachable(const std::optional<std::string>& displayName, X11ConnectionLimits limits = {});
 
+    // True when the X server at `displayName` (a DISPLAY value) accepts a client's connection,
+    // authorisation included, within the connect bound; no extension is asked for, and the
+    // connection is closed again at once.
+    static bool accepts(const std::string& displayName, X11ConnectionLimits limits = {});
+
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;

@@ -404,6 +404,8 @@ TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable) {
         EXPECT_EQ(installedI2CPlatform(), result.services->i2c);
         EXPECT_EQ(result.services->i2c->displayIdentity(screen).code, 0);
     }
+    // The interface can show its window on this display.
+    EXPECT_EQ(PlatformServices::interfaceDisplayProblem(lookup), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "the simulated world was never touched";
     installI2CPlatform(nullptr);
 }

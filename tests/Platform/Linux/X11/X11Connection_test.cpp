@@ -92,6 +92,30 @@ TEST(X11ConnectionTest, AConnectThatHangsAfterTheProbeIsAbandonedAtTheBound) {
     EXPECT_TRUE(waitForOpenDisplayThreadsToEnd(10s));
 }
 
+// Whether a window can be shown is asked of a server that may never answer: the question is
+// bounded like every connect, whichever step the server stops at.
+TEST(X11ConnectionTest, AServerThatDoesNotLetAClientInIsNotAcceptedWithinTheBound) {
+    auto silent = ulvo::test::SilentX11Server::onLoopback();
+    X11ConnectionLimits quick;
+    quick.connect = 100ms;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(X11Connection::accepts(silent.displayName(), quick));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+
+    auto server = std::make_unique<AnswersOnlyTheProbe>();
+    ManualClock clock;
+    X11ConnectionLimits limits;
+    auto sleeper = std::make_shared<VirtualSleeper>(clock);
+    limits.sleeper = sleeper;
+    auto asking = std::async(std::launch::async, [&] { return X11Connection::accepts(server->name(), limits); });
+    ASSERT_TRUE(sleeper->waitForBlockedCount(1));
+    EXPECT_EQ(asking.wait_for(0s), std::future_status::timeout) << "waits for the bound, not less";
+    clock.advance(1.0);
+    EXPECT_FALSE(asking.get());
+    server.reset();
+    EXPECT_TRUE(waitForOpenDisplayThreadsToEnd(10s));
+}
+
 TEST(X11ConnectionTest, MissingClientLibrariesReadAsAnUnreachableServer) {
     for (const auto& names : {X11Library::Names{"libX11-absent.so.6", "libXrandr.so.2"},
                               X11Library::Names{"libX11.so.6", "libXrandr-absent.so.2"}}) {

@@ -8,16 +8,22 @@
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/SysfsBacklightPlatform.h"
+#include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
-#include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
+#include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Platform/Simulated/SimulatedLoginItemService.h"
+#include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
 namespace ulvo::platform {
@@ -137,6 +143,11 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
         services.colorProfiles = std::make_shared<sim::SimulatedColorProfilePlatform>(world);
         services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
+        services.cursor = services.displays;
+        // The keyboard of the simulated world is its file: `ulvo-sim` presses the keys.
+        services.makeGlobalHotKeys = [world] { return std::make_shared<sim::SimulatedGlobalHotKeyPlatform>(world); };
+        services.makeMediaKeys = [world] { return std::make_shared<sim::SimulatedMediaKeyPlatform>(world); };
+        services.makeLoginItems = [] { return std::make_shared<sim::SimulatedLoginItemService>(); };
     } else {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
@@ -148,6 +159,14 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.i2c = std::make_shared<LinuxI2CPlatform>(
             [displays](std::uint32_t display) { return displays->connection(display); },
             std::make_shared<DevI2CBusAccess>());
+        services.cursor = displays;
+        // Keys are grabbed on the display the displays come from, each user over a connection of
+        // its own, made when it is first switched on.
+        services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
+        services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
+        services.makeLoginItems = [] {
+            return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
+        };
     }
     installI2CPlatform(services.i2c);
     return {std::move(services), std::nullopt, std::move(notice)};

@@ -7,19 +7,23 @@
 
 #include "Platform/BacklightPlatform.h"
 #include "Platform/ColorProfilePlatform.h"
+#include "Platform/CursorPlatform.h"
 #include "Platform/DisplayPlatform.h"
 #include "Platform/GammaPlatform.h"
+#include "Platform/GlobalHotKeyPlatform.h"
 #include "Platform/I2CPlatform.h"
+#include "Platform/LoginItemService.h"
+#include "Platform/MediaKeyPlatform.h"
 #include "Platform/ProcessLauncher.h"
 #include "Platform/UserDefaults.h"
 
 namespace ulvo::platform {
 
-// Which implementation of the display stand-ins a process uses.
+// Which implementation of the platform stand-ins a process uses.
 enum class PlatformBackend {
-    // The simulated display world ($ULVO_SIMULATION).
+    // The simulated display world ($ULVO_SIMULATION), its keyboard and an in-process login item.
     simulated,
-    // X11 RandR, /sys/class/backlight, /dev/i2c-N and profile files.
+    // X11 RandR and key grabs, /sys/class/backlight, /dev/i2c-N, profile files and XDG autostart.
     linuxDesktop,
 };
 
@@ -43,8 +47,14 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
 
 struct PlatformServicesResult;
 
-// Every platform stand-in one process uses. User defaults (the application's
-// own suite) and the process launcher are the real ones with either backend.
+// Every platform stand-in one process uses, and the one place that chooses
+// them. User defaults (the application's own suite) and the process launcher
+// are the real ones with either backend.
+//
+// A new backend implements the interfaces at src/Platform's root, adds a value
+// to PlatformBackend and one branch in production() that fills every member
+// below. Nothing above Platform changes: the layers above ask these members,
+// never which backend was chosen.
 struct PlatformServices {
     using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
@@ -56,6 +66,19 @@ struct PlatformServices {
     std::shared_ptr<I2CPlatform> i2c;
     std::shared_ptr<UserDefaults> userDefaults;
     std::shared_ptr<ProcessLauncher> processLauncher;
+    // The pointer, in the displays' global space.
+    std::shared_ptr<CursorPlatform> cursor;
+    // Made when asked, each call a new object: the interface asks once per run;
+    // the command line and the DDC helper never ask, so they grab no key and open
+    // no connection for them. None grabs a key or connects before it is first
+    // switched on.
+    std::function<std::shared_ptr<GlobalHotKeyPlatform>()> makeGlobalHotKeys;
+    std::function<std::shared_ptr<MediaKeyPlatform>()> makeMediaKeys;
+    // The application's login item: the user's XDG autostart entry (found by
+    // XDG_CONFIG_HOME, HOME and XDG_CONFIG_DIRS when it is made) on the desktop,
+    // one that lives in the process in the simulated world, so that runs
+    // against it never change the user's real session.
+    std::function<std::shared_ptr<LoginItemService>()> makeLoginItems;
 
     // Builds the stand-ins that ULVO_PLATFORM chooses (see
     // choosePlatformBackend) and installs the chosen I2C stand-in behind the

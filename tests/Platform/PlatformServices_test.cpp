@@ -13,7 +13,11 @@
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
+#include "Platform/Simulated/SimulatedLoginItemService.h"
+#include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
@@ -99,6 +103,10 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedColorProfilePlatform>(services.colorProfiles));
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedI2CPlatform>(services.i2c));
     EXPECT_TRUE(std::dynamic_pointer_cast<PosixProcessLauncher>(services.processLauncher));
+    EXPECT_EQ(services.cursor, services.displays);
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedGlobalHotKeyPlatform>(services.makeGlobalHotKeys()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedMediaKeyPlatform>(services.makeMediaKeys()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedLoginItemService>(services.makeLoginItems()));
     EXPECT_EQ(installedI2CPlatform(), services.i2c);
     EXPECT_EQ(result.fallbackNotice, std::nullopt) << "the simulated world was asked for";
 
@@ -113,6 +121,24 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_EQ(services.userDefaults->suiteName(), JSONFileUserDefaults::standardSuiteName);
     ASSERT_TRUE(services.userDefaults->setValue("probe", UserDefaultsValue(true)).succeeded());
     EXPECT_TRUE(std::filesystem::exists(dir / "defaults" / "com.pelloran.ulvo.json"));
+}
+
+TEST_F(PlatformServicesTest, TheSimulatedKeyboardIsTheWorldNamedByTheEnvironment) {
+    environment["ULVO_PLATFORM"] = "simulated";
+    const auto result = PlatformServices::production(lookup());
+    ASSERT_TRUE(result.services) << result.error.value_or("");
+    const auto keys = result.services->makeGlobalHotKeys();
+    std::vector<KeyChord> pressed;
+    keys->setPressHandler([&](const KeyChord& chord) { pressed.push_back(chord); });
+    ASSERT_TRUE(keys->connect());
+    ASSERT_EQ(keys->grab({37, keyChordModifier::command | keyChordModifier::shift}), KeyChordGrabOutcome::grabbed);
+
+    const auto press = sim::runSimulatedWorldCommand(
+        {"--world", (dir / "world.json").string(), "press-hotkey", "37", "shift", "command"});
+    ASSERT_EQ(press.exitStatus, 0) << press.standardError;
+    std::dynamic_pointer_cast<sim::SimulatedGlobalHotKeyPlatform>(keys)->checkForPresses();
+    keys->setPressHandler(nullptr);
+    EXPECT_EQ(pressed, (std::vector<KeyChord>{{37, keyChordModifier::command | keyChordModifier::shift}}));
 }
 
 TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAskedFor) {

@@ -19,7 +19,10 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
+#include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
+#include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/PlatformServices.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"
@@ -403,6 +406,10 @@ TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable) {
         EXPECT_EQ(result.services->displays->activeDisplayList().displays, std::vector<DisplayID>{screen});
         EXPECT_EQ(installedI2CPlatform(), result.services->i2c);
         EXPECT_EQ(result.services->i2c->displayIdentity(screen).code, 0);
+        EXPECT_EQ(result.services->cursor, result.services->displays);
+        EXPECT_TRUE(std::dynamic_pointer_cast<X11GlobalHotKeyPlatform>(result.services->makeGlobalHotKeys()));
+        EXPECT_TRUE(std::dynamic_pointer_cast<X11MediaKeyPlatform>(result.services->makeMediaKeys()));
+        EXPECT_TRUE(std::dynamic_pointer_cast<XdgAutostartLoginItemService>(result.services->makeLoginItems()));
     }
     // The interface can show its window on this display.
     EXPECT_EQ(PlatformServices::interfaceDisplayProblem(lookup), std::nullopt);

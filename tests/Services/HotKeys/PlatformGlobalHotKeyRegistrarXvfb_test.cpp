@@ -1,4 +1,4 @@
-#include "Services/HotKeys/X11GlobalHotKeyRegistrar.h"
+#include "Services/HotKeys/PlatformGlobalHotKeyRegistrar.h"
 
 #include <chrono>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualMainQueue.h"
+#include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
 #include "Support/XvfbKeyboardServer.h"
@@ -41,6 +42,7 @@ const std::vector<HotKeyModifier> allThree{HotKeyModifier::control, HotKeyModifi
 // ⌃⌥⌘ as the X server sees it: Super, Alt and Ctrl.
 constexpr std::uint32_t allThreeMask = xmask::mod4 | xmask::mod1 | xmask::control;
 
+// The registrar over key grabs on an X server of its own.
 class X11GlobalHotKeyRegistrarXvfbTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = ulvo::test::XvfbKeyboardServer::start(&problem).release(); }
@@ -55,7 +57,8 @@ protected:
         ASSERT_TRUE(other->connected());
         std::string why;
         ASSERT_TRUE(other->canType(&why)) << why;
-        registrar = std::make_unique<X11GlobalHotKeyRegistrar>(server->display(), queue);
+        registrar = std::make_unique<PlatformGlobalHotKeyRegistrar>(
+            std::make_shared<platform::X11GlobalHotKeyPlatform>(server->display()), queue);
         registrar->setActivationHandler([this](const std::string& bindingID) {
             activations.push_back(bindingID);
             onMainThread.push_back(std::this_thread::get_id() == testThread);
@@ -77,7 +80,7 @@ protected:
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
     const std::thread::id testThread = std::this_thread::get_id();
     std::unique_ptr<ulvo::test::OtherX11KeyboardClient> other;
-    std::unique_ptr<X11GlobalHotKeyRegistrar> registrar;
+    std::unique_ptr<PlatformGlobalHotKeyRegistrar> registrar;
     std::vector<std::string> activations;
     std::vector<bool> onMainThread;
 };
@@ -100,13 +103,14 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, TheFirstBindingOnAKeyKeepsItAndKeysTake
     EXPECT_EQ(summary.requestedCount, 5);
     EXPECT_EQ(summary.registeredCount, 2);
     EXPECT_TRUE(summary.isEnabled);
-    EXPECT_THAT(summary.failures,
-                ElementsAre(GlobalHotKeyRegistrationFailure{"scene-shadow", "⇧⌘l",
-                                                            X11GlobalHotKeyRegistrar::hotKeyAlreadyRegisteredStatus},
-                            GlobalHotKeyRegistrationFailure{"scene-work", "⌃⌥⌘1",
-                                                            X11GlobalHotKeyRegistrar::hotKeyAlreadyRegisteredStatus},
-                            GlobalHotKeyRegistrationFailure{"scene-modifier", "⇧⌘",
-                                                            X11GlobalHotKeyRegistrar::invalidHotKeyStatus}));
+    EXPECT_THAT(
+        summary.failures,
+        ElementsAre(GlobalHotKeyRegistrationFailure{"scene-shadow", "⇧⌘l",
+                                                    PlatformGlobalHotKeyRegistrar::hotKeyAlreadyRegisteredStatus},
+                    GlobalHotKeyRegistrationFailure{"scene-work", "⌃⌥⌘1",
+                                                    PlatformGlobalHotKeyRegistrar::hotKeyAlreadyRegisteredStatus},
+                    GlobalHotKeyRegistrationFailure{"scene-modifier", "⇧⌘",
+                                                    PlatformGlobalHotKeyRegistrar::invalidHotKeyStatus}));
     EXPECT_EQ(summary.failures[1].message(), "⌃⌥⌘1 등록 실패(-9878)");
     EXPECT_EQ(registrar->registeredBindingIDs(), (std::set<std::string>{"emergency-recovery", "scene-night"}));
 
@@ -159,7 +163,8 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, AServerThatStopsAnsweringCostsOneBounde
     platform::X11ConnectionLimits limits;
     limits.connect = std::chrono::milliseconds(200);
     limits.roundTrips = std::chrono::milliseconds(200);
-    X11GlobalHotKeyRegistrar bounded(server->display(), queue, limits);
+    PlatformGlobalHotKeyRegistrar bounded(
+        std::make_shared<platform::X11GlobalHotKeyPlatform>(server->display(), limits), queue);
     bounded.setActivationHandler([this](const std::string& bindingID) { activations.push_back(bindingID); });
     // The emergency key and eight digit keys.
     std::vector<GlobalHotKeyBinding> bindings{emergencyKey()};
@@ -178,7 +183,7 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, AServerThatStopsAnsweringCostsOneBounde
     EXPECT_EQ(summary.registeredCount, 0);
     ASSERT_EQ(summary.failures.size(), 9u);
     for (const auto& failure : summary.failures)
-        EXPECT_EQ(failure.statusCode, X11GlobalHotKeyRegistrar::unavailableStatus) << failure.bindingID;
+        EXPECT_EQ(failure.statusCode, PlatformGlobalHotKeyRegistrar::unavailableStatus) << failure.bindingID;
     // A few bounded waits (releasing the old keys, one attempt to connect again, perhaps the key
     // thread's), not one per binding, which would be nine at the least.
     EXPECT_LT(waited, std::chrono::milliseconds(1800));
@@ -193,14 +198,15 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, AServerThatStopsAnsweringCostsOneBounde
 TEST(X11GlobalHotKeyRegistrarWithoutServer, EveryEnabledBindingFailsAndTheNextReconcileTriesAgain) {
     const ulvo::test::TempDir folder;
     const auto queue = std::make_shared<ManualMainQueue>();
-    X11GlobalHotKeyRegistrar registrar((folder / "no-server").string(), queue);
+    PlatformGlobalHotKeyRegistrar registrar(
+        std::make_shared<platform::X11GlobalHotKeyPlatform>((folder / "no-server").string()), queue);
     const std::vector<GlobalHotKeyBinding> bindings{emergencyKey(), sceneKey("scene-work", 18, "1", allThree),
                                                     sceneKey("scene-night", 19, "2", allThree, false)};
     const GlobalHotKeyRegistrationSummary expected{
         2,
         0,
-        {{"emergency-recovery", "⌘⇧L", X11GlobalHotKeyRegistrar::unavailableStatus},
-         {"scene-work", "⌃⌥⌘1", X11GlobalHotKeyRegistrar::unavailableStatus}},
+        {{"emergency-recovery", "⌘⇧L", PlatformGlobalHotKeyRegistrar::unavailableStatus},
+         {"scene-work", "⌃⌥⌘1", PlatformGlobalHotKeyRegistrar::unavailableStatus}},
         true};
     EXPECT_EQ(registrar.reconcile(bindings), expected);
     EXPECT_EQ(registrar.reconcile(bindings), expected);

@@ -1,4 +1,4 @@
-#include "Services/MediaKeys/X11MediaKeyInterceptor.h"
+#include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -11,13 +11,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Services/MediaKeys/X11MediaKeyDecoding.h"
+#include "Platform/Linux/X11/X11MediaKeyDecoding.h"
 #include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
 #include "Support/XvfbKeyboardServer.h"
 
-namespace ulvo {
+namespace ulvo::platform {
 namespace {
 
 using ::testing::ElementsAre;
@@ -28,7 +28,7 @@ constexpr int xBadAccessError = 10;
 // thread.
 class OfferedMediaKeyPresses {
 public:
-    void record(MediaKeyPress press) {
+    void record(MediaKey press) {
         std::lock_guard lock(mutex_);
         presses_.push_back(press);
         offeredOnTestThread_ = offeredOnTestThread_ || std::this_thread::get_id() == testThread_;
@@ -36,7 +36,7 @@ public:
     }
 
     // The presses once there are `count` of them (fewer when the safety limit passed).
-    std::vector<MediaKeyPress> waitFor(std::size_t count) {
+    std::vector<MediaKey> waitFor(std::size_t count) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, ulvo::test::safety, [&] { return presses_.size() >= count; });
         return presses_;
@@ -50,12 +50,12 @@ public:
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<MediaKeyPress> presses_;
+    std::vector<MediaKey> presses_;
     const std::thread::id testThread_ = std::this_thread::get_id();
     bool offeredOnTestThread_ = false;
 };
 
-class X11MediaKeyInterceptorXvfbTest : public ::testing::Test {
+class X11MediaKeyPlatformXvfbTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = ulvo::test::XvfbKeyboardServer::start(&problem).release(); }
     static void TearDownTestSuite() {
@@ -69,13 +69,9 @@ protected:
         ASSERT_TRUE(other->connected());
         std::string why;
         ASSERT_TRUE(other->canType(&why)) << why;
-        interceptor = std::make_unique<X11MediaKeyInterceptor>(server->display());
-        interceptor->setActivationHandler([this](BrightnessHotKeyDirection direction) {
-            offered.record(direction);
-            return true;
-        });
-        interceptor->setVolumeActivationHandler([this](VolumeMediaKeyAction action) {
-            offered.record(action);
+        interceptor = std::make_unique<X11MediaKeyPlatform>(server->display());
+        interceptor->setPressHandler([this](MediaKey key) {
+            offered.record(key);
             return true;
         });
     }
@@ -96,73 +92,71 @@ protected:
     static inline ulvo::test::XvfbKeyboardServer* server = nullptr;
     static inline std::string problem;
     std::unique_ptr<ulvo::test::OtherX11KeyboardClient> other;
-    std::unique_ptr<X11MediaKeyInterceptor> interceptor;
+    std::unique_ptr<X11MediaKeyPlatform> interceptor;
     OfferedMediaKeyPresses offered;
 };
 
-TEST_F(X11MediaKeyInterceptorXvfbTest, WhileOnThePressesReachTheHandlersAndOffReleasesTheKeys) {
+TEST_F(X11MediaKeyPlatformXvfbTest, WhileOnThePressesReachTheHandlersAndOffReleasesTheKeys) {
     EXPECT_TRUE(interceptor->requiresAsynchronousReconciliation());
-    ASSERT_EQ(interceptor->reconcile(true), MediaKeyInterceptionStatus::ready);
+    ASSERT_EQ(interceptor->reconcile(true), MediaKeyTapStatus::running);
     EXPECT_TRUE(interceptor->isIntercepting());
     for (const auto keysym : x11MediaKeysyms) EXPECT_FALSE(freeForOthers(keysym)) << std::hex << keysym;
 
     // With a modifier held too: the keys are taken whatever else is down.
     ASSERT_TRUE(other->type(x11MediaKeysym::brightnessUp));
-    ASSERT_TRUE(other->type(x11MediaKeysym::brightnessDown, platform::x11ModifierMask::shift));
+    ASSERT_TRUE(other->type(x11MediaKeysym::brightnessDown, x11ModifierMask::shift));
     ASSERT_TRUE(other->type(x11MediaKeysym::mute));
     ASSERT_TRUE(other->type(x11MediaKeysym::volumeUp));
     EXPECT_THAT(offered.waitFor(4),
-                ElementsAre(MediaKeyPress(BrightnessHotKeyDirection::up),
-                            MediaKeyPress(BrightnessHotKeyDirection::down), MediaKeyPress(VolumeMediaKeyAction::mute),
-                            MediaKeyPress(VolumeMediaKeyAction::up)));
+                ElementsAre(MediaKey::brightnessUp, MediaKey::brightnessDown, MediaKey::mute, MediaKey::volumeUp));
     EXPECT_FALSE(offered.offeredOnTestThread());
 
-    EXPECT_EQ(interceptor->reconcile(false), MediaKeyInterceptionStatus::disabled);
+    EXPECT_EQ(interceptor->reconcile(false), MediaKeyTapStatus::off);
     EXPECT_FALSE(interceptor->isIntercepting());
     for (const auto keysym : x11MediaKeysyms) EXPECT_TRUE(freeForOthers(keysym)) << std::hex << keysym;
-    EXPECT_EQ(interceptor->reconcile(false), MediaKeyInterceptionStatus::disabled);
+    EXPECT_EQ(interceptor->reconcile(false), MediaKeyTapStatus::off);
 }
 
-TEST_F(X11MediaKeyInterceptorXvfbTest, SwitchingOnAgainStartsAfresh) {
-    ASSERT_EQ(interceptor->reconcile(true), MediaKeyInterceptionStatus::ready);
-    ASSERT_EQ(interceptor->reconcile(true), MediaKeyInterceptionStatus::ready);
+TEST_F(X11MediaKeyPlatformXvfbTest, SwitchingOnAgainStartsAfresh) {
+    ASSERT_EQ(interceptor->reconcile(true), MediaKeyTapStatus::running);
+    ASSERT_EQ(interceptor->reconcile(true), MediaKeyTapStatus::running);
     ASSERT_TRUE(other->type(x11MediaKeysym::volumeDown));
-    EXPECT_THAT(offered.waitFor(1), ElementsAre(MediaKeyPress(VolumeMediaKeyAction::down)));
+    EXPECT_THAT(offered.waitFor(1), ElementsAre(MediaKey::volumeDown));
 }
 
-TEST_F(X11MediaKeyInterceptorXvfbTest, AKeyAnotherProgramHoldsRefusesInterceptionWholeUntilItIsFree) {
+TEST_F(X11MediaKeyPlatformXvfbTest, AKeyAnotherProgramHoldsRefusesInterceptionWholeUntilItIsFree) {
     // A volume service holds the mute key alone, with no modifier.
     ASSERT_EQ(other->grabKey(x11MediaKeysym::mute, 0), 0);
 
-    EXPECT_EQ(interceptor->reconcile(true), MediaKeyInterceptionStatus::accessibilityPermissionRequired);
+    EXPECT_EQ(interceptor->reconcile(true), MediaKeyTapStatus::notPermitted);
     EXPECT_FALSE(interceptor->isIntercepting());
     // Nothing half-grabbed stays behind.
     EXPECT_TRUE(freeForOthers(x11MediaKeysym::brightnessUp));
     EXPECT_TRUE(freeForOthers(x11MediaKeysym::volumeUp));
 
     other->releaseGrabs();
-    EXPECT_EQ(interceptor->reconcile(true), MediaKeyInterceptionStatus::ready);
+    EXPECT_EQ(interceptor->reconcile(true), MediaKeyTapStatus::running);
     // The mute key was the service's: another client grabbing it now is refused.
     EXPECT_EQ(other->grabKey(x11MediaKeysym::mute, 0), xBadAccessError);
 }
 
-TEST(X11MediaKeyInterceptorWithoutServer, SwitchingOnIsUnavailableWithinTheBoundWhenNoServerAnswers) {
+TEST(X11MediaKeyPlatformWithoutServer, SwitchingOnIsUnavailableWithinTheBoundWhenNoServerAnswers) {
     const ulvo::test::TempDir folder;
     const auto silent = ulvo::test::SilentX11Server::onLoopback();
     ASSERT_FALSE(silent.displayName().empty());
-    platform::X11ConnectionLimits limits;
+    X11ConnectionLimits limits;
     limits.connect = std::chrono::milliseconds(100);
     limits.roundTrips = std::chrono::milliseconds(100);
     // No server at all, and one that accepts the connection and never answers.
     for (const auto& displayName : {(folder / "no-server").string(), silent.displayName()}) {
-        X11MediaKeyInterceptor interceptor(displayName, limits);
+        X11MediaKeyPlatform interceptor(displayName, limits);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(interceptor.reconcile(true), MediaKeyInterceptionStatus::unavailable) << displayName;
+        EXPECT_EQ(interceptor.reconcile(true), MediaKeyTapStatus::unavailable) << displayName;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << displayName;
         EXPECT_FALSE(interceptor.isIntercepting());
-        EXPECT_EQ(interceptor.reconcile(false), MediaKeyInterceptionStatus::disabled);
+        EXPECT_EQ(interceptor.reconcile(false), MediaKeyTapStatus::off);
     }
 }
 
 } // namespace
-} // namespace ulvo
+} // namespace ulvo::platform

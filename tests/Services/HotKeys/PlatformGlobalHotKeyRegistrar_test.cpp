@@ -1,4 +1,4 @@
-#include "Services/HotKeys/SimulatedGlobalHotKeyRegistrar.h"
+#include "Services/HotKeys/PlatformGlobalHotKeyRegistrar.h"
 
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualMainQueue.h"
+#include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Support/TempDir.h"
 
@@ -28,16 +29,48 @@ GlobalHotKeyBinding brightnessUpBinding(bool enabled = true) {
     return {"brightness-up", GlobalHotKeyCommand::brightness(BrightnessHotKeyDirection::up), enabled, brightnessUpKeys};
 }
 
+TEST(KeyChordOfACombination, IsItsKeyCodeAndModifierSetWhateverTheLabelOrOrder) {
+    namespace chord = platform::keyChordModifier;
+    using enum HotKeyModifier;
+    EXPECT_EQ(keyChordOf(HotKeyCombination::defaultEmergencyRecovery()),
+              (platform::KeyChord{37, chord::command | chord::shift}));
+    EXPECT_EQ(keyChordOf(HotKeyCombination::defaultBrightnessUp()),
+              (platform::KeyChord{30, chord::control | chord::option | chord::command}));
+    const struct {
+        std::vector<HotKeyModifier> modifiers;
+        std::uint32_t chordModifiers;
+    } cases[] = {
+        {{}, 0},
+        {{control}, chord::control},
+        {{option}, chord::option},
+        {{command}, chord::command},
+        {{shift}, chord::shift},
+        // Stored order and repetition do not matter.
+        {{shift, command, shift}, chord::shift | chord::command},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(keyChordOf(HotKeyCombination{18, "1", testCase.modifiers}),
+                  (platform::KeyChord{18, testCase.chordModifiers}))
+            << testCase.modifiers.size() << " modifiers";
+    }
+    const HotKeyCombination relabelled{37, "l", {shift, command}};
+    EXPECT_EQ(keyChordOf(relabelled), keyChordOf(HotKeyCombination::defaultEmergencyRecovery()));
+}
+
+// The registrar over the simulated world's keyboard.
 class SimulatedGlobalHotKeyRegistrarTest : public ::testing::Test {
 protected:
     ulvo::test::TempDir folder;
     std::filesystem::path worldPath = folder / "world.json";
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
     std::vector<std::string> activations;
+    // The keyboard of the registrar made last.
+    std::shared_ptr<platform::sim::SimulatedGlobalHotKeyPlatform> keys;
 
-    std::unique_ptr<SimulatedGlobalHotKeyRegistrar> makeRegistrar() {
-        auto registrar =
-            std::make_unique<SimulatedGlobalHotKeyRegistrar>(platform::sim::SimulatedWorldFile(worldPath), queue);
+    std::unique_ptr<PlatformGlobalHotKeyRegistrar> makeRegistrar() {
+        keys = std::make_shared<platform::sim::SimulatedGlobalHotKeyPlatform>(
+            platform::sim::SimulatedWorldFile(worldPath));
+        auto registrar = std::make_unique<PlatformGlobalHotKeyRegistrar>(keys, queue);
         registrar->setActivationHandler([this](const std::string& id) { activations.push_back(id); });
         return registrar;
     }
@@ -82,14 +115,14 @@ TEST_F(SimulatedGlobalHotKeyRegistrarTest, APressInTheWorldFileReachesTheBinding
     press({"37", "shift", "command"});
     press({"30", "control", "option"}); // not a registered key: ⌃⌥⌘] needs command as well
     press({"30", "control", "option", "command"});
-    registrar->checkForPresses();
+    keys->checkForPresses();
 
     EXPECT_THAT(activations, IsEmpty()) << "delivered on the main queue, never at once";
     queue->runUntilIdle();
     EXPECT_THAT(activations, ElementsAre("emergency-recovery", "brightness-up"));
 
     // Each press is delivered once.
-    registrar->checkForPresses();
+    keys->checkForPresses();
     queue->runUntilIdle();
     EXPECT_EQ(activations.size(), 2U);
 }
@@ -97,7 +130,7 @@ TEST_F(SimulatedGlobalHotKeyRegistrarTest, APressInTheWorldFileReachesTheBinding
 TEST_F(SimulatedGlobalHotKeyRegistrarTest, TheWatcherDeliversPressesOfOtherProcessesWithoutPolling) {
     auto registrar = makeRegistrar();
     registrar->reconcile({recoveryBinding()});
-    ASSERT_TRUE(registrar->isWatching());
+    ASSERT_TRUE(keys->isWatching());
 
     press({"37", "command", "shift"});
 
@@ -110,14 +143,14 @@ TEST_F(SimulatedGlobalHotKeyRegistrarTest, UnregisteredKeysAndAGoneRegistrarDeli
     registrar->reconcile({recoveryBinding()});
     registrar->unregisterAll();
     press({"37", "command", "shift"});
-    registrar->checkForPresses();
+    keys->checkForPresses();
     queue->runUntilIdle();
     EXPECT_THAT(activations, IsEmpty());
 
     // A press already queued when the registrar goes away is dropped.
     registrar->reconcile({recoveryBinding()});
     press({"37", "command", "shift"});
-    registrar->checkForPresses();
+    keys->checkForPresses();
     registrar.reset();
     queue->runUntilIdle();
     EXPECT_THAT(activations, IsEmpty());
@@ -131,7 +164,7 @@ TEST_F(SimulatedGlobalHotKeyRegistrarTest, PressesAfterAWorldResetAreNumberedAfr
 
     ASSERT_EQ(platform::sim::runSimulatedWorldCommand({"--world", worldPath.string(), "reset"}).exitStatus, 0);
     press({"1"});
-    registrar->checkForPresses();
+    keys->checkForPresses();
     queue->runUntilIdle();
 
     EXPECT_THAT(activations, ElementsAre("scene-a"));

@@ -3,13 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <variant>
 
-#include "Models/HotKeys/BrightnessHotKeyDirection.h"
-#include "Models/MediaKeys/VolumeMediaKeyAction.h"
 #include "Platform/Linux/X11/X11KeyEvent.h"
+#include "Platform/MediaKeyPlatform.h"
 
-namespace ulvo {
+namespace ulvo::platform {
 
 // The X key symbols of the keyboard's brightness and sound keys: XF86MonBrightnessUp and Down,
 // XF86AudioRaiseVolume and LowerVolume, XF86AudioMute.
@@ -26,12 +24,9 @@ inline constexpr std::array<std::uint32_t, 5> x11MediaKeysyms{
     x11MediaKeysym::volumeDown,   x11MediaKeysym::mute,
 };
 
-// A brightness or a sound press.
-using MediaKeyPress = std::variant<BrightnessHotKeyDirection, VolumeMediaKeyAction>;
+// The media key a key event presses: every press of one of the five keys, auto-repeated ones
+// included (holding the key keeps stepping), whatever modifiers are held. Releases and other keys
+// press none.
+std::optional<MediaKey> decodeX11MediaKeyEvent(const X11KeyEvent& event);
 
-// The press a key event makes: every press of one of the five keys, auto-repeated ones included
-// (holding the key keeps stepping), whatever modifiers are held. Releases and other keys make
-// none.
-std::optional<MediaKeyPress> decodeX11MediaKeyEvent(const platform::X11KeyEvent& event);
-
-} // namespace ulvo
+} // namespace ulvo::platform

@@ -1,4 +1,4 @@
-#include "Services/HotKeys/X11HotKeyMapping.h"
+#include "Platform/Linux/X11/X11HotKeyMapping.h"
 
 #include <map>
 #include <optional>
@@ -7,10 +7,11 @@
 
 #include <X11/keysym.h>
 
-namespace ulvo {
+namespace ulvo::platform {
 namespace {
 
-namespace xModifier = platform::x11ModifierMask;
+namespace xModifier = x11ModifierMask;
+namespace chord = keyChordModifier;
 
 TEST(X11HotKeyMapping, KeyCodesBecomeTheSymbolsOfTheSameKeys) {
     struct {
@@ -70,34 +71,31 @@ TEST(X11HotKeyMapping, NoTwoKeyCodesShareASymbol) {
 }
 
 TEST(X11HotKeyMapping, ModifiersFollowTheDesktopsShortcutConvention) {
-    using enum HotKeyModifier;
     struct {
-        std::vector<HotKeyModifier> modifiers;
+        std::uint32_t modifiers;
         std::uint32_t mask;
     } const cases[] = {
-        {{}, 0},
-        {{command}, xModifier::control},
-        {{control}, xModifier::mod4},
-        {{option}, xModifier::mod1},
-        {{shift}, xModifier::shift},
-        {{control, option, command}, xModifier::mod4 | xModifier::mod1 | xModifier::control},
-        // Stored order and repetition do not matter.
-        {{shift, command, shift}, xModifier::shift | xModifier::control},
+        {0, 0},
+        {chord::command, xModifier::control},
+        {chord::control, xModifier::mod4},
+        {chord::option, xModifier::mod1},
+        {chord::shift, xModifier::shift},
+        {chord::control | chord::option | chord::command, xModifier::mod4 | xModifier::mod1 | xModifier::control},
+        {chord::shift | chord::command, xModifier::shift | xModifier::control},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(x11ModifierMask(testCase.modifiers), testCase.mask) << testCase.modifiers.size() << " modifiers";
+        EXPECT_EQ(x11ChordModifierMask(testCase.modifiers), testCase.mask) << "modifiers " << testCase.modifiers;
     }
 }
 
-TEST(X11HotKeyMapping, ACombinationIsGrabbedByKeyAndModifierSetNotByLabel) {
-    EXPECT_EQ(x11KeyGrab(HotKeyCombination::defaultEmergencyRecovery()),
-              (platform::X11KeyGrab{XK_l, xModifier::control | xModifier::shift, false}));
-    EXPECT_EQ(x11KeyGrab(HotKeyCombination::defaultBrightnessUp()),
-              (platform::X11KeyGrab{XK_bracketright, xModifier::mod4 | xModifier::mod1 | xModifier::control, false}));
-    const HotKeyCombination relabelled{37, "l", {HotKeyModifier::shift, HotKeyModifier::command}};
-    EXPECT_EQ(x11KeyGrab(relabelled), x11KeyGrab(HotKeyCombination::defaultEmergencyRecovery()));
-    EXPECT_EQ(x11KeyGrab(HotKeyCombination{55, "⌘", {HotKeyModifier::shift}}), std::nullopt);
+TEST(X11HotKeyMapping, AChordIsGrabbedByItsKeysSymbolAndModifierBits) {
+    // The emergency-recovery keys (⌘⇧L) and the default brightness-up keys (⌃⌥⌘]).
+    EXPECT_EQ(x11KeyGrab(KeyChord{37, chord::command | chord::shift}),
+              (X11KeyGrab{XK_l, xModifier::control | xModifier::shift, false}));
+    EXPECT_EQ(x11KeyGrab(KeyChord{30, chord::control | chord::option | chord::command}),
+              (X11KeyGrab{XK_bracketright, xModifier::mod4 | xModifier::mod1 | xModifier::control, false}));
+    EXPECT_EQ(x11KeyGrab(KeyChord{55, chord::shift}), std::nullopt);
 }
 
 } // namespace
-} // namespace ulvo
+} // namespace ulvo::platform

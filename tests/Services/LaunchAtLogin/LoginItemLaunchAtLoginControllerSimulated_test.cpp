@@ -1,35 +1,44 @@
-#include "Services/LaunchAtLogin/SimulatedLaunchAtLoginController.h"
+#include "Services/LaunchAtLogin/LoginItemLaunchAtLoginController.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "Platform/Simulated/SimulatedLoginItemService.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginMessages.h"
 
 namespace ulvo {
 namespace {
 
 using Kind = QuillaneLaunchAtLoginStatus::Case;
+using SimulatedRecord = platform::LoginItemRecordStatus;
 
+// Launch at login over the simulated world's login item, which lives in the process.
 TEST(SimulatedLaunchAtLoginController, ChangesAnswerWithTheResultingStatusAndItsMessage) {
     const struct {
         const char* name;
+        SimulatedRecord record;
         Kind initial;
         bool request;
         Kind result;
         const char* message;
     } cases[] = {
-        {"EnableWhileOff", Kind::disabled, true, Kind::enabled,
+        {"EnableWhileOff", SimulatedRecord::notRegistered, Kind::disabled, true, Kind::enabled,
          "로그인 시 자동 실행을 켰습니다. 다음 Mac 로그인 때 Ulvo가 메뉴 막대에서 열립니다."},
-        {"DisableWhileOn", Kind::enabled, false, Kind::disabled, "로그인 시 자동 실행을 껐습니다."},
-        {"EnableWhileWaitingForApprovalKeepsWaiting", Kind::requiresApproval, true, Kind::requiresApproval,
-         "시스템 설정 → 일반 → 로그인 항목에서 Ulvo를 켜야 자동 실행됩니다."},
-        {"DisableWhileWaitingForApproval", Kind::requiresApproval, false, Kind::disabled,
+        {"DisableWhileOn", SimulatedRecord::enabled, Kind::enabled, false, Kind::disabled,
          "로그인 시 자동 실행을 껐습니다."},
-        {"AnItemTheSystemCannotFindStaysUnavailable", Kind::unavailable, true, Kind::unavailable,
+        {"EnableWhileWaitingForApprovalKeepsWaiting", SimulatedRecord::requiresApproval, Kind::requiresApproval, true,
+         Kind::requiresApproval, "시스템 설정 → 일반 → 로그인 항목에서 Ulvo를 켜야 자동 실행됩니다."},
+        {"DisableWhileWaitingForApproval", SimulatedRecord::requiresApproval, Kind::requiresApproval, false,
+         Kind::disabled, "로그인 시 자동 실행을 껐습니다."},
+        {"AnItemTheSystemCannotFindStaysUnavailable", SimulatedRecord::notFound, Kind::unavailable, true,
+         Kind::unavailable,
          "자동 실행 등록을 찾지 못했습니다. Ulvo를 '응용 프로그램' 폴더에서 다시 열었는데도 계속되면 앱을 다시 "
          "설치하세요."},
     };
     for (const auto& c : cases) {
-        SimulatedLaunchAtLoginController controller(c.initial);
+        LoginItemLaunchAtLoginController controller(
+            std::make_shared<platform::sim::SimulatedLoginItemService>(c.record));
         EXPECT_EQ(controller.currentStatus(), QuillaneLaunchAtLoginStatus::of(c.initial)) << c.name;
         const auto result = controller.setEnabled(c.request);
         EXPECT_EQ(result.status, QuillaneLaunchAtLoginStatus::of(c.result)) << c.name;

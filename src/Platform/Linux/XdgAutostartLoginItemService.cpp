@@ -1,4 +1,4 @@
-#include "Services/LaunchAtLogin/XdgAutostartLoginItemService.h"
+#include "Platform/Linux/XdgAutostartLoginItemService.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 
 #include "Platform/Shared/FileLock.h"
 
-namespace ulvo {
+namespace ulvo::platform {
 
 namespace {
 
@@ -59,7 +59,7 @@ LoginItemRecordStatus autostartEntryRecord(const std::filesystem::path& path) {
     if (type != std::filesystem::file_type::regular) {
         return LoginItemRecordStatus::notFound;
     }
-    const auto text = platform::readWholeFile(path);
+    const auto text = readWholeFile(path);
     if (!text) {
         return LoginItemRecordStatus::notFound;
     }
@@ -235,7 +235,7 @@ std::optional<LoginItemCallError> XdgAutostartLoginItemService::registerItem() {
                                   "cannot create " + entryPath_->parent_path().string() + ": " + folderError.message()};
     }
     std::string writeError;
-    if (!platform::writeFileAtomically(*entryPath_, *text, &writeError)) {
+    if (!writeFileAtomically(*entryPath_, *text, &writeError)) {
         return LoginItemCallError{login_item_error_code::operationFailed, writeError};
     }
     return std::nullopt;
@@ -261,8 +261,8 @@ std::optional<LoginItemCallError> XdgAutostartLoginItemService::unregisterItem()
                                       "cannot create " + entryPath_->parent_path().string() + ": " + error.message()};
         }
         std::string writeError;
-        if (!platform::writeFileAtomically(*entryPath_, "[Desktop Entry]\nType=Application\nName=Ulvo\nHidden=true\n",
-                                           &writeError)) {
+        if (!writeFileAtomically(*entryPath_, "[Desktop Entry]\nType=Application\nName=Ulvo\nHidden=true\n",
+                                 &writeError)) {
             return LoginItemCallError{login_item_error_code::operationFailed, writeError};
         }
         return std::nullopt;
@@ -278,4 +278,4 @@ std::optional<LoginItemCallError> XdgAutostartLoginItemService::unregisterItem()
     return std::nullopt;
 }
 
-} // namespace ulvo
+} // namespace ulvo::platform

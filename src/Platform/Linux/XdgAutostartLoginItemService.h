@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Services/LaunchAtLogin/LoginItemService.h"
+#include "Platform/LoginItemService.h"
 
-namespace ulvo {
+namespace ulvo::platform {
 
 // The login item of a freedesktop session: the autostart entry `ulvo.desktop` in the user's
 // autostart folder, or, when the user has none, the first one in the system's autostart folders
@@ -68,4 +68,4 @@ private:
     std::vector<std::filesystem::path> systemEntryPaths_;
 };
 
-} // namespace ulvo
+} // namespace ulvo::platform

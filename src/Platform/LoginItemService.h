@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace ulvo {
+namespace ulvo::platform {
 
 // The system's record of the application's login item, as the system itself reports it.
 enum class LoginItemRecordStatus {
@@ -33,8 +33,9 @@ struct LoginItemCallError {
     bool operator==(const LoginItemCallError&) const = default;
 };
 
-// The platform's login-item record for this application. Synchronous; main thread; the record
-// is read afresh on every call and nothing is cached. Never throws.
+// The platform's login-item record for this application: the entry that has the session start it
+// at login. Synchronous; main thread; the record is read afresh on every call and nothing is
+// cached. Never throws.
 class LoginItemService {
 public:
     virtual ~LoginItemService() = default;
@@ -45,4 +46,4 @@ public:
     virtual std::optional<LoginItemCallError> unregisterItem() = 0;
 };
 
-} // namespace ulvo
+} // namespace ulvo::platform

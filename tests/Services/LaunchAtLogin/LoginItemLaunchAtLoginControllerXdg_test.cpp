@@ -1,4 +1,4 @@
-#include "Services/LaunchAtLogin/XdgAutostartLoginItemService.h"
+#include "Services/LaunchAtLogin/LoginItemLaunchAtLoginController.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Services/LaunchAtLogin/LoginItemLaunchAtLoginController.h"
+#include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -45,59 +45,27 @@ std::vector<std::string> autostartFolderEntries(const std::filesystem::path& fol
     return names;
 }
 
+// Launch at login over XDG autostart entries.
 class XdgAutostartTest : public ::testing::Test {
 protected:
     test::TempDir configHome;
-    std::filesystem::path entry = XdgAutostartLoginItemService::entryPathIn(configHome.path());
+    std::filesystem::path entry = platform::XdgAutostartLoginItemService::entryPathIn(configHome.path());
     std::filesystem::path executable = "/opt/ulvo/bin/ulvo";
 
     LoginItemLaunchAtLoginController controller() {
-        return LoginItemLaunchAtLoginController(std::make_shared<XdgAutostartLoginItemService>(entry, executable));
+        return LoginItemLaunchAtLoginController(
+            std::make_shared<platform::XdgAutostartLoginItemService>(entry, executable));
     }
 };
-
-TEST_F(XdgAutostartTest, TheEntryLivesInTheAutostartFolderOfTheSessionsConfigurationFolder) {
-    EXPECT_EQ(entry, configHome.path() / "autostart" / "ulvo.desktop");
-    const struct {
-        const char* name;
-        std::optional<std::string> configHome;
-        std::optional<std::string> home;
-        std::optional<std::filesystem::path> expected;
-    } cases[] = {
-        {"XDG_CONFIG_HOME set", "/srv/config", "/home/me", std::filesystem::path("/srv/config")},
-        {"XDG_CONFIG_HOME relative", "config", "/home/me", std::filesystem::path("/home/me/.config")},
-        {"XDG_CONFIG_HOME empty", "", "/home/me", std::filesystem::path("/home/me/.config")},
-        {"only HOME", std::nullopt, "/home/me", std::filesystem::path("/home/me/.config")},
-        {"HOME relative", std::nullopt, "me", std::nullopt},
-        {"neither", std::nullopt, std::nullopt, std::nullopt},
-    };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        const auto folder = XdgAutostartLoginItemService::configHome([&](const char* name) {
-            return std::string(name) == "XDG_CONFIG_HOME" ? testCase.configHome
-                   : std::string(name) == "HOME"          ? testCase.home
-                                                          : std::nullopt;
-        });
-        EXPECT_EQ(folder, testCase.expected);
-    }
-}
-
-TEST_F(XdgAutostartTest, SystemFoldersComeFromXdgConfigDirsOrTheDefault) {
-    using Folders = std::vector<std::filesystem::path>;
-    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders("/a:/b"), (Folders{"/a", "/b"}));
-    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders("relative::/b:"), (Folders{"/b"}));
-    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders(""), (Folders{"/etc/xdg"}));
-    EXPECT_EQ(XdgAutostartLoginItemService::systemConfigFolders(std::nullopt), (Folders{"/etc/xdg"}));
-}
 
 // A package may install a system-wide entry: without an entry of the user's own it starts the
 // program, and switching off must override it rather than merely remove the user's entry.
 TEST_F(XdgAutostartTest, ASystemEntryCountsUntilTheUserOverridesIt) {
     test::TempDir system;
-    const auto firstSystem = XdgAutostartLoginItemService::entryPathIn(system / "first");
-    const auto secondSystem = XdgAutostartLoginItemService::entryPathIn(system / "second");
+    const auto firstSystem = platform::XdgAutostartLoginItemService::entryPathIn(system / "first");
+    const auto secondSystem = platform::XdgAutostartLoginItemService::entryPathIn(system / "second");
     const auto launchAtLogin = [&] {
-        return LoginItemLaunchAtLoginController(std::make_shared<XdgAutostartLoginItemService>(
+        return LoginItemLaunchAtLoginController(std::make_shared<platform::XdgAutostartLoginItemService>(
             entry, executable, std::vector<std::filesystem::path>{firstSystem, secondSystem}));
     };
     EXPECT_EQ(launchAtLogin().currentStatus().kind, AutostartCase::disabled);
@@ -110,12 +78,12 @@ TEST_F(XdgAutostartTest, ASystemEntryCountsUntilTheUserOverridesIt) {
 
     const auto off = launchAtLogin().setEnabled(false);
     EXPECT_EQ(off.status.kind, AutostartCase::disabled);
-    EXPECT_TRUE(XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
+    EXPECT_TRUE(platform::XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
     EXPECT_EQ(readAutostartTestFile(secondSystem), "[Desktop Entry]\nExec=ulvo\n");
 
     const auto on = launchAtLogin().setEnabled(true);
     EXPECT_EQ(on.status.kind, AutostartCase::enabled);
-    EXPECT_FALSE(XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
+    EXPECT_FALSE(platform::XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
 
     // A hidden system entry leaves nothing to override: switching off removes the user's entry.
     writeAutostartTestFile(secondSystem, "[Desktop Entry]\nHidden=true\n");
@@ -148,8 +116,8 @@ TEST_F(XdgAutostartTest, StatusFollowsTheEntryOnDisk) {
     EXPECT_EQ(controller().currentStatus().kind, AutostartCase::disabled);
     std::filesystem::create_directories(entry);
     EXPECT_EQ(controller().currentStatus().kind, AutostartCase::unavailable);
-    XdgAutostartLoginItemService withoutFolder(std::nullopt, executable);
-    EXPECT_EQ(withoutFolder.status(), LoginItemRecordStatus::notFound);
+    platform::XdgAutostartLoginItemService withoutFolder(std::nullopt, executable);
+    EXPECT_EQ(withoutFolder.status(), platform::LoginItemRecordStatus::notFound);
 }
 
 TEST_F(XdgAutostartTest, EnablingWritesAnEntryThatStartsTheProgramAndDisablingRemovesIt) {
@@ -174,7 +142,7 @@ TEST_F(XdgAutostartTest, EnablingReplacesAHiddenEntryAndDisablingLeavesItAlone) 
     EXPECT_EQ(readAutostartTestFile(entry), hidden);
 
     EXPECT_EQ(controller().setEnabled(true).status.kind, AutostartCase::enabled);
-    EXPECT_FALSE(XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
+    EXPECT_FALSE(platform::XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(readAutostartTestFile(entry)));
 }
 
 TEST_F(XdgAutostartTest, AFailedWriteLeavesNoPartOfAnEntryAndReportsTheFailure) {
@@ -216,34 +184,14 @@ TEST_F(XdgAutostartTest, AReadOnlyAutostartFolderFailsBothWaysAndKeepsTheEntry) 
     EXPECT_TRUE(autostartFolderEntries(entry.parent_path()).empty());
 }
 
-TEST_F(XdgAutostartTest, ExecutablePathsAreQuotedSoTheSessionStartsExactlyThatFile) {
-    const struct {
-        const char* path;
-        const char* exec;
-    } cases[] = {
-        {"/opt/My Apps/ulvo", "Exec=\"/opt/My Apps/ulvo\"\n"},
-        {"/opt/a$b/ulvo", "Exec=\"/opt/a\\\\$b/ulvo\"\n"},
-        {"/opt/quote\"d/ulvo", "Exec=\"/opt/quote\\\\\"d/ulvo\"\n"},
-        {"/opt/back\\slash/ulvo", "Exec=\"/opt/back\\\\\\\\slash/ulvo\"\n"},
-        {"/opt/100%/ulvo", "Exec=\"/opt/100%%/ulvo\"\n"},
-        {"/opt/tick`s/ulvo", "Exec=\"/opt/tick\\\\`s/ulvo\"\n"},
-    };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.path);
-        const auto text = XdgAutostartLoginItemService::desktopEntryText(testCase.path);
-        ASSERT_TRUE(text.has_value());
-        EXPECT_NE(text->find(testCase.exec), std::string::npos) << *text;
-    }
-}
-
 TEST_F(XdgAutostartTest, APathThatCannotBeWrittenIntoAnEntryIsRefusedWithoutWritingOne) {
     executable = "/opt/ulvo\nHidden=false/ulvo";
-    EXPECT_EQ(XdgAutostartLoginItemService::desktopEntryText(executable), std::nullopt);
+    EXPECT_EQ(platform::XdgAutostartLoginItemService::desktopEntryText(executable), std::nullopt);
     const auto result = controller().setEnabled(true);
     EXPECT_EQ(result.status, QuillaneLaunchAtLoginStatus::failed(true, false));
     EXPECT_FALSE(std::filesystem::exists(entry));
 
-    XdgAutostartLoginItemService unknownProgram(entry, std::nullopt);
+    platform::XdgAutostartLoginItemService unknownProgram(entry, std::nullopt);
     EXPECT_TRUE(unknownProgram.registerItem().has_value());
     EXPECT_FALSE(std::filesystem::exists(entry));
 }

@@ -1,10 +1,10 @@
-#include "Services/HotKeys/X11HotKeyMapping.h"
+#include "Platform/Linux/X11/X11HotKeyMapping.h"
 
 #include <utility>
 
 #include <X11/keysym.h>
 
-namespace ulvo {
+namespace ulvo::platform {
 namespace {
 
 // Virtual key code, X key symbol: the symbol that finds the key in the keyboard map. The keys of
@@ -124,23 +124,19 @@ std::optional<std::uint32_t> x11KeysymForHotKeyCode(std::uint32_t keyCode) {
     return std::nullopt;
 }
 
-std::uint32_t x11ModifierMask(const std::vector<HotKeyModifier>& modifiers) {
+std::uint32_t x11ChordModifierMask(std::uint32_t chordModifiers) {
     std::uint32_t mask = 0;
-    for (const auto modifier : modifiers) {
-        switch (modifier) {
-        case HotKeyModifier::control: mask |= platform::x11ModifierMask::mod4; break;
-        case HotKeyModifier::option: mask |= platform::x11ModifierMask::mod1; break;
-        case HotKeyModifier::command: mask |= platform::x11ModifierMask::control; break;
-        case HotKeyModifier::shift: mask |= platform::x11ModifierMask::shift; break;
-        }
-    }
+    if (chordModifiers & keyChordModifier::control) mask |= x11ModifierMask::mod4;
+    if (chordModifiers & keyChordModifier::option) mask |= x11ModifierMask::mod1;
+    if (chordModifiers & keyChordModifier::command) mask |= x11ModifierMask::control;
+    if (chordModifiers & keyChordModifier::shift) mask |= x11ModifierMask::shift;
     return mask;
 }
 
-std::optional<platform::X11KeyGrab> x11KeyGrab(const HotKeyCombination& combination) {
-    const auto keysym = x11KeysymForHotKeyCode(combination.keyCode);
+std::optional<X11KeyGrab> x11KeyGrab(const KeyChord& chord) {
+    const auto keysym = x11KeysymForHotKeyCode(chord.keyCode);
     if (!keysym) return std::nullopt;
-    return platform::X11KeyGrab{*keysym, x11ModifierMask(combination.modifiers), false};
+    return X11KeyGrab{*keysym, x11ChordModifierMask(chord.modifiers), false};
 }
 
-} // namespace ulvo
+} // namespace ulvo::platform

@@ -22,9 +22,6 @@
 #include "Views/Bridge/QtMainQueue.h"
 #include "Views/Bridge/QtNetworkHTTPTransport.h"
 
-// Last: Xlib's macros (None, Status, Bool) would change the meaning of the headers above.
-#include <X11/Xlib.h>
-
 namespace {
 
 std::string environment(const char* name) {
@@ -34,24 +31,13 @@ std::string environment(const char* name) {
 
 // Qt aborts the process when it cannot reach a display; say why instead.
 bool displayIsReachable() {
-    const auto platform = environment("QT_QPA_PLATFORM");
-    if (!platform.empty() && platform != "xcb") return true;
-    if (platform.empty() && !environment("WAYLAND_DISPLAY").empty()) return true;
-    if (environment("DISPLAY").empty()) {
-        std::fprintf(stderr, "ulvo: no graphical display to show the interface on (DISPLAY is not set).\n"
-                             "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n");
-        return false;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr,
-                     "ulvo: cannot connect to the X display %s.\n"
-                     "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
-                     environment("DISPLAY").c_str());
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
+    const auto problem = ulvo::platform::PlatformServices::interfaceDisplayProblem();
+    if (!problem) return true;
+    std::fprintf(stderr,
+                 "ulvo: %s\n"
+                 "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
+                 problem->c_str());
+    return false;
 }
 
 // How long a second start waits for a running interface that is still starting up.

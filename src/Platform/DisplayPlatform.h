@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/CursorPlatform.h"
 #include "Platform/DisplayTypes.h"
 #include "Platform/PlatformErrors.h"
 
@@ -12,14 +13,14 @@ namespace ulvo::platform {
 
 // The window system's display services: the active display list and each
 // display's facts, its modes and mode switching, origin configuration, colour
-// space, the screen list with names and dynamic range, the cursor location and
-// reconfiguration notices.
+// space, the screen list with names and dynamic range, the cursor location (the global display
+// space is the cursor's too: CursorPlatform) and reconfiguration notices.
 //
 // Every call asks the platform afresh; nothing is cached between calls. Calls
 // may come from any thread. Error results use DisplayErrorCode.
-class DisplayPlatform {
+class DisplayPlatform : public CursorPlatform {
 public:
-    virtual ~DisplayPlatform() = default;
+    ~DisplayPlatform() override = default;
 
     // --- Display list and facts --------------------------------------------
 
@@ -63,14 +64,11 @@ public:
                                                DisplayConfigureOption option) = 0;
     virtual std::int32_t cancelConfiguration(DisplayConfigurationRef configuration) = 0;
 
-    // --- Screens and cursor -----------------------------------------------------
+    // --- Screens -----------------------------------------------------------------
 
     // The window system's screens (the online displays), with their names and
     // dynamic-range readings.
     virtual std::vector<ScreenDescription> screens() = 0;
-    // The cursor position in the global display space; nothing when it
-    // cannot be read.
-    virtual std::optional<PlatformPoint> cursorLocation() = 0;
 
     // --- Reconfiguration notices ----------------------------------------------
 

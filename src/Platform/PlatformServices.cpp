@@ -8,18 +8,24 @@
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
-#include "Platform/Linux/RandRDisplayPlatform.h"
-#include "Platform/Linux/RandRGammaPlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/XdgAutostartLoginItemService.h"
+#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRGammaPlatform.h"
+#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
+#include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Shared/UnavailableSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedSystemEventPlatform.h"
+#include "Platform/Simulated/SimulatedLoginItemService.h"
+#include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
 namespace ulvo::platform {
@@ -77,14 +83,16 @@ std::optional<std::filesystem::path> profilesRoot(const PlatformServices::Enviro
     if (auto home = absolutePath(environment("HOME"))) return *home / ".local" / "share" / "ulvo" / "profiles";
     return std::nullopt;
 }
+
+std::optional<std::string> processEnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
 } // namespace
 
 PlatformServicesResult PlatformServices::production() {
-    return production([](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        if (!value) return std::nullopt;
-        return std::string(value);
-    });
+    return production(processEnvironmentValue);
 }
 
 PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
@@ -137,6 +145,16 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
         services.colorProfiles = std::make_shared<sim::SimulatedColorProfilePlatform>(world);
         services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
+        services.cursor = services.displays;
+        // The keyboard of the simulated world is its file: `ulvo-sim` presses the keys.
+        services.makeGlobalHotKeys = [world] { return std::make_shared<sim::SimulatedGlobalHotKeyPlatform>(world); };
+        services.makeMediaKeys = [world] { return std::make_shared<sim::SimulatedMediaKeyPlatform>(world); };
+        services.makeLoginItems = [] { return std::make_shared<sim::SimulatedLoginItemService>(); };
+        // `ulvo-sim wake`, `activate` and `profile-changed N` write these events into the world.
+        const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(world);
+        services.systemWake = events;
+        services.applicationActivation = events;
+        services.displayProfileChanges = events;
     } else {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
@@ -148,17 +166,15 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.i2c = std::make_shared<LinuxI2CPlatform>(
             [displays](std::uint32_t display) { return displays->connection(display); },
             std::make_shared<DevI2CBusAccess>());
-    }
-
-    // The system's wake, the application's activation and display profile changes.
-    if (services.backend == PlatformBackend::simulated) {
-        const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
-        const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(
-            sim::SimulatedWorldFile(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath()));
-        services.systemWake = events;
-        services.applicationActivation = events;
-        services.displayProfileChanges = events;
-    } else {
+        services.cursor = displays;
+        // Keys are grabbed on the display the displays come from, each user over a connection of
+        // its own, made when it is first switched on.
+        services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
+        services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
+        services.makeLoginItems = [] {
+            return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
+        };
+        // Not heard on this desktop yet; each says so through its availability.
         const auto events =
             std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
         services.systemWake = events;
@@ -168,6 +184,22 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
 
     installI2CPlatform(services.i2c);
     return {std::move(services), std::nullopt, std::move(notice)};
+}
+
+std::optional<std::string> PlatformServices::interfaceDisplayProblem() {
+    return interfaceDisplayProblem(processEnvironmentValue);
+}
+
+std::optional<std::string> PlatformServices::interfaceDisplayProblem(const EnvironmentLookup& environment) {
+    const auto valueOf = [&environment](const char* name) { return environment(name).value_or(""); };
+    const auto toolkitWindowSystem = valueOf("QT_QPA_PLATFORM");
+    if (!toolkitWindowSystem.empty() && toolkitWindowSystem != "xcb") return std::nullopt;
+    if (toolkitWindowSystem.empty() && !valueOf("WAYLAND_DISPLAY").empty()) return std::nullopt;
+    const auto display = valueOf("DISPLAY");
+    if (display.empty()) return "no graphical display to show the interface on (DISPLAY is not set).";
+    if (!X11Connection::accepts(display, x11Limits(environment)))
+        return "cannot connect to the X display " + display + ".";
+    return std::nullopt;
 }
 
 } // namespace ulvo::platform

@@ -8,21 +8,25 @@
 #include "Platform/ApplicationActivationPlatform.h"
 #include "Platform/BacklightPlatform.h"
 #include "Platform/ColorProfilePlatform.h"
+#include "Platform/CursorPlatform.h"
 #include "Platform/DisplayPlatform.h"
 #include "Platform/DisplayProfileChangePlatform.h"
 #include "Platform/GammaPlatform.h"
+#include "Platform/GlobalHotKeyPlatform.h"
 #include "Platform/I2CPlatform.h"
+#include "Platform/LoginItemService.h"
+#include "Platform/MediaKeyPlatform.h"
 #include "Platform/ProcessLauncher.h"
 #include "Platform/SystemWakePlatform.h"
 #include "Platform/UserDefaults.h"
 
 namespace ulvo::platform {
 
-// Which implementation of the display stand-ins a process uses.
+// Which implementation of the platform stand-ins a process uses.
 enum class PlatformBackend {
-    // The simulated display world ($ULVO_SIMULATION).
+    // The simulated display world ($ULVO_SIMULATION), its keyboard and an in-process login item.
     simulated,
-    // X11 RandR, /sys/class/backlight, /dev/i2c-N and profile files.
+    // X11 RandR and key grabs, /sys/class/backlight, /dev/i2c-N, profile files and XDG autostart.
     linuxDesktop,
 };
 
@@ -46,8 +50,14 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
 
 struct PlatformServicesResult;
 
-// Every platform stand-in one process uses. User defaults (the application's
-// own suite) and the process launcher are the real ones with either backend.
+// Every platform stand-in one process uses, and the one place that chooses
+// them. User defaults (the application's own suite) and the process launcher
+// are the real ones with either backend.
+//
+// A new backend implements the interfaces at src/Platform's root, adds a value
+// to PlatformBackend and one branch in production() that fills every member
+// below. Nothing above Platform changes: the layers above ask these members,
+// never which backend was chosen.
 struct PlatformServices {
     using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
@@ -59,6 +69,19 @@ struct PlatformServices {
     std::shared_ptr<I2CPlatform> i2c;
     std::shared_ptr<UserDefaults> userDefaults;
     std::shared_ptr<ProcessLauncher> processLauncher;
+    // The pointer, in the displays' global space.
+    std::shared_ptr<CursorPlatform> cursor;
+    // Made when asked, each call a new object: the interface asks once per run;
+    // the command line and the DDC helper never ask, so they grab no key and open
+    // no connection for them. None grabs a key or connects before it is first
+    // switched on.
+    std::function<std::shared_ptr<GlobalHotKeyPlatform>()> makeGlobalHotKeys;
+    std::function<std::shared_ptr<MediaKeyPlatform>()> makeMediaKeys;
+    // The application's login item: the user's XDG autostart entry (found by
+    // XDG_CONFIG_HOME, HOME and XDG_CONFIG_DIRS when it is made) on the desktop,
+    // one that lives in the process in the simulated world, so that runs
+    // against it never change the user's real session.
+    std::function<std::shared_ptr<LoginItemService>()> makeLoginItems;
     // The system's wake, the application's activation and display profile changes. The simulated
     // world reports all three (one object behind the three members); the Linux backend reports
     // none of them yet, and says so through their availability. Building them starts nothing:
@@ -77,6 +100,15 @@ struct PlatformServices {
     // XDG_CONFIG_HOME, XDG_DATA_HOME and HOME.
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
+
+    // Why the interface cannot show a window, in a sentence for the user; nothing
+    // when it can. The interface asks before its toolkit starts, since the toolkit
+    // ends the process when it cannot reach a display. Reads QT_QPA_PLATFORM (the
+    // toolkit's window system: only X11, "xcb" or unset, is checked), WAYLAND_DISPLAY,
+    // DISPLAY and ULVO_X11_TIMEOUT_MS; an X display must accept a connection, within
+    // the connect bound, to count.
+    static std::optional<std::string> interfaceDisplayProblem();
+    static std::optional<std::string> interfaceDisplayProblem(const EnvironmentLookup& environment);
 };
 
 struct PlatformServicesResult {

@@ -13,8 +13,11 @@
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
+#include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
 #include "Platform/Simulated/SimulatedI2CPlatform.h"
 #include "Platform/Simulated/SimulatedSystemEventPlatform.h"
+#include "Platform/Simulated/SimulatedLoginItemService.h"
+#include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Support/TempDir.h"
 
@@ -101,6 +104,10 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedColorProfilePlatform>(services.colorProfiles));
     EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedI2CPlatform>(services.i2c));
     EXPECT_TRUE(std::dynamic_pointer_cast<PosixProcessLauncher>(services.processLauncher));
+    EXPECT_EQ(services.cursor, services.displays);
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedGlobalHotKeyPlatform>(services.makeGlobalHotKeys()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedMediaKeyPlatform>(services.makeMediaKeys()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<sim::SimulatedLoginItemService>(services.makeLoginItems()));
     EXPECT_EQ(installedI2CPlatform(), services.i2c);
     EXPECT_EQ(result.fallbackNotice, std::nullopt) << "the simulated world was asked for";
 
@@ -128,6 +135,24 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_TRUE(std::filesystem::exists(dir / "defaults" / "com.pelloran.ulvo.json"));
 }
 
+TEST_F(PlatformServicesTest, TheSimulatedKeyboardIsTheWorldNamedByTheEnvironment) {
+    environment["ULVO_PLATFORM"] = "simulated";
+    const auto result = PlatformServices::production(lookup());
+    ASSERT_TRUE(result.services) << result.error.value_or("");
+    const auto keys = result.services->makeGlobalHotKeys();
+    std::vector<KeyChord> pressed;
+    keys->setPressHandler([&](const KeyChord& chord) { pressed.push_back(chord); });
+    ASSERT_TRUE(keys->connect());
+    ASSERT_EQ(keys->grab({37, keyChordModifier::command | keyChordModifier::shift}), KeyChordGrabOutcome::grabbed);
+
+    const auto press = sim::runSimulatedWorldCommand(
+        {"--world", (dir / "world.json").string(), "press-hotkey", "37", "shift", "command"});
+    ASSERT_EQ(press.exitStatus, 0) << press.standardError;
+    std::dynamic_pointer_cast<sim::SimulatedGlobalHotKeyPlatform>(keys)->checkForPresses();
+    keys->setPressHandler(nullptr);
+    EXPECT_EQ(pressed, (std::vector<KeyChord>{{37, keyChordModifier::command | keyChordModifier::shift}}));
+}
+
 TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAskedFor) {
     // No DISPLAY: no X11 display can be reached.
     const auto unset = PlatformServices::production(lookup());
@@ -153,6 +178,33 @@ TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing) {
     EXPECT_THAT(*result.error, HasSubstr("\"macos\""));
     EXPECT_EQ(installedI2CPlatform(), sentinel);
     EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "nothing was built";
+}
+
+TEST(InterfaceDisplayProblemTest, SaysWhyNoWindowCanBeShownOnlyWhereTheToolkitNeedsAnX11Display) {
+    const ulvo::test::TempDir folder;
+    const std::string nobody = (folder / "no-server").string();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {"another window system", {{"QT_QPA_PLATFORM", "offscreen"}}, std::nullopt},
+        {"Wayland chosen by the session", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", nobody}}, std::nullopt},
+        {"no display at all", {}, "no graphical display to show the interface on (DISPLAY is not set)."},
+        {"X11 asked for without a display",
+         {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         "no graphical display to show the interface on (DISPLAY is not set)."},
+        {"an X display nobody serves", {{"DISPLAY", nobody}}, "cannot connect to the X display " + nobody + "."},
+    };
+    for (const auto& testCase : cases) {
+        const auto problem =
+            PlatformServices::interfaceDisplayProblem([&](const char* name) -> std::optional<std::string> {
+                const auto found = testCase.environment.find(name);
+                if (found == testCase.environment.end()) return std::nullopt;
+                return found->second;
+            });
+        EXPECT_EQ(problem, testCase.problem) << testCase.name;
+    }
 }
 
 } // namespace

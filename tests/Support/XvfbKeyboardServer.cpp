@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Platform/Linux/X11Library.h"
+#include "Platform/Linux/X11/X11Library.h"
 
 #include <X11/keysym.h>
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "Foundation/ManualMainQueue.h"
-#include "Services/HotKeys/SimulatedGlobalHotKeyRegistrar.h"
+#include "Platform/Simulated/SimulatedGlobalHotKeyPlatform.h"
+#include "Services/HotKeys/PlatformGlobalHotKeyRegistrar.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
@@ -19,7 +20,9 @@ TEST(HotKeyPressAcrossProcesses, UlvoSimPressReachesTheRegisteredBinding) {
     test::TempDir dir;
     const auto worldPath = dir / "world.json";
     auto queue = std::make_shared<ManualMainQueue>();
-    SimulatedGlobalHotKeyRegistrar registrar(platform::sim::SimulatedWorldFile(worldPath), queue);
+    PlatformGlobalHotKeyRegistrar registrar(
+        std::make_shared<platform::sim::SimulatedGlobalHotKeyPlatform>(platform::sim::SimulatedWorldFile(worldPath)),
+        queue);
     std::vector<std::string> activations;
     registrar.setActivationHandler([&](const std::string& id) { activations.push_back(id); });
     const GlobalHotKeyBinding brightnessDown{"brightness-down",

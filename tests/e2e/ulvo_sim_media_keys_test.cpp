@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Simulated/SimulatedMediaKeyPlatform.h"
 #include "Platform/Simulated/SimulatedMediaKeys.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/Simulated/SimulatedWorldWatcher.h"
-#include "Services/MediaKeys/SimulatedMediaKeyInterceptor.h"
+#include "Services/MediaKeys/PlatformMediaKeyInterceptor.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
@@ -32,7 +34,7 @@ TEST(UlvoSimMediaKeysTest, KeysPressedByTheToolReachTheInterceptorAndShowTheirOu
     sim({"cursor", "100", "100"});
 
     platform::sim::SimulatedWorldFile world(worldPath);
-    SimulatedMediaKeyInterceptor interceptor(world);
+    PlatformMediaKeyInterceptor interceptor(std::make_shared<platform::sim::SimulatedMediaKeyPlatform>(world));
     interceptor.setActivationHandler(
         [](BrightnessHotKeyDirection direction) { return direction == BrightnessHotKeyDirection::up; });
     ASSERT_EQ(interceptor.reconcile(true), MediaKeyInterceptionStatus::ready);

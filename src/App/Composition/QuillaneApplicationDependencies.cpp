@@ -15,17 +15,12 @@
 #include "Services/DDC/Transport/QuillaneDDCTransportFactory.h"
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
 #include "Platform/Shared/DisplayReconfigurationRelay.h"
-#include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/SystemDisplayEventObservers.h"
-#include "Services/HotKeys/SimulatedGlobalHotKeyRegistrar.h"
+#include "Services/HotKeys/PlatformGlobalHotKeyRegistrar.h"
 #include "Services/LaunchAtLogin/LoginItemLaunchAtLoginController.h"
-#include "Services/LaunchAtLogin/SimulatedLaunchAtLoginController.h"
-#include "Services/LaunchAtLogin/XdgAutostartLoginItemService.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
-#include "Services/MediaKeys/SimulatedMediaKeyInterceptor.h"
-#include "Services/HotKeys/X11GlobalHotKeyRegistrar.h"
-#include "Services/MediaKeys/X11MediaKeyInterceptor.h"
+#include "Services/MediaKeys/PlatformMediaKeyInterceptor.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Services/Gamma/GammaController.h"
@@ -59,34 +54,16 @@ std::shared_ptr<void> forwardReconfigurationsToTransport(const std::shared_ptr<p
         platform::DisplayReconfigurationRelay::WatcherUse::shared);
 }
 
-// Launch at login: on the desktop the user's autostart entry, which the session reads at login;
-// on the simulated world an in-memory login item, so that runs against it never change the
-// user's real session.
-std::shared_ptr<LaunchAtLoginControlling> makeLaunchAtLoginController(const platform::PlatformServices& services) {
-    if (services.backend == platform::PlatformBackend::simulated) {
-        return std::make_shared<SimulatedLaunchAtLoginController>();
-    }
-    return std::make_shared<LoginItemLaunchAtLoginController>(
-        std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production()));
-}
-
-// Hot keys and media keys: on the simulated world its stand-ins, whose presses `ulvo-sim`
-// drives; on the X11 desktop, grabs of the keys on the X server. The cursor is the platform's.
+// Hot keys, media keys, the cursor and launch at login: the store's rules over what
+// PlatformServices chose for this process, whichever backend that is.
 void addKeyAndLoginCollaborators(DisplayStoreDependencies& dependencies, const platform::PlatformServices& services,
                                  const std::shared_ptr<MainQueue>& mainQueue) {
-    if (services.backend == platform::PlatformBackend::simulated) {
-        dependencies.globalHotKeyRegistrar =
-            std::make_shared<SimulatedGlobalHotKeyRegistrar>(platform::sim::SimulatedWorldFile(), mainQueue);
-        dependencies.mediaKeyInterceptor =
-            std::make_shared<SimulatedMediaKeyInterceptor>(platform::sim::SimulatedWorldFile());
-    } else {
-        // Key grabs on the X display the displays come from ($DISPLAY), each over a connection
-        // of its own, made when hot keys or interception are first switched on.
-        dependencies.globalHotKeyRegistrar = std::make_shared<X11GlobalHotKeyRegistrar>(std::nullopt, mainQueue);
-        dependencies.mediaKeyInterceptor = std::make_shared<X11MediaKeyInterceptor>(std::nullopt);
-    }
-    dependencies.cursorLocationProvider = std::make_shared<DisplayPlatformCursorLocationProvider>(services.displays);
-    dependencies.launchAtLoginController = makeLaunchAtLoginController(services);
+    dependencies.globalHotKeyRegistrar =
+        std::make_shared<PlatformGlobalHotKeyRegistrar>(services.makeGlobalHotKeys(), mainQueue);
+    dependencies.mediaKeyInterceptor = std::make_shared<PlatformMediaKeyInterceptor>(services.makeMediaKeys());
+    dependencies.cursorLocationProvider = std::make_shared<PlatformCursorLocationProvider>(services.cursor);
+    dependencies.launchAtLoginController =
+        std::make_shared<LoginItemLaunchAtLoginController>(services.makeLoginItems());
 }
 
 } // namespace

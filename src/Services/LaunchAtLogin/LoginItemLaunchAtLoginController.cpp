@@ -41,22 +41,24 @@ QuillaneLaunchAtLoginStatus alreadyRegisteredStatus(const QuillaneLaunchAtLoginS
     return lastKnown;
 }
 
-bool loginItemIsRegistered(LoginItemRecordStatus record) {
-    return record == LoginItemRecordStatus::enabled || record == LoginItemRecordStatus::requiresApproval;
+bool loginItemIsRegistered(platform::LoginItemRecordStatus record) {
+    return record == platform::LoginItemRecordStatus::enabled ||
+           record == platform::LoginItemRecordStatus::requiresApproval;
 }
 
 } // namespace
 
-LoginItemLaunchAtLoginController::LoginItemLaunchAtLoginController(std::shared_ptr<LoginItemService> service)
+LoginItemLaunchAtLoginController::LoginItemLaunchAtLoginController(std::shared_ptr<platform::LoginItemService> service)
     : service_(std::move(service)) {}
 
-QuillaneLaunchAtLoginStatus LoginItemLaunchAtLoginController::statusOf(LoginItemRecordStatus record) {
+QuillaneLaunchAtLoginStatus LoginItemLaunchAtLoginController::statusOf(platform::LoginItemRecordStatus record) {
     switch (record) {
-    case LoginItemRecordStatus::notRegistered: return QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::disabled);
-    case LoginItemRecordStatus::enabled: return QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::enabled);
-    case LoginItemRecordStatus::requiresApproval:
+    case platform::LoginItemRecordStatus::notRegistered:
+        return QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::disabled);
+    case platform::LoginItemRecordStatus::enabled: return QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::enabled);
+    case platform::LoginItemRecordStatus::requiresApproval:
         return QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::requiresApproval);
-    case LoginItemRecordStatus::notFound: break;
+    case platform::LoginItemRecordStatus::notFound: break;
     }
     return QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::unavailable);
 }
@@ -74,7 +76,7 @@ QuillaneLaunchAtLoginChangeResult LoginItemLaunchAtLoginController::setEnabled(b
     } else if (!enabled && registered) {
         call = LoginItemCall::unregisterItem;
     }
-    std::optional<LoginItemCallError> error;
+    std::optional<platform::LoginItemCallError> error;
     if (call == LoginItemCall::registerItem) {
         error = service_->registerItem();
     } else if (call == LoginItemCall::unregisterItem) {
@@ -93,21 +95,21 @@ QuillaneLaunchAtLoginChangeResult LoginItemLaunchAtLoginController::setEnabled(b
     return {status, launchAtLoginStatusMessage(status)};
 }
 
-QuillaneLaunchAtLoginChangeResult LoginItemLaunchAtLoginController::failedChange(bool enabled,
-                                                                                 const LoginItemCallError& error) {
+QuillaneLaunchAtLoginChangeResult LoginItemLaunchAtLoginController::failedChange(
+    bool enabled, const platform::LoginItemCallError& error) {
     const auto lastKnown = currentStatus();
     QuillaneLaunchAtLoginStatus status;
-    if (enabled && error.code == login_item_error_code::launchDeniedByUser) {
+    if (enabled && error.code == platform::login_item_error_code::launchDeniedByUser) {
         status = QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::requiresApproval);
-    } else if (enabled && error.code == login_item_error_code::alreadyRegistered) {
+    } else if (enabled && error.code == platform::login_item_error_code::alreadyRegistered) {
         status = alreadyRegisteredStatus(lastKnown);
-    } else if (!enabled && error.code == login_item_error_code::jobNotFound) {
+    } else if (!enabled && error.code == platform::login_item_error_code::jobNotFound) {
         status = QuillaneLaunchAtLoginStatus::of(LoginItemStatusCase::disabled);
     } else {
         status = QuillaneLaunchAtLoginStatus::failed(enabled, loginItemIsStillEnabled(lastKnown));
     }
     if (status.kind == LoginItemStatusCase::failed && enabled &&
-        error.code == login_item_error_code::invalidSignature) {
+        error.code == platform::login_item_error_code::invalidSignature) {
         return {status, "자동 실행을 켜지 못했습니다. 앱 서명 또는 설치 상태를 확인해야 합니다."};
     }
     return {status, launchAtLoginStatusMessage(status)};

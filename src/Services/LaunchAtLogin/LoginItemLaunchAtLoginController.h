@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "Platform/LoginItemService.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
-#include "Services/LaunchAtLogin/LoginItemService.h"
 
 namespace ulvo {
 
@@ -13,18 +13,18 @@ namespace ulvo {
 // one status and its message. Keeps no state of its own. Main thread; never throws.
 class LoginItemLaunchAtLoginController final : public LaunchAtLoginControlling {
 public:
-    explicit LoginItemLaunchAtLoginController(std::shared_ptr<LoginItemService> service);
+    explicit LoginItemLaunchAtLoginController(std::shared_ptr<platform::LoginItemService> service);
 
     QuillaneLaunchAtLoginStatus currentStatus() override;
     QuillaneLaunchAtLoginChangeResult setEnabled(bool enabled) override;
 
     // The status a record reads as.
-    static QuillaneLaunchAtLoginStatus statusOf(LoginItemRecordStatus record);
+    static QuillaneLaunchAtLoginStatus statusOf(platform::LoginItemRecordStatus record);
 
 private:
-    QuillaneLaunchAtLoginChangeResult failedChange(bool enabled, const LoginItemCallError& error);
+    QuillaneLaunchAtLoginChangeResult failedChange(bool enabled, const platform::LoginItemCallError& error);
 
-    std::shared_ptr<LoginItemService> service_;
+    std::shared_ptr<platform::LoginItemService> service_;
 };
 
 } // namespace ulvo

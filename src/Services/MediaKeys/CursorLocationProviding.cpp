@@ -3,17 +3,16 @@
 #include <cmath>
 #include <utility>
 
-#include "Platform/DisplayPlatform.h"
+#include "Platform/CursorPlatform.h"
 
 namespace ulvo {
 
-DisplayPlatformCursorLocationProvider::DisplayPlatformCursorLocationProvider(
-    std::shared_ptr<platform::DisplayPlatform> displays)
-    : displays_(std::move(displays)) {}
+PlatformCursorLocationProvider::PlatformCursorLocationProvider(std::shared_ptr<platform::CursorPlatform> cursor)
+    : cursor_(std::move(cursor)) {}
 
-std::optional<DisplayPoint> DisplayPlatformCursorLocationProvider::cursorLocation() const {
-    if (!displays_) return std::nullopt;
-    const auto location = displays_->cursorLocation();
+std::optional<DisplayPoint> PlatformCursorLocationProvider::cursorLocation() const {
+    if (!cursor_) return std::nullopt;
+    const auto location = cursor_->cursorLocation();
     if (!location || !std::isfinite(location->x) || !std::isfinite(location->y)) return std::nullopt;
     return DisplayPoint{location->x, location->y};
 }

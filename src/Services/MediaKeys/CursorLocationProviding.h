@@ -8,7 +8,7 @@
 namespace ulvo {
 
 namespace platform {
-class DisplayPlatform;
+class CursorPlatform;
 }
 
 // Where the mouse pointer is, in global display coordinates. Called on the media-key thread for
@@ -20,14 +20,15 @@ public:
     virtual std::optional<DisplayPoint> cursorLocation() const = 0;
 };
 
-// The pointer as the display platform reports it (the simulated world's cursor, or the X server's).
-class DisplayPlatformCursorLocationProvider final : public CursorLocationProviding {
+// The pointer as the platform reports it (the simulated world's cursor, or the X server's); nothing
+// without a platform or for a location that is not a finite point.
+class PlatformCursorLocationProvider final : public CursorLocationProviding {
 public:
-    explicit DisplayPlatformCursorLocationProvider(std::shared_ptr<platform::DisplayPlatform> displays);
+    explicit PlatformCursorLocationProvider(std::shared_ptr<platform::CursorPlatform> cursor);
     std::optional<DisplayPoint> cursorLocation() const override;
 
 private:
-    const std::shared_ptr<platform::DisplayPlatform> displays_;
+    const std::shared_ptr<platform::CursorPlatform> cursor_;
 };
 
 } // namespace ulvo

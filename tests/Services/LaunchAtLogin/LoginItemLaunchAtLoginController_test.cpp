@@ -14,7 +14,7 @@ namespace ulvo {
 namespace {
 
 using LoginCase = QuillaneLaunchAtLoginStatus::Case;
-using Record = LoginItemRecordStatus;
+using Record = platform::LoginItemRecordStatus;
 
 constexpr const char* loginEnabledMessage =
     "로그인 시 자동 실행을 켰습니다. 다음 Mac 로그인 때 Ulvo가 메뉴 막대에서 열립니다.";
@@ -240,7 +240,7 @@ TEST(LoginItemLaunchAtLoginController, ChangesCallOnlyWhenNeededAndResolveEveryO
         service->record = testCase.before;
         service->recordAfterCall = testCase.after;
         if (testCase.errorCode) {
-            service->callError = LoginItemCallError{*testCase.errorCode, "refused"};
+            service->callError = platform::LoginItemCallError{*testCase.errorCode, "refused"};
         }
         LoginItemLaunchAtLoginController controller(service);
         const auto result = controller.setEnabled(testCase.enable);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/GammaPlatform.h"
+#include "Platform/Shared/GammaTableValidation.h"
+#include "Platform/Linux/X11/X11Connection.h"
+
+namespace ulvo::platform {
+
+// Gamma tables through RandR's CRTC gamma ramps. A display's tables are those
+// of the CRTC that shows it (mirrored displays share one). Tables of any
+// length are resampled to the CRTC's ramp size and stored as 16-bit entries;
+// a read-back converts the ramp to floats, resampled to at most the asked-for
+// number of entries. Restoring loads the identity ramp into every CRTC, which
+// is what X shows without any colour adjustment.
+class RandRGammaPlatform final : public GammaPlatform {
+public:
+    explicit RandRGammaPlatform(std::shared_ptr<X11Connection> connection);
+
+    std::uint32_t gammaTableCapacity(DisplayID display) override;
+    std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,
+                                   std::span<const float> blue) override;
+    GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
+    void restoreColorSyncSettings() override;
+
+    // Largest table a write may load.
+    static constexpr std::size_t maximumTableSize = maximumGammaTableSize;
+
+private:
+    std::shared_ptr<X11Connection> connection_;
+};
+
+} // namespace ulvo::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "Platform/GlobalHotKeyPlatform.h"
+#include "Platform/Linux/X11/X11KeyEvent.h"
+
+namespace ulvo::platform {
+
+// Stored hot keys keep the virtual key codes and modifiers of the keyboard they were made on
+// (they are in preferences and exported files); on X they become key symbols and modifier bits.
+
+// The X key symbol on the first level of the key with this virtual key code: letters, digits,
+// punctuation, the function keys F1 to F20, the keypad, arrows and the editing keys. Nothing for
+// a modifier key alone or a code no key has. No two key codes give the same symbol, so two
+// chords are one key on X exactly when their codes and modifier sets are equal.
+std::optional<std::uint32_t> x11KeysymForHotKeyCode(std::uint32_t keyCode);
+
+// The X modifier bits of a chord's modifiers (keyChordModifier bits), the way shortcuts read on
+// this desktop: command is Ctrl, control is Super, option is Alt, shift is Shift.
+std::uint32_t x11ChordModifierMask(std::uint32_t chordModifiers);
+
+// The grab that holds the chord; nothing when its key has no X symbol.
+std::optional<X11KeyGrab> x11KeyGrab(const KeyChord& chord);
+
+} // namespace ulvo::platform

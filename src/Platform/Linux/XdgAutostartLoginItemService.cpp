@@ -1,0 +1,281 @@
+#include "Platform/Linux/XdgAutostartLoginItemService.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include <unistd.h>
+
+#include "Platform/Shared/FileLock.h"
+
+namespace ulvo::platform {
+
+namespace {
+
+std::string trimmedDesktopEntryText(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// An Exec argument quoted whole: inside double quotes the four characters `"`, `` ` ``, `$` and
+// `\` take a backslash; then the value itself escapes every backslash again and doubles `%`
+// (which would otherwise start a field code), as the entry format reads them in that order.
+std::string desktopEntryExecArgument(const std::string& path) {
+    std::string quoted = "\"";
+    for (const char character : path) {
+        if (character == '"' || character == '`' || character == '$' || character == '\\') {
+            quoted += '\\';
+        }
+        quoted += character;
+    }
+    quoted += '"';
+    std::string value;
+    for (const char character : quoted) {
+        if (character == '\\') {
+            value += "\\\\";
+        } else if (character == '%') {
+            value += "%%";
+        } else {
+            value += character;
+        }
+    }
+    return value;
+}
+
+// What one entry on disk says: on, switched off, or unreadable (the session cannot read it
+// either, and a folder or other odd file in its place is not an entry).
+LoginItemRecordStatus autostartEntryRecord(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        return LoginItemRecordStatus::notRegistered;
+    }
+    if (type != std::filesystem::file_type::regular) {
+        return LoginItemRecordStatus::notFound;
+    }
+    const auto text = readWholeFile(path);
+    if (!text) {
+        return LoginItemRecordStatus::notFound;
+    }
+    return XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(*text) ? LoginItemRecordStatus::notRegistered
+                                                                          : LoginItemRecordStatus::enabled;
+}
+
+std::optional<std::filesystem::path> runningExecutable() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || path.empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace
+
+XdgAutostartLoginItemService::XdgAutostartLoginItemService(std::optional<std::filesystem::path> entryPath,
+                                                           std::optional<std::filesystem::path> executable,
+                                                           std::vector<std::filesystem::path> systemEntryPaths)
+    : entryPath_(std::move(entryPath)), executable_(std::move(executable)),
+      systemEntryPaths_(std::move(systemEntryPaths)) {}
+
+std::vector<std::filesystem::path> XdgAutostartLoginItemService::systemConfigFolders(
+    const std::optional<std::string>& configDirs) {
+    std::vector<std::filesystem::path> folders;
+    if (configDirs) {
+        std::size_t start = 0;
+        while (start <= configDirs->size()) {
+            auto end = configDirs->find(':', start);
+            if (end == std::string::npos) {
+                end = configDirs->size();
+            }
+            const auto folder = configDirs->substr(start, end - start);
+            if (!folder.empty() && folder.front() == '/') {
+                folders.emplace_back(folder);
+            }
+            start = end + 1;
+        }
+    }
+    if (folders.empty()) {
+        folders.emplace_back("/etc/xdg");
+    }
+    return folders;
+}
+
+std::optional<std::filesystem::path> XdgAutostartLoginItemService::configHome(
+    const std::function<std::optional<std::string>(const char* name)>& environment) {
+    const auto absoluteFolder = [&environment](const char* name) -> std::optional<std::filesystem::path> {
+        const auto value = environment(name);
+        if (!value || value->empty() || value->front() != '/') {
+            return std::nullopt;
+        }
+        return std::filesystem::path(*value);
+    };
+    if (auto folder = absoluteFolder("XDG_CONFIG_HOME")) {
+        return folder;
+    }
+    if (const auto home = absoluteFolder("HOME")) {
+        return *home / ".config";
+    }
+    return std::nullopt;
+}
+
+XdgAutostartLoginItemService XdgAutostartLoginItemService::production() {
+    const auto environment = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(value);
+    };
+    const auto folder = configHome(environment);
+    std::optional<std::filesystem::path> entryPath;
+    if (folder) {
+        entryPath = entryPathIn(*folder);
+    }
+    std::vector<std::filesystem::path> systemEntries;
+    for (const auto& systemFolder : systemConfigFolders(environment("XDG_CONFIG_DIRS"))) {
+        systemEntries.push_back(entryPathIn(systemFolder));
+    }
+    return XdgAutostartLoginItemService(std::move(entryPath), runningExecutable(), std::move(systemEntries));
+}
+
+std::filesystem::path XdgAutostartLoginItemService::entryPathIn(const std::filesystem::path& configHome) {
+    return configHome / "autostart" / "ulvo.desktop";
+}
+
+std::optional<std::string> XdgAutostartLoginItemService::desktopEntryText(const std::filesystem::path& executable) {
+    const std::string path = executable.string();
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    for (const char character : path) {
+        if (static_cast<unsigned char>(character) < 0x20 || character == 0x7f) {
+            return std::nullopt;
+        }
+    }
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Ulvo\n"
+           "Exec=" +
+           desktopEntryExecArgument(path) +
+           "\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool XdgAutostartLoginItemService::desktopEntryIsSwitchedOff(const std::string& text) {
+    bool inMainGroup = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const auto line = trimmedDesktopEntryText(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (line.front() == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inMainGroup || equals == std::string::npos) {
+            continue;
+        }
+        const auto key = trimmedDesktopEntryText(std::string_view(line).substr(0, equals));
+        const auto value = trimmedDesktopEntryText(std::string_view(line).substr(equals + 1));
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+LoginItemRecordStatus XdgAutostartLoginItemService::status() {
+    if (!entryPath_) {
+        return LoginItemRecordStatus::notFound;
+    }
+    std::error_code error;
+    if (std::filesystem::symlink_status(*entryPath_, error).type() != std::filesystem::file_type::not_found) {
+        return autostartEntryRecord(*entryPath_);
+    }
+    // Without an entry of the user's own, the first system entry counts.
+    for (const auto& systemEntry : systemEntryPaths_) {
+        if (std::filesystem::symlink_status(systemEntry, error).type() != std::filesystem::file_type::not_found) {
+            return autostartEntryRecord(systemEntry);
+        }
+    }
+    return LoginItemRecordStatus::notRegistered;
+}
+
+std::optional<LoginItemCallError> XdgAutostartLoginItemService::registerItem() {
+    if (!entryPath_) {
+        return LoginItemCallError{login_item_error_code::operationFailed, "no configuration folder for autostart"};
+    }
+    if (!executable_) {
+        return LoginItemCallError{login_item_error_code::operationFailed, "the program's own path is unknown"};
+    }
+    const auto text = desktopEntryText(*executable_);
+    if (!text) {
+        return LoginItemCallError{login_item_error_code::operationFailed,
+                                  "the program's path cannot be written into an autostart entry"};
+    }
+    std::error_code folderError;
+    std::filesystem::create_directories(entryPath_->parent_path(), folderError);
+    if (folderError) {
+        return LoginItemCallError{login_item_error_code::operationFailed,
+                                  "cannot create " + entryPath_->parent_path().string() + ": " + folderError.message()};
+    }
+    std::string writeError;
+    if (!writeFileAtomically(*entryPath_, *text, &writeError)) {
+        return LoginItemCallError{login_item_error_code::operationFailed, writeError};
+    }
+    return std::nullopt;
+}
+
+std::optional<LoginItemCallError> XdgAutostartLoginItemService::unregisterItem() {
+    if (!entryPath_) {
+        return LoginItemCallError{login_item_error_code::jobNotFound, "no configuration folder for autostart"};
+    }
+    std::error_code error;
+    for (const auto& systemEntry : systemEntryPaths_) {
+        if (std::filesystem::symlink_status(systemEntry, error).type() == std::filesystem::file_type::not_found) {
+            continue;
+        }
+        if (autostartEntryRecord(systemEntry) != LoginItemRecordStatus::enabled) {
+            break;
+        }
+        // Removing the user's entry would let the system entry start the program; only a
+        // hidden entry of the user's own switches it off.
+        std::filesystem::create_directories(entryPath_->parent_path(), error);
+        if (error) {
+            return LoginItemCallError{login_item_error_code::operationFailed,
+                                      "cannot create " + entryPath_->parent_path().string() + ": " + error.message()};
+        }
+        std::string writeError;
+        if (!writeFileAtomically(*entryPath_, "[Desktop Entry]\nType=Application\nName=Ulvo\nHidden=true\n",
+                                 &writeError)) {
+            return LoginItemCallError{login_item_error_code::operationFailed, writeError};
+        }
+        return std::nullopt;
+    }
+    if (::unlink(entryPath_->c_str()) != 0) {
+        const int code = errno;
+        if (code == ENOENT) {
+            return LoginItemCallError{login_item_error_code::jobNotFound, "no autostart entry"};
+        }
+        return LoginItemCallError{login_item_error_code::operationFailed,
+                                  "cannot remove " + entryPath_->string() + ": " + std::strerror(code)};
+    }
+    return std::nullopt;
+}
+
+} // namespace ulvo::platform

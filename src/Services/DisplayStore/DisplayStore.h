@@ -77,9 +77,26 @@
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
+#include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/DisplayStoreLabOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
 #include "Services/DisplayStore/RefreshIntent.h"
 #include "Services/Displays/DisplayFullRefreshResult.h"
@@ -116,11 +133,35 @@ struct HardwareBrightnessOutcome {
 // Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
 // can hold it weakly and do nothing once it is gone.
 //
-// Reading this header: one section per concern, in the order a display's life goes through the
-// store (construction, queries, refresh, monitor control, keys, colour, profiles, the lab, saved
-// records, settings, automation, recovery, diagnostics). Each section names the one file that
-// defines it and lists that file's public operations first and its private steps after them.
-class DisplayStore : public std::enable_shared_from_this<DisplayStore>, public QuillaneSafeAutomationFacading {
+// Reading this header: one section per file of the store, grouped by concern (construction,
+// queries and refresh, monitor control, keys, colour, profiles, the display lab, saved records,
+// settings, automation, recovery, diagnostics). Each section names the file that defines it and
+// lists that file's public operations first and its private steps after them.
+//
+// Views reach the store through its facets: DisplayStoreStateSource for what they show and one
+// small interface per group of operations they call together (DisplayStore*Operations.h), which
+// the store implements; the declarations marked `override` are theirs, and DisplayStoreFacets
+// hands them to the interface. The store itself calls its members directly: the class is final,
+// so a call inside the store never goes through a facet's virtual table.
+class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
+                           public QuillaneSafeAutomationFacading,
+                           public DisplayStoreStateSource,
+                           public DisplayStoreDisplayOperations,
+                           public DisplayStoreColorOperations,
+                           public DisplayStoreRecoveryOperations,
+                           public DisplayStoreMonitorOperations,
+                           public DisplayStoreInputSourceOperations,
+                           public DisplayStoreBrightnessSyncOperations,
+                           public DisplayStoreColorProfileOperations,
+                           public DisplayStoreAdvancedColorOperations,
+                           public DisplayStoreLabOperations,
+                           public DisplayStorePresetOperations,
+                           public DisplayStoreDeskOperations,
+                           public DisplayStoreScheduleOperations,
+                           public DisplayStoreSettingsOperations,
+                           public DisplayStoreShortcutOperations,
+                           public DisplayStoreConfigurationOperations,
+                           public DisplayStoreDiagnosticOperations {
 public:
     // ---- Construction, saving and the status line ----
     // Defined in DisplayStore.cpp
@@ -136,7 +177,7 @@ public:
     // with the process.
     ~DisplayStore();
 
-    const DisplayStoreState& state() const { return state_; }
+    const DisplayStoreState& state() const override { return state_; }
 
     // `preferences` with every field the store holds replaced by the store's current value;
     // `schemaVersion` and `lastSelectedDisplayIdentity` stay.
@@ -147,12 +188,12 @@ public:
     bool savePreferences();
     // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
     // a newly selected display.
-    void setSelectedDisplayID(std::optional<DisplayID> displayID);
+    void setSelectedDisplayID(std::optional<DisplayID> displayID) override;
     // Assigns the status line; a different text forgets the previous text's privacy tokens.
-    void assignStatusMessage(std::string text);
+    void assignStatusMessage(std::string text) override;
     // The user has read the notice about damaged stored settings: it is no longer published. The
     // kept copy and the status line are left as they are.
-    void dismissStoredSettingsDamageNotice();
+    void dismissStoredSettingsDamageNotice() override;
     // The Korean text in the interface language.
     void reportStatus(std::string_view korean);
     // The outcome of an operation that saved the preferences: when the save failed, the text is
@@ -163,8 +204,8 @@ public:
     void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
     // 0...1 as a whole percentage, halves away from zero ("37%"); not a number gives "0%".
     static std::string percentText(double value);
-    QuillaneLanguage language() const { return state_.language.value(); }
-    Date now() const;
+    QuillaneLanguage language() const override { return state_.language.value(); }
+    Date now() const override;
     const DisplayFlightRecorder& flightRecorder() const { return internals_.displayFlightRecorder; }
 
 private:
@@ -221,33 +262,33 @@ public:
     // Defined in DisplayStoreQueries.cpp
 
     // The selected display, else the first one.
-    std::optional<DisplaySnapshot> selectedDisplay() const;
+    std::optional<DisplaySnapshot> selectedDisplay() const override;
     // A copy of the visible display with the number, or nothing with the not-found text as the
     // status message: the first step of every operation a user starts on one display.
     std::optional<DisplaySnapshot> visibleDisplayOrReportNotFound(DisplayID displayID);
     std::optional<DisplayIdentity> identity(DisplayID displayID) const;
     // The label of a display as the interface shows it (alias or name); empty for an unknown number.
-    std::string displayLabel(DisplayID displayID) const;
-    std::string displayLabel(const DisplaySnapshot& display) const;
+    std::string displayLabel(DisplayID displayID) const override;
+    std::string displayLabel(const DisplaySnapshot& display) const override;
     // Rebuilt only when the displays or the aliases changed.
     std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
-    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const;
-    std::vector<CustomDDCInputSource> customDDCInputSources(DisplayID displayID) const;
+    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const override;
+    std::vector<CustomDDCInputSource> customDDCInputSources(DisplayID displayID) const override;
     std::string inputSourceLabel(std::uint16_t inputValue, DisplayID displayID) const;
     // Why custom input sources may not be stored for the display, or nothing when they may.
-    std::optional<std::string> customDDCInputSourceUnavailableReason(DisplayID displayID) const;
+    std::optional<std::string> customDDCInputSourceUnavailableReason(DisplayID displayID) const override;
     std::optional<DisplayIdentityDescriptor> customDDCInputSourceDeletionDescriptor(DisplayID displayID,
                                                                                     bool updateStatus);
-    bool canDeleteCustomDDCInputSources(DisplayID displayID);
+    bool canDeleteCustomDDCInputSources(DisplayID displayID) override;
     // The effect-recovery identity of a display among the visible displays (its colour-adjustment
     // storage key as raw value).
     DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
     std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
-    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const;
-    std::optional<DisplayColorProfileState> colorProfileState(DisplayID displayID) const;
-    std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const;
-    std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const;
-    std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const;
+    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
+    std::optional<DisplayColorProfileState> colorProfileState(DisplayID displayID) const override;
+    std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const override;
+    std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const override;
+    std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const override;
 
 private:
     const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
@@ -259,10 +300,10 @@ public:
     // Defined in DisplayStoreRefresh.cpp
 
     // The one entry of a display refresh.
-    void refresh(RefreshIntent intent);
+    void refresh(RefreshIntent intent) override;
     // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
     // after the request, and none while a full read is under way.
-    void schedulePassiveViewRefresh();
+    void schedulePassiveViewRefresh() override;
     // A system display event: the known hardware state is forgotten at once and the displays are
     // read again 0.65 s after the last event of a burst.
     void scheduleSystemDisplayRefresh(DisplaySystemEvent event);
@@ -326,9 +367,9 @@ public:
 
     // Busy: a probe runs or settles, a probe or write lease is held, a write is pending, or a VCP
     // dump runs or settles. New DDC traffic on a busy display is refused.
-    bool isDDCBusy(DisplayID displayID) const;
+    bool isDDCBusy(DisplayID displayID) const override;
     // A probe runs or settles, or its lease is held.
-    bool isDDCProbeActivityBusy(DisplayID displayID) const;
+    bool isDDCProbeActivityBusy(DisplayID displayID) const override;
     // A timed-out probe, or a timed-out write, may still be on the wire.
     bool hasDDCProbePhysicalLease(DisplayID displayID) const;
     bool hasDDCWritePhysicalLease(DisplayID displayID) const;
@@ -342,7 +383,7 @@ public:
     // A probe of this run was accepted for the monitor (and connection) present now.
     bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
     // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
-    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const;
+    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const override;
 
 private:
     std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
@@ -362,7 +403,7 @@ public:
     // Defined in DisplayStoreProbes.cpp
 
     // The Display page's capability check; an unknown number becomes the status message.
-    void probeDDC(DisplayID displayID);
+    void probeDDC(DisplayID displayID) override;
     // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
     // (with the status message saying why) when DDC traffic holds the display.
     std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
@@ -403,9 +444,9 @@ public:
 
     // Starts a VCP dump of the selected external display; false (with the status message saying
     // why) when it cannot.
-    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode);
+    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) override;
     // Asks a running dump to stop; the dump then completes as cancelled.
-    void cancelDDCVCPDump(DisplayID displayID);
+    void cancelDDCVCPDump(DisplayID displayID) override;
 
 private:
     void completeDDCVCPDump(const UlvoVCPDumpReport& report,
@@ -420,10 +461,10 @@ public:
     // Defined in DisplayStoreDDC.cpp
 
     // The monitor sliders' entry: the value scaled to the control's probed maximum.
-    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID);
+    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) override;
     // The one DDC write entry; true when a write was submitted, false after a refusal (the
     // status message says why).
-    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind);
+    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind) override;
 
 private:
     void recordDDCWriteStart(const DDCWriteRequest& request);
@@ -446,24 +487,25 @@ public:
 
     // Switches the monitor to one of the user's saved input sources of this display; anything else
     // is refused with the status message. True when a write was submitted.
-    bool setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID);
+    bool setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) override;
     // The monitor whose named inputs may be added or edited, or nothing (the reason is then the
     // status message).
     std::optional<DisplayIdentityDescriptor> customDDCInputSourceEditingDescriptor(DisplayID displayID);
     // Names an input value of the monitor (decimal or 0x-hexadecimal text, 0 to 255, not a built-in
     // input, not already named on this monitor); saved and reported. False, storing nothing, with
     // the reason as the status message.
-    bool addCustomDDCInputSource(const std::string& name, const std::string& rawValueText, DisplayID displayID);
+    bool addCustomDDCInputSource(const std::string& name, const std::string& rawValueText,
+                                 DisplayID displayID) override;
     // Renames or re-values the source with `source`'s id, under the same rules.
     bool updateCustomDDCInputSource(const CustomDDCInputSource& source, const std::string& name,
-                                    const std::string& rawValueText, DisplayID displayID);
+                                    const std::string& rawValueText, DisplayID displayID) override;
     // Removes the source with `source`'s id; look-alike monitors may delete what they cannot add.
-    bool deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID);
+    bool deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) override;
 
     // ---- Display modes ----
     // Defined in DisplayStoreDisplayModes.cpp
 
-    void setMode(const DisplayModeSnapshot& mode, DisplayID displayID);
+    void setMode(const DisplayModeSnapshot& mode, DisplayID displayID) override;
 
 private:
     void recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt);
@@ -475,7 +517,7 @@ public:
     // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
     // request of a display wins (an overtaken one still shows its written value in the display
     // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
-    void setHardwareBrightness(double value, DisplayID displayID);
+    void setHardwareBrightness(double value, DisplayID displayID) override;
     // The one native brightness write of every feature: runs on the display's own lane and calls
     // `completion` on the main thread with the outcome, unless the store is gone by then. The
     // caller limits the value; no latest-request bookkeeping happens here.
@@ -501,7 +543,7 @@ public:
     // native requests. Never starts another sync.
     void applySynchronizedBrightness(DisplayID sourceDisplayID, double normalizedValue,
                                      const std::vector<DisplaySnapshot>& targets);
-    double brightnessSyncCalibrationOffset(DisplayID displayID) const;
+    double brightnessSyncCalibrationOffset(DisplayID displayID) const override;
     // The brightness maximum to scale a monitor's sync value with, or nothing when the monitor
     // must be skipped (busy, not confirmed, no known maximum).
     std::optional<std::uint16_t> eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const;
@@ -511,12 +553,12 @@ public:
 
     // A group id (trimmed) selects that custom group's members; nothing or blanks select all
     // displays. An unknown id changes nothing.
-    void setBrightnessSyncGroupID(const std::optional<std::string>& groupID);
+    void setBrightnessSyncGroupID(const std::optional<std::string>& groupID) override;
     // Why no calibration offset can be stored for the display, or nothing when one can.
-    std::optional<std::string> brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const;
+    std::optional<std::string> brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const override;
     // Stores the offset limited to -0.3...0.3 (a negligible one removes the entry). False, with
     // the reason as the status, when the display cannot have one or the value is not a number.
-    bool setBrightnessSyncCalibrationOffset(double offset, DisplayID displayID);
+    bool setBrightnessSyncCalibrationOffset(double offset, DisplayID displayID) override;
 
 private:
     std::string brightnessSyncCalibrationDisplayLabel(DisplayID displayID,
@@ -555,14 +597,14 @@ public:
 
     // Switch one binding (re-registers and saves), or choose the brightness keys' scope (saves;
     // registrations stay).
-    void setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
-    void setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
-    void setBrightnessHotKeyScope(BrightnessHotKeyScope scope);
+    void setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled) override;
+    void setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled) override;
+    void setBrightnessHotKeyScope(BrightnessHotKeyScope scope) override;
     // The settings switches of the three hot-key families: publish, store in the preferences,
     // register afresh with the outcome as the status line, save.
-    void setEmergencyRecoveryHotKeyEnabled(bool enabled);
-    void setSceneHotKeysEnabled(bool enabled);
-    void setBrightnessHotKeysEnabled(bool enabled);
+    void setEmergencyRecoveryHotKeyEnabled(bool enabled) override;
+    void setSceneHotKeysEnabled(bool enabled) override;
+    void setBrightnessHotKeysEnabled(bool enabled) override;
 
     // ---- Media keys ----
     // Defined in DisplayStoreMediaKeys.cpp
@@ -579,8 +621,8 @@ public:
     // Drops every pending key adjustment of one display and cancels its tasks.
     void discardMediaKeyAdjustments(DisplayID displayID);
     // The two settings switches: publish, save, and switch interception with its status line.
-    void setMediaKeyBrightnessEnabled(bool enabled);
-    void setMediaKeyVolumeEnabled(bool enabled);
+    void setMediaKeyBrightnessEnabled(bool enabled) override;
+    void setMediaKeyVolumeEnabled(bool enabled) override;
     // Drops every queued, pending and parked key adjustment of both kinds and their tasks,
     // silently (interception switched, settings reset or replaced).
     void cancelPendingMediaKeyAdjustments();
@@ -648,11 +690,11 @@ public:
     std::optional<std::string> colorAdjustmentStorageKey(DisplayID displayID) const;
     // The saved adjustment of a visible display, else the neutral one; whatever the software
     // colour switch says.
-    ColorAdjustment colorAdjustment(DisplayID displayID) const;
+    ColorAdjustment colorAdjustment(DisplayID displayID) const override;
     // The interface's commit of one change: records the undo value, edits the saved value (or the
     // neutral one), keeps software brightness within 0.1...1.5, saves, writes the tables and, when
     // they were written, offers the recent-change prompt. The outcome is the status message.
-    void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
+    void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) override;
     // A drag's unsaved preview: the edited value (neutral while software colour is off) goes to
     // the screen only.
     void previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
@@ -665,10 +707,10 @@ public:
     bool applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
                               const std::optional<DisplayIdentity>& identity);
     // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
-    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID);
+    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) override;
     // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
     // output; the recent-change prompt is offered only when the neutral write succeeded.
-    void clearSavedAdjustment(DisplayID displayID);
+    void clearSavedAdjustment(DisplayID displayID) override;
 
 private:
     // applyColorAdjustment for a caller that has just saved: when the save failed, the status
@@ -686,29 +728,30 @@ public:
 
     // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
     // of the display ends with it, so no later release brings the saved colour back.
-    void suspendQuillaneEffect(DisplayID displayID);
+    void suspendQuillaneEffect(DisplayID displayID) override;
     // Shows the saved value again (neutral while software colour is off); mode active.
-    void resumeQuillaneEffect(DisplayID displayID);
+    void resumeQuillaneEffect(DisplayID displayID) override;
     // Shows neutral colour until exitStockComparison; refused while software colour is off or the
     // display is suspended or already comparing.
-    void enterStockComparison(DisplayID displayID);
-    void exitStockComparison(DisplayID displayID);
+    void enterStockComparison(DisplayID displayID) override;
+    void exitStockComparison(DisplayID displayID) override;
     // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
     // Nothing when refused (correction off, display suspended or in stock comparison).
-    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(DisplayID displayID);
+    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(
+        DisplayID displayID) override;
     // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
     // cancelled token does nothing.
-    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token);
+    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) override;
     // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
     // display could not be written back (its comparison stays for a later call).
-    bool cancelAllTemporaryNeutralComparisons();
+    bool cancelAllTemporaryNeutralComparisons() override;
     // Takes back the display's last software colour change, saves, removes the recent-change
     // prompt and journals the undo.
-    void undoLastSoftwareAdjustment(DisplayID displayID);
+    void undoLastSoftwareAdjustment(DisplayID displayID) override;
     // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
     // that is no longer the current one changes nothing. True when every display with an undo
     // value was restored.
-    bool undoRecentChangeRecoveryPrompt(const UUID& id);
+    bool undoRecentChangeRecoveryPrompt(const UUID& id) override;
 
 private:
     // Puts one comparison's display back to its colour and mode; true when written, or when the
@@ -744,7 +787,7 @@ public:
                                            QuillaneRecoveryJournalStatus journalStatus,
                                            const std::optional<std::string>& journalDetail);
     // Removes the prompt: any prompt without an id, else only the prompt with that id.
-    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id);
+    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) override;
     void condenseRecentChangeRecoveryPrompt(const UUID& id);
     void scheduleRecentChangeRecoveryPromptCondense(const UUID& id);
 
@@ -794,15 +837,15 @@ public:
     void adoptColorProfileState(DisplayColorProfileState state);
     bool syncColorProfileState(DisplayID displayID);
     // Reads the display's profiles again on request; a display that is gone loses its state.
-    void refreshColorProfile(DisplayID displayID);
+    void refreshColorProfile(DisplayID displayID) override;
     // Makes a profile of the display's recorded state its default. The id is trimmed and compared
     // exactly; a blank id does nothing at all.
-    void setColorProfile(const std::string& profileID, DisplayID displayID);
+    void setColorProfile(const std::string& profileID, DisplayID displayID) override;
     // Clears the display's custom default so that its factory profile applies again.
-    void restoreFactoryColorProfile(DisplayID displayID);
+    void restoreFactoryColorProfile(DisplayID displayID) override;
     // Drops every software transfer table (saved values are kept) and forgets the applied
     // signatures, so that the next auto-apply writes every saved adjustment again.
-    void restoreColorSyncSettings();
+    void restoreColorSyncSettings() override;
     // Both present and naming the same file once dot segments are resolved.
     static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
                                       const std::optional<std::filesystem::path>& b);
@@ -819,14 +862,14 @@ public:
     // Defined in DisplayStoreSDRHDR.cpp
 
     // The assignment of the display's identity; none for an unknown number.
-    std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const;
+    std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const override;
     // Chooses (or, with an absent or blank id, clears) the profile of one dynamic range. Clearing a
     // slot or giving both ranges one profile turns switching off. Refused for look-alike displays.
     void setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
-                               DisplayID displayID);
+                               DisplayID displayID) override;
     // Turning on needs two different profiles that the display's recorded state lists, and runs
     // the switch at once; turning off changes no profile. Refused for look-alike displays.
-    void setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID);
+    void setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID) override;
     // For every visible display with switching on, makes the profile assigned to the dynamic range
     // it shows now its default, unless that profile is already current. Reads nothing when no
     // assignment has switching on.
@@ -839,35 +882,9 @@ private:
 
 public:
     // ---- Advanced colour and generated profiles ----
-    // Defined in DisplayStoreGeneratedProfiles.cpp
+    // Defined in DisplayStoreGeneratedProfiles.cpp (what a generated file's disposition and owner
+    // are: DisplayStoreAdvancedColorOperations.h)
 
-    // What the bulk clean-up may do with a generated file: a recorded profile of some display
-    // (`inUse`), made for a connected, uniquely identified display whose profiles were read and do
-    // not include it (`removable`), or anything else (`undetermined`, kept).
-    enum class GeneratedColorProfileFileDisposition {
-        inUse,
-        removable,
-        undetermined,
-    };
-    // The display a generated file was made for, by the identity in its name.
-    struct GeneratedColorProfileFileOwner {
-        enum class Kind {
-            // A connected display; `displayLabel` is its label.
-            connected,
-            notConnected,
-            // The identity is shared by several connected displays.
-            unidentifiable,
-        };
-        Kind kind = Kind::notConnected;
-        std::string displayLabel;
-
-        static GeneratedColorProfileFileOwner connected(std::string label) {
-            return {Kind::connected, std::move(label)};
-        }
-        static GeneratedColorProfileFileOwner notConnected() { return {Kind::notConnected, {}}; }
-        static GeneratedColorProfileFileOwner unidentifiable() { return {Kind::unidentifiable, {}}; }
-        bool operator==(const GeneratedColorProfileFileOwner&) const = default;
-    };
     struct GeneratedColorProfileCleanupOutcome {
         std::int64_t deletedCount = 0;
         std::int64_t keptCount = 0;
@@ -876,27 +893,28 @@ public:
     };
 
     // The display's advanced values, neutral when none are saved or the number is unknown.
-    QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const;
+    QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const override;
     // Changes, clamps and saves the display's advanced values (a neutral result removes them).
     // Nothing reaches the screen until a profile is generated.
     void updateAdvancedColorAdjustment(DisplayID displayID,
-                                       const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate);
-    void resetAdvancedColorAdjustment(DisplayID displayID);
+                                       const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) override;
+    void resetAdvancedColorAdjustment(DisplayID displayID) override;
     // Writes a profile file for the display's advanced values, makes it the display's default and
     // verifies it; the file list is refreshed afterwards whatever happened.
-    void applyGeneratedAdvancedColorProfile(DisplayID displayID);
+    void applyGeneratedAdvancedColorProfile(DisplayID displayID) override;
     // Publishes the generated files, only when the list changed.
-    void refreshGeneratedColorProfileFiles();
+    void refreshGeneratedColorProfileFiles() override;
     // Decided from the recorded profile states only.
     GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
-        const QuillaneGeneratedColorProfileFile& file) const;
-    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(const QuillaneGeneratedColorProfileFile& file) const;
+        const QuillaneGeneratedColorProfileFile& file) const override;
+    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(
+        const QuillaneGeneratedColorProfileFile& file) const override;
     // Deletes one generated file after reading every display's profiles again. Refused while a
     // connected display lists it, or while it is the default profile of a display that is not
     // connected now (deleting it would leave that monitor's default pointing at nothing).
-    void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file);
+    void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) override;
     // Deletes every removable generated file and reports the counts.
-    void deleteUnusedGeneratedColorProfileFiles();
+    void deleteUnusedGeneratedColorProfileFiles() override;
 
 private:
     // The first visible display a generated file was made for.
@@ -911,17 +929,17 @@ public:
     // Defined in DisplayStoreLab.cpp
 
     // The lab report of a visible display; nothing for an unknown number. Changes nothing.
-    std::optional<QuillanePrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const;
+    std::optional<QuillanePrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const override;
     // The transfer-table observation of a visible display, only while it was made on the display's
     // present connection (same identity and number).
-    std::optional<QuillaneColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const;
+    std::optional<QuillaneColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const override;
     // Writes the display's saved adjustment once more as transfer tables on the lab's lane, reads
     // them back and records the outcome as the display's observation. Refused with the status line
     // while software colour is off or the adjustment is neutral; silent while the display is busy
     // with a lab request.
-    void runPrivateDisplayLabTransferTableExperiment(DisplayID displayID);
+    void runPrivateDisplayLabTransferTableExperiment(DisplayID displayID) override;
     // The user's answer whether the saved colour shows on the screen, added to the observation.
-    void recordPrivateDisplayLabVisualResult(DisplayID displayID, bool changed);
+    void recordPrivateDisplayLabVisualResult(DisplayID displayID, bool changed) override;
 
 private:
     // Makes a new request current for the display (cancelling the task of the one it replaces),
@@ -949,15 +967,16 @@ public:
 
     // The display a ColorSync experiment may run on: nothing for an unknown, look-alike or
     // unidentified display, or one without a profile state with a device UUID.
-    std::optional<QuillaneColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(DisplayID displayID) const;
+    std::optional<QuillaneColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(
+        DisplayID displayID) const override;
     // An experiment was started on the display's present connection and not yet restored.
-    bool hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const;
+    bool hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const override;
     // Makes the generated low-saturation profile the display's ColorSync profile, off the main
     // thread, and keeps what a restore needs. Starting again keeps the profile from before the
     // first start as the one to restore.
-    void applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target);
+    void applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
     // Puts the profile from before the experiment back, unless the user chose another one since.
-    void restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target);
+    void restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
 
 private:
     // The visible display the target names, while the target's connection generation is current.
@@ -979,8 +998,8 @@ public:
 
     // Switch the display to its report's recommended HiDPI mode, or to its mode with the most
     // pixels, through the lab's safety gate; main thread throughout, outcome in the status line.
-    void applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID);
-    void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID);
+    void applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID) override;
+    void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) override;
 
 private:
     void applyPrivateDisplayLabMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display,
@@ -1001,10 +1020,10 @@ public:
     // reached a screen is offered for undo and journaled through the recent-change prompt.
 
     // The interface applies a preset to one chosen display (look-alikes included).
-    void applyPreset(const DisplayPreset& preset, DisplayID displayID);
+    void applyPreset(const DisplayPreset& preset, DisplayID displayID) override;
     // The interface applies a scene to one chosen display (look-alikes included); a scene with
     // nothing for the display is refused and journaled as blocked.
-    void applyScene(const DisplayScene& scene, DisplayID displayID);
+    void applyScene(const DisplayScene& scene, DisplayID displayID) override;
     // The displays a scene reaches when nobody chose them: those it has a value for, without
     // look-alikes (counted). In the order of `displays`.
     AutomaticSceneTargetResolution automaticSceneTargets(const DisplayScene& scene,
@@ -1020,15 +1039,15 @@ public:
     // Defined in DisplayStoreGroups.cpp
 
     // A scene on a group's connected members, chosen as automatically as a schedule would.
-    void applyScene(const DisplayScene& scene, const DisplayGroup& group);
+    void applyScene(const DisplayScene& scene, const DisplayGroup& group) override;
     // True when a sync from this display to this group may run: a known, identifiable member of
     // the group with at least one other connected member.
-    bool canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const;
+    bool canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const override;
     // Copies the selection's fields of the source's saved colour onto the group's other connected
     // members (look-alikes left out). Repeats every check of canSyncColorAdjustment; each refusal
     // is reported and journaled. The source is never written.
     void syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
-                             const ColorAdjustmentSyncSelection& controls);
+                             const ColorAdjustmentSyncSelection& controls) override;
 
     // ---- Custom presets, work modes and groups ----
     // Defined in DisplayStoreCustomRecords.cpp
@@ -1037,23 +1056,23 @@ public:
     // are stored trimmed and need not be unique; every new record gets a random UUID as its id.
 
     // Saves the display's own colour as a new preset; refused for a display that is not visible.
-    void saveCustomPreset(const std::string& named, DisplayID displayID);
+    void saveCustomPreset(const std::string& named, DisplayID displayID) override;
     // False, with the reason as the status, for a built-in preset, a blank name or a preset that
     // is not in the list.
-    bool renameCustomPreset(const DisplayPreset& preset, const std::string& to);
+    bool renameCustomPreset(const DisplayPreset& preset, const std::string& to) override;
     // Removes every custom preset with the preset's id; a built-in preset changes nothing and
     // shows nothing.
-    void deleteCustomPreset(const DisplayPreset& preset);
+    void deleteCustomPreset(const DisplayPreset& preset) override;
     // Saves every visible display's own colour by display identity (look-alike displays share
     // the later one's value) as a new work mode.
-    void saveCustomScene(const std::string& named);
-    bool renameCustomScene(const DisplayScene& scene, const std::string& to);
+    void saveCustomScene(const std::string& named) override;
+    bool renameCustomScene(const DisplayScene& scene, const std::string& to) override;
     // Also switches off the schedules and scene hot keys that would run the deleted work mode.
-    void deleteCustomScene(const DisplayScene& scene);
+    void deleteCustomScene(const DisplayScene& scene) override;
     // Saves the identities of every visible display, one per look-alike set, as a new group.
-    void saveDisplayGroup(const std::string& named);
+    void saveDisplayGroup(const std::string& named) override;
     // Also clears the brightness-sync scope when it is this group.
-    void deleteCustomDisplayGroup(const DisplayGroup& group);
+    void deleteCustomDisplayGroup(const DisplayGroup& group) override;
 
     // ---- Desk setups ----
     // Defined in DisplayStoreDeskSetups.cpp
@@ -1065,31 +1084,31 @@ public:
 
     // Saves the visible displays as a new setup under the trimmed name; a blank name or no
     // visible display saves nothing and says why.
-    void saveSetupPreset(const std::string& named);
+    void saveSetupPreset(const std::string& named) override;
     // False, with the reason as the status, for a blank name or a setup that is not in the list.
-    bool renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to);
+    bool renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to) override;
     // Removes every saved setup with the setup's id; saves and reports even when none was left.
-    void deleteCustomSetupPreset(const DisplaySetupPreset& preset);
+    void deleteCustomSetupPreset(const DisplaySetupPreset& preset) override;
     // Switches each visible display that the setup names unambiguously to its saved mode, one
     // after another and synchronously. When a switch fails, the switches already made are undone
     // in reverse order. Starts a refresh when a display stays in a new mode. Neither saves, nor
     // journals, nor touches colour; the outcome is the status line (error texts only in the result).
-    DisplaySetupPresetApplyResult applySetupPreset(const DisplaySetupPreset& preset);
+    DisplaySetupPresetApplyResult applySetupPreset(const DisplaySetupPreset& preset) override;
 
     // ---- Protected layout ----
     // Defined in DisplayStoreProtectedLayout.cpp
 
     // The connected displays that stand away from the protected layout, in the layout's order;
     // empty when none is saved. Displays that share their identity with another are never listed.
-    std::vector<DisplayLayoutDrift> protectedDisplayLayoutDrift() const;
+    std::vector<DisplayLayoutDrift> protectedDisplayLayoutDrift() const override;
     // Saves where every connected display stands now as the protected layout.
-    void saveProtectedDisplayLayout();
-    void clearProtectedDisplayLayout();
+    void saveProtectedDisplayLayout() override;
+    void clearProtectedDisplayLayout() override;
     // Moves the drifted displays back to their saved origins, one transaction each; when a move
     // fails, the displays already moved are returned to where they stood. The status line tells
     // the outcome, and a refresh follows any attempted move so that the published bounds show
     // the arrangement the platform now has.
-    DisplayLayoutRestoreResult restoreProtectedDisplayLayout();
+    DisplayLayoutRestoreResult restoreProtectedDisplayLayout() override;
 
     // ---- Schedules ----
     // Defined in DisplayStoreSchedules.cpp
@@ -1103,17 +1122,17 @@ public:
     // missing or has hardware steps, is refused with the status line and changes nothing. The
     // trigger is kept as given (a daily time is limited where it is used).
     void saveProfileSchedule(const std::string& named, const std::string& sceneID,
-                             const ProfileSchedule::Trigger& trigger);
+                             const ProfileSchedule::Trigger& trigger) override;
     // Switching on needs a work mode that exists and uses software colour alone (else the status
     // line says so); switching off always works. An unknown id does nothing. No status line.
-    void setProfileScheduleEnabled(bool enabled, const std::string& scheduleID);
+    void setProfileScheduleEnabled(bool enabled, const std::string& scheduleID) override;
     // A daily schedule's new time, hour limited to 0...23 and minute to 0...59; its last run is
     // forgotten, so the new time may run on the same day. Other triggers and unknown ids are left
     // alone. No status line.
-    void setProfileScheduleTime(std::int64_t hour, std::int64_t minute, const std::string& scheduleID);
+    void setProfileScheduleTime(std::int64_t hour, std::int64_t minute, const std::string& scheduleID) override;
     // Removes every schedule with the schedule's id and its last run, saves and reports, also
     // when nothing matched.
-    void deleteProfileSchedule(const ProfileSchedule& schedule);
+    void deleteProfileSchedule(const ProfileSchedule& schedule) override;
     // Runs the clock check every 60 s (the first one 60 s from now) exactly while an enabled
     // daily schedule exists; any earlier check is cancelled. Called after every change of the
     // schedules, at construction, by emergency recovery, reset and import.
@@ -1124,7 +1143,7 @@ public:
     void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
     // A work mode on every visible display it has a value for, look-alikes left out; reported and
     // journaled, also when it reached no display. Hardware steps are never performed.
-    void applySceneToVisibleDisplays(const DisplayScene& scene);
+    void applySceneToVisibleDisplays(const DisplayScene& scene) override;
 
 private:
     void scheduleProfileScheduleClockCheck();
@@ -1138,27 +1157,27 @@ public:
     // that a change kept only in memory is never shown as saved). Setting the same value again
     // saves and reports again.
 
-    void setAutoApplyEnabled(bool enabled);
-    void setURLPresetAutomationEnabled(bool enabled);
-    void setBrightnessSyncEnabled(bool enabled);
+    void setAutoApplyEnabled(bool enabled) override;
+    void setURLPresetAutomationEnabled(bool enabled) override;
+    void setBrightnessSyncEnabled(bool enabled) override;
     // Forgets the last adaptive target first, so that turning it on applies the built-in
     // display's brightness at once.
-    void setAdaptiveBrightnessEnabled(bool enabled);
+    void setAdaptiveBrightnessEnabled(bool enabled) override;
     // Turning it off gives every display dimmed in software its own colour back.
-    void setSoftwareDimmingFallbackEnabled(bool enabled);
+    void setSoftwareDimmingFallbackEnabled(bool enabled) override;
     // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
     // shows the saved values again. The same value again only says so.
-    void setSoftwareColorCorrectionEnabled(bool enabled);
-    void setTextSize(QuillaneTextSize textSize);
-    void setAppearance(QuillaneAppearance appearance);
-    void setThemeVariant(QuillaneThemeVariant themeVariant);
+    void setSoftwareColorCorrectionEnabled(bool enabled) override;
+    void setTextSize(QuillaneTextSize textSize) override;
+    void setAppearance(QuillaneAppearance appearance) override;
+    void setThemeVariant(QuillaneThemeVariant themeVariant) override;
     // The message is in the new language.
-    void setLanguage(QuillaneLanguage language);
+    void setLanguage(QuillaneLanguage language) override;
     // Asks the login-item service; a change the system completes later is followed with two
     // status reads (0.5 s and 2.5 s after), which a new request cancels.
-    void setLaunchAtLoginEnabled(bool enabled);
+    void setLaunchAtLoginEnabled(bool enabled) override;
     // The settings window's read after its first render: keeps following a pending change.
-    void refreshLaunchAtLoginStatus();
+    void refreshLaunchAtLoginStatus() override;
 
 private:
     void refreshLaunchAtLoginStatus(std::optional<bool> preservingPendingIntent);
@@ -1177,12 +1196,12 @@ public:
 
     // The whole configuration as the store holds it now (a change whose save failed included):
     // what a settings export writes.
-    QuillanePreferences currentPreferences() const;
+    QuillanePreferences currentPreferences() const override;
     // Every setting back to its default except the interface language; the selection is
     // cleared, every display shows its ColorSync calibration again, and generated profile files
     // that no connected display uses are deleted. Display modes, arrangement, profile
     // assignments and monitor settings do not change.
-    void resetAllSettings();
+    void resetAllSettings() override;
     // Stores an imported record: normalised, its per-display values moved to the chosen
     // connected displays (fullWithDisplayMapping) or this machine's kept (globalOnly), and what
     // belongs to this machine (advanced colour, layout, automation and key switches, URL
@@ -1192,7 +1211,7 @@ public:
     // record took the configuration's place; false when it was refused (the status says why).
     bool confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
                                const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
-                               bool switchSelectionToMappedDisplay);
+                               bool switchSelectionToMappedDisplay) override;
 
 private:
     // Puts `preferences` in place of the configuration without writing to any display; false,
@@ -1273,7 +1292,7 @@ public:
     // work, writes neutral software colour, asks for half brightness where it can be controlled,
     // saves, posts one status line, journals it and offers to undo the colour. True when any
     // colour was restored or any brightness was requested.
-    bool recoverDisplaysToSafeState();
+    bool recoverDisplaysToSafeState() override;
 
 private:
     // Switches auto-apply, adaptive brightness, the dimming fallback, every schedule and every
@@ -1292,13 +1311,13 @@ public:
                                                             Date generatedAt,
                                                             QuillaneDiagnosticPrivacyMode privacyMode) const;
     QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
-                                                  QuillaneDiagnosticPrivacyMode privacyMode) const;
+                                                  QuillaneDiagnosticPrivacyMode privacyMode) const override;
     // The DDC compatibility matrix of the visible displays, in the display list's order, from the
     // evidence already held: the saved capability cache, this run's snapshots of displays probed
     // on their present connection, and this run's reliability summaries. Probes nothing, writes
     // no value, changes no state; never fails. Labels and notices follow the interface language.
     QuillaneDDCCompatibilityMatrix makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
-                                                              Date generatedAt) const;
+                                                              Date generatedAt) const override;
     const std::vector<std::string>& diagnosticPrivacyTokens() const { return internals_.diagnosticPrivacyTokens; }
     bool diagnosticStatusMessageRequiresDDCValueRedaction() const {
         return internals_.diagnosticStatusMessageRequiresDDCValueRedaction;

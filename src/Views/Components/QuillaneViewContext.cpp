@@ -44,7 +44,7 @@ private:
 };
 
 QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStore& store)
-    : mainQueue_(mainQueue), store_(store), state_(store.state()) {
+    : mainQueue_(mainQueue), store_(store), facets_(store), state_(store.state()) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         systemColorScheme_.set(quillaneApplicationPaletteScheme());
         paletteWatcher_ = std::make_unique<PaletteWatcher>(*this);

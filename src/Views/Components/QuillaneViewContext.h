@@ -11,6 +11,7 @@
 #include "Models/Theme/QuillaneThemeTokens.h"
 #include "Models/Theme/QuillaneThemeVariant.h"
 #include "Models/Theme/QuillaneTypography.h"
+#include "Services/DisplayStore/DisplayStoreFacets.h"
 
 class QColor;
 class QFont;
@@ -45,6 +46,8 @@ public:
 
     MainQueue& mainQueue() const { return mainQueue_; }
     DisplayStore& store() const { return store_; }
+    // The store's facets: a view calls the one it needs and includes only that facet's header.
+    const DisplayStoreFacets& facets() const { return facets_; }
     const DisplayStoreState& state() const { return state_; }
 
     QuillaneLanguage language() const;
@@ -92,6 +95,7 @@ private:
 
     MainQueue& mainQueue_;
     DisplayStore& store_;
+    DisplayStoreFacets facets_;
     const DisplayStoreState& state_;
     Published<QuillaneColorScheme> systemColorScheme_{QuillaneColorScheme::light};
     std::unique_ptr<PaletteWatcher> paletteWatcher_;

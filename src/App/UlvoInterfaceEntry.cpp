@@ -95,7 +95,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     auto displays = platform.services->displays;
     auto store =
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
-    ulvo::QuillaneApplication quillane(*mainQueue, std::move(store), std::make_shared<ulvo::QtNetworkHTTPTransport>(),
+    // The interface is given the store's facets; only this entry and the composition see the whole store.
+    ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
                                        std::move(displays));
     quillane.start();
 

@@ -12,7 +12,8 @@
 #include "App/Interface/QuillaneWindowForegrounding.h"
 #include "Platform/DisplayPlatform.h"
 #include "Services/Automation/QuillaneSafeAutomationRegistry.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Services/HUD/BrightnessHUDCoordinator.h"
 #include "Services/HUD/BrightnessHUDPlatformScreens.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
@@ -22,8 +23,11 @@
 namespace ulvo {
 
 QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
+                                         const DisplayStoreFacets& storeFacets,
                                          std::shared_ptr<HTTPTransporting> transport,
-                                         std::shared_ptr<platform::DisplayPlatform> displays) {
+                                         std::shared_ptr<platform::DisplayPlatform> displays)
+    : storeFacets_(storeFacets) {
+    const DisplayStoreState& state = storeFacets_.stateSource.state();
     const auto foregrounder =
         std::make_shared<QuillaneWindowForegroundCoordinator>(makeQtApplicationForegroundGateway());
     coordinator_.store = std::move(store);
@@ -33,18 +37,19 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
         std::move(transport), [foregrounder] { foregrounder->presentUserRequestedWindow(); });
     auto hudController = std::make_shared<BrightnessHUDWindowController>(
         mainQueue, brightnessHUDPlatformScreens(std::move(displays)), makeBrightnessHUDPanelViewFactory(mainQueue));
-    coordinator_.brightnessHUDCoordinator = std::make_unique<BrightnessHUDCoordinator>(
-        coordinator_.store->state().brightnessHotKeyFeedback, std::move(hudController));
-    shell_ = std::make_unique<QuillaneApplicationShell>(coordinator_.store->state(), mainQueue, foregrounder,
+    coordinator_.brightnessHUDCoordinator =
+        std::make_unique<BrightnessHUDCoordinator>(state.brightnessHotKeyFeedback, std::move(hudController));
+    shell_ = std::make_unique<QuillaneApplicationShell>(state, mainQueue, foregrounder,
                                                         QSystemTrayIcon::isSystemTrayAvailable());
-    shell_->installMenuPanel(*coordinator_.store);
+    shell_->installMenuPanel(storeFacets_);
     shell_->installUpdateStatus(*coordinator_.appUpdateCoordinator);
     // Automation URLs reach the store through the shell's handler, which the process's entry points
     // at the store together with the single-instance server that receives them.
     // Shortcuts: the registry first, so that a call arriving the moment the name is claimed finds
     // the store.
     auto& registry = QuillaneSafeAutomationRegistry::shared();
-    registry.setFacade(coordinator_.store);
+    // The registry holds the store's automation entry and, with it, a share of the store.
+    registry.setFacade(std::shared_ptr<QuillaneSafeAutomationFacading>(coordinator_.store, &storeFacets_.automation));
     safeAutomationBus_ = std::make_unique<QuillaneSafeAutomationBusService>(mainQueue, registry);
     safeAutomationBusUnavailableReason_ = safeAutomationBus_->registerOn(QDBusConnection::sessionBus());
     if (safeAutomationBusUnavailableReason_) safeAutomationBus_.reset();
@@ -54,13 +59,13 @@ QuillaneApplication::~QuillaneApplication() {
     // No more calls from other programs, then the store leaves the registry so that it ends with
     // this object, while the event loop it relies on still exists.
     safeAutomationBus_.reset();
-    QuillaneSafeAutomationRegistry::shared().releaseFacade(coordinator_.store.get());
+    QuillaneSafeAutomationRegistry::shared().releaseFacade(&storeFacets_.automation);
     // Windows first: they watch the store's state.
     shell_.reset();
 }
 
 void QuillaneApplication::start() {
-    if (const auto& notice = coordinator_.store->state().storedSettingsDamageNotice.value()) {
+    if (const auto& notice = storeFacets_.stateSource.state().storedSettingsDamageNotice.value()) {
         std::fprintf(stderr, "ulvo: %s\n", notice->c_str());
         std::fflush(stderr);
     }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "Services/DisplayStore/DisplayStoreFacets.h"
+
 namespace ulvo {
 
 class BrightnessHUDCoordinator;
@@ -35,10 +37,11 @@ struct QuillaneApplicationCoordinator {
 // `safeAutomationBusUnavailableReason`).
 class QuillaneApplication {
 public:
-    // `store` is the started store of the run; `transport` carries the update coordinator's one
-    // request; `displays` tells the HUD about screens and the pointer.
+    // `store` is the started store of the run and `storeFacets` the same store's facets, which the
+    // windows and the safe-automation registry are given; `transport` carries the update
+    // coordinator's one request; `displays` tells the HUD about screens and the pointer.
     QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
-                        std::shared_ptr<HTTPTransporting> transport,
+                        const DisplayStoreFacets& storeFacets, std::shared_ptr<HTTPTransporting> transport,
                         std::shared_ptr<platform::DisplayPlatform> displays);
     ~QuillaneApplication();
     QuillaneApplication(const QuillaneApplication&) = delete;
@@ -60,6 +63,7 @@ public:
 
 private:
     QuillaneApplicationCoordinator coordinator_;
+    DisplayStoreFacets storeFacets_;
     std::unique_ptr<QuillaneApplicationShell> shell_;
     std::unique_ptr<QuillaneSafeAutomationBusService> safeAutomationBus_;
     std::optional<std::string> safeAutomationBusUnavailableReason_;

@@ -106,7 +106,7 @@ QuillaneApplicationShell::~QuillaneApplicationShell() {
     panel_.reset();
 }
 
-void QuillaneApplicationShell::installMenuPanel(DisplayStore& store) {
+void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store) {
     if (menuPanel_) return;
     viewContext_ = std::make_unique<QuillaneViewContext>(mainQueue_, store);
     viewContext_->setBundleInformation(QuillaneBundleInformation::current());

@@ -12,7 +12,6 @@ namespace ulvo {
 
 class MainQueue;
 class MainWindowView;
-class DisplayStore;
 class MenuPanelView;
 class QuillaneAppUpdateCoordinator;
 class QuillaneApplicationDelegate;
@@ -21,6 +20,7 @@ class QuillaneSceneRoot;
 class QuillaneViewContext;
 class QuillaneWindowForegrounding;
 class SettingsView;
+struct DisplayStoreFacets;
 struct DisplayStoreState;
 
 // The interface's windows for one run: the tray entry with its panel, the main window and the
@@ -38,10 +38,11 @@ public:
                              QObject* parent = nullptr);
     ~QuillaneApplicationShell() override;
 
-    // Puts the tray panel's controls into the panel window, bound to `store` (which must outlive
-    // the shell): display choice, quick tuning, presets and work modes, emergency recovery and the
-    // footer. Without it the panel shows only its frame. Call once, before start().
-    void installMenuPanel(DisplayStore& store);
+    // Puts the tray panel's controls into the panel window, bound to the store behind `store`
+    // (which must outlive the shell): display choice, quick tuning, presets and work modes,
+    // emergency recovery and the footer. Without it the panel shows only its frame. Call once,
+    // before start().
+    void installMenuPanel(const DisplayStoreFacets& store);
     // Shows the main window's update pill while `coordinator` (which outlives the shell) offers a
     // newer version. Call after installMenuPanel.
     void installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator);

@@ -25,7 +25,6 @@ namespace ulvo {
 namespace {
 
 constexpr std::string_view readyStatus = "준비됨";
-constexpr std::size_t maximumDiagnosticPrivacyTokens = 200;
 constexpr std::string_view preferencesSaveLockFailureStatus =
     "설정 저장 잠금을 얻지 못해 변경 내용을 저장하지 않았습니다.";
 
@@ -278,31 +277,6 @@ void DisplayStore::setStatusMessage(std::string text, const std::vector<DisplayC
     assignStatusMessage(std::move(text));
     internals_.diagnosticStatusMessagePrivacyTokens = tokens;
     rememberDiagnosticPrivacyTokenTexts(tokens);
-}
-
-void DisplayStore::rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens) {
-    auto& remembered = internals_.diagnosticPrivacyTokens;
-    for (const auto& token : tokens) {
-        auto trimmed = unicode::trimmingWhitespaceAndNewlines(token);
-        if (trimmed.empty() || std::find(remembered.begin(), remembered.end(), trimmed) != remembered.end()) {
-            continue;
-        }
-        remembered.push_back(std::move(trimmed));
-        if (remembered.size() > maximumDiagnosticPrivacyTokens) {
-            remembered.erase(remembered.begin(),
-                             remembered.begin() +
-                                 static_cast<std::ptrdiff_t>(remembered.size() - maximumDiagnosticPrivacyTokens));
-        }
-    }
-}
-
-std::optional<DisplayIdentity> DisplayStore::identity(DisplayID displayID) const {
-    for (const auto& display : state_.displays.value()) {
-        if (display.id == displayID) {
-            return DisplayIdentity::of(display);
-        }
-    }
-    return std::nullopt;
 }
 
 std::string DisplayStore::percentText(double value) {

@@ -16,89 +16,94 @@
 #include "Foundation/MainQueue.h"
 #include "Foundation/PendingResult.h"
 #include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
+#include "Models/Automation/QuillaneAutomationCommand.h"
 #include "Models/ColorAdjustment.h"
+#include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
+#include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/ColorOutput/DisplayDynamicRange.h"
-#include "Models/DDC/DDCVCPCode.h"
-#include "Models/DDC/DDCWriteRequestKind.h"
+#include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
+#include "Models/DDC/CustomDDCInputSource.h"
 #include "Models/DDC/DDCCapabilityBadge.h"
+#include "Models/DDC/DDCControlValue.h"
+#include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequest.h"
+#include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/DDC/DDCWriteResult.h"
+#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
+#include "Models/DeskSetups/DisplaySetupPreset.h"
+#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/Diagnostics/QuillaneColorPathLabObservation.h"
 #include "Models/Diagnostics/QuillaneColorPathLabStatus.h"
 #include "Models/Diagnostics/QuillaneColorProfileExperimentTarget.h"
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
-#include "Models/Diagnostics/QuillanePrivateDisplayLabReport.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReport.h"
-#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
-#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-
-#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
+#include "Models/Diagnostics/QuillanePrivateDisplayLabReport.h"
 #include "Models/DisplayColorProfile.h"
 #include "Models/DisplayColorProfileState.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
-#include "Models/HDR/SDRHDRColorProfileAssignment.h"
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplayModeSnapshot.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Models/Groups/DisplayGroup.h"
+#include "Models/HDR/SDRHDRColorProfileAssignment.h"
+#include "Models/Layout/DisplayLayoutDrift.h"
+#include "Models/Layout/DisplayLayoutRestoreResult.h"
+#include "Models/MediaKeys/VolumeMediaKeyAction.h"
+#include "Models/Presets/DisplayPreset.h"
 #include "Models/QuillaneLanguage.h"
-#include "Models/RecoveryJournal/QuillaneRecoveryJournalEntry.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryTarget.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalEntry.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalStatus.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalTarget.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Scenes/SceneTargets.h"
-#include "Models/Groups/DisplayGroup.h"
-#include "Models/Presets/DisplayPreset.h"
-#include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/Schedules/ProfileSchedule.h"
 #include "Models/Schedules/ProfileScheduleEvent.h"
-#include "Models/UUID.h"
-#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
-
-#include "Services/DDC/Controller/DDCProbeTimeout.h"
-#include "Services/Gamma/GammaControlling.h"
-#include "Services/ProfileExperiment/QuillaneColorProfileExperimentResults.h"
-#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
-#include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
-#include "Services/DisplayStore/DisplayStoreDependencies.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
-#include "Services/DisplayStore/DisplayStoreState.h"
-#include "Services/Displays/DisplayFullRefreshResult.h"
-#include "Services/DisplayStore/RefreshIntent.h"
-// ---- Media keys ----
-#include <set>
-
-#include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
-#include "Models/DDC/DDCControlValue.h"
-#include "Models/MediaKeys/VolumeMediaKeyAction.h"
-#include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
-#include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
-#include "Services/DisplayStore/DisplaySystemEvent.h"
-#include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
-#include "Models/DDC/CustomDDCInputSource.h"
-#include "Models/DisplayIdentityDescriptor.h"
-#include "Models/Support/QuillaneDisplayStateObservation.h"
-#include "Models/Support/QuillaneDisplaySupportSummary.h"
-// ---- Desk setups ----
-#include "Models/DeskSetups/DisplaySetupPreset.h"
-#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
-
-// ---- Protected layout ----
-#include "Models/Layout/DisplayLayoutDrift.h"
-#include "Models/Layout/DisplayLayoutRestoreResult.h"
-
-// ---- Reset and import ----
 #include "Models/SettingsImport/QuillaneSettingsImportDisplayMapping.h"
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
 #include "Models/SettingsImport/QuillaneSettingsImportMode.h"
-
-// ---- Safe automation ----
-#include "Models/Automation/QuillaneAutomationCommand.h"
+#include "Models/Support/QuillaneDisplayStateObservation.h"
+#include "Models/Support/QuillaneDisplaySupportSummary.h"
+#include "Models/UUID.h"
 #include "Services/Automation/QuillaneSafeAutomationFacading.h"
+#include "Services/DDC/Controller/DDCProbeTimeout.h"
+#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
+#include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
+#include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
+#include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
+#include "Services/DisplayStore/DisplayStoreDependencies.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/DisplayStoreLabOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
+#include "Services/DisplayStore/DisplaySystemEvent.h"
+#include "Services/DisplayStore/RefreshIntent.h"
+#include "Services/Displays/DisplayFullRefreshResult.h"
+#include "Services/Gamma/GammaControlling.h"
+#include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
+#include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
+#include "Services/ProfileExperiment/QuillaneColorProfileExperimentResults.h"
 
 namespace ulvo {
 
@@ -127,8 +132,40 @@ struct HardwareBrightnessOutcome {
 //
 // Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
 // can hold it weakly and do nothing once it is gone.
-class DisplayStore : public std::enable_shared_from_this<DisplayStore>, public QuillaneSafeAutomationFacading {
+//
+// Reading this header: one section per file of the store, grouped by concern (construction,
+// queries and refresh, monitor control, keys, colour, profiles, the display lab, saved records,
+// settings, automation, recovery, diagnostics). Each section names the file that defines it and
+// lists that file's public operations first and its private steps after them.
+//
+// Views reach the store through its facets: DisplayStoreStateSource for what they show and one
+// small interface per group of operations they call together (DisplayStore*Operations.h), which
+// the store implements; the declarations marked `override` are theirs, and DisplayStoreFacets
+// hands them to the interface. The store itself calls its members directly: the class is final,
+// so a call inside the store never goes through a facet's virtual table.
+class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
+                           public QuillaneSafeAutomationFacading,
+                           public DisplayStoreStateSource,
+                           public DisplayStoreDisplayOperations,
+                           public DisplayStoreColorOperations,
+                           public DisplayStoreRecoveryOperations,
+                           public DisplayStoreMonitorOperations,
+                           public DisplayStoreInputSourceOperations,
+                           public DisplayStoreBrightnessSyncOperations,
+                           public DisplayStoreColorProfileOperations,
+                           public DisplayStoreAdvancedColorOperations,
+                           public DisplayStoreLabOperations,
+                           public DisplayStorePresetOperations,
+                           public DisplayStoreDeskOperations,
+                           public DisplayStoreScheduleOperations,
+                           public DisplayStoreSettingsOperations,
+                           public DisplayStoreShortcutOperations,
+                           public DisplayStoreConfigurationOperations,
+                           public DisplayStoreDiagnosticOperations {
 public:
+    // ---- Construction, saving and the status line ----
+    // Defined in DisplayStore.cpp
+
     // Builds the store and runs the construction steps: loads the saved state, starts the first
     // refresh, installs the observers, registers hot keys and media keys and arms the schedule
     // timer. Main thread.
@@ -140,27 +177,23 @@ public:
     // with the process.
     ~DisplayStore();
 
-    const DisplayStoreState& state() const { return state_; }
+    const DisplayStoreState& state() const override { return state_; }
 
-    // ---- State, saving and status ----
     // `preferences` with every field the store holds replaced by the store's current value;
     // `schemaVersion` and `lastSelectedDisplayIdentity` stay.
     QuillanePreferences currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const;
-    // The whole configuration as the store holds it now (a change whose save failed included):
-    // what a settings export writes.
-    QuillanePreferences currentPreferences() const;
     // Merges the store's changes since the last load or save into the latest stored record,
     // under the preferences lock. A failure becomes the status message; nothing is lost: the
     // next save carries the change. True when the record was stored.
     bool savePreferences();
     // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
     // a newly selected display.
-    void setSelectedDisplayID(std::optional<DisplayID> displayID);
+    void setSelectedDisplayID(std::optional<DisplayID> displayID) override;
     // Assigns the status line; a different text forgets the previous text's privacy tokens.
-    void assignStatusMessage(std::string text);
+    void assignStatusMessage(std::string text) override;
     // The user has read the notice about damaged stored settings: it is no longer published. The
     // kept copy and the status line are left as they are.
-    void dismissStoredSettingsDamageNotice();
+    void dismissStoredSettingsDamageNotice() override;
     // The Korean text in the interface language.
     void reportStatus(std::string_view korean);
     // The outcome of an operation that saved the preferences: when the save failed, the text is
@@ -169,26 +202,108 @@ public:
     void reportStatus(std::string_view korean, bool preferencesSaved);
     // A status text that contains identifying strings of these colour profiles.
     void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
-    std::optional<DisplayIdentity> identity(DisplayID displayID) const;
     // 0...1 as a whole percentage, halves away from zero ("37%"); not a number gives "0%".
     static std::string percentText(double value);
-    QuillaneLanguage language() const { return state_.language.value(); }
-    Date now() const;
+    QuillaneLanguage language() const override { return state_.language.value(); }
+    Date now() const override;
     const DisplayFlightRecorder& flightRecorder() const { return internals_.displayFlightRecorder; }
-    const std::vector<std::string>& diagnosticPrivacyTokens() const { return internals_.diagnosticPrivacyTokens; }
-    // Adds identifying strings to the redaction list: trimmed, blanks and duplicates skipped, the
-    // newest 200 kept.
-    void rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens);
-    bool diagnosticStatusMessageRequiresDDCValueRedaction() const {
-        return internals_.diagnosticStatusMessageRequiresDDCValueRedaction;
+
+private:
+    explicit DisplayStore(DisplayStoreDependencies dependencies);
+    void buildOwnCollaborators();
+    void loadAndPublishSavedState();
+    void installCollaboratorHandlers();
+    void runConstructionSteps();
+    void publishPreferenceBackedProperties(const QuillanePreferences& preferences);
+    void adoptSavedRecord(const QuillanePreferences& saved);
+    // `text` (already in the interface language), followed by the save failure when not saved.
+    void reportSettingStatus(std::string text, bool preferencesSaved);
+
+public:
+    // ---- Main-thread plumbing ----
+    // Defined in DisplayStore.cpp (the templates here)
+
+    // Runs `handler` on the main queue with the result, if the store still exists then.
+    template <typename T>
+    void completeOnMain(const PendingResult<T>& pending, std::function<void(DisplayStore&, const T&)> handler) {
+        // The queue is held weakly: it outlives the store, so once it is gone there is nowhere
+        // to finish; held strongly, a pending result that the queue itself keeps (a time-out's
+        // task) would keep the queue and the result alive through each other.
+        std::weak_ptr<MainQueue> weakQueue = dependencies_.mainQueue;
+        std::weak_ptr<DisplayStore> weak = weak_from_this();
+        pending.onResolved([weakQueue, weak, handler = std::move(handler)](const T& value) {
+            const auto queue = weakQueue.lock();
+            if (!queue) return;
+            queue->post([weak, handler, value] {
+                if (const auto store = weak.lock()) {
+                    handler(*store, value);
+                }
+            });
+        });
+    }
+    // A task that runs `work` on the store if it still exists.
+    std::function<void()> weakly(std::function<void(DisplayStore&)> work);
+    // Runs `work` on the store after `seconds` on the main queue, if the store still exists.
+    ScheduledTask postAfter(double seconds, std::function<void(DisplayStore&)> work);
+    // Appends a flight-recorder event while recording is on.
+    void recordFlightEvent(const DisplayFlightRecorderEvent& event);
+    static UUID makeRequestID() { return UUID::random(); }
+
+private:
+    template <typename T>
+    static void publishIfChanged(Published<T>& property, T value) {
+        if (!(property.value() == value)) {
+            property = std::move(value);
+        }
     }
 
+public:
+    // ---- Queries ----
+    // Defined in DisplayStoreQueries.cpp
+
+    // The selected display, else the first one.
+    std::optional<DisplaySnapshot> selectedDisplay() const override;
+    // A copy of the visible display with the number, or nothing with the not-found text as the
+    // status message: the first step of every operation a user starts on one display.
+    std::optional<DisplaySnapshot> visibleDisplayOrReportNotFound(DisplayID displayID);
+    std::optional<DisplayIdentity> identity(DisplayID displayID) const;
+    // The label of a display as the interface shows it (alias or name); empty for an unknown number.
+    std::string displayLabel(DisplayID displayID) const override;
+    std::string displayLabel(const DisplaySnapshot& display) const override;
+    // Rebuilt only when the displays or the aliases changed.
+    std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
+    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const override;
+    std::vector<CustomDDCInputSource> customDDCInputSources(DisplayID displayID) const override;
+    std::string inputSourceLabel(std::uint16_t inputValue, DisplayID displayID) const;
+    // Why custom input sources may not be stored for the display, or nothing when they may.
+    std::optional<std::string> customDDCInputSourceUnavailableReason(DisplayID displayID) const override;
+    std::optional<DisplayIdentityDescriptor> customDDCInputSourceDeletionDescriptor(DisplayID displayID,
+                                                                                    bool updateStatus);
+    bool canDeleteCustomDDCInputSources(DisplayID displayID) override;
+    // The effect-recovery identity of a display among the visible displays (its colour-adjustment
+    // storage key as raw value).
+    DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
+    std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
+    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const override;
+    std::optional<DisplayColorProfileState> colorProfileState(DisplayID displayID) const override;
+    std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const override;
+    std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const override;
+    std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const override;
+
+private:
+    const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
+    // The display's name, with the platform's fallback names in Korean in Korean mode.
+    std::string localizedDisplayName(const DisplaySnapshot& display) const;
+
+public:
     // ---- Refresh ----
+    // Defined in DisplayStoreRefresh.cpp
+
     // The one entry of a display refresh.
-    void refresh(RefreshIntent intent);
+    void refresh(RefreshIntent intent) override;
     // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
     // after the request, and none while a full read is under way.
-    void schedulePassiveViewRefresh();
+    void schedulePassiveViewRefresh() override;
     // A system display event: the known hardware state is forgotten at once and the displays are
     // read again 0.65 s after the last event of a burst.
     void scheduleSystemDisplayRefresh(DisplaySystemEvent event);
@@ -199,63 +314,67 @@ public:
     // A screen-profile notice: every visible display's profile state may be stale.
     void markExternalDisplayProfileChange();
     void invalidateKnownDisplayHardwareStateForSystemEvent();
+    void readDisplayColorSpaceName(DisplayID displayID);
+
+private:
+    // What a refresh phase asks of the colour-profile states.
+    struct ColorProfileRefreshUpdate {
+        enum class Kind { synchronize, adopt, pruneOnly };
+        Kind kind = Kind::pruneOnly;
+        RefreshIntent intent = RefreshIntent::passiveViewAppearance;
+        std::map<DisplayID, DisplayColorProfileState> states;
+
+        static ColorProfileRefreshUpdate synchronize(RefreshIntent intent) { return {Kind::synchronize, intent, {}}; }
+        static ColorProfileRefreshUpdate adopt(std::map<DisplayID, DisplayColorProfileState> states) {
+            return {Kind::adopt, RefreshIntent::passiveViewAppearance, std::move(states)};
+        }
+        static ColorProfileRefreshUpdate pruneOnly() { return {}; }
+    };
+    void scheduleFullDisplayRefresh(std::int64_t generation, RefreshIntent intent,
+                                    const std::map<DisplayID, std::string>& screenNamesByDisplayID);
+    void completeFullDisplayRefresh(std::int64_t generation, RefreshIntent intent, Date fullPhaseStartedAt,
+                                    const CancellationToken& cancellation, const DisplayFullRefreshResult& result);
+    void finalizeProgressiveFullRefresh(std::int64_t generation, DisplayFlightRecorderOutcome outcome,
+                                        std::int64_t count, Date startedAt);
+    void invalidatePendingFullDisplayRefresh();
+    bool handleNoDisplaysAfterRefresh();
+    void runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent);
+
+public:
+    // ---- Reconciliation after a refresh ----
+    // Defined in DisplayStoreReconciliation.cpp
+
     void restoreSelectionAfterDisplayRefresh();
     void syncRecoverySnapshotsForVisibleDisplays();
     // Forgets what the store knows about one display's hardware.
     void invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection);
-    void readDisplayColorSpaceName(DisplayID displayID);
     void cancelInFlightColorPathLabRequests();
-    // The label of a display as the interface shows it (alias or name); empty for an unknown number.
-    std::string displayLabel(DisplayID displayID) const;
-    std::string displayLabel(const DisplaySnapshot& display) const;
-    // The identifying strings of colour profiles, in profile order, for redaction.
-    static std::vector<std::string> diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles);
-    void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state);
-    // The effect-recovery identity of a display among the visible displays (its colour-adjustment
-    // storage key as raw value).
-    DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
 
-    // ---- Queries ----
-    // The selected display, else the first one.
-    std::optional<DisplaySnapshot> selectedDisplay() const;
-    // A copy of the visible display with the number, or nothing with the not-found text as the
-    // status message: the first step of every operation a user starts on one display.
-    std::optional<DisplaySnapshot> visibleDisplayOrReportNotFound(DisplayID displayID);
-    // Rebuilt only when the displays or the aliases changed.
-    std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
-    std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const;
-    std::vector<CustomDDCInputSource> customDDCInputSources(DisplayID displayID) const;
-    std::string inputSourceLabel(std::uint16_t inputValue, DisplayID displayID) const;
-    // Why custom input sources may not be stored for the display, or nothing when they may.
-    std::optional<std::string> customDDCInputSourceUnavailableReason(DisplayID displayID) const;
-    std::optional<DisplayIdentityDescriptor> customDDCInputSourceDeletionDescriptor(DisplayID displayID,
-                                                                                    bool updateStatus);
-    bool canDeleteCustomDDCInputSources(DisplayID displayID);
-    std::optional<DisplayIdentity> recoveryIdentity(DisplayID displayID) const;
-    std::optional<QuillaneEffectRecoverySnapshot> recoverySnapshot(DisplayID displayID) const;
-    std::optional<DisplayColorProfileState> colorProfileState(DisplayID displayID) const;
-    std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const;
-    std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const;
-    std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const;
+private:
+    void reconcileDisplayRefreshState(const ColorProfileRefreshUpdate& profileUpdate);
+    void pruneDDCSessionEvidenceForVisibleDisplays();
+    // Advances the DDC hot-plug epoch and drops the display's cached backlight service.
+    void resetPhysicalDisplayConnection(DisplayID displayID);
+    void reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys);
+    void syncColorProfileStatesForVisibleDisplays(RefreshIntent intent);
+    void pruneColorProfileStatesForVisibleDisplays();
+    void pruneDisplayStateObservationCaches();
+    std::map<DisplayID, DDCCapabilityCacheKey> currentHardwareKeysByDisplayID() const;
 
-    // ---- DDC ----
+public:
+    // ---- DDC evidence and busy state ----
+    // Defined in DisplayStoreEvidence.cpp
+
     // Busy: a probe runs or settles, a probe or write lease is held, a write is pending, or a VCP
     // dump runs or settles. New DDC traffic on a busy display is refused.
-    bool isDDCBusy(DisplayID displayID) const;
+    bool isDDCBusy(DisplayID displayID) const override;
     // A probe runs or settles, or its lease is held.
-    bool isDDCProbeActivityBusy(DisplayID displayID) const;
+    bool isDDCProbeActivityBusy(DisplayID displayID) const override;
     // A timed-out probe, or a timed-out write, may still be on the wire.
     bool hasDDCProbePhysicalLease(DisplayID displayID) const;
     bool hasDDCWritePhysicalLease(DisplayID displayID) const;
     // A write status of the display is pending.
     bool isDDCDisplayWriteBusy(DisplayID displayID) const;
-
-    // The Display page's capability check; an unknown number becomes the status message.
-    void probeDDC(DisplayID displayID);
-    // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
-    // (with the status message saying why) when DDC traffic holds the display.
-    std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
-
     // The capability entry that describes a display: this run's when it still holds, else the
     // saved one of its identity.
     std::optional<DDCCapabilityEntry> ddcCapabilityEntry(DisplayID displayID) const;
@@ -264,29 +383,141 @@ public:
     // A probe of this run was accepted for the monitor (and connection) present now.
     bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
     // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
-    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const;
+    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const override;
+
+private:
+    std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
+    std::shared_ptr<DDCConnectionAwareWriting> connectionAwareDDCController() const;
+    static DDCConnectionTokenCurrentness ddcTokenCurrentness(
+        const std::shared_ptr<DDCConnectionAwareWriting>& controller);
+    // The display's connection as named now, off the main thread; nothing without a
+    // connection-aware controller.
+    PendingResult<std::optional<DDCConnectionToken>> resolveDDCConnectionToken(
+        const std::shared_ptr<DDCConnectionAwareWriting>& controller, DisplayID displayID) const;
+    void recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt, bool timedOut);
+    void saveDDCCapabilityCache();
+    void appendDDCFlightEvent(const DisplayFlightRecorderEvent& event);
+
+public:
+    // ---- DDC probes ----
+    // Defined in DisplayStoreProbes.cpp
+
+    // The Display page's capability check; an unknown number becomes the status message.
+    void probeDDC(DisplayID displayID) override;
+    // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
+    // (with the status message saying why) when DDC traffic holds the display.
+    std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
+
+private:
+    // How a probe answer's connection is checked: with the tokens seen before and after the
+    // probe, or by the request alone when no connection could be named and nothing reached
+    // the monitor.
+    enum class DDCProbeConnectionCheck {
+        tokens,
+        requestOnly,
+    };
+    void recordDDCProbeStart(DisplayID displayID);
+    void beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID, DDCProbePurpose purpose,
+                               const std::optional<DDCConnectionToken>& token);
+    bool shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID, const UUID& requestID) const;
+    bool shouldAcceptDDCProbeRequestForCurrentDisplay(DisplayID displayID, const UUID& requestID,
+                                                      const std::optional<DDCConnectionToken>& observedToken) const;
+    void beginDDCProbeSettling(DisplayID displayID, const UUID& requestID, const PendingResult<DDCSnapshot>& probeTask,
+                               const std::optional<DDCConnectionToken>& observedToken);
+    void finishDDCProbeSettling(DisplayID displayID, const UUID& requestID);
+    void finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID);
+    void completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display, const UUID& requestID,
+                          bool timedOut, DDCProbePurpose purpose,
+                          const std::optional<DDCConnectionToken>& observedToken,
+                          DDCProbeConnectionCheck connectionCheck = DDCProbeConnectionCheck::tokens);
+    void completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
+                              const DDCCapabilityCacheKey& key, const std::optional<DDCConnectionToken>& requestToken,
+                              Date checkedAt, bool timedOut);
+    void completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
+                                         const DDCCapabilityCacheKey& probeKey,
+                                         const std::optional<DDCConnectionToken>& connectionToken, Date checkedAt,
+                                         bool timedOut);
+
+public:
+    // ---- VCP dumps ----
+    // Defined in DisplayStoreDumps.cpp
 
     // Starts a VCP dump of the selected external display; false (with the status message saying
     // why) when it cannot.
-    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode);
+    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) override;
     // Asks a running dump to stop; the dump then completes as cancelled.
-    void cancelDDCVCPDump(DisplayID displayID);
+    void cancelDDCVCPDump(DisplayID displayID) override;
+
+private:
+    void completeDDCVCPDump(const UlvoVCPDumpReport& report,
+                            const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask, DisplayID displayID,
+                            const UUID& requestID);
+    void beginDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID,
+                                 const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask);
+    void finishDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID);
+
+public:
+    // ---- DDC writes ----
+    // Defined in DisplayStoreDDC.cpp
 
     // The monitor sliders' entry: the value scaled to the control's probed maximum.
-    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID);
+    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) override;
     // The one DDC write entry; true when a write was submitted, false after a refusal (the
     // status message says why).
-    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind);
+    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind) override;
+
+private:
+    void recordDDCWriteStart(const DDCWriteRequest& request);
+    void handleDDCWriteResult(const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken);
+    bool shouldAcceptDDCWriteResultForCurrentDisplay(const DDCWriteResult& result,
+                                                     const std::optional<DDCConnectionToken>& observedToken) const;
+    bool shouldPublishTerminalWriteResult(const DDCWriteResult& result) const;
+    void publishDDCWriteOutcome(const DDCWriteResult& result);
+    void recordStaleDDCWriteResult(const DDCWriteResult& result);
+    void recordDDCWriteResult(const DDCWriteResult& result);
+    void beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
+                                    const std::optional<DDCConnectionToken>& connectionToken);
+    void finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID, DDCDisplayUnblockResult result);
+    void finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result);
+    std::string ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const;
+
+public:
+    // ---- Custom input sources ----
+    // Defined in DisplayStoreInputSources.cpp
+
     // Switches the monitor to one of the user's saved input sources of this display; anything else
     // is refused with the status message. True when a write was submitted.
-    bool setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID);
-    void setMode(const DisplayModeSnapshot& mode, DisplayID displayID);
+    bool setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) override;
+    // The monitor whose named inputs may be added or edited, or nothing (the reason is then the
+    // status message).
+    std::optional<DisplayIdentityDescriptor> customDDCInputSourceEditingDescriptor(DisplayID displayID);
+    // Names an input value of the monitor (decimal or 0x-hexadecimal text, 0 to 255, not a built-in
+    // input, not already named on this monitor); saved and reported. False, storing nothing, with
+    // the reason as the status message.
+    bool addCustomDDCInputSource(const std::string& name, const std::string& rawValueText,
+                                 DisplayID displayID) override;
+    // Renames or re-values the source with `source`'s id, under the same rules.
+    bool updateCustomDDCInputSource(const CustomDDCInputSource& source, const std::string& name,
+                                    const std::string& rawValueText, DisplayID displayID) override;
+    // Removes the source with `source`'s id; look-alike monitors may delete what they cannot add.
+    bool deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) override;
 
-    // ---- Brightness ----
+    // ---- Display modes ----
+    // Defined in DisplayStoreDisplayModes.cpp
+
+    void setMode(const DisplayModeSnapshot& mode, DisplayID displayID) override;
+
+private:
+    void recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt);
+
+public:
+    // ---- Native brightness and software dimming ----
+    // Defined in DisplayStoreBrightness.cpp
+
     // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
     // request of a display wins (an overtaken one still shows its written value in the display
     // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
-    void setHardwareBrightness(double value, DisplayID displayID);
+    void setHardwareBrightness(double value, DisplayID displayID) override;
     // The one native brightness write of every feature: runs on the display's own lane and calls
     // `completion` on the main thread with the outcome, unless the store is gone by then. The
     // caller limits the value; no latest-request bookkeeping happens here.
@@ -300,6 +531,10 @@ public:
     bool applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result);
     void restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID);
     void restoreAllSoftwareDimmingFallbacks();
+
+    // ---- Brightness sync ----
+    // Defined in DisplayStoreSync.cpp
+
     // The displays to follow a source display, or nothing when the sync must not run (the reason
     // is then the status message).
     std::optional<std::vector<DisplaySnapshot>> brightnessSyncTargetDisplays(DisplayID sourceDisplayID);
@@ -308,12 +543,31 @@ public:
     // native requests. Never starts another sync.
     void applySynchronizedBrightness(DisplayID sourceDisplayID, double normalizedValue,
                                      const std::vector<DisplaySnapshot>& targets);
-    double brightnessSyncCalibrationOffset(DisplayID displayID) const;
+    double brightnessSyncCalibrationOffset(DisplayID displayID) const override;
     // The brightness maximum to scale a monitor's sync value with, or nothing when the monitor
     // must be skipped (busy, not confirmed, no known maximum).
     std::optional<std::uint16_t> eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const;
 
+    // ---- Brightness-sync scope and calibration ----
+    // Defined in DisplayStoreBrightnessSyncSettings.cpp
+
+    // A group id (trimmed) selects that custom group's members; nothing or blanks select all
+    // displays. An unknown id changes nothing.
+    void setBrightnessSyncGroupID(const std::optional<std::string>& groupID) override;
+    // Why no calibration offset can be stored for the display, or nothing when one can.
+    std::optional<std::string> brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const override;
+    // Stores the offset limited to -0.3...0.3 (a negligible one removes the entry). False, with
+    // the reason as the status, when the display cannot have one or the value is not a number.
+    bool setBrightnessSyncCalibrationOffset(double offset, DisplayID displayID) override;
+
+private:
+    std::string brightnessSyncCalibrationDisplayLabel(DisplayID displayID,
+                                                      const DisplayIdentityDescriptor& descriptor) const;
+
+public:
     // ---- Hot keys ----
+    // Defined in DisplayStoreHotKeys.cpp
+
     // Construction: the registrar's activation handler, which handles each pressed hot key on a
     // later turn of the main queue while the store exists.
     void installHotKeyHandlers();
@@ -337,18 +591,24 @@ public:
                                        CursorDisplayTargetReason reason, const HardwareBrightnessOutcome& outcome);
     // Publishes a brightness feedback with a fresh id and its message as the status line.
     void publishBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback);
-    // Settings: switch one binding (re-registers and saves), or choose the brightness keys' scope
-    // (saves; registrations stay).
-    void setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
-    void setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled);
-    void setBrightnessHotKeyScope(BrightnessHotKeyScope scope);
+
+    // ---- Hot-key settings ----
+    // Defined in DisplayStoreHotKeySwitches.cpp
+
+    // Switch one binding (re-registers and saves), or choose the brightness keys' scope (saves;
+    // registrations stay).
+    void setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled) override;
+    void setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled) override;
+    void setBrightnessHotKeyScope(BrightnessHotKeyScope scope) override;
     // The settings switches of the three hot-key families: publish, store in the preferences,
     // register afresh with the outcome as the status line, save.
-    void setEmergencyRecoveryHotKeyEnabled(bool enabled);
-    void setSceneHotKeysEnabled(bool enabled);
-    void setBrightnessHotKeysEnabled(bool enabled);
+    void setEmergencyRecoveryHotKeyEnabled(bool enabled) override;
+    void setSceneHotKeysEnabled(bool enabled) override;
+    void setBrightnessHotKeysEnabled(bool enabled) override;
 
     // ---- Media keys ----
+    // Defined in DisplayStoreMediaKeys.cpp
+
     // Construction: the routers' delivery handlers and the interceptor's key handlers.
     void installMediaKeyHandlers();
     // Teardown: cancels the drain and feedback tasks.
@@ -360,29 +620,35 @@ public:
     void pruneMediaKeyAdjustmentsForCurrentDisplayKeys();
     // Drops every pending key adjustment of one display and cancels its tasks.
     void discardMediaKeyAdjustments(DisplayID displayID);
-    void scheduleMediaKeyDrain(DisplayID displayID);
-    void drainDeferredMediaKeyDDCAdjustment(DisplayID displayID, const UUID& probeRequestID);
     // The two settings switches: publish, save, and switch interception with its status line.
-    void setMediaKeyBrightnessEnabled(bool enabled);
-    void setMediaKeyVolumeEnabled(bool enabled);
+    void setMediaKeyBrightnessEnabled(bool enabled) override;
+    void setMediaKeyVolumeEnabled(bool enabled) override;
     // Drops every queued, pending and parked key adjustment of both kinds and their tasks,
     // silently (interception switched, settings reset or replaced).
     void cancelPendingMediaKeyAdjustments();
-    // Emergency recovery, before it writes anything: drops every brightness-key adjustment and
-    // says so in one notice.
-    void cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
     // The numbers whose drain or pending adjustment no longer matches the display under them
     // (gone, or another key): what a refresh drops.
     std::set<DisplayID> displayIDsWithStaleMediaKeyAdjustments() const;
+    // Helpers of the key operations.
+    const DisplaySnapshot* mediaKeyDisplay(DisplayID displayID) const;
+    std::optional<DDCCapabilityCacheKey> currentMediaKeyDisplayKey(DisplayID displayID) const;
+    bool hasMediaKeyProbeEvidence(const DisplaySnapshot& display) const;
+    std::optional<DDCCapabilityEntry> mediaKeyCapabilityEntry(const DisplaySnapshot& display) const;
+
+    // ---- Brightness keys ----
+    // Defined in DisplayStoreMediaKeyBrightness.cpp
+
+    void scheduleMediaKeyDrain(DisplayID displayID);
+    void drainDeferredMediaKeyDDCAdjustment(DisplayID displayID, const UUID& probeRequestID);
+    // Emergency recovery, before it writes anything: drops every brightness-key adjustment and
+    // says so in one notice.
+    void cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
     // The DDC value a key may build on: none while the monitor is busy with a probe, a lease or a
     // dump, without evidence of this run for the code, or without a usable maximum; the value of
     // a write in flight when there is one.
     std::optional<DDCControlValue> eligibleMediaKeyDDCValue(DDCVCPCode code, const DisplaySnapshot& display) const;
-    // The sound keys a display's monitor has proven in this run that it answers.
-    std::set<VolumeMediaKeyAction> eligibleVolumeMediaKeyActions(const DisplaySnapshot& display) const;
     // A delivered batch, one command at a time.
     void handleBrightnessMediaKeyCommand(const BrightnessMediaKeyCommand& command);
-    void handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& command);
     // The drain task's work, 32 ms after the first press of a burst.
     void drainPendingMediaKeyAdjustment(DisplayID displayID);
     void applyPendingMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID);
@@ -400,53 +666,23 @@ public:
     // off, interception is not ready or the display under its number has another key.
     ScheduledTask scheduleBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback, DDCCapabilityCacheKey displayKey);
     // Helpers of the operations above.
-    const DisplaySnapshot* mediaKeyDisplay(DisplayID displayID) const;
-    std::optional<DDCCapabilityCacheKey> currentMediaKeyDisplayKey(DisplayID displayID) const;
     bool mediaKeyWorkStillApplies(DisplayID displayID, const DDCCapabilityCacheKey& displayKey, bool volumeKeys) const;
-    bool hasMediaKeyProbeEvidence(const DisplaySnapshot& display) const;
-    std::optional<DDCCapabilityEntry> mediaKeyCapabilityEntry(const DisplaySnapshot& display) const;
     void publishMediaKeyFeedback(BrightnessHotKeyFeedback feedback);
     void replaceMediaKeyFeedbackTask(DisplayID displayID, BrightnessHotKeyFeedback feedback,
                                      DDCCapabilityCacheKey displayKey);
     void completeMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment, DisplayID displayID,
                                           double target, const HardwareBrightnessOutcome& outcome);
 
-    // ---- Custom input sources ----
-    // The monitor whose named inputs may be added or edited, or nothing (the reason is then the
-    // status message).
-    std::optional<DisplayIdentityDescriptor> customDDCInputSourceEditingDescriptor(DisplayID displayID);
-    // Names an input value of the monitor (decimal or 0x-hexadecimal text, 0 to 255, not a built-in
-    // input, not already named on this monitor); saved and reported. False, storing nothing, with
-    // the reason as the status message.
-    bool addCustomDDCInputSource(const std::string& name, const std::string& rawValueText, DisplayID displayID);
-    // Renames or re-values the source with `source`'s id, under the same rules.
-    bool updateCustomDDCInputSource(const CustomDDCInputSource& source, const std::string& name,
-                                    const std::string& rawValueText, DisplayID displayID);
-    // Removes the source with `source`'s id; look-alike monitors may delete what they cannot add.
-    bool deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID);
+    // ---- Sound keys ----
+    // Defined in DisplayStoreVolume.cpp
 
-    // ---- Diagnostics ----
-    // What a diagnostic report is made from, gathered from the store now: its displays, DDC
-    // evidence, profile states and settings, the identifying texts to hide (saved
-    // configuration, remembered privacy tokens, colour-profile names and files) and the home
-    // directory. A pure read.
-    QuillaneDiagnosticReportInput makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
-                                                            Date generatedAt,
-                                                            QuillaneDiagnosticPrivacyMode privacyMode) const;
-    QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
-                                                  QuillaneDiagnosticPrivacyMode privacyMode) const;
-    // The DDC compatibility matrix of the visible displays, in the display list's order, from the
-    // evidence already held: the saved capability cache, this run's snapshots of displays probed
-    // on their present connection, and this run's reliability summaries. Probes nothing, writes
-    // no value, changes no state; never fails. Labels and notices follow the interface language.
-    QuillaneDDCCompatibilityMatrix makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
-                                                              Date generatedAt) const;
-    // Marks texts of the status message just set as identifying, for names that live nowhere
-    // else any more (a record just deleted): a diagnostic report hides them, and they are
-    // remembered with the other privacy tokens (trimmed, non-empty, the newest 200).
-    void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts);
+    // The sound keys a display's monitor has proven in this run that it answers.
+    std::set<VolumeMediaKeyAction> eligibleVolumeMediaKeyActions(const DisplaySnapshot& display) const;
+    void handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& command);
 
     // ---- Software colour ----
+    // Defined in DisplayStoreColor.cpp
+
     // The key a display's software colour is saved under among the visible displays now
     // (DisplayAdjustmentKeying); computed afresh on every call. The number variant gives nothing
     // when no visible display has the number.
@@ -454,11 +690,11 @@ public:
     std::optional<std::string> colorAdjustmentStorageKey(DisplayID displayID) const;
     // The saved adjustment of a visible display, else the neutral one; whatever the software
     // colour switch says.
-    ColorAdjustment colorAdjustment(DisplayID displayID) const;
+    ColorAdjustment colorAdjustment(DisplayID displayID) const override;
     // The interface's commit of one change: records the undo value, edits the saved value (or the
     // neutral one), keeps software brightness within 0.1...1.5, saves, writes the tables and, when
     // they were written, offers the recent-change prompt. The outcome is the status message.
-    void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
+    void updateColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) override;
     // A drag's unsaved preview: the edited value (neutral while software colour is off) goes to
     // the screen only.
     void previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate);
@@ -471,7 +707,10 @@ public:
     bool applyColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID,
                               const std::optional<DisplayIdentity>& identity);
     // Writes `adjustment` as it is and changes nothing else but the status message on a failure.
-    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID);
+    bool applyTemporaryColorAdjustment(const ColorAdjustment& adjustment, DisplayID displayID) override;
+    // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
+    // output; the recent-change prompt is offered only when the neutral write succeeded.
+    void clearSavedAdjustment(DisplayID displayID) override;
 
 private:
     // applyColorAdjustment for a caller that has just saved: when the save failed, the status
@@ -480,7 +719,57 @@ private:
                               const std::optional<DisplayIdentity>& identity, bool preferencesSaved);
 
 public:
+    // ---- Undo, compare and suspend ----
+    // Defined in DisplayStoreRecovery.cpp
+    //
+    // Each takes a visible display number; an unknown one gives the not-found status and changes
+    // nothing. A failed screen write keeps its own error text and changes no mode. The outcome is
+    // the status message.
+
+    // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
+    // of the display ends with it, so no later release brings the saved colour back.
+    void suspendQuillaneEffect(DisplayID displayID) override;
+    // Shows the saved value again (neutral while software colour is off); mode active.
+    void resumeQuillaneEffect(DisplayID displayID) override;
+    // Shows neutral colour until exitStockComparison; refused while software colour is off or the
+    // display is suspended or already comparing.
+    void enterStockComparison(DisplayID displayID) override;
+    void exitStockComparison(DisplayID displayID) override;
+    // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
+    // Nothing when refused (correction off, display suspended or in stock comparison).
+    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(
+        DisplayID displayID) override;
+    // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
+    // cancelled token does nothing.
+    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) override;
+    // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
+    // display could not be written back (its comparison stays for a later call).
+    bool cancelAllTemporaryNeutralComparisons() override;
+    // Takes back the display's last software colour change, saves, removes the recent-change
+    // prompt and journals the undo.
+    void undoLastSoftwareAdjustment(DisplayID displayID) override;
+    // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
+    // that is no longer the current one changes nothing. True when every display with an undo
+    // value was restored.
+    bool undoRecentChangeRecoveryPrompt(const UUID& id) override;
+
+private:
+    // Puts one comparison's display back to its colour and mode; true when written, or when the
+    // display is gone. Leaves the comparison bookkeeping to the caller.
+    bool restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session);
+    // Forgets the hold-to-compare of a recovery identity and its tokens, writing nothing.
+    void forgetTemporaryNeutralComparison(const std::string& recoveryRawValue);
+    // Writes the display's undo value (neutral for "nothing saved") and makes it the saved value;
+    // false without an undo value or when the write failed, changing nothing then. Does not save.
+    bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);
+    // The prompt's targets still visible under the same number and identity, one per number.
+    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const QuillaneRecentChangeRecoveryPrompt& prompt) const;
+    QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
+
+public:
     // ---- Recovery journal and recent-change prompt ----
+    // Defined in DisplayStoreRecentChange.cpp
+
     // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
     // processes stored meanwhile.
     void appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry);
@@ -498,178 +787,16 @@ public:
                                            QuillaneRecoveryJournalStatus journalStatus,
                                            const std::optional<std::string>& journalDetail);
     // Removes the prompt: any prompt without an id, else only the prompt with that id.
-    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id);
+    void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) override;
     void condenseRecentChangeRecoveryPrompt(const UUID& id);
     void scheduleRecentChangeRecoveryPromptCondense(const UUID& id);
 
-    // ---- Colour profiles, SDR/HDR and generated profiles ----
-    // Every profile change is verified by reading the display's state back; the status message
-    // then says whether it was applied, applied but not confirmed (another profile, or none, is
-    // current; nothing is rolled back) or applied but not read back. Texts that name a profile
-    // carry its identifying strings as privacy tokens.
-
-    // What the bulk clean-up may do with a generated file: a recorded profile of some display
-    // (`inUse`), made for a connected, uniquely identified display whose profiles were read and do
-    // not include it (`removable`), or anything else (`undetermined`, kept).
-    enum class GeneratedColorProfileFileDisposition {
-        inUse,
-        removable,
-        undetermined,
-    };
-    // The display a generated file was made for, by the identity in its name.
-    struct GeneratedColorProfileFileOwner {
-        enum class Kind {
-            // A connected display; `displayLabel` is its label.
-            connected,
-            notConnected,
-            // The identity is shared by several connected displays.
-            unidentifiable,
-        };
-        Kind kind = Kind::notConnected;
-        std::string displayLabel;
-
-        static GeneratedColorProfileFileOwner connected(std::string label) {
-            return {Kind::connected, std::move(label)};
-        }
-        static GeneratedColorProfileFileOwner notConnected() { return {Kind::notConnected, {}}; }
-        static GeneratedColorProfileFileOwner unidentifiable() { return {Kind::unidentifiable, {}}; }
-        bool operator==(const GeneratedColorProfileFileOwner&) const = default;
-    };
-    struct GeneratedColorProfileCleanupOutcome {
-        std::int64_t deletedCount = 0;
-        std::int64_t keptCount = 0;
-        std::int64_t failedCount = 0;
-        bool operator==(const GeneratedColorProfileCleanupOutcome&) const = default;
-    };
-
-    // Reads the display's profiles into `colorProfileStates` (a failed read records an unavailable
-    // state with the error text), clears its external-change mark, updates its colour-space name
-    // and records a `sync` flight event. True when the manager returned a state. The number
-    // variant reads a visible display; false for any other number.
-    bool syncColorProfileState(const DisplaySnapshot& display);
-    // Records a state read for its display and clears the display's external-change mark.
-    void adoptColorProfileState(DisplayColorProfileState state);
-    bool syncColorProfileState(DisplayID displayID);
-    // Reads the display's profiles again on request; a display that is gone loses its state.
-    void refreshColorProfile(DisplayID displayID);
-    // Makes a profile of the display's recorded state its default. The id is trimmed and compared
-    // exactly; a blank id does nothing at all.
-    void setColorProfile(const std::string& profileID, DisplayID displayID);
-    // Clears the display's custom default so that its factory profile applies again.
-    void restoreFactoryColorProfile(DisplayID displayID);
-    // Drops every software transfer table (saved values are kept) and forgets the applied
-    // signatures, so that the next auto-apply writes every saved adjustment again.
-    void restoreColorSyncSettings();
-    // Deletes the display's saved software colour (it becomes the undo value) and writes neutral
-    // output; the recent-change prompt is offered only when the neutral write succeeded.
-    void clearSavedAdjustment(DisplayID displayID);
-    // Both present and naming the same file once dot segments are resolved.
-    static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
-                                      const std::optional<std::filesystem::path>& b);
-
-    // The display's advanced values, neutral when none are saved or the number is unknown.
-    QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const;
-    // Changes, clamps and saves the display's advanced values (a neutral result removes them).
-    // Nothing reaches the screen until a profile is generated.
-    void updateAdvancedColorAdjustment(DisplayID displayID,
-                                       const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate);
-    void resetAdvancedColorAdjustment(DisplayID displayID);
-    // Writes a profile file for the display's advanced values, makes it the display's default and
-    // verifies it; the file list is refreshed afterwards whatever happened.
-    void applyGeneratedAdvancedColorProfile(DisplayID displayID);
-    // Publishes the generated files, only when the list changed.
-    void refreshGeneratedColorProfileFiles();
-    // Decided from the recorded profile states only.
-    GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
-        const QuillaneGeneratedColorProfileFile& file) const;
-    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(const QuillaneGeneratedColorProfileFile& file) const;
-    // Deletes one generated file after reading every display's profiles again. Refused while a
-    // connected display lists it, or while it is the default profile of a display that is not
-    // connected now (deleting it would leave that monitor's default pointing at nothing).
-    void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file);
-    // Deletes every removable generated file and reports the counts.
-    void deleteUnusedGeneratedColorProfileFiles();
-
-    // The assignment of the display's identity; none for an unknown number.
-    std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const;
-    // Chooses (or, with an absent or blank id, clears) the profile of one dynamic range. Clearing a
-    // slot or giving both ranges one profile turns switching off. Refused for look-alike displays.
-    void setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
-                               DisplayID displayID);
-    // Turning on needs two different profiles that the display's recorded state lists, and runs
-    // the switch at once; turning off changes no profile. Refused for look-alike displays.
-    void setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID);
-    // For every visible display with switching on, makes the profile assigned to the dynamic range
-    // it shows now its default, unless that profile is already current. Reads nothing when no
-    // assignment has switching on.
-    void applySDRHDRAutoProfileSwitches();
-
-    // ---- Display lab ----
-    // The lab report of a visible display; nothing for an unknown number. Changes nothing.
-    std::optional<QuillanePrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const;
-    // The transfer-table observation of a visible display, only while it was made on the display's
-    // present connection (same identity and number).
-    std::optional<QuillaneColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const;
-    // Writes the display's saved adjustment once more as transfer tables on the lab's lane, reads
-    // them back and records the outcome as the display's observation. Refused with the status line
-    // while software colour is off or the adjustment is neutral; silent while the display is busy
-    // with a lab request.
-    void runPrivateDisplayLabTransferTableExperiment(DisplayID displayID);
-    // The user's answer whether the saved colour shows on the screen, added to the observation.
-    void recordPrivateDisplayLabVisualResult(DisplayID displayID, bool changed);
-    // The display a ColorSync experiment may run on: nothing for an unknown, look-alike or
-    // unidentified display, or one without a profile state with a device UUID.
-    std::optional<QuillaneColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(DisplayID displayID) const;
-    // An experiment was started on the display's present connection and not yet restored.
-    bool hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const;
-    // Makes the generated low-saturation profile the display's ColorSync profile, off the main
-    // thread, and keeps what a restore needs. Starting again keeps the profile from before the
-    // first start as the one to restore.
-    void applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target);
-    // Puts the profile from before the experiment back, unless the user chose another one since.
-    void restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target);
-    // Switch the display to its report's recommended HiDPI mode, or to its mode with the most
-    // pixels, through the lab's safety gate; main thread throughout, outcome in the status line.
-    void applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID);
-    void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID);
-
-    // ---- Scenes and groups ----
-    // These write software colour only; monitor settings, built-in brightness and modes never
-    // change, and a scene's recorded hardware steps are only mentioned in the status line. Every
-    // written display first gets its undo value and an active effect; its new value is stored and
-    // saved even when its screen write fails. Colour that reached a screen is offered for undo
-    // and journaled through the recent-change prompt.
-
-    // The interface applies a preset to one chosen display (look-alikes included).
-    void applyPreset(const DisplayPreset& preset, DisplayID displayID);
-    // The interface applies a scene to one chosen display (look-alikes included); a scene with
-    // nothing for the display is refused and journaled as blocked.
-    void applyScene(const DisplayScene& scene, DisplayID displayID);
-    // The displays a scene reaches when nobody chose them: those it has a value for, without
-    // look-alikes (counted). In the order of `displays`.
-    AutomaticSceneTargetResolution automaticSceneTargets(const DisplayScene& scene,
-                                                         const std::vector<DisplaySnapshot>& displays) const;
-    // Stores and writes each target in order, saves once, reports, and journals the displays whose
-    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
-    void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
-                               int skippedAmbiguousCount);
-    // The Korean status text when every candidate of a scene was a look-alike.
-    std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene, const std::string& suffix) const;
-    // A scene on a group's connected members, chosen as automatically as a schedule would.
-    void applyScene(const DisplayScene& scene, const DisplayGroup& group);
-    // True when a sync from this display to this group may run: a known, identifiable member of
-    // the group with at least one other connected member.
-    bool canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const;
-    // Copies the selection's fields of the source's saved colour onto the group's other connected
-    // members (look-alikes left out). Repeats every check of canSyncColorAdjustment; each refusal
-    // is reported and journaled. The source is never written.
-    void syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
-                             const ColorAdjustmentSyncSelection& controls);
-
     // ---- Output after a refresh ----
+    // Defined in DisplayStoreOutput.cpp
+    //
     // These bring the screens back in line with the saved state; they record no undo, save
     // nothing, journal nothing and offer no recent-change prompt.
-    //
+
     // What writing neutral output did: the number of displays written and, per display whose
     // write failed, "<label>: <error>" in the interface language.
     struct DisabledSoftwareCorrectionResult {
@@ -692,162 +819,389 @@ public:
     // deadband and interval) is carried to every external display through the brightness sync.
     void applyAdaptiveBrightnessFromBuiltInDisplay();
 
-    // ---- Undo, compare and suspend ----
-    // Each takes a visible display number; an unknown one gives the not-found status and changes
-    // nothing. A failed screen write keeps its own error text and changes no mode. The outcome is
-    // the status message.
-    // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
-    // of the display ends with it, so no later release brings the saved colour back.
-    void suspendQuillaneEffect(DisplayID displayID);
-    // Shows the saved value again (neutral while software colour is off); mode active.
-    void resumeQuillaneEffect(DisplayID displayID);
-    // Shows neutral colour until exitStockComparison; refused while software colour is off or the
-    // display is suspended or already comparing.
-    void enterStockComparison(DisplayID displayID);
-    void exitStockComparison(DisplayID displayID);
-    // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
-    // Nothing when refused (correction off, display suspended or in stock comparison).
-    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(DisplayID displayID);
-    // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
-    // cancelled token does nothing.
-    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token);
-    // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
-    // display could not be written back (its comparison stays for a later call).
-    bool cancelAllTemporaryNeutralComparisons();
-    // Takes back the display's last software colour change, saves, removes the recent-change
-    // prompt and journals the undo.
-    void undoLastSoftwareAdjustment(DisplayID displayID);
-    // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
-    // that is no longer the current one changes nothing. True when every display with an undo
-    // value was restored.
-    bool undoRecentChangeRecoveryPrompt(const UUID& id);
+    // ---- Colour profiles ----
+    // Defined in DisplayStoreColorProfiles.cpp
+    //
+    // Every profile change (here, in the SDR/HDR switch and in the generated profiles below) is
+    // verified by reading the display's state back; the status message then says whether it was
+    // applied, applied but not confirmed (another profile, or none, is current; nothing is rolled
+    // back) or applied but not read back. Texts that name a profile carry its identifying strings
+    // as privacy tokens.
+
+    // Reads the display's profiles into `colorProfileStates` (a failed read records an unavailable
+    // state with the error text), clears its external-change mark, updates its colour-space name
+    // and records a `sync` flight event. True when the manager returned a state. The number
+    // variant reads a visible display; false for any other number.
+    bool syncColorProfileState(const DisplaySnapshot& display);
+    // Records a state read for its display and clears the display's external-change mark.
+    void adoptColorProfileState(DisplayColorProfileState state);
+    bool syncColorProfileState(DisplayID displayID);
+    // Reads the display's profiles again on request; a display that is gone loses its state.
+    void refreshColorProfile(DisplayID displayID) override;
+    // Makes a profile of the display's recorded state its default. The id is trimmed and compared
+    // exactly; a blank id does nothing at all.
+    void setColorProfile(const std::string& profileID, DisplayID displayID) override;
+    // Clears the display's custom default so that its factory profile applies again.
+    void restoreFactoryColorProfile(DisplayID displayID) override;
+    // Drops every software transfer table (saved values are kept) and forgets the applied
+    // signatures, so that the next auto-apply writes every saved adjustment again.
+    void restoreColorSyncSettings() override;
+    // Both present and naming the same file once dot segments are resolved.
+    static bool colorProfileURLsMatch(const std::optional<std::filesystem::path>& a,
+                                      const std::optional<std::filesystem::path>& b);
 
 private:
-    // Puts one comparison's display back to its colour and mode; true when written, or when the
-    // display is gone. Leaves the comparison bookkeeping to the caller.
-    bool restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session);
-    // Forgets the hold-to-compare of a recovery identity and its tokens, writing nothing.
-    void forgetTemporaryNeutralComparison(const std::string& recoveryRawValue);
-    // Writes the display's undo value (neutral for "nothing saved") and makes it the saved value;
-    // false without an undo value or when the write failed, changing nothing then. Does not save.
-    bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);
-    // The prompt's targets still visible under the same number and identity, one per number.
-    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const QuillaneRecentChangeRecoveryPrompt& prompt) const;
-    QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
+    // Appends a `colorProfile` flight event timed from `startedAt` on the flight-recorder clock.
+    void recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase, DisplayFlightRecorderOutcome outcome,
+                                 Date startedAt);
+    // Reads every visible display's profiles again.
+    void syncColorProfileStatesOfVisibleDisplays();
 
 public:
+    // ---- SDR/HDR profile assignments ----
+    // Defined in DisplayStoreSDRHDR.cpp
+
+    // The assignment of the display's identity; none for an unknown number.
+    std::optional<SDRHDRColorProfileAssignment> sdrHDRColorProfileAssignment(DisplayID displayID) const override;
+    // Chooses (or, with an absent or blank id, clears) the profile of one dynamic range. Clearing a
+    // slot or giving both ranges one profile turns switching off. Refused for look-alike displays.
+    void setSDRHDRColorProfile(const std::optional<std::string>& profileID, DisplayDynamicRange dynamicRange,
+                               DisplayID displayID) override;
+    // Turning on needs two different profiles that the display's recorded state lists, and runs
+    // the switch at once; turning off changes no profile. Refused for look-alike displays.
+    void setSDRHDRAutoSwitchEnabled(bool enabled, DisplayID displayID) override;
+    // For every visible display with switching on, makes the profile assigned to the dynamic range
+    // it shows now its default, unless that profile is already current. Reads nothing when no
+    // assignment has switching on.
+    void applySDRHDRAutoProfileSwitches();
+
+private:
+    // The display's identity descriptor when SDR/HDR assignments may be kept for it.
+    std::optional<DisplayIdentityDescriptor> sdrHDRAssignmentDescriptor(DisplayID displayID) const;
+    void upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment);
+
+public:
+    // ---- Advanced colour and generated profiles ----
+    // Defined in DisplayStoreGeneratedProfiles.cpp (what a generated file's disposition and owner
+    // are: DisplayStoreAdvancedColorOperations.h)
+
+    struct GeneratedColorProfileCleanupOutcome {
+        std::int64_t deletedCount = 0;
+        std::int64_t keptCount = 0;
+        std::int64_t failedCount = 0;
+        bool operator==(const GeneratedColorProfileCleanupOutcome&) const = default;
+    };
+
+    // The display's advanced values, neutral when none are saved or the number is unknown.
+    QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const override;
+    // Changes, clamps and saves the display's advanced values (a neutral result removes them).
+    // Nothing reaches the screen until a profile is generated.
+    void updateAdvancedColorAdjustment(DisplayID displayID,
+                                       const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) override;
+    void resetAdvancedColorAdjustment(DisplayID displayID) override;
+    // Writes a profile file for the display's advanced values, makes it the display's default and
+    // verifies it; the file list is refreshed afterwards whatever happened.
+    void applyGeneratedAdvancedColorProfile(DisplayID displayID) override;
+    // Publishes the generated files, only when the list changed.
+    void refreshGeneratedColorProfileFiles() override;
+    // Decided from the recorded profile states only.
+    GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
+        const QuillaneGeneratedColorProfileFile& file) const override;
+    GeneratedColorProfileFileOwner generatedColorProfileFileOwner(
+        const QuillaneGeneratedColorProfileFile& file) const override;
+    // Deletes one generated file after reading every display's profiles again. Refused while a
+    // connected display lists it, or while it is the default profile of a display that is not
+    // connected now (deleting it would leave that monitor's default pointing at nothing).
+    void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) override;
+    // Deletes every removable generated file and reports the counts.
+    void deleteUnusedGeneratedColorProfileFiles() override;
+
+private:
+    // The first visible display a generated file was made for.
+    const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
+    // Removes every removable generated file (after reading every display's profiles again) and
+    // counts what was deleted, kept and failed; the published list is not refreshed.
+    GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles();
+    static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
+
+public:
+    // ---- Display lab: transfer tables and request bookkeeping ----
+    // Defined in DisplayStoreLab.cpp
+
+    // The lab report of a visible display; nothing for an unknown number. Changes nothing.
+    std::optional<QuillanePrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const override;
+    // The transfer-table observation of a visible display, only while it was made on the display's
+    // present connection (same identity and number).
+    std::optional<QuillaneColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const override;
+    // Writes the display's saved adjustment once more as transfer tables on the lab's lane, reads
+    // them back and records the outcome as the display's observation. Refused with the status line
+    // while software colour is off or the adjustment is neutral; silent while the display is busy
+    // with a lab request.
+    void runPrivateDisplayLabTransferTableExperiment(DisplayID displayID) override;
+    // The user's answer whether the saved colour shows on the screen, added to the observation.
+    void recordPrivateDisplayLabVisualResult(DisplayID displayID, bool changed) override;
+
+private:
+    // Makes a new request current for the display (cancelling the task of the one it replaces),
+    // marks it busy, shows `message` as its working line and returns the request's id. A
+    // colour-profile request also drops the display's transfer-table observation.
+    UUID beginColorPathLabRequest(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
+                                  std::string_view message);
+    // True, ending the request, when it is still the display's current one; false when it was
+    // replaced or cancelled, and its result must be dropped without a word.
+    bool finishColorPathLabRequest(const UUID& requestID, DisplayID displayID);
+    // Sets the display's lab line and the status message (in the interface language) to `korean`.
+    void reportColorPathLabStatus(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
+                                  QuillaneColorPathLabStatus::Kind kind, const std::string& korean);
+    void completePrivateDisplayLabTransferTableExperiment(const UUID& requestID, DisplayID displayID,
+                                                          std::uint64_t connectionGeneration,
+                                                          const std::string& instanceKey,
+                                                          const ColorAdjustment& adjustment,
+                                                          const GammaVerifiedWriteResult& result);
+    // The display key of the lab: identity raw value and display number.
+    static std::string colorPathLabInstanceKey(const DisplaySnapshot& display);
+
+public:
+    // ---- Display lab: ColorSync experiment ----
+    // Defined in DisplayStoreLabExperiment.cpp
+
+    // The display a ColorSync experiment may run on: nothing for an unknown, look-alike or
+    // unidentified display, or one without a profile state with a device UUID.
+    std::optional<QuillaneColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(
+        DisplayID displayID) const override;
+    // An experiment was started on the display's present connection and not yet restored.
+    bool hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const override;
+    // Makes the generated low-saturation profile the display's ColorSync profile, off the main
+    // thread, and keeps what a restore needs. Starting again keeps the profile from before the
+    // first start as the one to restore.
+    void applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
+    // Puts the profile from before the experiment back, unless the user chose another one since.
+    void restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
+
+private:
+    // The visible display the target names, while the target's connection generation is current.
+    std::optional<DisplaySnapshot> currentDisplay(const QuillaneColorProfileExperimentTarget& target) const;
+    void acceptPrivateDisplayLabProfileState(const DisplayColorProfileState& state);
+    void completePrivateDisplayLabColorProfileExperiment(const UUID& requestID,
+                                                         const QuillaneColorProfileExperimentTarget& target,
+                                                         const std::string& instanceKey,
+                                                         const QuillaneColorProfileExperimentApplyResult* result,
+                                                         const std::string& failure);
+    void completePrivateDisplayLabColorProfileRestore(const UUID& requestID,
+                                                      const QuillaneColorProfileExperimentTarget& target,
+                                                      const QuillaneColorProfileExperimentRestoreResult* result,
+                                                      const std::string& failure);
+
+public:
+    // ---- Display lab: modes ----
+    // Defined in DisplayStoreLabModes.cpp
+
+    // Switch the display to its report's recommended HiDPI mode, or to its mode with the most
+    // pixels, through the lab's safety gate; main thread throughout, outcome in the status line.
+    void applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID) override;
+    void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) override;
+
+private:
+    void applyPrivateDisplayLabMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display,
+                                    std::string_view successTitle, bool requiresHiDPI);
+    // The display as the display manager reads it now, with modes and brightness.
+    std::optional<DisplaySnapshot> freshPrivateDisplayLabSnapshot(DisplayID displayID);
+    // Puts `snapshot` in place of the visible display with its number, or adds it.
+    void replaceDisplaySnapshot(const DisplaySnapshot& snapshot);
+
+public:
+    // ---- Presets and scenes on screen ----
+    // Defined in DisplayStoreScenes.cpp
+    //
+    // These (and the group operations below) write software colour only; monitor settings,
+    // built-in brightness and modes never change, and a scene's recorded hardware steps are only
+    // mentioned in the status line. Every written display first gets its undo value and an active
+    // effect; its new value is stored and saved even when its screen write fails. Colour that
+    // reached a screen is offered for undo and journaled through the recent-change prompt.
+
+    // The interface applies a preset to one chosen display (look-alikes included).
+    void applyPreset(const DisplayPreset& preset, DisplayID displayID) override;
+    // The interface applies a scene to one chosen display (look-alikes included); a scene with
+    // nothing for the display is refused and journaled as blocked.
+    void applyScene(const DisplayScene& scene, DisplayID displayID) override;
+    // The displays a scene reaches when nobody chose them: those it has a value for, without
+    // look-alikes (counted). In the order of `displays`.
+    AutomaticSceneTargetResolution automaticSceneTargets(const DisplayScene& scene,
+                                                         const std::vector<DisplaySnapshot>& displays) const;
+    // Stores and writes each target in order, saves once, reports, and journals the displays whose
+    // screen write succeeded (`partial` when one failed or `skippedAmbiguousCount` >= 1).
+    void applySceneAdjustments(const std::vector<SceneTarget>& targets, const DisplayScene& scene,
+                               int skippedAmbiguousCount);
+    // The Korean status text when every candidate of a scene was a look-alike.
+    std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene, const std::string& suffix) const;
+
+    // ---- Display groups ----
+    // Defined in DisplayStoreGroups.cpp
+
+    // A scene on a group's connected members, chosen as automatically as a schedule would.
+    void applyScene(const DisplayScene& scene, const DisplayGroup& group) override;
+    // True when a sync from this display to this group may run: a known, identifiable member of
+    // the group with at least one other connected member.
+    bool canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const override;
+    // Copies the selection's fields of the source's saved colour onto the group's other connected
+    // members (look-alikes left out). Repeats every check of canSyncColorAdjustment; each refusal
+    // is reported and journaled. The source is never written.
+    void syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
+                             const ColorAdjustmentSyncSelection& controls) override;
+
     // ---- Custom presets, work modes and groups ----
+    // Defined in DisplayStoreCustomRecords.cpp
+    //
     // Each saves the preferences and reports in the status line; none writes to a screen. Names
     // are stored trimmed and need not be unique; every new record gets a random UUID as its id.
+
     // Saves the display's own colour as a new preset; refused for a display that is not visible.
-    void saveCustomPreset(const std::string& named, DisplayID displayID);
+    void saveCustomPreset(const std::string& named, DisplayID displayID) override;
     // False, with the reason as the status, for a built-in preset, a blank name or a preset that
     // is not in the list.
-    bool renameCustomPreset(const DisplayPreset& preset, const std::string& to);
+    bool renameCustomPreset(const DisplayPreset& preset, const std::string& to) override;
     // Removes every custom preset with the preset's id; a built-in preset changes nothing and
     // shows nothing.
-    void deleteCustomPreset(const DisplayPreset& preset);
+    void deleteCustomPreset(const DisplayPreset& preset) override;
     // Saves every visible display's own colour by display identity (look-alike displays share
     // the later one's value) as a new work mode.
-    void saveCustomScene(const std::string& named);
-    bool renameCustomScene(const DisplayScene& scene, const std::string& to);
+    void saveCustomScene(const std::string& named) override;
+    bool renameCustomScene(const DisplayScene& scene, const std::string& to) override;
     // Also switches off the schedules and scene hot keys that would run the deleted work mode.
-    void deleteCustomScene(const DisplayScene& scene);
+    void deleteCustomScene(const DisplayScene& scene) override;
     // Saves the identities of every visible display, one per look-alike set, as a new group.
-    void saveDisplayGroup(const std::string& named);
+    void saveDisplayGroup(const std::string& named) override;
     // Also clears the brightness-sync scope when it is this group.
-    void deleteCustomDisplayGroup(const DisplayGroup& group);
+    void deleteCustomDisplayGroup(const DisplayGroup& group) override;
 
+    // ---- Desk setups ----
+    // Defined in DisplayStoreDeskSetups.cpp
+    //
+    // The user's saved desk setups: each records every visible display's identity, name, current
+    // mode and frame. Saving, renaming and deleting change the saved list, save the preferences and
+    // report in the status line. Applying switches display modes only: frames and recorded
+    // hardware values are shown for comparison and never written.
+
+    // Saves the visible displays as a new setup under the trimmed name; a blank name or no
+    // visible display saves nothing and says why.
+    void saveSetupPreset(const std::string& named) override;
+    // False, with the reason as the status, for a blank name or a setup that is not in the list.
+    bool renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to) override;
+    // Removes every saved setup with the setup's id; saves and reports even when none was left.
+    void deleteCustomSetupPreset(const DisplaySetupPreset& preset) override;
+    // Switches each visible display that the setup names unambiguously to its saved mode, one
+    // after another and synchronously. When a switch fails, the switches already made are undone
+    // in reverse order. Starts a refresh when a display stays in a new mode. Neither saves, nor
+    // journals, nor touches colour; the outcome is the status line (error texts only in the result).
+    DisplaySetupPresetApplyResult applySetupPreset(const DisplaySetupPreset& preset) override;
+
+    // ---- Protected layout ----
+    // Defined in DisplayStoreProtectedLayout.cpp
+
+    // The connected displays that stand away from the protected layout, in the layout's order;
+    // empty when none is saved. Displays that share their identity with another are never listed.
+    std::vector<DisplayLayoutDrift> protectedDisplayLayoutDrift() const override;
+    // Saves where every connected display stands now as the protected layout.
+    void saveProtectedDisplayLayout() override;
+    void clearProtectedDisplayLayout() override;
+    // Moves the drifted displays back to their saved origins, one transaction each; when a move
+    // fails, the displays already moved are returned to where they stood. The status line tells
+    // the outcome, and a refresh follows any attempted move so that the published bounds show
+    // the arrangement the platform now has.
+    DisplayLayoutRestoreResult restoreProtectedDisplayLayout() override;
+
+    // ---- Schedules ----
+    // Defined in DisplayStoreSchedules.cpp
+    //
+    // Work modes applied by themselves, in software colour only: every day at a set local time,
+    // when the displays wake, or when a display of a given identity is connected. A schedule may
+    // run only a work mode without recorded hardware steps. Each change publishes the list, saves
+    // it and re-arms the clock check.
+
+    // Adds an enabled schedule under the trimmed name. A blank name, or a work mode that is
+    // missing or has hardware steps, is refused with the status line and changes nothing. The
+    // trigger is kept as given (a daily time is limited where it is used).
+    void saveProfileSchedule(const std::string& named, const std::string& sceneID,
+                             const ProfileSchedule::Trigger& trigger) override;
+    // Switching on needs a work mode that exists and uses software colour alone (else the status
+    // line says so); switching off always works. An unknown id does nothing. No status line.
+    void setProfileScheduleEnabled(bool enabled, const std::string& scheduleID) override;
+    // A daily schedule's new time, hour limited to 0...23 and minute to 0...59; its last run is
+    // forgotten, so the new time may run on the same day. Other triggers and unknown ids are left
+    // alone. No status line.
+    void setProfileScheduleTime(std::int64_t hour, std::int64_t minute, const std::string& scheduleID) override;
+    // Removes every schedule with the schedule's id and its last run, saves and reports, also
+    // when nothing matched.
+    void deleteProfileSchedule(const ProfileSchedule& schedule) override;
+    // Runs the clock check every 60 s (the first one 60 s from now) exactly while an enabled
+    // daily schedule exists; any earlier check is cancelled. Called after every change of the
+    // schedules, at construction, by emergency recovery, reset and import.
+    void reconcileProfileScheduleTimer();
+    // Applies the work modes of the schedules due for `event` at `now` (the store's clock when
+    // absent) in list order, records their runs and saves. A due schedule whose work mode is gone
+    // or has hardware steps is skipped silently and stays due.
+    void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
+    // A work mode on every visible display it has a value for, look-alikes left out; reported and
+    // journaled, also when it reached no display. Hardware steps are never performed.
+    void applySceneToVisibleDisplays(const DisplayScene& scene) override;
+
+private:
+    void scheduleProfileScheduleClockCheck();
+
+public:
     // ---- Settings ----
+    // Defined in DisplayStoreSettings.cpp
+    //
     // The settings switches and choices: each publishes the value, keeps the preferences record
     // in step, saves it and reports the change (with the save failure when the save failed, so
     // that a change kept only in memory is never shown as saved). Setting the same value again
     // saves and reports again.
-    void setAutoApplyEnabled(bool enabled);
-    void setURLPresetAutomationEnabled(bool enabled);
-    void setBrightnessSyncEnabled(bool enabled);
+
+    void setAutoApplyEnabled(bool enabled) override;
+    void setURLPresetAutomationEnabled(bool enabled) override;
+    void setBrightnessSyncEnabled(bool enabled) override;
     // Forgets the last adaptive target first, so that turning it on applies the built-in
     // display's brightness at once.
-    void setAdaptiveBrightnessEnabled(bool enabled);
+    void setAdaptiveBrightnessEnabled(bool enabled) override;
     // Turning it off gives every display dimmed in software its own colour back.
-    void setSoftwareDimmingFallbackEnabled(bool enabled);
+    void setSoftwareDimmingFallbackEnabled(bool enabled) override;
     // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
     // shows the saved values again. The same value again only says so.
-    void setSoftwareColorCorrectionEnabled(bool enabled);
-    void setTextSize(QuillaneTextSize textSize);
-    void setAppearance(QuillaneAppearance appearance);
-    void setThemeVariant(QuillaneThemeVariant themeVariant);
+    void setSoftwareColorCorrectionEnabled(bool enabled) override;
+    void setTextSize(QuillaneTextSize textSize) override;
+    void setAppearance(QuillaneAppearance appearance) override;
+    void setThemeVariant(QuillaneThemeVariant themeVariant) override;
     // The message is in the new language.
-    void setLanguage(QuillaneLanguage language);
+    void setLanguage(QuillaneLanguage language) override;
     // Asks the login-item service; a change the system completes later is followed with two
     // status reads (0.5 s and 2.5 s after), which a new request cancels.
-    void setLaunchAtLoginEnabled(bool enabled);
+    void setLaunchAtLoginEnabled(bool enabled) override;
     // The settings window's read after its first render: keeps following a pending change.
-    void refreshLaunchAtLoginStatus();
-
-    // ---- Brightness-sync scope and calibration ----
-    // A group id (trimmed) selects that custom group's members; nothing or blanks select all
-    // displays. An unknown id changes nothing.
-    void setBrightnessSyncGroupID(const std::optional<std::string>& groupID);
-    // Why no calibration offset can be stored for the display, or nothing when one can.
-    std::optional<std::string> brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const;
-    // Stores the offset limited to -0.3...0.3 (a negligible one removes the entry). False, with
-    // the reason as the status, when the display cannot have one or the value is not a number.
-    bool setBrightnessSyncCalibrationOffset(double offset, DisplayID displayID);
+    void refreshLaunchAtLoginStatus() override;
 
 private:
     void refreshLaunchAtLoginStatus(std::optional<bool> preservingPendingIntent);
     void scheduleLaunchAtLoginStatusRefresh(bool requestedEnabled);
     void publishLaunchAtLoginStatus(const QuillaneLaunchAtLoginStatus& status);
-    // `text` (already in the interface language), followed by the save failure when not saved.
-    void reportSettingStatus(std::string text, bool preferencesSaved);
-    std::string brightnessSyncCalibrationDisplayLabel(DisplayID displayID,
-                                                      const DisplayIdentityDescriptor& descriptor) const;
 
 public:
-    // ---- Desk setups ----
-    // The user's saved desk setups: each records every visible display's identity, name, current
-    // mode and frame. Saving, renaming and deleting change the saved list, save the preferences and
-    // report in the status line. Applying switches display modes only: frames and recorded
-    // hardware values are shown for comparison and never written.
-    // Saves the visible displays as a new setup under the trimmed name; a blank name or no
-    // visible display saves nothing and says why.
-    void saveSetupPreset(const std::string& named);
-    // False, with the reason as the status, for a blank name or a setup that is not in the list.
-    bool renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to);
-    // Removes every saved setup with the setup's id; saves and reports even when none was left.
-    void deleteCustomSetupPreset(const DisplaySetupPreset& preset);
-    // Switches each visible display that the setup names unambiguously to its saved mode, one
-    // after another and synchronously. When a switch fails, the switches already made are undone
-    // in reverse order. Starts a refresh when a display stays in a new mode. Neither saves, nor
-    // journals, nor touches colour; the outcome is the status line (error texts only in the result).
-    DisplaySetupPresetApplyResult applySetupPreset(const DisplaySetupPreset& preset);
+    // ---- Reset, import and export ----
+    // Defined in DisplayStoreResetAndImport.cpp
+    //
+    // Reset and import both replace the whole configuration. They first end every hold-to-compare
+    // comparison and change nothing at all when one cannot be ended (the failed write's text stays
+    // the status). Afterwards no effect mode, undo value, comparison or recent-change prompt
+    // remains, the auto-apply memory and pending key adjustments are gone, hot keys and key
+    // interception are registered afresh and the record is saved. Main thread.
 
-    // ---- Protected layout ----
-    // The connected displays that stand away from the protected layout, in the layout's order;
-    // empty when none is saved. Displays that share their identity with another are never listed.
-    std::vector<DisplayLayoutDrift> protectedDisplayLayoutDrift() const;
-    // Saves where every connected display stands now as the protected layout.
-    void saveProtectedDisplayLayout();
-    void clearProtectedDisplayLayout();
-    // Moves the drifted displays back to their saved origins, one transaction each; when a move
-    // fails, the displays already moved are returned to where they stood. The status line tells
-    // the outcome, and a refresh follows any attempted move so that the published bounds show
-    // the arrangement the platform now has.
-    DisplayLayoutRestoreResult restoreProtectedDisplayLayout();
-
-    // ---- Reset and import ----
-    // Both replace the whole configuration. They first end every hold-to-compare comparison and
-    // change nothing at all when one cannot be ended (the failed write's text stays the status).
-    // Afterwards no effect mode, undo value, comparison or recent-change prompt remains, the
-    // auto-apply memory and pending key adjustments are gone, hot keys and key interception are
-    // registered afresh and the record is saved. Main thread.
-
+    // The whole configuration as the store holds it now (a change whose save failed included):
+    // what a settings export writes.
+    QuillanePreferences currentPreferences() const override;
     // Every setting back to its default except the interface language; the selection is
     // cleared, every display shows its ColorSync calibration again, and generated profile files
     // that no connected display uses are deleted. Display modes, arrangement, profile
     // assignments and monitor settings do not change.
-    void resetAllSettings();
+    void resetAllSettings() override;
     // Stores an imported record: normalised, its per-display values moved to the chosen
     // connected displays (fullWithDisplayMapping) or this machine's kept (globalOnly), and what
     // belongs to this machine (advanced colour, layout, automation and key switches, URL
@@ -857,7 +1211,7 @@ public:
     // record took the configuration's place; false when it was refused (the status says why).
     bool confirmSettingsImport(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
                                const std::vector<QuillaneSettingsImportDisplayMapping>& mappings,
-                               bool switchSelectionToMappedDisplay);
+                               bool switchSelectionToMappedDisplay) override;
 
 private:
     // Puts `preferences` in place of the configuration without writing to any display; false,
@@ -881,49 +1235,14 @@ private:
     void publishReplacedConfiguration(const QuillanePreferences& preferences, ReplacedConfiguration kind);
 
 public:
-    // ---- Schedules ----
-    // Work modes applied by themselves, in software colour only: every day at a set local time,
-    // when the displays wake, or when a display of a given identity is connected. A schedule may
-    // run only a work mode without recorded hardware steps. Each change publishes the list, saves
-    // it and re-arms the clock check.
-
-    // Adds an enabled schedule under the trimmed name. A blank name, or a work mode that is
-    // missing or has hardware steps, is refused with the status line and changes nothing. The
-    // trigger is kept as given (a daily time is limited where it is used).
-    void saveProfileSchedule(const std::string& named, const std::string& sceneID,
-                             const ProfileSchedule::Trigger& trigger);
-    // Switching on needs a work mode that exists and uses software colour alone (else the status
-    // line says so); switching off always works. An unknown id does nothing. No status line.
-    void setProfileScheduleEnabled(bool enabled, const std::string& scheduleID);
-    // A daily schedule's new time, hour limited to 0...23 and minute to 0...59; its last run is
-    // forgotten, so the new time may run on the same day. Other triggers and unknown ids are left
-    // alone. No status line.
-    void setProfileScheduleTime(std::int64_t hour, std::int64_t minute, const std::string& scheduleID);
-    // Removes every schedule with the schedule's id and its last run, saves and reports, also
-    // when nothing matched.
-    void deleteProfileSchedule(const ProfileSchedule& schedule);
-    // Runs the clock check every 60 s (the first one 60 s from now) exactly while an enabled
-    // daily schedule exists; any earlier check is cancelled. Called after every change of the
-    // schedules, at construction, by emergency recovery, reset and import.
-    void reconcileProfileScheduleTimer();
-    // Applies the work modes of the schedules due for `event` at `now` (the store's clock when
-    // absent) in list order, records their runs and saves. A due schedule whose work mode is gone
-    // or has hardware steps is skipped silently and stays due.
-    void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
-    // A work mode on every visible display it has a value for, look-alikes left out; reported and
-    // journaled, also when it reached no display. Hardware steps are never performed.
-    void applySceneToVisibleDisplays(const DisplayScene& scene);
-
-private:
-    void scheduleProfileScheduleClockCheck();
-
-public:
     // ---- Safe automation ----
+    // Defined in DisplayStoreAutomation.cpp
+    //
     // Automation URLs and shortcuts apply saved software colour only: transfer tables and the
     // saved per-display adjustment, never monitor settings, brightness, modes or profiles, and
     // never a work mode's recorded monitor steps. They offer no recent-change prompt; every apply
     // that reached the screens adds one journal entry naming who asked (URL or shortcut).
-    //
+
     // A URL the system delivered: a parse error, a repeat of the last recorded URL within 0.5 s
     // on the monotonic clock, or the command's outcome becomes the status message. The URL is
     // recorded for the repeat test only when it was carried out or changed a display. True when
@@ -967,11 +1286,13 @@ private:
 
 public:
     // ---- Emergency recovery ----
+    // Defined in DisplayStoreEmergencyRecovery.cpp
+
     // Returns every connected display to a safe state in one step: stops pending and automatic
     // work, writes neutral software colour, asks for half brightness where it can be controlled,
     // saves, posts one status line, journals it and offers to undo the colour. True when any
     // colour was restored or any brightness was requested.
-    bool recoverDisplaysToSafeState();
+    bool recoverDisplaysToSafeState() override;
 
 private:
     // Switches auto-apply, adaptive brightness, the dimming fallback, every schedule and every
@@ -979,204 +1300,44 @@ private:
     void disableAutomaticEffectsForEmergencyRecovery();
 
 public:
-    // ---- Main-thread plumbing ----
-    // Runs `handler` on the main queue with the result, if the store still exists then.
-    template <typename T>
-    void completeOnMain(const PendingResult<T>& pending, std::function<void(DisplayStore&, const T&)> handler) {
-        // The queue is held weakly: it outlives the store, so once it is gone there is nowhere
-        // to finish; held strongly, a pending result that the queue itself keeps (a time-out's
-        // task) would keep the queue and the result alive through each other.
-        std::weak_ptr<MainQueue> weakQueue = dependencies_.mainQueue;
-        std::weak_ptr<DisplayStore> weak = weak_from_this();
-        pending.onResolved([weakQueue, weak, handler = std::move(handler)](const T& value) {
-            const auto queue = weakQueue.lock();
-            if (!queue) return;
-            queue->post([weak, handler, value] {
-                if (const auto store = weak.lock()) {
-                    handler(*store, value);
-                }
-            });
-        });
+    // ---- Diagnostics and privacy tokens ----
+    // Defined in DisplayStoreDiagnostics.cpp
+
+    // What a diagnostic report is made from, gathered from the store now: its displays, DDC
+    // evidence, profile states and settings, the identifying texts to hide (saved
+    // configuration, remembered privacy tokens, colour-profile names and files) and the home
+    // directory. A pure read.
+    QuillaneDiagnosticReportInput makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
+                                                            Date generatedAt,
+                                                            QuillaneDiagnosticPrivacyMode privacyMode) const;
+    QuillaneDiagnosticReport makeDiagnosticReport(const QuillaneDiagnosticEnvironment& environment, Date generatedAt,
+                                                  QuillaneDiagnosticPrivacyMode privacyMode) const override;
+    // The DDC compatibility matrix of the visible displays, in the display list's order, from the
+    // evidence already held: the saved capability cache, this run's snapshots of displays probed
+    // on their present connection, and this run's reliability summaries. Probes nothing, writes
+    // no value, changes no state; never fails. Labels and notices follow the interface language.
+    QuillaneDDCCompatibilityMatrix makeDDCCompatibilityMatrix(QuillaneDiagnosticPrivacyMode privacyMode,
+                                                              Date generatedAt) const override;
+    const std::vector<std::string>& diagnosticPrivacyTokens() const { return internals_.diagnosticPrivacyTokens; }
+    bool diagnosticStatusMessageRequiresDDCValueRedaction() const {
+        return internals_.diagnosticStatusMessageRequiresDDCValueRedaction;
     }
-    // A task that runs `work` on the store if it still exists.
-    std::function<void()> weakly(std::function<void(DisplayStore&)> work);
-    // Runs `work` on the store after `seconds` on the main queue, if the store still exists.
-    ScheduledTask postAfter(double seconds, std::function<void(DisplayStore&)> work);
-    // Appends a flight-recorder event while recording is on.
-    void recordFlightEvent(const DisplayFlightRecorderEvent& event);
-    static UUID makeRequestID() { return UUID::random(); }
+    // Adds identifying strings to the redaction list: trimmed, blanks and duplicates skipped, the
+    // newest 200 kept.
+    void rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens);
+    // The identifying strings of colour profiles, in profile order, for redaction.
+    static std::vector<std::string> diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles);
+    void rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& state);
+    // Marks texts of the status message just set as identifying, for names that live nowhere
+    // else any more (a record just deleted): a diagnostic report hides them, and they are
+    // remembered with the other privacy tokens (trimmed, non-empty, the newest 200).
+    void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts);
 
 private:
-    explicit DisplayStore(DisplayStoreDependencies dependencies);
-    void buildOwnCollaborators();
-    void loadAndPublishSavedState();
-    void installCollaboratorHandlers();
-    void runConstructionSteps();
-    void publishPreferenceBackedProperties(const QuillanePreferences& preferences);
-    void adoptSavedRecord(const QuillanePreferences& saved);
-
-    // ---- Refresh (private) ----
     // Store tests seed and read the bookkeeping of facets that are not built yet through it.
     friend struct DisplayStoreTestAccess;
-    // What a refresh phase asks of the colour-profile states.
-    struct ColorProfileRefreshUpdate {
-        enum class Kind { synchronize, adopt, pruneOnly };
-        Kind kind = Kind::pruneOnly;
-        RefreshIntent intent = RefreshIntent::passiveViewAppearance;
-        std::map<DisplayID, DisplayColorProfileState> states;
-
-        static ColorProfileRefreshUpdate synchronize(RefreshIntent intent) { return {Kind::synchronize, intent, {}}; }
-        static ColorProfileRefreshUpdate adopt(std::map<DisplayID, DisplayColorProfileState> states) {
-            return {Kind::adopt, RefreshIntent::passiveViewAppearance, std::move(states)};
-        }
-        static ColorProfileRefreshUpdate pruneOnly() { return {}; }
-    };
-    void scheduleFullDisplayRefresh(std::int64_t generation, RefreshIntent intent,
-                                    const std::map<DisplayID, std::string>& screenNamesByDisplayID);
-    void completeFullDisplayRefresh(std::int64_t generation, RefreshIntent intent, Date fullPhaseStartedAt,
-                                    const CancellationToken& cancellation, const DisplayFullRefreshResult& result);
-    void finalizeProgressiveFullRefresh(std::int64_t generation, DisplayFlightRecorderOutcome outcome,
-                                        std::int64_t count, Date startedAt);
-    void invalidatePendingFullDisplayRefresh();
-    bool handleNoDisplaysAfterRefresh();
-    void runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent);
-    void reconcileDisplayRefreshState(const ColorProfileRefreshUpdate& profileUpdate);
-    void pruneDDCSessionEvidenceForVisibleDisplays();
-    // Advances the DDC hot-plug epoch and drops the display's cached backlight service.
-    void resetPhysicalDisplayConnection(DisplayID displayID);
-    void reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys);
-    void syncColorProfileStatesForVisibleDisplays(RefreshIntent intent);
-    void pruneColorProfileStatesForVisibleDisplays();
-    void pruneDisplayStateObservationCaches();
-    std::map<DisplayID, DDCCapabilityCacheKey> currentHardwareKeysByDisplayID() const;
-    const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
-    // The display's name, with the platform's fallback names in Korean in Korean mode.
-    std::string localizedDisplayName(const DisplaySnapshot& display) const;
-
-    // ---- DDC (private steps) ----
-    // How a probe answer's connection is checked: with the tokens seen before and after the
-    // probe, or by the request alone when no connection could be named and nothing reached
-    // the monitor.
-    enum class DDCProbeConnectionCheck {
-        tokens,
-        requestOnly,
-    };
-    std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
-    std::shared_ptr<DDCConnectionAwareWriting> connectionAwareDDCController() const;
-    static DDCConnectionTokenCurrentness ddcTokenCurrentness(
-        const std::shared_ptr<DDCConnectionAwareWriting>& controller);
-    // The display's connection as named now, off the main thread; nothing without a
-    // connection-aware controller.
-    PendingResult<std::optional<DDCConnectionToken>> resolveDDCConnectionToken(
-        const std::shared_ptr<DDCConnectionAwareWriting>& controller, DisplayID displayID) const;
-    void recordDDCProbeStart(DisplayID displayID);
-    void beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID, DDCProbePurpose purpose,
-                               const std::optional<DDCConnectionToken>& token);
-    bool shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID, const UUID& requestID) const;
-    bool shouldAcceptDDCProbeRequestForCurrentDisplay(DisplayID displayID, const UUID& requestID,
-                                                      const std::optional<DDCConnectionToken>& observedToken) const;
-    void beginDDCProbeSettling(DisplayID displayID, const UUID& requestID, const PendingResult<DDCSnapshot>& probeTask,
-                               const std::optional<DDCConnectionToken>& observedToken);
-    void finishDDCProbeSettling(DisplayID displayID, const UUID& requestID);
-    void finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID);
-    void completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display, const UUID& requestID,
-                          bool timedOut, DDCProbePurpose purpose,
-                          const std::optional<DDCConnectionToken>& observedToken,
-                          DDCProbeConnectionCheck connectionCheck = DDCProbeConnectionCheck::tokens);
-    void completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
-                              const DDCCapabilityCacheKey& key, const std::optional<DDCConnectionToken>& requestToken,
-                              Date checkedAt, bool timedOut);
-    void completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
-                                         const DDCCapabilityCacheKey& probeKey,
-                                         const std::optional<DDCConnectionToken>& connectionToken, Date checkedAt,
-                                         bool timedOut);
-    void recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt, bool timedOut);
-    void saveDDCCapabilityCache();
-    void appendDDCFlightEvent(const DisplayFlightRecorderEvent& event);
-
-    void completeDDCVCPDump(const UlvoVCPDumpReport& report,
-                            const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask, DisplayID displayID,
-                            const UUID& requestID);
-    void beginDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID,
-                                 const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask);
-    void finishDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID);
-
-    void recordDDCWriteStart(const DDCWriteRequest& request);
-    void handleDDCWriteResult(const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken);
-    bool shouldAcceptDDCWriteResultForCurrentDisplay(const DDCWriteResult& result,
-                                                     const std::optional<DDCConnectionToken>& observedToken) const;
-    bool shouldPublishTerminalWriteResult(const DDCWriteResult& result) const;
-    void publishDDCWriteOutcome(const DDCWriteResult& result);
-    void recordStaleDDCWriteResult(const DDCWriteResult& result);
-    void recordDDCWriteResult(const DDCWriteResult& result);
-    void beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
-                                    const std::optional<DDCConnectionToken>& connectionToken);
-    void finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID, DDCDisplayUnblockResult result);
-    void finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result);
-    std::string ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const;
-    void recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt);
     // Tests of the DDC facet publish displays without running a refresh.
     friend struct DisplayStoreDDCTestAccess;
-
-    // ---- Colour profiles (private steps) ----
-    // Appends a `colorProfile` flight event timed from `startedAt` on the flight-recorder clock.
-    void recordColorProfileEvent(DisplayFlightRecorderProfilePhase phase, DisplayFlightRecorderOutcome outcome,
-                                 Date startedAt);
-    // Reads every visible display's profiles again.
-    void syncColorProfileStatesOfVisibleDisplays();
-    // The first visible display a generated file was made for.
-    const DisplaySnapshot* generatedColorProfileFileDisplay(const QuillaneGeneratedColorProfileFile& file) const;
-    // Removes every removable generated file (after reading every display's profiles again) and
-    // counts what was deleted, kept and failed; the published list is not refreshed.
-    GeneratedColorProfileCleanupOutcome removeUnusedGeneratedColorProfileFiles();
-    static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
-    // The display's identity descriptor when SDR/HDR assignments may be kept for it.
-    std::optional<DisplayIdentityDescriptor> sdrHDRAssignmentDescriptor(DisplayID displayID) const;
-    void upsertSDRHDRColorProfileAssignment(const SDRHDRColorProfileAssignment& assignment);
-    // ---- Display lab (private) ----
-    // Makes a new request current for the display (cancelling the task of the one it replaces),
-    // marks it busy, shows `message` as its working line and returns the request's id. A
-    // colour-profile request also drops the display's transfer-table observation.
-    UUID beginColorPathLabRequest(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
-                                  std::string_view message);
-    // True, ending the request, when it is still the display's current one; false when it was
-    // replaced or cancelled, and its result must be dropped without a word.
-    bool finishColorPathLabRequest(const UUID& requestID, DisplayID displayID);
-    // Sets the display's lab line and the status message (in the interface language) to `korean`.
-    void reportColorPathLabStatus(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
-                                  QuillaneColorPathLabStatus::Kind kind, const std::string& korean);
-    void completePrivateDisplayLabTransferTableExperiment(const UUID& requestID, DisplayID displayID,
-                                                          std::uint64_t connectionGeneration,
-                                                          const std::string& instanceKey,
-                                                          const ColorAdjustment& adjustment,
-                                                          const GammaVerifiedWriteResult& result);
-    // The display key of the lab: identity raw value and display number.
-    static std::string colorPathLabInstanceKey(const DisplaySnapshot& display);
-    // The visible display the target names, while the target's connection generation is current.
-    std::optional<DisplaySnapshot> currentDisplay(const QuillaneColorProfileExperimentTarget& target) const;
-    void acceptPrivateDisplayLabProfileState(const DisplayColorProfileState& state);
-    void completePrivateDisplayLabColorProfileExperiment(const UUID& requestID,
-                                                         const QuillaneColorProfileExperimentTarget& target,
-                                                         const std::string& instanceKey,
-                                                         const QuillaneColorProfileExperimentApplyResult* result,
-                                                         const std::string& failure);
-    void completePrivateDisplayLabColorProfileRestore(const UUID& requestID,
-                                                      const QuillaneColorProfileExperimentTarget& target,
-                                                      const QuillaneColorProfileExperimentRestoreResult* result,
-                                                      const std::string& failure);
-    void applyPrivateDisplayLabMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display,
-                                    std::string_view successTitle, bool requiresHiDPI);
-    // The display as the display manager reads it now, with modes and brightness.
-    std::optional<DisplaySnapshot> freshPrivateDisplayLabSnapshot(DisplayID displayID);
-    // Puts `snapshot` in place of the visible display with its number, or adds it.
-    void replaceDisplaySnapshot(const DisplaySnapshot& snapshot);
-
-    template <typename T>
-    static void publishIfChanged(Published<T>& property, T value) {
-        if (!(property.value() == value)) {
-            property = std::move(value);
-        }
-    }
 
     DisplayStoreDependencies dependencies_;
     DisplayStoreState state_;

@@ -1,5 +1,6 @@
 // A display's software colour: where it is saved, the interface's preview and commit, the undo
-// value each change records, and the transfer-table writes every colour feature goes through.
+// value each change records, the transfer-table writes every colour feature goes through, and
+// deleting a saved value.
 
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/ColorAdjustmentEditing.h"
@@ -152,6 +153,32 @@ bool DisplayStore::applyTemporaryColorAdjustment(const ColorAdjustment& adjustme
         return false;
     }
     return true;
+}
+
+void DisplayStore::clearSavedAdjustment(DisplayID displayID) {
+    const auto found = visibleDisplayOrReportNotFound(displayID);
+    if (!found) {
+        return;
+    }
+    const DisplaySnapshot& display = *found;
+    const auto identity = DisplayIdentity::of(display);
+    // The value being deleted becomes the one that an undo brings back.
+    recordUndoAndActivate(display);
+
+    auto adjustments = state_.colorAdjustments.value();
+    adjustments.erase(colorAdjustmentStorageKey(display));
+    publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+    const bool preferencesSaved = savePreferences();
+    internals_.autoApplyTracker.clear(identity);
+
+    // The value stays deleted when the neutral write fails; its failure text is what the user sees.
+    if (!applyColorAdjustment(ColorAdjustment(), displayID, identity)) {
+        return;
+    }
+    reportStatus("이 디스플레이의 저장 색상값 삭제됨", preferencesSaved);
+    publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제", QuillaneRecoveryJournalStatus::applied,
+                                      std::nullopt);
 }
 
 } // namespace ulvo

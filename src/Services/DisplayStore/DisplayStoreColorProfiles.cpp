@@ -230,30 +230,4 @@ void DisplayStore::restoreColorSyncSettings() {
     reportStatus("macOS 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 
-void DisplayStore::clearSavedAdjustment(DisplayID displayID) {
-    const auto found = visibleDisplayOrReportNotFound(displayID);
-    if (!found) {
-        return;
-    }
-    const DisplaySnapshot& display = *found;
-    const auto identity = DisplayIdentity::of(display);
-    // The value being deleted becomes the one that an undo brings back.
-    recordUndoAndActivate(display);
-
-    auto adjustments = state_.colorAdjustments.value();
-    adjustments.erase(colorAdjustmentStorageKey(display));
-    publishIfChanged(state_.colorAdjustments, std::move(adjustments));
-    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
-    const bool preferencesSaved = savePreferences();
-    internals_.autoApplyTracker.clear(identity);
-
-    // The value stays deleted when the neutral write fails; its failure text is what the user sees.
-    if (!applyColorAdjustment(ColorAdjustment(), displayID, identity)) {
-        return;
-    }
-    reportStatus("이 디스플레이의 저장 색상값 삭제됨", preferencesSaved);
-    publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제", QuillaneRecoveryJournalStatus::applied,
-                                      std::nullopt);
-}
-
 } // namespace ulvo

@@ -19,8 +19,7 @@
 
 // DDC writes: the one entry every monitor write passes, its admission checks, the hand-off to
 // the write queue and the return of the result, which is dropped when the display changed or a
-// newer request for the same control owns its status. Also the display-mode switch, which shares
-// the status line and the flight recorder.
+// newer request for the same control owns its status.
 
 namespace ulvo {
 
@@ -337,43 +336,6 @@ std::string DisplayStore::ddcInputSourceValueText(std::uint16_t value, DisplayID
         }
     }
     return ddcInputSourceLabel(value);
-}
-
-void DisplayStore::setMode(const DisplayModeSnapshot& mode, DisplayID displayID) {
-    const auto startedAt = dependencies_.flightRecorderClock->now();
-    if (const auto error = dependencies_.displayManager->setMode(mode, displayID)) {
-        recordMode(DisplayFlightRecorderOutcome::failed, 1, startedAt);
-        reportStatus(error->description());
-        return;
-    }
-    recordMode(DisplayFlightRecorderOutcome::succeeded, 1, startedAt);
-    reportStatus(DDCStoreStatusText::displayModeChanged(mode.label()));
-    startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh, dependencies_.screenNamesByDisplayIDProvider());
-}
-
-void DisplayStore::recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt) {
-    if (!internals_.isFlightRecordingEnabled) {
-        return;
-    }
-    const auto finishedAt = dependencies_.flightRecorderClock->now();
-    internals_.displayFlightRecorder.append(DisplayFlightRecorderEvent::displayMode(
-        finishedAt, outcome, count, ddcReliabilityDurationBucket(elapsedMilliseconds(startedAt, finishedAt))));
-}
-
-bool DisplayStore::setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) {
-    if (const auto reason = customDDCInputSourceUnavailableReason(displayID)) {
-        reportStatus(*reason);
-        return false;
-    }
-    // Only a source saved for this display, by id and value: a stale picker entry writes nothing.
-    for (const auto& saved : customDDCInputSources(displayID)) {
-        if (saved.id == source.id && saved.rawValue == source.rawValue) {
-            return setDDCControl(DDCVCPCode::inputSource, source.rawValue, displayID,
-                                 DDCWriteRequestKind::discreteAction);
-        }
-    }
-    reportStatus("저장된 사용자 지정 입력 소스만 적용할 수 있습니다.");
-    return false;
 }
 
 } // namespace ulvo

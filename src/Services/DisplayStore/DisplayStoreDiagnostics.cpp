@@ -1,7 +1,12 @@
+// Diagnostics: the report and the DDC compatibility matrix, both made from what the store holds
+// now, and the identifying texts (privacy tokens) that a report hides: colour-profile names and
+// files, and texts of status messages that name records deleted since.
+#include <algorithm>
 #include <unordered_map>
 
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixBuilder.h"
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixInput.h"
+#include "Models/Diagnostics/DisplayProfileRedactionTokens.h"
 #include "Models/Diagnostics/QuillaneSavedConfigurationRedactionTokens.h"
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/UnicodeText.h"
@@ -10,6 +15,12 @@
 #include "Services/DisplayStore/DisplayStore.h"
 
 namespace ulvo {
+
+namespace {
+
+constexpr std::size_t maximumDiagnosticPrivacyTokens = 200;
+
+} // namespace
 
 QuillaneDiagnosticReportInput DisplayStore::makeDiagnosticReportInput(const QuillaneDiagnosticEnvironment& environment,
                                                                       Date generatedAt,
@@ -112,6 +123,30 @@ void DisplayStore::markStatusMessagePrivacyTexts(const std::vector<std::string>&
         }
     }
     rememberDiagnosticPrivacyTokenTexts(texts);
+}
+
+void DisplayStore::rememberDiagnosticPrivacyTokenTexts(const std::vector<std::string>& tokens) {
+    auto& remembered = internals_.diagnosticPrivacyTokens;
+    for (const auto& token : tokens) {
+        auto trimmed = unicode::trimmingWhitespaceAndNewlines(token);
+        if (trimmed.empty() || std::find(remembered.begin(), remembered.end(), trimmed) != remembered.end()) {
+            continue;
+        }
+        remembered.push_back(std::move(trimmed));
+        if (remembered.size() > maximumDiagnosticPrivacyTokens) {
+            remembered.erase(remembered.begin(),
+                             remembered.begin() +
+                                 static_cast<std::ptrdiff_t>(remembered.size() - maximumDiagnosticPrivacyTokens));
+        }
+    }
+}
+
+void DisplayStore::rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& profileState) {
+    rememberDiagnosticPrivacyTokenTexts(diagnosticRedactionTokens(profileState.profiles));
+}
+
+std::vector<std::string> DisplayStore::diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles) {
+    return DisplayProfileRedactionTokens::tokens(profiles);
 }
 
 } // namespace ulvo

@@ -136,4 +136,20 @@ bool DisplayStore::deleteCustomDDCInputSource(const CustomDDCInputSource& reques
     return true;
 }
 
+bool DisplayStore::setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) {
+    if (const auto reason = customDDCInputSourceUnavailableReason(displayID)) {
+        reportStatus(*reason);
+        return false;
+    }
+    // Only a source saved for this display, by id and value: a stale picker entry writes nothing.
+    for (const auto& saved : customDDCInputSources(displayID)) {
+        if (saved.id == source.id && saved.rawValue == source.rawValue) {
+            return setDDCControl(DDCVCPCode::inputSource, source.rawValue, displayID,
+                                 DDCWriteRequestKind::discreteAction);
+        }
+    }
+    reportStatus("저장된 사용자 지정 입력 소스만 적용할 수 있습니다.");
+    return false;
+}
+
 } // namespace ulvo

@@ -7,6 +7,7 @@
 #include "Models/DDC/CustomDDCInputSource.h"
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
 #include "Models/DDC/DDCInputSource.h"
+#include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
 #include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
@@ -229,6 +230,20 @@ std::optional<DisplaySnapshot> DisplayStore::visibleDisplayOrReportNotFound(Disp
     }
     reportStatus(DisplayControlError::displayNotFound(displayID).description());
     return std::nullopt;
+}
+
+std::optional<DisplayIdentity> DisplayStore::identity(DisplayID displayID) const {
+    for (const auto& display : state_.displays.value()) {
+        if (display.id == displayID) {
+            return DisplayIdentity::of(display);
+        }
+    }
+    return std::nullopt;
+}
+
+DisplayIdentity DisplayStore::recoveryIdentity(const DisplaySnapshot& display) const {
+    return DisplayAdjustmentKeying::decision(display, state_.displays.value(), state_.colorAdjustments.value())
+        .recoveryIdentity;
 }
 
 } // namespace ulvo

@@ -8,7 +8,6 @@
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
-#include "Models/Diagnostics/DisplayProfileRedactionTokens.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
@@ -341,11 +340,6 @@ void DisplayStore::syncRecoverySnapshotsForVisibleDisplays() {
     publishIfChanged(state_.recoverySnapshots, std::move(snapshots));
 }
 
-DisplayIdentity DisplayStore::recoveryIdentity(const DisplaySnapshot& display) const {
-    return DisplayAdjustmentKeying::decision(display, state_.displays.value(), state_.colorAdjustments.value())
-        .recoveryIdentity;
-}
-
 void DisplayStore::syncColorProfileStatesForVisibleDisplays(RefreshIntent intent) {
     pruneColorProfileStatesForVisibleDisplays();
     pruneDisplayStateObservationCaches();
@@ -384,14 +378,6 @@ void DisplayStore::pruneDisplayStateObservationCaches() {
     if (keepReconciledEntries(names, [&](const auto& entry) { return visible.contains(entry.first); })) {
         publishIfChanged(state_.displayColorSpaceNames, std::move(names));
     }
-}
-
-void DisplayStore::rememberDiagnosticPrivacyTokens(const DisplayColorProfileState& profileState) {
-    rememberDiagnosticPrivacyTokenTexts(diagnosticRedactionTokens(profileState.profiles));
-}
-
-std::vector<std::string> DisplayStore::diagnosticRedactionTokens(const std::vector<DisplayColorProfile>& profiles) {
-    return DisplayProfileRedactionTokens::tokens(profiles);
 }
 
 void DisplayStore::restoreSelectionAfterDisplayRefresh() {

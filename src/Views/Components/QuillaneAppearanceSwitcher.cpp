@@ -9,7 +9,8 @@
 #include <cmath>
 
 #include "Models/Components/QuillaneChoiceControlStyle.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneShapePainting.h"
 #include "Views/Components/QuillaneSystemSymbol.h"
@@ -182,7 +183,7 @@ QuillaneAppearanceSwitcher::QuillaneAppearanceSwitcher(const QuillaneViewContext
         auto* button = new AppearanceButton(context_, appearance, compact_, row_);
         row_->layout()->addWidget(button);
         QObject::connect(button, &QAbstractButton::clicked, this, [this, appearance] {
-            context_.store().setAppearance(appearance);
+            context_.facets().settings.setAppearance(appearance);
             // The store confirms on its next publication; until then the button keeps what it shows.
             render();
         });

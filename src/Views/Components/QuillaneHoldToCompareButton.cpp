@@ -12,7 +12,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneComponentSymbols.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -82,8 +82,8 @@ QAccessibleInterface* holdToCompareAccessibleFactory(const QString&, QObject* ob
 QuillaneHoldToCompareButton::QuillaneHoldToCompareButton(const QuillaneViewContext& context, DisplayID displayID,
                                                          bool isEnabled, bool compact, QWidget* parent)
     : QWidget(parent), context_(context), displayID_(displayID), isEnabled_(isEnabled), compact_(compact),
-      model_([&store = context.store()](DisplayID id) { return store.beginTemporaryNeutralComparison(id); },
-             [&store = context.store()](const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
+      model_([&store = context.facets().recovery](DisplayID id) { return store.beginTemporaryNeutralComparison(id); },
+             [&store = context.facets().recovery](const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
                  store.endTemporaryNeutralComparison(token);
              }) {
     // Installed for every application object (Qt drops factories with it); a factory already

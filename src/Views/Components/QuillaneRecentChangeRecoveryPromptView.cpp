@@ -11,7 +11,8 @@
 #include <cmath>
 
 #include "Models/Components/QuillaneRecentChangeRecoveryPromptContent.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneComponentSymbols.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -221,10 +222,10 @@ QuillaneRecentChangeRecoveryPromptView::QuillaneRecentChangeRecoveryPromptView(c
     cardLayout_->addWidget(actions_, 0);
 
     connect(undo_, &QPushButton::clicked, this, [this] {
-        if (shown_) context_.store().undoRecentChangeRecoveryPrompt(shown_->id);
+        if (shown_) context_.facets().recovery.undoRecentChangeRecoveryPrompt(shown_->id);
     });
     connect(keep_, &QPushButton::clicked, this, [this] {
-        if (shown_) context_.store().clearRecentChangeRecoveryPrompt(shown_->id);
+        if (shown_) context_.facets().recovery.clearRecentChangeRecoveryPrompt(shown_->id);
     });
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneSoftwareColorCorrectionToggleContent.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -70,7 +71,7 @@ QuillaneSoftwareColorCorrectionToggle::QuillaneSoftwareColorCorrectionToggle(con
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 
     connect(switch_, &QAbstractButton::clicked, this, [this](bool checked) {
-        context_.store().setSoftwareColorCorrectionEnabled(checked);
+        context_.facets().settings.setSoftwareColorCorrectionEnabled(checked);
         // The switch follows the store, not the click: show what the store now holds.
         render();
     });

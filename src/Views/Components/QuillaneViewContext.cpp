@@ -10,7 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneThemeStyling.h"
@@ -45,8 +46,8 @@ private:
     QuillaneViewContext& context_;
 };
 
-QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStore& store)
-    : mainQueue_(mainQueue), store_(store), state_(store.state()) {
+QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacets facets)
+    : mainQueue_(mainQueue), facets_(facets), state_(facets.stateSource.state()) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         systemColorScheme_.set(quillaneApplicationPaletteScheme());
         paletteWatcher_ = std::make_unique<PaletteWatcher>(*this);

@@ -13,6 +13,7 @@
 #include "Models/Theme/QuillaneThemeTokens.h"
 #include "Models/Theme/QuillaneThemeVariant.h"
 #include "Models/Theme/QuillaneTypography.h"
+#include "Services/DisplayStore/DisplayStoreFacets.h"
 
 class QColor;
 class QFont;
@@ -21,13 +22,12 @@ class QString;
 
 namespace ulvo {
 
-class DisplayStore;
 class MainQueue;
 class StoreBinding;
 struct DisplayStoreState;
 
-// What every view of a window reads besides its own inputs: the main queue, the one store and its
-// published state, and the environment the window root puts under its views: the interface
+// What every view of a window reads besides its own inputs: the main queue, the one store's facets
+// and its published state, and the environment the window root puts under its views: the interface
 // language, the text size and its scale, the theme variant and the colour scheme (the appearance
 // setting, or the desktop's scheme when that setting is "system"), with the theme's colours and
 // fonts built from them. Every value is read from the store when it is asked for, so a view that
@@ -38,15 +38,16 @@ struct DisplayStoreState;
 // share (coordinators) are reached through it as well. Main thread only.
 class QuillaneViewContext {
 public:
-    // `mainQueue` and `store` must outlive the context. Starts watching the application's
-    // palette for the desktop's light or dark scheme when a Qt application exists.
-    QuillaneViewContext(MainQueue& mainQueue, DisplayStore& store);
+    // `mainQueue` and the store behind `facets` must outlive the context. Starts watching the
+    // application's palette for the desktop's light or dark scheme when a Qt application exists.
+    QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacets facets);
     ~QuillaneViewContext();
     QuillaneViewContext(const QuillaneViewContext&) = delete;
     QuillaneViewContext& operator=(const QuillaneViewContext&) = delete;
 
     MainQueue& mainQueue() const { return mainQueue_; }
-    DisplayStore& store() const { return store_; }
+    // The store's facets: a view calls the one it needs and includes only that facet's header.
+    const DisplayStoreFacets& facets() const { return facets_; }
     const DisplayStoreState& state() const { return state_; }
 
     QuillaneLanguage language() const;
@@ -99,7 +100,7 @@ private:
     class PaletteWatcher;
 
     MainQueue& mainQueue_;
-    DisplayStore& store_;
+    DisplayStoreFacets facets_;
     const DisplayStoreState& state_;
     Published<QuillaneColorScheme> systemColorScheme_{QuillaneColorScheme::light};
     std::unique_ptr<PaletteWatcher> paletteWatcher_;

@@ -8,11 +8,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Models/DeskSetups/DisplaySetupPresetApplyResult.h"
 #include "Models/MainWindow/DisplayDetailFormLayout.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowSectionScroll.h"
 #include "Models/MainWindow/MainWindowViewState.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
@@ -217,7 +218,7 @@ void DisplayDetailForm::presentSetupPresetPreview(const DisplaySetupPreset& pres
         [form](const DisplaySetupPreset& confirmed) {
             if (!form) return;
             // The store reports the outcome itself; the sheet closes either way.
-            (void)form->context_.store().applySetupPreset(confirmed);
+            (void)form->context_.facets().desk.applySetupPreset(confirmed);
             form->formState().setupPresetPreview.reset();
             form->formStateDidChange();
         },

@@ -9,7 +9,9 @@
 #include "Models/MainWindow/MainWindowTopBarContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
@@ -58,8 +60,12 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     column->setSpacing(0);
     MainWindowTopBar::Handlers handlers;
     handlers.selectTab = [this](MainWindowTarget target) { navigateTo(target); };
-    handlers.selectDisplay = [this](DisplayID displayID) { context_->store().setSelectedDisplayID(displayID); };
-    handlers.selectAppearance = [this](QuillaneAppearance appearance) { context_->store().setAppearance(appearance); };
+    handlers.selectDisplay = [this](DisplayID displayID) {
+        context_->facets().displays.setSelectedDisplayID(displayID);
+    };
+    handlers.selectAppearance = [this](QuillaneAppearance appearance) {
+        context_->facets().settings.setAppearance(appearance);
+    };
     handlers.openSettings = [this] { openSettings(); };
     topBar_ = new MainWindowTopBar(context, std::move(handlers), this);
     column->addWidget(topBar_);
@@ -100,7 +106,7 @@ int MainWindowView::renderCount() const {
 }
 
 bool MainWindowView::hasDisplay() const {
-    return context_ && context_->store().selectedDisplay().has_value();
+    return context_ && context_->facets().displays.selectedDisplay().has_value();
 }
 
 void MainWindowView::navigateTo(MainWindowTarget target) {
@@ -130,7 +136,7 @@ void MainWindowView::finishOnboarding() {
 }
 
 void MainWindowView::applicationWillResignActive() {
-    if (context_) context_->store().cancelAllTemporaryNeutralComparisons();
+    if (context_) context_->facets().recovery.cancelAllTemporaryNeutralComparisons();
 }
 
 void MainWindowView::openSettings() {
@@ -140,7 +146,7 @@ void MainWindowView::openSettings() {
 void MainWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!context_) return;
-    context_->store().schedulePassiveViewRefresh();
+    context_->facets().displays.schedulePassiveViewRefresh();
     if (!didShowBar_) {
         didShowBar_ = true;
         // This window's own state when its bar first shows; later changes come from its state events.
@@ -172,10 +178,10 @@ void MainWindowView::render() {
 
     showContent(state_.content(displayNow));
     if (content_ == MainWindowContent::displayPages && form_) {
-        const auto display = context_->store().selectedDisplay();
+        const auto display = context_->facets().displays.selectedDisplay();
         if (display) {
             form_->setDisplayID(display->id);
-            setWindowTitle(QString::fromStdString(context_->store().displayLabel(*display)));
+            setWindowTitle(QString::fromStdString(context_->facets().displays.displayLabel(*display)));
         }
         form_->syncNavigation();
     } else {
@@ -193,7 +199,7 @@ void MainWindowView::render() {
 
 void MainWindowView::renderTopBar() {
     if (!topBar_) return;
-    auto& store = context_->store();
+    DisplayStoreDisplayOperations& store = context_->facets().displays;
     MainWindowTopBarContent::Input input;
     input.selectedTarget = state_.selectedTarget;
     input.hasDisplay = hasDisplay();
@@ -226,7 +232,7 @@ void MainWindowView::showContent(MainWindowContent content) {
         hooks.navigateTo = [this](MainWindowTarget target) { navigateTo(target); };
         hooks.selectionChanged = [this] { renderTopBar(); };
         hooks.openSettings = [this] { openSettings(); };
-        const auto display = context_->store().selectedDisplay();
+        const auto display = context_->facets().displays.selectedDisplay();
         form_ = new DisplayDetailForm(*context_, state_, *confirmations_, std::move(hooks),
                                       display ? display->id : DisplayID(0), this);
         contentWidget_ = form_;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Support/SupportChipButton.h"
@@ -35,7 +35,7 @@ NoDisplayExplanationState::NoDisplayExplanationState(QuillaneViewContext& contex
     outer->addLayout(buttons);
     outer->addStretch(1);
     connect(rescan_, &QAbstractButton::clicked, this,
-            [this] { context_.store().refresh(RefreshIntent::explicitUserRefresh); });
+            [this] { context_.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
     connect(settings_, &QAbstractButton::clicked, this, [] { SupportWindowRequests::openSettings(); });
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });

@@ -8,7 +8,7 @@
 
 #include "Foundation/MainQueue.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
@@ -98,7 +98,7 @@ void NoDisplaySupportState::render() {
             rescan_ = new SupportChipButton(context_, QString::fromStdString(item.title),
                                             QuillaneChipProminence::accent, options, content);
             connect(rescan_, &QAbstractButton::clicked, this,
-                    [this] { context_.store().refresh(RefreshIntent::explicitUserRefresh); });
+                    [this] { context_.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
             stack_->addWidget(rescan_, 0, Qt::AlignLeft);
             break;
         }

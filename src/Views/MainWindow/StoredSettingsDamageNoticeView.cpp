@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -47,7 +47,7 @@ StoredSettingsDamageNoticeView::StoredSettingsDamageNoticeView(QuillaneViewConte
     dismiss_->setObjectName(QStringLiteral("storedSettingsDamageNoticeDismiss"));
     row->addWidget(dismiss_, 0, Qt::AlignTop);
     connect(dismiss_, &QAbstractButton::clicked, this,
-            [this] { context_.store().dismissStoredSettingsDamageNotice(); });
+            [this] { context_.facets().displays.dismissStoredSettingsDamageNotice(); });
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     binding_->watch(context_.state().storedSettingsDamageNotice);

@@ -7,7 +7,8 @@
 
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Panel/MenuPanelHotKeyLabel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
@@ -99,7 +100,7 @@ MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(QuillaneViewContext
     run_ = new MenuPanelPaintedButton(actions_);
     connect(run_, &QAbstractButton::clicked, this, [this] {
         // The permission is checked again here: a press before the arming wait does nothing.
-        if (confirmation_.takeRunPermission()) (void)context_.store().recoverDisplaysToSafeState();
+        if (confirmation_.takeRunPermission()) (void)context_.facets().recovery.recoverDisplaysToSafeState();
     });
     auto* arming = new EmergencyRecoveryArmingIndicator(actions_);
     arming_ = arming;

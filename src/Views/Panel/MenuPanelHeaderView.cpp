@@ -10,7 +10,8 @@
 #include <QPixmap>
 
 #include "Models/Panel/MenuPanelHeader.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelSymbol.h"
@@ -38,7 +39,7 @@ QIcon menuPanelDisplayMenuIcon(bool selected, const QColor& color) {
 
 void menuPanelRefreshDisplays(QuillaneViewContext& context) {
     // The store's refresh entry reads the screen names now and starts the full refresh with them.
-    context.store().refresh(RefreshIntent::explicitUserRefresh);
+    context.facets().displays.refresh(RefreshIntent::explicitUserRefresh);
 }
 
 MenuPanelHeaderView::MenuPanelHeaderView(QuillaneViewContext& context, QWidget* parent)
@@ -71,7 +72,7 @@ MenuPanelHeaderView::MenuPanelHeaderView(QuillaneViewContext& context, QWidget* 
 }
 
 void MenuPanelHeaderView::render() {
-    const DisplayStore& store = context_.store();
+    const DisplayStoreDisplayOperations& store = context_.facets().displays;
     const auto& state = context_.state();
     const auto header =
         MenuPanelHeader::make(state.displays.value(), store.selectedDisplay(), state.selectedDisplayID.value(),
@@ -113,7 +114,7 @@ void MenuPanelHeaderView::render() {
         action->setData(item.checked);
         action->setIconVisibleInMenu(true);
         const DisplayID id = item.displayID;
-        connect(action, &QAction::triggered, this, [this, id] { context_.store().setSelectedDisplayID(id); });
+        connect(action, &QAction::triggered, this, [this, id] { context_.facets().displays.setSelectedDisplayID(id); });
     }
 
     refresh_->setColor(context_.secondaryLabelColor());

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "Models/Panel/MenuPanelModeRows.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 
@@ -52,7 +54,7 @@ MenuPanelPresetRow::MenuPanelPresetRow(QuillaneViewContext& context, std::functi
 }
 
 void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
-    DisplayStore& store = context_.store();
+    DisplayStoreColorOperations& store = context_.facets().color;
     const auto language = context_.language();
     const auto presets = MenuPanelModeRows::presetList(context_.state().customPresets.value());
     const ColorAdjustment saved = store.colorAdjustment(display.id);
@@ -87,7 +89,7 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
         action->setEnabled(!entry.isCurrent);
         const DisplayPreset preset = entry.preset;
         connect(action, &QAction::triggered, this,
-                [this, preset, displayID] { context_.store().applyPreset(preset, displayID); });
+                [this, preset, displayID] { context_.facets().presets.applyPreset(preset, displayID); });
     }
     menu_->addSeparator();
     connect(menu_->addAction(context_.text("프리셋 관리…")), &QAction::triggered, this, [this] {

@@ -8,7 +8,9 @@
 
 #include "Models/Components/QuillaneAdjustmentNudge.h"
 #include "Models/Panel/MenuPanelQuickTune.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -116,11 +118,11 @@ QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::softwareRowInputs(int fieldV
     // The bindings read the store's value of the display drawn last and write through the store,
     // which refuses a display that has gone.
     inputs.value.get = [this, field] {
-        return displayID_ ? quickTuneFieldValue(context_.store().colorAdjustment(*displayID_), field) : 0.0;
+        return displayID_ ? quickTuneFieldValue(context_.facets().color.colorAdjustment(*displayID_), field) : 0.0;
     };
     inputs.value.set = [this, field](double value) {
         if (!displayID_) return;
-        context_.store().updateColorAdjustment(*displayID_, [field, value](ColorAdjustment& adjustment) {
+        context_.facets().color.updateColorAdjustment(*displayID_, [field, value](ColorAdjustment& adjustment) {
             MenuPanelQuickTune::setField(adjustment, field, value);
         });
     };
@@ -143,7 +145,7 @@ QuillaneMenuSliderRowInputs MenuPanelQuickTuneCard::nativeRowInputs() {
         return std::isfinite(level) ? level : MenuPanelQuickTune::monitorBrightnessMinimum;
     };
     native.value.set = [this](double value) {
-        if (displayID_) context_.store().setHardwareBrightness(value, *displayID_);
+        if (displayID_) context_.facets().monitors.setHardwareBrightness(value, *displayID_);
     };
     return native;
 }
@@ -209,7 +211,7 @@ MenuPanelQuickTuneCard::~MenuPanelQuickTuneCard() = default;
 void MenuPanelQuickTuneCard::preview(int field, double value) const {
     // A display that has gone is not previewed.
     if (!connectedQuickTuneDisplay(context_.state(), displayID_)) return;
-    DisplayStore& store = context_.store();
+    DisplayStoreColorOperations& store = context_.facets().color;
     const auto adjustment = MenuPanelQuickTune::previewAdjustment(
         store.colorAdjustment(*displayID_), context_.state().softwareColorCorrectionEnabled.value(),
         static_cast<MenuPanelSoftwareField>(field), value);
@@ -217,7 +219,7 @@ void MenuPanelQuickTuneCard::preview(int field, double value) const {
 }
 
 void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
-    DisplayStore& store = context_.store();
+    const DisplayStoreFacets& store = context_.facets();
     const auto& state = context_.state();
     displayID_ = display.id;
 
@@ -225,7 +227,7 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
     title_->setFont(context_.font(QuillaneFontStyle::sectionLabel, QuillaneFontWeight::bold));
     setQuickTuneLabelColor(*title_, context_.secondaryLabelColor());
 
-    const ColorAdjustment adjustment = store.colorAdjustment(display.id);
+    const ColorAdjustment adjustment = store.color.colorAdjustment(display.id);
     const std::pair<QuillaneMenuSliderRow*, MenuPanelSoftwareField> softwareRows[] = {
         {brightness_, MenuPanelSoftwareField::softwareBrightness},
         {temperature_, MenuPanelSoftwareField::colorTemperature},
@@ -245,7 +247,8 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
             ddcBrightness = value->second;
         }
     }
-    const auto badge = store.resolveDDCCapabilityBadge(display.id, store.isDDCProbeActivityBusy(display.id)).kind;
+    const auto badge =
+        store.monitors.resolveDDCCapabilityBadge(display.id, store.monitors.isDDCProbeActivityBusy(display.id)).kind;
     const auto mode = MenuPanelQuickTune::monitorControlMode(display.hardwareBrightness, ddcBrightness, badge);
     monitorRow_ = mode == MenuPanelMonitorControlMode::native ? MonitorRow::native
                   : mode == MenuPanelMonitorControlMode::ddc  ? MonitorRow::ddc
@@ -277,10 +280,10 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         inputs.control.writeStatus =
             status == statuses.end() ? std::nullopt : std::optional<DDCWriteStatus>(status->second);
         inputs.control.onCommit = [this, id](double value) {
-            return context_.store().setDDCControl(DDCVCPCode::brightness, value, id);
+            return context_.facets().monitors.setDDCControl(DDCVCPCode::brightness, value, id);
         };
         ddc_->setInputs(std::move(inputs));
-        const bool busy = store.isDDCBusy(id);
+        const bool busy = store.monitors.isDDCBusy(id);
         ddc_->setEnabled(!busy);
         ddcBusy_->setVisible(busy);
         ddcBusy_->setText(context_.text("모니터에 적용 중…"));

@@ -15,7 +15,9 @@
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Panel/MenuPanelFrame.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -67,7 +69,7 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     header_ = new MenuPanelHeaderView(context_, content_);
     sections_->addWidget(header_);
     // The prompt follows the store itself and takes no space without a prompt.
-    DisplayStore& store = context_.store();
+    DisplayStoreDisplayOperations& store = context_.facets().displays;
     prompt_ = new QuillaneRecentChangeRecoveryPromptView(
         context_, true, [&store] { return store.now(); }, content_);
     sections_->addWidget(prompt_);
@@ -150,7 +152,7 @@ void MenuPanelView::setHeightAnimationDuration(int milliseconds) {
 
 void MenuPanelView::applicationWillResignActive() {
     confirmation_->clear();
-    (void)context_.store().cancelAllTemporaryNeutralComparisons();
+    (void)context_.facets().recovery.cancelAllTemporaryNeutralComparisons();
 }
 
 void MenuPanelView::openMainWindowFromMenu(MainWindowTarget target) {
@@ -162,7 +164,7 @@ int MenuPanelView::renderCount() const {
 }
 
 void MenuPanelView::render() {
-    const DisplayStore& store = context_.store();
+    const DisplayStoreDisplayOperations& store = context_.facets().displays;
     const auto& state = context_.state();
     setFont(context_.defaultFont());
     setPalette(context_.windowPalette());
@@ -250,7 +252,7 @@ void MenuPanelView::moveToHeight(int target) {
 
 void MenuPanelView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    context_.store().schedulePassiveViewRefresh();
+    context_.facets().displays.schedulePassiveViewRefresh();
     binding_->markDirty();
 }
 

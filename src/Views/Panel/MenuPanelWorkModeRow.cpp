@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 #include "Models/Panel/MenuPanelModeRows.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 
@@ -76,7 +77,7 @@ void MenuPanelWorkModeRow::render() {
     for (const auto& entry : MenuPanelModeRows::workModeEntries(scenes, language)) {
         const DisplayScene scene = entry.scene;
         connect(menu_->addAction(QString::fromStdString(entry.title)), &QAction::triggered, this, [this, scene] {
-            context_.store().applySceneToVisibleDisplays(scene);
+            context_.facets().presets.applySceneToVisibleDisplays(scene);
             // A request, not a result: remembered whatever the store could apply.
             lastRequestedWorkModeID_ = scene.id;
             // Drawn on the next turn: the menu that holds this action is rebuilt then.

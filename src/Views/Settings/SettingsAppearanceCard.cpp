@@ -9,7 +9,8 @@
 #include "Models/Preferences/QuillaneAppearance.h"
 #include "Models/Preferences/QuillaneTextSize.h"
 #include "Models/Settings/SettingsAppearanceOptions.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneAppearanceSwitcher.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
@@ -42,7 +43,7 @@ SettingsAppearanceCard::SettingsAppearanceCard(QuillaneViewContext& context, QWi
     auto* content = card_->contentLayout();
 
     languagePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {
-        if (index >= 0 && index < 2) context_.store().setLanguage(appearanceCardLanguages[index]);
+        if (index >= 0 && index < 2) context_.facets().settings.setLanguage(appearanceCardLanguages[index]);
     });
     languageBlock_ = new SettingControlBlock(context_, "언어", "", languagePicker_, 360, card_);
     content->addWidget(languageBlock_);
@@ -50,7 +51,7 @@ SettingsAppearanceCard::SettingsAppearanceCard(QuillaneViewContext& context, QWi
 
     textSizePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {
         if (index >= 0 && index < static_cast<int>(quillaneTextSizeAllCases.size())) {
-            context_.store().setTextSize(quillaneTextSizeAllCases[static_cast<std::size_t>(index)]);
+            context_.facets().settings.setTextSize(quillaneTextSizeAllCases[static_cast<std::size_t>(index)]);
         }
     });
     textSizeBlock_ = new SettingControlBlock(context_, "글자 크기", "", textSizePicker_, 360, card_);
@@ -69,7 +70,7 @@ SettingsAppearanceCard::SettingsAppearanceCard(QuillaneViewContext& context, QWi
     themePicker_ = new QComboBox();
     themePicker_->addItems({QString(), QString()});
     connect(themePicker_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (index >= 0 && index < 2) context_.store().setThemeVariant(appearanceCardThemes[index]);
+        if (index >= 0 && index < 2) context_.facets().settings.setThemeVariant(appearanceCardThemes[index]);
         // The picker shows the store's theme, whatever became of the choice.
         render();
     });

@@ -5,7 +5,8 @@
 
 #include "Models/Schedules/ProfileScheduleProblemFormatter.h"
 #include "Models/Settings/ProfileScheduleEditor.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneStatusPill.h"
@@ -29,7 +30,7 @@ SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
     auto* content = card_->contentLayout();
     content->setSpacing(8);
     const DisplayStoreState& state = context_.state();
-    DisplayStore& store = context_.store();
+    DisplayStoreSettingsOperations& store = context_.facets().settings;
 
     automation_ = new SettingsToggleRow(
         context_, "단축어·URL 자동화",

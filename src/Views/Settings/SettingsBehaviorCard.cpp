@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "Models/Settings/SettingsLaunchAtLoginRow.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Settings/SettingsActionCard.h"
@@ -22,7 +24,7 @@ SettingsBehaviorCard::SettingsBehaviorCard(QuillaneViewContext& context, std::fu
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     const DisplayStoreState& state = context_.state();
-    DisplayStore& store = context_.store();
+    DisplayStoreSettingsOperations& store = context_.facets().settings;
 
     autoApply_ = new SettingsToggleRow(
         context_, "저장 색상값 자동 적용", "앱을 시작할 때 저장된 화면 색감만 다시 적용합니다.",
@@ -45,7 +47,7 @@ SettingsBehaviorCard::SettingsBehaviorCard(QuillaneViewContext& context, std::fu
         "다음에 Ulvo 메인 창을 열 때 시작 안내를 표시합니다. 다른 설정은 바꾸지 않습니다.",
         QuillaneChipProminence::neutral,
         [this] {
-            if (resetOnboarding_) context_.store().assignStatusMessage(resetOnboarding_());
+            if (resetOnboarding_) context_.facets().displays.assignStatusMessage(resetOnboarding_());
         },
         card_);
     content->addWidget(onboarding_);

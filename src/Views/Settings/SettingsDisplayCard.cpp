@@ -6,9 +6,12 @@
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Layout/DisplayLayoutRestoreResult.h"
 #include "Models/Settings/SettingsDisplayCardRows.h"
 #include "Models/Components/QuillaneDestructiveActionCopy.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneTextLayout.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -29,7 +32,7 @@ SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     const DisplayStoreState& state = context_.state();
-    DisplayStore& store = context_.store();
+    DisplayStoreSettingsOperations& store = context_.facets().settings;
 
     sync_ = new SettingsToggleRow(
         context_, "모니터 밝기 동기화",
@@ -72,13 +75,13 @@ SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
 
     connect(save_, &QPushButton::clicked, this, [this] { saveLayout(); });
     connect(restore_, &QPushButton::clicked, this, [this] {
-        DisplayStore& target = context_.store();
+        DisplayStoreDeskOperations& target = context_.facets().desk;
         confirmation_.request(QuillaneDestructiveActionKind::restoreProtectedLayout, std::nullopt,
                               QuillaneDestructiveConfirmationStyle::standard,
                               [&target] { (void)target.restoreProtectedDisplayLayout(); });
     });
     connect(delete_, &QPushButton::clicked, this, [this] {
-        DisplayStore& target = context_.store();
+        DisplayStoreDeskOperations& target = context_.facets().desk;
         confirmation_.request(QuillaneDestructiveActionKind::deleteProtectedLayout, std::nullopt,
                               QuillaneDestructiveConfirmationStyle::destructive,
                               [&target] { target.clearProtectedDisplayLayout(); });
@@ -98,7 +101,7 @@ SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
 SettingsDisplayCard::~SettingsDisplayCard() = default;
 
 void SettingsDisplayCard::saveLayout() {
-    DisplayStore& store = context_.store();
+    DisplayStoreDeskOperations& store = context_.facets().desk;
     if (!context_.state().protectedDisplayLayout.value()) {
         store.saveProtectedDisplayLayout();
         return;
@@ -119,7 +122,7 @@ void SettingsDisplayCard::render() {
     fallback_->setEnabled(fallback.enabled);
 
     const bool saved = state.protectedDisplayLayout.value().has_value();
-    const auto drift = saved ? context_.store().protectedDisplayLayoutDrift().size() : 0;
+    const auto drift = saved ? context_.facets().desk.protectedDisplayLayoutDrift().size() : 0;
     const auto layout =
         SettingsProtectedLayoutBlock::make(saved, static_cast<std::int64_t>(drift), context_.language());
     heading_->setText(context_.text("디스플레이 배치 보호"));

@@ -7,7 +7,10 @@
 #include "Services/SettingsDocument/SettingsFileImport.h"
 #include "Models/Settings/SettingsImportPreviewModel.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocument.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Settings/Import/SettingsImportPreviewSheet.h"
 #include "Views/Settings/SettingsActionCard.h"
@@ -54,10 +57,10 @@ void SettingsFilesCard::exportSettings() {
     const auto destination = panels_->chooseSaveLocation(context.text("Ulvo 설정 내보내기").toStdString(),
                                                          std::string(QuillaneSettingsDocument::defaultFileName));
     if (!destination) return;
-    auto& store = context.store();
-    const auto outcome = SettingsExportDocument::exportSettings(store.currentPreferences(), store.now(), *destination,
-                                                                writer_, context.language());
-    store.assignStatusMessage(outcome.statusMessage);
+    const DisplayStoreFacets& store = context.facets();
+    const auto outcome = SettingsExportDocument::exportSettings(
+        store.configuration.currentPreferences(), store.displays.now(), *destination, writer_, context.language());
+    store.displays.assignStatusMessage(outcome.statusMessage);
 }
 
 void SettingsFilesCard::importSettings() {
@@ -67,7 +70,7 @@ void SettingsFilesCard::importSettings() {
     auto outcome = SettingsFileImport::importFile(
         *chosen, {QuillaneSettingsFileLoader::fileSize, QuillaneSettingsFileLoader::readBounded}, context.language());
     if (outcome.draft) view_.setSettingsImportDraft(std::move(outcome.draft));
-    context.store().assignStatusMessage(outcome.statusMessage);
+    context.facets().displays.assignStatusMessage(outcome.statusMessage);
 }
 
 QWidget* SettingsFilesCard::makeImportPreview(const QuillaneSettingsImportDraft& draft) {
@@ -82,22 +85,22 @@ QWidget* SettingsFilesCard::makeImportPreview(const QuillaneSettingsImportDraft&
 
 void SettingsFilesCard::cancelImport() {
     view_.setSettingsImportDraft(std::nullopt);
-    view_.context().store().assignStatusMessage(
+    view_.context().facets().displays.assignStatusMessage(
         localizedString(view_.context().language(), "설정 가져오기를 취소했습니다"));
 }
 
 void SettingsFilesCard::confirmImport(SettingsImportPreviewSheet* preview, const QuillaneSettingsImportDraft& draft,
                                       const SettingsImportConfirmArguments& arguments) {
-    auto& store = view_.context().store();
-    if (store.confirmSettingsImport(draft, arguments.mode, arguments.mappings,
-                                    arguments.switchSelectionToMappedDisplay)) {
+    const DisplayStoreFacets& store = view_.context().facets();
+    if (store.configuration.confirmSettingsImport(draft, arguments.mode, arguments.mappings,
+                                                  arguments.switchSelectionToMappedDisplay)) {
         view_.setSettingsImportDraft(std::nullopt);
         return;
     }
     // Refused (a display chosen twice or one look-alikes share, or a comparison that could not
     // end): nothing was stored, so the preview stays open with the store's reason, and the user
     // can change the mapping or cancel.
-    if (preview != nullptr) preview->showRefusal(store.state().statusMessage.value());
+    if (preview != nullptr) preview->showRefusal(store.stateSource.state().statusMessage.value());
 }
 
 } // namespace ulvo

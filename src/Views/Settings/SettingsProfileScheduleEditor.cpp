@@ -14,7 +14,9 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/UnicodeText.h"
 #include "Models/Components/QuillaneDestructiveActionCopy.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
@@ -155,8 +157,8 @@ void SettingsProfileScheduleEditor::addProfileSchedule() {
     const auto& scenes = context_.state().customScenes.value();
     const auto identities = connectedIdentities();
     if (!ProfileScheduleEditor::canAdd(draft_, scenes, identities)) return;
-    context_.store().saveProfileSchedule(unicode::trimmingWhitespaceAndNewlines(draft_.name), draft_.sceneID,
-                                         ProfileScheduleEditor::trigger(draft_));
+    context_.facets().schedules.saveProfileSchedule(unicode::trimmingWhitespaceAndNewlines(draft_.name), draft_.sceneID,
+                                                    ProfileScheduleEditor::trigger(draft_));
     draft_.name.clear();
     draft_.displayIdentity.clear();
     ProfileScheduleEditor::normalizeSelection(draft_, scenes, identities);
@@ -188,7 +190,7 @@ void SettingsProfileScheduleEditor::renderRows() {
         if (const auto* connection = std::get_if<ProfileSchedule::DisplayConnected>(&schedule.trigger)) {
             for (const auto& display : state.displays.value()) {
                 if (DisplayIdentity::of(display).rawValue == connection->identityRawValue) {
-                    displayName = context_.store().displayLabel(display);
+                    displayName = context_.facets().displays.displayLabel(display);
                     break;
                 }
             }
@@ -208,7 +210,7 @@ void SettingsProfileScheduleEditor::renderRows() {
             scheduleEditorText(ProfileScheduleEditor::toggleAccessibilityLabel(schedule.name, language)));
         const std::string scheduleID = schedule.id;
         connect(toggle, &QAbstractButton::clicked, this, [this, scheduleID](bool on) {
-            context_.store().setProfileScheduleEnabled(on, scheduleID);
+            context_.facets().schedules.setProfileScheduleEnabled(on, scheduleID);
             // The list follows the store: a refused switch shows its unchanged value.
             render();
         });
@@ -249,7 +251,7 @@ void SettingsProfileScheduleEditor::renderRows() {
         const std::string targetName = schedule.name + " · " + summary;
         connect(remove, &QAbstractButton::clicked, this, [this, pressed, targetName] {
             // A confirmation already asked in this window keeps its place; this press is dropped.
-            DisplayStore& store = context_.store();
+            DisplayStoreScheduleOperations& store = context_.facets().schedules;
             confirmation_.request(QuillaneDestructiveActionKind::deleteProfileSchedule, targetName,
                                   QuillaneDestructiveConfirmationStyle::destructive,
                                   [&store, pressed] { store.deleteProfileSchedule(pressed); });
@@ -303,7 +305,7 @@ void SettingsProfileScheduleEditor::renderForm() {
     std::vector<ProfileSchedulePickerOption> displayOptions{{"", context_.text("화면 선택").toStdString()}};
     std::vector<ProfileScheduleDisplayChoice> choices;
     for (const auto& display : state.displays.value()) {
-        choices.push_back({DisplayIdentity::of(display).rawValue, context_.store().displayLabel(display)});
+        choices.push_back({DisplayIdentity::of(display).rawValue, context_.facets().displays.displayLabel(display)});
     }
     for (auto& option : ProfileScheduleEditor::displayOptions(choices)) displayOptions.push_back(std::move(option));
     fillScheduleEditorPicker(*displayPicker_, displayOptions, draft_.displayIdentity);

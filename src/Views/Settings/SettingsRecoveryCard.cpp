@@ -5,7 +5,10 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsResetOutcome.h"
 #include "Models/Components/QuillaneDestructiveActionCopy.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneTextLayout.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -29,14 +32,14 @@ SettingsRecoveryCard::SettingsRecoveryCard(QuillaneViewContext& context,
     reset_ = new SettingsActionCard(
         context_, "전체 초기화", "모든 디스플레이의 저장값과 앱 설정을 지웁니다.", QuillaneChipProminence::destructive,
         [this] {
-            DisplayStore& store = context_.store();
+            const DisplayStoreFacets& store = context_.facets();
             confirmation_.request(QuillaneDestructiveActionKind::resetAllSettings, std::nullopt,
                                   QuillaneDestructiveConfirmationStyle::destructive, [&store] {
-                                      store.resetAllSettings();
-                                      const auto& state = store.state();
+                                      store.configuration.resetAllSettings();
+                                      const auto& state = store.stateSource.state();
                                       if (auto replacement = SettingsResetOutcome::statusReplacement(
                                               state.statusMessage.value(), state.language.value())) {
-                                          store.assignStatusMessage(std::move(*replacement));
+                                          store.displays.assignStatusMessage(std::move(*replacement));
                                       }
                                   });
         },

@@ -8,7 +8,8 @@
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Models/Settings/SettingsShortcutTexts.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
@@ -95,7 +96,7 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
     outer->addWidget(card_);
     auto* content = card_->contentLayout();
     const DisplayStoreState& state = context_.state();
-    DisplayStore& store = context_.store();
+    DisplayStoreShortcutOperations& store = context_.facets().shortcuts;
 
     emergency_ = new SettingsToggleRow(
         context_, "비상 복구 단축키",
@@ -128,7 +129,8 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
         [&store](bool on) { store.setBrightnessHotKeysEnabled(on); }, card_);
     scopePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {
         if (index >= 0 && index < static_cast<int>(brightnessHotKeyScopeAllCases.size())) {
-            context_.store().setBrightnessHotKeyScope(brightnessHotKeyScopeAllCases[static_cast<std::size_t>(index)]);
+            context_.facets().shortcuts.setBrightnessHotKeyScope(
+                brightnessHotKeyScopeAllCases[static_cast<std::size_t>(index)]);
         }
     });
     scopeBlock_ = new SettingControlBlock(context_, "밝기 단축키 대상", "", scopePicker_, 420, card_);
@@ -237,7 +239,7 @@ void SettingsShortcutsCard::renderBindingLists() {
     while (QLayoutItem* item = brightnessRowsLayout_->takeAt(0)) delete item;
     while (QLayoutItem* item = sceneRowsLayout_->takeAt(0)) delete item;
     const auto& state = context_.state();
-    DisplayStore& store = context_.store();
+    DisplayStoreShortcutOperations& store = context_.facets().shortcuts;
     for (const auto& binding : state.brightnessHotKeyBindings.value()) {
         const std::string id = binding.id;
         auto* row = new SettingsBindingRow(

@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrix.h"
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
 #include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
 #include "Services/Diagnostics/QuillaneOperatingSystemVersion.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -120,10 +122,10 @@ SettingsActionCard& SettingsSupportCard::action(int index) const {
 
 void SettingsSupportCard::prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode privacyMode) {
     auto& context = view_.context();
-    auto& store = context.store();
+    const DisplayStoreFacets& store = context.facets();
     const auto environment =
         QuillaneDiagnosticEnvironment::current(context.bundleInformation(), operatingSystemVersionString());
-    const auto report = store.makeDiagnosticReport(environment, store.now(), privacyMode);
+    const auto report = store.diagnostics.makeDiagnosticReport(environment, store.displays.now(), privacyMode);
     const auto prepared =
         SettingsReportPreview::prepare(SettingsReportKind::diagnosticReport, privacyMode,
                                        QuillaneDiagnosticReportCoder{}.encode(report), context.language());
@@ -133,13 +135,13 @@ void SettingsSupportCard::prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode
         preview.privacyMode = privacyMode;
         view_.setDiagnosticPreview(std::move(preview));
     }
-    store.assignStatusMessage(prepared.statusMessage);
+    store.displays.assignStatusMessage(prepared.statusMessage);
 }
 
 void SettingsSupportCard::prepareCompatibilityMatrixPreview(QuillaneDiagnosticPrivacyMode privacyMode) {
     auto& context = view_.context();
-    auto& store = context.store();
-    const auto matrix = store.makeDDCCompatibilityMatrix(privacyMode, store.now());
+    const DisplayStoreFacets& store = context.facets();
+    const auto matrix = store.diagnostics.makeDDCCompatibilityMatrix(privacyMode, store.displays.now());
     const auto prepared = SettingsReportPreview::prepare(SettingsReportKind::compatibilityMatrix, privacyMode,
                                                          matrix.jsonData(), context.language());
     if (prepared.data) {
@@ -148,12 +150,12 @@ void SettingsSupportCard::prepareCompatibilityMatrixPreview(QuillaneDiagnosticPr
         preview.privacyMode = privacyMode;
         view_.setCompatibilityMatrixPreview(std::move(preview));
     }
-    store.assignStatusMessage(prepared.statusMessage);
+    store.displays.assignStatusMessage(prepared.statusMessage);
 }
 
 void SettingsSupportCard::copyText(SettingsReportKind kind, const std::string& text) {
     auto& context = view_.context();
-    context.store().assignStatusMessage(SettingsReportPreview::copy(
+    context.facets().displays.assignStatusMessage(SettingsReportPreview::copy(
         kind, text, [this](const std::string& copied) { return clipboard_->copyPlainText(copied); },
         context.language()));
 }
@@ -164,7 +166,7 @@ void SettingsSupportCard::saveData(SettingsReportKind kind, const std::string& d
         panels_->chooseSaveLocation(context.text(SettingsReportPreview::savePanelTitle(kind)).toStdString(),
                                     std::string(SettingsReportPreview::defaultFileName(kind)));
     if (!destination) return;
-    context.store().assignStatusMessage(
+    context.facets().displays.assignStatusMessage(
         SettingsReportPreview::save(kind, data, *destination, writer_, context.language()));
 }
 

@@ -13,7 +13,8 @@
 #include "Foundation/Published.h"
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsStatusBarModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
@@ -258,12 +259,12 @@ void SettingsView::showEvent(QShowEvent* event) {
     if (didDeferInitialLaunchStatusRefresh_) return;
     didDeferInitialLaunchStatusRefresh_ = true;
     // The store outlives every window, and the read is worth doing even if this one closes first.
-    DisplayStore& store = context_.store();
+    DisplayStoreSettingsOperations& store = context_.facets().settings;
     context_.mainQueue().postAfter(settingsInitialLaunchStatusDelay, [&store] { store.refreshLaunchAtLoginStatus(); });
 }
 
 void SettingsView::applicationBecameActive() {
-    DisplayStore& store = context_.store();
+    DisplayStoreSettingsOperations& store = context_.facets().settings;
     context_.mainQueue().postAfter(settingsActivationLaunchStatusDelay,
                                    [&store] { store.refreshLaunchAtLoginStatus(); });
 }

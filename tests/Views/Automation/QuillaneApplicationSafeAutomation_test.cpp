@@ -72,8 +72,8 @@ TEST(QuillaneApplicationSafeAutomationTest, TheApplicationOffersTheShortcutsOnTh
     auto displays = platform.services->displays;
     const auto store =
         QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
-    auto quillane = std::make_unique<QuillaneApplication>(*mainQueue, store, std::make_shared<FakeHTTPTransport>(),
-                                                          std::move(displays));
+    auto quillane = std::make_unique<QuillaneApplication>(*mainQueue, store, *store,
+                                                          std::make_shared<FakeHTTPTransport>(), std::move(displays));
 
     EXPECT_EQ(quillane->safeAutomationBusUnavailableReason(), std::nullopt);
     EXPECT_EQ(QuillaneSafeAutomationRegistry::shared().facade().get(),

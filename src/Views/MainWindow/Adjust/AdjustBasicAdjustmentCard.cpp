@@ -3,7 +3,8 @@
 #include <QBoxLayout>
 #include <QPalette>
 
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustColorTemperatureRow.h"
@@ -64,7 +65,7 @@ void AdjustBasicAdjustmentCard::preview(double value) const {
     }
     const auto adjustment = AdjustColorEdits::brightnessPreview(
         color_.adjustment(), color_.context().state().softwareColorCorrectionEnabled.value(), value);
-    (void)color_.context().store().applyTemporaryColorAdjustment(adjustment, *id);
+    (void)color_.context().facets().color.applyTemporaryColorAdjustment(adjustment, *id);
 }
 
 void AdjustBasicAdjustmentCard::render(const DisplaySnapshot&) {

@@ -1,18 +1,18 @@
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 
 #include "Models/MainWindow/Adjust/AdjustSliderRows.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
 
 namespace ulvo {
 
 ColorAdjustment AdjustDisplayColor::adjustment() const {
-    return displayID_ ? context_.store().colorAdjustment(*displayID_) : ColorAdjustment{};
+    return displayID_ ? context_.facets().color.colorAdjustment(*displayID_) : ColorAdjustment{};
 }
 
 void AdjustDisplayColor::update(const std::function<void(ColorAdjustment&)>& mutate) const {
-    if (displayID_) context_.store().updateColorAdjustment(*displayID_, mutate);
+    if (displayID_) context_.facets().color.updateColorAdjustment(*displayID_, mutate);
 }
 
 QuillaneSliderValueBinding AdjustDisplayColor::binding(ColorAdjustmentNumber field) const {

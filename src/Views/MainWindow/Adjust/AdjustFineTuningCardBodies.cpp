@@ -7,7 +7,6 @@
 
 #include "Models/MainWindow/Adjust/AdjustSliderRows.h"
 #include "Models/MainWindow/Adjust/QuillaneLevelsQuickOptions.h"
-#include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"

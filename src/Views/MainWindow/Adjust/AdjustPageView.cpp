@@ -6,7 +6,7 @@
 
 #include "Models/MainWindow/Adjust/AdjustColorEdits.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneViewContext.h"

@@ -7,7 +7,8 @@
 
 #include "Models/Components/QuillaneAdjustSummaryRows.h"
 #include "Models/MainWindow/Adjust/AdjustScheduleMenu.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 
@@ -119,7 +120,7 @@ void AdjustScheduleRow::render() {
             const auto hour = item.hour;
             const auto minute = item.minute;
             QObject::connect(action, &QAction::triggered, this, [this, hour, minute, scheduleID] {
-                context_.store().setProfileScheduleTime(hour, minute, scheduleID);
+                context_.facets().schedules.setProfileScheduleTime(hour, minute, scheduleID);
             });
         }
     }

@@ -3,7 +3,8 @@
 #include <QBoxLayout>
 
 #include "Models/MainWindow/Adjust/AdjustSliderRows.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneHoldToCompareButton.h"
 #include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
@@ -28,7 +29,7 @@ AdjustSecondaryControls::~AdjustSecondaryControls() = default;
 void AdjustSecondaryControls::render(const DisplaySnapshot& display) {
     const auto& state = color_.context().state();
     const auto availability = AdjustColorEdits::holdToCompareAvailability(
-        color_.context().store().recoverySnapshot(display.id), state.softwareColorCorrectionEnabled.value());
+        color_.context().facets().recovery.recoverySnapshot(display.id), state.softwareColorCorrectionEnabled.value());
     if (availability.isPresent && !hold_) {
         hold_ = new QuillaneHoldToCompareButton(color_.context(), display.id, availability.isEnabled, true, this);
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, hold_);

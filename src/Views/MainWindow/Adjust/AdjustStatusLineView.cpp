@@ -5,7 +5,7 @@
 
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Adjust/AdjustStatusLineRules.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneTextLayout.h"
 #include "Views/Components/QuillaneViewContext.h"

@@ -6,7 +6,10 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/AdvancedColorEngineCardModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
@@ -50,7 +53,7 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
     QObject::connect(generate_, &QAbstractButton::clicked, this, [this] { requestGenerate(); });
     QObject::connect(restore_, &QAbstractButton::clicked, this, [this] { requestRestore(); });
     QObject::connect(reset_, &QAbstractButton::clicked, this,
-                     [this] { environment_.context.store().resetAdvancedColorAdjustment(displayID_); });
+                     [this] { environment_.context.facets().advancedColor.resetAdvancedColorAdjustment(displayID_); });
     buttons->addWidget(generate_);
     buttons->addWidget(restore_);
     buttons->addWidget(reset_);
@@ -83,11 +86,11 @@ void AdvancedColorEngineCard::setDisplayID(DisplayID displayID) {
 void AdvancedColorEngineCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The files may have changed on disk or through another display's card since last shown.
-    environment_.context.store().refreshGeneratedColorProfileFiles();
+    environment_.context.facets().advancedColor.refreshGeneratedColorProfileFiles();
 }
 
 NativeSliderRowInputs AdvancedColorEngineCard::rowInputs(std::size_t index) const {
-    DisplayStore& store = environment_.context.store();
+    DisplayStoreAdvancedColorOperations& store = environment_.context.facets().advancedColor;
     const AdvancedColorEngineSliderRow& spec = advancedColorEngineSliderRows()[index];
     const AdvancedColorEngineField field = spec.field;
     const DisplayID displayID = displayID_;
@@ -117,7 +120,7 @@ NativeSliderRowInputs AdvancedColorEngineCard::rowInputs(std::size_t index) cons
 
 void AdvancedColorEngineCard::render() {
     QuillaneViewContext& context = environment_.context;
-    DisplayStore& store = context.store();
+    DisplayStoreAdvancedColorOperations& store = context.facets().advancedColor;
     texts_.apply(context);
     const QuillaneAdvancedColorAdjustment adjustment = store.advancedColorAdjustment(displayID_);
     for (std::size_t index = 0; index < rows_.size(); ++index) {
@@ -137,19 +140,21 @@ void AdvancedColorEngineCard::render() {
 }
 
 void AdvancedColorEngineCard::requestGenerate() {
-    DisplayStore& store = environment_.context.store();
+    const DisplayStoreFacets& store = environment_.context.facets();
     const DisplayID displayID = displayID_;
-    environment_.confirmations.request(QuillaneDestructiveActionKind::generateAndApplyColorProfile,
-                                       store.displayLabel(displayID), QuillaneDestructiveConfirmationStyle::standard,
-                                       [&store, displayID] { store.applyGeneratedAdvancedColorProfile(displayID); });
+    environment_.confirmations.request(
+        QuillaneDestructiveActionKind::generateAndApplyColorProfile, store.displays.displayLabel(displayID),
+        QuillaneDestructiveConfirmationStyle::standard,
+        [&store, displayID] { store.advancedColor.applyGeneratedAdvancedColorProfile(displayID); });
 }
 
 void AdvancedColorEngineCard::requestRestore() {
-    DisplayStore& store = environment_.context.store();
+    const DisplayStoreFacets& store = environment_.context.facets();
     const DisplayID displayID = displayID_;
-    environment_.confirmations.request(QuillaneDestructiveActionKind::restoreDefaultColorProfile,
-                                       store.displayLabel(displayID), QuillaneDestructiveConfirmationStyle::destructive,
-                                       [&store, displayID] { store.restoreFactoryColorProfile(displayID); });
+    environment_.confirmations.request(
+        QuillaneDestructiveActionKind::restoreDefaultColorProfile, store.displays.displayLabel(displayID),
+        QuillaneDestructiveConfirmationStyle::destructive,
+        [&store, displayID] { store.colorProfiles.restoreFactoryColorProfile(displayID); });
 }
 
 } // namespace ulvo

@@ -6,7 +6,11 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/ColorPathLabModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreLabOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -58,7 +62,7 @@ void ColorPathLabSection::render() {
     clearDisplayColorLayout(content_);
     transferTable_ = colorProfile_ = monitorCheck_ = nullptr;
     QuillaneViewContext& context = environment_.context;
-    DisplayStore& store = context.store();
+    const DisplayStoreFacets& store = context.facets();
     const auto& state = context.state();
     const auto& displays = state.displays.value();
     const auto display = std::find_if(displays.begin(), displays.end(),
@@ -66,19 +70,19 @@ void ColorPathLabSection::render() {
 
     ColorPathLabInputs inputs;
     inputs.softwareColorCorrectionEnabled = state.softwareColorCorrectionEnabled.value();
-    inputs.colorAdjustmentIsNeutral = store.colorAdjustment(displayID_) == ColorAdjustment();
+    inputs.colorAdjustmentIsNeutral = store.color.colorAdjustment(displayID_) == ColorAdjustment();
     inputs.labBusy = state.colorPathLabBusyDisplayIDs.value().contains(displayID_);
     if (const auto status = state.colorPathLabStatuses.value().find(displayID_);
         status != state.colorPathLabStatuses.value().end()) {
         inputs.status = status->second;
     }
-    inputs.observation = store.colorPathLabObservation(displayID_);
-    inputs.hasColorProfileTarget = store.privateDisplayLabColorProfileTarget(displayID_).has_value();
-    inputs.hasActiveColorProfileExperiment = store.hasActivePrivateDisplayLabColorProfileExperiment(displayID_);
+    inputs.observation = store.lab.colorPathLabObservation(displayID_);
+    inputs.hasColorProfileTarget = store.lab.privateDisplayLabColorProfileTarget(displayID_).has_value();
+    inputs.hasActiveColorProfileExperiment = store.lab.hasActivePrivateDisplayLabColorProfileExperiment(displayID_);
     inputs.isBuiltin = display != displays.end() && display->isBuiltin;
     inputs.probeRunningOrSettling = state.ddcProbeBusyDisplayIDs.value().contains(displayID_) ||
                                     state.ddcProbeSettlingDisplayIDs.value().contains(displayID_);
-    inputs.ddcBusy = store.isDDCBusy(displayID_);
+    inputs.ddcBusy = store.monitors.isDDCBusy(displayID_);
     const auto model = ColorPathLabModel::make(inputs);
 
     const auto heading = [&](QVBoxLayout* into, const char* korean) {
@@ -112,8 +116,9 @@ void ColorPathLabSection::render() {
         new QuillaneChipButton(context, context.text("현재 색상값 전송·확인"), QuillaneChipProminence::neutral, this);
     transferTable_->setEnabled(model.transferTableEnabled);
     transferTable_->setToolTip(context.text(model.transferTableHelp));
-    QObject::connect(transferTable_, &QAbstractButton::clicked, this,
-                     [this] { environment_.context.store().runPrivateDisplayLabTransferTableExperiment(displayID_); });
+    QObject::connect(transferTable_, &QAbstractButton::clicked, this, [this] {
+        environment_.context.facets().lab.runPrivateDisplayLabTransferTableExperiment(displayID_);
+    });
     transfer->addWidget(transferTable_, 0, Qt::AlignLeft);
     if (model.showsTransferTableHelpNote) note(transfer, model.transferTableHelp);
     status(transfer, model.transferTableStatus);
@@ -135,10 +140,10 @@ void ColorPathLabSection::render() {
         auto* ignored = new QuillaneChipButton(context, context.text("저장한 색감이 보이지 않음"),
                                                QuillaneChipProminence::neutral, this);
         QObject::connect(visible, &QAbstractButton::clicked, this, [this] {
-            environment_.context.store().recordPrivateDisplayLabVisualResult(displayID_, true);
+            environment_.context.facets().lab.recordPrivateDisplayLabVisualResult(displayID_, true);
         });
         QObject::connect(ignored, &QAbstractButton::clicked, this, [this] {
-            environment_.context.store().recordPrivateDisplayLabVisualResult(displayID_, false);
+            environment_.context.facets().lab.recordPrivateDisplayLabVisualResult(displayID_, false);
         });
         // Side by side while the row fits, one under the other in a narrow card.
         auto* answers = new DisplayColorFlowLayout(8);
@@ -172,7 +177,7 @@ void ColorPathLabSection::render() {
         new QuillaneChipButton(context, context.text("모니터 기능 확인"), QuillaneChipProminence::neutral, this);
     monitorCheck_->setEnabled(model.monitorCheckEnabled);
     QObject::connect(monitorCheck_, &QAbstractButton::clicked, this,
-                     [this] { environment_.context.store().probeDDC(displayID_); });
+                     [this] { environment_.context.facets().monitors.probeDDC(displayID_); });
     monitor->addWidget(monitorCheck_, 0, Qt::AlignLeft);
     switch (model.monitorResult) {
     case ColorPathLabMonitorResult::probing:
@@ -188,25 +193,26 @@ void ColorPathLabSection::render() {
         break;
     case ColorPathLabMonitorResult::capabilityBadge:
         monitor->addWidget(new DDCCapabilityBadgeInlineView(
-            context, store.resolveDDCCapabilityBadge(displayID_, inputs.ddcBusy), false, this));
+            context, store.monitors.resolveDDCCapabilityBadge(displayID_, inputs.ddcBusy), false, this));
         break;
     }
 }
 
 void ColorPathLabSection::requestColorProfileExperiment() {
-    DisplayStore& store = environment_.context.store();
+    const DisplayStoreFacets& store = environment_.context.facets();
     // Asked again at the tap: the target of the last draw may be stale.
-    const auto target = store.privateDisplayLabColorProfileTarget(displayID_);
+    const auto target = store.lab.privateDisplayLabColorProfileTarget(displayID_);
     if (!target) return;
-    const bool restores = store.hasActivePrivateDisplayLabColorProfileExperiment(displayID_);
+    const bool restores = store.lab.hasActivePrivateDisplayLabColorProfileExperiment(displayID_);
     environment_.confirmations.request(restores ? QuillaneDestructiveActionKind::restorePreExperimentColorProfile
                                                 : QuillaneDestructiveActionKind::startColorProfileExperiment,
-                                       store.displayLabel(displayID_), QuillaneDestructiveConfirmationStyle::standard,
+                                       store.displays.displayLabel(displayID_),
+                                       QuillaneDestructiveConfirmationStyle::standard,
                                        [&store, target = *target, restores] {
                                            if (restores) {
-                                               store.restorePrivateDisplayLabColorProfileExperiment(target);
+                                               store.lab.restorePrivateDisplayLabColorProfileExperiment(target);
                                            } else {
-                                               store.applyPrivateDisplayLabColorProfileExperiment(target);
+                                               store.lab.applyPrivateDisplayLabColorProfileExperiment(target);
                                            }
                                        });
 }

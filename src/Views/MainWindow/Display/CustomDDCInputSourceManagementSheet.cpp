@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayPageText.h"
@@ -19,13 +21,14 @@ namespace ulvo {
 
 namespace {
 
-CustomDDCInputSourceSheetStoreState customSourceSheetState(DisplayStore& store, DisplayID displayID) {
+CustomDDCInputSourceSheetStoreState customSourceSheetState(const DisplayStoreFacets& store, DisplayID displayID) {
     CustomDDCInputSourceSheetStoreState state;
-    state.sources = store.customDDCInputSources(displayID);
-    state.unavailableReason = store.customDDCInputSourceUnavailableReason(displayID);
-    if (const auto descriptor = store.identityDescriptor(displayID)) state.identityConfidence = descriptor->confidence;
-    state.canDelete = store.canDeleteCustomDDCInputSources(displayID);
-    state.language = store.language();
+    state.sources = store.inputSources.customDDCInputSources(displayID);
+    state.unavailableReason = store.inputSources.customDDCInputSourceUnavailableReason(displayID);
+    if (const auto descriptor = store.displays.identityDescriptor(displayID))
+        state.identityConfidence = descriptor->confidence;
+    state.canDelete = store.inputSources.canDeleteCustomDDCInputSources(displayID);
+    state.language = store.displays.language();
     return state;
 }
 
@@ -124,7 +127,7 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
 CustomDDCInputSourceManagementSheet::~CustomDDCInputSourceManagementSheet() = default;
 
 void CustomDDCInputSourceManagementSheet::saveDraft() {
-    DisplayStore& store = context_.store();
+    DisplayStoreInputSourceOperations& store = context_.facets().inputSources;
     // The texts go to the store exactly as typed: trimming, parsing and every check are its own.
     const bool saved = model_->editingSource()
                            ? store.updateCustomDDCInputSource(*model_->editingSource(), model_->draftName(),
@@ -135,7 +138,7 @@ void CustomDDCInputSourceManagementSheet::saveDraft() {
 }
 
 void CustomDDCInputSourceManagementSheet::render() {
-    const auto state = customSourceSheetState(context_.store(), displayID_);
+    const auto state = customSourceSheetState(context_.facets(), displayID_);
     const QColor primary = context_.primaryLabelColor();
     const QColor secondary = context_.secondaryLabelColor();
     setWindowTitle(context_.text("사용자 지정 입력 소스 관리"));
@@ -192,8 +195,8 @@ void CustomDDCInputSourceManagementSheet::render() {
 }
 
 void CustomDDCInputSourceManagementSheet::renderRows() {
-    DisplayStore& store = context_.store();
-    const auto state = customSourceSheetState(store, displayID_);
+    DisplayStoreInputSourceOperations& store = context_.facets().inputSources;
+    const auto state = customSourceSheetState(context_.facets(), displayID_);
     // Everything but the trailing stretch.
     while (rowsLayout_->count() > 1) {
         auto* item = rowsLayout_->takeAt(0);

@@ -6,10 +6,13 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "Models/ColorOutput/DisplayProfileModeWorkflowState.h"
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/DisplayColorProfileSectionModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -68,7 +71,7 @@ void DisplayColorProfileSection::render() {
                                    "해석하는 기준입니다. 잘못 보이면 기본 프로파일로 되돌릴 수 있습니다."));
     content_->addWidget(intro);
 
-    const auto state = context.store().colorProfileState(displayID_);
+    const auto state = context.facets().colorProfiles.colorProfileState(displayID_);
     if (showsColorProfileBlock(state)) {
         buildProfileBlock();
         content_->addWidget(makeDisplayColorDivider(this, environment_.context));
@@ -81,7 +84,7 @@ void DisplayColorProfileSection::render() {
 
 void DisplayColorProfileSection::buildProfileBlock() {
     QuillaneViewContext& context = environment_.context;
-    DisplayStore& store = context.store();
+    DisplayStoreColorProfileOperations& store = context.facets().colorProfiles;
     const DisplayColorProfileState state = *store.colorProfileState(displayID_);
     const auto draft = profileSectionDraft(environment_.pageState, displayID_);
     const QuillaneLanguage language = context.language();
@@ -189,7 +192,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
         new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"), QuillaneChipProminence::neutral, this);
     QObject::connect(refresh_, &QAbstractButton::clicked, this, [this] {
         const DisplayID displayID = displayID_;
-        environment_.context.store().refreshColorProfile(displayID);
+        environment_.context.facets().colorProfiles.refreshColorProfile(displayID);
         // Cleared even when the refresh fails: the user asked to start over from what is read.
         environment_.pageState.draftProfileIDs.erase(displayID);
         environment_.didChangePageState();
@@ -208,24 +211,24 @@ void DisplayColorProfileSection::buildProfileBlock() {
 
 void DisplayColorProfileSection::buildEmptyState() {
     QuillaneViewContext& context = environment_.context;
-    const auto state = context.store().colorProfileState(displayID_);
+    const auto state = context.facets().colorProfiles.colorProfileState(displayID_);
     content_->addWidget(makeDisplayColorEmptyState(this, context, context.text("프로파일 정보 없음"),
                                                    context.text(colorProfileEmptyStateDescription(state)), 24));
     refresh_ =
         new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"), QuillaneChipProminence::neutral, this);
     // Unlike the profile block's button, this one leaves the drafts alone.
     QObject::connect(refresh_, &QAbstractButton::clicked, this,
-                     [this] { environment_.context.store().refreshColorProfile(displayID_); });
+                     [this] { environment_.context.facets().colorProfiles.refreshColorProfile(displayID_); });
     content_->addWidget(refresh_, 0, Qt::AlignHCenter);
 }
 
 void DisplayColorProfileSection::requestApply() {
-    DisplayStore& store = environment_.context.store();
-    const auto state = store.colorProfileState(displayID_);
+    const DisplayStoreFacets& store = environment_.context.facets();
+    const auto state = store.colorProfiles.colorProfileState(displayID_);
     if (!state) return;
     const auto profileID = colorProfileIDToApply(*state, profileSectionDraft(environment_.pageState, displayID_));
     if (!profileID) return;
-    const std::string label = store.displayLabel(displayID_);
+    const std::string label = store.displays.displayLabel(displayID_);
     const std::string target = profileConfirmationTarget(*profileID, *state, label, environment_.context.language());
     const DisplayID displayID = displayID_;
     DisplayDetailFormState* pageState = &environment_.pageState;
@@ -234,7 +237,7 @@ void DisplayColorProfileSection::requestApply() {
     environment_.confirmations.request(QuillaneDestructiveActionKind::applyColorProfile, target,
                                        QuillaneDestructiveConfirmationStyle::standard,
                                        [&store, pageState, didChange, displayID, id = *profileID, self] {
-                                           store.setColorProfile(id, displayID);
+                                           store.colorProfiles.setColorProfile(id, displayID);
                                            pageState->draftProfileIDs.erase(displayID);
                                            if (didChange) didChange();
                                            if (self) self->binding_->markDirty();
@@ -242,8 +245,8 @@ void DisplayColorProfileSection::requestApply() {
 }
 
 void DisplayColorProfileSection::requestRestore() {
-    DisplayStore& store = environment_.context.store();
-    const std::string label = store.displayLabel(displayID_);
+    const DisplayStoreFacets& store = environment_.context.facets();
+    const std::string label = store.displays.displayLabel(displayID_);
     const DisplayID displayID = displayID_;
     DisplayDetailFormState* pageState = &environment_.pageState;
     const auto didChange = environment_.pageStateDidChange;
@@ -251,7 +254,7 @@ void DisplayColorProfileSection::requestRestore() {
     environment_.confirmations.request(QuillaneDestructiveActionKind::restoreDefaultColorProfile, label,
                                        QuillaneDestructiveConfirmationStyle::destructive,
                                        [&store, pageState, didChange, displayID, self] {
-                                           store.restoreFactoryColorProfile(displayID);
+                                           store.colorProfiles.restoreFactoryColorProfile(displayID);
                                            pageState->draftProfileIDs.erase(displayID);
                                            if (didChange) didChange();
                                            if (self) self->binding_->markDirty();

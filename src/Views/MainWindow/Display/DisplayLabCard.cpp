@@ -6,7 +6,8 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/DisplayLabCardModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreLabOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -41,7 +42,7 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
     actions->addWidget(maximum_);
     content->addLayout(actions);
     const auto requestMode = [this](bool recommended) {
-        DisplayStore& store = environment_.context.store();
+        DisplayStoreLabOperations& store = environment_.context.facets().lab;
         const auto report = store.privateDisplayLabReport(displayID_);
         if (!report) return;
         const auto& mode = recommended ? report->recommendedHiDPIMode : report->maximumPixelMode;
@@ -85,7 +86,7 @@ void DisplayLabCard::render() {
     QuillaneViewContext& context = environment_.context;
     texts_.apply(context);
     for (QWidget* divider : dividers_) styleDisplayColorDivider(*divider, context);
-    const auto report = context.store().privateDisplayLabReport(displayID_);
+    const auto report = context.facets().lab.privateDisplayLabReport(displayID_);
     hasReport_ = report.has_value();
     // Without a report (the display has gone) there is no card at all, not an empty one.
     card_->setVisible(hasReport_);

@@ -7,7 +7,8 @@
 
 #include "Models/MainWindow/Display/DisplayMonitorCapabilityCard.h"
 #include "Models/Support/MainWindowTarget.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -38,7 +39,7 @@ DisplayMonitorCapabilityCardView::DisplayMonitorCapabilityCardView(QuillaneViewC
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
     probe_ = new QuillaneChipButton(context_, QString(), QuillaneChipProminence::neutral, buttonRow_);
-    connect(probe_, &QAbstractButton::clicked, this, [this] { context_.store().probeDDC(displayID_); });
+    connect(probe_, &QAbstractButton::clicked, this, [this] { context_.facets().monitors.probeDDC(displayID_); });
     buttons->addWidget(probe_, 0, Qt::AlignVCenter);
     liveStatus_ = makeDisplayPageLink(buttonRow_);
     connect(liveStatus_, &QPushButton::clicked, this,
@@ -90,7 +91,7 @@ void DisplayMonitorCapabilityCardView::setDisplayID(DisplayID displayID) {
 }
 
 void DisplayMonitorCapabilityCardView::render() {
-    DisplayStore& store = context_.store();
+    DisplayStoreMonitorOperations& store = context_.facets().monitors;
     const auto& state = context_.state();
     const auto* display = displayPageSnapshot(state, displayID_);
 

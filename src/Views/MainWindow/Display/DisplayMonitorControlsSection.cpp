@@ -15,7 +15,12 @@
 #include "Models/DDC/DDCInputSource.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
 #include "Models/MainWindow/Display/DisplayMonitorControls.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
@@ -29,22 +34,23 @@ namespace ulvo {
 namespace {
 
 // The section's inputs for the display as the store holds it now.
-DisplayMonitorControlsInputs monitorControlsInputs(DisplayStore& store, DisplayID displayID,
+DisplayMonitorControlsInputs monitorControlsInputs(const DisplayStoreFacets& store, DisplayID displayID,
                                                    const DisplaySnapshot* display) {
-    const auto& state = store.state();
+    const auto& state = store.stateSource.state();
     DisplayMonitorControlsInputs inputs;
     if (display) inputs.hardwareBrightness = display->hardwareBrightness;
     if (const auto found = state.ddcSnapshots.value().find(displayID); found != state.ddcSnapshots.value().end()) {
         inputs.snapshot = found->second;
     }
-    inputs.isDDCBusy = store.isDDCBusy(displayID);
+    inputs.isDDCBusy = store.monitors.isDDCBusy(displayID);
     inputs.brightnessSyncEnabled = state.brightnessSyncEnabled.value();
-    inputs.calibrationUnavailableReason = store.brightnessSyncCalibrationUnavailableReason(displayID);
-    inputs.calibrationOffset = store.brightnessSyncCalibrationOffset(displayID);
-    inputs.customSources = store.customDDCInputSources(displayID);
-    inputs.customInputUnavailableReason = store.customDDCInputSourceUnavailableReason(displayID);
-    if (const auto descriptor = store.identityDescriptor(displayID)) inputs.identityConfidence = descriptor->confidence;
-    inputs.language = store.language();
+    inputs.calibrationUnavailableReason = store.brightnessSync.brightnessSyncCalibrationUnavailableReason(displayID);
+    inputs.calibrationOffset = store.brightnessSync.brightnessSyncCalibrationOffset(displayID);
+    inputs.customSources = store.inputSources.customDDCInputSources(displayID);
+    inputs.customInputUnavailableReason = store.inputSources.customDDCInputSourceUnavailableReason(displayID);
+    if (const auto descriptor = store.displays.identityDescriptor(displayID))
+        inputs.identityConfidence = descriptor->confidence;
+    inputs.language = store.displays.language();
     return inputs;
 }
 
@@ -193,7 +199,7 @@ void DisplayMonitorControlsSection::setDisplayID(DisplayID displayID) {
 }
 
 void DisplayMonitorControlsSection::render() {
-    DisplayStore& store = context_.store();
+    const DisplayStoreFacets& store = context_.facets();
     const auto& state = context_.state();
     const auto* display = displayPageSnapshot(state, displayID_);
     const auto inputs = monitorControlsInputs(store, displayID_, display);
@@ -231,8 +237,10 @@ void DisplayMonitorControlsSection::render() {
             row.subtitle = "이 모니터의 밝기 차이 보정 · 다음 밝기 동기화부터 적용";
             row.valueText = calibration.valueText;
             const DisplayID id = displayID_;
-            row.value.get = [&store, id] { return store.brightnessSyncCalibrationOffset(id); };
-            row.value.set = [&store, id](double offset) { (void)store.setBrightnessSyncCalibrationOffset(offset, id); };
+            row.value.get = [&store, id] { return store.brightnessSync.brightnessSyncCalibrationOffset(id); };
+            row.value.set = [&store, id](double offset) {
+                (void)store.brightnessSync.setBrightnessSyncCalibrationOffset(offset, id);
+            };
             row.range = {DisplayMonitorControls::calibrationMinimum, DisplayMonitorControls::calibrationMaximum};
             row.nudgeStep = 0.01;
             row.valueFormatter = [](double offset) { return BrightnessSyncCalibration::offsetPercentText(offset); };
@@ -261,7 +269,7 @@ void DisplayMonitorControlsSection::render() {
         const double level = presentation.builtInBrightness->value;
         const DisplayID id = displayID_;
         row.value.get = [level] { return level; };
-        row.value.set = [&store, id](double value) { store.setHardwareBrightness(value, id); };
+        row.value.set = [&store, id](double value) { store.monitors.setHardwareBrightness(value, id); };
         row.range = {DisplayMonitorControls::builtInBrightnessMinimum, 1.0};
         row.nudgeStep = 0.01;
         row.valueFormatter = [](double value) { return QuillaneAdjustmentNudge::percentText(value); };
@@ -290,7 +298,9 @@ void DisplayMonitorControlsSection::render() {
         rowInputs.control.writeStatus = monitorControlWriteStatus(state, displayID_, row.code);
         const DisplayID id = displayID_;
         const DDCVCPCode code = row.code;
-        rowInputs.control.onCommit = [&store, id, code](double value) { return store.setDDCControl(code, value, id); };
+        rowInputs.control.onCommit = [&store, id, code](double value) {
+            return store.monitors.setDDCControl(code, value, id);
+        };
         widget->setInputs(std::move(rowInputs));
         widget->setEnabled(!inputs.isDDCBusy);
         widget->setToolTip(context_.text("이 값은 모니터에 직접 기록됩니다."));
@@ -322,7 +332,7 @@ void DisplayMonitorControlsSection::render() {
 }
 
 void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBlock& block) {
-    DisplayStore& store = context_.store();
+    const DisplayStoreFacets& store = context_.facets();
     menu_->clear();
     const DisplayID id = displayID_;
     for (const auto& item : block.builtInItems) {
@@ -330,7 +340,7 @@ void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBloc
         QAction* action = menu_->addAction(QString::fromStdString(item.title));
         // A built-in input switches at once: the monitor's own buttons undo it just as easily.
         connect(action, &QAction::triggered, this, [&store, id, value] {
-            (void)store.setDDCControl(DDCVCPCode::inputSource, value, id, DDCWriteRequestKind::discreteAction);
+            (void)store.monitors.setDDCControl(DDCVCPCode::inputSource, value, id, DDCWriteRequestKind::discreteAction);
         });
     }
     if (block.customItems.empty()) return;
@@ -342,10 +352,10 @@ void DisplayMonitorControlsSection::renderInputMenu(const DisplayInputSourceBloc
         const CustomDDCInputSource source = *item.customSource;
         connect(action, &QAction::triggered, this, [this, &store, id, source] {
             // A custom value may blank the screen on an input the user cannot see: confirm first.
-            (void)confirmations_.request(QuillaneDestructiveActionKind::switchInputSource,
-                                         DisplayMonitorControls::customInputSwitchTarget(source),
-                                         QuillaneDestructiveConfirmationStyle::standard,
-                                         [&store, id, source] { (void)store.setCustomDDCInputSource(source, id); });
+            (void)confirmations_.request(
+                QuillaneDestructiveActionKind::switchInputSource,
+                DisplayMonitorControls::customInputSwitchTarget(source), QuillaneDestructiveConfirmationStyle::standard,
+                [&store, id, source] { (void)store.inputSources.setCustomDDCInputSource(source, id); });
         });
     }
 }
@@ -358,7 +368,7 @@ void DisplayMonitorControlsSection::renderChips() {
         }
         delete item;
     }
-    const auto sources = context_.store().customDDCInputSources(displayID_);
+    const auto sources = context_.facets().inputSources.customDDCInputSources(displayID_);
     chips_->setVisible(!sources.empty());
     const QColor fill = context_.color(QuillaneThemeToken::surface, 0.7);
     for (const auto& source : sources) {

@@ -4,10 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Models/DisplaySnapshot.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/Navigation/MainWindowNavigation.h"
 #include "Models/Support/MainWindowTarget.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -119,7 +120,7 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     system->addWidget(advancedBox);
 
     form_.setCustomInputSourceSheetPresenter([this](std::function<void()> close) {
-        DisplayStore& store = form_.context().store();
+        DisplayStoreDisplayOperations& store = form_.context().facets().displays;
         const DisplayID id = form_.displayID();
         auto* sheet = new CustomDDCInputSourceManagementSheet(form_.context(), id, store.displayLabel(id), window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,7 +4,8 @@
 #include <QVBoxLayout>
 
 #include "Models/MainWindow/Display/DisplayStateObservationRowsModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Display/DisplayColorSectionKit.h"
@@ -33,8 +34,8 @@ bool DisplayStateObservationRows::isEmpty() const {
 
 void DisplayStateObservationRows::render() {
     clearDisplayColorLayout(rows_);
-    const auto model = DisplayStateObservationRowsModel::make(context_.store().displayStateObservation(displayID_),
-                                                              context_.language());
+    const auto model = DisplayStateObservationRowsModel::make(
+        context_.facets().diagnostics.displayStateObservation(displayID_), context_.language());
     if (!model) return;
 
     auto* colorSpace = makeDisplayColorText(this, context_, QString::fromStdString(model->colorSpaceValue),

@@ -10,7 +10,8 @@
 #include "Models/MainWindow/Display/DisplayMonitorControls.h"
 #include "Models/Support/MainWindowTarget.h"
 #include "Models/Support/QuillaneUnverifiedCapabilityGuidance.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -64,7 +65,7 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
     buttons->setSpacing(8);
     recheck_ = new QPushButton(this);
     connect(recheck_, &QPushButton::clicked, this,
-            [this] { context_.store().refresh(RefreshIntent::explicitUserRefresh); });
+            [this] { context_.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
     detail_ = new QPushButton(this);
     connect(detail_, &QPushButton::clicked, this,
             [] { requestDisplayPageNavigation(MainWindowTarget::supportLiveHealth); });

@@ -6,7 +6,8 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/GeneratedColorProfileFilesModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -15,17 +16,21 @@ namespace ulvo {
 
 namespace {
 
-GeneratedColorProfileFileUse generatedFileUse(DisplayStore::GeneratedColorProfileFileDisposition disposition) {
+GeneratedColorProfileFileUse generatedFileUse(
+    DisplayStoreAdvancedColorOperations::GeneratedColorProfileFileDisposition disposition) {
     switch (disposition) {
-    case DisplayStore::GeneratedColorProfileFileDisposition::inUse: return GeneratedColorProfileFileUse::inUse;
-    case DisplayStore::GeneratedColorProfileFileDisposition::removable: return GeneratedColorProfileFileUse::notInUse;
-    case DisplayStore::GeneratedColorProfileFileDisposition::undetermined: break;
+    case DisplayStoreAdvancedColorOperations::GeneratedColorProfileFileDisposition::inUse:
+        return GeneratedColorProfileFileUse::inUse;
+    case DisplayStoreAdvancedColorOperations::GeneratedColorProfileFileDisposition::removable:
+        return GeneratedColorProfileFileUse::notInUse;
+    case DisplayStoreAdvancedColorOperations::GeneratedColorProfileFileDisposition::undetermined: break;
     }
     return GeneratedColorProfileFileUse::undetermined;
 }
 
-GeneratedColorProfileFileOwnerSummary generatedFileOwner(const DisplayStore::GeneratedColorProfileFileOwner& owner) {
-    using StoreKind = DisplayStore::GeneratedColorProfileFileOwner::Kind;
+GeneratedColorProfileFileOwnerSummary generatedFileOwner(
+    const DisplayStoreAdvancedColorOperations::GeneratedColorProfileFileOwner& owner) {
+    using StoreKind = DisplayStoreAdvancedColorOperations::GeneratedColorProfileFileOwner::Kind;
     using Kind = GeneratedColorProfileFileOwnerSummary::Kind;
     switch (owner.kind) {
     case StoreKind::connected: return {Kind::connected, owner.displayLabel};
@@ -61,7 +66,7 @@ void GeneratedColorProfileFilesSection::render() {
     deleteButtons_.clear();
     deleteUnused_ = nullptr;
     QuillaneViewContext& context = environment_.context;
-    DisplayStore& store = context.store();
+    DisplayStoreAdvancedColorOperations& store = context.facets().advancedColor;
 
     content_->addWidget(makeDisplayColorDivider(this, context));
     content_->addWidget(
@@ -108,7 +113,7 @@ void GeneratedColorProfileFilesSection::render() {
             new QuillaneChipButton(context, context.text("파일 삭제…"), QuillaneChipProminence::neutral, row);
         remove->setEnabled(generatedColorProfileFileDeleteEnabled(use));
         QObject::connect(remove, &QAbstractButton::clicked, this, [this, file] {
-            DisplayStore& target = environment_.context.store();
+            DisplayStoreAdvancedColorOperations& target = environment_.context.facets().advancedColor;
             environment_.confirmations.request(QuillaneDestructiveActionKind::deleteGeneratedColorProfile, std::nullopt,
                                                QuillaneDestructiveConfirmationStyle::destructive,
                                                [&target, file] { target.deleteGeneratedColorProfileFile(file); });
@@ -121,7 +126,7 @@ void GeneratedColorProfileFilesSection::render() {
     deleteUnused_ = new QuillaneChipButton(context, context.text("사용하지 않는 파일 삭제…"),
                                            QuillaneChipProminence::neutral, this);
     QObject::connect(deleteUnused_, &QAbstractButton::clicked, this, [this] {
-        DisplayStore& target = environment_.context.store();
+        DisplayStoreAdvancedColorOperations& target = environment_.context.facets().advancedColor;
         environment_.confirmations.request(QuillaneDestructiveActionKind::deleteUnusedGeneratedColorProfiles,
                                            std::nullopt, QuillaneDestructiveConfirmationStyle::destructive,
                                            [&target] { target.deleteUnusedGeneratedColorProfileFiles(); });

@@ -8,7 +8,8 @@
 #include "Models/ColorOutput/DisplayDynamicRange.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/SDRHDRAutoProfileEditorModel.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -51,7 +52,7 @@ SDRHDRAutoProfileEditor::SDRHDRAutoProfileEditor(DisplayColorSectionEnvironment 
 
     toggle_ = new QCheckBox(this);
     QObject::connect(toggle_, &QCheckBox::clicked, this, [this](bool checked) {
-        environment_.context.store().setSDRHDRAutoSwitchEnabled(checked, displayID_);
+        environment_.context.facets().colorProfiles.setSDRHDRAutoSwitchEnabled(checked, displayID_);
         // The toggle shows the stored value: a refusal puts it back.
         binding_->markDirty();
     });
@@ -80,7 +81,7 @@ SDRHDRAutoProfileEditor::~SDRHDRAutoProfileEditor() = default;
 
 void SDRHDRAutoProfileEditor::render() {
     QuillaneViewContext& context = environment_.context;
-    DisplayStore& store = context.store();
+    DisplayStoreColorProfileOperations& store = context.facets().colorProfiles;
     const auto model = SDRHDRAutoProfileEditorModel::make(store.sdrHDRColorProfileAssignment(displayID_),
                                                           store.colorProfileState(displayID_));
 
@@ -110,7 +111,8 @@ void SDRHDRAutoProfileEditor::render() {
             const DisplayDynamicRange range = pickerAndRange.second;
             QObject::connect(picker, &QComboBox::activated, this, [this, picker, range](int index) {
                 const std::string tag = picker->itemData(index).toString().toStdString();
-                environment_.context.store().setSDRHDRColorProfile(sdrHDRProfileChoice(tag), range, displayID_);
+                environment_.context.facets().colorProfiles.setSDRHDRColorProfile(sdrHDRProfileChoice(tag), range,
+                                                                                  displayID_);
                 binding_->markDirty();
             });
         }
@@ -123,7 +125,7 @@ void SDRHDRAutoProfileEditor::render() {
         auto* refresh = new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"),
                                                QuillaneChipProminence::neutral, setupContent);
         QObject::connect(refresh, &QAbstractButton::clicked, this,
-                         [this] { environment_.context.store().refreshColorProfile(displayID_); });
+                         [this] { environment_.context.facets().colorProfiles.refreshColorProfile(displayID_); });
         setup_->addWidget(refresh, 0, Qt::AlignHCenter);
     }
     if (model.showsProblemLine) {

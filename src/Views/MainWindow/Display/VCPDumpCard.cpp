@@ -7,7 +7,10 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/VCPDumpCardModel.h"
 #include "Models/MainWindow/Display/VCPDumpExport.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillanePanelFrame.h"
@@ -82,7 +85,7 @@ VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID d
     save_ = new QuillaneChipButton(context, context.text("파일로 저장"), QuillaneChipProminence::neutral, card);
     QObject::connect(dump_, &QAbstractButton::clicked, this, [this] { startDump(); });
     QObject::connect(cancel_, &QAbstractButton::clicked, this,
-                     [this] { environment_.context.store().cancelDDCVCPDump(displayID_); });
+                     [this] { environment_.context.facets().monitors.cancelDDCVCPDump(displayID_); });
     QObject::connect(copy_, &QAbstractButton::clicked, this, [this] { copyReport(); });
     QObject::connect(save_, &QAbstractButton::clicked, this, [this] { saveReport(); });
     for (QuillaneChipButton* button : {dump_, cancel_, copy_, save_}) buttons->addWidget(button);
@@ -121,7 +124,7 @@ void VCPDumpCard::setExportServices(VCPDumpPasteboard& pasteboard, VCPDumpSavePa
 
 void VCPDumpCard::render() {
     QuillaneViewContext& context = environment_.context;
-    DisplayStore& store = context.store();
+    DisplayStoreMonitorOperations& store = context.facets().monitors;
     const auto& state = context.state();
     const auto& reports = state.ddcVCPDumpReports.value();
     const auto report = reports.find(displayID_);
@@ -158,23 +161,23 @@ void VCPDumpCard::render() {
 }
 
 void VCPDumpCard::startDump() {
-    DisplayStore& store = environment_.context.store();
+    const DisplayStoreFacets& store = environment_.context.facets();
     // The store dumps its selected display; the page's display is the one to dump.
-    if (vcpDumpNeedsSelectionFirst(store.state().selectedDisplayID.value(), displayID_)) {
-        store.setSelectedDisplayID(displayID_);
+    if (vcpDumpNeedsSelectionFirst(store.stateSource.state().selectedDisplayID.value(), displayID_)) {
+        store.displays.setSelectedDisplayID(displayID_);
     }
-    store.startSelectedDDCVCPDump(environment_.pageState.vcpDumpPrivacyMode);
+    store.monitors.startSelectedDDCVCPDump(environment_.pageState.vcpDumpPrivacyMode);
 }
 
 void VCPDumpCard::copyReport() {
     if (!shownReport_) return;
-    DisplayStore& store = environment_.context.store();
+    DisplayStoreDisplayOperations& store = environment_.context.facets().displays;
     store.assignStatusMessage(copyVCPDump(shownReport_->jsonData(), *pasteboard_, environment_.context.language()));
 }
 
 void VCPDumpCard::saveReport() {
     if (!shownReport_) return;
-    DisplayStore* store = &environment_.context.store();
+    DisplayStoreDisplayOperations* store = &environment_.context.facets().displays;
     exportVCPDump(shownReport_->jsonData(), *savePanel_, environment_.context.language(),
                   [store](const std::string& message) { store->assignStatusMessage(message); });
 }

@@ -15,7 +15,9 @@
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -82,7 +84,7 @@ void ColorPresetsSectionView::beginRename(const std::string& presetID, const std
 void ColorPresetsSectionView::render() {
     const ModesFieldFocusKeeper keepFocus(*this);
     auto& context = form_.context();
-    auto& store = context.store();
+    DisplayStoreColorOperations& store = context.facets().color;
     auto& state = form_.formState();
     const DisplayID displayID = form_.displayID();
     clearModesLayout(rows_);
@@ -121,7 +123,7 @@ void ColorPresetsSectionView::render() {
             connect(save, &QPushButton::clicked, frame, [this, preset] {
                 auto& formState = form_.formState();
                 ModesRenameDrafts edits(formState.editingPresetID, formState.presetRenameDrafts);
-                if (form_.context().store().renameCustomPreset(preset, edits.text(preset.id, preset.name))) {
+                if (form_.context().facets().presets.renameCustomPreset(preset, edits.text(preset.id, preset.name))) {
                     edits.cancel(preset.id);
                 }
                 form_.formStateDidChange();
@@ -158,7 +160,7 @@ void ColorPresetsSectionView::render() {
             apply->setToolTip(context.text(row.applyHelp));
             apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
             connect(apply, &QAbstractButton::clicked, apply,
-                    [this, preset] { form_.context().store().applyPreset(preset, form_.displayID()); });
+                    [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
             frame->layout()->addWidget(apply, 1);
             applyButtons_.push_back(apply);
             if (row.hasMenu) {
@@ -177,7 +179,7 @@ void ColorPresetsSectionView::render() {
                     DisplayDetailForm* form = &form_;
                     form_.confirmations().request(QuillaneDestructiveActionKind::deletePreset, preset.name,
                                                   QuillaneDestructiveConfirmationStyle::destructive, [form, preset] {
-                                                      form->context().store().deleteCustomPreset(preset);
+                                                      form->context().facets().presets.deleteCustomPreset(preset);
                                                       auto& formState = form->formState();
                                                       ModesRenameDrafts(formState.editingPresetID,
                                                                         formState.presetRenameDrafts)
@@ -211,7 +213,7 @@ void ColorPresetsSectionView::render() {
         });
         connect(save, &QPushButton::clicked, naming, [this] {
             auto& formState = form_.formState();
-            form_.context().store().saveCustomPreset(formState.newPresetName, form_.displayID());
+            form_.context().facets().presets.saveCustomPreset(formState.newPresetName, form_.displayID());
             // The row closes after every save; the store's status message says what happened.
             formState.newPresetName.clear();
             formState.isNamingNewPreset = false;

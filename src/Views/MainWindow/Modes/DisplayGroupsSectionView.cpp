@@ -14,7 +14,9 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/DisplayGroupRows.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneGlyphMark.h"
@@ -109,7 +111,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     }
     connect(scopePicker_, &QComboBox::activated, owner, [this](int index) {
         const std::string tag = scopePicker_->itemData(index).toString().toStdString();
-        form_.context().store().setBrightnessSyncGroupID(brightnessSyncGroupIDForTag(tag));
+        form_.context().facets().brightnessSync.setBrightnessSyncGroupID(brightnessSyncGroupIDForTag(tag));
     });
     scopeRow->addWidget(scopeTitle);
     scopeRow->addStretch(1);
@@ -176,19 +178,20 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
             QAction* action = syncMenu->addAction(context.text(selection.nameKey));
             action->setToolTip(context.text(selection.detailKey));
             connect(action, &QAction::triggered, row, [this, group, selection] {
-                form_.context().store().syncColorAdjustment(form_.displayID(), group, selection);
+                form_.context().facets().desk.syncColorAdjustment(form_.displayID(), group, selection);
             });
         }
         sync->setMenu(syncMenu);
-        sync->setEnabled(context.store().canSyncColorAdjustment(form_.displayID(), group));
+        sync->setEnabled(context.facets().desk.canSyncColorAdjustment(form_.displayID(), group));
         rowLayout->addWidget(sync);
 
         auto* remove = new QPushButton(context.text("삭제…"), row);
         connect(remove, &QPushButton::clicked, row, [this, group] {
             DisplayDetailForm* form = &form_;
             form_.confirmations().request(QuillaneDestructiveActionKind::deleteDisplayGroup, group.name,
-                                          QuillaneDestructiveConfirmationStyle::destructive,
-                                          [form, group] { form->context().store().deleteCustomDisplayGroup(group); });
+                                          QuillaneDestructiveConfirmationStyle::destructive, [form, group] {
+                                              form->context().facets().desk.deleteCustomDisplayGroup(group);
+                                          });
         });
         rowLayout->addWidget(remove);
         into->addWidget(row);
@@ -214,7 +217,7 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     });
     connect(save, &QPushButton::clicked, naming, [this] {
         auto& current = form_.formState();
-        form_.context().store().saveDisplayGroup(current.newGroupName);
+        form_.context().facets().desk.saveDisplayGroup(current.newGroupName);
         current.newGroupName.clear();
         current.isNamingNewGroup = false;
         form_.formStateDidChange();

@@ -9,7 +9,8 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesSectionTexts.h"
 #include "Models/Navigation/MainWindowNavigation.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -78,7 +79,7 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
         row->addSpacing(8);
         auto* turnOn = new QuillaneChipButton(context, context.text("켜기"), QuillaneChipProminence::neutral, notice_);
         QObject::connect(turnOn, &QAbstractButton::clicked, notice_,
-                         [this] { form_.context().store().setSoftwareColorCorrectionEnabled(true); });
+                         [this] { form_.context().facets().settings.setSoftwareColorCorrectionEnabled(true); });
         noticeButton_ = turnOn;
         row->addWidget(turnOn, 0, Qt::AlignVCenter);
         static_cast<QuillanePanelFrame*>(notice_)->contentLayout()->addLayout(row);

@@ -13,7 +13,9 @@
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/NoDisplayModesPresentation.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneGlyphMark.h"
 #include "Views/Components/QuillanePanelFrame.h"
@@ -36,25 +38,25 @@ QuillaneDestructiveActionKind noDisplayDeleteKind(NoDisplayDefinitionKind kind) 
 }
 
 // The store's rename of the row's item; the returned flag is not needed here.
-void renameNoDisplayItem(DisplayStore& store, const NoDisplayDefinitionRow& row, const std::string& text) {
+void renameNoDisplayItem(const DisplayStoreFacets& store, const NoDisplayDefinitionRow& row, const std::string& text) {
     if (const auto* preset = std::get_if<DisplayPreset>(&row.item)) {
-        (void)store.renameCustomPreset(*preset, text);
+        (void)store.presets.renameCustomPreset(*preset, text);
     } else if (const auto* scene = std::get_if<DisplayScene>(&row.item)) {
-        (void)store.renameCustomScene(*scene, text);
+        (void)store.presets.renameCustomScene(*scene, text);
     } else if (const auto* setup = std::get_if<DisplaySetupPreset>(&row.item)) {
-        (void)store.renameSetupPreset(*setup, text);
+        (void)store.desk.renameSetupPreset(*setup, text);
     }
 }
 
-void deleteNoDisplayItem(DisplayStore& store, const NoDisplayDefinitionRow& row) {
+void deleteNoDisplayItem(const DisplayStoreFacets& store, const NoDisplayDefinitionRow& row) {
     if (const auto* preset = std::get_if<DisplayPreset>(&row.item)) {
-        store.deleteCustomPreset(*preset);
+        store.presets.deleteCustomPreset(*preset);
     } else if (const auto* scene = std::get_if<DisplayScene>(&row.item)) {
-        store.deleteCustomScene(*scene);
+        store.presets.deleteCustomScene(*scene);
     } else if (const auto* group = std::get_if<DisplayGroup>(&row.item)) {
-        store.deleteCustomDisplayGroup(*group);
+        store.desk.deleteCustomDisplayGroup(*group);
     } else if (const auto* setup = std::get_if<DisplaySetupPreset>(&row.item)) {
-        store.deleteCustomSetupPreset(*setup);
+        store.desk.deleteCustomSetupPreset(*setup);
     }
 }
 
@@ -243,7 +245,7 @@ void NoDisplayModesPageView::render() {
                     const auto& current = windowState_.noDisplayRenameDrafts;
                     const auto found = current.find(renameID);
                     // Sent as typed: the store trims it. The draft stays.
-                    renameNoDisplayItem(context_.store(), row, found != current.end() ? found->second : row.name);
+                    renameNoDisplayItem(context_.facets(), row, found != current.end() ? found->second : row.name);
                 });
                 layout->addWidget(field, 1);
                 layout->addWidget(save);
@@ -257,7 +259,7 @@ void NoDisplayModesPageView::render() {
             if (row.canDelete) {
                 auto* remove = new QPushButton(context_.text("삭제…"), line);
                 connect(remove, &QPushButton::clicked, line, [this, row] {
-                    DisplayStore* store = &context_.store();
+                    const DisplayStoreFacets* store = &context_.facets();
                     confirmations_.request(noDisplayDeleteKind(row.kind), row.storedName,
                                            QuillaneDestructiveConfirmationStyle::destructive,
                                            [store, row] { deleteNoDisplayItem(*store, row); });

@@ -14,7 +14,8 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/SetupPresetRows.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneGlyphMark.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -197,7 +198,8 @@ void SetupPresetsSectionView::render() {
                 connect(button, &QPushButton::clicked, button, [this, captured] {
                     auto& current = form_.formState();
                     ModesRenameDrafts edits(current.editingSetupPresetID, current.setupPresetRenameDrafts);
-                    if (form_.context().store().renameSetupPreset(captured, edits.text(captured.id, captured.name))) {
+                    if (form_.context().facets().desk.renameSetupPreset(captured,
+                                                                        edits.text(captured.id, captured.name))) {
                         edits.cancel(captured.id);
                     }
                     form_.formStateDidChange();
@@ -216,7 +218,7 @@ void SetupPresetsSectionView::render() {
                     DisplayDetailForm* form = &form_;
                     form_.confirmations().request(QuillaneDestructiveActionKind::deleteSetupPreset, captured.name,
                                                   QuillaneDestructiveConfirmationStyle::destructive, [form, captured] {
-                                                      form->context().store().deleteCustomSetupPreset(captured);
+                                                      form->context().facets().desk.deleteCustomSetupPreset(captured);
                                                       auto& current = form->formState();
                                                       ModesRenameDrafts(current.editingSetupPresetID,
                                                                         current.setupPresetRenameDrafts)
@@ -295,7 +297,7 @@ void SetupPresetsSectionView::render() {
     });
     connect(saveButton_, &QPushButton::clicked, saveRow, [this] {
         auto& current = form_.formState();
-        form_.context().store().saveSetupPreset(current.newSetupPresetName);
+        form_.context().facets().desk.saveSetupPreset(current.newSetupPresetName);
         current.newSetupPresetName.clear();
         form_.formStateDidChange();
     });

@@ -15,7 +15,8 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/WorkModeCards.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStorePresetOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -121,7 +122,7 @@ void WorkModesSectionView::render() {
                 auto& formState = form_.formState();
                 ModesRenameDrafts edits(formState.editingSceneID, formState.sceneRenameDrafts);
                 // A refused rename keeps the form open with its draft; the status message says why.
-                if (form_.context().store().renameCustomScene(scene, edits.text(scene.id, scene.name))) {
+                if (form_.context().facets().presets.renameCustomScene(scene, edits.text(scene.id, scene.name))) {
                     edits.cancel(scene.id);
                 }
                 form_.formStateDidChange();
@@ -168,7 +169,7 @@ void WorkModesSectionView::render() {
             apply->setAccessibleDescription(context.text("현재 연결된 모든 화면에 적용"));
             apply->setToolTip(context.text("현재 연결된 모든 화면에 적용"));
             connect(apply, &QAbstractButton::clicked, apply,
-                    [this, scene] { form_.context().store().applySceneToVisibleDisplays(scene); });
+                    [this, scene] { form_.context().facets().presets.applySceneToVisibleDisplays(scene); });
             row->addWidget(apply, 1, Qt::AlignTop);
             applyButtons_.push_back(apply);
 
@@ -183,14 +184,14 @@ void WorkModesSectionView::render() {
                 switch (item.kind) {
                 case WorkModeCardMenuItem::Kind::applyToDisplay:
                     connect(menu->addAction(context.text(item.title)), &QAction::triggered, panel,
-                            [this, scene] { form_.context().store().applyScene(scene, form_.displayID()); });
+                            [this, scene] { form_.context().facets().presets.applyScene(scene, form_.displayID()); });
                     break;
                 case WorkModeCardMenuItem::Kind::applyToGroup: {
                     QMenu* groups = menu->addMenu(context.text(item.title));
                     for (const auto& group : item.groups) {
                         // Group names are the user's own, shown as stored.
                         connect(groups->addAction(QString::fromStdString(group.name)), &QAction::triggered, panel,
-                                [this, scene, group] { form_.context().store().applyScene(scene, group); });
+                                [this, scene, group] { form_.context().facets().presets.applyScene(scene, group); });
                     }
                     break;
                 }
@@ -213,7 +214,7 @@ void WorkModesSectionView::render() {
                         // answer still deletes this one, by id.
                         form_.confirmations().request(QuillaneDestructiveActionKind::deleteScene, scene.name,
                                                       QuillaneDestructiveConfirmationStyle::destructive, [form, scene] {
-                                                          form->context().store().deleteCustomScene(scene);
+                                                          form->context().facets().presets.deleteCustomScene(scene);
                                                           auto& formState = form->formState();
                                                           ModesRenameDrafts(formState.editingSceneID,
                                                                             formState.sceneRenameDrafts)
@@ -285,7 +286,7 @@ QWidget* WorkModesSectionView::makeAddCard() {
     });
     connect(save, &QPushButton::clicked, panel, [this] {
         auto& formState = form_.formState();
-        form_.context().store().saveCustomScene(formState.newSceneName);
+        form_.context().facets().presets.saveCustomScene(formState.newSceneName);
         // Closed whatever the store did: its status message tells.
         formState.newSceneName.clear();
         formState.isNamingNewWorkMode = false;

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
@@ -30,7 +30,7 @@ SupportConnectedDisplayList::SupportConnectedDisplayList(QuillaneViewContext& co
 SupportConnectedDisplayList::~SupportConnectedDisplayList() = default;
 
 void SupportConnectedDisplayList::render() {
-    const DisplayStore& store = context_.store();
+    const DisplayStoreDisplayOperations& store = context_.facets().displays;
     const auto& state = context_.state();
     rows_ = supportConnectedDisplayRows(
         state.displays.value(), state.ddcSnapshots.value(),
@@ -70,7 +70,7 @@ void SupportConnectedDisplayList::render() {
         button->setAccessibleName(QString::fromStdString(row.name + ", " + row.summaryLine));
         const DisplayID displayID = row.displayID;
         connect(button, &QAbstractButton::clicked, this,
-                [this, displayID] { context_.store().setSelectedDisplayID(displayID); });
+                [this, displayID] { context_.facets().displays.setSelectedDisplayID(displayID); });
         buttons_.push_back(button);
         column->addWidget(button);
     }

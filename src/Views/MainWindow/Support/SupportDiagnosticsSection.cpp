@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -84,7 +84,8 @@ void SupportDiagnosticsSection::setDisplayID(DisplayID displayID) {
 }
 
 void SupportDiagnosticsSection::render() {
-    content_ = SupportDiagnosticsContent::make(context_.store().supportSummary(displayID_), context_.language());
+    content_ =
+        SupportDiagnosticsContent::make(context_.facets().diagnostics.supportSummary(displayID_), context_.language());
     if (unavailable_) {
         layout()->removeWidget(unavailable_);
         unavailable_->hide();

@@ -7,7 +7,8 @@
 #include "Models/MainWindow/Support/SupportPageContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
@@ -75,7 +76,7 @@ void SupportPageView::buildStatusColumn(QVBoxLayout& column) {
     QWidget* holder = &columns_->firstColumnWidget();
     liveHealthHeader_ =
         makeSupportPageHeader(form_, supportLiveHealthHeader(), holder, "다시 검색", "arrow.clockwise",
-                              [&context] { context.store().refresh(RefreshIntent::explicitUserRefresh); });
+                              [&context] { context.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
     column.addWidget(liveHealthHeader_);
 
     connectedCard_ = new DisplayReferenceCard(context, "", std::nullopt, true, holder);
@@ -86,8 +87,8 @@ void SupportPageView::buildStatusColumn(QVBoxLayout& column) {
     auto* diagnosticsCard = new DisplayReferenceCard(context, "", std::nullopt, false, holder);
     const DisplayID displayID = form_.displayID();
     SupportActionEffects effects;
-    effects.isDDCBusy = [&context, displayID] { return context.store().isDDCBusy(displayID); };
-    effects.probeDDC = [&context, displayID] { context.store().probeDDC(displayID); };
+    effects.isDDCBusy = [&context, displayID] { return context.facets().monitors.isDDCBusy(displayID); };
+    effects.probeDDC = [&context, displayID] { context.facets().monitors.probeDDC(displayID); };
     effects.navigateTo = [this](MainWindowTarget target) { form_.navigateTo(target); };
     effects.openSettings = [this] { form_.openSettings(); };
     diagnostics_ = new SupportDiagnosticsSection(context, displayID, std::move(effects), diagnosticsCard);

@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillanePanelFrame.h"
@@ -83,7 +84,7 @@ QWidget* SupportRecoverySectionView::makeActionCard(const SupportRecoveryActionC
 
 void SupportRecoverySectionView::render() {
     const auto& state = context_.state();
-    content_ = SupportRecoverySection::make(context_.store().recoverySnapshot(displayID_),
+    content_ = SupportRecoverySection::make(context_.facets().recovery.recoverySnapshot(displayID_),
                                             state.softwareColorCorrectionEnabled.value(), context_.language());
     buttons_.clear();
     if (body_) {
@@ -158,21 +159,21 @@ void SupportRecoverySectionView::render() {
 }
 
 void SupportRecoverySectionView::perform(SupportRecoveryAction action) {
-    DisplayStore& store = context_.store();
+    const DisplayStoreFacets& store = context_.facets();
     const DisplayID displayID = displayID_;
     switch (action) {
-    case SupportRecoveryAction::resumeEffect: store.resumeQuillaneEffect(displayID); break;
-    case SupportRecoveryAction::suspendEffect: store.suspendQuillaneEffect(displayID); break;
-    case SupportRecoveryAction::exitStockComparison: store.exitStockComparison(displayID); break;
-    case SupportRecoveryAction::enterStockComparison: store.enterStockComparison(displayID); break;
-    case SupportRecoveryAction::undoLastChange: store.undoLastSoftwareAdjustment(displayID); break;
+    case SupportRecoveryAction::resumeEffect: store.recovery.resumeQuillaneEffect(displayID); break;
+    case SupportRecoveryAction::suspendEffect: store.recovery.suspendQuillaneEffect(displayID); break;
+    case SupportRecoveryAction::exitStockComparison: store.recovery.exitStockComparison(displayID); break;
+    case SupportRecoveryAction::enterStockComparison: store.recovery.enterStockComparison(displayID); break;
+    case SupportRecoveryAction::undoLastChange: store.recovery.undoLastSoftwareAdjustment(displayID); break;
     case SupportRecoveryAction::restoreOutputColorCorrection:
         requestSupportRecoveryConfirmation(confirmations_, action, std::string(),
-                                           [&store] { store.restoreColorSyncSettings(); });
+                                           [&store] { store.recovery.restoreColorSyncSettings(); });
         break;
     case SupportRecoveryAction::deleteSavedColorValues:
-        requestSupportRecoveryConfirmation(confirmations_, action, store.displayLabel(displayID),
-                                           [&store, displayID] { store.clearSavedAdjustment(displayID); });
+        requestSupportRecoveryConfirmation(confirmations_, action, store.displays.displayLabel(displayID),
+                                           [&store, displayID] { store.recovery.clearSavedAdjustment(displayID); });
         break;
     }
 }

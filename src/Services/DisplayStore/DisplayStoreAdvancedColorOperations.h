@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "Models/DisplayID.h"
+
+namespace ulvo {
+
+struct QuillaneAdvancedColorAdjustment;
+struct QuillaneGeneratedColorProfileFile;
+
+// Advanced colour values (saturation, vibrance, hue, grayscale), which reach a screen only as a
+// generated profile, and the generated profile files kept on disk. The display store implements
+// it. Main thread only.
+class DisplayStoreAdvancedColorOperations {
+public:
+    // What the bulk clean-up may do with a generated file: a recorded profile of some display
+    // (`inUse`), made for a connected, uniquely identified display whose profiles were read and do
+    // not include it (`removable`), or anything else (`undetermined`, kept).
+    enum class GeneratedColorProfileFileDisposition {
+        inUse,
+        removable,
+        undetermined,
+    };
+    // The display a generated file was made for, by the identity in its name.
+    struct GeneratedColorProfileFileOwner {
+        enum class Kind {
+            // A connected display; `displayLabel` is its label.
+            connected,
+            notConnected,
+            // The identity is shared by several connected displays.
+            unidentifiable,
+        };
+        Kind kind = Kind::notConnected;
+        std::string displayLabel;
+
+        static GeneratedColorProfileFileOwner connected(std::string label) {
+            return {Kind::connected, std::move(label)};
+        }
+        static GeneratedColorProfileFileOwner notConnected() { return {Kind::notConnected, {}}; }
+        static GeneratedColorProfileFileOwner unidentifiable() { return {Kind::unidentifiable, {}}; }
+        bool operator==(const GeneratedColorProfileFileOwner&) const = default;
+    };
+
+    virtual ~DisplayStoreAdvancedColorOperations() = default;
+
+    // The display's advanced values, neutral when none are saved or the number is unknown.
+    virtual QuillaneAdvancedColorAdjustment advancedColorAdjustment(DisplayID displayID) const = 0;
+    // Changes, clamps and saves the display's advanced values (a neutral result removes them).
+    // Nothing reaches the screen until a profile is generated.
+    virtual void updateAdvancedColorAdjustment(DisplayID displayID,
+                                               const std::function<void(QuillaneAdvancedColorAdjustment&)>& mutate) = 0;
+    virtual void resetAdvancedColorAdjustment(DisplayID displayID) = 0;
+    // Writes a profile file for the display's advanced values, makes it the display's default and
+    // verifies it; the file list is refreshed afterwards whatever happened.
+    virtual void applyGeneratedAdvancedColorProfile(DisplayID displayID) = 0;
+
+    // Publishes the generated files, only when the list changed.
+    virtual void refreshGeneratedColorProfileFiles() = 0;
+    // Decided from the recorded profile states only.
+    virtual GeneratedColorProfileFileDisposition generatedColorProfileFileDisposition(
+        const QuillaneGeneratedColorProfileFile& file) const = 0;
+    virtual GeneratedColorProfileFileOwner generatedColorProfileFileOwner(
+        const QuillaneGeneratedColorProfileFile& file) const = 0;
+    // Deletes one generated file after reading every display's profiles again. Refused while a
+    // connected display lists it, or while it is the default profile of a display that is not
+    // connected now (deleting it would leave that monitor's default pointing at nothing).
+    virtual void deleteGeneratedColorProfileFile(const QuillaneGeneratedColorProfileFile& file) = 0;
+    // Deletes every removable generated file and reports the counts.
+    virtual void deleteUnusedGeneratedColorProfileFiles() = 0;
+};
+
+} // namespace ulvo

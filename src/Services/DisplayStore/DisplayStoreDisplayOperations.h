@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Foundation/Date.h"
+#include "Models/DisplayID.h"
+#include "Models/QuillaneLanguage.h"
+#include "Services/DisplayStore/RefreshIntent.h"
+
+namespace ulvo {
+
+struct DisplayIdentityDescriptor;
+struct DisplaySnapshot;
+
+// The display list as every window uses it: which display is selected, how a display is named,
+// reading the displays again, and the status line. The display store implements it. Main thread
+// only.
+class DisplayStoreDisplayOperations {
+public:
+    virtual ~DisplayStoreDisplayOperations() = default;
+
+    // The selected display, else the first one.
+    virtual std::optional<DisplaySnapshot> selectedDisplay() const = 0;
+    // The selection rule: refreshes the media-key admission snapshot, and saves the identity of
+    // a newly selected display.
+    virtual void setSelectedDisplayID(std::optional<DisplayID> displayID) = 0;
+    // The label of a display as the interface shows it (alias or name); empty for an unknown number.
+    virtual std::string displayLabel(DisplayID displayID) const = 0;
+    virtual std::string displayLabel(const DisplaySnapshot& display) const = 0;
+    virtual std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const = 0;
+
+    // The one entry of a display refresh.
+    virtual void refresh(RefreshIntent intent) = 0;
+    // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
+    // after the request, and none while a full read is under way.
+    virtual void schedulePassiveViewRefresh() = 0;
+
+    // Assigns the status line; a different text forgets the previous text's privacy tokens.
+    virtual void assignStatusMessage(std::string text) = 0;
+    // The user has read the notice about damaged stored settings: it is no longer published. The
+    // kept copy and the status line are left as they are.
+    virtual void dismissStoredSettingsDamageNotice() = 0;
+    virtual QuillaneLanguage language() const = 0;
+    // The store's clock.
+    virtual Date now() const = 0;
+};
+
+} // namespace ulvo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <type_traits>
+
+namespace ulvo {
+
+class DisplayStoreAdvancedColorOperations;
+class DisplayStoreBrightnessSyncOperations;
+class DisplayStoreColorOperations;
+class DisplayStoreColorProfileOperations;
+class DisplayStoreConfigurationOperations;
+class DisplayStoreDeskOperations;
+class DisplayStoreDiagnosticOperations;
+class DisplayStoreDisplayOperations;
+class DisplayStoreInputSourceOperations;
+class DisplayStoreLabOperations;
+class DisplayStoreMonitorOperations;
+class DisplayStorePresetOperations;
+class DisplayStoreRecoveryOperations;
+class DisplayStoreScheduleOperations;
+class DisplayStoreSettingsOperations;
+class DisplayStoreShortcutOperations;
+class DisplayStoreStateSource;
+class QuillaneSafeAutomationFacading;
+
+// Every facet of the one store, as the interface receives it: a view takes the facet it calls
+// from here and includes only that facet's header, so a change to one group of operations
+// rebuilds only the views that use it. This header declares nothing but the facets' names.
+//
+// Holds references: the store must outlive every copy. Main thread only, like the store.
+struct DisplayStoreFacets {
+    // Every facet of `store`, which implements them all (the display store does). Implicit on
+    // purpose: the store is every facet, so code that holds the store (the composition, tests)
+    // passes it wherever the facets are asked for. Instantiated there, where the store's whole
+    // type is known; nothing here needs it. Copying the facets themselves is an ordinary copy.
+    template <typename Store>
+    requires(!std::is_same_v<std::remove_const_t<Store>, DisplayStoreFacets>) DisplayStoreFacets(Store& store)
+        : stateSource(store), displays(store), color(store), recovery(store), monitors(store), inputSources(store),
+          brightnessSync(store), colorProfiles(store), advancedColor(store), lab(store), presets(store), desk(store),
+          schedules(store), settings(store), shortcuts(store), configuration(store), diagnostics(store),
+          automation(store) {}
+
+    const DisplayStoreStateSource& stateSource;
+    DisplayStoreDisplayOperations& displays;
+    DisplayStoreColorOperations& color;
+    DisplayStoreRecoveryOperations& recovery;
+    DisplayStoreMonitorOperations& monitors;
+    DisplayStoreInputSourceOperations& inputSources;
+    DisplayStoreBrightnessSyncOperations& brightnessSync;
+    DisplayStoreColorProfileOperations& colorProfiles;
+    DisplayStoreAdvancedColorOperations& advancedColor;
+    DisplayStoreLabOperations& lab;
+    DisplayStorePresetOperations& presets;
+    DisplayStoreDeskOperations& desk;
+    DisplayStoreScheduleOperations& schedules;
+    DisplayStoreSettingsOperations& settings;
+    DisplayStoreShortcutOperations& shortcuts;
+    DisplayStoreConfigurationOperations& configuration;
+    DisplayStoreDiagnosticOperations& diagnostics;
+    // What the shortcuts of other programs call (the application puts it in the safe-automation
+    // registry); no view uses it.
+    QuillaneSafeAutomationFacading& automation;
+};
+
+} // namespace ulvo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Models/DDC/DDCVCPCode.h"
+#include "Models/DDC/DDCWriteRequestKind.h"
+#include "Models/DisplayID.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+
+namespace ulvo {
+
+struct DDCCapabilityBadge;
+struct DisplayModeSnapshot;
+
+// A display's hardware as the monitor controls reach it: DDC/CI probes, writes and VCP dumps,
+// native brightness and display modes. The display store implements it. Main thread only.
+class DisplayStoreMonitorOperations {
+public:
+    virtual ~DisplayStoreMonitorOperations() = default;
+
+    // Busy: a probe runs or settles, a probe or write lease is held, a write is pending, or a VCP
+    // dump runs or settles. New DDC traffic on a busy display is refused.
+    virtual bool isDDCBusy(DisplayID displayID) const = 0;
+    // A probe runs or settles, or its lease is held.
+    virtual bool isDDCProbeActivityBusy(DisplayID displayID) const = 0;
+    // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
+    virtual DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const = 0;
+    // The Display page's capability check; an unknown number becomes the status message.
+    virtual void probeDDC(DisplayID displayID) = 0;
+
+    // The monitor sliders' entry: the value scaled to the control's probed maximum.
+    virtual bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) = 0;
+    // The one DDC write entry; true when a write was submitted, false after a refusal (the
+    // status message says why).
+    virtual bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID,
+                               DDCWriteRequestKind kind) = 0;
+    // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
+    // request of a display wins (an overtaken one still shows its written value in the display
+    // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
+    virtual void setHardwareBrightness(double value, DisplayID displayID) = 0;
+    // Switches the display to `mode`; the outcome is the status message, and a refresh follows a
+    // switch that was made.
+    virtual void setMode(const DisplayModeSnapshot& mode, DisplayID displayID) = 0;
+
+    // Starts a VCP dump of the selected external display; false (with the status message saying
+    // why) when it cannot.
+    virtual bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) = 0;
+    // Asks a running dump to stop; the dump then completes as cancelled.
+    virtual void cancelDDCVCPDump(DisplayID displayID) = 0;
+};
+
+} // namespace ulvo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Models/Preferences/QuillaneAppearance.h"
+#include "Models/Preferences/QuillaneTextSize.h"
+#include "Models/QuillaneLanguage.h"
+#include "Models/Theme/QuillaneThemeVariant.h"
+
+namespace ulvo {
+
+// The settings switches and choices, and launch at login. The display store implements it. Main
+// thread only.
+//
+// Each switch or choice publishes the value, keeps the preferences record in step, saves it and
+// reports the change (with the save failure when the save failed, so that a change kept only in
+// memory is never shown as saved). Setting the same value again saves and reports again.
+class DisplayStoreSettingsOperations {
+public:
+    virtual ~DisplayStoreSettingsOperations() = default;
+
+    virtual void setAutoApplyEnabled(bool enabled) = 0;
+    virtual void setURLPresetAutomationEnabled(bool enabled) = 0;
+    virtual void setBrightnessSyncEnabled(bool enabled) = 0;
+    // Forgets the last adaptive target first, so that turning it on applies the built-in
+    // display's brightness at once.
+    virtual void setAdaptiveBrightnessEnabled(bool enabled) = 0;
+    // Turning it off gives every display dimmed in software its own colour back.
+    virtual void setSoftwareDimmingFallbackEnabled(bool enabled) = 0;
+    // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
+    // shows the saved values again. The same value again only says so.
+    virtual void setSoftwareColorCorrectionEnabled(bool enabled) = 0;
+    virtual void setTextSize(QuillaneTextSize textSize) = 0;
+    virtual void setAppearance(QuillaneAppearance appearance) = 0;
+    virtual void setThemeVariant(QuillaneThemeVariant themeVariant) = 0;
+    // The message is in the new language.
+    virtual void setLanguage(QuillaneLanguage language) = 0;
+    // Asks the login-item service; a change the system completes later is followed with two
+    // status reads (0.5 s and 2.5 s after), which a new request cancels.
+    virtual void setLaunchAtLoginEnabled(bool enabled) = 0;
+    // The settings window's read after its first render: keeps following a pending change.
+    virtual void refreshLaunchAtLoginStatus() = 0;
+};
+
+} // namespace ulvo

@@ -13,7 +13,7 @@
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
-#include "Support/XvfbKeyboardServer.h"
+#include "Support/XvfbKeyboardTestSuite.h"
 
 #include <X11/keysym.h>
 
@@ -43,20 +43,11 @@ const std::vector<HotKeyModifier> allThree{HotKeyModifier::control, HotKeyModifi
 constexpr std::uint32_t allThreeMask = xmask::mod4 | xmask::mod1 | xmask::control;
 
 // The registrar over key grabs on an X server of its own.
-class X11GlobalHotKeyRegistrarXvfbTest : public ::testing::Test {
+class X11GlobalHotKeyRegistrarXvfbTest : public ulvo::test::XvfbKeyboardTestSuite {
 protected:
-    static void SetUpTestSuite() { server = ulvo::test::XvfbKeyboardServer::start(&problem).release(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
-        if (!server) GTEST_SKIP() << problem;
-        other = std::make_unique<ulvo::test::OtherX11KeyboardClient>(server->display());
-        ASSERT_TRUE(other->connected());
-        std::string why;
-        ASSERT_TRUE(other->canType(&why)) << why;
+        connectOtherClient();
+        if (IsSkipped() || HasFatalFailure()) return;
         registrar = std::make_unique<PlatformGlobalHotKeyRegistrar>(
             std::make_shared<platform::X11GlobalHotKeyPlatform>(server->display()), queue);
         registrar->setActivationHandler([this](const std::string& bindingID) {
@@ -67,7 +58,7 @@ protected:
 
     void TearDown() override {
         registrar.reset();
-        if (other) other->releaseGrabs();
+        releaseOtherClient();
     }
 
     // Runs the main queue until `count` activations arrived.
@@ -75,11 +66,8 @@ protected:
         return queue->runUntil([&] { return activations.size() >= count; }, ulvo::test::safety);
     }
 
-    static inline ulvo::test::XvfbKeyboardServer* server = nullptr;
-    static inline std::string problem;
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
     const std::thread::id testThread = std::this_thread::get_id();
-    std::unique_ptr<ulvo::test::OtherX11KeyboardClient> other;
     std::unique_ptr<PlatformGlobalHotKeyRegistrar> registrar;
     std::vector<std::string> activations;
     std::vector<bool> onMainThread;

@@ -15,7 +15,7 @@
 #include "Support/SilentX11Server.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
-#include "Support/XvfbKeyboardServer.h"
+#include "Support/XvfbKeyboardTestSuite.h"
 
 namespace ulvo::platform {
 namespace {
@@ -55,20 +55,11 @@ private:
     bool offeredOnTestThread_ = false;
 };
 
-class X11MediaKeyPlatformXvfbTest : public ::testing::Test {
+class X11MediaKeyPlatformXvfbTest : public ulvo::test::XvfbKeyboardTestSuite {
 protected:
-    static void SetUpTestSuite() { server = ulvo::test::XvfbKeyboardServer::start(&problem).release(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
-        if (!server) GTEST_SKIP() << problem;
-        other = std::make_unique<ulvo::test::OtherX11KeyboardClient>(server->display());
-        ASSERT_TRUE(other->connected());
-        std::string why;
-        ASSERT_TRUE(other->canType(&why)) << why;
+        connectOtherClient();
+        if (IsSkipped() || HasFatalFailure()) return;
         interceptor = std::make_unique<X11MediaKeyPlatform>(server->display());
         interceptor->setPressHandler([this](MediaKey key) {
             offered.record(key);
@@ -78,7 +69,7 @@ protected:
 
     void TearDown() override {
         interceptor.reset();
-        if (other) other->releaseGrabs();
+        releaseOtherClient();
     }
 
     // Whether another program could take the key now (the interceptor does not hold it).
@@ -89,9 +80,6 @@ protected:
         return error == 0;
     }
 
-    static inline ulvo::test::XvfbKeyboardServer* server = nullptr;
-    static inline std::string problem;
-    std::unique_ptr<ulvo::test::OtherX11KeyboardClient> other;
     std::unique_ptr<X11MediaKeyPlatform> interceptor;
     OfferedMediaKeyPresses offered;
 };

@@ -17,6 +17,7 @@
 #include "App/Interface/QuillaneSceneMetrics.h"
 #include "App/Interface/QuillaneSceneRoot.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
+#include "App/Interface/QuillaneWindowPlacement.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
@@ -48,12 +49,17 @@ std::optional<double> mainScreenVisibleHeight() {
     return std::nullopt;
 }
 
+// The application's own defaults suite (nothing when it cannot be opened).
+std::shared_ptr<platform::UserDefaults> applicationDefaults() {
+    return platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName))
+        .defaults;
+}
+
 // The guide's completion flag in the application's own defaults suite. Unreadable defaults read as
 // "not completed", so the guide shows rather than being lost.
 MainWindowPlatformActions mainWindowOnboardingFlagActions() {
     MainWindowPlatformActions actions;
-    std::shared_ptr<platform::UserDefaults> defaults =
-        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName)).defaults;
+    std::shared_ptr<platform::UserDefaults> defaults = applicationDefaults();
     if (!defaults) return actions;
     actions.readOnboardingCompleted = [defaults] {
         const auto read = defaults->value(mainWindowOnboardingCompletedKey);
@@ -80,6 +86,8 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
 
     mainWindow_ = std::make_unique<MainWindowView>();
     mainRoot_ = hostSceneRoot(*mainWindow_, new QuillaneSceneRoot(state_, mainQueue, "Ulvo"));
+    QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults(),
+                                          QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
     settingsWindow_ = std::make_unique<QWidget>();
     settingsWindow_->setObjectName(QStringLiteral("settings"));
@@ -91,6 +99,9 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
             settings->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
             settings->setWindowTitle(settingsView_ ? settingsView_->windowTitleText() : root.titleText());
         }));
+    // The settings window's size follows the text size; only where it was is remembered.
+    QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults(),
+                                          QuillaneWindowPlacementMemory::Sizing::positionOnly);
 
     delegate_ = new QuillaneApplicationDelegate(windowForegrounder_, this);
     menuBarExtra_ = new QuillaneMenuBarExtra(*panel_, systemTrayAvailable, {}, this);
@@ -141,7 +152,8 @@ void QuillaneApplicationShell::installUpdateStatus(QuillaneAppUpdateCoordinator&
 }
 
 void QuillaneApplicationShell::installSettingsView() {
-    settingsView_ = new SettingsView(*viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
+    settingsView_ = new SettingsView(
+        *viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
     // The guide's completion flag is the main window's (mainWindowOnboardingFlagActions).
     settingsView_->setOnboardingReset(resetMainWindowOnboardingInStandardDefaults);
     // The settings view draws its own title area and status bar.
@@ -180,6 +192,10 @@ void QuillaneApplicationShell::renderTrayMenu() {
 }
 
 void QuillaneApplicationShell::present(QWidget& window) {
+    // A minimized window comes back as the user left it before minimizing it.
+    if (window.isMinimized()) {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
     window.show();
     window.raise();
     window.activateWindow();

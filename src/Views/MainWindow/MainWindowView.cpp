@@ -181,11 +181,9 @@ void MainWindowView::render() {
         const auto display = context_->facets().displays.selectedDisplay();
         if (display) {
             form_->setDisplayID(display->id);
-            setWindowTitle(QString::fromStdString(context_->facets().displays.displayLabel(*display)));
         }
         form_->syncNavigation();
     } else {
-        setWindowTitle(QStringLiteral("Ulvo"));
         if (auto* support = dynamic_cast<NoDisplaySupportState*>(contentWidget_)) {
             support->setNavigation(state_.selectedTarget, state_.navigationRequestID);
         } else if (auto* explanation = dynamic_cast<NoDisplayExplanationState*>(contentWidget_)) {

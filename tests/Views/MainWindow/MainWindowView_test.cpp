@@ -201,7 +201,7 @@ TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsThe
     EXPECT_EQ(state().selectedDisplayID.value(), displays[2].id);
     EXPECT_EQ(window->detailForm()->displayID(), displays[2].id);
     EXPECT_EQ(bar().displayPicker().text().toStdString(), store().displayLabel(displays[2]));
-    EXPECT_EQ(window->windowTitle().toStdString(), store().displayLabel(displays[2]));
+    EXPECT_EQ(window->windowTitle().toStdString(), "Ulvo") << "a task bar names the application, not the display";
 
     int appearanceChanges = 0;
     auto subscription = state().appearance.subscribe([&](const QuillaneAppearance&) { ++appearanceChanges; });

@@ -15,6 +15,8 @@
 #include "Foundation/ManualMainQueue.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Views/Support/IsolatedDefaultsFolder.h"
 #include "Views/Support/ViewScreenshots.h"
 
 namespace ulvo::test {
@@ -38,6 +40,7 @@ std::vector<std::string> clippedLabels(QWidget& window) {
 
 class QuillaneApplicationShellTest : public ::testing::Test {
 protected:
+    IsolatedDefaultsFolder defaults;
     int argc = 1;
     char name[8] = "ulvo";
     char* argv[2] = {name, nullptr};
@@ -68,6 +71,36 @@ TEST_F(QuillaneApplicationShellTest, StartsUsableWithoutATrayAndForegroundsReque
     EXPECT_TRUE(shell.delegate().observesKeyWindows());
     ASSERT_NE(shell.panel().windowHandle(), nullptr);
     EXPECT_TRUE(shell.panel().windowHandle()->property("ulvoPanel").toBool());
+}
+
+TEST_F(QuillaneApplicationShellTest, AMinimizedMainWindowComesBackWhenAskedFor) {
+    shell.start();
+    shell.mainWindow().showMinimized();
+    ASSERT_TRUE(shell.mainWindow().isMinimized());
+    // A second `ulvo`, an `ulvo://open` URL and the tray's Open all ask the shell for the window.
+    shell.openMainWindow();
+    EXPECT_FALSE(shell.mainWindow().isMinimized());
+    EXPECT_TRUE(shell.mainWindow().isVisible());
+    EXPECT_EQ(shell.mainWindow().windowTitle(), "Ulvo");
+}
+
+TEST_F(QuillaneApplicationShellTest, WindowsOpenWhereTheUserLeftThemInTheLastRun) {
+    shell.start();
+    shell.mainWindow().resize(700, 500);
+    shell.mainWindow().move(40, 30);
+    shell.mainWindow().hide();
+    shell.openSettingsWindow();
+    shell.settingsWindow().move(120, 90);
+    const QSize settingsSize = shell.settingsWindow().size();
+    shell.settingsWindow().hide();
+
+    // The next run's windows, over the same defaults.
+    QuillaneApplicationShell nextRun{state, queue, foregrounder, false};
+    EXPECT_EQ(nextRun.mainWindow().size(), QSize(700, 500));
+    EXPECT_EQ(nextRun.mainWindow().pos(), QPoint(40, 30));
+    EXPECT_EQ(nextRun.settingsWindow().pos(), QPoint(120, 90));
+    nextRun.openSettingsWindow();
+    EXPECT_EQ(nextRun.settingsWindow().size(), settingsSize) << "its size follows the text size, not the last run";
 }
 
 TEST_F(QuillaneApplicationShellTest, WindowsFollowTheStoreOncePerTurn) {

@@ -14,6 +14,7 @@
 #include "Foundation/ManualMainQueue.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/Support/IsolatedDefaultsFolder.h"
 
 namespace ulvo::test {
 namespace {
@@ -36,6 +37,7 @@ bool spinRouterEventLoopUntil(const std::function<bool()>& done) {
 
 class QuillaneInstanceRequestRouterTest : public ::testing::Test {
 protected:
+    IsolatedDefaultsFolder defaults;
     int argc = 1;
     char name[8] = "ulvo";
     char* argv[2] = {name, nullptr};

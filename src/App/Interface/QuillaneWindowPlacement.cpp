@@ -1,0 +1,150 @@
+#include "App/Interface/QuillaneWindowPlacement.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+
+#include "Platform/UserDefaults.h"
+
+namespace ulvo {
+
+namespace {
+
+// How much of the frame's top edge must lie on a screen for the user to reach and drag it.
+constexpr int reachableTopEdgeWidth = 48;
+constexpr int reachableTopEdgeHeight = 8;
+// How long a frame must stay put after a move or resize before it is stored.
+constexpr int settleDelayMilliseconds = 600;
+
+bool topEdgeReachable(const QRect& frame, const QList<QRect>& screens) {
+    const QRect topEdge(frame.left(), frame.top(), frame.width(), reachableTopEdgeHeight);
+    return std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) {
+        const QRect shared = screen.intersected(topEdge);
+        return shared.width() >= std::min(reachableTopEdgeWidth, frame.width()) &&
+               shared.height() >= std::min(reachableTopEdgeHeight, frame.height());
+    });
+}
+
+QList<QRect> availableScreenAreas() {
+    QList<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+std::optional<QRect> frameFromValue(const platform::UserDefaultsValue& value) {
+    const auto* fields = value.getIf<platform::UserDefaultsValue::Dictionary>();
+    if (!fields) return std::nullopt;
+    const auto number = [fields](const char* name) -> std::optional<int> {
+        const auto found = fields->find(name);
+        if (found == fields->end()) return std::nullopt;
+        const auto* integer = found->second.getIf<std::int64_t>();
+        if (!integer || *integer < -1'000'000 || *integer > 1'000'000) return std::nullopt;
+        return static_cast<int>(*integer);
+    };
+    const auto x = number("x"), y = number("y"), width = number("width"), height = number("height");
+    if (!x || !y || !width || !height || *width <= 0 || *height <= 0) return std::nullopt;
+    return QRect(*x, *y, *width, *height);
+}
+
+platform::UserDefaultsValue valueFromFrame(const QRect& frame) {
+    platform::UserDefaultsValue::Dictionary fields;
+    fields.emplace("x", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.x())));
+    fields.emplace("y", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.y())));
+    fields.emplace("width", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.width())));
+    fields.emplace("height", platform::UserDefaultsValue(static_cast<std::int64_t>(frame.height())));
+    return platform::UserDefaultsValue(std::move(fields));
+}
+
+} // namespace
+
+std::optional<QRect> placeRememberedWindowFrame(const QRect& saved, const QList<QRect>& screens) {
+    if (screens.isEmpty() || saved.isEmpty()) return std::nullopt;
+    if (topEdgeReachable(saved, screens)) {
+        // Shrink to the screen under the top edge's middle (or the first it touches).
+        QRect home = screens.front();
+        for (const QRect& screen : screens) {
+            if (screen.contains(QPoint(saved.center().x(), saved.top()))) {
+                home = screen;
+                break;
+            }
+        }
+        QRect placed = saved;
+        placed.setWidth(std::min(saved.width(), home.width()));
+        placed.setHeight(std::min(saved.height(), home.height()));
+        return placed;
+    }
+    const QRect primary = screens.front();
+    QRect placed(QPoint(0, 0), saved.size().boundedTo(primary.size()));
+    placed.moveCenter(primary.center());
+    return placed;
+}
+
+QuillaneWindowPlacementMemory* QuillaneWindowPlacementMemory::attach(QWidget& window, std::string key,
+                                                                     std::shared_ptr<platform::UserDefaults> defaults,
+                                                                     Sizing sizing) {
+    return new QuillaneWindowPlacementMemory(window, std::move(key), std::move(defaults), sizing);
+}
+
+QuillaneWindowPlacementMemory::QuillaneWindowPlacementMemory(QWidget& window, std::string key,
+                                                             std::shared_ptr<platform::UserDefaults> defaults,
+                                                             Sizing sizing)
+    : QObject(&window), window_(window), key_(std::move(key)), defaults_(std::move(defaults)), sizing_(sizing) {
+    restore();
+    // Moving or resizing stores the frame once the user has let go, so a run that ends without
+    // quitting (a crash, a killed session) still remembers it.
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(settleDelayMilliseconds);
+    connect(settleTimer_, &QTimer::timeout, this, [this] {
+        if (window_.isVisible()) store();
+    });
+    window_.installEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (window_.isVisible()) store();
+        });
+    }
+}
+
+void QuillaneWindowPlacementMemory::restore() {
+    if (!defaults_) return;
+    const auto read = defaults_->value(key_);
+    if (!read.value) return;
+    const auto saved = frameFromValue(*read.value);
+    if (!saved) return;
+    const auto placed = placeRememberedWindowFrame(*saved, availableScreenAreas());
+    if (!placed) return;
+    if (sizing_ == Sizing::sizeAndPosition) {
+        window_.resize(placed->size());
+    }
+    window_.move(placed->topLeft());
+}
+
+void QuillaneWindowPlacementMemory::store() {
+    if (!defaults_) return;
+    // The frame's position, as `move` takes it back, and the window's own size.
+    (void)defaults_->setValue(key_, valueFromFrame(QRect(window_.pos(), window_.size())));
+}
+
+bool QuillaneWindowPlacementMemory::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_) return QObject::eventFilter(watched, event);
+    const bool ordinaryFrame = !window_.isMinimized() && !window_.isMaximized() && !window_.isFullScreen();
+    if (event->type() == QEvent::Hide && ordinaryFrame) {
+        settleTimer_->stop();
+        store();
+    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && window_.isVisible() &&
+               ordinaryFrame) {
+        settleTimer_->start();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ulvo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QTimer;
+class QWidget;
+
+namespace ulvo {
+
+namespace platform {
+class UserDefaults;
+}
+
+// Where a remembered window frame `saved` may go on the screens whose available areas are
+// `screens` (the primary one first): where it was, when enough of its top edge (where the
+// window manager puts the title bar) lies on one of them to take hold of it; otherwise centred
+// on the primary screen. The size shrinks to fit the screen it lands on. Nothing when there is
+// no screen or the saved frame is empty.
+std::optional<QRect> placeRememberedWindowFrame(const QRect& saved, const QList<QRect>& screens);
+
+// Remembers a window's frame across runs in the user defaults under `key`: the saved frame is
+// put back (placed by `placeRememberedWindowFrame` on the screens there are now) when the
+// memory is attached, before the window is first shown, and the frame is stored again each time
+// the window is hidden or closed, shortly after it was moved or resized, and when the application
+// quits. A window whose size is its own (`Sizing::positionOnly`) gets back only its position.
+// Unreadable or damaged values are ignored; the window then opens where it would have. Main
+// thread only; it is a child of the window and lives as long as it.
+class QuillaneWindowPlacementMemory final : public QObject {
+    Q_OBJECT
+public:
+    enum class Sizing { sizeAndPosition, positionOnly };
+
+    static QuillaneWindowPlacementMemory* attach(QWidget& window, std::string key,
+                                                 std::shared_ptr<platform::UserDefaults> defaults, Sizing sizing);
+
+    // Stores the window's frame now.
+    void store();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QuillaneWindowPlacementMemory(QWidget& window, std::string key, std::shared_ptr<platform::UserDefaults> defaults,
+                                  Sizing sizing);
+    void restore();
+
+    QWidget& window_;
+    std::string key_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    Sizing sizing_;
+    QTimer* settleTimer_ = nullptr;
+};
+
+} // namespace ulvo

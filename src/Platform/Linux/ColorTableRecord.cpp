@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Foundation/JSONWriter.h"
+#include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
 #include "Platform/Shared/JSONFileUserDefaultsUpkeep.h"
 
@@ -158,7 +159,7 @@ ColorTableRecordFile::Loaded ColorTableRecordFile::load(Date now) const {
         if (::fstat(descriptor, &status) != 0) {
             wrong = "its kind cannot be read (" + colorTableSystemError(errno) + ")";
         } else if (!S_ISREG(status.st_mode)) {
-            wrong = "it is not a plain file";
+            wrong = "it is " + describeFileType(status.st_mode) + ", not a file";
         } else if (status.st_uid != ::getuid()) {
             wrong = "it belongs to another user (uid " + std::to_string(status.st_uid) + ")";
         } else if (static_cast<std::uint64_t>(status.st_size) > colorTableRecordLargestFile) {

@@ -201,19 +201,24 @@ protected:
     }
 };
 
-TEST_F(ColourTablesGivenBack, SIGTERMGivesBackExactlyTheTablesAnotherProgramHadLoaded) {
-    const auto before = someoneElsesTables(shown().red.size());
-    otherProgramLoads(before);
-    ASSERT_EQ(shown(), before);
-    auto ulvo = startUlvoAndTint(before);
-    ASSERT_NE(shown(), before);
-    ASSERT_TRUE(recordExists()) << "the record is written before the first change";
+TEST_F(ColourTablesGivenBack, AQuitSignalGivesBackExactlyTheTablesAnotherProgramHadLoaded) {
+    for (const int quitSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(quitSignal);
+        const auto before = someoneElsesTables(shown().red.size());
+        otherProgramLoads(before);
+        ASSERT_EQ(shown(), before);
+        auto ulvo = startUlvoAndTint(before);
+        ASSERT_NE(shown(), before);
+        ASSERT_TRUE(recordExists()) << "the record is written before the first change";
 
-    const int status = ulvo->stop(); // SIGTERM
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ulvo->standardError();
-    EXPECT_EQ(shown(), before) << ulvo->standardError();
-    EXPECT_FALSE(recordExists());
-    EXPECT_EQ(ulvo->standardError().find("colour tables"), std::string::npos) << ulvo->standardError();
+        ::kill(ulvo->pid(), quitSignal);
+        EXPECT_TRUE(waitForColourTables([&] { return !ulvo->running(); }, std::chrono::seconds(20)));
+        const int status = ulvo->stop();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ulvo->standardError();
+        EXPECT_EQ(shown(), before) << ulvo->standardError();
+        EXPECT_FALSE(recordExists());
+        EXPECT_EQ(ulvo->standardError().find("colour tables"), std::string::npos) << ulvo->standardError();
+    }
 }
 
 TEST_F(ColourTablesGivenBack, AfterSIGKILLTheNextStartGivesThemBack) {

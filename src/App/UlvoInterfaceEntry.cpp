@@ -16,6 +16,7 @@
 #include "App/Interface/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceRequestRouter.h"
 #include "App/Interface/QuillaneInstanceServer.h"
+#include "App/Interface/QuillaneQuitSignals.h"
 #include "App/Interface/QuillaneSingleInstance.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Platform/PlatformServices.h"
@@ -38,6 +39,11 @@ bool displayIsReachable() {
                  "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
                  problem->c_str());
     return false;
+}
+
+void printColorTableLines(const ulvo::platform::ColorTableRestorationReport& report, bool earlierRun) {
+    for (const auto& line : ulvo::colorTableRestorationLines(report, earlierRun))
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // How long a second start waits for a running interface that is still starting up.
@@ -90,6 +96,17 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         return 1;
     }
     if (platform.fallbackNotice) std::fprintf(stderr, "ulvo: %s\n", platform.fallbackNotice->c_str());
+    // X keeps the colour tables a client loaded: the record of what the displays showed before
+    // this run changed them is kept beside the instance lock, which says that no other run owns
+    // it, so what it holds now was left by a run that ended without giving it back.
+    const auto colorTables = platform.services->colorTableRestoration;
+    if (colorTables && instanceLock)
+        printColorTableLines(colorTables->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
+                             true);
+    // SIGTERM, SIGINT and SIGHUP end the run as Quit does.
+    std::string signalProblem;
+    const auto quitSignals = ulvo::QuillaneQuitSignals::install([](int) { QApplication::quit(); }, &signalProblem);
+    if (!quitSignals) std::fprintf(stderr, "ulvo: %s; a signal ends Ulvo at once.\n", signalProblem.c_str());
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
@@ -117,5 +134,6 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Start-up checks end the run as soon as the window is up.
     if (environment("ULVO_INTERFACE_SMOKE_TEST") == "1") QTimer::singleShot(0, &application, &QApplication::quit);
     application.exec();
+    if (colorTables) printColorTableLines(colorTables->giveBack(), false);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
 #include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
@@ -160,7 +161,9 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
         auto displays = std::make_shared<RandRDisplayPlatform>(x11);
         services.displays = displays;
-        services.gamma = std::make_shared<RandRGammaPlatform>(x11);
+        const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
+        services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
+        services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
         services.backlight = std::make_shared<SysfsBacklightPlatform>();
         services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
         services.i2c = std::make_shared<LinuxI2CPlatform>(

@@ -7,6 +7,7 @@
 
 #include "Platform/ApplicationActivationPlatform.h"
 #include "Platform/BacklightPlatform.h"
+#include "Platform/ColorTableRestoration.h"
 #include "Platform/ColorProfilePlatform.h"
 #include "Platform/CursorPlatform.h"
 #include "Platform/DisplayPlatform.h"
@@ -64,6 +65,11 @@ struct PlatformServices {
     PlatformBackend backend = PlatformBackend::simulated;
     std::shared_ptr<DisplayPlatform> displays;
     std::shared_ptr<GammaPlatform> gamma;
+    // Gives the displays back the colour tables `gamma` changed (X11 keeps what a client loaded).
+    // Records nothing until the process that owns the record says where to keep it, so a process
+    // that never asks (the command line) loads tables that last. None in the simulated world,
+    // which is no real screen.
+    std::shared_ptr<ColorTableRestoration> colorTableRestoration;
     std::shared_ptr<BacklightPlatform> backlight;
     std::shared_ptr<ColorProfilePlatform> colorProfiles;
     std::shared_ptr<I2CPlatform> i2c;

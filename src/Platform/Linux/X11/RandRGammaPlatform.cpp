@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "Platform/Linux/GammaRamp.h"
+#include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRScreenAccess.h"
 #include "Platform/Linux/X11/X11Library.h"
 
 namespace ulvo::platform {
 
-RandRGammaPlatform::RandRGammaPlatform(std::shared_ptr<X11Connection> connection)
-    : connection_(std::move(connection)) {}
+RandRGammaPlatform::RandRGammaPlatform(std::shared_ptr<X11Connection> connection,
+                                       std::shared_ptr<ColorTableKeeper> keeper)
+    : connection_(std::move(connection)), keeper_(std::move(keeper)) {}
 
 std::uint32_t RandRGammaPlatform::gammaTableCapacity(DisplayID display) {
     std::uint32_t capacity = 0;
@@ -33,15 +35,23 @@ std::int32_t RandRGammaPlatform::setTransferTables(DisplayID display, std::span<
             result = DisplayErrorCode::illegalArgument;
             return;
         }
+        const auto size = static_cast<std::size_t>(target->size);
+        const auto r = hardwareRamp(red, size);
+        const auto g = hardwareRamp(green, size);
+        const auto b = hardwareRamp(blue, size);
+        if (keeper_ && keeper_->followsLoads()) {
+            RandROutputGammaAccess access(session);
+            const auto name = access.outputName(display);
+            if (name && !keeper_->willLoad(access, *name, HardwareGammaRamp{r, g, b})) {
+                result = DisplayErrorCode::cannotComplete;
+                return;
+            }
+        }
         XRRCrtcGamma* gamma = xlib.XRRAllocGamma(target->size);
         if (!gamma) {
             result = DisplayErrorCode::failure;
             return;
         }
-        const auto size = static_cast<std::size_t>(target->size);
-        const auto r = hardwareRamp(red, size);
-        const auto g = hardwareRamp(green, size);
-        const auto b = hardwareRamp(blue, size);
         std::copy(r.begin(), r.end(), gamma->red);
         std::copy(g.begin(), g.end(), gamma->green);
         std::copy(b.begin(), b.end(), gamma->blue);
@@ -86,6 +96,32 @@ GammaReadResult RandRGammaPlatform::getTransferTables(DisplayID display, std::ui
     return result;
 }
 
+namespace {
+// Reports to the keeper that every shown output is about to be given the identity ramp, like any
+// other load, so that what an output showed before is still given back at the end; false when
+// the keeper refuses.
+bool reportIdentityRampLoads(ColorTableKeeper& keeper, X11Connection::Session& session, XRRScreenResources* resources) {
+    const X11Library& xlib = session.library();
+    Display* display = reinterpret_cast<Display*>(session.display());
+    std::vector<std::pair<std::string, int>> shown;
+    for (int i = 0; i < resources->noutput; ++i) {
+        XRROutputInfo* info = xlib.XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        if (!info) continue;
+        if (info->connection != RR_Disconnected && info->crtc != None) {
+            const int size = xlib.XRRGetCrtcGammaSize(display, info->crtc);
+            if (size > 0) shown.emplace_back(std::string(info->name, std::max(0, info->nameLen)), size);
+        }
+        xlib.XRRFreeOutputInfo(info);
+    }
+    RandROutputGammaAccess access(session);
+    for (const auto& [name, size] : shown) {
+        const auto ramp = identityHardwareRamp(static_cast<std::size_t>(size));
+        if (!keeper.willLoad(access, name, HardwareGammaRamp{ramp, ramp, ramp})) return false;
+    }
+    return true;
+}
+} // namespace
+
 void RandRGammaPlatform::restoreColorSyncSettings() {
     connection_->use([&](X11Connection::Session& session) {
         const X11Library& xlib = session.library();
@@ -95,6 +131,10 @@ void RandRGammaPlatform::restoreColorSyncSettings() {
                                             ? xlib.XRRGetScreenResourcesCurrent(display, session.rootWindow())
                                             : xlib.XRRGetScreenResources(display, session.rootWindow());
         if (!resources) return;
+        if (keeper_ && keeper_->followsLoads() && !reportIdentityRampLoads(*keeper_, session, resources)) {
+            xlib.XRRFreeScreenResources(resources);
+            return;
+        }
         for (int i = 0; i < resources->ncrtc; ++i) {
             const int size = xlib.XRRGetCrtcGammaSize(display, resources->crtcs[i]);
             if (size <= 0) continue;

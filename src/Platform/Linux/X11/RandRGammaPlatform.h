@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/GammaPlatform.h"
+#include "Platform/Linux/ColorTableKeeper.h"
 #include "Platform/Shared/GammaTableValidation.h"
 #include "Platform/Linux/X11/X11Connection.h"
 
@@ -14,9 +15,14 @@ namespace ulvo::platform {
 // a read-back converts the ramp to floats, resampled to at most the asked-for
 // number of entries. Restoring loads the identity ramp into every CRTC, which
 // is what X shows without any colour adjustment.
+//
+// With a keeper, every load is first reported to it (by output name, as the ramps the CRTC is
+// given), so that what the display showed before can be given back; a load the keeper refuses
+// (its tables were given back) fails with cannotComplete and changes nothing.
 class RandRGammaPlatform final : public GammaPlatform {
 public:
-    explicit RandRGammaPlatform(std::shared_ptr<X11Connection> connection);
+    explicit RandRGammaPlatform(std::shared_ptr<X11Connection> connection,
+                                std::shared_ptr<ColorTableKeeper> keeper = nullptr);
 
     std::uint32_t gammaTableCapacity(DisplayID display) override;
     std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,
@@ -29,6 +35,7 @@ public:
 
 private:
     std::shared_ptr<X11Connection> connection_;
+    std::shared_ptr<ColorTableKeeper> keeper_;
 };
 
 } // namespace ulvo::platform

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "Platform/Linux/X11/RandRColorTableRestoration.h"
+#include "Platform/Linux/X11/RandRDisplayPlatform.h"
+#include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Support/BackgroundProcess.h"
+#include "Support/RunCommand.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+// Polls `done` until it holds; the limit only ends a failing test.
+bool waitForColourTables(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
+
+// An X server that keeps the colour tables a client loaded after that client has gone, as a
+// desktop's X server does: Xorg with the dummy video driver. (Xvfb 21.1 does not: once the client
+// that loaded a CRTC's tables disconnects, reading them back gives freed memory, so neither "the
+// tables are exactly the earlier ones after Ulvo ended" nor "what a killed Ulvo left" can be
+// checked on it.)
+class DummyXorgServer {
+public:
+    static std::unique_ptr<DummyXorgServer> start(const std::filesystem::path& folder, std::string* problem) {
+        const std::filesystem::path xorg = "/usr/lib/xorg/Xorg";
+        if (!std::filesystem::exists(xorg) || !std::filesystem::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so")) {
+            *problem = "Xorg with the dummy video driver is not installed (scripts/setup installs it)";
+            return nullptr;
+        }
+        int number = 80;
+        for (; number < 100; ++number) {
+            const auto n = std::to_string(number);
+            if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+                break;
+        }
+        const auto configuration = folder / "xorg.conf";
+        std::ofstream(configuration) << "Section \"Device\"\n Identifier \"card\"\n Driver \"dummy\"\n VideoRam 65536\n"
+                                        "EndSection\n"
+                                        "Section \"Monitor\"\n Identifier \"monitor\"\n HorizSync 5.0-1000.0\n"
+                                        " VertRefresh 5.0-200.0\nEndSection\n"
+                                        "Section \"Screen\"\n Identifier \"screen\"\n Device \"card\"\n"
+                                        " Monitor \"monitor\"\n DefaultDepth 24\n SubSection \"Display\"\n"
+                                        "  Depth 24\n  Modes \"1920x1080\"\n EndSubSection\nEndSection\n";
+        std::unique_ptr<DummyXorgServer> server(new DummyXorgServer(":" + std::to_string(number)));
+        server->process = std::make_unique<test::BackgroundProcess>(
+            std::vector<std::string>{xorg.string(), server->display, "-noreset", "-nolisten", "tcp", "-novtswitch",
+                                     "-sharevts", "-keeptty", "-config", configuration.string(), "-configdir",
+                                     (folder / "none").string(), "-logfile", (folder / "xorg.log").string()},
+            std::map<std::string, std::string>{}, folder);
+        const bool up = waitForColourTables(
+            [&] { return !server->process->running() || platform::X11Connection::randrReachable(server->display); },
+            std::chrono::seconds(20));
+        if (!up || !server->process->running()) {
+            *problem = "Xorg with the dummy driver did not start (it needs to run as root here): " +
+                       server->process->standardError();
+            return nullptr;
+        }
+        return server;
+    }
+
+    std::string display;
+    std::unique_ptr<test::BackgroundProcess> process;
+
+private:
+    explicit DummyXorgServer(std::string name) : display(std::move(name)) {}
+};
+
+// Someone else's tables: a calibration-like curve, different in each channel.
+platform::HardwareGammaRamp someoneElsesTables(std::size_t size) {
+    platform::HardwareGammaRamp ramp;
+    for (std::size_t index = 0; index < size; ++index) {
+        const double level = static_cast<double>(index) / static_cast<double>(size - 1);
+        ramp.red.push_back(static_cast<std::uint16_t>(level * 0.93 * 65535 + 0.5));
+        ramp.green.push_back(static_cast<std::uint16_t>(level * level * 61000 + 0.5));
+        ramp.blue.push_back(static_cast<std::uint16_t>((0.02 + level * 0.9) * 65535 + 0.5));
+    }
+    return ramp;
+}
+
+class ColourTablesGivenBack : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::unique_ptr<DummyXorgServer> server;
+    // Another program on the desktop: it loads tables of its own and reads them back.
+    std::shared_ptr<platform::X11Connection> otherProgram;
+    std::filesystem::path runtimeFolder = dir / "run";
+    std::filesystem::path defaultsFolder = dir / "defaults";
+    platform::DisplayID display = 0;
+    std::string output;
+
+    void SetUp() override {
+        std::string problem;
+        server = DummyXorgServer::start(dir.path(), &problem);
+        if (!server) GTEST_SKIP() << problem;
+        otherProgram = platform::X11Connection::open(server->display, &problem);
+        ASSERT_TRUE(otherProgram) << problem;
+        const auto list = platform::RandRDisplayPlatform(otherProgram).activeDisplayList();
+        ASSERT_FALSE(list.displays.empty());
+        display = list.displays[0];
+        otherProgram->use([&](platform::X11Connection::Session& session) {
+            output = platform::RandROutputGammaAccess(session).outputName(display).value_or("");
+        });
+        ASSERT_FALSE(output.empty());
+        std::filesystem::create_directory(runtimeFolder);
+        std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all);
+        enableURLAutomation();
+    }
+
+    std::map<std::string, std::string> environment() const {
+        return {{"ULVO_PLATFORM", "linux"},
+                {"ULVO_DEFAULTS_DIR", defaultsFolder.string()},
+                {"ULVO_INSTANCE_NAME", ""},
+                {"TMPDIR", dir.path().string()},
+                {"XDG_RUNTIME_DIR", runtimeFolder.string()},
+                {"XDG_CONFIG_HOME", (dir / "config").string()},
+                {"XDG_DATA_HOME", (dir / "data").string()},
+                {"XDG_STATE_HOME", (dir / "state").string()},
+                {"DISPLAY", server->display},
+                {"WAYLAND_DISPLAY", ""},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"ULVO_INTERFACE_SMOKE_TEST", ""}};
+    }
+
+    void enableURLAutomation() const {
+        auto opened = platform::JSONFileUserDefaults::open(
+            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
+        ASSERT_TRUE(opened.defaults);
+        UserDefaultsPreferencesStore::Configuration configuration;
+        configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+        configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
+        configuration.temporaryDirectory = dir.path();
+        ASSERT_TRUE(UserDefaultsPreferencesStore(configuration).mutateLatest([](QuillanePreferences& preferences) {
+            preferences.urlPresetAutomationEnabled = true;
+        }));
+    }
+
+    // What the output shows, read with XRRGetCrtcGamma.
+    platform::HardwareGammaRamp shown() const {
+        platform::HardwareGammaRamp ramp;
+        otherProgram->use([&](platform::X11Connection::Session& session) {
+            if (const auto now = platform::RandROutputGammaAccess(session).shown(output)) ramp = now->ramp;
+        });
+        return ramp;
+    }
+    void otherProgramLoads(const platform::HardwareGammaRamp& ramp) const {
+        bool loaded = false;
+        otherProgram->use([&](platform::X11Connection::Session& session) {
+            loaded = platform::RandROutputGammaAccess(session).load(output, ramp);
+        });
+        ASSERT_TRUE(loaded);
+    }
+
+    bool listening() const {
+        for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder))
+            if (entry.path().extension() == ".socket" && entry.is_socket()) return true;
+        return false;
+    }
+
+    bool recordExists() const {
+        for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder))
+            if (entry.path().filename().string().find(".colour-tables-") != std::string::npos) return true;
+        return false;
+    }
+
+    // Starts the interface and has it apply the night preset to the display through a URL, as a
+    // user's automation would; returns once the display shows Ulvo's tables.
+    std::unique_ptr<test::BackgroundProcess> startUlvoAndTint(const platform::HardwareGammaRamp& before) {
+        auto ulvo = std::make_unique<test::BackgroundProcess>(std::vector<std::string>{ULVO_EXECUTABLE}, environment(),
+                                                              dir.path());
+        // The URL goes to the running interface once it listens (sent earlier, it could start an
+        // interface of its own).
+        EXPECT_TRUE(waitForColourTables([&] { return listening() || !ulvo->running(); }, std::chrono::seconds(30)));
+        const auto url = "ulvo://apply-safe-preset?preset=night&display=" + std::to_string(display);
+        const auto forwarded = test::runCommand({ULVO_EXECUTABLE, url}, environment());
+        EXPECT_EQ(forwarded.exitStatus, 0) << forwarded.standardError << ulvo->standardError();
+        EXPECT_TRUE(
+            waitForColourTables([&] { return shown() != before || !ulvo->running(); }, std::chrono::seconds(30)))
+            << ulvo->standardError();
+        EXPECT_TRUE(ulvo->running()) << ulvo->standardError();
+        return ulvo;
+    }
+};
+
+TEST_F(ColourTablesGivenBack, AQuitSignalGivesBackExactlyTheTablesAnotherProgramHadLoaded) {
+    for (const int quitSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(quitSignal);
+        const auto before = someoneElsesTables(shown().red.size());
+        otherProgramLoads(before);
+        ASSERT_EQ(shown(), before);
+        auto ulvo = startUlvoAndTint(before);
+        ASSERT_NE(shown(), before);
+        ASSERT_TRUE(recordExists()) << "the record is written before the first change";
+
+        ::kill(ulvo->pid(), quitSignal);
+        EXPECT_TRUE(waitForColourTables([&] { return !ulvo->running(); }, std::chrono::seconds(20)));
+        const int status = ulvo->stop();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ulvo->standardError();
+        EXPECT_EQ(shown(), before) << ulvo->standardError();
+        EXPECT_FALSE(recordExists());
+        EXPECT_EQ(ulvo->standardError().find("colour tables"), std::string::npos) << ulvo->standardError();
+    }
+}
+
+TEST_F(ColourTablesGivenBack, AfterSIGKILLTheNextStartGivesThemBack) {
+    const auto before = someoneElsesTables(shown().red.size());
+    otherProgramLoads(before);
+    {
+        auto crashed = startUlvoAndTint(before);
+        ::kill(crashed->pid(), SIGKILL);
+        crashed->stop();
+    }
+    const auto tinted = shown();
+    ASSERT_NE(tinted, before) << "a killed process gives nothing back";
+    ASSERT_TRUE(recordExists());
+
+    test::BackgroundProcess next({ULVO_EXECUTABLE}, environment(), dir.path());
+    EXPECT_TRUE(waitForColourTables([&] { return shown() == before || !next.running(); }, std::chrono::seconds(30)))
+        << next.standardError();
+    EXPECT_EQ(shown(), before);
+    EXPECT_TRUE(next.running()) << next.standardError();
+    EXPECT_FALSE(recordExists());
+    const int status = next.stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(shown(), before);
+    EXPECT_NE(next.standardError().find("gave back the colour tables that an earlier run"), std::string::npos)
+        << next.standardError();
+}
+
+TEST_F(ColourTablesGivenBack, TablesAnotherProgramLoadedAfterUlvoAreLeftAsTheyAre) {
+    const auto before = someoneElsesTables(shown().red.size());
+    otherProgramLoads(before);
+    auto ulvo = startUlvoAndTint(before);
+    auto later = someoneElsesTables(before.red.size());
+    for (auto& entry : later.blue) entry = static_cast<std::uint16_t>(entry / 2);
+    otherProgramLoads(later);
+
+    const int status = ulvo->stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(shown(), later);
+    EXPECT_FALSE(recordExists());
+}
+
+} // namespace
+} // namespace ulvo

@@ -20,6 +20,7 @@
 #include "App/Interface/QuillaneSingleInstance.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Platform/PlatformServices.h"
+#include "Views/Bridge/QtApplicationActivationPlatform.h"
 #include "Views/Bridge/QtMainQueue.h"
 #include "Views/Bridge/QtNetworkHTTPTransport.h"
 
@@ -110,6 +111,10 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
+    // Activation is the toolkit's application state, which only this process sees.
+    if (!platform.services->applicationActivation->activationAvailability().available)
+        platform.services->applicationActivation =
+            std::make_shared<ulvo::QtApplicationActivationPlatform>(&application);
     auto store =
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
     // The interface is given the store's facets; only this entry and the composition see the whole store.

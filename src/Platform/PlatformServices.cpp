@@ -8,6 +8,8 @@
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/LogindSystemWakePlatform.h"
+#include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
@@ -177,12 +179,13 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.makeLoginItems = [] {
             return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
         };
-        // Not heard on this desktop yet; each says so through its availability.
-        const auto events =
+        // Wakes from the login manager on the system bus; profile changes from the profile
+        // store's folder. Activation is the interface's toolkit state, which the interface puts in
+        // place of this stand-in.
+        services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
+        services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(*root, displays);
+        services.applicationActivation =
             std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
-        services.systemWake = events;
-        services.applicationActivation = events;
-        services.displayProfileChanges = events;
     }
 
     installI2CPlatform(services.i2c);

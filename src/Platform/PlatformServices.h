@@ -89,9 +89,11 @@ struct PlatformServices {
     // against it never change the user's real session.
     std::function<std::shared_ptr<LoginItemService>()> makeLoginItems;
     // The system's wake, the application's activation and display profile changes. The simulated
-    // world reports all three (one object behind the three members); the Linux backend reports
-    // none of them yet, and says so through their availability. Building them starts nothing:
-    // a watcher starts with the first subscription.
+    // world reports all three (one object behind the three members). The Linux backend hears
+    // wakes from the login manager on the system bus (DBUS_SYSTEM_BUS_ADDRESS, else the system's
+    // own) and profile changes in the profile folder; activation is the interface toolkit's, so
+    // its member here says it is unavailable and the interface replaces it. Building them starts
+    // nothing: a watcher starts with the first subscription.
     std::shared_ptr<SystemWakePlatform> systemWake;
     std::shared_ptr<ApplicationActivationPlatform> applicationActivation;
     std::shared_ptr<DisplayProfileChangePlatform> displayProfileChanges;
@@ -103,7 +105,7 @@ struct PlatformServices {
     // (X11ConnectionLimits; ULVO_X11_TIMEOUT_MS shortens it for tests), so a
     // server that never answers cannot hold the process. Reads ULVO_PLATFORM,
     // DISPLAY, ULVO_X11_TIMEOUT_MS, ULVO_SIMULATION, ULVO_DEFAULTS_DIR,
-    // XDG_CONFIG_HOME, XDG_DATA_HOME and HOME.
+    // XDG_CONFIG_HOME, XDG_DATA_HOME, HOME and DBUS_SYSTEM_BUS_ADDRESS.
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
 

@@ -102,8 +102,13 @@ DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDepende
     dependencies.privateDisplayLabReporter = std::make_shared<QuillanePrivateDisplayLabReporter>(
         QuillanePrivateDisplayLabReporter::platformDisplayUUIDs(services.displays));
     addKeyAndLoginCollaborators(dependencies, services, mainQueue);
+    // Every event the store listens for: reconfigurations and wakes, profile changes, activation.
     dependencies.systemDisplayEventObserverInstaller =
-        makeSystemDisplayEventObserverInstaller(services.displays, mainQueue);
+        makeSystemDisplayEventObserverInstaller(services.displays, mainQueue, services.systemWake);
+    dependencies.displayProfileChangeObserverInstaller =
+        makeDisplayProfileChangeObserverInstaller(services.displayProfileChanges, mainQueue);
+    dependencies.applicationActivationObserverInstaller =
+        makeApplicationActivationObserverInstaller(services.applicationActivation, mainQueue);
     dependencies.screenNamesByDisplayIDProvider = [displayManager] { return displayManager->screenNamesByDisplayID(); };
     dependencies.mainQueue = std::move(mainQueue);
     dependencies.clock = clock;

@@ -17,8 +17,10 @@ std::optional<double> AdaptiveBrightnessPolicy::targetValue(double reading, Date
         return std::nullopt;
     }
     if (lastAppliedAt) {
-        const double elapsed = std::chrono::duration<double>(at - *lastAppliedAt).count();
-        if (elapsed < minimumInterval) {
+        // The distance counts both ways: a clock set back must not hold every target off until it
+        // has caught up with the last one again.
+        const auto distance = at >= *lastAppliedAt ? at - *lastAppliedAt : *lastAppliedAt - at;
+        if (std::chrono::duration<double>(distance).count() < minimumInterval) {
             return std::nullopt;
         }
     }

@@ -19,9 +19,10 @@ struct AdaptiveBrightnessPolicy {
     std::optional<Date> lastAppliedAt;
 
     // The reading limited to 0 to 1 when it is a new target (and remembered as the last one);
-    // nothing when it is too close to the last target, too soon after it (a clock set back
-    // counts as too soon), or not a number at all. An ignored reading leaves the state alone, so
-    // a slow drift is followed once it adds up to the deadband.
+    // nothing when it is too close to the last target, too near it in time (the distance counts
+    // both ways, so a clock set back holds targets off for no longer than the interval), or not a
+    // number at all. An ignored reading leaves the state alone, so a slow drift is followed once
+    // it adds up to the deadband.
     std::optional<double> targetValue(double reading, Date at);
 
     bool operator==(const AdaptiveBrightnessPolicy&) const = default;

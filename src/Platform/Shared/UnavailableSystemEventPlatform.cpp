@@ -7,10 +7,12 @@ namespace ulvo::platform {
 UnavailableSystemEventPlatform::UnavailableSystemEventPlatform(Reasons reasons) : reasons_(std::move(reasons)) {}
 
 UnavailableSystemEventPlatform::Reasons UnavailableSystemEventPlatform::linuxDesktopReasons() {
-    return {"Waking from sleep is not noticed on this desktop yet: the login manager's sleep signal is not watched",
+    return {"Waking from sleep is not noticed by this stand-in: the login manager's sleep signal is heard by the "
+            "desktop backend's own watcher",
             "The application's activation is reported by the interface (the toolkit's application state), not "
             "by the display backend",
-            "Colour profile changes are not noticed on this desktop yet: the profile folder is not watched"};
+            "Colour profile changes are not noticed by this stand-in: the profile folder is watched by the desktop "
+            "backend's own watcher"};
 }
 
 PlatformEventAvailability UnavailableSystemEventPlatform::wakeAvailability() {

@@ -24,7 +24,8 @@ public:
     };
     explicit UnavailableSystemEventPlatform(Reasons reasons);
 
-    // The Linux desktop backend's reasons, until it watches these events itself.
+    // The Linux desktop backend's reasons; it stands in only for activation, which the interface
+    // reports.
     static Reasons linuxDesktopReasons();
 
     PlatformEventAvailability wakeAvailability() override;

@@ -94,6 +94,18 @@ void BacklightDisplayServiceCache::invalidate(DisplayID displayID, ServiceHandle
     releaser_(ifMatching);
 }
 
+void BacklightDisplayServiceCache::dropService(DisplayID displayID) {
+    std::lock_guard guard(lock_);
+    advanceInvalidationGenerationLocked(displayID);
+    const auto cached = servicesByDisplayID_.find(displayID);
+    if (cached == servicesByDisplayID_.end()) {
+        return;
+    }
+    const auto service = cached->second;
+    servicesByDisplayID_.erase(cached);
+    releaser_(service);
+}
+
 std::int32_t BacklightDisplayServiceCache::release(ServiceHandle service) const {
     return releaser_(service);
 }

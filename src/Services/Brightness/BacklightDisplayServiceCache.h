@@ -47,6 +47,11 @@ public:
     // releases the cache's reference.
     void invalidate(DisplayID displayID, ServiceHandle ifMatching);
 
+    // The display's connection changed: advances its invalidation generation whether or not a
+    // service is cached (so a service being resolved for the old connection right now is not
+    // cached), then drops and releases the cached service, if any.
+    void dropService(DisplayID displayID);
+
     // Gives a borrowed reference back.
     std::int32_t release(ServiceHandle service) const;
 

@@ -1334,7 +1334,8 @@ public:
     void markStatusMessagePrivacyTexts(const std::vector<std::string>& texts);
 
 private:
-    // Store tests seed and read the bookkeeping of facets that are not built yet through it.
+    // Store tests seed and read the store's private bookkeeping through it (a fixture sets up
+    // in-flight work that no public operation can pause at).
     friend struct DisplayStoreTestAccess;
     // Tests of the DDC facet publish displays without running a refresh.
     friend struct DisplayStoreDDCTestAccess;

@@ -64,6 +64,8 @@ bool DisplayStore::syncColorProfileState(const DisplaySnapshot& display) {
 
 void DisplayStore::adoptColorProfileState(DisplayColorProfileState state) {
     const DisplayID displayID = state.displayID;
+    internals_.colorProfileStateReadSequence += 1;
+    internals_.colorProfileStateReadSequenceByDisplayID[displayID] = internals_.colorProfileStateReadSequence;
     auto states = state_.colorProfileStates.value();
     states[displayID] = std::move(state);
     publishIfChanged(state_.colorProfileStates, std::move(states));

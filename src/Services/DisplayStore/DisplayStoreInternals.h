@@ -90,6 +90,12 @@ struct DisplayStoreInternals {
     // ---- Refresh ----
     std::int64_t externalProfileChangeSequence = 0;
     std::int64_t externalProfileChangeSequenceAtRefreshStart = 0;
+    // Counts the colour-profile states read on the main thread (a switch's read-back, a re-read);
+    // each display keeps the count of its newest one. A full read that started before a display's
+    // newest read brings an older state for it, which must not replace the newer one.
+    std::int64_t colorProfileStateReadSequence = 0;
+    std::map<DisplayID, std::int64_t> colorProfileStateReadSequenceByDisplayID;
+    std::int64_t colorProfileStateReadSequenceAtFullReadStart = 0;
     std::int64_t displayRefreshGeneration = 0;
     std::optional<std::int64_t> activeFullDisplayRefreshGeneration;
     std::optional<Date> activeFullDisplayRefreshStartedAt;

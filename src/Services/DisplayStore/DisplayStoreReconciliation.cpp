@@ -97,10 +97,21 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
         break;
     case ColorProfileRefreshUpdate::Kind::adopt: {
         std::map<DisplayID, DisplayColorProfileState> adopted;
+        const auto& current = state_.colorProfileStates.value();
         for (const auto& [displayID, profileState] : profileUpdate.states) {
-            if (visibleDisplayIDs.contains(displayID)) {
-                adopted.emplace(displayID, profileState);
+            if (!visibleDisplayIDs.contains(displayID)) {
+                continue;
             }
+            // A state read on the main thread after this read started (a profile switch's
+            // read-back) is newer than what this read found: the older read is dropped.
+            const auto newest = internals_.colorProfileStateReadSequenceByDisplayID.find(displayID);
+            const auto kept = current.find(displayID);
+            if (newest != internals_.colorProfileStateReadSequenceByDisplayID.end() &&
+                newest->second > internals_.colorProfileStateReadSequenceAtFullReadStart && kept != current.end()) {
+                adopted.emplace(displayID, kept->second);
+                continue;
+            }
+            adopted.emplace(displayID, profileState);
         }
         for (const auto& entry : adopted) {
             rememberDiagnosticPrivacyTokens(entry.second);
@@ -149,8 +160,17 @@ void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
                                                 ? std::optional<DDCCapabilityCacheKey>(key->second)
                                                 : std::nullopt;
     }
-    // The media-key facet prunes its own adjustments below; its pending work does not take part
-    // in this decision yet.
+    // Media-key work admitted for a monitor that is no longer under its number makes that number
+    // a changed display too; the work itself is pruned at the end.
+    for (const auto& [displayID, task] : internals_.mediaKeyDrainTasks) {
+        input.mediaKeyWork[displayID].hasDrainTask = true;
+    }
+    for (const auto& [displayID, adjustment] : internals_.pendingMediaKeyNativeAdjustments) {
+        input.mediaKeyWork[displayID].pendingNativeDisplayKey = std::optional(adjustment.displayKey);
+    }
+    for (const auto& [displayID, adjustment] : internals_.pendingMediaKeyDDCAdjustments) {
+        input.mediaKeyWork[displayID].pendingDDCDisplayKey = std::optional(adjustment.displayKey);
+    }
     input.connectionAware = connectionAware != nullptr;
     input.isTokenCurrent = [connectionAware](const DDCConnectionToken& token) {
         return connectionAware != nullptr && connectionAware->isConnectionTokenCurrent(token);
@@ -303,10 +323,9 @@ void DisplayStore::resetPhysicalDisplayConnection(DisplayID displayID) {
     dependencies_.ddcController->invalidateConnectionTokens();
     if (const auto backlight =
             std::dynamic_pointer_cast<BacklightBrightnessController>(dependencies_.brightnessController)) {
-        const auto& cache = backlight->serviceCache();
-        if (const auto service = cache->cachedService(displayID)) {
-            cache->invalidate(displayID, *service);
-        }
+        // Always a new generation, also with nothing cached: a service being resolved for the
+        // old connection at this moment must not be cached.
+        backlight->serviceCache()->dropService(displayID);
     }
 }
 

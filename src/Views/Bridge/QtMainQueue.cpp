@@ -30,13 +30,25 @@ ScheduledTask QtMainQueue::postAfter(double seconds, std::function<void()> task)
             work();
         }
     };
+    // A precise timer: Qt's default for delays of 2 s and more is a coarse one, which may fire up
+    // to 5 % early (an 8 s time-out ruled after 7.6 s), and a time-out must never be ruled before
+    // its time. The timer is a child of the context, so it goes with it.
+    const auto arm = [context = context_, delay, run] {
+        auto* timer = new QTimer(context);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, context, [timer, run] {
+            timer->deleteLater();
+            run();
+        });
+        timer->start(delay);
+    };
     if (isCurrent()) {
-        QTimer::singleShot(delay, context_, run);
+        arm();
         return ScheduledTask(state);
     }
     // A timer belongs to the context's thread: from another thread, arm it there.
-    QMetaObject::invokeMethod(
-        context_, [context = context_, delay, run] { QTimer::singleShot(delay, context, run); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context_, arm, Qt::QueuedConnection);
     return ScheduledTask(state);
 }
 

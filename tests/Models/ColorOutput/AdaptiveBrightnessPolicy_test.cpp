@@ -90,9 +90,15 @@ TEST(AdaptiveBrightnessPolicyTest, IgnoredReadingsLeaveTheStateSoASlowDriftIsFol
     run(policy, {{0.52, 4, 0.52}});
 }
 
-TEST(AdaptiveBrightnessPolicyTest, AClockSetBackCountsAsTooSoon) {
+TEST(AdaptiveBrightnessPolicyTest, AClockSetBackDoesNotStallTargetsUntilItCatchesUp) {
+    // Set back by an hour: the next reading is a target at once, and the interval then counts
+    // from it, on the new clock.
     AdaptiveBrightnessPolicy policy;
-    run(policy, {{0.2, 10, 0.2}, {0.8, 5, std::nullopt}, {0.8, 10.5, 0.8}});
+    run(policy, {{0.2, 3600, 0.2}, {0.8, 5, 0.8}, {0.4, 5.3, std::nullopt}, {0.4, 5.5, 0.4}});
+    EXPECT_EQ(policy.lastAppliedAt, at(5.5));
+    // Set back by less than the interval: still too near the last target.
+    AdaptiveBrightnessPolicy near;
+    run(near, {{0.2, 10, 0.2}, {0.8, 9.7, std::nullopt}, {0.8, 9.5, 0.8}});
 }
 
 TEST(AdaptiveBrightnessPolicyTest, ReadingsThatAreNotFiniteAreIgnoredAndChangeNothing) {

@@ -104,6 +104,35 @@ TEST_F(BacklightDisplayServiceCacheTest, InvalidatingAnotherServiceChangesNothin
     EXPECT_EQ(registry.references[41], 2);
 }
 
+TEST_F(BacklightDisplayServiceCacheTest, DroppingADisplaysServiceAlwaysAdvancesItsGeneration) {
+    registry.resolutions = {41};
+    ASSERT_EQ(cache->borrowService(1), 41u);
+    cache->release(41);
+
+    cache->dropService(1);
+    EXPECT_EQ(cache->cachedService(1), std::nullopt);
+    EXPECT_EQ(registry.references[41], 0) << "the cache's reference is released";
+    EXPECT_EQ(cache->invalidationGeneration(1), 1u);
+
+    // Nothing cached any more (and never for display 2): the generation still moves.
+    const auto releasesBefore = registry.releaseCount;
+    cache->dropService(1);
+    cache->dropService(2);
+    EXPECT_EQ(cache->invalidationGeneration(1), 2u);
+    EXPECT_EQ(cache->invalidationGeneration(2), 1u);
+    EXPECT_EQ(registry.releaseCount, releasesBefore) << "nothing else is released";
+}
+
+TEST_F(BacklightDisplayServiceCacheTest, AServiceResolvedWhileItsDisplayWasDroppedIsNotCached) {
+    // The display's connection changes while a borrow walks the registry, with nothing cached yet.
+    registry.resolutions = {41, 47};
+    registry.whileResolving = [&] { cache->dropService(1); };
+    EXPECT_EQ(cache->borrowService(1), std::nullopt);
+    EXPECT_EQ(cache->cachedService(1), std::nullopt);
+    EXPECT_EQ(registry.references[41], 0) << "the stale resolution is released";
+    EXPECT_EQ(cache->borrowService(1), 47u) << "the next borrow resolves for the new connection";
+}
+
 TEST_F(BacklightDisplayServiceCacheTest, ACachedServiceThatWentAwayIsDroppedWithoutResolving) {
     registry.resolutions = {41, 44};
     ASSERT_EQ(cache->borrowService(1), 41u);

@@ -83,6 +83,32 @@ TEST_F(ColorProfilesTest, SettingATrimmedIdAppliesItAndRecordsTheReadBeforeTheAp
 
 // The registry took the change but another profile stayed current: reported as unconfirmed, the
 // state read back is published, nothing is rolled back, and asking again writes again.
+TEST_F(ColorProfilesTest, AFullReadOvertakenByASwitchDoesNotPutTheOldProfileBack) {
+    start();
+    // The start-up refresh's full read is still out, holding what the registry showed before.
+    ASSERT_FALSE(refreshCollector->pending.empty());
+    const auto startUpRead = refreshCollector->pending.size() - 1;
+    const auto readBeforeTheSwitch = DisplayColorProfileState::available(
+        profiledMonitorID, std::nullopt,
+        {registeredProfile("factory", "Factory", true, true), registeredProfile("warm", "Warm")});
+
+    store->setColorProfile("warm", profiledMonitorID);
+    ASSERT_EQ(currentProfileID(), "warm");
+    refreshCollector->pending[startUpRead].resolve(
+        DisplayFullRefreshResult{displayManager->displays, {{profiledMonitorID, readBeforeTheSwitch}}});
+    queue->runUntilIdle();
+
+    EXPECT_EQ(currentProfileID(), "warm") << "the page shows what the switch read back";
+    EXPECT_EQ(status(), "색상 프로파일 적용됨: Warm");
+
+    // A read that starts after the switch is taken as it comes.
+    store->refresh(RefreshIntent::explicitUserRefresh);
+    refreshCollector->pending.back().resolve(
+        DisplayFullRefreshResult{displayManager->displays, {{profiledMonitorID, readBeforeTheSwitch}}});
+    queue->runUntilIdle();
+    EXPECT_EQ(currentProfileID(), "factory");
+}
+
 TEST_F(ColorProfilesTest, AnotherCurrentProfileAfterTheWriteIsReportedAsUnconfirmed) {
     start();
     colorProfileManager->appliesChanges = false;

@@ -3,6 +3,7 @@
 // and a display moved by another program reaching the store through the platform's notices.
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "Foundation/ManualMainQueue.h"
 #include "Models/GammaTransferTableEvidence.h"
 #include "Models/QuillaneLanguage.h"
+#include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Support/PrivateSystemBus.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -57,10 +60,38 @@ protected:
                                         {"ULVO_DDC_IN_PROCESS", "1"}}};
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
 
-    std::shared_ptr<DisplayStore> makeStore() {
+    std::shared_ptr<DisplayStore> makeStore(const std::function<void(platform::PlatformServices&)>& replace = nullptr) {
         auto platform = platform::PlatformServices::production();
         EXPECT_TRUE(platform.services) << platform.error.value_or("");
+        if (replace) replace(*platform.services);
         return QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
+    }
+
+    static void changeWorld(const std::vector<std::string>& command) {
+        const auto changed = platform::sim::runSimulatedWorldCommand(command);
+        ASSERT_EQ(changed.exitStatus, 0) << changed.standardError;
+    }
+
+    // The top of display `index`'s blue table as the simulated world holds it (1 when neutral).
+    double topOfBlueTable(std::size_t index) const {
+        const auto world = platform::sim::SimulatedWorldFile(folder / "world.json").read();
+        // No tables loaded at all is the identity.
+        const auto& gamma = world.at("displays").at(index).value("gamma", nlohmann::json());
+        if (!gamma.is_object() || !gamma.contains("tables") || !gamma.at("tables").is_object()) return 1.0;
+        const auto& blue = gamma.at("tables").value("blue", nlohmann::json::array());
+        return blue.empty() ? 1.0 : blue.back().get<double>();
+    }
+
+    // A store whose wake schedule puts the night work mode on every display.
+    std::shared_ptr<DisplayStore> storeWithAWakeSchedule(
+        const std::function<void(platform::PlatformServices&)>& replace = nullptr) {
+        auto store = makeStore(replace);
+        EXPECT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
+        store->saveProfileSchedule("After sleep", "night", ProfileSchedule::Wake{});
+        EXPECT_EQ(store->state().profileSchedules.value().size(), 1u);
+        queue->runUntilIdle();
+        EXPECT_GT(topOfBlueTable(1), 0.95) << "neutral until the system wakes";
+        return store;
     }
 
     static const DisplaySnapshot* display(const DisplayStore& store, DisplayID id) {
@@ -148,6 +179,78 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAn
     EXPECT_EQ(entries.front().actionTitle, "색상 조정");
     ASSERT_EQ(entries.front().targets.size(), 1u);
     EXPECT_EQ(entries.front().targets.front().displayID, 2u);
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, TheProductionCompositionInstallsEveryObserverOfTheStore) {
+    auto platform = platform::PlatformServices::production();
+    ASSERT_TRUE(platform.services) << platform.error.value_or("");
+    const auto dependencies = QuillaneApplicationDependencies::productionStoreDependencies(queue, *platform.services);
+    struct InstallerCase {
+        const char* name;
+        std::function<std::size_t()> installedObservers;
+        std::size_t expected;
+    };
+    const InstallerCase installers[] = {
+        {"display reconfiguration and wake",
+         [&]() -> std::size_t {
+             if (!dependencies.systemDisplayEventObserverInstaller) return 0;
+             return dependencies.systemDisplayEventObserverInstaller([](DisplaySystemEvent) {}).size();
+         },
+         2},
+        {"colour-profile change",
+         [&]() -> std::size_t {
+             if (!dependencies.displayProfileChangeObserverInstaller) return 0;
+             return dependencies.displayProfileChangeObserverInstaller([] {}).size();
+         },
+         1},
+        {"application activation",
+         [&]() -> std::size_t {
+             if (!dependencies.applicationActivationObserverInstaller) return 0;
+             return dependencies.applicationActivationObserverInstaller([] {}) ? 1 : 0;
+         },
+         1},
+    };
+    for (const auto& installer : installers) {
+        EXPECT_EQ(installer.installedObservers(), installer.expected) << installer.name;
+    }
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, AWakeScheduleRunsWhenTheSystemWakes) {
+    const auto store = storeWithAWakeSchedule();
+    changeWorld({"wake"});
+    ASSERT_TRUE(queue->runUntil([&] { return topOfBlueTable(1) < 0.7; })) << topOfBlueTable(1);
+    EXPECT_LT(topOfBlueTable(2), 0.7) << "every display takes the night work mode";
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, AWakeScheduleRunsWhenTheLoginManagerSaysTheSystemResumed) {
+    ulvo::test::PrivateSystemBus bus(folder.path());
+    ASSERT_FALSE(bus.failure()) << *bus.failure();
+    const auto loginManager = bus.startLoginManager();
+    ASSERT_FALSE(loginManager->failure()) << *loginManager->failure();
+    const auto wakes = std::make_shared<platform::LogindSystemWakePlatform>(bus.address());
+    ASSERT_EQ(wakes->wakeAvailability(), platform::PlatformEventAvailability{});
+
+    const auto store =
+        storeWithAWakeSchedule([&](platform::PlatformServices& services) { services.systemWake = wakes; });
+    ASSERT_TRUE(loginManager->emitResume());
+    ASSERT_TRUE(queue->runUntil([&] { return topOfBlueTable(1) < 0.7; })) << topOfBlueTable(1);
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, ComingBackToTheApplicationRetriesARefusedMediaKeyInterception) {
+    changeWorld({"accessibility", "on"});
+    changeWorld({"event-tap", "off"});
+    const auto store = makeStore();
+    ASSERT_TRUE(store->state().mediaKeyBrightnessEnabled.value()) << "on by default";
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return store->state().mediaKeyInterceptionStatus.value() == MediaKeyInterceptionStatus::unavailable; }));
+
+    // The other program lets go; nothing tries again until the user comes back to the application.
+    changeWorld({"event-tap", "on"});
+    queue->runUntilIdle();
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::unavailable);
+    changeWorld({"activate"});
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return store->state().mediaKeyInterceptionStatus.value() == MediaKeyInterceptionStatus::ready; }));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Services/Brightness/BacklightBrightnessController.h"
+#include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Support/Fakes/FakeConnectionTokenDDCController.h"
@@ -228,6 +230,79 @@ TEST_F(ReconciliationAfterRefreshTest, OneOutdatedConnectionTokenInvalidatesEver
     const auto& statuses = store->state().ddcWriteStatuses.value();
     EXPECT_TRUE(statuses.contains(DDCWriteKey{2, DDCVCPCode::brightness}));
     EXPECT_FALSE(statuses.contains(DDCWriteKey{2, DDCVCPCode::audioVolume}));
+}
+
+TEST_F(ReconciliationAfterRefreshTest, AnOutdatedTokenStartsANewBacklightGenerationAlsoWithNothingCached) {
+    // No backlight service was ever cached for either display; a service being resolved for the
+    // old connection right now must still not be cached afterwards.
+    const auto cache = std::make_shared<BacklightDisplayServiceCache>(
+        [](DisplayID) -> std::optional<platform::IOServiceHandle> { return std::nullopt; },
+        [](platform::IOServiceHandle) { return platform::IOReturnCode::success; },
+        [](platform::IOServiceHandle) { return platform::IOReturnCode::success; });
+    displayManager->displays = {panel, monitor};
+    auto deps = dependencies();
+    deps.ddcController = awareController;
+    deps.brightnessController = std::make_shared<BacklightBrightnessController>(cache, nullptr);
+    const auto store = DisplayStore::make(deps);
+    finishFullRead();
+    auto& internals = DisplayStoreTestAccess::internals(*store);
+    internals.hardwareConnectionTokensByDisplayID = {{1, {10, awareController->epoch}},
+                                                     {2, {20, awareController->epoch - 1}}};
+
+    store->refresh(RefreshIntent::passiveViewAppearance);
+
+    EXPECT_EQ(cache->invalidationGeneration(2), 1u) << "the display whose token went stale";
+    EXPECT_EQ(cache->invalidationGeneration(1), 0u) << "a display whose connection held";
+}
+
+TEST_F(ReconciliationAfterRefreshTest, PendingMediaKeyWorkForAnotherMonitorMakesItsNumberAChangedDisplay) {
+    auto otherMonitor = monitor;
+    otherMonitor.serialNumber = 78;
+    struct MediaKeyWorkCase {
+        const char* name;
+        bool drainTask;
+        std::optional<DisplaySnapshot> nativeFor;
+        std::optional<DisplaySnapshot> ddcFor;
+        bool changed;
+    };
+    const std::vector<MediaKeyWorkCase> cases = {
+        {"DDC presses taken for another monitor", true, std::nullopt, otherMonitor, true},
+        {"native presses taken for another monitor", false, otherMonitor, std::nullopt, true},
+        {"native presses decide before DDC ones", false, monitor, otherMonitor, false},
+        {"presses taken for this monitor", true, std::nullopt, monitor, false},
+        {"a drain with no presses on a visible display", true, std::nullopt, std::nullopt, false},
+    };
+    for (const auto& workCase : cases) {
+        SCOPED_TRACE(workCase.name);
+        const auto store = start({panel, monitor});
+        seedDDCEvidence(*store, panel);
+        seedDDCEvidence(*store, monitor);
+        auto& internals = DisplayStoreTestAccess::internals(*store);
+        if (workCase.drainTask) internals.mediaKeyDrainTasks[2] = queue->postAfter(60, [] {});
+        if (workCase.nativeFor) {
+            PendingMediaKeyNativeAdjustment native;
+            native.displayKey = reconciliationKeyOf(*workCase.nativeFor);
+            internals.pendingMediaKeyNativeAdjustments[2] = native;
+        }
+        if (workCase.ddcFor) {
+            PendingMediaKeyDDCAdjustment ddc;
+            ddc.displayKey = reconciliationKeyOf(*workCase.ddcFor);
+            internals.pendingMediaKeyDDCAdjustments[2] = ddc;
+        }
+        const auto invalidationsBefore = epochController->invalidations;
+
+        store->refresh(RefreshIntent::passiveViewAppearance); // the same displays, one reconciliation
+
+        EXPECT_EQ(internals.currentSessionDDCProbeKeysByDisplayID.contains(2), !workCase.changed)
+            << "this run's evidence of a changed display is forgotten";
+        EXPECT_EQ(epochController->invalidations, invalidationsBefore + (workCase.changed ? 1 : 0))
+            << "its connection is reset on a controller without tokens";
+        EXPECT_TRUE(internals.currentSessionDDCProbeKeysByDisplayID.contains(1)) << "the panel is untouched";
+        if (workCase.changed) {
+            EXPECT_FALSE(internals.pendingMediaKeyNativeAdjustments.contains(2));
+            EXPECT_FALSE(internals.pendingMediaKeyDDCAdjustments.contains(2));
+        }
+    }
 }
 
 TEST_F(ReconciliationAfterRefreshTest, SelectionFallsBackWithoutForgettingTheSavedDisplay) {

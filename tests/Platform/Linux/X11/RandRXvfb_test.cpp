@@ -19,6 +19,8 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/LogindSystemWakePlatform.h"
+#include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
@@ -31,7 +33,6 @@
 // as another program would; it comes last because of its macros.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-
 
 namespace ulvo::platform {
 namespace {
@@ -406,15 +407,15 @@ TEST_F(RandRXvfbTest, ProductionChoosesLinuxWhereX11IsReachable) {
         EXPECT_EQ(result.services->displays->activeDisplayList().displays, std::vector<DisplayID>{screen});
         EXPECT_EQ(installedI2CPlatform(), result.services->i2c);
         EXPECT_EQ(result.services->i2c->displayIdentity(screen).code, 0);
-        // The desktop's events are not watched here yet: each says so and delivers nothing.
+        // Wakes come from the login manager, profile changes from the profile folder; activation is
+        // the interface's, so the backend's stand-in says so and delivers nothing.
         const auto& services = *result.services;
-        for (const auto& availability :
-             {services.systemWake->wakeAvailability(), services.applicationActivation->activationAvailability(),
-              services.displayProfileChanges->profileChangeAvailability()}) {
-            EXPECT_FALSE(availability.available);
-            EXPECT_FALSE(availability.reason.empty());
-        }
-        EXPECT_FALSE(services.systemWake->subscribeToWake([] { ADD_FAILURE() << "no wake is seen"; }).isActive());
+        EXPECT_TRUE(std::dynamic_pointer_cast<LogindSystemWakePlatform>(services.systemWake));
+        EXPECT_TRUE(std::dynamic_pointer_cast<ProfileFolderChangePlatform>(services.displayProfileChanges));
+        const auto activation = services.applicationActivation->activationAvailability();
+        EXPECT_FALSE(activation.available);
+        EXPECT_FALSE(activation.reason.empty());
+        EXPECT_FALSE(services.applicationActivation->subscribeToActivation([] { ADD_FAILURE(); }).isActive());
         EXPECT_EQ(result.services->cursor, result.services->displays);
         EXPECT_TRUE(std::dynamic_pointer_cast<X11GlobalHotKeyPlatform>(result.services->makeGlobalHotKeys()));
         EXPECT_TRUE(std::dynamic_pointer_cast<X11MediaKeyPlatform>(result.services->makeMediaKeys()));

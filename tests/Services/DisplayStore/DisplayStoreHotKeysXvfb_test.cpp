@@ -62,7 +62,7 @@ TEST_F(DisplayStoreHotKeysXvfbTest, KeysAnotherProgramHoldsAreReportedTakenAndTa
     // Another program holds Super+Shift+L when Ulvo starts.
     ASSERT_EQ(other->grabKey(XK_l, storeXvfbSuperShift), 0);
     startStore();
-    EXPECT_EQ(emergencySummary(),
+    ASSERT_EQ(emergencySummary(),
               (GlobalHotKeyRegistrationSummary{1,
                                                0,
                                                {{"emergency-recovery", "Super+Shift+L",

@@ -26,6 +26,16 @@ enum class MediaKeyTapStatus {
     notPermitted,
 };
 
+// Which of the media keys are wanted: the brightness keys and the sound keys (volume up, volume
+// down, mute) are switched on and off separately, each by the feature that serves it.
+struct MediaKeyGroups {
+    bool brightness = false;
+    bool sound = false;
+
+    bool any() const { return brightness || sound; }
+    bool operator==(const MediaKeyGroups&) const = default;
+};
+
 // Takes over the keyboard's media keys while it is switched on: every press is offered, on the
 // implementation's own key thread and synchronously, to the handler; a press the handler takes
 // (true) is swallowed, any other goes on to the system where the window system lets a key go on.
@@ -48,6 +58,13 @@ public:
     // Stops any running take-over, then starts it again when `enabled`; `off` when not enabled.
     // May block for about a second; never throws.
     virtual MediaKeyTapStatus reconcile(bool enabled) = 0;
+
+    // As reconcile(), for the keys of the groups wanted only (`off` when none is). Where every
+    // key press is merely offered and a press nobody takes goes on unchanged, taking over all
+    // the keys costs other programs nothing, and that is what an implementation that does not
+    // override this does. Where taking a key over takes it from every other program (X11 key
+    // grabs), the keys of a group that is not wanted are left alone.
+    virtual MediaKeyTapStatus reconcileGroups(MediaKeyGroups wanted) { return reconcile(wanted.any()); }
 };
 
 } // namespace ulvo::platform

@@ -1,5 +1,6 @@
 #include "Support/XvfbKeyboardServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Platform/Linux/X11/X11Library.h"
+#include "Support/ThreadSafetyLimit.h"
 
 #include <X11/keysym.h>
 
@@ -264,6 +266,35 @@ bool OtherX11KeyboardClient::type(std::uint32_t keysym, std::uint32_t modifiers)
     if (!typed) --pressed;
     while (pressed > 0) pressKey(keys[--pressed], false);
     return typed;
+}
+
+bool OtherX11KeyboardClient::receivesPressOf(std::uint32_t keysym, std::uint32_t modifiers) {
+    const auto* x = xvfbKeyboardLibrary();
+    const KeyCode code = x->XKeysymToKeycode(display_, keysym);
+    if (code == 0 || grabKey(keysym, modifiers) != 0) return false;
+    // Events left from earlier keys are not this press.
+    XEvent event;
+    while (x->XPending(display_) > 0) x->XNextEvent(display_, &event);
+    bool arrived = type(keysym, modifiers);
+    if (arrived) {
+        arrived = false;
+        const auto deadline = std::chrono::steady_clock::now() + safety;
+        while (!arrived && std::chrono::steady_clock::now() < deadline) {
+            while (!arrived && x->XPending(display_) > 0) {
+                x->XNextEvent(display_, &event);
+                arrived = event.type == KeyPress && event.xkey.keycode == code &&
+                          (event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) == modifiers;
+            }
+            if (arrived) break;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+            ::poll(&fd, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        }
+    }
+    x->XUngrabKey(display_, code, modifiers, DefaultRootWindow(display_));
+    x->XSync(display_, False);
+    return arrived;
 }
 
 } // namespace ulvo::test

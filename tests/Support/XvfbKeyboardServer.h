@@ -67,6 +67,12 @@ public:
     // The key alone, held down (`press`) or let go.
     bool pressKey(std::uint32_t keysym, bool press);
 
+    // Whether a press of the key with exactly `modifiers` (X bits) reaches this client, as it
+    // reaches a program that takes it (a desktop's volume service, an editor's shortcut): the
+    // client grabs the key (false when another client holds it), types it, waits (within the
+    // safety limit) for the press to arrive on its connection and lets go of the key again.
+    bool receivesPressOf(std::uint32_t keysym, std::uint32_t modifiers = 0);
+
 private:
     _XDisplay* display_;
 };

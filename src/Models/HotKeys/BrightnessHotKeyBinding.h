@@ -20,7 +20,7 @@ struct BrightnessHotKeyBinding {
     bool enabled = true;
     HotKeyCombination combination;
 
-    // "brightness-down" on ⌃⌥⌘[ then "brightness-up" on ⌃⌥⌘], both enabled.
+    // "brightness-down" on Super+Ctrl+Alt+[ then "brightness-up" on Super+Ctrl+Alt+], both enabled.
     static std::vector<BrightnessHotKeyBinding> defaultBindings();
 
     // The same rules as SceneHotKeyBinding::normalized and mergedWithDefaultBindings. A stored

@@ -14,7 +14,7 @@ struct GlobalHotKeyRegistrationFailure {
     // The platform's status code.
     std::int32_t statusCode = 0;
 
-    // "<label> 등록 실패(<status>)", the status in decimal with its sign: "⌘⇧L 등록 실패(-9878)".
+    // "<label> 등록 실패(<status>)", the status in decimal with its sign: "Super+Shift+L 등록 실패(-9878)".
     std::string message() const;
 
     bool operator==(const GlobalHotKeyRegistrationFailure&) const = default;

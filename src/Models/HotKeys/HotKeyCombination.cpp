@@ -1,6 +1,8 @@
 #include "Models/HotKeys/HotKeyCombination.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,14 +20,38 @@ HotKeyCombination builtCombination(std::uint32_t keyCode, std::string keyLabel, 
     return HotKeyCombination{keyCode, std::move(keyLabel), std::move(modifiers)};
 }
 
+// The key label as the key is marked: a lower-case letter in capitals, a modifier key's sign
+// (recorded as the key itself) by the key's name.
+std::string shownHotKeyKeyLabel(const std::string& keyLabel) {
+    if (keyLabel.size() == 1 && keyLabel[0] >= 'a' && keyLabel[0] <= 'z') {
+        return std::string(1, static_cast<char>(keyLabel[0] - 'a' + 'A'));
+    }
+    static constexpr std::pair<std::string_view, HotKeyModifier> modifierSigns[] = {
+        {"\u2318", HotKeyModifier::command},
+        {"\u2303", HotKeyModifier::control},
+        {"\u2325", HotKeyModifier::option},
+        {"\u21E7", HotKeyModifier::shift},
+    };
+    for (const auto& [sign, modifier] : modifierSigns) {
+        if (keyLabel == sign) return std::string(hotKeyModifierName(modifier));
+    }
+    return keyLabel;
+}
+
 } // namespace
 
 std::string HotKeyCombination::displayLabel() const {
     std::string label;
-    for (const auto modifier : modifiers) {
-        label += glyph(modifier);
+    for (const auto modifier : hotKeyModifierShownOrder) {
+        if (std::find(modifiers.begin(), modifiers.end(), modifier) == modifiers.end()) continue;
+        if (!label.empty()) label += '+';
+        label += hotKeyModifierName(modifier);
     }
-    return label + keyLabel;
+    if (!keyLabel.empty()) {
+        if (!label.empty()) label += '+';
+        label += shownHotKeyKeyLabel(keyLabel);
+    }
+    return label;
 }
 
 const HotKeyCombination& HotKeyCombination::defaultEmergencyRecovery() {

@@ -21,10 +21,15 @@ struct HotKeyCombination {
     std::string keyLabel;
     std::vector<HotKeyModifier> modifiers;
 
-    // The modifier glyphs in stored order (not re-sorted) followed by the key label: "⌘⇧L".
+    // The combination as this desktop writes shortcuts, the one text every place that shows a
+    // combination uses: each modifier held (once, whatever order or repeats the list has) by its
+    // key's name in the order Super, Ctrl, Alt, Shift, then the key label, joined with "+":
+    // "Super+Shift+L", "Super+Ctrl+Alt+[". A one-letter label reads in capitals, as the key is
+    // marked; a label that is itself a modifier key's sign reads as that key's name, so a
+    // combination never shows another system's modifier signs.
     std::string displayLabel() const;
 
-    // ⌘⇧L, ⌃⌥⌘[ and ⌃⌥⌘]; built once and shared.
+    // Super+Shift+L, Super+Ctrl+Alt+[ and Super+Ctrl+Alt+]; built once and shared.
     static const HotKeyCombination& defaultEmergencyRecovery();
     static const HotKeyCombination& defaultBrightnessDown();
     static const HotKeyCombination& defaultBrightnessUp();

@@ -26,12 +26,12 @@ std::optional<HotKeyModifier> fromRawValue<HotKeyModifier>(std::string_view rawV
     return hotKeyModifierRawValues.fromRawValue(rawValue);
 }
 
-std::string_view glyph(HotKeyModifier modifier) {
+std::string_view hotKeyModifierName(HotKeyModifier modifier) {
     switch (modifier) {
-    case HotKeyModifier::control: return "\u2303";
-    case HotKeyModifier::option: return "\u2325";
-    case HotKeyModifier::command: return "\u2318";
-    case HotKeyModifier::shift: return "\u21E7";
+    case HotKeyModifier::control: return "Ctrl";
+    case HotKeyModifier::option: return "Alt";
+    case HotKeyModifier::command: return "Super";
+    case HotKeyModifier::shift: return "Shift";
     }
     return "";
 }

@@ -32,8 +32,17 @@ std::string rawValue(HotKeyModifier modifier);
 template <>
 std::optional<HotKeyModifier> fromRawValue<HotKeyModifier>(std::string_view rawValue);
 
-// The glyph shown for the modifier: ⌃ ⌥ ⌘ ⇧.
-std::string_view glyph(HotKeyModifier modifier);
+// The name this desktop gives the key the modifier is held with: command is the logo key
+// ("Super"), control is "Ctrl", option is "Alt", shift is "Shift".
+std::string_view hotKeyModifierName(HotKeyModifier modifier);
+
+// The order modifiers are named in wherever a combination is shown: Super, Ctrl, Alt, Shift.
+inline constexpr std::array<HotKeyModifier, 4> hotKeyModifierShownOrder{
+    HotKeyModifier::command,
+    HotKeyModifier::control,
+    HotKeyModifier::option,
+    HotKeyModifier::shift,
+};
 
 // The stored string; an unknown string fails with JSONDecodingError.
 void to_json(nlohmann::json& json, HotKeyModifier modifier);

@@ -21,7 +21,7 @@ struct SceneHotKeyBinding {
     bool enabled = true;
     HotKeyCombination combination;
 
-    // One enabled binding per built-in scene, for the first nine, on ⌃⌥⌘ and the digit of the
+    // One enabled binding per built-in scene, for the first nine, on control+option+command and the digit of the
     // scene's position. Built afresh on every call.
     static std::vector<SceneHotKeyBinding> defaultBindings();
 

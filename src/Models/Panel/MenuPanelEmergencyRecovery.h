@@ -57,7 +57,8 @@ private:
 // Korean otherwise); `hotKeyLabel` is shown verbatim.
 namespace MenuPanelEmergencyRecoveryText {
 
-// The idle row's accessibility value: "단축키 ⌘⇧L. 확인이 필요합니다." / "Shortcut ⌘⇧L. Confirmation required."
+// The idle row's accessibility value: "단축키 Super+Shift+L. 확인이 필요합니다." /
+// "Shortcut Super+Shift+L. Confirmation required."
 std::string idleAccessibilityValue(const std::string& hotKeyLabel, QuillaneLanguage language);
 // The start button's hover help, ending in the shortcut.
 std::string startHelp(const std::string& hotKeyLabel, QuillaneLanguage language);

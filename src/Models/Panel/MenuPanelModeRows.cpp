@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Models/Panel/MenuPanelHotKeyLabel.h"
+#include "Models/HotKeys/HotKeyCombination.h"
 #include "Models/Support/QuillaneModeScope.h"
 
 namespace ulvo::MenuPanelModeRows {
@@ -77,7 +77,7 @@ std::string sceneHotKeyHelpText(const std::vector<SceneHotKeyBinding>& bindings,
     for (const auto& binding : bindings) {
         if (!binding.enabled) continue;
         ++enabledCount;
-        if (labels.size() < 3) labels.push_back(menuPanelHotKeyLabel(binding.combination));
+        if (labels.size() < 3) labels.push_back(binding.combination.displayLabel());
     }
     if (labels.empty()) return localizedString(language, "전역 작업 모드 단축키가 켜져 있지만 활성화된 키가 없습니다.");
     std::string text = localizedString(language, "전역 작업 모드 단축키: ");

@@ -37,7 +37,7 @@ struct QuillaneSettingsImportSummary {
     bool softwareColorCorrectionEnabled = false;
     bool brightnessSyncEnabled = false;
     bool emergencyRecoveryHotKeyEnabled = false;
-    // The display label of the file's emergency-recovery combination ("⌘⇧L").
+    // The display label of the file's emergency-recovery combination ("Super+Shift+L").
     std::string emergencyRecoveryHotKeyLabel;
     bool brightnessHotKeysEnabled = false;
     // brightnessHotKeyScopeLabel of the file's scope.

@@ -569,12 +569,14 @@ public:
     // Defined in DisplayStoreHotKeys.cpp
 
     // Construction: the registrar's activation handler, which handles each pressed hot key on a
-    // later turn of the main queue while the store exists.
+    // later turn of the main queue while the store exists, and the application-activation
+    // observer that tries refused hot keys again.
     void installHotKeyHandlers();
     // Registers the hot keys of the current settings afresh (the emergency-recovery key first, and
     // no other binding on its key) and publishes the three family summaries; with `updateStatus`
     // the status line reports the result.
     void reconcileGlobalHotKeys(bool updateStatus);
+    void retryRefusedGlobalHotKeys() override;
     // A pressed hot key: the emergency recovery, a brightness step or a work mode, by binding id.
     void handleGlobalHotKey(const std::string& bindingID);
     void handleSceneHotKey(const std::string& bindingID);

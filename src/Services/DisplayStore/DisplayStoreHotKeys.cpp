@@ -37,6 +37,12 @@ void DisplayStore::installHotKeyHandlers() {
     if (!dependencies_.globalHotKeyRegistrar) {
         return;
     }
+    // A combination another program held may be free by the time the user comes back to Ulvo,
+    // and nothing tells us when it is let go: try the refused ones again on every activation.
+    if (dependencies_.applicationActivationObserverInstaller && !internals_.globalHotKeyRetryObserver) {
+        internals_.globalHotKeyRetryObserver = dependencies_.applicationActivationObserverInstaller(
+            weakly([](DisplayStore& store) { store.retryRefusedGlobalHotKeys(); }));
+    }
     std::weak_ptr<DisplayStore> weak = weak_from_this();
     auto queue = dependencies_.mainQueue;
     // The registrar calls this on the main queue; the press is handled on a later turn, after
@@ -82,6 +88,16 @@ void DisplayStore::reconcileGlobalHotKeys(bool updateStatus) {
     publishIfChanged(state_.brightnessHotKeyRegistrationSummary, std::move(summaries.brightness));
     if (updateStatus) {
         reportStatus(*status);
+    }
+}
+
+void DisplayStore::retryRefusedGlobalHotKeys() {
+    const bool anyRefused = !state_.sceneHotKeyRegistrationSummary.value().failures.empty() ||
+                            !state_.emergencyRecoveryHotKeyRegistrationSummary.value().failures.empty() ||
+                            !state_.brightnessHotKeyRegistrationSummary.value().failures.empty();
+    // Registering afresh releases and takes the keys again: not worth it while every one is held.
+    if (anyRefused) {
+        reconcileGlobalHotKeys(false);
     }
 }
 

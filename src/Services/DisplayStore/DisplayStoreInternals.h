@@ -112,6 +112,8 @@ struct DisplayStoreInternals {
     bool hasPreinvalidatedPendingSystemDisplayRefresh = false;
     std::vector<DisplayStoreObserverToken> systemDisplayEventObservers;
     DisplayStoreObserverToken applicationActivationObserver;
+    // Activations that register refused global hot keys again.
+    DisplayStoreObserverToken globalHotKeyRetryObserver;
     // Rebuilt by the queries on demand, also from const ones: a cache, not state.
     mutable std::optional<DisplayIdentityDescriptorCache> identityDescriptorCache;
     // Identities seen at the last refresh, for the display-connected schedules.

@@ -95,7 +95,10 @@ void DisplayStore::updateMediaKeyAdmissionSnapshot() {
 }
 
 void DisplayStore::reconcileMediaKeyInterception(bool updateStatus) {
-    const bool wanted = state_.mediaKeyBrightnessEnabled.value() || state_.mediaKeyVolumeEnabled.value();
+    // Each switch takes only its own keys: a key taken on this desktop is taken from every other
+    // program, so the volume keys stay the desktop's while the volume switch is off.
+    const MediaKeyFeatures features{state_.mediaKeyBrightnessEnabled.value(), state_.mediaKeyVolumeEnabled.value()};
+    const bool wanted = features.any();
     const auto generation = static_cast<std::uint64_t>(++internals_.mediaKeyReconciliationGeneration);
     internals_.mediaKeyReconciliationTask.cancel();
     const CancellationToken task;
@@ -128,8 +131,9 @@ void DisplayStore::reconcileMediaKeyInterception(bool updateStatus) {
                 store.assignStatusMessage(std::string(mediaKeyInterceptionStatusDetail(*status, store.language())));
         });
     // Switching the interceptor may block for a second: it runs off the main thread.
-    const bool queued = dependencies_.backgroundExecutor->execute(
-        [executor, generation, wanted, reconciled] { reconciled.resolve(executor->reconcile(generation, wanted)); });
+    const bool queued = dependencies_.backgroundExecutor->execute([executor, generation, features, reconciled] {
+        reconciled.resolve(executor->reconcile(generation, features));
+    });
     if (!queued) reconciled.resolve(std::nullopt);
 }
 

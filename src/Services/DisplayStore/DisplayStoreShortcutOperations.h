@@ -26,6 +26,11 @@ public:
     // The two media-key switches: publish, save, and switch interception with its status line.
     virtual void setMediaKeyBrightnessEnabled(bool enabled) = 0;
     virtual void setMediaKeyVolumeEnabled(bool enabled) = 0;
+    // Registers the global hot keys afresh when one of them was refused (another program held
+    // it, or the window system could not be reached), so that a key let go meanwhile becomes
+    // Ulvo's; the registration summaries show the outcome and the status line is left alone.
+    // Nothing when every enabled hot key is registered. Also done on every activation.
+    virtual void retryRefusedGlobalHotKeys() = 0;
 };
 
 } // namespace ulvo

@@ -9,6 +9,16 @@
 
 namespace ulvo {
 
+// The media-key features that are on: the brightness keys and the sound keys (volume up, volume
+// down, mute) each have a switch of their own.
+struct MediaKeyFeatures {
+    bool brightness = false;
+    bool volume = false;
+
+    bool any() const { return brightness || volume; }
+    bool operator==(const MediaKeyFeatures&) const = default;
+};
+
 // Takes over the keyboard's brightness and sound keys while interception is on: every press is
 // offered, on the interceptor's own key thread and synchronously, to the handler of its kind; a
 // press the handler takes (true) is swallowed, any other press goes on to the system unchanged.
@@ -34,6 +44,14 @@ public:
     // may not intercept keys (it never asks for the permission), `disabled` when not enabled.
     // May block for about a second; never throws.
     virtual MediaKeyInterceptionStatus reconcile(bool enabled) = 0;
+
+    // As reconcile(), enabled when any feature is on, for the keys of the features that are on.
+    // An interceptor that merely offers presses (a press no handler takes goes on unchanged) may
+    // take every key, which is what this does unless overridden; one whose taking a key takes it
+    // from every other program leaves the keys of a feature that is off alone.
+    virtual MediaKeyInterceptionStatus reconcileFeatures(MediaKeyFeatures features) {
+        return reconcile(features.any());
+    }
 };
 
 // The handler storage every interceptor shares: the two handlers under one lock that is held only

@@ -23,8 +23,8 @@ public:
 
     // Nothing, without touching the interceptor, when `generation` is lower than the newest
     // generation seen; otherwise remembers it and returns the interceptor's answer to
-    // reconcile(enabled).
-    std::optional<MediaKeyInterceptionStatus> reconcile(std::uint64_t generation, bool enabled);
+    // reconcileFeatures(features).
+    std::optional<MediaKeyInterceptionStatus> reconcile(std::uint64_t generation, MediaKeyFeatures features);
 
     std::uint64_t latestGeneration() const;
 

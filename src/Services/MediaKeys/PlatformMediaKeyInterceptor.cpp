@@ -22,6 +22,10 @@ MediaKeyInterceptionStatus PlatformMediaKeyInterceptor::reconcile(bool enabled) 
     return statusOf(keys_->reconcile(enabled));
 }
 
+MediaKeyInterceptionStatus PlatformMediaKeyInterceptor::reconcileFeatures(MediaKeyFeatures features) {
+    return statusOf(keys_->reconcileGroups(platform::MediaKeyGroups{features.brightness, features.volume}));
+}
+
 MediaKeyInterceptionStatus PlatformMediaKeyInterceptor::statusOf(platform::MediaKeyTapStatus status) {
     switch (status) {
     case platform::MediaKeyTapStatus::off: return MediaKeyInterceptionStatus::disabled;

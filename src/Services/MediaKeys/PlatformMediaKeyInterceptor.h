@@ -24,6 +24,9 @@ public:
 
     bool requiresAsynchronousReconciliation() const override;
     MediaKeyInterceptionStatus reconcile(bool enabled) override;
+    // The brightness feature wants the platform's brightness keys, the volume feature its sound
+    // keys.
+    MediaKeyInterceptionStatus reconcileFeatures(MediaKeyFeatures features) override;
 
     // The interception status a platform status reads as.
     static MediaKeyInterceptionStatus statusOf(platform::MediaKeyTapStatus status);

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
-#include "Models/Panel/MenuPanelHotKeyLabel.h"
+#include "Models/HotKeys/HotKeyCombination.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -128,7 +128,7 @@ QString MenuPanelEmergencyRecoveryRow::confirmationCopyText() const {
 
 void MenuPanelEmergencyRecoveryRow::render() {
     const auto language = context_.language();
-    const std::string hotKey = menuPanelHotKeyLabel(context_.state().emergencyRecoveryHotKeyCombination.value());
+    const std::string hotKey = context_.state().emergencyRecoveryHotKeyCombination.value().displayLabel();
     const QString hotKeyText = QString::fromStdString(hotKey);
     const QColor warning = context_.color(QuillaneThemeToken::warning);
     const bool confirming = confirmation_.isConfirming();

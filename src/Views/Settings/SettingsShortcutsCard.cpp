@@ -124,7 +124,8 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
         if (openAccessibilitySettings_) openAccessibilitySettings_();
     });
     brightness_ = new SettingsToggleRow(
-        context_, "Ulvo 전용 밝기 단축키", "⌃⌥⌘[와 ⌃⌥⌘]로 선택 범위의 밝기를 조절합니다. 기본은 꺼짐입니다.",
+        context_, "Ulvo 전용 밝기 단축키",
+        "Super+Ctrl+Alt+[와 Super+Ctrl+Alt+]로 선택 범위의 밝기를 조절합니다. 기본은 꺼짐입니다.",
         [&state] { return state.brightnessHotKeysEnabled.value(); },
         [&store](bool on) { store.setBrightnessHotKeysEnabled(on); }, card_);
     scopePicker_ = new QuillaneSegmentedPicker(context_, QString(), {}, 0, [this](int index) {

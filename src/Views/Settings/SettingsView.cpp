@@ -14,6 +14,7 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsStatusBarModel.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -256,6 +257,9 @@ QString SettingsView::windowTitleText() const {
 
 void SettingsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The Shortcuts card shows what became of each hot key: a key another program has let go of
+    // since is taken now, so the card does not report it refused.
+    context_.facets().shortcuts.retryRefusedGlobalHotKeys();
     if (didDeferInitialLaunchStatusRefresh_) return;
     didDeferInitialLaunchStatusRefresh_ = true;
     // The store outlives every window, and the read is worth doing even if this one closes first.

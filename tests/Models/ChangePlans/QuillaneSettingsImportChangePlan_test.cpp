@@ -206,7 +206,7 @@ TEST(QuillaneSettingsImportChangePlan, HotKeyTextsShowTheFileAndWhatStaysLocal) 
     on.brightnessHotKeysEnabled = true;
     on.brightnessHotKeyScopeLabel = "모든 디스플레이";
     on.emergencyRecoveryHotKeyEnabled = true;
-    on.emergencyRecoveryHotKeyLabel = "⌃⌥R";
+    on.emergencyRecoveryHotKeyLabel = "Ctrl+Alt+R";
     QuillaneLocalHotKeyImportState onWithoutLabels = on;
     onWithoutLabels.brightnessHotKeyScopeLabel.reset();
     onWithoutLabels.emergencyRecoveryHotKeyLabel.reset();
@@ -232,7 +232,7 @@ TEST(QuillaneSettingsImportChangePlan, HotKeyTextsShowTheFileAndWhatStaysLocal) 
         {"On", on, 1,
          "작업 모드 단축키 파일 값 켜짐 · 1/" + scenes + "개 사용 · 로컬 켜짐 유지 · 가져온 안전한 바인딩은 활성 가능",
          "밝기 단축키 파일 값 켜짐 · 1/2개 사용 · 로컬 켜짐 유지 · 모든 디스플레이",
-         "비상 복구 단축키 파일 값 꺼짐 " + fileEmergency + " · 로컬 ⌃⌥R 유지 · 충돌 예약"},
+         "비상 복구 단축키 파일 값 꺼짐 " + fileEmergency + " · 로컬 Ctrl+Alt+R 유지 · 충돌 예약"},
         {"OnWithoutLabels", onWithoutLabels, std::nullopt,
          "작업 모드 단축키 파일 값 켜짐 · " + scenes + "/" + scenes +
              "개 사용 · 로컬 켜짐 유지 · 가져온 안전한 바인딩은 활성 가능",

@@ -149,9 +149,9 @@ TEST(GlobalHotKeyRegistrationPlan, BindingsCarryTheirCommandEnabledFlagAndKeys) 
 }
 
 TEST(GlobalHotKeyRegistrationPlan, FamilySummariesSplitTheCombinedAnswer) {
-    const Failure nightRefused{"scene-night", "⌃⌥⌘2", -9878};
-    const Failure upRefused{"brightness-up", "⌃⌥⌘]", -9868};
-    const Failure recoveryRefused{"emergency-recovery", "⌘⇧L", -9878};
+    const Failure nightRefused{"scene-night", "Super+Ctrl+Alt+2", -9878};
+    const Failure upRefused{"brightness-up", "Super+Ctrl+Alt+]", -9868};
+    const Failure recoveryRefused{"emergency-recovery", "Super+Shift+L", -9878};
     const struct {
         const char* name;
         std::function<void(GlobalHotKeySettings&)> change;
@@ -221,11 +221,11 @@ TEST(GlobalHotKeyRegistrationStatus, MessagesNameTheFirstFailureWithItsCode) {
         {"Registered", {4, 4, {}, true}, "전역 단축키 4개 등록됨"},
         {"NothingToRegister", {0, 0, {}, true}, "전역 단축키: 등록할 단축키 없음"},
         {"Failures",
-         {5, 3, {{"emergency-recovery", "⌘⇧L", -9878}, {"scene-work", "⌃⌥⌘1", -50}}, true},
-         "전역 단축키: 3개 등록, 2개 실패 — ⌘⇧L 등록 실패(-9878)"},
+         {5, 3, {{"emergency-recovery", "Super+Shift+L", -9878}, {"scene-work", "Super+Ctrl+Alt+1", -50}}, true},
+         "전역 단축키: 3개 등록, 2개 실패 — Super+Shift+L 등록 실패(-9878)"},
         {"EverythingFailed",
-         {1, 0, {{"brightness-up", "⌃⌥⌘]", 7}}, true},
-         "전역 단축키: 0개 등록, 1개 실패 — ⌃⌥⌘] 등록 실패(7)"},
+         {1, 0, {{"brightness-up", "Super+Ctrl+Alt+]", 7}}, true},
+         "전역 단축키: 0개 등록, 1개 실패 — Super+Ctrl+Alt+] 등록 실패(7)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(globalHotKeyStatusMessage(c.summary), c.message) << c.name;

@@ -35,15 +35,37 @@ std::vector<std::string> ids(const std::vector<SceneHotKeyBinding>& bindings) {
     return result;
 }
 
-TEST(HotKeyCombination, DisplayLabelKeepsTheStoredModifierOrder) {
-    EXPECT_EQ(combination(37, "L", {HotKeyModifier::shift, HotKeyModifier::command}).displayLabel(), "⇧⌘L");
-    EXPECT_EQ(combination(18, "1").displayLabel(), "⌃⌥⌘1");
-    EXPECT_EQ(combination(18, "1", {}).displayLabel(), "1");
-    EXPECT_EQ(HotKeyCombination::defaultEmergencyRecovery(),
-              combination(37, "L", {HotKeyModifier::command, HotKeyModifier::shift}));
-    EXPECT_EQ(HotKeyCombination::defaultBrightnessDown().displayLabel(), "⌃⌥⌘[");
+TEST(HotKeyCombination, DisplayLabelNamesTheModifiersInTheDesktopsOrderWhateverTheStoredOrder) {
+    using M = HotKeyModifier;
+    struct {
+        HotKeyCombination keys;
+        const char* shown;
+    } const cases[] = {
+        {combination(37, "L", {M::command, M::shift}), "Super+Shift+L"},
+        {combination(37, "L", {M::shift, M::command}), "Super+Shift+L"},
+        // A hand-edited list that names a modifier twice still holds it once.
+        {combination(37, "L", {M::shift, M::command, M::shift}), "Super+Shift+L"},
+        {combination(37, "L", {M::shift, M::option, M::control, M::command}), "Super+Ctrl+Alt+Shift+L"},
+        {combination(18, "1"), "Super+Ctrl+Alt+1"},
+        {combination(18, "1", {M::control, M::command}), "Super+Ctrl+1"},
+        {combination(18, "1", {M::option, M::control}), "Ctrl+Alt+1"},
+        {combination(18, "1", {}), "1"},
+        // A letter recorded in lower case reads as the key is marked.
+        {combination(37, "l", {M::command, M::shift}), "Super+Shift+L"},
+        // The modifier key alone, recorded with its sign as the label.
+        {combination(55, "\u2318", {M::shift}), "Shift+Super"},
+        {combination(56, "\u21E7", {}), "Shift"},
+        {combination(24, "+", {M::control}), "Ctrl++"},
+        {combination(37, "", {M::command}), "Super"},
+        {HotKeyCombination::defaultEmergencyRecovery(), "Super+Shift+L"},
+        {HotKeyCombination::defaultBrightnessDown(), "Super+Ctrl+Alt+["},
+        {HotKeyCombination::defaultBrightnessUp(), "Super+Ctrl+Alt+]"},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(testCase.keys.displayLabel(), testCase.shown) << testCase.shown;
+    }
+    EXPECT_EQ(HotKeyCombination::defaultEmergencyRecovery(), combination(37, "L", {M::command, M::shift}));
     EXPECT_EQ(HotKeyCombination::defaultBrightnessDown().keyCode, 33u);
-    EXPECT_EQ(HotKeyCombination::defaultBrightnessUp().displayLabel(), "⌃⌥⌘]");
     EXPECT_EQ(HotKeyCombination::defaultBrightnessUp().keyCode, 30u);
 }
 
@@ -117,7 +139,7 @@ TEST(HotKeyBindingNormalisation, DropsBlankAndRepeatedIdsAndSortsModifiers) {
     const auto sorted = SceneHotKeyBinding::normalized({sceneBinding(
         "x", true, combination(37, "L", {HotKeyModifier::shift, HotKeyModifier::command, HotKeyModifier::shift}))});
     EXPECT_EQ(sorted[0].combination.modifiers, (Modifiers{HotKeyModifier::command, HotKeyModifier::shift}));
-    EXPECT_EQ(sorted[0].combination.displayLabel(), "⌘⇧L");
+    EXPECT_EQ(sorted[0].combination.displayLabel(), "Super+Shift+L");
 }
 
 TEST(HotKeyBindingMerge, DefaultsComeFirstInOrderAndOwnBindingsFollow) {
@@ -161,7 +183,7 @@ TEST(HotKeyBindingConflictResolver, ReservedAndEarlierBindingsWin) {
     EXPECT_EQ(sceneUsable, (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(resolved.sceneBindings[2].combination.keyLabel, "one");
     // The empty brightness list comes back as the two defaults, usable: the disabled scene
-    // binding on ⌃⌥⌘[ claimed nothing.
+    // binding on Super+Ctrl+Alt+[ claimed nothing.
     EXPECT_EQ(resolved.brightnessBindings, BrightnessHotKeyBinding::defaultBindings());
 
     const auto taken = HotKeyBindingConflictResolver::resolve(

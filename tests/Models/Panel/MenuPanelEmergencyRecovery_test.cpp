@@ -6,7 +6,7 @@
 #include "Foundation/ManualMainQueue.h"
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
-#include "Models/Panel/MenuPanelHotKeyLabel.h"
+#include "Models/HotKeys/HotKeyCombination.h"
 
 namespace ulvo {
 namespace {
@@ -81,15 +81,16 @@ TEST_F(MenuPanelEmergencyRecoveryTest, DestroyingTheRowCancelsItsWait) {
 }
 
 TEST(MenuPanelEmergencyRecoveryText, TextsFollowTheLanguageAndCarryTheShortcut) {
-    const std::string label = menuPanelHotKeyLabel(HotKeyCombination::defaultEmergencyRecovery());
-    ASSERT_EQ(label, "⌘⇧L");
+    const std::string label = HotKeyCombination::defaultEmergencyRecovery().displayLabel();
+    ASSERT_EQ(label, "Super+Shift+L");
     using namespace MenuPanelEmergencyRecoveryText;
-    EXPECT_EQ(idleAccessibilityValue(label, QuillaneLanguage::korean), "단축키 ⌘⇧L. 확인이 필요합니다.");
-    EXPECT_EQ(idleAccessibilityValue(label, QuillaneLanguage::english), "Shortcut ⌘⇧L. Confirmation required.");
+    EXPECT_EQ(idleAccessibilityValue(label, QuillaneLanguage::korean), "단축키 Super+Shift+L. 확인이 필요합니다.");
+    EXPECT_EQ(idleAccessibilityValue(label, QuillaneLanguage::english),
+              "Shortcut Super+Shift+L. Confirmation required.");
     EXPECT_EQ(startHelp(label, QuillaneLanguage::english),
-              "Restore every connected screen to safe brightness and default colors. Shortcut: ⌘⇧L");
+              "Restore every connected screen to safe brightness and default colors. Shortcut: Super+Shift+L");
     EXPECT_EQ(startHelp(label, QuillaneLanguage::korean),
-              "모든 연결된 화면을 안전한 밝기와 기본 화면 색감으로 되돌립니다. 단축키: ⌘⇧L");
+              "모든 연결된 화면을 안전한 밝기와 기본 화면 색감으로 되돌립니다. 단축키: Super+Shift+L");
     EXPECT_EQ(confirmationAccessibilityValue(false, QuillaneLanguage::english),
               "Preparing confirmation. Wait briefly, then Run recovery becomes available. Cancel is available now.");
     EXPECT_EQ(confirmationAccessibilityValue(true, QuillaneLanguage::english).rfind("Ready. Run recovery restores", 0),
@@ -97,22 +98,6 @@ TEST(MenuPanelEmergencyRecoveryText, TextsFollowTheLanguageAndCarryTheShortcut) 
     EXPECT_EQ(confirmationAccessibilityValue(true, QuillaneLanguage::korean).rfind("준비됨. ", 0), 0u);
     EXPECT_EQ(runHelp(QuillaneLanguage::english), "Run emergency recovery now.");
     EXPECT_EQ(confirmationCopyKorean(false), "잠시 후 같은 자리의 ‘복구 실행’을 눌러 확인하세요.");
-}
-
-TEST(MenuPanelHotKeyLabel, ModifiersReadInOneCanonicalOrder) {
-    struct Case {
-        std::vector<HotKeyModifier> modifiers;
-        const char* expected;
-    };
-    const std::vector<Case> cases{
-        {{HotKeyModifier::shift, HotKeyModifier::command}, "⌘⇧L"},
-        {{HotKeyModifier::command, HotKeyModifier::option, HotKeyModifier::control}, "⌃⌥⌘L"},
-        {{}, "L"},
-    };
-    for (const auto& c : cases) {
-        HotKeyCombination combination{37, "L", c.modifiers};
-        EXPECT_EQ(menuPanelHotKeyLabel(combination), c.expected);
-    }
 }
 
 } // namespace

@@ -115,9 +115,9 @@ TEST(MenuPanelModeRows, HotKeyHelpListsAtMostThreeEnabledKeys) {
     const std::vector<Case> cases{
         {{}, "전역 작업 모드 단축키가 켜져 있지만 활성화된 키가 없습니다."},
         {{off}, "전역 작업 모드 단축키가 켜져 있지만 활성화된 키가 없습니다."},
-        {{off, a}, "전역 작업 모드 단축키: ⌃⌘1"},
-        {{a, b, c3}, "전역 작업 모드 단축키: ⌃⌘1, ⌃⌘2, ⌃⌘3"},
-        {{a, off, b, c3, d}, "전역 작업 모드 단축키: ⌃⌘1, ⌃⌘2, ⌃⌘3 외"},
+        {{off, a}, "전역 작업 모드 단축키: Super+Ctrl+1"},
+        {{a, b, c3}, "전역 작업 모드 단축키: Super+Ctrl+1, Super+Ctrl+2, Super+Ctrl+3"},
+        {{a, off, b, c3, d}, "전역 작업 모드 단축키: Super+Ctrl+1, Super+Ctrl+2, Super+Ctrl+3 외"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Rows::sceneSwitcherHelpText(true, c.bindings, QuillaneLanguage::korean), c.expected);

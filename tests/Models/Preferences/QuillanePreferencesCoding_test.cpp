@@ -56,7 +56,7 @@ TEST(QuillanePreferencesDefaults, HoldTheDocumentedValues) {
     EXPECT_EQ(defaults.sceneHotKeyBindings, SceneHotKeyBinding::defaultBindings());
     EXPECT_EQ(defaults.sceneHotKeyBindings.size(), 5u);
     EXPECT_TRUE(defaults.emergencyRecoveryHotKeyEnabled);
-    EXPECT_EQ(defaults.emergencyRecoveryHotKeyCombination.displayLabel(), "⌘⇧L");
+    EXPECT_EQ(defaults.emergencyRecoveryHotKeyCombination.displayLabel(), "Super+Shift+L");
     EXPECT_FALSE(defaults.brightnessHotKeysEnabled);
     EXPECT_TRUE(defaults.mediaKeyBrightnessEnabled);
     EXPECT_FALSE(defaults.mediaKeyVolumeEnabled);

@@ -74,7 +74,8 @@ GlobalHotKeyRegistrationSummary shortcutSummary(bool enabled, int registered, in
     summary.isEnabled = enabled;
     summary.requestedCount = registered + failed;
     summary.registeredCount = registered;
-    for (int index = 0; index < failed; ++index) summary.failures.push_back({"b-" + std::to_string(index), "⌘1", -9878});
+    for (int index = 0; index < failed; ++index)
+        summary.failures.push_back({"b-" + std::to_string(index), "Super+1", -9878});
     return summary;
 }
 
@@ -92,13 +93,13 @@ TEST(SettingsShortcutTextsTest, RegistrationTextsAndInksOfTheThreeHotKeyRows) {
         {shortcutSummary(false, 0, 0), QuillaneLanguage::korean, "꺼짐", "꺼짐", "꺼짐 · Ulvo 밝기 단축키 비활성"},
         {shortcutSummary(false, 0, 0), QuillaneLanguage::english, "Off", "Off",
          "Off · Ulvo brightness shortcuts inactive"},
-        {shortcutSummary(true, 5, 0), QuillaneLanguage::korean, "⌘⇧L · 등록됨", "5개 등록됨",
+        {shortcutSummary(true, 5, 0), QuillaneLanguage::korean, "Super+Shift+L · 등록됨", "5개 등록됨",
          "5개 등록됨 · 모든 디스플레이"},
-        {shortcutSummary(true, 5, 0), QuillaneLanguage::english, "⌘⇧L · registered", "5 registered",
+        {shortcutSummary(true, 5, 0), QuillaneLanguage::english, "Super+Shift+L · registered", "5 registered",
          "5 registered · All displays"},
-        {shortcutSummary(true, 3, 2), QuillaneLanguage::korean, "등록 실패 · ⌘⇧L", "3개 등록됨 · 2개 실패",
+        {shortcutSummary(true, 3, 2), QuillaneLanguage::korean, "등록 실패 · Super+Shift+L", "3개 등록됨 · 2개 실패",
          "3개 등록됨 · 2개 실패"},
-        {shortcutSummary(true, 3, 2), QuillaneLanguage::english, "Registration failed · ⌘⇧L",
+        {shortcutSummary(true, 3, 2), QuillaneLanguage::english, "Registration failed · Super+Shift+L",
          "3 registered · 2 failed", "3 registered · 2 failed"},
     };
     for (const auto& row : cases) {

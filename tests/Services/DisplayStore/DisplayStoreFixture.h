@@ -135,8 +135,13 @@ protected:
             profileChangeHandler = std::move(handler);
             return std::vector<DisplayStoreObserverToken>{std::make_shared<int>(0)};
         };
+        // Every observer installed hears each activation, in the order they were installed.
         result.applicationActivationObserverInstaller = [this](std::function<void()> handler) {
-            applicationActivationHandler = std::move(handler);
+            applicationActivationObservers.push_back(std::move(handler));
+            applicationActivationHandler = [this] {
+                const auto observers = applicationActivationObservers;
+                for (const auto& observer : observers) observer();
+            };
             return DisplayStoreObserverToken(std::make_shared<int>(0));
         };
         // ---- Hot keys ----
@@ -184,6 +189,7 @@ protected:
     std::function<void(DisplaySystemEvent)> systemDisplayEventHandler;
     std::function<void()> profileChangeHandler;
     std::function<void()> applicationActivationHandler;
+    std::vector<std::function<void()>> applicationActivationObservers;
 
     // ---- Scenes and groups ----
     // A Korean store on `displays` with software colour on or off, after its start-up refresh;

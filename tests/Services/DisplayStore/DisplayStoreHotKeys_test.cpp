@@ -22,7 +22,7 @@ class DisplayStoreHotKeysTest : public DisplayStoreFixture {
 protected:
     DisplayStoreHotKeysTest() { everyHotKeyFamilyOn(preferencesStore->stored); }
 
-    // Korean, every family on with the default bindings, the recovery key on ⌘⇧L.
+    // Korean, every family on with the default bindings, the recovery key on Super+Shift+L.
     static void everyHotKeyFamilyOn(QuillanePreferences& stored) {
         stored.language = QuillaneLanguage::korean;
         stored.sceneHotKeysEnabled = true;
@@ -104,9 +104,9 @@ TEST_F(DisplayStoreHotKeysTest, RegistrationSummariesOfEachFamily) {
          [](QuillanePreferences&) {},
          {{"scene-night", -9878}, {"brightness-up", -50}},
          scenesAnd({"emergency-recovery"}, {"brightness-down", "brightness-up"}),
-         {sceneCount, sceneCount - 1, {{"scene-night", "⌃⌥⌘2", -9878}}, true},
+         {sceneCount, sceneCount - 1, {{"scene-night", "Super+Ctrl+Alt+2", -9878}}, true},
          {1, 1, {}, true},
-         {2, 1, {{"brightness-up", "⌃⌥⌘]", -50}}, true}},
+         {2, 1, {{"brightness-up", "Super+Ctrl+Alt+]", -50}}, true}},
         {"DisabledBindingsAreRequestedButNotRegistered",
          [](QuillanePreferences& p) {
              p.sceneHotKeyBindings[0].enabled = false;
@@ -182,7 +182,7 @@ TEST_F(DisplayStoreHotKeysTest, SwitchingABindingReRegistersSavesAndReportsTheRe
     EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value(),
               (HotKeySummary{sceneCount, sceneCount - 1, {}, true}));
     EXPECT_EQ(status(store),
-              "전역 단축키: " + std::to_string(sceneCount + 1) + "개 등록, 1개 실패 — ⌘⇧L 등록 실패(-9878)");
+              "전역 단축키: " + std::to_string(sceneCount + 1) + "개 등록, 1개 실패 — Super+Shift+L 등록 실패(-9878)");
 
     globalHotKeyRegistrar->refusedStatusByBindingID.clear();
     store->setBrightnessHotKeyBindingEnabled("brightness-up", false);
@@ -269,8 +269,8 @@ TEST_F(DisplayStoreHotKeysTest, RefusedPressesSayWhy) {
         std::string status;
     } cases[] = {
         {"UnknownScene", "scene-nowhere", "작업 모드 단축키를 찾지 못했습니다"},
-        {"DisabledScene", "scene-night", "꺼진 작업 모드 단축키입니다: ⌃⌥⌘2"},
-        {"DeletedScene", "scene-design", "단축키 작업 모드를 찾지 못했습니다: ⌃⌥⌘3"},
+        {"DisabledScene", "scene-night", "꺼진 작업 모드 단축키입니다: Super+Ctrl+Alt+2"},
+        {"DeletedScene", "scene-design", "단축키 작업 모드를 찾지 못했습니다: Super+Ctrl+Alt+3"},
         {"DisabledBrightnessKey", "brightness-down", "Ulvo 밝기 알림: 어둡게 — 꺼진 밝기 단축키입니다"},
     };
     for (const auto& c : cases) {
@@ -433,6 +433,50 @@ TEST_F(DisplayStoreHotKeysTest, ChangingTheScopeSavesItAndNamesItInTheInterfaceL
         EXPECT_EQ(store->state().brightnessHotKeyScope.value(), c.scope);
         EXPECT_EQ(stored().brightnessHotKeyScope, c.scope);
         EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), reconciles) << "the hot keys are not re-registered";
+    }
+}
+
+TEST_F(DisplayStoreHotKeysTest, AKeyAnotherProgramHeldIsTriedAgainOnActivationAndWhenTheSettingsOpen) {
+    const struct {
+        const char* name;
+        std::function<void(DisplayStore&)> tryAgain;
+    } triggers[] = {
+        {"Activation", [this](DisplayStore&) { applicationActivationHandler(); }},
+        {"SettingsWindowOpens",
+         [](DisplayStore& store) { static_cast<DisplayStoreShortcutOperations&>(store).retryRefusedGlobalHotKeys(); }},
+    };
+    for (const auto& trigger : triggers) {
+        globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();
+        // Another program holds the emergency keys.
+        globalHotKeyRegistrar->refusedStatusByBindingID = {{"emergency-recovery", -9878}};
+        const auto store = makeStore();
+        queue->runUntilIdle();
+        const auto refused = HotKeySummary{1, 0, {{"emergency-recovery", "Super+Shift+L", -9878}}, true};
+        ASSERT_EQ(store->state().emergencyRecoveryHotKeyRegistrationSummary.value(), refused) << trigger.name;
+        ASSERT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 1U) << trigger.name;
+        const auto statusAtStart = status(store);
+
+        // Still held: tried, and still reported taken.
+        trigger.tryAgain(*store);
+        queue->runUntilIdle();
+        EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 2U) << trigger.name;
+        EXPECT_EQ(store->state().emergencyRecoveryHotKeyRegistrationSummary.value(), refused) << trigger.name;
+
+        // The other program let go: the next try takes the keys, and the card shows it.
+        globalHotKeyRegistrar->refusedStatusByBindingID.clear();
+        trigger.tryAgain(*store);
+        queue->runUntilIdle();
+        EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 3U) << trigger.name;
+        EXPECT_EQ(store->state().emergencyRecoveryHotKeyRegistrationSummary.value(), (HotKeySummary{1, 1, {}, true}))
+            << trigger.name;
+        EXPECT_TRUE(globalHotKeyRegistrar->registeredBindingIDs().contains("emergency-recovery")) << trigger.name;
+        // Trying again is quiet: the status line is not the registration's.
+        EXPECT_EQ(status(store), statusAtStart) << trigger.name;
+
+        // Every key is held now: nothing is released and taken again.
+        trigger.tryAgain(*store);
+        queue->runUntilIdle();
+        EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 3U) << trigger.name;
     }
 }
 

@@ -124,5 +124,22 @@ TEST_F(MediaKeyInterceptionTest, KeysAreTakenOnlyWhileReadyAndTheSwitchIsOn) {
     EXPECT_FALSE(mediaKeyInterceptor->press(VolumeMediaKeyAction::up));
 }
 
+TEST_F(MediaKeyInterceptionTest, EachSwitchAsksForItsOwnKeysAndSwitchingOffGivesThemBackAtOnce) {
+    useSwitches(true, false);
+    const auto store = makeStore();
+    queue->runUntilIdle();
+    store->setMediaKeyVolumeEnabled(true);
+    queue->runUntilIdle();
+    store->setMediaKeyVolumeEnabled(false);
+    queue->runUntilIdle();
+    store->setMediaKeyBrightnessEnabled(false);
+    queue->runUntilIdle();
+    // With the default switches only the brightness keys are asked for; every switch is followed
+    // at once by a reconciliation that asks for what is on now.
+    EXPECT_EQ(mediaKeyInterceptor->featureRequests(),
+              (std::vector<MediaKeyFeatures>{{true, false}, {true, true}, {true, false}, {false, false}}));
+    EXPECT_EQ(store->state().mediaKeyInterceptionStatus.value(), InterceptionStatus::disabled);
+}
+
 } // namespace
 } // namespace ulvo::test

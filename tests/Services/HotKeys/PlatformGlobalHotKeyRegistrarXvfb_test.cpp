@@ -39,8 +39,10 @@ GlobalHotKeyBinding emergencyKey() {
 }
 
 const std::vector<HotKeyModifier> allThree{HotKeyModifier::control, HotKeyModifier::option, HotKeyModifier::command};
-// ⌃⌥⌘ as the X server sees it: Super, Alt and Ctrl.
+// Control, option and command as the X server sees them: Ctrl, Alt and Super.
 constexpr std::uint32_t allThreeMask = xmask::mod4 | xmask::mod1 | xmask::control;
+// The emergency keys, command and shift with L: Super+Shift+L.
+constexpr std::uint32_t superShiftMask = xmask::mod4 | xmask::shift;
 
 // The registrar over key grabs on an X server of its own.
 class X11GlobalHotKeyRegistrarXvfbTest : public ulvo::test::XvfbKeyboardTestSuite {
@@ -74,7 +76,7 @@ protected:
 };
 
 TEST_F(X11GlobalHotKeyRegistrarXvfbTest, TheFirstBindingOnAKeyKeepsItAndKeysTakenElsewhereFail) {
-    // Another program already holds ⌃⌥⌘1.
+    // Another program already holds Super+Ctrl+Alt+1.
     ASSERT_EQ(other->grabKey(XK_1, allThreeMask), 0);
 
     const auto summary = registrar->reconcile({
@@ -93,22 +95,35 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, TheFirstBindingOnAKeyKeepsItAndKeysTake
     EXPECT_TRUE(summary.isEnabled);
     EXPECT_THAT(
         summary.failures,
-        ElementsAre(GlobalHotKeyRegistrationFailure{"scene-shadow", "⇧⌘l",
+        ElementsAre(GlobalHotKeyRegistrationFailure{"scene-shadow", "Super+Shift+L",
                                                     PlatformGlobalHotKeyRegistrar::hotKeyAlreadyRegisteredStatus},
-                    GlobalHotKeyRegistrationFailure{"scene-work", "⌃⌥⌘1",
+                    GlobalHotKeyRegistrationFailure{"scene-work", "Super+Ctrl+Alt+1",
                                                     PlatformGlobalHotKeyRegistrar::hotKeyAlreadyRegisteredStatus},
-                    GlobalHotKeyRegistrationFailure{"scene-modifier", "⇧⌘",
+                    GlobalHotKeyRegistrationFailure{"scene-modifier", "Shift+Super",
                                                     PlatformGlobalHotKeyRegistrar::invalidHotKeyStatus}));
-    EXPECT_EQ(summary.failures[1].message(), "⌃⌥⌘1 등록 실패(-9878)");
+    EXPECT_EQ(summary.failures[1].message(), "Super+Ctrl+Alt+1 등록 실패(-9878)");
     EXPECT_EQ(registrar->registeredBindingIDs(), (std::set<std::string>{"emergency-recovery", "scene-night"}));
 
-    // Ctrl+Shift+L reaches the emergency binding, Super+Alt+Ctrl+2 the night binding, each through
-    // the main queue.
-    ASSERT_TRUE(other->type(XK_l, xmask::control | xmask::shift));
+    // Super+Shift+L reaches the emergency binding, Super+Ctrl+Alt+2 the night binding, each
+    // through the main queue.
+    ASSERT_TRUE(other->type(XK_l, superShiftMask));
     ASSERT_TRUE(other->type(XK_2, allThreeMask));
     ASSERT_TRUE(waitForActivations(2)) << ::testing::PrintToString(activations);
     EXPECT_THAT(activations, ElementsAre("emergency-recovery", "scene-night"));
     EXPECT_THAT(onMainThread, ElementsAre(true, true));
+}
+
+TEST_F(X11GlobalHotKeyRegistrarXvfbTest, TheEmergencyKeysAreSuperShiftLAndCtrlShiftLStaysWithOtherPrograms) {
+    ASSERT_EQ(registrar->reconcile({emergencyKey()}).registeredCount, 1);
+
+    // An editor's Ctrl+Shift+L (and Ctrl+L, Shift+L) still reach it; Super+Shift+L is Ulvo's.
+    for (const auto modifiers : {xmask::control | xmask::shift, xmask::control, xmask::shift}) {
+        EXPECT_TRUE(other->receivesPressOf(XK_l, modifiers)) << "modifiers " << modifiers;
+    }
+    EXPECT_EQ(other->grabKey(XK_l, superShiftMask), xBadAccessCode);
+    ASSERT_TRUE(other->type(XK_l, superShiftMask));
+    ASSERT_TRUE(waitForActivations(1));
+    EXPECT_THAT(activations, ElementsAre("emergency-recovery"));
 }
 
 TEST_F(X11GlobalHotKeyRegistrarXvfbTest, AHotKeyFiresWhateverTheLockKeysShow) {
@@ -117,7 +132,7 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, AHotKeyFiresWhateverTheLockKeysShow) {
     // With Num Lock and Caps Lock on, then with both off again.
     ASSERT_TRUE(other->type(XK_Num_Lock));
     ASSERT_TRUE(other->type(XK_Caps_Lock));
-    ASSERT_TRUE(other->type(XK_l, xmask::control | xmask::shift));
+    ASSERT_TRUE(other->type(XK_l, superShiftMask));
     ASSERT_TRUE(other->type(XK_Caps_Lock));
     ASSERT_TRUE(other->type(XK_Num_Lock));
     ASSERT_TRUE(other->type(XK_1, allThreeMask));
@@ -134,7 +149,7 @@ TEST_F(X11GlobalHotKeyRegistrarXvfbTest, EachReconcileReplacesTheKeysAndUnregist
     EXPECT_EQ(summary.registeredCount, 1);
     EXPECT_THAT(summary.failures, IsEmpty());
     EXPECT_EQ(registrar->registeredBindingIDs(), (std::set<std::string>{"scene-meeting"}));
-    // ⌃⌥⌘3 is free again, whatever the lock keys; ⌃⌥⌘4 is held.
+    // Super+Ctrl+Alt+3 is free again, whatever the lock keys; Super+Ctrl+Alt+4 is held.
     EXPECT_EQ(other->grabKey(XK_3, allThreeMask | xmask::capsLock), 0);
     EXPECT_EQ(other->grabKey(XK_4, allThreeMask), xBadAccessCode);
 
@@ -193,8 +208,8 @@ TEST(X11GlobalHotKeyRegistrarWithoutServer, EveryEnabledBindingFailsAndTheNextRe
     const GlobalHotKeyRegistrationSummary expected{
         2,
         0,
-        {{"emergency-recovery", "⌘⇧L", PlatformGlobalHotKeyRegistrar::unavailableStatus},
-         {"scene-work", "⌃⌥⌘1", PlatformGlobalHotKeyRegistrar::unavailableStatus}},
+        {{"emergency-recovery", "Super+Shift+L", PlatformGlobalHotKeyRegistrar::unavailableStatus},
+         {"scene-work", "Super+Ctrl+Alt+1", PlatformGlobalHotKeyRegistrar::unavailableStatus}},
         true};
     EXPECT_EQ(registrar.reconcile(bindings), expected);
     EXPECT_EQ(registrar.reconcile(bindings), expected);

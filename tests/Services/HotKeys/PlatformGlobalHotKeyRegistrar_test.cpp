@@ -99,7 +99,7 @@ TEST_F(SimulatedGlobalHotKeyRegistrarTest, RegistersEnabledBindingsAndRefusesASe
     EXPECT_TRUE(summary.isEnabled);
     ASSERT_EQ(summary.failures.size(), 1U);
     EXPECT_EQ(summary.failures[0].bindingID, "scene-work");
-    EXPECT_EQ(summary.failures[0].message(), "⇧⌘L 등록 실패(-9878)");
+    EXPECT_EQ(summary.failures[0].message(), "Super+Shift+L 등록 실패(-9878)");
     EXPECT_THAT(registrar->registeredBindingIDs(), ElementsAre("emergency-recovery"));
 
     const auto onlyDisabled = registrar->reconcile({brightnessUpBinding(false)});
@@ -113,7 +113,7 @@ TEST_F(SimulatedGlobalHotKeyRegistrarTest, APressInTheWorldFileReachesTheBinding
     registrar->reconcile({recoveryBinding(), brightnessUpBinding()});
 
     press({"37", "shift", "command"});
-    press({"30", "control", "option"}); // not a registered key: ⌃⌥⌘] needs command as well
+    press({"30", "control", "option"}); // not a registered key: Super+Ctrl+Alt+] needs command as well
     press({"30", "control", "option", "command"});
     keys->checkForPresses();
 

@@ -11,19 +11,26 @@
 namespace ulvo {
 namespace {
 
+const MediaKeyFeatures executorBrightnessKeysOnly{true, false};
+const MediaKeyFeatures executorNoMediaKeys{false, false};
+
 TEST(MediaKeyReconciliationExecutorTest, AnOlderRequestNeverReachesTheInterceptor) {
     auto interceptor = std::make_shared<test::FakeMediaKeyInterceptor>();
     MediaKeyReconciliationExecutor executor(interceptor);
 
-    EXPECT_EQ(executor.reconcile(2, true), MediaKeyInterceptionStatus::ready);
-    EXPECT_EQ(executor.reconcile(1, false), std::nullopt) << "overtaken by generation 2";
+    EXPECT_EQ(executor.reconcile(2, executorBrightnessKeysOnly), MediaKeyInterceptionStatus::ready);
+    EXPECT_EQ(executor.reconcile(1, executorNoMediaKeys), std::nullopt) << "overtaken by generation 2";
     EXPECT_EQ(executor.latestGeneration(), 2u);
     EXPECT_TRUE(interceptor->isIntercepting());
     // The same generation again is not older: it is carried out.
     interceptor->setStatusWhenEnabled(MediaKeyInterceptionStatus::accessibilityPermissionRequired);
-    EXPECT_EQ(executor.reconcile(2, true), MediaKeyInterceptionStatus::accessibilityPermissionRequired);
-    EXPECT_EQ(executor.reconcile(3, false), MediaKeyInterceptionStatus::disabled);
+    EXPECT_EQ(executor.reconcile(2, MediaKeyFeatures{true, true}),
+              MediaKeyInterceptionStatus::accessibilityPermissionRequired);
+    EXPECT_EQ(executor.reconcile(3, executorNoMediaKeys), MediaKeyInterceptionStatus::disabled);
     EXPECT_EQ(interceptor->reconcileRequests(), (std::vector<bool>{true, true, false}));
+    // The features reach the interceptor as asked, so that it takes only the keys they serve.
+    EXPECT_EQ(interceptor->featureRequests(),
+              (std::vector<MediaKeyFeatures>{executorBrightnessKeysOnly, {true, true}, executorNoMediaKeys}));
 }
 
 TEST(MediaKeyReconciliationExecutorTest, RequestsFromManyThreadsEndWithTheNewestGeneration) {
@@ -31,7 +38,9 @@ TEST(MediaKeyReconciliationExecutorTest, RequestsFromManyThreadsEndWithTheNewest
     MediaKeyReconciliationExecutor executor(interceptor);
     std::vector<std::thread> requests;
     for (std::uint64_t generation = 1; generation <= 16; ++generation)
-        requests.emplace_back([&, generation] { executor.reconcile(generation, generation % 2 == 0); });
+        requests.emplace_back([&, generation] {
+            executor.reconcile(generation, MediaKeyFeatures{generation % 2 == 0, false});
+        });
     for (auto& thread : requests) thread.join();
     EXPECT_EQ(executor.latestGeneration(), 16u);
     // Whatever order they ran in, generation 16 (enabled) was carried out and nothing after it.

@@ -34,6 +34,15 @@ TEST(PlatformMediaKeyInterceptor, ReconcileAnswersThePlatformsStatusInIntercepti
     }
 }
 
+TEST(PlatformMediaKeyInterceptor, EachFeatureAsksForItsOwnKeysOnly) {
+    const auto keys = std::make_shared<test::FakeMediaKeyPlatform>();
+    PlatformMediaKeyInterceptor interceptor(keys);
+    EXPECT_EQ(interceptor.reconcileFeatures({true, false}), MediaKeyInterceptionStatus::ready);
+    EXPECT_EQ(interceptor.reconcileFeatures({false, true}), MediaKeyInterceptionStatus::ready);
+    EXPECT_EQ(interceptor.reconcileFeatures({false, false}), MediaKeyInterceptionStatus::disabled);
+    EXPECT_EQ(keys->groupRequests(), (std::vector<platform::MediaKeyGroups>{{true, false}, {false, true}, {}}));
+}
+
 TEST(PlatformMediaKeyInterceptor, EachKeyReachesTheHandlerOfItsKindAndItsAnswerIsThePlatforms) {
     const auto keys = std::make_shared<test::FakeMediaKeyPlatform>();
     PlatformMediaKeyInterceptor interceptor(keys);

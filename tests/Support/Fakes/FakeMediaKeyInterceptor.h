@@ -9,7 +9,8 @@ namespace ulvo::test {
 
 // An interceptor without a key thread: a test presses keys itself (on any thread it likes) and
 // sees whether the installed handler took them. Reconciliation answers `statusWhenEnabled` when
-// asked to intercept (ready unless the test scripts another answer) and records every request.
+// asked to intercept (ready unless the test scripts another answer) and records every request
+// (whether enabled, and the features asked for when asked by feature).
 class FakeMediaKeyInterceptor final : public MediaKeyInterceptorHandlers {
 public:
     bool requiresAsynchronousReconciliation() const override { return true; }
@@ -21,6 +22,14 @@ public:
         return enabled ? statusWhenEnabled_ : MediaKeyInterceptionStatus::disabled;
     }
 
+    MediaKeyInterceptionStatus reconcileFeatures(MediaKeyFeatures features) override {
+        {
+            std::lock_guard lock(mutex_);
+            featureRequests_.push_back(features);
+        }
+        return reconcile(features.any());
+    }
+
     void setStatusWhenEnabled(MediaKeyInterceptionStatus status) {
         std::lock_guard lock(mutex_);
         statusWhenEnabled_ = status;
@@ -29,6 +38,12 @@ public:
     std::vector<bool> reconcileRequests() const {
         std::lock_guard lock(mutex_);
         return reconcileRequests_;
+    }
+
+    // The features of each reconcileFeatures() request, in order.
+    std::vector<MediaKeyFeatures> featureRequests() const {
+        std::lock_guard lock(mutex_);
+        return featureRequests_;
     }
 
     bool isIntercepting() const {
@@ -45,6 +60,7 @@ private:
     mutable std::mutex mutex_;
     MediaKeyInterceptionStatus statusWhenEnabled_ = MediaKeyInterceptionStatus::ready;
     std::vector<bool> reconcileRequests_;
+    std::vector<MediaKeyFeatures> featureRequests_;
     bool intercepting_ = false;
 };
 

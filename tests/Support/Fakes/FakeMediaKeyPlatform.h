@@ -25,6 +25,20 @@ public:
         return enabled ? statusWhenEnabled : platform::MediaKeyTapStatus::off;
     }
 
+    platform::MediaKeyTapStatus reconcileGroups(platform::MediaKeyGroups wanted) override {
+        {
+            std::lock_guard lock(mutex_);
+            groupRequests_.push_back(wanted);
+        }
+        return reconcile(wanted.any());
+    }
+
+    // The groups of each reconcileGroups() request, in order.
+    std::vector<platform::MediaKeyGroups> groupRequests() const {
+        std::lock_guard lock(mutex_);
+        return groupRequests_;
+    }
+
     std::vector<bool> reconcileRequests() const {
         std::lock_guard lock(mutex_);
         return reconcileRequests_;
@@ -48,6 +62,7 @@ private:
     mutable std::mutex mutex_;
     PressHandler handler_;
     std::vector<bool> reconcileRequests_;
+    std::vector<platform::MediaKeyGroups> groupRequests_;
 };
 
 } // namespace ulvo::test

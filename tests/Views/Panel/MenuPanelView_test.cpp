@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -172,6 +174,37 @@ TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     store->setLanguage(QuillaneLanguage::english);
     settle();
     EXPECT_EQ(workModes.subtitleText(), "Last requested: Work");
+}
+
+TEST_F(MenuPanelViewTest, TheEmergencyRowShowsItsKeysInThisDesktopsNotation) {
+    // Every text the row puts on screen or gives assistive technology, and the widget that holds it.
+    const auto rowTexts = [this] {
+        std::vector<QString> texts;
+        auto& row = panel->emergencyRecoveryRow();
+        for (QWidget* widget : row.findChildren<QWidget*>()) {
+            if (!widget->accessibleDescription().isEmpty()) texts.push_back(widget->accessibleDescription());
+            if (!widget->toolTip().isEmpty()) texts.push_back(widget->toolTip());
+            if (const auto* label = qobject_cast<QLabel*>(widget); label && label->isVisibleTo(panel.get()))
+                texts.push_back(label->text());
+        }
+        return texts;
+    };
+    const auto anyHas = [](const std::vector<QString>& texts, const QString& part) {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(part); });
+    };
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        store->setLanguage(language);
+        settle();
+        const auto texts = rowTexts();
+        // The chip on screen, the row's accessible value and the start button's help.
+        EXPECT_TRUE(std::count(texts.begin(), texts.end(), QString("Super+Shift+L")) >= 1)
+            << static_cast<int>(language);
+        EXPECT_TRUE(
+            anyHas(texts, language == QuillaneLanguage::english ? "Shortcut Super+Shift+L." : "단축키 Super+Shift+L."));
+        for (const char* sign : {"\u2318", "\u2325", "\u2303", "\u21E7"}) {
+            EXPECT_FALSE(anyHas(texts, QString::fromUtf8(sign))) << sign;
+        }
+    }
 }
 
 TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayApart) {

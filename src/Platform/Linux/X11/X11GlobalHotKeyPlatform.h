@@ -13,7 +13,7 @@
 namespace ulvo::platform {
 
 // Global key chords on the X11 desktop: each grabbed chord is a grab of its key on the root window
-// (X11HotKeyMapping: command is Ctrl, control is Super, option is Alt), over a connection of its
+// (X11HotKeyMapping: command is Super, control is Ctrl, option is Alt), over a connection of its
 // own, and a press of a grabbed key reaches the press handler on that connection's key thread.
 // Holding the key down presses it once.
 //

@@ -126,9 +126,9 @@ std::optional<std::uint32_t> x11KeysymForHotKeyCode(std::uint32_t keyCode) {
 
 std::uint32_t x11ChordModifierMask(std::uint32_t chordModifiers) {
     std::uint32_t mask = 0;
-    if (chordModifiers & keyChordModifier::control) mask |= x11ModifierMask::mod4;
+    if (chordModifiers & keyChordModifier::command) mask |= x11ModifierMask::mod4;
+    if (chordModifiers & keyChordModifier::control) mask |= x11ModifierMask::control;
     if (chordModifiers & keyChordModifier::option) mask |= x11ModifierMask::mod1;
-    if (chordModifiers & keyChordModifier::command) mask |= x11ModifierMask::control;
     if (chordModifiers & keyChordModifier::shift) mask |= x11ModifierMask::shift;
     return mask;
 }

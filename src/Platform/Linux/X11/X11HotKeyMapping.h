@@ -17,8 +17,11 @@ namespace ulvo::platform {
 // chords are one key on X exactly when their codes and modifier sets are equal.
 std::optional<std::uint32_t> x11KeysymForHotKeyCode(std::uint32_t keyCode);
 
-// The X modifier bits of a chord's modifiers (keyChordModifier bits), the way shortcuts read on
-// this desktop: command is Ctrl, control is Super, option is Alt, shift is Shift.
+// The X modifier bits of a chord's modifiers (keyChordModifier bits): command is Super (the logo
+// key, Mod4), control is Ctrl, option is Alt (Mod1), shift is Shift. Command is the modifier of
+// system-wide shortcuts, and Super is the one this desktop keeps for them: mapped to Ctrl, a
+// global hot key (the emergency key's Ctrl+Shift+L) would take an ordinary shortcut from every
+// other program.
 std::uint32_t x11ChordModifierMask(std::uint32_t chordModifiers);
 
 // The grab that holds the chord; nothing when its key has no X symbol.

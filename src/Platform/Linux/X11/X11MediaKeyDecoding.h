@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Platform/Linux/X11/X11KeyEvent.h"
 #include "Platform/MediaKeyPlatform.h"
@@ -23,6 +24,9 @@ inline constexpr std::array<std::uint32_t, 5> x11MediaKeysyms{
     x11MediaKeysym::brightnessUp, x11MediaKeysym::brightnessDown, x11MediaKeysym::volumeUp,
     x11MediaKeysym::volumeDown,   x11MediaKeysym::mute,
 };
+
+// The key symbols of the groups wanted: the brightness keys, then the sound keys.
+std::vector<std::uint32_t> x11MediaKeysymsOf(MediaKeyGroups groups);
 
 // The media key a key event presses: every press of one of the five keys, auto-repeated ones
 // included (holding the key keeps stepping), whatever modifiers are held. Releases and other keys

@@ -24,9 +24,13 @@ bool X11MediaKeyPlatform::isIntercepting() const {
 }
 
 MediaKeyTapStatus X11MediaKeyPlatform::reconcile(bool enabled) {
+    return reconcileGroups(MediaKeyGroups{enabled, enabled});
+}
+
+MediaKeyTapStatus X11MediaKeyPlatform::reconcileGroups(MediaKeyGroups wanted) {
     std::lock_guard lock(lifecycleLock_);
     grabs_.reset();
-    if (!enabled) return MediaKeyTapStatus::off;
+    if (!wanted.any()) return MediaKeyTapStatus::off;
 
     // The key thread calls this until the grabs are destroyed, which joins it before this object
     // goes.
@@ -42,7 +46,7 @@ MediaKeyTapStatus X11MediaKeyPlatform::reconcile(bool enabled) {
     if (!grabs) return MediaKeyTapStatus::unavailable;
 
     bool anyGrabbed = false;
-    for (const auto keysym : x11MediaKeysyms) {
+    for (const auto keysym : x11MediaKeysymsOf(wanted)) {
         switch (grabs->grab(X11KeyGrab{keysym, 0, true})) {
         case X11KeyGrabOutcome::grabbed: anyGrabbed = true; break;
         case X11KeyGrabOutcome::keyNotOnKeyboard: break;

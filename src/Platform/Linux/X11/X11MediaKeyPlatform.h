@@ -11,22 +11,24 @@
 
 namespace ulvo::platform {
 
-// The media keys on the X11 desktop: while switched on, the brightness and sound keys
-// (X11MediaKeyDecoding) are grabbed on the root window with any modifiers, over a connection of
-// their own, and every press, auto-repeats included, is offered to the handler on that
-// connection's key thread.
+// The media keys on the X11 desktop: while switched on, the keys of the groups wanted (the
+// brightness keys, the sound keys; X11MediaKeyDecoding) are grabbed on the root window with any
+// modifiers, over a connection of their own, and every press, auto-repeats included, is offered
+// to the handler on that connection's key thread.
 //
 // A grab takes the key from every other program, and X offers no way to hand a key back, so a
-// press the handler does not take is dropped rather than passed on. The keys are therefore taken
-// only while switched on and only when no other program (a desktop's own brightness or volume
-// service) holds one of them: then nothing is grabbed and reconcile() answers `notPermitted`, the
-// case where keys may not be taken over. `unavailable`: no X server answers, the server refused
-// the grabs otherwise, or the keyboard map has none of the keys. Keys the keyboard map lacks are
-// simply not grabbed.
+// press the handler does not take is dropped rather than passed on. The keys of a group are
+// therefore taken only while the feature that serves them is on (the desktop's volume keys stay
+// its own while only the brightness keys are wanted), and only when no other program (a
+// desktop's own brightness or volume service) holds one of the keys wanted: then nothing is
+// grabbed and reconcile answers `notPermitted`, the case where keys may not be taken over. A key
+// of a group that is not wanted may be held by anyone. `unavailable`: no X server answers, the
+// server refused the grabs otherwise, or the keyboard map has none of the keys wanted. Keys the
+// keyboard map lacks are simply not grabbed.
 //
-// reconcile() waits for the server within the bounds of `limits` and belongs off the main thread;
-// every call releases the keys and closes the connection first, so switching on again starts
-// afresh.
+// Reconciling waits for the server within the bounds of `limits` and belongs off the main thread;
+// every call releases the keys and closes the connection first, so switching on again (or
+// trying again once another program let go of a key) starts afresh.
 class X11MediaKeyPlatform final : public MediaKeyPlatform {
 public:
     // `displayName`: the X display (nothing: $DISPLAY).
@@ -39,9 +41,11 @@ public:
 
     void setPressHandler(PressHandler handler) override;
     bool requiresAsynchronousReconciliation() const override { return true; }
+    // Every group, or none.
     MediaKeyTapStatus reconcile(bool enabled) override;
+    MediaKeyTapStatus reconcileGroups(MediaKeyGroups wanted) override;
 
-    // Whether the keys are grabbed now.
+    // Whether keys are grabbed now.
     bool isIntercepting() const;
 
 private:

@@ -70,18 +70,21 @@ TEST(X11HotKeyMapping, NoTwoKeyCodesShareASymbol) {
     EXPECT_GT(codesBySymbol.size(), 90u);
 }
 
-TEST(X11HotKeyMapping, ModifiersFollowTheDesktopsShortcutConvention) {
+TEST(X11HotKeyMapping, CommandIsSuperSoThatNoOrdinaryCtrlShortcutIsTaken) {
     struct {
         std::uint32_t modifiers;
         std::uint32_t mask;
     } const cases[] = {
         {0, 0},
-        {chord::command, xModifier::control},
-        {chord::control, xModifier::mod4},
+        {chord::command, xModifier::mod4},
+        {chord::control, xModifier::control},
         {chord::option, xModifier::mod1},
         {chord::shift, xModifier::shift},
         {chord::control | chord::option | chord::command, xModifier::mod4 | xModifier::mod1 | xModifier::control},
-        {chord::shift | chord::command, xModifier::shift | xModifier::control},
+        {chord::shift | chord::command, xModifier::shift | xModifier::mod4},
+        {chord::shift | chord::control, xModifier::shift | xModifier::control},
+        {chord::control | chord::option | chord::command | chord::shift,
+         xModifier::mod4 | xModifier::control | xModifier::mod1 | xModifier::shift},
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(x11ChordModifierMask(testCase.modifiers), testCase.mask) << "modifiers " << testCase.modifiers;
@@ -89,9 +92,10 @@ TEST(X11HotKeyMapping, ModifiersFollowTheDesktopsShortcutConvention) {
 }
 
 TEST(X11HotKeyMapping, AChordIsGrabbedByItsKeysSymbolAndModifierBits) {
-    // The emergency-recovery keys (⌘⇧L) and the default brightness-up keys (⌃⌥⌘]).
+    // The emergency-recovery keys (Super+Shift+L, never Ctrl+Shift+L) and the default
+    // brightness-up keys (Super+Ctrl+Alt+]).
     EXPECT_EQ(x11KeyGrab(KeyChord{37, chord::command | chord::shift}),
-              (X11KeyGrab{XK_l, xModifier::control | xModifier::shift, false}));
+              (X11KeyGrab{XK_l, xModifier::mod4 | xModifier::shift, false}));
     EXPECT_EQ(x11KeyGrab(KeyChord{30, chord::control | chord::option | chord::command}),
               (X11KeyGrab{XK_bracketright, xModifier::mod4 | xModifier::mod1 | xModifier::control, false}));
     EXPECT_EQ(x11KeyGrab(KeyChord{55, chord::shift}), std::nullopt);

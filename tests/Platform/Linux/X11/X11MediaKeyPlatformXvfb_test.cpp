@@ -128,6 +128,63 @@ TEST_F(X11MediaKeyPlatformXvfbTest, AKeyAnotherProgramHoldsRefusesInterceptionWh
     EXPECT_EQ(other->grabKey(x11MediaKeysym::mute, 0), xBadAccessError);
 }
 
+// The brightness keys, then the sound keys.
+constexpr std::uint32_t brightnessKeysyms[] = {x11MediaKeysym::brightnessUp, x11MediaKeysym::brightnessDown};
+constexpr std::uint32_t soundKeysyms[] = {x11MediaKeysym::volumeUp, x11MediaKeysym::volumeDown, x11MediaKeysym::mute};
+constexpr MediaKeyGroups brightnessKeysOnly{true, false};
+constexpr MediaKeyGroups everyMediaKey{true, true};
+
+TEST_F(X11MediaKeyPlatformXvfbTest, WithTheBrightnessKeysOnlyTheSoundKeysStayTheDesktops) {
+    ASSERT_EQ(interceptor->reconcileGroups(brightnessKeysOnly), MediaKeyTapStatus::running);
+    for (const auto keysym : brightnessKeysyms) EXPECT_FALSE(freeForOthers(keysym)) << std::hex << keysym;
+    // A desktop's volume service still gets every sound key, and the handler never sees one.
+    for (const auto keysym : soundKeysyms) {
+        ulvo::test::OtherX11KeyboardClient volumeService(server->display());
+        EXPECT_TRUE(volumeService.receivesPressOf(keysym)) << std::hex << keysym;
+    }
+    ASSERT_TRUE(other->type(x11MediaKeysym::brightnessDown));
+    EXPECT_THAT(offered.waitFor(1), ElementsAre(MediaKey::brightnessDown));
+}
+
+TEST_F(X11MediaKeyPlatformXvfbTest, SwitchingTheSoundKeysOnTakesThemAndOffGivesThemBackAtOnce) {
+    ASSERT_EQ(interceptor->reconcileGroups(brightnessKeysOnly), MediaKeyTapStatus::running);
+    ASSERT_EQ(interceptor->reconcileGroups(everyMediaKey), MediaKeyTapStatus::running);
+    for (const auto keysym : x11MediaKeysyms) EXPECT_FALSE(freeForOthers(keysym)) << std::hex << keysym;
+    ASSERT_TRUE(other->type(x11MediaKeysym::volumeUp));
+    EXPECT_THAT(offered.waitFor(1), ElementsAre(MediaKey::volumeUp));
+
+    ASSERT_EQ(interceptor->reconcileGroups(brightnessKeysOnly), MediaKeyTapStatus::running);
+    for (const auto keysym : soundKeysyms) {
+        ulvo::test::OtherX11KeyboardClient volumeService(server->display());
+        EXPECT_TRUE(volumeService.receivesPressOf(keysym)) << std::hex << keysym;
+    }
+    for (const auto keysym : brightnessKeysyms) EXPECT_FALSE(freeForOthers(keysym)) << std::hex << keysym;
+
+    EXPECT_EQ(interceptor->reconcileGroups({}), MediaKeyTapStatus::off);
+    EXPECT_FALSE(interceptor->isIntercepting());
+    for (const auto keysym : x11MediaKeysyms) EXPECT_TRUE(freeForOthers(keysym)) << std::hex << keysym;
+}
+
+TEST_F(X11MediaKeyPlatformXvfbTest, ASoundKeyAnotherProgramHoldsMattersOnlyOnceTheSoundKeysAreWanted) {
+    // A volume service holds the mute key.
+    ASSERT_EQ(other->grabKey(x11MediaKeysym::mute, 0), 0);
+
+    EXPECT_EQ(interceptor->reconcileGroups(brightnessKeysOnly), MediaKeyTapStatus::running);
+    ASSERT_TRUE(other->type(x11MediaKeysym::brightnessUp));
+    EXPECT_THAT(offered.waitFor(1), ElementsAre(MediaKey::brightnessUp));
+
+    // Wanted now: refused whole, with nothing half-grabbed left behind.
+    EXPECT_EQ(interceptor->reconcileGroups(everyMediaKey), MediaKeyTapStatus::notPermitted);
+    EXPECT_FALSE(interceptor->isIntercepting());
+    EXPECT_TRUE(freeForOthers(x11MediaKeysym::brightnessUp));
+    EXPECT_TRUE(freeForOthers(x11MediaKeysym::volumeUp));
+
+    // Trying again once the service let go takes the keys.
+    other->releaseGrabs();
+    EXPECT_EQ(interceptor->reconcileGroups(everyMediaKey), MediaKeyTapStatus::running);
+    EXPECT_EQ(other->grabKey(x11MediaKeysym::mute, 0), xBadAccessError);
+}
+
 TEST(X11MediaKeyPlatformWithoutServer, SwitchingOnIsUnavailableWithinTheBoundWhenNoServerAnswers) {
     const ulvo::test::TempDir folder;
     const auto silent = ulvo::test::SilentX11Server::onLoopback();

@@ -106,4 +106,26 @@ inline ProcessTimings timeProcessRuns(const std::filesystem::path& program, cons
     return timings;
 }
 
+// One program to time with its arguments.
+struct TimedCommand {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+};
+
+// Runs every command `runs` times, taking turns (the first command, the second, ..., then the
+// first again), so that a change in the machine's load falls on all of them alike and their
+// ratios stay fair. One ProcessTimings per command, in the order given.
+inline std::vector<ProcessTimings> timeProcessRunsInTurn(const std::vector<TimedCommand>& commands, int runs) {
+    std::vector<ProcessTimings> timings(commands.size());
+    for (int index = 0; index < runs; ++index) {
+        for (std::size_t command = 0; command < commands.size(); ++command) {
+            const auto one = timeProcessRuns(commands[command].program, commands[command].arguments, 1);
+            timings[command].milliseconds.push_back(one.milliseconds.front());
+            timings[command].lastStatus = one.lastStatus;
+            timings[command].lastOutput = one.lastOutput;
+        }
+    }
+    return timings;
+}
+
 } // namespace ulvo::bench

@@ -1,7 +1,7 @@
 // Times the command line as a user meets it: whole processes, started one
 // after the other, on a simulated world of their own.
-//   1. `ulvo cli list displays --json` beside a minimal C++ program that
-//      prints one JSON line (the cost of any process at all);
+//   1. `ulvo cli list displays --json` beside a bare C++ program that
+//      prints one JSON line with puts (the cost of any process at all);
 //   2. `ulvo cli display-config plan` on a display.toml of 64 KiB, the
 //      largest file the command accepts.
 //
@@ -85,21 +85,24 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     ulvo::bench::timeProcessRuns(options->executable, {"cli", "list", "displays", "--json"}, 3); // warm up
 
-    const auto floor = ulvo::bench::timeProcessRuns(minimal, {}, options->count);
-    const auto list =
-        ulvo::bench::timeProcessRuns(options->executable, {"cli", "list", "displays", "--json"}, options->count);
-    const auto plan = ulvo::bench::timeProcessRuns(
-        options->executable, {"cli", "display-config", "plan", "--file", configPath.string(), "--json"},
+    // Taking turns, so that the ratios compare runs made under the same load.
+    const auto timings = ulvo::bench::timeProcessRunsInTurn(
+        {{minimal, {}},
+         {options->executable, {"cli", "list", "displays", "--json"}},
+         {options->executable, {"cli", "display-config", "plan", "--file", configPath.string(), "--json"}}},
         options->count);
+    const auto& floor = timings[0];
+    const auto& list = timings[1];
+    const auto& plan = timings[2];
 
-    report("minimal C++ program printing a JSON line", floor);
+    report("bare C++ program printing a line (puts)", floor);
     report("ulvo cli list displays --json", list);
     report("ulvo cli display-config plan (64 KiB file)", plan);
     const double floorMs = ulvo::bench::median(floor.milliseconds);
     if (floorMs > 0) {
-        std::printf("ratio list displays / minimal program   %6.1f\n",
+        std::printf("ratio list displays / bare program      %6.2f\n",
                     ulvo::bench::median(list.milliseconds) / floorMs);
-        std::printf("ratio display-config plan / minimal     %6.1f\n",
+        std::printf("ratio display-config plan / bare program %5.2f\n",
                     ulvo::bench::median(plan.milliseconds) / floorMs);
     }
     return list.lastStatus == 0 && plan.lastStatus == 0 ? 0 : 1;

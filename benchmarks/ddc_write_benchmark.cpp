@@ -135,15 +135,17 @@ int main(int argc, char** argv) {
         if (index >= warmUp) samples.push_back(sample);
     }
 
-    // What a process costs before it does anything of ours: any program at
-    // all, and the helper refusing an empty request (loading and exiting).
+    // What a process costs before it does anything of ours: a bare C++
+    // program that prints one line with puts, and the helper refusing an empty
+    // request (loading and exiting).
     const auto timeRuns = [&](const std::filesystem::path& program, std::vector<std::string> arguments) {
         return median(
             ulvo::bench::timeProcessRuns(program, arguments, options->count,
                                          ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout)
                 .milliseconds);
     };
-    const double bareProcess = std::filesystem::exists("/bin/true") ? timeRuns("/bin/true", {}) : 0.0;
+    const auto bareProgram = ulvo::bench::ownFolder() / "ulvo-minimal-json-line";
+    const double bareProcess = std::filesystem::exists(bareProgram) ? timeRuns(bareProgram, {}) : 0.0;
     const double helperStart =
         timeRuns(options->executable, {ulvo::ProcessIsolatedQuillaneDDCTransport::helperArgument});
 
@@ -166,7 +168,7 @@ int main(int argc, char** argv) {
     std::printf("ratio verified write / DDC/CI waits  %5.2f\n", total / waits);
     std::printf("our overhead per write     %7.1f ms  (%.1f ms per helper process)\n", total - waits,
                 (total - waits) / 3);
-    std::printf("  of which per process: starting any program %.1f ms, starting and ending the helper %.1f ms\n",
+    std::printf("  of which per process: starting a bare program %.1f ms, starting and ending the helper %.1f ms\n",
                 bareProcess, helperStart);
     return 0;
 }

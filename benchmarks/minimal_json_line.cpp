@@ -1,8 +1,9 @@
-// The floor for the command-line benchmark: a C++ program that does nothing
-// but print one JSON line, so the difference is what our own start-up costs.
-#include <iostream>
+// The floor for the process benchmarks: a C++ program that does nothing but print one JSON line
+// with puts, so that what a benchmark measures beyond it is what our own code costs. It uses
+// nothing of the C++ library (no iostreams, whose start-up alone doubles the time of a process
+// this small) and is linked against the C library only.
+#include <cstdio>
 
 int main() {
-    std::cout << "{\"ok\":true}\n";
-    return 0;
+    return std::puts("{\"ok\":true}") < 0 ? 1 : 0;
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "Foundation/ManualClock.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/CLI/QuillaneCLI.h"
@@ -31,6 +38,10 @@ protected:
     platform::PlatformServices freshProcess(const nlohmann::json& world) {
         const auto path = dir / ("world-" + std::to_string(++processes) + ".json");
         test::SimulatedI2CWorld::write(path, world);
+        return servicesOver(path);
+    }
+
+    platform::PlatformServices servicesOver(const std::filesystem::path& path) {
         const std::map<std::string, std::string> variables{
             {"ULVO_PLATFORM", "simulated"},
             {"ULVO_SIMULATION", path.string()},
@@ -64,6 +75,57 @@ TEST_F(WorldParsesPerProcessTest, ListDisplaysParsesTheWorldOnce) {
         EXPECT_EQ(SimulatedWorldFile::parseCount() - before, 1u);
         EXPECT_NE(output.find("Ulvo Office 24"), std::string::npos) << output;
     }
+}
+
+// A world that nobody changed for a while is read from the file once by a whole command, however
+// often the command looks at it; the next command still sees what another process changed.
+TEST_F(WorldParsesPerProcessTest, ListDisplaysReadsAWorldThatHasSettledOnce) {
+    const auto path = dir / "settled-world.json";
+    test::SimulatedI2CWorld::write(path, platform::sim::makeDefaultWorld());
+    const auto listDisplays = [&] {
+        // The process's first look comes a minute after the world last changed.
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0);
+        const auto lastChange = std::chrono::seconds(std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec) + 1);
+        const SimulatedWorldFile firstLook(path,
+                                           std::make_shared<ManualClock>(Date(lastChange + std::chrono::minutes(1))));
+        firstLook.snapshot();
+        auto environment = QuillaneCLIEnvironment::production(servicesOver(path));
+        std::string output;
+        environment.standardOutput = [&](std::string_view text) {
+            output += text;
+            return true;
+        };
+        environment.standardError = [](std::string_view) { return true; };
+        EXPECT_EQ(QuillaneCLI::production(std::move(environment)).run({"list", "displays", "--json"}), 0);
+        return output;
+    };
+    const auto before = SimulatedWorldFile::readCount();
+    const auto first = listDisplays();
+    EXPECT_EQ(SimulatedWorldFile::readCount() - before, 1u);
+    EXPECT_NE(first.find("Ulvo Office 24"), std::string::npos) << first;
+
+    // Another process renames a display between two commands.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 1;
+        try {
+            SimulatedWorldFile(path).modify([](nlohmann::json& world) {
+                for (auto& display : world.at("displays"))
+                    if (display.at("name") == "Ulvo Office 24") display["name"] = "Renamed Elsewhere";
+            });
+            status = 0;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    const auto second = listDisplays();
+    EXPECT_NE(second.find("Renamed Elsewhere"), std::string::npos) << second;
+    EXPECT_EQ(second.find("Ulvo Office 24"), std::string::npos) << second;
 }
 
 TEST_F(WorldParsesPerProcessTest, OneHelperRequestParsesTheWorldOnce) {

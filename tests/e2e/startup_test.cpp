@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -35,6 +36,24 @@ TEST(StartUp, ExecutableLinksNoQtNorLittleCMS) {
     EXPECT_EQ(result.standardOutput.find("Qt"), std::string::npos) << result.standardOutput;
     // Little CMS is opened on first use, so the command line and the helper never map it.
     EXPECT_EQ(result.standardOutput.find("liblcms2"), std::string::npos) << result.standardOutput;
+}
+
+// The executable finds its libraries where the system keeps them, never in the folder it is
+// started from: a file there named like one of them is neither loaded nor in the way.
+TEST(StartUp, LibrariesInTheCurrentFolderAreNeverLoaded) {
+    test::TempDir dir;
+    const auto folder = dir / "start-here";
+    std::filesystem::create_directories(folder);
+    for (const char* library : {"libc.so.6", "libm.so.6"}) {
+        std::ofstream planted(folder / library);
+        planted << "not a library\n";
+    }
+    const auto result = runCommand(
+        {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" cli list displays --json", folder.string(), ULVO_EXECUTABLE},
+        isolatedEnvironment(dir));
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_NE(result.standardOutput.find("\"command\" : \"list displays\""), std::string::npos)
+        << result.standardOutput;
 }
 
 TEST(StartUp, TheSimulatedWorldNeverMapsTheX11Libraries) {

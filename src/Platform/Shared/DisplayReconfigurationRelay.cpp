@@ -30,7 +30,7 @@ DisplayReconfigurationRelay::DisplayReconfigurationRelay(std::shared_ptr<Display
         });
     if (registration.error != 0 || registration.token == 0) return;
     token_ = registration.token;
-    watching_ = displays_->startReconfigurationWatcher();
+    if (watcherUse_ != WatcherUse::none) watching_ = displays_->startReconfigurationWatcher();
 }
 
 DisplayReconfigurationRelay::~DisplayReconfigurationRelay() {

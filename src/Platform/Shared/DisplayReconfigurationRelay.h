@@ -13,8 +13,8 @@ namespace ulvo::platform {
 // displays changed under it.
 //
 // Notices reach the sink on the thread that delivers them: the platform's
-// watcher thread, or whoever calls catchUp() or changes the displays through
-// the same platform object. The relay may be created and destroyed on any
+// watcher thread (unless the relay starts none), or whoever calls catchUp() or
+// changes the displays through the same platform object. The relay may be created and destroyed on any
 // thread, but not from inside its own sink.
 class DisplayReconfigurationRelay {
 public:
@@ -27,9 +27,15 @@ public:
         // for a process in which others listen to the same platform object
         // (the application), whose watcher then lasts for the process.
         shared,
+        // Starts no watcher: for a short process that asks for what changed
+        // itself, with catchUp(), at the moments it matters (the DDC helper
+        // process, after each of the protocol's waits and at its end), and so
+        // never pays for a thread and a file watch it would stop again at once.
+        none,
     };
 
-    // Registers with `displays` and starts its watcher. A relay whose
+    // Registers with `displays` and starts its watcher (but see `none`); what
+    // changes from then on is what it passes on. A relay whose
     // registration was refused passes nothing on (isRelaying() is false); one
     // whose watcher could not start still passes on what catchUp() and the
     // platform's own changes deliver.

@@ -1,5 +1,6 @@
 #include "Platform/Simulated/SimulatedWorldFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -14,21 +15,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/Clock.h"
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/FileLock.h"
 
 namespace ulvo::platform::sim {
 
-// The last world this process parsed from one file, and the bytes it came from.
+// The last world this process parsed from one file, the bytes it came from and, once they have
+// been read from the file, the version of the file they were read from, held open.
 struct SimulatedWorldFile::Cache {
     std::mutex mutex;
     std::string bytes;
     Snapshot world;
+    FileVersion version;
+    OpenFile file;
+    // Whether `version` alone tells that the file has not changed since (see the header).
+    bool versionSettled = false;
 };
 
 namespace {
 
 std::atomic<std::uint64_t> parses{0};
+std::atomic<std::uint64_t> reads{0};
 
 // One cache per file for as long as any SimulatedWorldFile of it exists.
 std::shared_ptr<SimulatedWorldFile::Cache> cacheFor(const std::filesystem::path& path) {
@@ -66,13 +74,13 @@ FileLock lockWorld(const std::filesystem::path& path) {
 // larger file is no world and is not read into memory.
 constexpr std::size_t maximumWorldFileBytes = 64 * 1024 * 1024;
 
-// The file's bytes, or nothing when there is no file. Throws when it cannot be read. Only a
-// regular file is read, and opening it never waits: a named pipe in its place would otherwise
-// hold every process that looks at the world.
-std::optional<std::string> readWorldBytes(const std::filesystem::path& path) {
-    auto read = readRegularFile(path, maximumWorldFileBytes);
+// The file as read, with the version its bytes came from, still open; or nothing when there is no
+// file. Throws when it cannot be read. Only a regular file is read, and opening it never waits: a
+// named pipe in its place would otherwise hold every process that looks at the world.
+std::optional<RegularFileRead> readWorldFile(const std::filesystem::path& path) {
+    auto read = readRegularFile(path, maximumWorldFileBytes, true);
     switch (read.status) {
-    case RegularFileReadStatus::read: return std::move(read.bytes);
+    case RegularFileReadStatus::read: return read;
     case RegularFileReadStatus::missing: return std::nullopt;
     case RegularFileReadStatus::folder:
     case RegularFileReadStatus::notRegularFile:
@@ -84,6 +92,21 @@ std::optional<std::string> readWorldBytes(const std::filesystem::path& path) {
     case RegularFileReadStatus::failed: break;
     }
     throw SimulatedWorldError("simulated world: cannot read " + path.string() + ": " + std::strerror(read.error));
+}
+
+// Whether a file of `version`, read at `readAt`, last changed long enough before for any later
+// change to give it other times (see settledWorldFileAge). A time in the future (a clock set
+// back) never counts as settled.
+bool worldFileVersionSettled(const FileVersion& version, std::chrono::system_clock::time_point readAt) {
+    if (version.inode == 0) return false;
+    const auto stamp = [](std::int64_t seconds, std::int64_t nanoseconds) {
+        return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
+    };
+    const auto lastChange = std::max(stamp(version.modifiedSeconds, version.modifiedNanoseconds),
+                                     stamp(version.changedSeconds, version.changedNanoseconds));
+    const bool wholeSeconds = version.modifiedNanoseconds == 0 && version.changedNanoseconds == 0;
+    return readAt - lastChange >= (wholeSeconds ? settledCoarseWorldFileAge : settledWorldFileAge);
 }
 
 // Replaces the world file so that readers see the old or the new world, never a mix: a
@@ -120,7 +143,8 @@ void replaceWorldBytes(const std::filesystem::path& path, const std::string& byt
 
 } // namespace
 
-SimulatedWorldFile::SimulatedWorldFile(std::filesystem::path path) : path_(std::move(path)), cache_(cacheFor(path_)) {}
+SimulatedWorldFile::SimulatedWorldFile(std::filesystem::path path, std::shared_ptr<const Clock> clock)
+    : path_(std::move(path)), cache_(cacheFor(path_)), clock_(std::move(clock)) {}
 
 std::filesystem::path SimulatedWorldFile::defaultPath() {
     if (const char* explicitPath = std::getenv("ULVO_SIMULATION"); explicitPath && *explicitPath) return explicitPath;
@@ -134,40 +158,73 @@ std::uint64_t SimulatedWorldFile::parseCount() {
     return parses.load();
 }
 
+std::uint64_t SimulatedWorldFile::readCount() {
+    return reads.load();
+}
+
+SimulatedWorldFile::Snapshot SimulatedWorldFile::unchangedWorld() const {
+    // No lock on the world is needed to look: every change replaces the file by a rename, so stat
+    // sees the old file or the new one.
+    const auto current = fileVersionAt(path_);
+    if (!current) return nullptr;
+    const std::lock_guard lock(cache_->mutex);
+    if (cache_->world && cache_->versionSettled && cache_->version == *current) return cache_->world;
+    return nullptr;
+}
+
 SimulatedWorldFile::Snapshot SimulatedWorldFile::loadLocked() const {
-    auto bytes = readWorldBytes(path_);
-    if (!bytes) {
+    if (auto unchanged = unchangedWorld()) return unchanged;
+    // Taken before the read, so that whatever changes the file after it is read is later still.
+    const auto readAt = clock_ ? clock_->now() : std::chrono::system_clock::now();
+    auto file = readWorldFile(path_);
+    if (!file) {
         storeLocked(makeDefaultWorld());
         const std::lock_guard lock(cache_->mutex);
         return cache_->world;
     }
+    ++reads;
+    const auto remember = [&] {
+        // A file that changed while it was read has no version to know it by.
+        cache_->version = file->version;
+        cache_->file = file->version.inode != 0 ? std::move(file->file) : OpenFile();
+        cache_->versionSettled = worldFileVersionSettled(file->version, readAt);
+    };
     {
         const std::lock_guard lock(cache_->mutex);
-        if (cache_->world && cache_->bytes == *bytes) return cache_->world;
+        if (cache_->world && cache_->bytes == file->bytes) {
+            remember();
+            return cache_->world;
+        }
     }
     ++parses;
-    auto world = nlohmann::json::parse(*bytes, nullptr, false);
+    auto world = nlohmann::json::parse(file->bytes, nullptr, false);
     if (world.is_discarded() || !world.is_object())
         throw SimulatedWorldError("simulated world: " + path_.string() +
                                   " is not a valid world file; run `ulvo-sim reset` to start again");
     auto snapshot = std::make_shared<const nlohmann::json>(std::move(world));
     const std::lock_guard lock(cache_->mutex);
-    cache_->bytes = std::move(*bytes);
+    cache_->bytes = std::move(file->bytes);
     cache_->world = snapshot;
+    remember();
     return snapshot;
 }
 
 void SimulatedWorldFile::storeLocked(nlohmann::json world) const {
     std::string bytes = world.dump(2) + "\n";
     replaceWorldBytes(path_, bytes);
-    // What this process wrote is what it reads next, without parsing it again.
+    // What this process wrote is what it reads next, without parsing it again; the file just
+    // written is too young for its version to tell anything, so the next look compares bytes.
     auto snapshot = std::make_shared<const nlohmann::json>(std::move(world));
     const std::lock_guard lock(cache_->mutex);
     cache_->bytes = std::move(bytes);
     cache_->world = std::move(snapshot);
+    cache_->version = FileVersion{};
+    cache_->file = OpenFile();
+    cache_->versionSettled = false;
 }
 
 SimulatedWorldFile::Snapshot SimulatedWorldFile::snapshot() const {
+    if (auto unchanged = unchangedWorld()) return unchanged;
     auto lock = lockWorld(path_);
     return loadLocked();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,10 @@
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
+
+namespace ulvo {
+class Clock;
+}
 
 namespace ulvo::platform::sim {
 
@@ -18,24 +23,35 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The simulated hardware: one JSON document shared by every process. Each
-// access takes an exclusive lock on "<file>.lock", so a value written by one
-// process is what the next reader in any process sees. The file is created
-// from the built-in default world on first use.
+// The simulated hardware: one JSON document shared by every process. Every
+// change takes an exclusive lock on "<file>.lock" and replaces the file by an
+// atomic rename, so a value written by one process is what the next reader in
+// any process sees. The file is created from the built-in default world on
+// first use.
 //
 // Parsing the world is what costs, and one command looks at it dozens of
 // times, so a process keeps the last world it parsed for each file (shared by
-// every SimulatedWorldFile of the same path in the process) and parses again
-// only when the file's bytes differ from the ones it parsed. The comparison
-// is made under the lock on every access, so a change by any process, or an
-// edit of the file by hand, is seen by the next access. Thread-safe.
+// every SimulatedWorldFile of the same path in the process). Each look first
+// asks stat whether the file is still the one that world came from (device,
+// inode, size, modification and status-change times): a file replaced by a
+// rename is another inode, and the remembered file is held open so that its
+// inode cannot pass to another file. A file changed in place keeps its inode
+// and may keep its size and, within one tick of the file system's clock, its
+// times; so the answer of stat is trusted only for a file whose last change
+// was well before it was read (settledWorldFileAge). A younger file is read
+// again under the lock and its bytes compared with the ones parsed, and only
+// bytes that differ are parsed again. Either way a change by any process, or
+// an edit of the file by hand, is seen by the next look. Thread-safe.
 class SimulatedWorldFile {
 public:
     // A consistent look at the whole world. It never changes: a later change
     // of the world gives later snapshots, not this one.
     using Snapshot = std::shared_ptr<const nlohmann::json>;
 
-    explicit SimulatedWorldFile(std::filesystem::path path = defaultPath());
+    // `clock` tells the time that a file's times are measured against (see
+    // above); the system clock when null.
+    explicit SimulatedWorldFile(std::filesystem::path path = defaultPath(),
+                                std::shared_ptr<const Clock> clock = nullptr);
 
     // $ULVO_SIMULATION, else $XDG_STATE_HOME/ulvo/simulated-world.json,
     // else ~/.local/state/ulvo/simulated-world.json.
@@ -59,17 +75,29 @@ public:
     // For tests: how many times this process has parsed a world file's text,
     // successfully or not.
     static std::uint64_t parseCount();
+    // For tests: how many times this process has read a world file's bytes.
+    static std::uint64_t readCount();
 
     // The parsed world of one file, shared within the process (see above).
     struct Cache;
 
 private:
+    Snapshot unchangedWorld() const;
     Snapshot loadLocked() const;
     void storeLocked(nlohmann::json world) const;
 
     std::filesystem::path path_;
     std::shared_ptr<Cache> cache_;
+    std::shared_ptr<const Clock> clock_;
 };
+
+// How long before it was read a world file must have last changed for stat
+// alone to tell whether it changed since: far longer than one tick of the
+// clock that stamps files on any Linux file system with sub-second times, and
+// longer than the two seconds of the coarsest ones (whose times carry no
+// fraction of a second).
+inline constexpr std::chrono::milliseconds settledWorldFileAge{100};
+inline constexpr std::chrono::milliseconds settledCoarseWorldFileAge{2500};
 
 // The built-in default world: a built-in HiDPI panel and two external monitors.
 nlohmann::json makeDefaultWorld();

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -87,6 +88,32 @@ TEST_F(DisplayReconfigurationRelayTest, CatchUpDeliversOnTheCallingThreadWhatThe
     EXPECT_THAT(recorder.notices(), ElementsAre(RelayedNotice{2, DisplayChange::beginConfiguration},
                                                 RelayedNotice{2, DisplayChange::moved}));
     relay.catchUp();
+    EXPECT_EQ(recorder.notices().size(), 2u);
+}
+
+// The threads of this process now.
+std::size_t relayTestThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+TEST_F(DisplayReconfigurationRelayTest, WithoutAWatcherItStartsNoThreadAndDeliversWhatChangedWhenAsked) {
+    moveElsewhere(2, 3000, 0); // before the relay: not its news
+    const auto threadsBefore = relayTestThreadCount();
+    {
+        DisplayReconfigurationRelay relay(displays, recorder.sink(), DisplayReconfigurationRelay::WatcherUse::none);
+        EXPECT_TRUE(relay.isRelaying());
+        EXPECT_FALSE(relay.isWatching());
+        EXPECT_EQ(relayTestThreadCount(), threadsBefore);
+        moveElsewhere(3, -1000, 30);
+        EXPECT_TRUE(recorder.notices().empty());
+        relay.catchUp();
+        EXPECT_THAT(recorder.notices(), ElementsAre(RelayedNotice{3, DisplayChange::beginConfiguration},
+                                                    RelayedNotice{3, DisplayChange::moved}));
+    }
+    moveElsewhere(2, 5000, 0);
+    displays->checkForReconfiguration();
     EXPECT_EQ(recorder.notices().size(), 2u);
 }
 

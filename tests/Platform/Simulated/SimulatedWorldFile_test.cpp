@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <tuple>
 #include <vector>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/ManualClock.h"
 #include "Platform/Simulated/SimulatedDisplayPlatform.h"
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
@@ -25,6 +28,27 @@ std::uint64_t parsesDuring(Work&& work) {
     const auto before = SimulatedWorldFile::parseCount();
     work();
     return SimulatedWorldFile::parseCount() - before;
+}
+
+// How many times the world file's bytes are read while `work` runs.
+template <typename Work>
+std::uint64_t worldReadsDuring(Work&& work) {
+    const auto before = SimulatedWorldFile::readCount();
+    work();
+    return SimulatedWorldFile::readCount() - before;
+}
+
+// A clock that reads `age` after the last change of the file at `path` (its modification or
+// status-change time, whichever is later).
+std::shared_ptr<const ulvo::Clock> clockAfterLastChangeOf(const std::filesystem::path& path,
+                                                          std::chrono::milliseconds age) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    const auto stamp = [](const timespec& time) {
+        return ulvo::Date(std::chrono::duration_cast<ulvo::Date::duration>(std::chrono::seconds(time.tv_sec) +
+                                                                           std::chrono::nanoseconds(time.tv_nsec)));
+    };
+    return std::make_shared<ulvo::ManualClock>(std::max(stamp(status.st_mtim), stamp(status.st_ctim)) + age);
 }
 
 class SimulatedWorldFileTest : public SimulatedWorldTest {
@@ -95,6 +119,72 @@ TEST_F(SimulatedWorldFileTest, ChangesFromOutsideAreSeenOnTheNextLook) {
     bytes.replace(at, 7, "\"Kinds\"");
     overwrite(bytes);
     EXPECT_EQ(displayName(2), "Kinds");
+}
+
+// Whether stat alone may vouch for the world depends on how long before the look the file last
+// changed: long before, one read serves every later look; just before, an edit in place could
+// still hide behind unchanged times, so every look reads the bytes again (and parses nothing).
+TEST_F(SimulatedWorldFileTest, OnlyAWorldThatHasSettledIsTakenAsUnchangedWithoutReadingIt) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds age;
+        std::uint64_t reads;
+    };
+    constexpr int looks = 12;
+    const Case cases[] = {
+        {"changed a minute before", std::chrono::minutes(1), 1},
+        {"changed just before", std::chrono::milliseconds(10), looks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Left"; });
+        SimulatedDisplayPlatform displays{SimulatedWorldFile(worldPath, clockAfterLastChangeOf(worldPath, c.age))};
+        std::uint64_t reads = 0;
+        const auto parses = parsesDuring([&] {
+            reads = worldReadsDuring([&] {
+                for (int look = 0; look < looks; ++look) EXPECT_EQ(displays.activeDisplayList().displays.size(), 3u);
+            });
+        });
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(parses, 0u);
+    }
+}
+
+TEST_F(SimulatedWorldFileTest, ASettledWorldStillSeesEveryChangeOnTheNextLook) {
+    const SimulatedWorldFile settled(worldPath, clockAfterLastChangeOf(worldPath, std::chrono::minutes(1)));
+    const auto nameSeen = [&] { return stringField(*findDisplay(settled.read(), 2), "name").value_or(""); };
+    const auto original = nameSeen();
+    ASSERT_EQ(worldReadsDuring(nameSeen), 0u) << "the settled world is read again without a change";
+
+    // Another process replaces the file.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 1;
+        try {
+            SimulatedWorldFile(worldPath).modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Child"; });
+            status = 0;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(nameSeen(), "Child");
+
+    // An edit in place that keeps the size and the inode and puts the old modification time back.
+    struct stat before {};
+    ASSERT_EQ(::stat(worldPath.c_str(), &before), 0);
+    auto bytes = worldBytes();
+    const auto at = bytes.find("\"Child\"");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 7, "\"Kinds\"");
+    overwrite(bytes);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, worldPath.c_str(), times, 0), 0);
+    EXPECT_EQ(nameSeen(), "Kinds");
+    EXPECT_NE(original, "Kinds");
 }
 
 TEST_F(SimulatedWorldFileTest, ADamagedWorldFailsEveryLookNamingTheFileUntilItIsMended) {

@@ -1,10 +1,12 @@
 #include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +38,20 @@ bool readToEnd(int fd, std::string& bytes, std::size_t limit) {
             return false;
         }
     }
+}
+
+// The relay of the helper's one transaction, for the library's waits to catch up on.
+std::atomic<platform::DisplayReconfigurationRelay*> helperRelayForWaits{nullptr};
+
+// The library's waits in the helper process: the whole wait, then whatever reconfiguration
+// happened during it is passed on, so that the library's check of its epoch right after the
+// wait sees it, without a watcher thread for a process that lives for one transaction.
+void helperWaitThenCatchUp(std::uint32_t microseconds) {
+    timespec remaining{static_cast<time_t>(microseconds / 1000000u),
+                       static_cast<long>(microseconds % 1000000u) * 1000L};
+    while (::nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
+    }
+    if (auto* relay = helperRelayForWaits.load()) relay->catchUp();
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -85,8 +101,12 @@ int QuillaneDDCTransportHelper::run() {
         // before the first notice can arrive.
         (void)QuillaneDDCCurrentHotplugEpoch();
         platform::DisplayReconfigurationRelay relay(chosen.services->displays, platform::ddcReconfigurationSink(),
-                                                    platform::DisplayReconfigurationRelay::WatcherUse::owned);
+                                                    platform::DisplayReconfigurationRelay::WatcherUse::none);
+        helperRelayForWaits.store(&relay);
+        QuillaneDDCSetSleepFunction(helperWaitThenCatchUp);
         answer = response(request, [&relay] { relay.catchUp(); });
+        QuillaneDDCSetSleepFunction(nullptr);
+        helperRelayForWaits.store(nullptr);
     }
 
     std::string output;

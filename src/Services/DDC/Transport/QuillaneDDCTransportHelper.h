@@ -31,10 +31,12 @@ public:
 
     // The helper process's whole run over standard input and output, on the
     // platform that PlatformServices::production() chooses. For the length of
-    // its one transaction the process listens to that platform's display
-    // reconfiguration notices and passes them to the C library, so that a
-    // transaction the displays changed under answers "connection changed".
-    // Returns the exit code.
+    // its one transaction the process passes that platform's display
+    // reconfiguration notices to the C library, so that a transaction the
+    // displays changed under answers "connection changed": it asks the
+    // platform what changed after each of the library's waits (where the
+    // library checks its epoch next) and at the end, and starts no watcher
+    // thread. Returns the exit code.
     static int run();
 
     // Answers a decoded request through the C library of this process. A

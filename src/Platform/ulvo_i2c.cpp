@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/I2CPlatform.h"
+#include "Platform/Linux/Edid.h"
 
 using ulvo::platform::I2CResultCode;
 using ulvo::platform::rawValue;
@@ -51,6 +52,11 @@ std::vector<ReconfigurationRegistration>& registrations() {
 } // namespace
 
 extern "C" {
+
+uint32_t ulvo_edid_identity_serial_number(const uint8_t* edid, uint32_t length) {
+    if (!edid) return 0;
+    return ulvo::platform::edidIdentitySerialNumber(std::span<const std::uint8_t>(edid, length));
+}
 
 int32_t ulvo_i2c_copy_display_identity(uint32_t display_id, ulvo_i2c_display_identity* identity) {
     if (!identity) return ULVO_I2C_INVALID_ARGUMENT;

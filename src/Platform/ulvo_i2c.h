@@ -102,6 +102,12 @@ typedef struct ulvo_i2c_request {
 
 typedef void (*ulvo_i2c_reconfiguration_callback)(uint32_t display_id, uint32_t flags, void* user_info);
 
+/* The serial number the display list reports for a monitor with these EDID
+ * bytes: the numeric serial unless it is a placeholder (0, 1, 0x01010101,
+ * 0xFFFFFFFF, 0x12345678), else a number derived from the serial text, else
+ * 0. Never fails; bytes that are no EDID give 0. */
+uint32_t ulvo_edid_identity_serial_number(const uint8_t* edid, uint32_t length);
+
 /* The identity of an active display as the display list reports it.
  * ULVO_I2C_NO_DEVICE when the display is not active; the record is zeroed
  * first. */

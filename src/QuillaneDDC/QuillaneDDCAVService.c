@@ -9,13 +9,16 @@ bool QuillaneDDCEDIDMatchesDisplay(const uint8_t* edid, uint32_t edidLength, uin
                                    uint32_t modelNumber, uint32_t serialNumber) {
     static const uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
     if (edidLength < 16 || memcmp(edid, header, sizeof header) != 0) return false;
-    if (vendorNumber == 0 || modelNumber == 0) return false;
+    /* No EDID packs manufacturer 0, so a display without a vendor number is
+     * one the display list does not know. A product code of 0 is a real one. */
+    if (vendorNumber == 0) return false;
     /* The packed manufacturer identifier is stored high byte first, the
-     * product code and serial number low byte first. */
+     * product code low byte first. The serial number is compared as the
+     * display list reports it: placeholders are none, and a serial text may
+     * stand in for them. */
     const uint32_t vendor = ((uint32_t)edid[8] << 8) | edid[9];
     const uint32_t model = (uint32_t)edid[10] | ((uint32_t)edid[11] << 8);
-    const uint32_t serial =
-        (uint32_t)edid[12] | ((uint32_t)edid[13] << 8) | ((uint32_t)edid[14] << 16) | ((uint32_t)edid[15] << 24);
+    const uint32_t serial = ulvo_edid_identity_serial_number(edid, edidLength);
     return vendor == vendorNumber && model == modelNumber && (serialNumber == 0 || serial == serialNumber);
 }
 

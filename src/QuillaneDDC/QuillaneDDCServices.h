@@ -35,7 +35,10 @@ int32_t QuillaneDDCCopyAVService(uint32_t displayID, uint64_t expectedRegistryID
                                  uint64_t* serviceRegistryID);
 
 /* Whether an EDID describes the display the display list reports with these
- * numbers. A serial number of 0 matches any serial number. */
+ * numbers: the vendor number (never 0) and the model number (0 included)
+ * equal the EDID's, and the serial number is 0 or equals the one the display
+ * list derives from the EDID (ulvo_edid_identity_serial_number). A serial
+ * number of 0 matches any serial number. */
 bool QuillaneDDCEDIDMatchesDisplay(const uint8_t* edid, uint32_t edidLength, uint32_t vendorNumber,
                                    uint32_t modelNumber, uint32_t serialNumber);
 

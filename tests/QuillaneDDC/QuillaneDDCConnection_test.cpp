@@ -3,7 +3,12 @@
 
 #include <ostream>
 
+#include "Platform/Linux/EdidBuilder.h"
 #include "QuillaneDDC/QuillaneDDCTestFixture.h"
+
+extern "C" {
+#include "QuillaneDDC/QuillaneDDCServices.h"
+}
 
 namespace ulvo::test {
 namespace {
@@ -179,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                   3, -2, 0},
         MatchCase{"DisplayWithoutVendor", [](World& w) { w["displays"][2]["vendor"] = 0; }, 3, -2, 0},
         MatchCase{"DisplayWithoutModel", [](World& w) { w["displays"][2]["model"] = 0; }, 3, -2, 0},
+        MatchCase{"ProductCodeZeroIsARealOne",
+                  [](World& w) {
+                      w["displays"][2]["model"] = 0;
+                      w["monitors"][1] =
+                          SimulatedI2CWorld::monitor("U3", SimulatedI2CWorld::serviceMonitor, 0, 7789, 0, 0);
+                  },
+                  3, 0, SimulatedI2CWorld::serviceMonitor},
         // 7789 is 0x1E6D, 23305 is 0x5B09: each read in the wrong byte order.
         MatchCase{"VendorIsHighByteFirst", [](World& w) { w["displays"][2]["vendor"] = 0x6D1E; }, 3, -2, 0},
         MatchCase{"ModelIsLowByteFirst", [](World& w) { w["displays"][2]["model"] = 0x095B; }, 3, -2, 0},
@@ -190,6 +202,44 @@ INSTANTIATE_TEST_SUITE_P(
                   [](World& w) { editServiceEDID(w, [](std::string& hex) { hex.replace(0, 2, "01"); }); }, 3, -2, 0},
         MatchCase{"OfflineDisplay", nullptr, 4, -2, 0}, MatchCase{"UnknownDisplay", nullptr, 99, -2, 0}),
     [](const auto& info) { return info.param.name; });
+
+// The EDID match compares the numbers the display list derives from an EDID,
+// so a monitor whose serial number is a placeholder is found by its serial text.
+TEST(QuillaneDDCEDIDMatchTest, ComparesTheSerialNumberTheDisplayListReports) {
+    using ulvo::platform::test::EdidBuilder;
+    const auto aoc = EdidBuilder{.manufacturer = "AOC", .product = 0x2369, .serial = 0x01010101}.bytes();
+    const auto aocWithText =
+        EdidBuilder{.manufacturer = "AOC", .product = 0x2369, .serial = 0x01010101, .serialText = "GGLF6HA004321"}
+            .bytes();
+    const auto aocWithExtensionText =
+        EdidBuilder{
+            .manufacturer = "AOC", .product = 0x2369, .serial = 0x01010101, .extensionSerialText = "GGLF6HA004321"}
+            .bytes();
+    const auto productZero = EdidBuilder{.manufacturer = "AOC", .product = 0, .serial = 0x4D2}.bytes();
+    constexpr std::uint32_t aocVendor = 0x05E3;
+    constexpr std::uint32_t derivedSerial = 0xAB25FF26;
+    struct EdidMatchCase {
+        const char* label;
+        const std::vector<std::uint8_t>& edid;
+        std::uint32_t vendor, model, serial;
+        bool matches;
+    } const cases[] = {
+        {"placeholder reported as no serial", aoc, aocVendor, 0x2369, 0, true},
+        {"the placeholder itself is no serial of the display", aoc, aocVendor, 0x2369, 0x01010101, false},
+        {"serial text in the base block", aocWithText, aocVendor, 0x2369, derivedSerial, true},
+        {"serial text in an extension block", aocWithExtensionText, aocVendor, 0x2369, derivedSerial, true},
+        {"another unit's serial text", aocWithText, aocVendor, 0x2369, derivedSerial + 1, false},
+        {"product code 0", productZero, aocVendor, 0, 0x4D2, true},
+        {"product code 0 against another model", productZero, aocVendor, 0x2369, 0x4D2, false},
+        {"a display the list does not know", productZero, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(QuillaneDDCEDIDMatchesDisplay(c.edid.data(), static_cast<std::uint32_t>(c.edid.size()), c.vendor,
+                                                c.model, c.serial),
+                  c.matches);
+    }
+}
 
 } // namespace
 } // namespace ulvo::test

@@ -1,30 +1,68 @@
 #include "Platform/Linux/Edid.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace ulvo::platform {
 
 namespace {
-constexpr std::uint8_t header[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+constexpr std::uint8_t edidHeaderBytes[8] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+constexpr std::size_t edidDescriptorLength = 18;
+constexpr std::uint8_t edidNameTag = 0xFC;
+constexpr std::uint8_t edidSerialTextTag = 0xFF;
+constexpr std::uint8_t ctaExtensionTag = 0x02;
 
-// The text of a display descriptor: up to 13 bytes ended by a line feed and
-// padded with spaces. Anything but printable ASCII becomes "?".
-std::optional<std::string> descriptorText(std::span<const std::uint8_t> descriptor) {
+std::uint32_t edidRawSerialNumber(std::span<const std::uint8_t> bytes) {
+    return static_cast<std::uint32_t>(bytes[12]) | (static_cast<std::uint32_t>(bytes[13]) << 8) |
+           (static_cast<std::uint32_t>(bytes[14]) << 16) | (static_cast<std::uint32_t>(bytes[15]) << 24);
+}
+
+// The printable bytes of a display descriptor's text, up to its line feed.
+std::string edidDescriptorRawText(std::span<const std::uint8_t> descriptor) {
     std::string text;
-    for (std::size_t i = 5; i < 18; ++i) {
+    for (std::size_t i = 5; i < edidDescriptorLength; ++i) {
         const auto byte = descriptor[i];
-        if (byte == 0x0A || byte == 0x00) break;
-        text += (byte >= 0x20 && byte < 0x7F) ? static_cast<char>(byte) : '?';
+        if (byte == 0x0A) break;
+        if (byte >= 0x20 && byte < 0x7F) text += static_cast<char>(byte);
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::optional<std::string> edidTrimmedText(const std::string& text) {
     const auto start = text.find_first_not_of(' ');
     if (start == std::string::npos) return std::nullopt;
-    return text.substr(start);
+    const auto end = text.find_last_not_of(' ');
+    return text.substr(start, end - start + 1);
+}
+
+// Whether the slot at `offset` is a display descriptor with `tag`.
+bool edidIsTaggedDescriptor(std::span<const std::uint8_t> block, std::size_t offset, std::uint8_t tag) {
+    return block[offset] == 0 && block[offset + 1] == 0 && block[offset + 3] == tag;
+}
+
+// The trimmed text of the display descriptor with `tag` in the slot at
+// `offset`, if it is one and has text.
+std::optional<std::string> edidTaggedText(std::span<const std::uint8_t> block, std::size_t offset, std::uint8_t tag) {
+    if (!edidIsTaggedDescriptor(block, offset, tag)) return std::nullopt;
+    return edidTrimmedText(edidDescriptorRawText(block.subspan(offset, edidDescriptorLength)));
+}
+
+// The first serial text among the detailed timing slots of a CTA extension
+// block; byte 2 gives where they start (0 or under 4: none).
+std::optional<std::string> edidExtensionSerialText(std::span<const std::uint8_t> block) {
+    if (block[0] != ctaExtensionTag) return std::nullopt;
+    const std::size_t start = block[2];
+    if (start < 4) return std::nullopt;
+    for (std::size_t offset = start; offset + edidDescriptorLength <= edidBlockLength - 1;
+         offset += edidDescriptorLength)
+        if (auto text = edidTaggedText(block, offset, edidSerialTextTag)) return text;
+    return std::nullopt;
 }
 } // namespace
 
 bool hasEdidHeader(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= sizeof header && std::equal(std::begin(header), std::end(header), bytes.begin());
+    return bytes.size() >= sizeof edidHeaderBytes &&
+           std::equal(std::begin(edidHeaderBytes), std::end(edidHeaderBytes), bytes.begin());
 }
 
 std::string edidManufacturerLetters(std::uint16_t vendorNumber) {
@@ -36,27 +74,74 @@ std::string edidManufacturerLetters(std::uint16_t vendorNumber) {
     return letters;
 }
 
+bool isPlaceholderEdidSerialNumber(std::uint32_t serialNumber) {
+    return serialNumber == 0 || serialNumber == 1 || serialNumber == 0x01010101u || serialNumber == 0xFFFFFFFFu ||
+           serialNumber == 0x12345678u;
+}
+
+std::uint32_t edidSerialNumberFromText(std::string_view serialText) {
+    constexpr std::uint32_t offsetBasis = 0x811C9DC5u;
+    std::uint32_t hash = offsetBasis;
+    for (unsigned char byte : serialText) {
+        hash ^= byte;
+        hash *= 0x01000193u;
+    }
+    return hash == 0 ? offsetBasis : hash;
+}
+
+std::uint32_t EdidInfo::identitySerialNumber() const {
+    if (!isPlaceholderEdidSerialNumber(serialNumber)) return serialNumber;
+    return serialText ? edidSerialNumberFromText(*serialText) : 0;
+}
+
+std::string EdidInfo::displayName() const {
+    if (monitorName) return *monitorName;
+    char product[5];
+    std::snprintf(product, sizeof product, "%04X", static_cast<unsigned>(productCode));
+    return manufacturerID + " " + product;
+}
+
 std::optional<EdidInfo> parseEdid(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < edidBlockLength || !hasEdidHeader(bytes)) return std::nullopt;
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < edidBlockLength; ++i) sum = static_cast<std::uint8_t>(sum + bytes[i]);
-    if (sum != 0) return std::nullopt;
 
     EdidInfo info;
+    info.baseBlockChecksumValid = sum == 0;
     info.vendorNumber = static_cast<std::uint16_t>((bytes[8] << 8) | bytes[9]);
     info.manufacturerID = edidManufacturerLetters(info.vendorNumber);
     info.productCode = static_cast<std::uint16_t>(bytes[10] | (bytes[11] << 8));
-    info.serialNumber = static_cast<std::uint32_t>(bytes[12]) | (static_cast<std::uint32_t>(bytes[13]) << 8) |
-                        (static_cast<std::uint32_t>(bytes[14]) << 16) | (static_cast<std::uint32_t>(bytes[15]) << 24);
-    // Four 18-byte descriptors; a display descriptor starts with three zero
-    // bytes, a detailed timing with a non-zero pixel clock.
-    for (std::size_t offset = 54; offset + 18 <= 126; offset += 18) {
-        const auto descriptor = bytes.subspan(offset, 18);
-        if (descriptor[0] != 0 || descriptor[1] != 0 || descriptor[2] != 0) continue;
-        if (descriptor[3] == 0xFC && !info.monitorName) info.monitorName = descriptorText(descriptor);
-        if (descriptor[3] == 0xFF && !info.serialText) info.serialText = descriptorText(descriptor);
+    info.serialNumber = edidRawSerialNumber(bytes);
+    // Four 18-byte slots; a detailed timing has a non-zero pixel clock. A
+    // name split over several slots is joined; a space that ends or starts a
+    // part stays as one space between the parts.
+    std::string joinedName;
+    for (std::size_t offset = 54; offset + edidDescriptorLength <= 126; offset += edidDescriptorLength) {
+        if (edidIsTaggedDescriptor(bytes, offset, edidNameTag)) {
+            const auto part = edidDescriptorRawText(bytes.subspan(offset, edidDescriptorLength));
+            if (const auto trimmed = edidTrimmedText(part)) {
+                const bool spaced = !joinedName.empty() && (joinedName.back() == ' ' || part.front() == ' ');
+                joinedName = edidTrimmedText(joinedName).value_or("") + (spaced ? " " : "") + *trimmed;
+                if (part.back() == ' ') joinedName += ' ';
+            }
+        }
+        if (!info.serialText) info.serialText = edidTaggedText(bytes, offset, edidSerialTextTag);
+    }
+    info.monitorName = edidTrimmedText(joinedName);
+    info.serialTextInBaseBlock = info.serialText.has_value();
+    const std::size_t extensions = bytes[126];
+    for (std::size_t block = 1; block <= extensions && !info.serialText; ++block) {
+        if (bytes.size() < (block + 1) * edidBlockLength) break;
+        info.serialText = edidExtensionSerialText(bytes.subspan(block * edidBlockLength, edidBlockLength));
     }
     return info;
+}
+
+std::uint32_t edidIdentitySerialNumber(std::span<const std::uint8_t> bytes) {
+    if (const auto info = parseEdid(bytes)) return info->identitySerialNumber();
+    if (bytes.size() < 16 || !hasEdidHeader(bytes)) return 0;
+    const auto serial = edidRawSerialNumber(bytes);
+    return isPlaceholderEdidSerialNumber(serial) ? 0 : serial;
 }
 
 } // namespace ulvo::platform

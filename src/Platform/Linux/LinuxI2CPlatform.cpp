@@ -145,7 +145,17 @@ I2CServicesResult LinuxI2CPlatform::services() {
         const std::uint8_t offset[] = {0x00};
         if (connection.selectChip(edidChipAddress) != 0 || connection.write(offset) != 0 || connection.read(edid) != 0)
             continue;
-        if (!parseEdid(edid)) continue;
+        // A corrupted read must not be matched to a display.
+        const auto info = parseEdid(edid);
+        if (!info || !info->baseBlockChecksumValid) continue;
+        // The first extension block may hold the serial text that tells
+        // identical monitors apart: read both blocks again in one go.
+        if (edid[126] > 0) {
+            std::vector<std::uint8_t> extended(2 * edidBlockLength);
+            if (connection.write(offset) == 0 && connection.read(extended) == 0 &&
+                std::equal(edid.begin(), edid.end(), extended.begin()))
+                edid = std::move(extended);
+        }
         result.services.push_back({serviceRegistryID(adapterName(bus), bus), std::move(edid)});
     }
     return result;

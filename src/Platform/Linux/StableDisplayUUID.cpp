@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "Platform/Linux/Edid.h"
 
@@ -30,9 +31,18 @@ std::string stableDisplayUUID(std::span<const std::uint8_t> edid, std::string_vi
     if (const auto info = parseEdid(edid)) {
         key = "edid:";
         key.append(reinterpret_cast<const char*>(edid.data()), edidBlockLength);
-        if (info->serialNumber == 0 && !info->serialText) {
-            key += "|connector:";
-            key += connectorName;
+        // The base block alone tells units of a model apart when it carries a
+        // real serial number or a serial text; else a serial text of an
+        // extension block does, else only the connector can.
+        const bool baseBlockTellsApart =
+            !isPlaceholderEdidSerialNumber(info->serialNumber) || info->serialTextInBaseBlock;
+        if (!baseBlockTellsApart) {
+            if (const auto serial = info->identitySerialNumber()) {
+                key += "|serial:" + std::to_string(serial);
+            } else {
+                key += "|connector:";
+                key += connectorName;
+            }
         }
     } else {
         key = "connector:";

@@ -190,7 +190,7 @@ std::optional<nlohmann::json> SysfsBacklightPlatform::displayInfo(IOServiceHandl
                     parseEdid(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))) {
                 info[std::string(displayVendorIDKey)] = edid->vendorNumber;
                 info[std::string(displayProductIDKey)] = edid->productCode;
-                info[std::string(displaySerialNumberKey)] = edid->serialNumber;
+                info[std::string(displaySerialNumberKey)] = edid->identitySerialNumber();
             }
     return info;
 }

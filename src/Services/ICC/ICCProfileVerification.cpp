@@ -216,6 +216,14 @@ std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError> verifi
     if (!transform) {
         return Error::profileVerificationFailed(withLcmsReason("이 프로파일로는 색을 변환할 수 없습니다.", messages));
     }
+    // A display profile is the output of every conversion to the screen, which needs the inverse
+    // of its colorants: a singular matrix opens and converts from, but cannot be displayed into.
+    std::unique_ptr<void, TransformDeleter> toProfile(lcms->cmsCreateTransformTHR(
+        context.get(), srgb.get(), TYPE_RGB_8, profile.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+    if (!toProfile) {
+        return Error::profileVerificationFailed(
+            withLcmsReason("이 프로파일로 화면에 색을 표시할 수 없습니다(원색 행렬을 되돌릴 수 없음).", messages));
+    }
     return bytes;
 }
 

@@ -16,7 +16,8 @@ namespace ulvo {
 //   profile on a 4-byte boundary and not overlap another (entries that share one block exactly
 //   are allowed); the description, white point, three colorants and three curves must be there,
 //   of types that fit them, and readable by Little CMS; and Little CMS must be able to convert
-//   from the profile to sRGB. Missing optional tags (a copyright, say) are only warnings, and
+//   from the profile to sRGB and from sRGB to the profile (as a display, the profile is the
+//   output of conversions; a singular colorant matrix fails there). Missing optional tags (a copyright, say) are only warnings, and
 //   warnings are ignored.
 // The bytes returned are the checked bytes themselves, unchanged.
 std::variant<ICCProfileBytes, QuillaneGeneratedAdvancedColorProfileError> verifiedICCProfileData(

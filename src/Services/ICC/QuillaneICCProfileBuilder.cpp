@@ -88,6 +88,31 @@ const QuillaneColorMatrix3x3& srgbD50RGBToXYZ() {
     return matrix;
 }
 
+namespace {
+double iccColorantDeterminant(const QuillaneColorMatrix3x3& m) {
+    const auto& r = m.rows;
+    return r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) - r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+           r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+}
+} // namespace
+
+QuillaneColorMatrix3x3 invertibleColorants(const QuillaneColorMatrix3x3& rgbAdjustmentMatrix) {
+    const auto& srgb = srgbD50RGBToXYZ();
+    auto colorants = srgb.multiplied(rgbAdjustmentMatrix);
+    // Steps of 1/200: the first blend that is far enough from singular. A blend of 1 is the
+    // identity, whose determinant (sRGB's, about 0.16) always is.
+    for (int step = 1; step <= 200 && std::abs(iccColorantDeterminant(colorants)) < minimumColorantDeterminant;
+         ++step) {
+        const double blend = step / 200.0;
+        QuillaneColorMatrix3x3 adjusted;
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j)
+                adjusted.rows[i][j] = (1 - blend) * rgbAdjustmentMatrix.rows[i][j] + (i == j ? blend : 0.0);
+        colorants = srgb.multiplied(adjusted);
+    }
+    return colorants;
+}
+
 ICCProfileBytes signatureData(std::string_view text) {
     ICCProfileBytes out(4, ' ');
     for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
@@ -185,7 +210,7 @@ std::optional<ICCProfileBytes> makeDisplayProfileData(std::string_view descripti
     if (!isFinite(rgbAdjustmentMatrix)) {
         return std::nullopt;
     }
-    const auto colorants = srgbD50RGBToXYZ().multiplied(rgbAdjustmentMatrix);
+    const auto colorants = invertibleColorants(rgbAdjustmentMatrix);
     // Even finite inputs can overflow on the way.
     if (!isFinite(colorants)) {
         return std::nullopt;

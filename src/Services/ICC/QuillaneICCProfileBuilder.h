@@ -33,7 +33,23 @@ inline constexpr std::size_t tagDataStart = headerSize + 4 + tagCount * 12;
 inline constexpr std::size_t creationDateOffset = 24;
 inline constexpr std::size_t creationDateSize = 12;
 
-// The profile of `rgbAdjustmentMatrix` described by `description`, created at `clock`'s now.
+// A display profile is used in both directions: content is converted into it, which inverts its
+// colorant matrix. Colour engines refuse a matrix whose determinant is near zero (Little CMS below
+// 1e-4), and an adjustment that leaves no colour at all (saturation 0, grayscale 100 %) gives one
+// of exactly zero: no matrix profile can map every colour to grey and still be reversed. So the
+// colorants keep at least this determinant (four times that limit, for the rounding of the
+// stored numbers).
+inline constexpr double minimumColorantDeterminant = 4e-4;
+
+// The colorants (rows X, Y, Z; columns R, G, B) of `rgbAdjustmentMatrix`: sRGB's times the
+// matrix. When their determinant is below minimumColorantDeterminant, the matrix is first blended
+// towards the identity in steps of 1/200 until it is not: for a full grayscale that keeps 5 % of
+// the colour, the least a usable profile can keep. Matrices far enough from singular are used
+// unchanged, so their profiles' bytes are what they always were.
+QuillaneColorMatrix3x3 invertibleColorants(const QuillaneColorMatrix3x3& rgbAdjustmentMatrix);
+
+// The profile of `rgbAdjustmentMatrix` (its colorants made invertible, above) described by
+// `description`, created at `clock`'s now.
 // Nothing when a matrix entry is not finite (such a matrix describes no colours, and is never
 // written into a profile) or when the profile would not fit the format's 32-bit sizes.
 std::optional<ICCProfileBytes> makeDisplayProfileData(std::string_view description,

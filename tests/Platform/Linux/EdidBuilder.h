@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,14 +15,28 @@ struct EdidBuilder {
     std::string name{};       // empty: no name descriptor
     std::string serialText{}; // empty: no serial descriptor
     bool breakChecksum = false;
+    // A second name descriptor in the last slot (empty: none).
+    std::string secondName{};
+    // Written to the reserved bytes 2 and 4 of every text descriptor.
+    std::uint8_t descriptorReservedByte = 0;
+    // A CTA extension block carrying this serial text (empty: no extension).
+    std::string extensionSerialText{};
 
-    static void putText(std::vector<std::uint8_t>& edid, std::size_t offset, std::uint8_t tag,
-                        const std::string& text) {
+    static void putText(std::vector<std::uint8_t>& edid, std::size_t offset, std::uint8_t tag, const std::string& text,
+                        std::uint8_t reserved = 0) {
         edid[offset + 3] = tag;
+        edid[offset + 2] = reserved;
+        edid[offset + 4] = reserved;
         std::size_t i = 0;
         for (; i < text.size() && i < 13; ++i) edid[offset + 5 + i] = static_cast<std::uint8_t>(text[i]);
         if (i < 13) edid[offset + 5 + i++] = 0x0A;
         for (; i < 13; ++i) edid[offset + 5 + i] = 0x20;
+    }
+
+    static void sealBlock(std::vector<std::uint8_t>& edid, std::size_t start) {
+        std::uint8_t sum = 0;
+        for (std::size_t i = start; i < start + 127; ++i) sum = static_cast<std::uint8_t>(sum + edid[i]);
+        edid[start + 127] = static_cast<std::uint8_t>(0x100 - sum);
     }
 
     std::vector<std::uint8_t> bytes() const {
@@ -42,12 +57,20 @@ struct EdidBuilder {
         edid[54] = 0x02;
         edid[55] = 0x3A;
         for (int i = 56; i < 72; ++i) edid[i] = 'X';
-        if (!name.empty()) putText(edid, 72, 0xFC, name);
-        if (!serialText.empty()) putText(edid, 90, 0xFF, serialText);
-        std::uint8_t sum = 0;
-        for (int i = 0; i < 127; ++i) sum = static_cast<std::uint8_t>(sum + edid[i]);
-        edid[127] = static_cast<std::uint8_t>(0x100 - sum);
+        if (!name.empty()) putText(edid, 72, 0xFC, name, descriptorReservedByte);
+        if (!serialText.empty()) putText(edid, 90, 0xFF, serialText, descriptorReservedByte);
+        if (!secondName.empty()) putText(edid, 108, 0xFC, secondName, descriptorReservedByte);
+        if (!extensionSerialText.empty()) edid[126] = 1;
+        sealBlock(edid, 0);
         if (breakChecksum) edid[127] ^= 0x01;
+        if (!extensionSerialText.empty()) {
+            edid.resize(256, 0);
+            edid[128] = 0x02; // CTA extension, revision 3
+            edid[129] = 0x03;
+            edid[130] = 4; // detailed timings start right after the header
+            putText(edid, 128 + 4, 0xFF, extensionSerialText);
+            sealBlock(edid, 128);
+        }
         return edid;
     }
 };

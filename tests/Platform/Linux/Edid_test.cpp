@@ -63,11 +63,9 @@ TEST(EdidTest, ReadsNameAndSerialDescriptorsButNotTimings) {
     EXPECT_EQ(bare->serialText, std::nullopt);
 }
 
-TEST(EdidTest, RejectsBlocksThatAreNotValidEdid) {
+TEST(EdidTest, RejectsBytesThatAreNotAnEdid) {
     auto good = EdidBuilder{.name = "Monitor"}.bytes();
     ASSERT_TRUE(parseEdid(good));
-
-    EXPECT_FALSE(parseEdid(EdidBuilder{.name = "Monitor", .breakChecksum = true}.bytes())) << "checksum";
 
     auto noHeader = good;
     noHeader[1] = 0x00;
@@ -76,10 +74,134 @@ TEST(EdidTest, RejectsBlocksThatAreNotValidEdid) {
     EXPECT_FALSE(parseEdid(std::span(good).first(127))) << "short";
     EXPECT_FALSE(parseEdid({})) << "empty";
 
-    // Extension blocks after the base block do not matter.
+    // Extension blocks after the base block do not matter when none is announced.
     auto extended = good;
     extended.resize(256, 0xEE);
     EXPECT_EQ(parseEdid(extended), parseEdid(good));
+}
+
+TEST(EdidTest, KeepsTheFieldsOfABaseBlockWithAWrongChecksum) {
+    const auto info = parseEdid(
+        EdidBuilder{.manufacturer = "AOC", .product = 0x2369, .serial = 0x4D2, .name = "2369M", .breakChecksum = true}
+            .bytes());
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->baseBlockChecksumValid);
+    EXPECT_EQ(info->manufacturerID, "AOC");
+    EXPECT_EQ(info->productCode, 0x2369);
+    EXPECT_EQ(info->identitySerialNumber(), 0x4D2u);
+    EXPECT_EQ(info->displayName(), "2369M");
+    EXPECT_TRUE(parseEdid(EdidBuilder{}.bytes())->baseBlockChecksumValid);
+}
+
+// Monitors as they come: the name and serial number the display list reports for each.
+struct MonitorIdentityCase {
+    const char* label;
+    EdidBuilder edid;
+    std::string displayName;
+    std::uint32_t identitySerial;
+};
+
+TEST(EdidTest, ReportsTheNameAndSerialNumberThatTellMonitorsApart) {
+    const MonitorIdentityCase cases[] = {
+        {"real serial number",
+         {.manufacturer = "DEL",
+          .product = 0xA0B1,
+          .serial = 0x4C4B3032,
+          .name = "DELL U2720Q",
+          .serialText = "8KQ2T03"},
+         "DELL U2720Q",
+         0x4C4B3032},
+        {"placeholder with a serial text",
+         {.manufacturer = "AOC",
+          .product = 0x2369,
+          .serial = 0x01010101,
+          .name = "2369M",
+          .serialText = "GGLF6HA004321"},
+         "2369M",
+         0xAB25FF26},
+        {"its twin with another serial text",
+         {.manufacturer = "AOC",
+          .product = 0x2369,
+          .serial = 0x01010101,
+          .name = "2369M",
+          .serialText = "GGLF6HA004322"},
+         "2369M",
+         0xAA25FD93},
+        {"placeholder without a serial text",
+         {.manufacturer = "AOC", .product = 0x2369, .serial = 0x01010101, .name = "2369M"},
+         "2369M",
+         0},
+        {"serial 1",
+         {.manufacturer = "GSM", .product = 0x5B7F, .serial = 1, .name = "LG ULTRAFINE"},
+         "LG ULTRAFINE",
+         0},
+        {"serial FFFFFFFF", {.manufacturer = "SAM", .product = 0x0F2D, .serial = 0xFFFFFFFF}, "SAM 0F2D", 0},
+        {"serial 12345678", {.manufacturer = "HWP", .product = 0x3031, .serial = 0x12345678}, "HWP 3031", 0},
+        {"no serial at all", {.manufacturer = "BNQ", .product = 0x7F2B, .serial = 0}, "BNQ 7F2B", 0},
+        {"no serial number, a serial text",
+         {.manufacturer = "BNQ", .product = 0x7F2B, .serial = 0, .serialText = "ZX0K3T7Q"},
+         "BNQ 7F2B",
+         0xBD0A23C5},
+        {"serial text only in an extension block",
+         {.manufacturer = "SAM", .product = 0x7102, .serial = 0x01010101, .extensionSerialText = "ZX0K3T7Q"},
+         "SAM 7102",
+         0xBD0A23C5},
+        {"a real serial number wins over a serial text",
+         {.manufacturer = "DEL", .serial = 77, .extensionSerialText = "ZX0K3T7Q"},
+         "DEL A0B1",
+         77},
+        {"no name descriptor", {.manufacturer = "AOC", .product = 0x0236, .serial = 0x01010101}, "AOC 0236", 0},
+        {"name padded with 0xFF, not line feed",
+         {.manufacturer = "ACR", .name = "VG27A\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"},
+         "VG27A",
+         0},
+        {"non-printable bytes in the name", {.manufacturer = "GSM", .name = "LG\x01 ULTRA\x7F\x00"}, "LG ULTRA", 0},
+        {"reserved bytes set",
+         {.manufacturer = "HWP",
+          .serial = 0x01010101,
+          .name = "HP Z27",
+          .serialText = "CN4Z1234",
+          .descriptorReservedByte = 0x01},
+         "HP Z27",
+         edidSerialNumberFromText("CN4Z1234")},
+        {"name over two descriptors", {.name = "SAMSUNG SYNCM", .secondName = "ASTER"}, "SAMSUNG SYNCMASTER", 0},
+        {"second part after a space", {.name = "LC27F", .secondName = " 390"}, "LC27F 390", 0},
+        {"padded serial text", {.serial = 0x12345678, .serialText = "  ZX0K3T7Q \xFF"}, "DEL A0B1", 0xBD0A23C5},
+        {"blank serial text", {.serial = 0x12345678, .serialText = "    "}, "DEL A0B1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto info = parseEdid(c.edid.bytes());
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->baseBlockChecksumValid);
+        EXPECT_EQ(info->displayName(), c.displayName);
+        EXPECT_EQ(info->identitySerialNumber(), c.identitySerial);
+        // What the C side derives from the bytes alone agrees.
+        const auto bytes = c.edid.bytes();
+        EXPECT_EQ(edidIdentitySerialNumber(bytes), c.identitySerial);
+    }
+}
+
+TEST(EdidTest, DerivesSerialNumbersFromTextTheSameWayInEveryVersion) {
+    // Saved adjustments are keyed on these numbers.
+    EXPECT_EQ(edidSerialNumberFromText("GGLF6HA004321"), 0xAB25FF26u);
+    EXPECT_EQ(edidSerialNumberFromText("A"), 0xC40BF6CCu);
+    EXPECT_EQ(edidSerialNumberFromText("GGLF6HA004321"), fnv1a32("GGLF6HA004321"));
+    for (std::uint32_t serial : {0u, 1u, 0x01010101u, 0xFFFFFFFFu, 0x12345678u})
+        EXPECT_TRUE(isPlaceholderEdidSerialNumber(serial)) << serial;
+    for (std::uint32_t serial : {2u, 0x01010102u, 0x4C4B3032u})
+        EXPECT_FALSE(isPlaceholderEdidSerialNumber(serial)) << serial;
+}
+
+TEST(EdidTest, ReadsTheSerialNumberOfAnEdidFragment) {
+    const auto full = EdidBuilder{.serial = 0x4C4B3032}.bytes();
+    EXPECT_EQ(edidIdentitySerialNumber(std::span(full).first(16)), 0x4C4B3032u);
+    EXPECT_EQ(edidIdentitySerialNumber(std::span(full).first(15)), 0u);
+    const auto placeholder = EdidBuilder{.serial = 0x01010101, .serialText = "GGLF6HA004321"}.bytes();
+    EXPECT_EQ(edidIdentitySerialNumber(std::span(placeholder).first(16)), 0u) << "the serial text is not there";
+    auto noHeader = full;
+    noHeader[0] = 0x01;
+    EXPECT_EQ(edidIdentitySerialNumber(noHeader), 0u);
 }
 
 TEST(EdidTest, ShowsImpossibleManufacturerLettersAsQuestionMarks) {
@@ -110,10 +232,31 @@ TEST(StableDisplayUUIDTest, FollowsTheMonitorAndItsConnectorOnlyWhereItMustTellM
     EXPECT_NE(stableDisplayUUID(withoutSerial, "DP-1"), stableDisplayUUID(withoutSerial, "DP-2"));
     EXPECT_EQ(stableDisplayUUID(withoutSerial, "DP-1"), stableDisplayUUID(withoutSerial, "DP-1"));
 
-    // Without a valid EDID only the connector counts.
-    const auto broken = EdidBuilder{.serial = 1234, .breakChecksum = true}.bytes();
-    EXPECT_EQ(stableDisplayUUID(broken, "eDP-1"), stableDisplayUUID({}, "eDP-1"));
+    // Without an EDID only the connector counts.
     EXPECT_NE(stableDisplayUUID({}, "eDP-1"), stableDisplayUUID({}, "eDP-2"));
+}
+
+TEST(StableDisplayUUIDTest, TellsTwinsApartByWhatTheirEdidsReallyCarry) {
+    const EdidBuilder aoc{.manufacturer = "AOC", .product = 0x2369, .serial = 0x01010101, .name = "2369M"};
+    auto withText = [&](std::string text) {
+        auto edid = aoc;
+        edid.extensionSerialText = std::move(text);
+        return edid.bytes();
+    };
+    // A placeholder is no serial: identical units differ by connector only.
+    EXPECT_NE(stableDisplayUUID(aoc.bytes(), "DP-1"), stableDisplayUUID(aoc.bytes(), "DP-2"));
+    // A serial text in an extension block tells them apart on any connector.
+    EXPECT_EQ(stableDisplayUUID(withText("GGLF6HA004321"), "DP-1"),
+              stableDisplayUUID(withText("GGLF6HA004321"), "HDMI-1"));
+    EXPECT_NE(stableDisplayUUID(withText("GGLF6HA004321"), "DP-1"),
+              stableDisplayUUID(withText("GGLF6HA004322"), "DP-1"));
+
+    // A wrong checksum still gives an identity from the EDID, not from the connector.
+    const auto broken = EdidBuilder{.serial = 1234, .breakChecksum = true}.bytes();
+    EXPECT_EQ(stableDisplayUUID(broken, "DP-1"), stableDisplayUUID(broken, "DP-2"));
+    EXPECT_NE(stableDisplayUUID(broken, "DP-1"), stableDisplayUUID({}, "DP-1"));
+    EXPECT_NE(stableDisplayUUID(broken, "DP-1"),
+              stableDisplayUUID(EdidBuilder{.serial = 1235, .breakChecksum = true}.bytes(), "DP-1"));
 }
 
 TEST(StableDisplayUUIDTest, DoesNotChangeBetweenBuilds) {
@@ -121,6 +264,8 @@ TEST(StableDisplayUUIDTest, DoesNotChangeBetweenBuilds) {
     // drift.
     EXPECT_EQ(stableDisplayUUID(EdidBuilder{.serial = 1234}.bytes(), "DP-1"), "8E312999-E2C3-8E4B-9070-6DFF769D306A");
     EXPECT_EQ(stableDisplayUUID({}, "HDMI-1"), "38D934FA-3A86-8CC6-AE54-0C354C50AEF4");
+    EXPECT_EQ(stableDisplayUUID(EdidBuilder{.serialText = "ABC123"}.bytes(), "DP-1"),
+              stableDisplayUUID(EdidBuilder{.serialText = "ABC123"}.bytes(), "DP-2"));
     EXPECT_EQ(fnv1a32(""), 0x811C9DC5u);
     EXPECT_EQ(fnv1a32("a"), 0xE40C292Cu);
     EXPECT_EQ(fnv1a64("a"), 0xAF63DC4C8601EC8CULL);

@@ -1,6 +1,7 @@
 #include "Services/ICC/ICCProfileVerification.h"
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -104,6 +105,65 @@ TEST(ICCProfileVerificationTest, TagsSharingOneBlockAreAllowed) {
     putUInt32(bytes, entry(7) + 4, 336);
     const auto verified = verifiedICCProfileData(bytes);
     EXPECT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
+}
+
+std::uint32_t readUInt32ForProfileTest(const Bytes& bytes, std::size_t offset) {
+    return (std::uint32_t{bytes[offset]} << 24) | (std::uint32_t{bytes[offset + 1]} << 16) |
+           (std::uint32_t{bytes[offset + 2]} << 8) | std::uint32_t{bytes[offset + 3]};
+}
+
+TEST(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerification) {
+    // Three equal colorants: every colour is one grey, and nothing can be converted into the
+    // profile, although converting out of it works.
+    Bytes bytes = validProfile();
+    const auto grey = QuillaneICCProfileBuilder::xyzTag({0.3214, 0.3333, 0.2750});
+    for (std::size_t tag : {2, 3, 4}) {
+        const auto offset = readUInt32ForProfileTest(bytes, entry(tag) + 4);
+        ASSERT_EQ(readUInt32ForProfileTest(bytes, entry(tag) + 8), grey.size());
+        std::copy(grey.begin(), grey.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    const auto verified = verifiedICCProfileData(bytes);
+    ASSERT_TRUE(std::holds_alternative<Error>(verified));
+    EXPECT_EQ(std::get<Error>(verified).kind, Error::Case::profileVerificationFailed);
+    EXPECT_NE(std::get<Error>(verified).verificationMessage.find("화면에 색을 표시할 수 없습니다"), std::string::npos)
+        << std::get<Error>(verified).verificationMessage;
+}
+
+TEST(ICCProfileVerificationTest, ProfilesThatLeaveNoColourAreStillUsableBothWays) {
+    struct NoColourCase {
+        const char* name;
+        QuillaneAdvancedColorAdjustment adjustment;
+    } const cases[] = {
+        {"saturation 0", {.saturation = 0}},
+        {"grayscale 100 %", {.grayscaleAmount = 1}},
+        {"both", {.saturation = 0, .grayscaleAmount = 1}},
+        {"grayscale 99 %", {.grayscaleAmount = 0.99}},
+        {"saturation 0 turned", {.saturation = 0, .hueRotationDegrees = 90}},
+    };
+    ManualClock clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto matrix = QuillaneColorMatrix3x3::advancedColor(c.adjustment);
+        const auto bytes = QuillaneICCProfileBuilder::makeDisplayProfileData("grey", matrix, clock);
+        ASSERT_TRUE(bytes);
+        const auto verified = verifiedICCProfileData(*bytes);
+        EXPECT_TRUE(std::holds_alternative<Bytes>(verified)) << std::get<Error>(verified).errorDescription();
+        // As little colour as a usable profile allows is kept: the colorants are just past the
+        // determinant colour engines need.
+        const auto& m = QuillaneICCProfileBuilder::invertibleColorants(matrix).rows;
+        const double determinant = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                                   m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                                   m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        EXPECT_GE(std::abs(determinant), QuillaneICCProfileBuilder::minimumColorantDeterminant);
+        EXPECT_LT(std::abs(determinant), 2 * QuillaneICCProfileBuilder::minimumColorantDeterminant);
+    }
+}
+
+TEST(ICCProfileVerificationTest, InvertibleMatricesKeepTheirColorants) {
+    const auto& srgb = QuillaneICCProfileBuilder::srgbD50RGBToXYZ();
+    EXPECT_EQ(QuillaneICCProfileBuilder::invertibleColorants(QuillaneColorMatrix3x3::identity()), srgb);
+    const auto halfGrey = QuillaneColorMatrix3x3::advancedColor({.grayscaleAmount = 0.5});
+    EXPECT_EQ(QuillaneICCProfileBuilder::invertibleColorants(halfGrey), srgb.multiplied(halfGrey));
 }
 
 TEST(QuillaneGeneratedAdvancedColorProfileErrorTest, TextsAndEquality) {

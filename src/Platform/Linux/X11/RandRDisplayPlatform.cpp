@@ -130,7 +130,7 @@ std::uint32_t RandRDisplayPlatform::modelNumber(DisplayID display) {
 std::uint32_t RandRDisplayPlatform::serialNumber(DisplayID display) {
     const auto active = activeOutput(display, true);
     const auto edid = active ? edidOf(*active->output) : std::nullopt;
-    return edid ? edid->serialNumber : 0;
+    return edid ? edid->identitySerialNumber() : 0;
 }
 
 bool RandRDisplayPlatform::isMain(DisplayID display) {
@@ -239,8 +239,8 @@ std::vector<ScreenDescription> RandRDisplayPlatform::screens() {
         ScreenDescription screen;
         screen.screenNumber = output;
         const auto edid = edidOf(*entry);
-        if (edid && edid->monitorName)
-            screen.localizedName = *edid->monitorName;
+        if (edid)
+            screen.localizedName = edid->displayName();
         else
             screen.localizedName = isBuiltinConnectorName(entry->name) ? "Built-in Display" : entry->name;
         screen.frame = globalBounds(*state, output);
@@ -281,7 +281,7 @@ std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID
     if (const auto edid = edidOf(*active->output)) {
         result.identity.vendorNumber = edid->vendorNumber;
         result.identity.modelNumber = edid->productCode;
-        result.identity.serialNumber = edid->serialNumber;
+        result.identity.serialNumber = edid->identitySerialNumber();
     }
     result.edid = active->output->edid;
     result.outputName = active->output->name;

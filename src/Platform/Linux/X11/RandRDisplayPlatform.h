@@ -22,12 +22,14 @@ namespace ulvo::platform {
 // numbers, the main display and the global space are read from RandR is
 // described in RandRLayout.h. Further:
 // - vendor, model and serial number come from the output's EDID property
-//   (manufacturer identifier, product code, serial number); 0 without one;
+//   (manufacturer identifier, product code, and EdidInfo::identitySerialNumber:
+//   placeholders are 0, a serial text stands in for them); 0 without one;
 // - eDP, LVDS and DSI outputs are built in;
 // - the UUID is derived from the EDID (StableDisplayUUID.h);
 // - the colour space is "sRGB": X has no notion of a display's colour space;
-// - each active output is a screen named by its EDID's monitor name, else
-//   "Built-in Display" for a built-in panel, else the output's name; X has no
+// - each active output is a screen named by its EDID (EdidInfo::displayName:
+//   the monitor name, else manufacturer and product code), else, without an
+//   EDID, "Built-in Display" for a built-in panel, else the output's name; X has no
 //   extended dynamic range, so the reading is always 1;
 // - a mode switch or a completed origin configuration is one change of the
 //   server's configuration (see applyRandRPlan), for the X session only;

@@ -46,6 +46,7 @@ constexpr std::chrono::milliseconds runningInstancePatience{10000};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
+    ulvo::QuillaneFirstWindowReport::mark("interface library loaded");
     std::vector<ulvo::QuillaneInstanceRequest> requests;
     for (int index = 1; index < argc; ++index) {
         if (argv[index] && ulvo::isAutomationURLArgument(argv[index]))
@@ -83,6 +84,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
     ulvo::QuillaneFirstWindowReport::installIfRequested(&application);
+    ulvo::QuillaneFirstWindowReport::mark("toolkit ready");
 
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
@@ -90,15 +92,19 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         return 1;
     }
     if (platform.fallbackNotice) std::fprintf(stderr, "ulvo: %s\n", platform.fallbackNotice->c_str());
+    ulvo::QuillaneFirstWindowReport::mark("platform opened");
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
     auto store =
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
+    ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
                                        std::move(displays));
+    ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
+    ulvo::QuillaneFirstWindowReport::mark("main window opened");
 
     // Every automation URL, from the arguments or from a later start, reaches the store here.
     auto& shell = quillane.shell();

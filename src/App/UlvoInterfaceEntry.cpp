@@ -1,12 +1,14 @@
 // Entry point of libulvo-interface.so, called by `ulvo` in interface mode.
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
@@ -17,6 +19,9 @@
 #include "App/Interface/QuillaneInstanceRequestRouter.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneSingleInstance.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/QuillaneLocalization.h"
+#include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Platform/PlatformServices.h"
 #include "Views/Bridge/QtMainQueue.h"
@@ -80,11 +85,25 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         }
     }
 
+    // In English the store's first status text already needs the string tables and the built-in
+    // translation rows, which take milliseconds to read and compile; both are safe from any
+    // thread, so another thread prepares them while this one connects to the display. (A stored
+    // choice of Korean only makes that work unneeded.) Joined before the run ends.
+    std::jthread localizationReading([] {
+        if (ulvo::defaultSystemLanguage() != ulvo::QuillaneLanguage::english) return;
+        (void)ulvo::QuillaneLocalization::shared();
+        (void)ulvo::QuillaneEnglishRuntimeLocalization::translate("준비");
+    });
     if (!displayIsReachable()) return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
     ulvo::QuillaneFirstWindowReport::installIfRequested(&application);
     ulvo::QuillaneFirstWindowReport::mark("toolkit ready");
+    // The first text drawn waits for the font database to read the system's fonts. That reading
+    // needs nothing of ours, so another thread does it while this one opens the platform and the
+    // store; the database is shared and safe to fill from any thread, and the first text then
+    // finds it ready (or waits for the rest). Joined before the application ends.
+    std::jthread fontDatabaseReading([] { (void)QFontDatabase::families(); });
 
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {

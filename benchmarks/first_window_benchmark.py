@@ -34,23 +34,26 @@ START_UP_STEP = re.compile(r"ulvo: start-up (.+) at (\d+\.\d+)")
 
 
 def start_xvfb():
-    """A private Xvfb on a free display number, reported by Xvfb itself once it accepts clients."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1920x1080x24"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as reader:
-        while not number.endswith(b"\n"):
-            chunk = reader.read(1)
-            if not chunk:
+    """A private Xvfb on the first display number from 200 on that no other server holds; it runs on
+    the cores this script was given, like the programs it serves."""
+    for number in range(200, 300):
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        # -noreset: like a desktop session's server, it does not start over each time its last client
+        # leaves (which would make the next start wait for it, and only the programs that connect more
+        # than once pay for that).
+        server = subprocess.Popen(["Xvfb", f":{number}", "-noreset", "-nolisten", "tcp", "-screen", "0", "1920x1080x24"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if server.poll() is not None:
                 break
-            number += chunk
-    if not number.strip():
-        server.kill()
-        sys.exit("first-window-benchmark: Xvfb did not start")
-    return server, ":" + number.decode().strip()
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                return server, f":{number}"
+            time.sleep(0.05)
+        if server.poll() is None:
+            server.kill()
+        server.wait()
+    sys.exit("first-window-benchmark: Xvfb did not start")
 
 
 def run_once(command, display, extra_environment, patience):
@@ -75,6 +78,8 @@ def run_once(command, display, extra_environment, patience):
         "DISPLAY": display,
         "QT_QPA_PLATFORM": "xcb",
         "ULVO_REPORT_FIRST_WINDOW": "1",
+        # A loaded machine can starve the X server past the interface's usual patience with it.
+        "ULVO_X11_TIMEOUT_MS": "20000",
     })
     environment.update(extra_environment)
     for name in ("WAYLAND_DISPLAY", "ULVO_INTERFACE_SMOKE_TEST", "ULVO_INSTANCE_NAME"):
@@ -126,6 +131,7 @@ def main():
                         help="wait for the tray icon's report as well (start a tray on the Xvfb first: --tray-host)")
     parser.add_argument("--tray-host", help="a program to start on the private Xvfb that provides a system tray")
     parser.add_argument("--patience", type=float, default=30.0, help="seconds to wait for a window (default 30)")
+    parser.add_argument("--display", help="an X server to use (for example :57) instead of a private Xvfb")
     arguments = parser.parse_args()
     if arguments.runs < 1:
         sys.exit("first-window-benchmark: --runs must be at least 1")
@@ -138,7 +144,7 @@ def main():
         if not os.access(command[0], os.X_OK):
             sys.exit(f"first-window-benchmark: {command[0]} is not built")
 
-    xvfb, display = start_xvfb()
+    xvfb, display = (None, arguments.display) if arguments.display else start_xvfb()
     tray_host = None
     extra = {"ULVO_BENCHMARK_WAIT_FOR_TRAY": "1"} if arguments.tray else {}
     try:
@@ -166,8 +172,9 @@ def main():
         if tray_host and tray_host.poll() is None:
             tray_host.terminate()
             tray_host.wait()
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
 
     floor_median = statistics.median(windows[programs[0][0]])
     print(f"start to first window shown, median of {arguments.runs} (min-max), ratio to the floor:")

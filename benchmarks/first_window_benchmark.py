@@ -56,7 +56,7 @@ def start_xvfb():
     sys.exit("first-window-benchmark: Xvfb did not start")
 
 
-def run_once(command, display, extra_environment, patience):
+def run_once(command, display, extra_environment, patience, wait_for_tray=False):
     """Starts `command` on a fresh world and settings; returns (seconds to the first window, seconds
     from the window to the tray icon or None, {start-up step: seconds}), or raises RuntimeError with
     what it printed."""
@@ -100,7 +100,7 @@ def run_once(command, display, extra_environment, patience):
                 tray_at.append(float(found.group(1)))
             if found := START_UP_STEP.search(line):
                 steps.setdefault(found.group(1), float(found.group(2)))
-            if window_at and (tray_at or not extra_environment.get("ULVO_BENCHMARK_WAIT_FOR_TRAY")):
+            if window_at and (tray_at or not wait_for_tray):
                 done.set()
         done.set()
 
@@ -146,21 +146,22 @@ def main():
 
     xvfb, display = (None, arguments.display) if arguments.display else start_xvfb()
     tray_host = None
-    extra = {"ULVO_BENCHMARK_WAIT_FOR_TRAY": "1"} if arguments.tray else {}
+    extra = {}
     try:
         if arguments.tray_host:
             tray_host = subprocess.Popen(arguments.tray_host, shell=True, env=dict(os.environ, DISPLAY=display),
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)  # the tray claims its selection before the first program starts
         # One round not counted: the first start of each program fills the page cache.
-        for _, command in programs:
-            run_once(command, display, extra, arguments.patience)
+        for label, command in programs:
+            run_once(command, display, extra, arguments.patience, arguments.tray and label != programs[0][0])
         windows = {label: [] for label, _ in programs}
         trays = {label: [] for label, _ in programs}
         timelines = {label: {} for label, _ in programs}
         for _ in range(arguments.runs):
             for label, command in programs:
-                window, tray, steps = run_once(command, display, extra, arguments.patience)
+                window, tray, steps = run_once(command, display, extra, arguments.patience,
+                                               arguments.tray and label != programs[0][0])
                 windows[label].append(window * 1000)
                 if tray is not None:
                     trays[label].append(tray * 1000)

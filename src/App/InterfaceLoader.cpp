@@ -15,8 +15,11 @@ std::filesystem::path executableFolder() {
 
 int run(int argc, char** argv, const std::filesystem::path& libraryPath) {
     const auto path = libraryPath.empty() ? executableFolder() / libraryName : libraryPath;
-    // The handle is kept for the life of the process: Qt cannot be unloaded safely.
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The handle is kept for the life of the process: Qt cannot be unloaded safely. Functions are
+    // bound when first called, as in any program: binding all of Qt's at once costs the start of
+    // the interface several milliseconds for functions most runs never call. A missing library
+    // or symbol version still fails here, with the message below.
+    void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         const char* reason = ::dlerror();
         std::fprintf(stderr,

@@ -1,12 +1,14 @@
 // Entry point of libulvo-interface.so, called by `ulvo` in interface mode.
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
@@ -18,6 +20,9 @@
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneQuitSignals.h"
 #include "App/Interface/QuillaneSingleInstance.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+#include "Models/Localization/QuillaneLocalization.h"
+#include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Platform/PlatformServices.h"
 #include "Views/Bridge/QtApplicationActivationPlatform.h"
@@ -53,6 +58,7 @@ constexpr std::chrono::milliseconds runningInstancePatience{10000};
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
+    ulvo::QuillaneFirstWindowReport::mark("interface library loaded");
     std::vector<ulvo::QuillaneInstanceRequest> requests;
     for (int index = 1; index < argc; ++index) {
         if (argv[index] && ulvo::isAutomationURLArgument(argv[index]))
@@ -86,10 +92,25 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         }
     }
 
+    // In English the store's first status text already needs the string tables and the built-in
+    // translation rows, which take milliseconds to read and compile; both are safe from any
+    // thread, so another thread prepares them while this one connects to the display. (A stored
+    // choice of Korean only makes that work unneeded.) Joined before the run ends.
+    std::jthread localizationReading([] {
+        if (ulvo::defaultSystemLanguage() != ulvo::QuillaneLanguage::english) return;
+        (void)ulvo::QuillaneLocalization::shared();
+        (void)ulvo::QuillaneEnglishRuntimeLocalization::translate("준비");
+    });
     if (!displayIsReachable()) return 1;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
     ulvo::QuillaneFirstWindowReport::installIfRequested(&application);
+    ulvo::QuillaneFirstWindowReport::mark("toolkit ready");
+    // The first text drawn waits for the font database to read the system's fonts. That reading
+    // needs nothing of ours, so another thread does it while this one opens the platform and the
+    // store; the database is shared and safe to fill from any thread, and the first text then
+    // finds it ready (or waits for the rest). Joined before the application ends.
+    std::jthread fontDatabaseReading([] { (void)QFontDatabase::families(); });
 
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
@@ -108,6 +129,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     std::string signalProblem;
     const auto quitSignals = ulvo::QuillaneQuitSignals::install([](int) { QApplication::quit(); }, &signalProblem);
     if (!quitSignals) std::fprintf(stderr, "ulvo: %s; a signal ends Ulvo at once.\n", signalProblem.c_str());
+    ulvo::QuillaneFirstWindowReport::mark("platform opened");
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
@@ -117,10 +139,13 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
             std::make_shared<ulvo::QtApplicationActivationPlatform>(&application);
     auto store =
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
+    ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
                                        std::move(displays));
+    ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
+    ulvo::QuillaneFirstWindowReport::mark("main window opened");
 
     // Every automation URL, from the arguments or from a later start, reaches the store here.
     auto& shell = quillane.shell();

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <optional>
 #include <utility>
 
@@ -72,7 +75,37 @@ MainWindowPlatformActions mainWindowOnboardingFlagActions() {
     return actions;
 }
 
+// How long start-up waits for the main window's first paint before it installs the tray anyway.
+constexpr double shellStartFallbackSeconds = 1.0;
+
 } // namespace
+
+// Watches the main window's native window for its first expose (the paint that follows it is what
+// the user sees first) and then asks the shell, on the main queue's next turn, to go on.
+class QuillaneApplicationShell::FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(QWindow& window, std::function<void()> painted) : QObject(&window), painted_(std::move(painted)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && painted_) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed()) {
+                window->removeEventFilter(this);
+                // Once: the call may end the watch itself.
+                auto painted = std::move(painted_);
+                painted_ = nullptr;
+                painted();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> painted_;
+};
 
 QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
                                                    std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder,
@@ -89,26 +122,13 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
     QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults(),
                                           QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
-    settingsWindow_ = std::make_unique<QWidget>();
-    settingsWindow_->setObjectName(QStringLiteral("settings"));
-    QWidget* settings = settingsWindow_.get();
-    settingsRoot_ = hostSceneRoot(
-        *settingsWindow_, new QuillaneSceneRoot(state_, mainQueue, "설정", [this, settings](QuillaneSceneRoot& root) {
-            // The frame follows the text size at every render, so a change resizes it at once.
-            const auto size = settingsSceneSize(root.state().textSize.value(), mainScreenVisibleHeight());
-            settings->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
-            settings->setWindowTitle(settingsView_ ? settingsView_->windowTitleText() : root.titleText());
-        }));
-    // The settings window's size follows the text size; only where it was is remembered.
-    QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults(),
-                                          QuillaneWindowPlacementMemory::Sizing::positionOnly);
-
     delegate_ = new QuillaneApplicationDelegate(windowForegrounder_, this);
     menuBarExtra_ = new QuillaneMenuBarExtra(*panel_, systemTrayAvailable, {}, this);
 }
 
 QuillaneApplicationShell::~QuillaneApplicationShell() {
-    if (menuPanel_) SupportWindowRequests::setOpenSettingsHandler({});
+    startFallback_.cancel();
+    if (storeFacets_) SupportWindowRequests::setOpenSettingsHandler({});
     // Stop watching focus before the windows go: closing them moves the focus, and nothing may be
     // brought forward while the shell is being taken down.
     delete delegate_;
@@ -118,9 +138,25 @@ QuillaneApplicationShell::~QuillaneApplicationShell() {
 }
 
 void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store) {
-    if (menuPanel_) return;
+    if (storeFacets_) return;
+    storeFacets_ = &store;
     viewContext_ = std::make_unique<QuillaneViewContext>(mainQueue_, store);
     viewContext_->setBundleInformation(QuillaneBundleInformation::current());
+
+    // The main window's bar and pages take the place of its plain scene root, in the same context.
+    MainWindowPlatformActions mainActions = mainWindowOnboardingFlagActions();
+    mainActions.openSettings = [this] { openSettingsWindow(); };
+    mainRoot_->hide();
+    mainWindow_->install(*viewContext_, std::move(mainActions));
+    // The Support page and the no-display states open the settings window through this.
+    SupportWindowRequests::setOpenSettingsHandler([this] { openSettingsWindow(); });
+    // The panel's controls and the settings window's cards follow the main window (start,
+    // buildMenuPanel and buildSettingsWindow); a settings window built before is given them now.
+    if (settingsWindow_) installSettingsView();
+}
+
+void QuillaneApplicationShell::buildMenuPanel() {
+    if (menuPanel_ || !viewContext_) return;
     MenuPanelPlatformActions actions;
     actions.dismissPanel = [this] {
         // As a tray popup the panel closes; as the window of a desktop without a tray it stays.
@@ -136,24 +172,32 @@ void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store)
     panelRoot_->hide();
     panel_->layout()->addWidget(menuPanel_);
     panel_->layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    // The main window's bar and pages take the place of its plain scene root, in the same context.
-    MainWindowPlatformActions mainActions = mainWindowOnboardingFlagActions();
-    mainActions.openSettings = [this] { openSettingsWindow(); };
-    mainRoot_->hide();
-    mainWindow_->install(*viewContext_, std::move(mainActions));
-    // The Support page and the no-display states open the settings window through this.
-    SupportWindowRequests::setOpenSettingsHandler([this] { openSettingsWindow(); });
-    installSettingsView();
 }
 
 void QuillaneApplicationShell::installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator) {
     mainWindow_->setUpdateCoordinator(coordinator);
 }
 
+void QuillaneApplicationShell::buildSettingsWindow() {
+    settingsWindow_ = std::make_unique<QWidget>();
+    settingsWindow_->setObjectName(QStringLiteral("settings"));
+    QWidget* settings = settingsWindow_.get();
+    settingsRoot_ = hostSceneRoot(
+        *settingsWindow_, new QuillaneSceneRoot(state_, mainQueue_, "설정", [this, settings](QuillaneSceneRoot& root) {
+            // The frame follows the text size at every render, so a change resizes it at once.
+            const auto size = settingsSceneSize(root.state().textSize.value(), mainScreenVisibleHeight());
+            settings->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
+            settings->setWindowTitle(settingsView_ ? settingsView_->windowTitleText() : root.titleText());
+        }));
+    // The settings window's size follows the text size; only where it was is remembered.
+    QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults(),
+                                          QuillaneWindowPlacementMemory::Sizing::positionOnly);
+    if (viewContext_) installSettingsView();
+}
+
 void QuillaneApplicationShell::installSettingsView() {
-    settingsView_ = new SettingsView(
-        *viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
+    if (settingsView_) return;
+    settingsView_ = new SettingsView(*viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
     // The guide's completion flag is the main window's (mainWindowOnboardingFlagActions).
     settingsView_->setOnboardingReset(resetMainWindowOnboardingInStandardDefaults);
     // The settings view draws its own title area and status bar.
@@ -163,20 +207,54 @@ void QuillaneApplicationShell::installSettingsView() {
 }
 
 void QuillaneApplicationShell::start() {
+    if (started_) return;
+    started_ = true;
     delegate_->applicationDidFinishLaunching();
-    menuBarExtra_->install();
-    if (QSystemTrayIcon* tray = menuBarExtra_->trayIcon()) {
+    if (menuBarExtra_->presentation() == QuillaneMenuBarExtra::Presentation::trayPopup) {
         // The tray keeps the application reachable after its last window closes; without a
         // tray, closing the last window ends it as usual.
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        // The panel's own controls come later; the tray's menu keeps every window and quitting
-        // within reach meanwhile.
+    }
+    openMainWindow();
+    // What the first paint does not show waits for it: nothing else is built or shown before the
+    // main window is on screen.
+    QPointer<QuillaneApplicationShell> shell(this);
+    const auto goOn = [shell] {
+        if (shell) shell->finishStarting();
+    };
+    if (QWindow* window = mainWindow_->windowHandle()) {
+        firstPaintWatch_ = new FirstPaintWatch(*window, [this, goOn] { mainQueue_.post(goOn); });
+    }
+    startFallback_ = mainQueue_.postAfter(shellStartFallbackSeconds, goOn);
+}
+
+void QuillaneApplicationShell::finishStarting() {
+    if (finishedStarting_) return;
+    finishedStarting_ = true;
+    startFallback_.cancel();
+    delete firstPaintWatch_.data();
+    if (menuBarExtra_->presentation() == QuillaneMenuBarExtra::Presentation::window) {
+        // No tray: the panel is a window of its own, shown with its controls beside the main
+        // window, which stays in front and keeps the focus it was opened with.
+        buildMenuPanel();
+        panel_->setAttribute(Qt::WA_ShowWithoutActivating);
+        menuBarExtra_->install();
+        if (mainWindow_->isVisible()) mainWindow_->raise();
+        return;
+    }
+    menuBarExtra_->install();
+    if (QSystemTrayIcon* tray = menuBarExtra_->trayIcon()) {
+        // The panel's own controls come on the next turn; the tray's menu keeps every window and
+        // quitting within reach meanwhile.
         trayMenu_ = std::make_unique<QMenu>();
         renderTrayMenu();
         tray->setContextMenu(trayMenu_.get());
         connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] { renderTrayMenu(); });
     }
-    openMainWindow();
+    QPointer<QuillaneApplicationShell> shell(this);
+    mainQueue_.post([shell] {
+        if (shell) shell->buildMenuPanel();
+    });
 }
 
 void QuillaneApplicationShell::renderTrayMenu() {
@@ -209,7 +287,7 @@ void QuillaneApplicationShell::openMainWindow() {
 }
 
 void QuillaneApplicationShell::openSettingsWindow() {
-    present(*settingsWindow_);
+    present(settingsWindow());
 }
 
 void QuillaneApplicationShell::presentUserRequestedWindow() {
@@ -236,7 +314,8 @@ MainWindowView& QuillaneApplicationShell::mainWindow() const {
     return *mainWindow_;
 }
 
-QWidget& QuillaneApplicationShell::settingsWindow() const {
+QWidget& QuillaneApplicationShell::settingsWindow() {
+    if (!settingsWindow_) buildSettingsWindow();
     return *settingsWindow_;
 }
 

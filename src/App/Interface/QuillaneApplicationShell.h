@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "Foundation/MainQueue.h"
 
 class QMenu;
 class QWidget;
@@ -27,6 +30,11 @@ struct DisplayStoreState;
 // settings window, each a scene root bound to the store's state, and the delegate that brings
 // the application forward when the user asks for one of its ordinary windows. Main thread only;
 // `state` and `mainQueue` must outlive it.
+//
+// Start-up shows the main window first and lets everything else follow: the tray icon (or, on a
+// desktop without a tray, the panel as a window) comes on the main queue's turn after the main
+// window's first paint, the panel's controls on the turn after that, and the settings window is
+// built the first time it is asked for.
 class QuillaneApplicationShell final : public QObject {
     Q_OBJECT
 public:
@@ -38,23 +46,32 @@ public:
                              QObject* parent = nullptr);
     ~QuillaneApplicationShell() override;
 
-    // Puts the tray panel's controls into the panel window, bound to the store behind `store`
-    // (which must outlive the shell): display choice, quick tuning, presets and work modes,
-    // emergency recovery and the footer. Without it the panel shows only its frame. Call once,
-    // before start().
+    // Binds the windows to the store behind `store` (which must outlive the shell): the main
+    // window's bar and pages at once; the tray panel's controls (display choice, quick tuning,
+    // presets and work modes, emergency recovery and the footer) once start-up has shown the main
+    // window; the settings window's cards when that window is first built. Without it the panel
+    // and the settings window show only their frames. Call once, before start().
     void installMenuPanel(const DisplayStoreFacets& store);
     // Shows the main window's update pill while `coordinator` (which outlives the shell) offers a
     // newer version. Call after installMenuPanel.
     void installUpdateStatus(QuillaneAppUpdateCoordinator& coordinator);
     // The view environment of the installed panel (nothing before installMenuPanel).
     QuillaneViewContext* viewContext() const { return viewContext_.get(); }
+    // The panel's controls: nothing until start-up has built them (after the main window's first
+    // paint) or the panel was first shown.
     MenuPanelView* menuPanel() const { return menuPanel_; }
-    // The settings window's cards, bound to the same store (installed with the panel).
+    // The settings window's cards, bound to the same store: nothing until the settings window was
+    // first built (opened, or asked for through settingsWindow()).
     SettingsView* settingsView() const { return settingsView_; }
+    bool hasSettingsWindow() const { return settingsWindow_ != nullptr; }
 
-    // Starts watching window focus, installs the tray entry (or shows the panel as a window where
-    // there is none) and opens the main window.
+    // Starts watching window focus and opens the main window; once it has been painted, installs
+    // the tray entry (or shows the panel as a window where there is none) and then builds the
+    // panel's controls. Where the main window is not painted within a second (hidden at once, or
+    // a display server that never exposes it), the rest follows anyway.
     void start();
+    // Whether the tray entry (or the panel window) is in place.
+    bool hasFinishedStarting() const { return finishedStarting_; }
 
     // Shows the window, raises and activates it, and brings the application forward.
     void openMainWindow();
@@ -67,19 +84,30 @@ public:
     void setAutomationURLHandler(AutomationURLHandler handler);
     void openAutomationURL(const std::string& url);
 
+    // The panel's window; its controls may not be built yet (menuPanel()).
     QWidget& panel() const;
     MainWindowView& mainWindow() const;
-    QWidget& settingsWindow() const;
+    // The settings window, built (hidden) on the first call.
+    QWidget& settingsWindow();
     QuillaneSceneRoot& panelRoot() const { return *panelRoot_; }
     QuillaneSceneRoot& mainRoot() const { return *mainRoot_; }
-    QuillaneSceneRoot& settingsRoot() const { return *settingsRoot_; }
+    QuillaneSceneRoot& settingsRoot() {
+        settingsWindow();
+        return *settingsRoot_;
+    }
     QuillaneMenuBarExtra& menuBarExtra() const { return *menuBarExtra_; }
     QuillaneApplicationDelegate& delegate() const { return *delegate_; }
 
 private:
     void present(QWidget& window);
     void renderTrayMenu();
+    void finishStarting();
+    void buildMenuPanel();
+    void buildSettingsWindow();
     void installSettingsView();
+
+    // Tells the shell once when the main window has first been painted.
+    class FirstPaintWatch;
 
     const DisplayStoreState& state_;
     MainQueue& mainQueue_;
@@ -97,6 +125,12 @@ private:
     QuillaneApplicationDelegate* delegate_ = nullptr;
     std::unique_ptr<QMenu> trayMenu_;
     AutomationURLHandler automationURLHandler_;
+    const DisplayStoreFacets* storeFacets_ = nullptr;
+    bool started_ = false;
+    bool finishedStarting_ = false;
+    // Goes with the main window's native window when that goes first.
+    QPointer<QObject> firstPaintWatch_;
+    ScheduledTask startFallback_;
 };
 
 } // namespace ulvo

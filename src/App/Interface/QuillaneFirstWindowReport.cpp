@@ -2,34 +2,68 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSystemTrayIcon>
+#include <QWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace ulvo {
+
+namespace {
+
+bool firstWindowReportRequested() {
+    const char* requested = std::getenv("ULVO_REPORT_FIRST_WINDOW");
+    return requested && std::strcmp(requested, "1") == 0;
+}
+
+void printFirstWindowReportLine(const char* what) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "ulvo: %s at %lld.%09ld\n", what, static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stderr);
+}
+
+// Qt's tray icon on X11 is a small window of its own that the desktop's tray embeds.
+bool isTrayIconWindow(QWindow& window) {
+    const QWidget* widget = QWidget::find(window.winId());
+    return widget && widget->inherits("QSystemTrayIconSys");
+}
+
+} // namespace
 
 QuillaneFirstWindowReport::QuillaneFirstWindowReport(QObject* application) : QObject(application) {
     application->installEventFilter(this);
 }
 
 void QuillaneFirstWindowReport::installIfRequested(QObject* application) {
-    const char* requested = std::getenv("ULVO_REPORT_FIRST_WINDOW");
-    if (requested && std::strcmp(requested, "1") == 0) new QuillaneFirstWindowReport(application);
+    if (firstWindowReportRequested()) new QuillaneFirstWindowReport(application);
+}
+
+void QuillaneFirstWindowReport::mark(const char* moment) {
+    if (!firstWindowReportRequested()) return;
+    const std::string line = std::string("start-up ") + moment;
+    printFirstWindowReportLine(line.c_str());
 }
 
 bool QuillaneFirstWindowReport::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose) {
         auto* window = qobject_cast<QWindow*>(watched);
         if (window && window->isExposed()) {
-            timespec now{};
-            ::clock_gettime(CLOCK_MONOTONIC, &now);
-            std::fprintf(stderr, "ulvo: first window shown at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
-                         now.tv_nsec);
-            std::fflush(stderr);
-            parent()->removeEventFilter(this);
-            deleteLater();
+            if (isTrayIconWindow(*window)) {
+                if (!trayIconReported_) printFirstWindowReportLine("tray icon shown");
+                trayIconReported_ = true;
+            } else {
+                if (!windowReported_) printFirstWindowReportLine("first window shown");
+                windowReported_ = true;
+            }
+            if (windowReported_ && (trayIconReported_ || !QSystemTrayIcon::isSystemTrayAvailable())) {
+                parent()->removeEventFilter(this);
+                deleteLater();
+            }
         }
     }
     return QObject::eventFilter(watched, event);

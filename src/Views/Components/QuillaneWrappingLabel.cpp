@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <iterator>
 
 namespace ulvo {
 
@@ -11,13 +12,37 @@ QuillaneWrappingLabel::QuillaneWrappingLabel(QWidget* parent) : QLabel(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
+bool QuillaneWrappingLabel::measuredInputsAreCurrent() const {
+    return measuredText_ == text() && measuredFont_ == font() && measuredMargins_ == contentsMargins() &&
+           measuredMargin_ == margin() && measuredIndent_ == indent() && measuredAlignment_ == alignment() &&
+           measuredWordWrap_ == wordWrap() && measuredTextFormat_ == textFormat();
+}
+
 int QuillaneWrappingLabel::heightForWidth(int width) const {
+    if (measuredInputsAreCurrent()) {
+        for (const auto& measured : measuredHeights_) {
+            if (measured.width == width) return measured.height;
+        }
+    } else {
+        for (auto& measured : measuredHeights_) measured = MeasuredHeight{};
+        measuredText_ = text();
+        measuredFont_ = font();
+        measuredMargins_ = contentsMargins();
+        measuredMargin_ = margin();
+        measuredIndent_ = indent();
+        measuredAlignment_ = alignment();
+        measuredWordWrap_ = wordWrap();
+        measuredTextFormat_ = textFormat();
+    }
     const auto margins = contentsMargins();
     const int textWidth = std::max(1, width - margins.left() - margins.right() - 2 * margin());
     const QRect needed =
         QFontMetrics(font()).boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap | alignment(), text());
-    return std::max(QLabel::heightForWidth(width),
-                    needed.height() + margins.top() + margins.bottom() + 2 * margin() + 1);
+    const int height =
+        std::max(QLabel::heightForWidth(width), needed.height() + margins.top() + margins.bottom() + 2 * margin() + 1);
+    measuredHeights_[nextMeasuredHeight_] = MeasuredHeight{width, height};
+    nextMeasuredHeight_ = (nextMeasuredHeight_ + 1) % static_cast<int>(std::size(measuredHeights_));
+    return height;
 }
 
 QSize QuillaneWrappingLabel::sizeHint() const {

@@ -143,6 +143,22 @@ void MainWindowView::openSettings() {
     if (actions_.openSettings) actions_.openSettings();
 }
 
+void MainWindowView::setVisible(bool visible) {
+    // The content is built for where the window first opens while the window is still hidden, so
+    // that it is laid out and shown together with the window.
+    if (visible && !isVisible() && context_ && !state_.didInitializeNavigation) {
+        initializeNavigation();
+        binding_->renderNow();
+    }
+    QWidget::setVisible(visible);
+}
+
+void MainWindowView::initializeNavigation() {
+    if (state_.didInitializeNavigation) return;
+    const bool completed = actions_.readOnboardingCompleted && actions_.readOnboardingCompleted();
+    state_.appear(hasDisplay(), QuillaneMainWindowNavigation::consumePendingTarget(), completed);
+}
+
 void MainWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!context_) return;
@@ -152,10 +168,7 @@ void MainWindowView::showEvent(QShowEvent* event) {
         // This window's own state when its bar first shows; later changes come from its state events.
         state_.isFullScreen = isFullScreen();
     }
-    if (!state_.didInitializeNavigation) {
-        const bool completed = actions_.readOnboardingCompleted && actions_.readOnboardingCompleted();
-        state_.appear(hasDisplay(), QuillaneMainWindowNavigation::consumePendingTarget(), completed);
-    }
+    initializeNavigation();
     binding_->renderNow();
 }
 
@@ -175,6 +188,12 @@ void MainWindowView::render() {
     const bool displayNow = hasDisplay();
     if (lastHasDisplay_ && *lastHasDisplay_ != displayNow) state_.reconcileDisplayAvailability(displayNow);
     lastHasDisplay_ = displayNow;
+    if (!state_.didInitializeNavigation) {
+        // The content depends on where the window opens (the guide, a pending target), which is
+        // settled when it first shows: building a page now would only throw it away then.
+        renderTopBar();
+        return;
+    }
 
     showContent(state_.content(displayNow));
     if (content_ == MainWindowContent::displayPages && form_) {

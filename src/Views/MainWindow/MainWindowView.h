@@ -76,6 +76,7 @@ public:
     QuillaneDestructiveConfirmationCoordinator* confirmations() const { return confirmations_.get(); }
     QuillaneDestructiveConfirmationPresenter* confirmationPresenter() const { return presenter_; }
     int renderCount() const;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +84,7 @@ protected:
 
 private:
     bool hasDisplay() const;
+    void initializeNavigation();
     void render();
     void renderTopBar();
     void showContent(MainWindowContent content);

@@ -64,6 +64,9 @@ TEST_F(MainWindowFromPanelTest, ThePanelOpensTheWindowItsTabsShowTheirPagesAndTh
     shell.installMenuPanel(*store);
     shell.start();
     settle();
+    // The panel's controls follow the main window's first paint, on the queue's next turns.
+    settle();
+    settle();
     MainWindowView& window = shell.mainWindow();
     ASSERT_TRUE(window.isInstalled());
     // A first run: the guide fills the window until something navigates.

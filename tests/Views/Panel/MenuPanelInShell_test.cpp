@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "App/Interface/QuillaneApplicationShell.h"
+#include "App/Interface/QuillaneSceneRoot.h"
 #include "App/Interface/QuillaneWindowForegrounding.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
@@ -35,6 +36,8 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
     shell.installMenuPanel(*store);
     shell.start();
     settle();
+    // The panel window follows the main window's first paint, on the queue's next turn.
+    settle();
     ASSERT_NE(shell.menuPanel(), nullptr);
     EXPECT_TRUE(shell.panel().isVisible());
     EXPECT_TRUE(shell.menuPanel()->isVisible());
@@ -59,6 +62,8 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
 TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBack) {
     QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
     shell.installMenuPanel(*store);
+    // The settings window is built when it is first opened.
+    shell.openSettingsWindow();
     ASSERT_NE(shell.settingsView(), nullptr);
     const std::shared_ptr<platform::UserDefaults> defaults =
         platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName)).defaults;
@@ -69,6 +74,36 @@ TEST_F(MenuPanelInShellTest, TheShellsSettingsWindowBringsTheMainWindowsGuideBac
     settle();
     EXPECT_FALSE(defaults->value(mainWindowOnboardingCompletedKey).value.has_value());
     EXPECT_EQ(store->state().statusMessage.value(), "다음에 메인 창을 열면 시작 안내를 표시합니다.");
+}
+
+// The settings window is not built at start; the first time the user opens it, it is built whole
+// (its cards in place of the plain frame, its title, its size) and then kept.
+TEST_F(MenuPanelInShellTest, TheSettingsWindowIsBuiltWholeWhenFirstOpenedAndThenKept) {
+    panel.reset();
+    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    shell.installMenuPanel(*store);
+    shell.start();
+    settle();
+    settle();
+    ASSERT_NE(shell.menuPanel(), nullptr);
+    EXPECT_FALSE(shell.hasSettingsWindow());
+    EXPECT_EQ(shell.settingsView(), nullptr);
+
+    shell.menuPanel()->footer().settingsButton().click();
+    settle();
+    ASSERT_TRUE(shell.hasSettingsWindow());
+    SettingsView* built = shell.settingsView();
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(shell.settingsWindow().isVisible());
+    EXPECT_TRUE(built->isVisible());
+    EXPECT_FALSE(shell.settingsRoot().isVisible()) << "the cards take the plain frame's place";
+    EXPECT_EQ(shell.settingsWindow().windowTitle(), built->windowTitleText());
+    EXPECT_EQ(shell.settingsWindow().width(), 780);
+
+    shell.settingsWindow().hide();
+    shell.openSettingsWindow();
+    EXPECT_TRUE(shell.settingsWindow().isVisible());
+    EXPECT_EQ(shell.settingsView(), built) << "built once";
 }
 
 } // namespace

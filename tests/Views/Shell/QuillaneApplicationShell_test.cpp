@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QSystemTrayIcon>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -49,10 +50,17 @@ protected:
     DisplayStoreState state;
     std::shared_ptr<CountingShellForegrounder> foregrounder = std::make_shared<CountingShellForegrounder>();
     QuillaneApplicationShell shell{state, queue, foregrounder, false};
+
+    // The main window is painted (its expose is delivered), then the queue takes its next turn.
+    void paintAndTurn() {
+        QApplication::processEvents();
+        queue.runUntilIdle();
+    }
 };
 
 TEST_F(QuillaneApplicationShellTest, StartsUsableWithoutATrayAndForegroundsRequestedWindows) {
     shell.start();
+    paintAndTurn();
     EXPECT_TRUE(shell.panel().isVisible()) << "no tray: the panel is a window";
     EXPECT_TRUE(shell.mainWindow().isVisible());
     EXPECT_EQ(shell.mainWindow().objectName(), "main");
@@ -138,6 +146,7 @@ TEST_F(QuillaneApplicationShellTest, AutomationURLsReachTheHandlerWhicheverWindo
 
 TEST_F(QuillaneApplicationShellTest, EveryWindowDrawsInBothLanguagesAndAppearances) {
     shell.start();
+    paintAndTurn();
     shell.openSettingsWindow();
     struct Look {
         QuillaneLanguage language;
@@ -172,6 +181,46 @@ TEST_F(QuillaneApplicationShellTest, EveryWindowDrawsInBothLanguagesAndAppearanc
             }
         }
     }
+}
+
+// Start-up shows the main window alone; the panel window (no tray here) follows once the main
+// window has been painted, or after a second when it never is.
+TEST_F(QuillaneApplicationShellTest, TheMainWindowShowsFirstAndThePanelFollowsItsFirstPaint) {
+    shell.start();
+    EXPECT_TRUE(shell.mainWindow().isVisible());
+    EXPECT_FALSE(shell.panel().isVisible()) << "nothing else is shown before the main window is painted";
+    EXPECT_FALSE(shell.hasFinishedStarting());
+    queue.runUntilIdle();
+    EXPECT_FALSE(shell.panel().isVisible()) << "not before the paint";
+
+    paintAndTurn();
+    EXPECT_TRUE(shell.hasFinishedStarting());
+    EXPECT_TRUE(shell.panel().isVisible());
+    EXPECT_TRUE(shell.mainWindow().isVisible());
+    EXPECT_EQ(queue.pendingTaskCount(), 0u) << "the fallback was cancelled with the paint";
+}
+
+TEST_F(QuillaneApplicationShellTest, ThePanelFollowsAfterASecondWhenTheMainWindowIsNeverPainted) {
+    shell.start();
+    queue.advance(0.9);
+    EXPECT_FALSE(shell.panel().isVisible());
+    queue.advance(0.1);
+    EXPECT_TRUE(shell.hasFinishedStarting());
+    EXPECT_TRUE(shell.panel().isVisible());
+}
+
+TEST_F(QuillaneApplicationShellTest, WithATrayTheIconFollowsTheFirstPaint) {
+    QuillaneApplicationShell trayShell{state, queue, foregrounder, true};
+    trayShell.start();
+    EXPECT_EQ(trayShell.menuBarExtra().trayIcon(), nullptr) << "no tray icon before the main window is painted";
+    QApplication::processEvents();
+    queue.runUntilIdle();
+    ASSERT_NE(trayShell.menuBarExtra().trayIcon(), nullptr);
+    EXPECT_TRUE(trayShell.menuBarExtra().trayIcon()->isVisible());
+    EXPECT_NE(trayShell.menuBarExtra().trayIcon()->contextMenu(), nullptr) << "its menu reaches every window";
+    EXPECT_FALSE(trayShell.panel().isVisible()) << "the tray's panel opens only when the icon is clicked";
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 } // namespace

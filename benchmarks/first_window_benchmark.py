@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Times the interface's start-up from outside: from starting the process to its first window shown
+("ulvo: first window shown at", printed with ULVO_REPORT_FIRST_WINDOW=1), beside the floor, a bare
+Qt Widgets program that shows one 840x620 window and reports the same moment the same way
+(ulvo-bare-window-benchmark). The programs run one after the other, round after round, so that a
+change in the machine's load reaches all of them alike; each run gets a fresh simulated world,
+settings and runtime folder, on a private Xvfb. Medians, and each program's ratio to the floor.
+
+    benchmarks/first_window_benchmark.py [--runs N] [--build FOLDER] [--ulvo PATH]...
+
+--ulvo may be given several times (for example the build before a change and the one after) to
+compare them in one run; by default it is the ulvo of the build folder. Where the interface also
+reports its tray icon ("ulvo: tray icon shown at", when a tray is there to show it), the delay
+from the window to the icon is given too. Run it pinned to idle cores, for example
+`taskset -c 6,7 benchmarks/first_window_benchmark.py --runs 21`.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FIRST_WINDOW = re.compile(r"ulvo: first window shown at (\d+\.\d+)")
+TRAY_ICON = re.compile(r"ulvo: tray icon shown at (\d+\.\d+)")
+START_UP_STEP = re.compile(r"ulvo: start-up (.+) at (\d+\.\d+)")
+
+
+def start_xvfb():
+    """A private Xvfb on the first display number from 200 on that no other server holds; it runs on
+    the cores this script was given, like the programs it serves."""
+    for number in range(200, 300):
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        # -noreset: like a desktop session's server, it does not start over each time its last client
+        # leaves (which would make the next start wait for it, and only the programs that connect more
+        # than once pay for that).
+        server = subprocess.Popen(["Xvfb", f":{number}", "-noreset", "-nolisten", "tcp", "-screen", "0", "1920x1080x24"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if server.poll() is not None:
+                break
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                return server, f":{number}"
+            time.sleep(0.05)
+        if server.poll() is None:
+            server.kill()
+        server.wait()
+    sys.exit("first-window-benchmark: Xvfb did not start")
+
+
+def run_once(command, display, extra_environment, patience, wait_for_tray=False):
+    """Starts `command` on a fresh world and settings; returns (seconds to the first window, seconds
+    from the window to the tray icon or None, {start-up step: seconds}), or raises RuntimeError with
+    what it printed."""
+    folder = tempfile.mkdtemp(prefix="ulvo-first-window-")
+    runtime = os.path.join(folder, "run")
+    os.mkdir(runtime, 0o700)
+    environment = dict(os.environ)
+    environment.update({
+        "HOME": folder,
+        "ULVO_PLATFORM": "simulated",
+        "ULVO_SIMULATION": os.path.join(folder, "world.json"),
+        "ULVO_DEFAULTS_DIR": os.path.join(folder, "defaults"),
+        "XDG_RUNTIME_DIR": runtime,
+        "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+        "XDG_STATE_HOME": os.path.join(folder, "state"),
+        "XDG_DATA_HOME": os.path.join(folder, "data"),
+        "XDG_CACHE_HOME": os.path.join(folder, "cache"),
+        "TMPDIR": folder,
+        "DISPLAY": display,
+        "QT_QPA_PLATFORM": "xcb",
+        "ULVO_REPORT_FIRST_WINDOW": "1",
+        # A loaded machine can starve the X server past the interface's usual patience with it.
+        "ULVO_X11_TIMEOUT_MS": "20000",
+    })
+    environment.update(extra_environment)
+    for name in ("WAYLAND_DISPLAY", "ULVO_INTERFACE_SMOKE_TEST", "ULVO_INSTANCE_NAME"):
+        environment.pop(name, None)
+
+    done = threading.Event()
+    window_at, tray_at, lines, steps = [], [], [], {}
+    started_at = time.monotonic()
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               text=True)
+
+    def read_errors():
+        for line in process.stderr:
+            lines.append(line.rstrip("\n"))
+            if found := FIRST_WINDOW.search(line):
+                window_at.append(float(found.group(1)))
+            if found := TRAY_ICON.search(line):
+                tray_at.append(float(found.group(1)))
+            if found := START_UP_STEP.search(line):
+                steps.setdefault(found.group(1), float(found.group(2)))
+            if window_at and (tray_at or not wait_for_tray):
+                done.set()
+        done.set()
+
+    threading.Thread(target=read_errors, daemon=True).start()
+    try:
+        done.wait(patience)
+        if not window_at:
+            raise RuntimeError("no window within %g s:\n  %s" % (patience, "\n  ".join(lines)))
+        tray_delay = tray_at[0] - window_at[0] if tray_at else None
+        return window_at[0] - started_at, tray_delay, {step: at - started_at for step, at in steps.items()}
+    finally:
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--runs", type=int, default=15, help="rounds (default 15)")
+    parser.add_argument("--build", default=os.environ.get("ULVO_BUILD_DIR", os.path.join(ROOT, "build")))
+    parser.add_argument("--ulvo", action="append", default=[], help="an ulvo executable to time (repeatable)")
+    parser.add_argument("--tray", action="store_true",
+                        help="wait for the tray icon's report as well (start a tray on the Xvfb first: --tray-host)")
+    parser.add_argument("--tray-host", help="a program to start on the private Xvfb that provides a system tray")
+    parser.add_argument("--patience", type=float, default=30.0, help="seconds to wait for a window (default 30)")
+    parser.add_argument("--display", help="an X server to use (for example :57) instead of a private Xvfb")
+    arguments = parser.parse_args()
+    if arguments.runs < 1:
+        sys.exit("first-window-benchmark: --runs must be at least 1")
+
+    floor = os.path.join(arguments.build, "ulvo-bare-window-benchmark")
+    programs = [("bare Qt window (floor)", [floor])]
+    for executable in arguments.ulvo or [os.path.join(arguments.build, "ulvo")]:
+        programs.append((executable, [executable]))
+    for _, command in programs:
+        if not os.access(command[0], os.X_OK):
+            sys.exit(f"first-window-benchmark: {command[0]} is not built")
+
+    xvfb, display = (None, arguments.display) if arguments.display else start_xvfb()
+    tray_host = None
+    extra = {}
+    try:
+        if arguments.tray_host:
+            tray_host = subprocess.Popen(arguments.tray_host, shell=True, env=dict(os.environ, DISPLAY=display),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)  # the tray claims its selection before the first program starts
+        # One round not counted: the first start of each program fills the page cache.
+        for label, command in programs:
+            run_once(command, display, extra, arguments.patience, arguments.tray and label != programs[0][0])
+        windows = {label: [] for label, _ in programs}
+        trays = {label: [] for label, _ in programs}
+        timelines = {label: {} for label, _ in programs}
+        for _ in range(arguments.runs):
+            for label, command in programs:
+                window, tray, steps = run_once(command, display, extra, arguments.patience,
+                                               arguments.tray and label != programs[0][0])
+                windows[label].append(window * 1000)
+                if tray is not None:
+                    trays[label].append(tray * 1000)
+                for step, at in steps.items():
+                    timelines[label].setdefault(step, []).append(at * 1000)
+    except RuntimeError as failure:
+        sys.exit(f"first-window-benchmark: {failure}")
+    finally:
+        if tray_host and tray_host.poll() is None:
+            tray_host.terminate()
+            tray_host.wait()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+
+    floor_median = statistics.median(windows[programs[0][0]])
+    print(f"start to first window shown, median of {arguments.runs} (min-max), ratio to the floor:")
+    for label, _ in programs:
+        values = windows[label]
+        median = statistics.median(values)
+        line = f"  {label:40s} {median:7.1f} ms ({min(values):.1f}-{max(values):.1f})  x{median / floor_median:.2f}"
+        if trays[label]:
+            line += f"  tray icon {statistics.median(trays[label]):+.1f} ms after the window"
+        print(line)
+    for label, _ in programs:
+        if not timelines[label]:
+            continue
+        print(f"timeline of {label} (median ms since the process started):")
+        steps = sorted(timelines[label].items(), key=lambda item: statistics.median(item[1]))
+        steps.append(("first window shown", windows[label]))
+        for step, values in steps:
+            print(f"  {statistics.median(values):7.1f}  {step}")
+
+
+if __name__ == "__main__":
+    main()

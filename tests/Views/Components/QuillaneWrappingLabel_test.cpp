@@ -1,0 +1,82 @@
+#include <QApplication>
+#include <QFont>
+#include <QMargins>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Views/Components/QuillaneWrappingLabel.h"
+
+namespace ulvo::test {
+namespace {
+
+class QuillaneWrappingLabelTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+};
+
+const QString wrappingLabelLongText =
+    QStringLiteral("A label that is long enough to wrap onto several lines at the narrower widths a layout asks for.");
+
+// A label asked again after a change answers what a new label with the same text and font answers,
+// at every width, however many widths were asked before.
+TEST_F(QuillaneWrappingLabelTest, AHeightAskedAgainFollowsEveryChangeToWhatItMeasures) {
+    struct Change {
+        const char* what;
+        std::function<void(QuillaneWrappingLabel&)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](QuillaneWrappingLabel& label) { label.setText(wrappingLabelLongText + wrappingLabelLongText); }},
+        {"font",
+         [](QuillaneWrappingLabel& label) {
+             QFont font = label.font();
+             font.setPixelSize(26);
+             label.setFont(font);
+         }},
+        {"contents margins", [](QuillaneWrappingLabel& label) { label.setContentsMargins(10, 20, 10, 30); }},
+        {"margin", [](QuillaneWrappingLabel& label) { label.setMargin(12); }},
+        {"indent", [](QuillaneWrappingLabel& label) { label.setIndent(40); }},
+    };
+    const int widths[] = {80, 120, 160, 240, 320, 480, 120, 80};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        QuillaneWrappingLabel label;
+        label.setText(wrappingLabelLongText);
+        QFont font = label.font();
+        font.setPixelSize(13);
+        label.setFont(font);
+        for (const int width : widths) (void)label.heightForWidth(width);
+        const int narrowBefore = label.heightForWidth(80);
+
+        change.apply(label);
+        QuillaneWrappingLabel fresh;
+        fresh.setText(label.text());
+        fresh.setFont(label.font());
+        fresh.setContentsMargins(label.contentsMargins());
+        fresh.setMargin(label.margin());
+        fresh.setIndent(label.indent());
+        for (const int width : widths) {
+            SCOPED_TRACE(width);
+            EXPECT_EQ(label.heightForWidth(width), fresh.heightForWidth(width));
+        }
+        EXPECT_GT(label.heightForWidth(80), narrowBefore) << "every change here needs more height";
+    }
+}
+
+TEST_F(QuillaneWrappingLabelTest, ANarrowerWidthNeedsMoreLinesAndAnsweringAgainChangesNothing) {
+    QuillaneWrappingLabel label;
+    label.setText(wrappingLabelLongText);
+    const int wide = label.heightForWidth(2000);
+    const int narrow = label.heightForWidth(100);
+    EXPECT_GT(narrow, 2 * wide) << "one line at 2000 points, several at 100";
+    EXPECT_EQ(label.heightForWidth(100), narrow);
+    EXPECT_EQ(label.heightForWidth(2000), wide);
+    EXPECT_EQ(label.sizeHint().height(), label.heightForWidth(label.sizeHint().width()));
+}
+
+} // namespace
+} // namespace ulvo::test

@@ -24,6 +24,11 @@ function(ulvo_add_test_suites target)
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(ulvo_suites_executable [==[$<TARGET_FILE:${target}>]==])
 set(ulvo_suites_list [==[${list_file}]==])
+if(NOT EXISTS \"\${ulvo_suites_executable}\")
+  # Not built (a build of other targets only): one failing test says so, the others still run.
+  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
+  return()
+endif()
 if(NOT EXISTS \"\${ulvo_suites_list}\" OR \"\${ulvo_suites_executable}\" IS_NEWER_THAN \"\${ulvo_suites_list}\")
   include([==[${ULVO_TEST_SUITES_SCRIPT}]==])
   ulvo_write_test_suites(\"\${ulvo_suites_executable}\" \"\${ulvo_suites_list}\" [==[${CMAKE_CURRENT_BINARY_DIR}]==]

@@ -18,7 +18,12 @@ function(ulvo_write_test_suites executable output working_directory environment 
   string(REPLACE "${separator}" ";" modification "${modification}")
   set(script "")
   set(suite_count 0)
-  string(REPLACE ";" "\\;" listing "${listing}")
+  # Parameter values printed after the case names may hold ';', '\', '[' or ']', which would join or
+  # split lines in a CMake list; suite names hold none of them.
+  string(REPLACE "\\" "/" listing "${listing}")
+  string(REPLACE ";" "," listing "${listing}")
+  string(REPLACE "[" "<" listing "${listing}")
+  string(REPLACE "]" ">" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(line IN LISTS lines)
     # A suite line has no indentation and ends with '.', possibly followed by a "# TypeParam"

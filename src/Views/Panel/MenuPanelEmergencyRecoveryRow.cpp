@@ -71,10 +71,16 @@ MenuPanelEmergencyRecoveryRow::MenuPanelEmergencyRecoveryRow(QuillaneViewContext
     idleLayout->addWidget(idleIcon_, 0, Qt::AlignVCenter);
     idleLabel_ = new QuillaneWrappingLabel(idle_);
     idleLabel_->setWordWrap(true);
-    idleLayout->addWidget(idleLabel_, 1, Qt::AlignVCenter);
+    // The combination sits under the title rather than beside it: written out ("Super+Shift+L")
+    // it is too wide to share the row with the title and the button in the panel's width.
+    auto* textColumn = new QVBoxLayout;
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(3);
+    textColumn->addWidget(idleLabel_);
     hotKeyChip_ = new QLabel(idle_);
     hotKeyChip_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    idleLayout->addWidget(hotKeyChip_, 0, Qt::AlignVCenter);
+    textColumn->addWidget(hotKeyChip_, 0, Qt::AlignLeft);
+    idleLayout->addLayout(textColumn, 1);
     start_ = new MenuPanelPaintedButton(idle_);
     start_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(start_, &QAbstractButton::clicked, this, [this] { confirmation_.requestConfirmation(); });

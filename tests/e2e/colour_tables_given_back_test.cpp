@@ -15,8 +15,7 @@
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/X11Connection.h"
-#include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "e2e/InterfaceURLAutomation.h"
 #include "Support/BackgroundProcess.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
@@ -142,16 +141,7 @@ protected:
     }
 
     void enableURLAutomation() const {
-        auto opened = platform::JSONFileUserDefaults::open(
-            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
-        ASSERT_TRUE(opened.defaults);
-        UserDefaultsPreferencesStore::Configuration configuration;
-        configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
-        configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
-        configuration.temporaryDirectory = dir.path();
-        ASSERT_TRUE(UserDefaultsPreferencesStore(configuration).mutateLatest([](QuillanePreferences& preferences) {
-            preferences.urlPresetAutomationEnabled = true;
-        }));
+        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder, dir.path()));
     }
 
     // What the output shows, read with XRRGetCrtcGamma.

@@ -18,8 +18,8 @@
 
 #include "Models/GammaTransferTables.h"
 #include "Models/Presets/DisplayPreset.h"
+#include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Support/BackgroundProcess.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
@@ -71,18 +71,8 @@ protected:
                 {"ULVO_INTERFACE_SMOKE_TEST", ""}};
     }
 
-    // Automation by URL is off until the user switches it on; the store reads it at start.
     void enableURLAutomation() const {
-        auto opened = platform::JSONFileUserDefaults::open(
-            std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
-        ASSERT_TRUE(opened.defaults);
-        UserDefaultsPreferencesStore::Configuration configuration;
-        configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
-        configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
-        configuration.temporaryDirectory = dir.path();
-        ASSERT_TRUE(UserDefaultsPreferencesStore(configuration).mutateLatest([](QuillanePreferences& preferences) {
-            preferences.urlPresetAutomationEnabled = true;
-        }));
+        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder, dir.path()));
     }
 
     // The socket the running interface listens on, once there is one.

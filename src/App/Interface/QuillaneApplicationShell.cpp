@@ -29,6 +29,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWindowAccessibility.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelView.h"
 #include "Views/Settings/SettingsView.h"
@@ -111,6 +112,8 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
                                                    std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder,
                                                    bool systemTrayAvailable, QObject* parent)
     : QObject(parent), state_(state), mainQueue_(mainQueue), windowForegrounder_(std::move(windowForegrounder)) {
+    // Before the first window: a screen reader asks for each window as soon as it has a title.
+    installQuillaneWindowAccessibility();
     panel_ = std::make_unique<QWidget>();
     panel_->setObjectName(QStringLiteral("panel"));
     panel_->setWindowTitle(QStringLiteral("Ulvo"));

@@ -133,7 +133,7 @@ void NativeDDCSliderRow::refreshControls() {
         slider_->showValue(draft);
     }
     slider_->setToolTip(displayedValueText());
-    setQuillaneSliderAccessibleValue(*slider_, displayedValueText());
+    setQuillaneSliderAccessibleValue(*slider_, displayedValueText(), monitorSliderSpokenScale(inputs_.control.range));
     field_->setConfiguration(
         monitorFieldConfiguration(inputs_, draft, [this](double typed) { commitTypedValue(typed); }));
 }

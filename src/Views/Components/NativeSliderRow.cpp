@@ -159,8 +159,10 @@ void NativeSliderRow::refreshControls() {
     const QString value = displayedValueText();
     slider_->setToolTip(value);
     tintSlider_->setToolTip(value);
-    setQuillaneSliderAccessibleValue(*slider_, value);
-    setQuillaneSliderAccessibleValue(*tintSlider_, value);
+    const auto scale = quillaneSpokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); },
+                                                inputs_.range.lower, inputs_.range.upper, inputs_.nudgeStep);
+    setQuillaneSliderAccessibleValue(*slider_, value, scale);
+    setQuillaneSliderAccessibleValue(*tintSlider_, value, scale);
     field_->setConfiguration(fieldConfiguration(inputs_, draft, [this](double typed) { commitTypedValue(typed); }));
 }
 

@@ -82,7 +82,7 @@ void QuillaneMenuDDCSliderRow::refreshControls() {
     readout_->setAccessibleName(QString::fromStdString(
         slider_row_text::readoutAccessibilityLabel(inputs_.title, value.toStdString(), context_.language())));
     slider_->setToolTip(value);
-    setQuillaneSliderAccessibleValue(*slider_, value);
+    setQuillaneSliderAccessibleValue(*slider_, value, monitorSliderSpokenScale(inputs_.control.range));
 }
 
 QString QuillaneMenuDDCSliderRow::displayedValueText() const {

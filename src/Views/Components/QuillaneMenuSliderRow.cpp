@@ -87,7 +87,12 @@ void QuillaneMenuSliderRow::refreshControls() {
     readout_->setAccessibleName(QString::fromStdString(
         slider_row_text::readoutAccessibilityLabel(inputs_.title, value.toStdString(), context_.language())));
     slider_->setToolTip(value);
-    setQuillaneSliderAccessibleValue(*slider_, value);
+    const auto format = inputs_.valueFormatter;
+    setQuillaneSliderAccessibleValue(
+        *slider_, value,
+        quillaneSpokenValueScale(format ? [format](double x) { return QString::fromStdString(format(x)); }
+                                        : std::function<QString(double)>(),
+                                 inputs_.range.lower, inputs_.range.upper, inputs_.step));
 }
 
 QString QuillaneMenuSliderRow::displayedValueText() const {

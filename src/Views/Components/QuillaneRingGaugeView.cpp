@@ -1,6 +1,7 @@
 #include "Views/Components/QuillaneRingGaugeView.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Components/QuillaneViewContext.h"
 
 namespace ulvo {
@@ -17,10 +19,36 @@ namespace ulvo {
 namespace {
 
 // The gauge as one adjustable element for assistive technology: its value is the formatted
-// shown value, and increment and decrement step it as the arrow keys do.
-class RingGaugeAccessible final : public QAccessibleWidget {
+// shown value (and, for screen readers that read numbers, the number that text shows on the scale
+// of the texts at its ends), and increment and decrement step it as the arrow keys do.
+class RingGaugeAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit RingGaugeAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Dial) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface && gauge()->accessibleValueScale()) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override {
+        const auto shown = quillaneSpokenNumber(gauge()->accessibleValueText());
+        return shown ? QVariant(*shown) : QVariant();
+    }
+    // Moved by its increment and decrement actions, as by its arrow keys.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override {
+        const auto scale = gauge()->accessibleValueScale();
+        return scale ? QVariant(std::max(scale->minimum, scale->maximum)) : QVariant();
+    }
+    QVariant minimumValue() const override {
+        const auto scale = gauge()->accessibleValueScale();
+        return scale ? QVariant(std::min(scale->minimum, scale->maximum)) : QVariant();
+    }
+    QVariant minimumStepSize() const override {
+        const auto scale = gauge()->accessibleValueScale();
+        return scale ? QVariant(scale->step) : QVariant();
+    }
 
     QString text(QAccessible::Text textType) const override {
         if (textType == QAccessible::Value) return gauge()->accessibleValueText();
@@ -93,6 +121,11 @@ void QuillaneRingGaugeView::render() {
 
 QString QuillaneRingGaugeView::accessibleValueText() const {
     return QString::fromStdString(formatted(shownValue()));
+}
+
+std::optional<QuillaneSpokenValueScale> QuillaneRingGaugeView::accessibleValueScale() const {
+    return quillaneSpokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); },
+                                    configuration_.lower, configuration_.upper, configuration_.nudgeStep);
 }
 
 void QuillaneRingGaugeView::accessibilityIncrement() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Models/Components/QuillaneRingGaugeGeometry.h"
@@ -12,6 +13,7 @@ namespace ulvo {
 
 class QuillaneViewContext;
 class StoreBinding;
+struct QuillaneSpokenValueScale;
 
 // A circular gauge showing one value on an arc of 270°. Dragging anywhere on the gauge previews
 // (`onPreview`) and writes once at release (`onCommit`); the arrow keys, while the gauge has focus,
@@ -57,6 +59,8 @@ public:
 
     // What assistive technology reads as the gauge's value: the formatted shown value.
     QString accessibleValueText() const;
+    // The numbers behind that text, in the unit it shows; nothing when the texts show no number.
+    std::optional<QuillaneSpokenValueScale> accessibleValueScale() const;
     // The adjustable action: increment acts as the right arrow, decrement as the left.
     void accessibilityIncrement();
     void accessibilityDecrement();

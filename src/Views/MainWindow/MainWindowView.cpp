@@ -17,6 +17,7 @@
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWindowAccessibility.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/GettingStartedGuideView.h"
@@ -30,6 +31,7 @@
 namespace ulvo {
 
 MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
+    installQuillaneWindowAccessibility();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Ulvo"));
     resize(840, 620);

@@ -107,6 +107,7 @@ void SettingsReportPreviewSheet::render() {
         static_cast<int>(SettingsReportPreview::minimumSheetWidth(textSize)),
         static_cast<int>(SettingsReportPreview::minimumSheetHeight(textSize, reportMainScreenVisibleHeight())));
     title_->setText(context_.text(SettingsReportPreview::sheetTitle(kind_, privacyMode_)));
+    setWindowTitle(title_->text()); // the title of the sheet that shows it
     styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::title3, QuillaneFontWeight::semibold, false);
     if (kind_ == SettingsReportKind::diagnosticReport) {
         notes_[0]->setText(context_.text(SettingsReportPreview::diagnosticDescription(privacyMode_)));

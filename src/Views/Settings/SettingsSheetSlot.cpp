@@ -27,7 +27,13 @@ void SettingsSheetSlot::present(QWidget* content) {
     applyQuillaneScreenBackground(*sheet, context_);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (content) layout->addWidget(content);
+    if (content) {
+        layout->addWidget(content);
+        // The sheet is a window of its own to the desktop and to screen readers: it carries the
+        // title its content shows.
+        sheet->setWindowTitle(content->windowTitle());
+        QObject::connect(content, &QWidget::windowTitleChanged, sheet, &QWidget::setWindowTitle);
+    }
     QObject::connect(sheet, &QDialog::finished, sheet, [this, sheet] {
         // Only a sheet the user closed reports back; `close()` disconnects first.
         if (sheet_ != sheet) return;

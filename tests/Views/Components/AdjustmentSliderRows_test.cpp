@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
 #include "Views/Components/QuillaneShrinkingReadout.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Support/LabelFit.h"
@@ -187,7 +189,7 @@ TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->role(), QAccessible::Slider);
     ASSERT_NE(element->valueInterface(), nullptr) << "assistive tools can still set the position";
-    EXPECT_EQ(element->valueInterface()->currentValue().toInt(), menuRow.slider().value());
+    EXPECT_EQ(element->valueInterface()->currentValue().toString() + QStringLiteral("%"), menuRow.displayedValueText());
 
     std::vector<double> writes;
     const auto monitorControl = [&writes] {
@@ -223,6 +225,60 @@ TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
     tinted.tint = QuillaneRGB{230, 60, 60};
     NativeSliderRow tintRow(*context, tinted);
     EXPECT_EQ(sliderRowSpokenValue(tintRow.sliderControl()), "1.00") << "the custom-drawn slider too";
+}
+
+// Screen readers on Linux read a slider's value from its numbers, not its text: a row whose positions
+// are not its shown numbers (30 % to 100 % in 28 steps) speaks "100", not step 28 of 28, and a number
+// set by an assistive tool moves the slider to it as a key would.
+TEST_F(AdjustmentSliderRowsTest, ASliderSpeaksTheNumbersItsRowShowsNotItsPositions) {
+    OwnedSliderValue owned;
+    owned.value = 1.0;
+    QuillaneMenuSliderRowInputs inputs = menuInputs(owned);
+    inputs.valueText = "100%";
+    inputs.range = {0.3, 1};
+    inputs.step = 0.025;
+    QuillaneMenuSliderRow row(*context, inputs);
+    row.resize(320, 70);
+    row.show();
+    QApplication::processEvents();
+    ASSERT_EQ(row.slider().maximum(), 28);
+    ASSERT_EQ(row.slider().value(), 28);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&row.slider());
+    ASSERT_NE(element, nullptr);
+    QAccessibleValueInterface* value = element->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 100);
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 30);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 100);
+    EXPECT_NEAR(value->minimumStepSize().toDouble(), 3, 0.51) << "one step shows as 2 or 3 percent";
+
+    value->setCurrentValue(65.0);
+    world.queue().runUntilIdle();
+    EXPECT_EQ(row.slider().value(), 14);
+    ASSERT_FALSE(owned.commits.empty());
+    EXPECT_DOUBLE_EQ(owned.commits.back(), 0.65);
+    EXPECT_EQ(row.displayedValueText(), "65%");
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 65) << "the number follows the readout";
+    EXPECT_EQ(element->text(QAccessible::Value), "65%");
+}
+
+// A shown value's number is read whatever the row puts around it; texts without one give none.
+TEST(QuillaneSpokenNumberTest, ReadsTheNumberAShownValueBeginsWith) {
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } spokenNumberCases[] = {
+        {"100%", 100},         {"6500K", 6500},
+        {"1.00\u00d7", 1.0},   {"\u22125 %", -5},
+        {"-12", -12},          {"+0", 0},
+        {"6,500K", 6500},      {"밝기 42%", 42},
+        {"--%", std::nullopt}, {"사용할 수 없음", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& spoken : spokenNumberCases) {
+        SCOPED_TRACE(spoken.text);
+        EXPECT_EQ(quillaneSpokenNumber(QString::fromUtf8(spoken.text)), spoken.number);
+    }
 }
 
 // The readout shrinks to at most 0.9 of its size when the row is narrow, and keeps its full size

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -92,6 +93,12 @@ TEST_F(QuillaneRingGaugeViewTest, AssistiveTechnologyReadsTheValueAndStepsIt) {
     EXPECT_EQ(commits.size(), 3u);
     EXPECT_NEAR(gauge->value(), 0.85, 1e-9);
     EXPECT_EQ(element->text(QAccessible::Value).toStdString(), "85%");
+    // Screen readers on Linux read the number, on the scale the gauge's texts show (10 % to 150 %).
+    ASSERT_NE(element->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(element->valueInterface()->currentValue().toDouble(), 85);
+    EXPECT_DOUBLE_EQ(element->valueInterface()->minimumValue().toDouble(), 10);
+    EXPECT_DOUBLE_EQ(element->valueInterface()->maximumValue().toDouble(), 150);
+    EXPECT_DOUBLE_EQ(element->valueInterface()->minimumStepSize().toDouble(), 5);
 }
 
 TEST_F(QuillaneRingGaugeViewTest, ArrowKeysWriteAtOnceAndHidingMidDragDropsThePreview) {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QSystemTrayIcon>
@@ -179,6 +180,32 @@ TEST_F(QuillaneApplicationShellTest, EveryWindowDrawsInBothLanguagesAndAppearanc
             } else {
                 EXPECT_GT(background.lightness(), 200);
             }
+        }
+    }
+}
+
+// A screen reader meets each window as a window named by its title (a plain widget shown as a window
+// would be an unnamed pane), in either language.
+TEST_F(QuillaneApplicationShellTest, ScreenReadersMeetEveryWindowByItsTitle) {
+    shell.start();
+    paintAndTurn();
+    shell.openSettingsWindow();
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        state.language = language;
+        queue.runUntilIdle();
+        const struct {
+            QWidget* window;
+            const char* title;
+        } shellWindows[] = {{&shell.panel(), "Ulvo"},
+                            {&shell.mainWindow(), "Ulvo"},
+                            {&shell.settingsWindow(), language == QuillaneLanguage::korean ? "설정" : "Settings"}};
+        for (const auto& shellWindow : shellWindows) {
+            SCOPED_TRACE(shellWindow.window->objectName().toStdString());
+            EXPECT_EQ(shellWindow.window->windowTitle().toStdString(), shellWindow.title);
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(shellWindow.window);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->role(), QAccessible::Window);
+            EXPECT_EQ(element->text(QAccessible::Name).toStdString(), shellWindow.title);
         }
     }
 }

@@ -139,7 +139,10 @@ void AdjustColorTemperatureRow::render() {
     slider_->setTint(context.tokens().textPrimary);
     if (!slider_->isDragging()) slider_->showValue(kelvin);
     slider_->setAccessibleName(context.text("색온도"));
-    setQuillaneSliderAccessibleValue(*slider_, text);
+    setQuillaneSliderAccessibleValue(*slider_, text,
+                                     QuillaneSpokenValueScale{QuillaneColorTemperature::minimumKelvin,
+                                                              QuillaneColorTemperature::maximumKelvin,
+                                                              QuillaneColorTemperature::kelvinStep});
 
     const QFont scaleFont = context.font(QuillaneFontStyle::caption2);
     lowerLabel_->setText(QStringLiteral("2700K"));

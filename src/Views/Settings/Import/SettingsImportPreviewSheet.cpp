@@ -180,6 +180,7 @@ void SettingsImportPreviewSheet::render() {
     setMinimumSize(static_cast<int>(SettingsReportPreview::minimumSheetWidth(context_.textSize())),
                    importSheetMinimumHeight);
     title_->setText(context_.text("설정 가져오기 미리보기"));
+    setWindowTitle(title_->text()); // the title of the sheet that shows it
     styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::title3, QuillaneFontWeight::semibold, false);
     subtitle_->setText(context_.text("가져올 내용과 화면 연결을 확인하세요."));
     styleSettingsImportLabel(*subtitle_, context_, QuillaneFontStyle::callout, std::nullopt, true);

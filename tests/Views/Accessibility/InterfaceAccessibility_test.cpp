@@ -1,0 +1,239 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QAbstractSlider>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Panel/MenuPanelWindowRequests.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
+#include "Views/Panel/MenuPanelView.h"
+#include "Views/Settings/SettingsSheetSlot.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Support/AccessibleTree.h"
+
+namespace ulvo {
+namespace {
+
+class InterfaceAccessibilityTest : public ulvo::test::ComponentViewFixture {
+protected:
+    void SetUp() override {
+        ComponentViewFixture::SetUp();
+        ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+    }
+    void settleViews() {
+        for (int round = 0; round < 4; ++round) {
+            queue().runUntilIdle();
+            QApplication::processEvents();
+        }
+    }
+    static std::string joinedPaths(const std::vector<std::string>& paths) {
+        std::string joined;
+        for (const auto& path : paths) joined += path + "\n";
+        return joined;
+    }
+};
+
+TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryWindowHasAName) {
+    MainWindowView window;
+    MainWindowPlatformActions actions;
+    actions.readOnboardingCompleted = [] { return true; };
+    window.install(*context, std::move(actions));
+    window.resize(840, 620);
+    window.show();
+    SettingsView settings(*context, [] {});
+    settings.resize(780, 640);
+    settings.show();
+    MenuPanelPlatformActions panelActions;
+    panelActions.dismissPanel = [] {};
+    panelActions.openMainWindow = [] {};
+    panelActions.openSettings = [] {};
+    panelActions.activateApplication = [] {};
+    panelActions.terminate = [] {};
+    MenuPanelView panel(*context, std::move(panelActions));
+    panel.show();
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        store().setLanguage(language);
+        for (const auto route : mainWindowTaskRouteAllCases) {
+            SCOPED_TRACE(rawValue(route) + (language == QuillaneLanguage::korean ? " ko" : " en"));
+            window.navigateTo(targets(route).front());
+            settleViews();
+            EXPECT_GT(ulvo::test::interactiveElementCount(window), 5);
+            EXPECT_EQ(joinedPaths(ulvo::test::unnamedInteractiveElements(window)), "");
+        }
+        settleViews();
+        EXPECT_GT(ulvo::test::interactiveElementCount(settings), 5);
+        EXPECT_EQ(joinedPaths(ulvo::test::unnamedInteractiveElements(settings)), "");
+        EXPECT_GT(ulvo::test::interactiveElementCount(panel), 5);
+        EXPECT_EQ(joinedPaths(ulvo::test::unnamedInteractiveElements(panel)), "");
+    }
+}
+
+// Tab walks the controls as they are read: down the page, and left to right along a line, from the
+// window's bar through the Adjust page; and through the tray panel.
+TEST_F(InterfaceAccessibilityTest, TabVisitsTheControlsInLayoutOrder) {
+    MainWindowView window;
+    MainWindowPlatformActions actions;
+    actions.readOnboardingCompleted = [] { return true; };
+    window.install(*context, std::move(actions));
+    window.resize(840, 620);
+    window.show();
+    window.navigateTo(targets(MainWindowTaskRoute::adjust).front());
+    settleViews();
+    QApplication::setActiveWindow(&window);
+    settleViews();
+    QWidget* firstTab = window.findChild<QWidget*>(QStringLiteral("tab-adjust"));
+    ASSERT_NE(firstTab, nullptr);
+    const auto mainStops = ulvo::test::tabStops(window, *firstTab);
+    std::string visited;
+    for (const auto& stop : mainStops) visited += stop.path + "\n";
+    EXPECT_GT(mainStops.size(), 8u) << visited;
+    EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(mainStops)), "") << visited;
+    window.hide();
+
+    MenuPanelPlatformActions panelActions;
+    panelActions.dismissPanel = [] {};
+    panelActions.openMainWindow = [] {};
+    panelActions.openSettings = [] {};
+    panelActions.activateApplication = [] {};
+    panelActions.terminate = [] {};
+    MenuPanelView panel(*context, std::move(panelActions));
+    panel.show();
+    settleViews();
+    QApplication::setActiveWindow(&panel);
+    settleViews();
+    QWidget* first = panel.nextInFocusChain();
+    while (first && first != &panel && (first->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) {
+        first = first->nextInFocusChain();
+    }
+    ASSERT_NE(first, nullptr);
+    const auto panelStops = ulvo::test::tabStops(panel, *first);
+    visited.clear();
+    for (const auto& stop : panelStops)
+        visited += stop.path + " " + std::to_string(stop.rect.x()) + "," + std::to_string(stop.rect.y()) + " " +
+                   std::to_string(stop.rect.width()) + "x" + std::to_string(stop.rect.height()) + "\n";
+    EXPECT_GT(panelStops.size(), 5u) << visited;
+    EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(panelStops)), "") << visited;
+}
+
+// Escape closes an open sheet from the field the user is typing in, as its close button would, and
+// a sheet is announced by its title.
+TEST_F(InterfaceAccessibilityTest, EscapeClosesAnOpenSheet) {
+    MainWindowView window;
+    window.resize(840, 620);
+    window.show();
+
+    CustomDDCInputSourceManagementSheet inputSheet(*context, 2, "Ulvo Reference 27", &window);
+    inputSheet.show();
+    settleViews();
+    QApplication::setActiveWindow(&inputSheet);
+    inputSheet.nameField().setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &inputSheet.nameField());
+    EXPECT_FALSE(inputSheet.windowTitle().isEmpty());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&inputSheet.nameField(), &escape);
+    settleViews();
+    EXPECT_FALSE(inputSheet.isVisible());
+
+    SettingsSheetSlot slot(*context, window, "previewSheet");
+    int dismissed = 0;
+    slot.setOnUserDismissed([&dismissed] { ++dismissed; });
+    auto* content = new QWidget;
+    content->setWindowTitle(QStringLiteral("진단 보고서 미리보기"));
+    auto* field = new QLineEdit(content);
+    slot.present(content);
+    settleViews();
+    ASSERT_TRUE(slot.isPresented());
+    QDialog* sheet = slot.sheet();
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("진단 보고서 미리보기"));
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(sheet);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Dialog);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("진단 보고서 미리보기"));
+    content->setWindowTitle(QStringLiteral("Diagnostic report preview"));
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Diagnostic report preview")) << "it follows the language";
+    QApplication::setActiveWindow(sheet);
+    field->setFocus(Qt::OtherFocusReason);
+    QKeyEvent sheetEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(field, &sheetEscape);
+    settleViews();
+    EXPECT_FALSE(slot.isPresented());
+    EXPECT_EQ(dismissed, 1);
+}
+
+// Every slider and gauge on the pages speaks the value its row shows, and its number is the one in
+// that text (a screen reader on Linux reads the number).
+TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
+    MainWindowView window;
+    MainWindowPlatformActions actions;
+    actions.readOnboardingCompleted = [] { return true; };
+    window.install(*context, std::move(actions));
+    window.resize(840, 620);
+    window.show();
+    MenuPanelPlatformActions panelActions;
+    panelActions.dismissPanel = [] {};
+    panelActions.openMainWindow = [] {};
+    panelActions.openSettings = [] {};
+    panelActions.activateApplication = [] {};
+    panelActions.terminate = [] {};
+    MenuPanelView panel(*context, std::move(panelActions));
+    panel.show();
+    int sliders = 0;
+    for (const auto route : mainWindowTaskRouteAllCases) {
+        window.navigateTo(targets(route).front());
+        settleViews();
+        for (QWidget* root : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&panel)}) {
+            for (const auto& control : ulvo::test::visibleAccessibleTree(*root)) {
+                if (control.role != QAccessible::Slider && control.role != QAccessible::Dial) continue;
+                SCOPED_TRACE(control.path);
+                ++sliders;
+                const QString spoken = control.element->text(QAccessible::Value);
+                ASSERT_FALSE(spoken.isEmpty());
+                // The same text is on screen in the control's row.
+                QWidget* row = control.element->object() ? static_cast<QWidget*>(control.element->object()) : nullptr;
+                ASSERT_NE(row, nullptr);
+                bool shown = false;
+                for (QWidget* level = row; level && level != root && !shown; level = level->parentWidget()) {
+                    for (QLabel* label : level->findChildren<QLabel*>()) {
+                        if (label->isVisible() && label->text() == spoken) shown = true;
+                    }
+                    // A row with a number box shows the bare number in it.
+                    for (QLineEdit* field : level->findChildren<QLineEdit*>()) {
+                        if (field->isVisible() && !field->text().isEmpty() &&
+                            quillaneSpokenNumber(field->text()) == quillaneSpokenNumber(spoken)) {
+                            shown = true;
+                        }
+                    }
+                    if (level->parentWidget() && level->parentWidget()->findChildren<QAbstractSlider*>().size() > 1) {
+                        break; // past the row: the next level holds other rows
+                    }
+                }
+                if (control.role == QAccessible::Slider) {
+                    EXPECT_TRUE(shown) << spoken.toStdString();
+                }
+                const auto number = quillaneSpokenNumber(spoken);
+                if (number && control.element->valueInterface()) {
+                    EXPECT_DOUBLE_EQ(control.element->valueInterface()->currentValue().toDouble(), *number);
+                    EXPECT_LE(control.element->valueInterface()->minimumValue().toDouble(), *number);
+                    EXPECT_GE(control.element->valueInterface()->maximumValue().toDouble(), *number);
+                }
+            }
+        }
+    }
+    EXPECT_GT(sliders, 4);
+}
+
+} // namespace
+} // namespace ulvo

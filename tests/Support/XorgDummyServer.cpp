@@ -162,7 +162,7 @@ std::unique_ptr<XorgDummyServer> XorgDummyServer::start(const std::filesystem::p
     const auto fail = [&](const std::string& reason) -> std::unique_ptr<XorgDummyServer> {
         ::kill(pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
-        *problem = reason + " (it needs to run as root here): " + dummyXorgFileText(output);
+        *problem = reason + ": " + dummyXorgFileText(output);
         return nullptr;
     };
     if (number.find('\n') == std::string::npos) return fail("Xorg with the dummy driver did not come up");

@@ -21,8 +21,8 @@ namespace ulvo::test {
 // platform's loaded library table, so the tests link no X library.
 class XorgDummyServer {
 public:
-    // Nothing, with the reason in `problem`, when Xorg or the dummy driver is missing or the server
-    // does not come up (it needs root here). `connectedOutputs` (1 or 2) outputs come up connected,
+    // Nothing, with the reason in `problem` (the server's own messages included), when Xorg or the
+    // dummy driver is missing or the server does not come up. `connectedOutputs` (1 or 2) outputs come up connected,
     // each with a 1920x1080 CRTC, side by side from DUMMY0.
     static std::unique_ptr<XorgDummyServer> start(const std::filesystem::path& folder, std::string* problem,
                                                   int connectedOutputs = 1);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "Platform/Linux/X11/X11Connection.h"
 #include "e2e/InterfaceURLAutomation.h"
 #include "Support/BackgroundProcess.h"
+#include "Support/XorgDummyServer.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
 
@@ -33,56 +33,11 @@ bool waitForColourTables(const std::function<bool()>& done, std::chrono::seconds
     return true;
 }
 
-// An X server that keeps the colour tables a client loaded after that client has gone, as a
-// desktop's X server does: Xorg with the dummy video driver. (Xvfb 21.1 does not: once the client
+// The X server is Xorg with the dummy video driver: it keeps the colour tables a client loaded
+// after that client has gone, as a desktop's X server does. (Xvfb 21.1 does not: once the client
 // that loaded a CRTC's tables disconnects, reading them back gives freed memory, so neither "the
 // tables are exactly the earlier ones after Ulvo ended" nor "what a killed Ulvo left" can be
 // checked on it.)
-class DummyXorgServer {
-public:
-    static std::unique_ptr<DummyXorgServer> start(const std::filesystem::path& folder, std::string* problem) {
-        const std::filesystem::path xorg = "/usr/lib/xorg/Xorg";
-        if (!std::filesystem::exists(xorg) || !std::filesystem::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so")) {
-            *problem = "Xorg with the dummy video driver is not installed (scripts/setup installs it)";
-            return nullptr;
-        }
-        int number = 80;
-        for (; number < 100; ++number) {
-            const auto n = std::to_string(number);
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
-                break;
-        }
-        const auto configuration = folder / "xorg.conf";
-        std::ofstream(configuration) << "Section \"Device\"\n Identifier \"card\"\n Driver \"dummy\"\n VideoRam 65536\n"
-                                        "EndSection\n"
-                                        "Section \"Monitor\"\n Identifier \"monitor\"\n HorizSync 5.0-1000.0\n"
-                                        " VertRefresh 5.0-200.0\nEndSection\n"
-                                        "Section \"Screen\"\n Identifier \"screen\"\n Device \"card\"\n"
-                                        " Monitor \"monitor\"\n DefaultDepth 24\n SubSection \"Display\"\n"
-                                        "  Depth 24\n  Modes \"1920x1080\"\n EndSubSection\nEndSection\n";
-        std::unique_ptr<DummyXorgServer> server(new DummyXorgServer(":" + std::to_string(number)));
-        server->process = std::make_unique<test::BackgroundProcess>(
-            std::vector<std::string>{xorg.string(), server->display, "-noreset", "-nolisten", "tcp", "-novtswitch",
-                                     "-sharevts", "-keeptty", "-config", configuration.string(), "-configdir",
-                                     (folder / "none").string(), "-logfile", (folder / "xorg.log").string()},
-            std::map<std::string, std::string>{}, folder);
-        const bool up = waitForColourTables(
-            [&] { return !server->process->running() || platform::X11Connection::randrReachable(server->display); },
-            std::chrono::seconds(20));
-        if (!up || !server->process->running()) {
-            *problem = "Xorg with the dummy driver did not start (it needs to run as root here): " +
-                       server->process->standardError();
-            return nullptr;
-        }
-        return server;
-    }
-
-    std::string display;
-    std::unique_ptr<test::BackgroundProcess> process;
-
-private:
-    explicit DummyXorgServer(std::string name) : display(std::move(name)) {}
-};
 
 // Someone else's tables: a calibration-like curve, different in each channel.
 platform::HardwareGammaRamp someoneElsesTables(std::size_t size) {
@@ -99,7 +54,7 @@ platform::HardwareGammaRamp someoneElsesTables(std::size_t size) {
 class ColourTablesGivenBack : public ::testing::Test {
 protected:
     test::TempDir dir;
-    std::unique_ptr<DummyXorgServer> server;
+    std::unique_ptr<test::XorgDummyServer> server;
     // Another program on the desktop: it loads tables of its own and reads them back.
     std::shared_ptr<platform::X11Connection> otherProgram;
     std::filesystem::path runtimeFolder = dir / "run";
@@ -109,9 +64,9 @@ protected:
 
     void SetUp() override {
         std::string problem;
-        server = DummyXorgServer::start(dir.path(), &problem);
+        server = test::XorgDummyServer::start(dir.path(), &problem);
         if (!server) GTEST_SKIP() << problem;
-        otherProgram = platform::X11Connection::open(server->display, &problem);
+        otherProgram = platform::X11Connection::open(server->display(), &problem);
         ASSERT_TRUE(otherProgram) << problem;
         const auto list = platform::RandRDisplayPlatform(otherProgram).activeDisplayList();
         ASSERT_FALSE(list.displays.empty());
@@ -134,7 +89,7 @@ protected:
                 {"XDG_CONFIG_HOME", (dir / "config").string()},
                 {"XDG_DATA_HOME", (dir / "data").string()},
                 {"XDG_STATE_HOME", (dir / "state").string()},
-                {"DISPLAY", server->display},
+                {"DISPLAY", server->display()},
                 {"WAYLAND_DISPLAY", ""},
                 {"QT_QPA_PLATFORM", "xcb"},
                 {"ULVO_INTERFACE_SMOKE_TEST", ""}};

@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 190> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 207> patternRows{{
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
@@ -33,6 +33,27 @@ constexpr std::array<EnglishRuntimeTranslationRow, 190> patternRows{{
     {R"~(설정 가져오기 완료 — (\d+)개 디스플레이 저장값을 연결했습니다. 자동 적용은 다음 명시적 새로고침 때 실행됩니다)~",
      "Settings import complete — mapped $1 display saved values. Auto-apply will run on the next explicit refresh."},
     {R"~(생성한 색상 프로파일 검증에 실패했습니다\. ?(.*))~", "Generated color profile verification failed. $1"},
+    // Why a profile failed verification, said after the line above; a signature is always four
+    // characters. Little CMS's own reason, in parentheses after some of them, is English already.
+    {R"~(프로파일이 헤더보다 짧습니다\.)~", "The profile is shorter than its header."},
+    {R"~(프로파일 크기 필드\((\d+)바이트\)가 데이터 길이\((\d+)바이트\)와 다릅니다\.)~",
+     "The profile's size field ($1 bytes) does not match the length of its data ($2 bytes)."},
+    {R"~(지원하지 않는 프로파일 버전\((\d+)\)입니다\.)~", "Profile version $1 is not supported."},
+    {R"~(디스플레이 프로파일이 아닙니다\(클래스 '(.{4})'\)\.)~", "It is not a display profile (class '$1')."},
+    {R"~(RGB 프로파일이 아닙니다\(색 공간 '(.{4})'\)\.)~", "It is not an RGB profile (color space '$1')."},
+    {R"~(프로파일 연결 공간 '(.{4})'은 지원하지 않습니다\.)~", "The profile connection space '$1' is not supported."},
+    {R"~(태그 표가 프로파일 끝을 넘습니다\.)~", "The tag table runs past the end of the profile."},
+    {R"~(태그 '(.{4})'가 두 번 있습니다\.)~", "Tag '$1' is listed twice."},
+    {R"~(태그 '(.{4})'의 데이터가 프로파일 범위를 벗어납니다\.)~", "The data of tag '$1' lies outside the profile."},
+    {R"~(태그 '(.{4})'의 위치가 4바이트 경계에 맞지 않습니다\.)~", "Tag '$1' does not start on a 4-byte boundary."},
+    {R"~(태그 '(.{4})'의 데이터가 너무 짧습니다\.)~", "The data of tag '$1' is too short."},
+    {R"~(태그 '(.{4})'와 '(.{4})'의 데이터가 겹칩니다\.)~", "The data of tags '$1' and '$2' overlap."},
+    {R"~(필수 태그 '(.{4})'가 없습니다\.)~", "The required tag '$1' is missing."},
+    {R"~(태그 '(.{4})'에 쓸 수 없는 형식 '(.{4})'입니다\.)~", "Tag '$1' cannot be of type '$2'."},
+    {R"~(태그 '(.{4})'를 읽지 못했습니다\.)~", "Could not read tag '$1'."},
+    {R"~(이 프로파일로는 색을 변환할 수 없습니다\.)~", "Colors cannot be converted with this profile."},
+    {R"~(이 프로파일로 화면에 색을 표시할 수 없습니다\(원색 행렬을 되돌릴 수 없음\)\.)~",
+     "This profile cannot show colors on a screen (its primaries matrix cannot be inverted)."},
     {R"~(모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 (\d+)개 · 유지 (\d+)개 · 실패 (\d+)개)~",
      "All Ulvo settings were reset · generated color profile files cleaned up: $1 deleted · $2 kept · $3 failed"},
     {R"~(모든 Ulvo 설정을 초기화했습니다 · 생성한 색상 프로파일 파일 정리됨: 삭제 (\d+)개 · 유지 (\d+)개)~",

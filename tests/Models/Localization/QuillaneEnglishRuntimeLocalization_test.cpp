@@ -95,15 +95,77 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"InvalidUTF8WithoutHangulIsKeptByteForByte", "HDMI\xff 2", "HDMI\xff 2"}),
     [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
+// Every reason a profile can fail verification for, as the status line shows it.
+INSTANTIATE_TEST_SUITE_P(
+    ProfileVerificationReasons, EnglishRuntimeTranslation,
+    testing::Values(
+        TranslationCase{"ShorterThanHeader", "생성한 색상 프로파일 검증에 실패했습니다. 프로파일이 헤더보다 짧습니다.",
+                        "Generated color profile verification failed. The profile is shorter than its header."},
+        TranslationCase{
+            "SizeField",
+            "생성한 색상 프로파일 검증에 실패했습니다. 프로파일 크기 필드(388바이트)가 데이터 길이(392바이트)와 "
+            "다릅니다.",
+            "Generated color profile verification failed. The profile's size field (388 bytes) does not "
+            "match the length of its data (392 bytes)."},
+        TranslationCase{"Version", "생성한 색상 프로파일 검증에 실패했습니다. 지원하지 않는 프로파일 버전(3)입니다.",
+                        "Generated color profile verification failed. Profile version 3 is not supported."},
+        TranslationCase{"Class",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 디스플레이 프로파일이 아닙니다(클래스 'scnr').",
+                        "Generated color profile verification failed. It is not a display profile (class 'scnr')."},
+        TranslationCase{"ColorSpace",
+                        "생성한 색상 프로파일 검증에 실패했습니다. RGB 프로파일이 아닙니다(색 공간 'GRAY').",
+                        "Generated color profile verification failed. It is not an RGB profile (color space 'GRAY')."},
+        TranslationCase{"ConnectionSpace",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 프로파일 연결 공간 'Lab '은 지원하지 않습니다.",
+                        "Generated color profile verification failed. The profile connection space 'Lab ' is not "
+                        "supported."},
+        TranslationCase{"TagTable", "생성한 색상 프로파일 검증에 실패했습니다. 태그 표가 프로파일 끝을 넘습니다.",
+                        "Generated color profile verification failed. The tag table runs past the end of the profile."},
+        TranslationCase{"TagTwice", "생성한 색상 프로파일 검증에 실패했습니다. 태그 'gXYZ'가 두 번 있습니다.",
+                        "Generated color profile verification failed. Tag 'gXYZ' is listed twice."},
+        TranslationCase{
+            "TagOutside",
+            "생성한 색상 프로파일 검증에 실패했습니다. 태그 'bTRC'의 데이터가 프로파일 범위를 벗어납니다.",
+            "Generated color profile verification failed. The data of tag 'bTRC' lies outside the profile."},
+        TranslationCase{"TagBoundary",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 태그 'rTRC'의 위치가 4바이트 경계에 맞지 않습니다.",
+                        "Generated color profile verification failed. Tag 'rTRC' does not start on a 4-byte boundary."},
+        TranslationCase{"TagTooShort",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 태그 'desc'의 데이터가 너무 짧습니다.",
+                        "Generated color profile verification failed. The data of tag 'desc' is too short."},
+        TranslationCase{"TagsOverlap",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 태그 'gXYZ'와 'bXYZ'의 데이터가 겹칩니다.",
+                        "Generated color profile verification failed. The data of tags 'gXYZ' and 'bXYZ' overlap."},
+        TranslationCase{"RequiredTag", "생성한 색상 프로파일 검증에 실패했습니다. 필수 태그 'gTRC'가 없습니다.",
+                        "Generated color profile verification failed. The required tag 'gTRC' is missing."},
+        TranslationCase{"TagType",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 태그 'rXYZ'에 쓸 수 없는 형식 'curv'입니다.",
+                        "Generated color profile verification failed. Tag 'rXYZ' cannot be of type 'curv'."},
+        // Little CMS's reason follows in parentheses; a signature may hold an apostrophe or a space.
+        TranslationCase{"TagUnreadable",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 태그 'desc'를 읽지 못했습니다. (Read error in tag)",
+                        "Generated color profile verification failed. Could not read tag 'desc'. (Read error in tag)"},
+        TranslationCase{"OddSignature", "생성한 색상 프로파일 검증에 실패했습니다. 태그 'a'b '가 두 번 있습니다.",
+                        "Generated color profile verification failed. Tag 'a'b ' is listed twice."},
+        TranslationCase{"CannotConvert",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 이 프로파일로는 색을 변환할 수 없습니다.",
+                        "Generated color profile verification failed. Colors cannot be converted with this profile."},
+        TranslationCase{"CannotDisplayInto",
+                        "생성한 색상 프로파일 검증에 실패했습니다. 이 프로파일로 화면에 색을 표시할 수 없습니다(원색 "
+                        "행렬을 되돌릴 수 없음). (Couldn't link the profiles)",
+                        "Generated color profile verification failed. This profile cannot show colors on a screen (its "
+                        "primaries matrix cannot be inverted). (Couldn't link the profiles)"}),
+    [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
+
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 190u);
+    ASSERT_EQ(patterns.size(), 207u);
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                             "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[45],
+    EXPECT_EQ(patterns[62],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[187], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[204], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

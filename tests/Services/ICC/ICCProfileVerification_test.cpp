@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Foundation/ManualClock.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 
 namespace ulvo {
 namespace {
@@ -36,6 +37,12 @@ void putText(Bytes& bytes, std::size_t offset, const std::string& text) {
 // Offsets of the table entries of validProfile(): tag i's entry starts at 132 + 12 i.
 constexpr std::size_t entry(std::size_t tag) {
     return 132 + 12 * tag;
+}
+
+// The English interface shows the reason in English, not in Korean inside an English sentence.
+void expectVerificationReasonInEnglish(const Error& error) {
+    const auto english = QuillaneEnglishRuntimeLocalization::translate(error.errorDescription());
+    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(english)) << english;
 }
 
 TEST(ICCProfileVerificationTest, ReturnsTheCheckedBytesThemselves) {
@@ -76,12 +83,14 @@ TEST(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationW
         {"version 3", [](Bytes& b) { b[8] = 3; }, "버전"},
         {"not a display class", [](Bytes& b) { putText(b, 12, "scnr"); }, "scnr"},
         {"grey colour space", [](Bytes& b) { putText(b, 16, "GRAY"); }, "GRAY"},
+        {"Lab connection space", [](Bytes& b) { putText(b, 20, "Lab "); }, "Lab "},
         {"missing curve", [](Bytes& b) { putText(b, entry(6), "xTRC"); }, "gTRC"},
         {"colorant of the wrong type", [](Bytes& b) { putText(b, 276, "curv"); }, "rXYZ"},
         {"tag beyond the end", [](Bytes& b) { putUInt32(b, entry(7) + 4, 372); }, "bTRC"},
         {"tag inside the tag table", [](Bytes& b) { putUInt32(b, entry(1) + 4, 200); }, "wtpt"},
         {"tag off a 4-byte boundary", [](Bytes& b) { putUInt32(b, entry(5) + 4, 338); }, "rTRC"},
         {"overlapping tags", [](Bytes& b) { putUInt32(b, entry(3) + 4, 284); }, "겹칩니다"},
+        {"tag shorter than its type", [](Bytes& b) { putUInt32(b, entry(1) + 8, 4); }, "wtpt"},
         {"description longer than its tag", [](Bytes& b) { putUInt32(b, 228 + 8, 1000); }, "desc"},
     };
     for (const auto& testCase : cases) {
@@ -95,6 +104,8 @@ TEST(ICCProfileVerificationTest, ProfilesThatOpenButAreNotSoundFailVerificationW
         EXPECT_TRUE(error.errorDescription().starts_with(verificationPrefix)) << testCase.name;
         EXPECT_NE(error.verificationMessage.find(testCase.reason), std::string::npos)
             << testCase.name << ": " << error.verificationMessage;
+        SCOPED_TRACE(testCase.name);
+        expectVerificationReasonInEnglish(error);
     }
 }
 
@@ -127,6 +138,7 @@ TEST(ICCProfileVerificationTest, AProfileThatCannotBeDisplayedIntoFailsVerificat
     EXPECT_EQ(std::get<Error>(verified).kind, Error::Case::profileVerificationFailed);
     EXPECT_NE(std::get<Error>(verified).verificationMessage.find("화면에 색을 표시할 수 없습니다"), std::string::npos)
         << std::get<Error>(verified).verificationMessage;
+    expectVerificationReasonInEnglish(std::get<Error>(verified));
 }
 
 TEST(ICCProfileVerificationTest, ProfilesThatLeaveNoColourAreStillUsableBothWays) {

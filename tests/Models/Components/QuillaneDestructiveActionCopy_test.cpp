@@ -28,7 +28,7 @@ TEST(QuillaneDestructiveActionCopyTest, TitlesNameTheTrimmedTargetOrTheSelectedI
         {ActionKind::switchInputSource, std::nullopt, "‘선택한 항목’ 입력으로 전환할까요?", "입력 전환"},
         {ActionKind::deleteColorAdjustment, "LG UltraFine", "‘LG UltraFine’의 저장 색상값을 삭제할까요?",
          "저장 색상값 삭제"},
-        {ActionKind::startColorProfileExperiment, "Studio", "‘Studio’에서 ColorSync 실험을 시작할까요?",
+        {ActionKind::startColorProfileExperiment, "Studio", "‘Studio’에서 색상 프로파일 실험을 시작할까요?",
          "저채도 프로파일 적용"},
         // Kinds whose title names nothing ignore the name.
         {ActionKind::resetAllSettings, "Studio", "모든 Ulvo 설정을 초기화할까요?", "전체 설정 초기화"},

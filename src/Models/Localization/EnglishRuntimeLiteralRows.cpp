@@ -8,7 +8,7 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 273> literalRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 276> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
     {"이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.",
      "Could not find color profile information for this display."},
@@ -48,6 +48,9 @@ constexpr std::array<EnglishRuntimeTranslationRow, 273> literalRows{{
     {"조정한 색감 적용", "applying adjusted color"},
     {"추천 HiDPI 없음", "No recommended HiDPI"},
     {"최대 해상도 없음", "No maximum resolution"},
+    // Either half of the display lab's apply preview, when the other half is missing.
+    {"추천 HiDPI: ", "Recommended HiDPI: "},
+    {"최대 해상도: ", "Maximum resolution: "},
     {"해상도 프리셋 미리보기", "Resolution preset preview"},
     {"가져오기 전 미리보기", "Preview before import"},
     {"저장된 해상도 프리셋 없음", "No saved resolution presets"},
@@ -180,6 +183,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 273> literalRows{{
     {"저장", "Save"},
     {"프리셋 이름", "Preset name"},
     {"작업 모드 이름", "Work mode name"},
+    {"선택한 디스플레이", "Selected display"},
     {"선택 디스플레이", "Selected display"},
     {"선택 대상", "selected target"},
     {"선택", "Select"},

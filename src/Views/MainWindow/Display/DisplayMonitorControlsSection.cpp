@@ -393,7 +393,8 @@ void DisplayMonitorControlsSection::renderChips() {
                               context_.secondaryLabelColor());
         value->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
         row->addWidget(value);
-        auto* copy = new QPushButton(QStringLiteral("⧉"), chip);
+        // A word, not a symbol: no installed font draws the copy sign, which showed as an empty box.
+        auto* copy = new QPushButton(context_.text("복사"), chip);
         copy->setFlat(true);
         copy->setCursor(Qt::PointingHandCursor);
         copy->setAccessibleName(context_.text("값 복사"));

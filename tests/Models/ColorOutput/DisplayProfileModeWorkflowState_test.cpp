@@ -114,7 +114,7 @@ TEST(DisplayProfileModeWorkflowStateTest, LabelWithoutAGivenOneRendersGenericNam
         {"Display 2 Pro", false, std::nullopt, "Display 2 Pro"},
         {"Display two", false, std::nullopt, "Display two"},
         {"Built-in Display", true, std::nullopt, "내장 디스플레이"},
-        {"Built-in Display", true, std::nullopt, "Built-in Display"},
+        {"Built-in Retina Display", true, std::nullopt, "Built-in Retina Display"},
         {"Display 2", false, std::string("Desk left"), "Desk left"},
         {"Display 2", false, std::string(""), ""},
     };

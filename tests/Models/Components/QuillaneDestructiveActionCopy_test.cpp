@@ -42,7 +42,7 @@ TEST(QuillaneDestructiveActionCopyTest, TitlesNameTheTrimmedTargetOrTheSelectedI
         EXPECT_FALSE(copy.message.empty());
     }
     EXPECT_EQ(confirmationCopy(ActionKind::deleteScene, std::nullopt).message,
-              "이 사용자 작업 모드만 목록에서 삭제합니다. 저장된 화면 색상값, 모니터 밝기, 입력, 해상도, ColorSync "
+              "이 사용자 작업 모드만 목록에서 삭제합니다. 저장된 화면 색상값, 모니터 밝기, 입력, 해상도, 색상 "
               "프로파일은 변경하지 않습니다.");
 }
 

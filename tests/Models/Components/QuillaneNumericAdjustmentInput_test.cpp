@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/ColorOutput/BrightnessSyncCalibration.h"
+#include "Models/Components/QuillaneSliderRowTexts.h"
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
 
 namespace ulvo {
@@ -171,9 +172,9 @@ TEST(QuillaneNumericAdjustmentInputModel, ANewStyleForTheSameValueRewritesItsTex
         result.value = 0;
         result.range = {-0.5, 0.5};
         result.style = style;
-        if (style == Style::signedPercentPoints) {
-            result.valueFormatter = [](double offset) { return BrightnessSyncCalibration::offsetPercentText(offset); };
-        }
+        result.valueFormatter = style == Style::signedPercentPoints
+                                    ? QuillaneNumericValueFormatter(BrightnessSyncCalibration::offsetPercentText)
+                                    : QuillaneNumericValueFormatter(slider_row_text::twoDecimalValueText);
         return result;
     };
     QuillaneNumericAdjustmentInputModel field(configured(Style::decimal), nullptr);

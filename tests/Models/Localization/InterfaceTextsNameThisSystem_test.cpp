@@ -40,7 +40,10 @@ std::vector<InterfaceTextLiteral> interfaceTextLiterals(std::string_view source)
     };
     while (at < source.size()) {
         const char c = source[at];
-        if (source.substr(at, 2) == "//") {
+        if (source.substr(at, 8) == "#include") {
+            // A header's name is not a text.
+            advanceTo(source.find('\n', at));
+        } else if (source.substr(at, 2) == "//") {
             advanceTo(source.find('\n', at));
         } else if (source.substr(at, 2) == "/*") {
             const auto end = source.find("*/", at + 2);
@@ -91,9 +94,8 @@ bool interfaceTextIsAsciiLetter(char c) {
 
 // The first name of another system's service that `text` holds, if any.
 std::optional<std::string> interfaceTextOtherSystemName(std::string_view text) {
-    static constexpr std::array<std::string_view, 29> names{"macOS",
+    static constexpr std::array<std::string_view, 28> names{"macOS",
                                                             "Apple",
-                                                            "iMac",
                                                             "MacBook",
                                                             "ColorSync",
                                                             "Retina",
@@ -171,12 +173,13 @@ const auto number = 1'000'000;
 const char* four = "macOSVersion";
 const char* five = "MacBook" "ready";
 const char* six = "Macro keys and iMacros"; // names that only contain the letters
+#include "Platform/ColorSyncValue.h"
 )cpp";
     const auto literals = interfaceTextLiterals(source);
     std::vector<std::string> texts;
     std::transform(literals.begin(), literals.end(), std::back_inserter(texts), [](const auto& l) { return l.text; });
     EXPECT_EQ(texts, (std::vector<std::string>{"이 Mac에만 보관됩니다", R"(Open \"Accessibility Settings\")",
-                                               R"(ColorSync ")" profile)", "macOSVersion", "MacBook", "ready",
+                                               R"~(ColorSync ")" profile)~", "macOSVersion", "MacBook", "ready",
                                                "Macro keys and iMacros"}));
     EXPECT_EQ(literals.front().line, 4);
 

@@ -65,7 +65,7 @@ TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
 TEST(EmergencyRecoveryOutcome, EnglishTranslatesTheFixedPiecesAndKeepsLabels) {
     const auto outcome = recoveryOutcome(2, 1, 3, {"모니터 밝기 화면 색감 복구 실패"}, false);
     EXPECT_EQ(outcome.statusMessage(QuillaneLanguage::english),
-              "Emergency recovery done: screen color 2, macOS brightness 1, monitor brightness 3 requested · "
+              "Emergency recovery done: screen color 2, system backlight 1, monitor brightness 3 requested · "
               "Automatic effects off · Temporary comparison needs another try · 모니터 밝기 화면 색감 복구 실패");
     EXPECT_EQ(recoveryOutcome(0, 0, 0).statusMessage(QuillaneLanguage::english),
               "Emergency recovery done: screen color 0, no way to adjust brightness · Automatic effects off");

@@ -377,7 +377,7 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
              manager->duringChange = [manager] { manager->readError = ColorProfileError::displayUUIDUnavailable(3); };
              store->setColorProfile("warm", profiledMonitorID);
          },
-         "Applied the color profile, but could not reread the current state: Could not find the macOS color profile "
+         "Applied the color profile, but could not reread the current state: Could not find the system color profile "
          "identifier of this display."},
         {[&] {
              manager->duringChange = nullptr;

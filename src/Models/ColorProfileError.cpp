@@ -9,7 +9,7 @@ std::string ColorProfileError::errorDescription() const {
         [](const auto& error) -> std::string {
             using Error = std::decay_t<decltype(error)>;
             if constexpr (std::is_same_v<Error, DisplayUUIDUnavailable>) {
-                return "이 디스플레이의 macOS 색상 프로파일 식별자를 찾지 못했습니다.";
+                return "이 디스플레이의 시스템 색상 프로파일 식별자를 찾지 못했습니다.";
             } else if constexpr (std::is_same_v<Error, ProfileNotFound>) {
                 return "색상 프로파일을 찾지 못했습니다: " + error.profileID;
             } else if constexpr (std::is_same_v<Error, ProfileURLUnavailable>) {

@@ -20,7 +20,7 @@ std::string DisplayControlError::description() const {
             } else if constexpr (std::is_same_v<Error, ModeNotFound>) {
                 return "요청한 해상도/주사율 모드를 찾지 못했습니다.";
             } else if constexpr (std::is_same_v<Error, BrightnessUnsupported>) {
-                return "이 디스플레이는 macOS 밝기 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
+                return "이 디스플레이는 시스템 백라이트 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
                        "실행해보세요.";
             } else {
                 static_assert(std::is_same_v<Error, LayoutUnsupported>);

@@ -128,7 +128,7 @@ TEST(DisplayColorProfileState, AvailabilityRawValues) {
 
 TEST(ColorProfileError, Descriptions) {
     EXPECT_EQ(ColorProfileError::displayUUIDUnavailable(1).errorDescription(),
-              "이 디스플레이의 macOS 색상 프로파일 식별자를 찾지 못했습니다.");
+              "이 디스플레이의 시스템 색상 프로파일 식별자를 찾지 못했습니다.");
     EXPECT_EQ(ColorProfileError::profileNotFound("com.example.x").errorDescription(),
               "색상 프로파일을 찾지 못했습니다: com.example.x");
     EXPECT_EQ(ColorProfileError::profileURLUnavailable("Display P3").errorDescription(),

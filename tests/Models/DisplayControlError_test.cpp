@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "활성 디스플레이를 찾지 못했습니다."},
         DescriptionCase{"ModeNotFound", DisplayControlError::modeNotFound(),
                         "요청한 해상도/주사율 모드를 찾지 못했습니다."},
-        DescriptionCase{
-            "BrightnessUnsupported", DisplayControlError::brightnessUnsupported(),
-            "이 디스플레이는 macOS 밝기 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 실행해보세요."},
+        DescriptionCase{"BrightnessUnsupported", DisplayControlError::brightnessUnsupported(),
+                        "이 디스플레이는 시스템 백라이트 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
+                        "실행해보세요."},
         DescriptionCase{"LayoutUnsupported", DisplayControlError::layoutUnsupported(),
                         "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -102,7 +102,7 @@ TEST_F(LookAlikeDisplays, SameNameWithoutSerialIsAmbiguousAndNoImportTarget) {
               "같은 이름·모델·고유번호 없음으로 보이는 모니터가 여러 대라 어느 모니터인지 확실하지 않아 자동 적용을 "
               "멈췄습니다.");
     EXPECT_EQ(descriptors[0].reason,
-              "macOS가 고유번호를 제공하지 않습니다. 같은 모델을 여러 대 연결하면 저장값이 헷갈릴 수 있습니다.");
+              "이 모니터는 고유번호를 알려 주지 않습니다. 같은 모델을 여러 대 연결하면 저장값이 헷갈릴 수 있습니다.");
     EXPECT_EQ(descriptors[3].reason, "고유번호가 확인되어 저장값을 나중에 같은 모니터에 다시 적용할 수 있습니다.");
 
     EXPECT_EQ(Builder::sharedIdentityRawValues(displays), std::set<std::string>{lookAlikeRaw});

@@ -160,7 +160,7 @@ TEST_F(CLICommandsEndToEnd, EveryReadOnlyCommandAnswersInTextAndJSONAndWritesNot
         {{"list", "presets"}, "Presets:\n- neutral · Neutral · builtIn\n", "list presets", "presets"},
         {{"list", "scenes"}, "Scenes:\n- work · Work · builtIn · software-only\n", "list scenes", "scenes"},
         {{"list", "displays"},
-         "Displays:\n- 1 · Built-in Retina Display · Main · Built-in · selector: ",
+         "Displays:\n- 1 · Built-in Display · Main · Built-in · selector: ",
          "list displays",
          "displays"},
         {{"read", "displays"}, "Displays:\n", "list displays", "displays"},

@@ -22,7 +22,7 @@ namespace ulvo {
 namespace {
 
 // The three displays of the default simulated world.
-const std::string builtinIdentity = "vendor-1552-model-41234-serial-missing-name-Built-in-Retina-Display-builtin";
+const std::string builtinIdentity = "vendor-1552-model-41234-serial-missing-name-Built-in-Display-builtin";
 const std::string referenceIdentity = "vendor-4268-model-41200-serial-808464432-external";
 const std::string officeIdentity = "vendor-7789-model-23305-serial-missing-name-Ulvo-Office-24-external";
 

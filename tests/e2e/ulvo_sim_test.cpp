@@ -42,7 +42,7 @@ protected:
 TEST_F(UlvoSimTest, CreatesTheDefaultWorldAndChangesIt) {
     auto world = worldJSON();
     ASSERT_EQ(world["displays"].size(), 3u);
-    EXPECT_EQ(world["displays"][0]["name"], "Built-in Retina Display");
+    EXPECT_EQ(world["displays"][0]["name"], "Built-in Display");
     EXPECT_EQ(world["monitors"].size(), 2u);
 
     const auto disconnect = sim({"disconnect", "2"});

@@ -34,7 +34,7 @@ CLIResponse::ChangePlan CLIResponse::ChangePlan::from(const QuillaneChangePlan& 
             written.id = "display-" + number;
             written.targetLabel = mapped ? "현재 디스플레이 " + number : std::string("건너뛰기");
             written.beforeValue = "가져온 디스플레이 " + number;
-            written.afterValue = mapped ? "현재 디스플레이 " + number : std::string("현재 Mac에 저장하지 않음");
+            written.afterValue = mapped ? "현재 디스플레이 " + number : std::string("현재 컴퓨터에 저장하지 않음");
         } else if (entry.id == "selected-display" && mapped) {
             written.targetLabel = "매핑된 현재 디스플레이";
             written.afterValue = "매핑된 현재 디스플레이";

@@ -18,7 +18,7 @@ using Risk = QuillaneChangePlanRisk;
 using Policy = QuillaneChangePlanSideEffectPolicy;
 
 constexpr const char* previewOnlyNote = "미리보기만 보여 주며 화면 설정은 바꾸지 않습니다.";
-constexpr const char* noTargetHere = "현재 Mac에서 대상 없음";
+constexpr const char* noTargetHere = "현재 컴퓨터에서 대상 없음";
 
 // The connected display a saved target belongs to.
 struct TargetMatch {
@@ -112,7 +112,7 @@ Entry modeEntry(const DisplaySetupPresetTarget& target, const TargetMatch& match
         entry.title = "해상도/주사율 건너뜀";
         entry.beforeValue = currentModeText;
         entry.afterValue = "지원 목록에 없음: " + saved.label();
-        entry.recoveryNote = "현재 macOS가 노출한 모드 목록에 없으므로 화면 모드는 유지됩니다.";
+        entry.recoveryNote = "현재 창 시스템이 알려 준 모드 목록에 없으므로 화면 모드는 유지됩니다.";
         entry.sideEffectNote = previewOnlyNote;
         return entry;
     }
@@ -133,7 +133,7 @@ Entry modeEntry(const DisplaySetupPresetTarget& target, const TargetMatch& match
     entry.afterValue = available->label();
     entry.risk = Risk::screenLossRisk;
     entry.sideEffectPolicy = Policy::requiresConfirmation;
-    entry.recoveryNote = "화면이 사라지면 macOS 디스플레이 설정이나 기존 모드로 되돌리세요.";
+    entry.recoveryNote = "화면이 사라지면 데스크톱 디스플레이 설정이나 기존 모드로 되돌리세요.";
     entry.sideEffectNote = "적용을 누른 경우에만 이 화면의 해상도·주사율 변경을 요청합니다.";
     return entry;
 }
@@ -167,7 +167,7 @@ Entry arrangementEntry(const DisplaySetupPresetTarget& target, const TargetMatch
     entry.id = "setup-arrangement-" + target.id;
     entry.title = differsByMoreThanHalfAPoint(target.bounds, display->bounds) ? "배치 정보 차이" : "배치 정보 일치";
     entry.beforeValue = boundsOf(display->bounds).label();
-    entry.recoveryNote = "적용해도 macOS 화면 배치는 바꾸지 않습니다.";
+    entry.recoveryNote = "적용해도 데스크톱 화면 배치는 바꾸지 않습니다.";
     entry.sideEffectNote = "비교용 정보입니다. 적용해도 화면 배치나 창 위치는 바꾸지 않습니다.";
     return entry;
 }

@@ -87,7 +87,7 @@ QuillaneChangePlan settingsImportPlan(const QuillaneSettingsImportDraft& draft, 
         Entry displayState = importEntry();
         displayState.id = "global-only-display-state";
         displayState.title = "화면별 저장값 유지";
-        displayState.targetLabel = "현재 Mac";
+        displayState.targetLabel = "현재 컴퓨터";
         displayState.beforeValue = "현재 화면별 저장값";
         displayState.afterValue = globalOnlyDisplayStateSummary(draft);
         displayState.recoveryNote = "현재 디스플레이별 조정값을 그대로 둡니다.";
@@ -119,7 +119,7 @@ QuillaneChangePlanEntry commonSettingsEntry(const QuillaneSettingsImportDraft& d
     entry.id = "settings-common";
     entry.title = mode == QuillaneSettingsImportMode::globalOnly ? "공통 설정만 가져오기" : "공통 설정 가져오기";
     entry.targetLabel = "Ulvo 설정";
-    entry.beforeValue = "현재 Mac 설정";
+    entry.beforeValue = "현재 컴퓨터 설정";
     entry.afterValue = importedSettingsSummary(draft, localHotKeyState);
     entry.recoveryNote = "가져오기 전 내보낸 설정 파일이나 최근 설정으로 되돌릴 수 있습니다.";
     entry.sideEffectNote = "가져오기 버튼을 누르기 전에는 저장하지 않습니다.";
@@ -157,7 +157,7 @@ std::vector<QuillaneChangePlanEntry> displayMappingEntries(const QuillaneSetting
         entry.targetIdentityRawValue = target;
         entry.beforeValue = label(state.identityRawValue) + separator +
                             (kinds.empty() ? std::string("화면별 설정") : joinedParts(kinds, " + "));
-        entry.afterValue = target ? label(*target) : "현재 Mac에 저장하지 않음";
+        entry.afterValue = target ? label(*target) : "현재 컴퓨터에 저장하지 않음";
         entry.recoveryNote = "가져오기 전까지 기존 저장값을 바꾸지 않습니다.";
         entry.sideEffectNote = "연결 결과만 설정 파일에 저장하고 화면에는 즉시 적용하지 않습니다.";
         entries.push_back(std::move(entry));
@@ -183,7 +183,7 @@ QuillaneChangePlanEntry selectionEntry(const QuillaneSettingsImportDraft& draft,
 std::string settingsImportSummary(const QuillaneSettingsImportDraft& draft, QuillaneSettingsImportMode mode,
                                   const Mappings& mappings) {
     if (mode == QuillaneSettingsImportMode::globalOnly) {
-        return "공통 설정만 가져오고 현재 Mac의 화면별 저장값과 선택 디스플레이는 유지합니다.";
+        return "공통 설정만 가져오고 현재 컴퓨터의 화면별 저장값과 선택 디스플레이는 유지합니다.";
     }
     const auto counts = mappingCounts(draft, mappings);
     return "공통 설정을 가져오고 화면별 저장값 " + count(counts.linked) + "개를 연결합니다. " + count(counts.skipped) +
@@ -216,10 +216,10 @@ std::string importedSettingsSummary(const QuillaneSettingsImportDraft& draft,
     }
     if (summary.advancedColorAdjustmentCount > 0) {
         parts.push_back("고급 화면별 색상값 " + count(summary.advancedColorAdjustmentCount) +
-                        "개 · 가져오지 않음 · 이 Mac 설정 유지");
+                        "개 · 가져오지 않음 · 이 컴퓨터 설정 유지");
     }
     if (summary.hasProtectedDisplayLayout) {
-        parts.emplace_back("보호된 화면 배치 · 가져오지 않음 · 이 Mac 설정 유지");
+        parts.emplace_back("보호된 화면 배치 · 가져오지 않음 · 이 컴퓨터 설정 유지");
     }
     if (summary.profileScheduleCount > 0) {
         parts.push_back("프로필 일정 " + count(summary.profileScheduleCount) + "개 · 파일에서 켜짐 " +
@@ -227,7 +227,7 @@ std::string importedSettingsSummary(const QuillaneSettingsImportDraft& draft,
     }
     if (summary.sdrHDRColorProfileAssignmentCount > 0) {
         parts.push_back("SDR/HDR 자동 전환 " + count(summary.sdrHDRColorProfileAssignmentCount) +
-                        "개 · 가져오지 않음 · 이 Mac 설정 유지");
+                        "개 · 가져오지 않음 · 이 컴퓨터 설정 유지");
     }
     parts.push_back("내장 화면 기준 자동 밝기 " + fileOnOff(summary.adaptiveBrightnessEnabled) +
                     " · 가져오지 않음 · 로컬 설정 유지");

@@ -22,7 +22,7 @@ struct DestructiveActionCopyRow {
 constexpr DestructiveActionCopyRow destructiveActionCopyRows[] = {
     {QuillaneDestructiveActionKind::deleteScene, QuillaneDestructiveConfirmationStyle::destructive, true,
      "’ 작업 모드를 삭제할까요?", "작업 모드 삭제",
-     "이 사용자 작업 모드만 목록에서 삭제합니다. 저장된 화면 색상값, 모니터 밝기, 입력, 해상도, ColorSync 프로파일은 "
+     "이 사용자 작업 모드만 목록에서 삭제합니다. 저장된 화면 색상값, 모니터 밝기, 입력, 해상도, 색상 프로파일은 "
      "변경하지 않습니다."},
     {QuillaneDestructiveActionKind::deleteDisplayGroup, QuillaneDestructiveConfirmationStyle::destructive, true,
      "’ 모니터 묶음을 삭제할까요?", "모니터 묶음 삭제",
@@ -35,7 +35,7 @@ constexpr DestructiveActionCopyRow destructiveActionCopyRows[] = {
      "’ 입력으로 전환할까요?", "입력 전환",
      "모니터의 DDC/CI VCP 0x60(입력 소스 선택) 명령에 저장한 사용자 지정 값을 직접 보냅니다. 화면이 사라지면 모니터의 "
      "물리 버튼이나 리모컨으로 원래 입력을 선택해 복구하세요. 이 동작은 자동화·단축어·URL에서 적용되지 않습니다. "
-     "저장된 입력 소스 목록, 화면 색감 값, 밝기, 해상도, ColorSync 프로파일은 변경하지 않습니다."},
+     "저장된 입력 소스 목록, 화면 색감 값, 밝기, 해상도, 색상 프로파일은 변경하지 않습니다."},
     {QuillaneDestructiveActionKind::deleteSetupPreset, QuillaneDestructiveConfirmationStyle::destructive, true,
      "’ 데스크 구성을 삭제할까요?", "데스크 구성 삭제",
      "이 데스크 구성만 목록에서 삭제합니다. 현재 화면의 해상도, 배치, 모니터 밝기, 입력, 색 프로파일은 변경하지 "
@@ -55,54 +55,54 @@ constexpr DestructiveActionCopyRow destructiveActionCopyRows[] = {
      "저장된 보호 기준만 삭제합니다. 현재 화면 위치와 해상도, 밝기, 입력은 변경하지 않습니다."},
     {QuillaneDestructiveActionKind::deleteColorAdjustment, QuillaneDestructiveConfirmationStyle::destructive, true,
      "’의 저장 색상값을 삭제할까요?", "저장 색상값 삭제",
-     "이 화면에 저장된 Ulvo 색감 값만 삭제하고 macOS 기본 화면 색감으로 적용합니다. 해상도, 모니터 밝기, 입력, "
-     "ColorSync 프로파일은 변경하지 않습니다."},
+     "이 화면에 저장된 Ulvo 색감 값만 삭제하고 시스템 기본 화면 색감으로 적용합니다. 해상도, 모니터 밝기, 입력, "
+     "색상 프로파일은 변경하지 않습니다."},
     {QuillaneDestructiveActionKind::restoreOutputColorCorrection, QuillaneDestructiveConfirmationStyle::destructive,
      false, "화면 출력 색상 보정을 기본값으로 복원할까요?", "출력 색상 보정 복원",
-     "Ulvo가 현재 적용한 화면 출력 색 보정만 macOS 기본값으로 되돌립니다. 저장된 색상값은 유지되며, 해상도, 모니터 "
-     "밝기, 입력, ICC/ColorSync 프로파일 선택은 변경하지 않습니다."},
+     "Ulvo가 현재 적용한 화면 출력 색 보정만 시스템 기본값으로 되돌립니다. 저장된 색상값은 유지되며, 해상도, 모니터 "
+     "밝기, 입력, ICC 색상 프로파일 선택은 변경하지 않습니다."},
     {QuillaneDestructiveActionKind::restoreDefaultColorProfile, QuillaneDestructiveConfirmationStyle::destructive, true,
      "’의 기본 프로파일로 복원할까요?", "기본 프로파일 복원",
-     "이 디스플레이에 지정한 사용자 ColorSync 프로파일만 지웁니다. Ulvo 화면 색감 값, 해상도, 모니터 밝기, 입력은 "
+     "이 디스플레이에 지정한 사용자 색상 프로파일만 지웁니다. Ulvo 화면 색감 값, 해상도, 모니터 밝기, 입력은 "
      "변경하지 않습니다."},
     {QuillaneDestructiveActionKind::applyColorProfile, QuillaneDestructiveConfirmationStyle::standard, true,
      "’ 프로파일을 적용할까요?", "프로파일 적용",
-     "선택한 ICC/ColorSync 프로파일을 이 디스플레이의 macOS 기본 프로파일로 저장합니다. Ulvo 화면 색감 값, 해상도, "
+     "선택한 ICC 색상 프로파일을 이 디스플레이의 시스템 기본 프로파일로 저장합니다. Ulvo 화면 색감 값, 해상도, "
      "모니터 밝기, 입력은 변경하지 않습니다."},
     {QuillaneDestructiveActionKind::generateAndApplyColorProfile, QuillaneDestructiveConfirmationStyle::standard, false,
      "색상 프로파일을 생성해 적용할까요?", "프로파일 생성·적용",
-     "현재 채도·색감 강화·색조·흑백 값으로 새 ColorSync 프로파일을 만들고, 이 디스플레이의 macOS 기본 프로파일로 "
+     "현재 채도·색감 강화·색조·흑백 값으로 새 색상 프로파일을 만들고, 이 디스플레이의 시스템 기본 프로파일로 "
      "저장합니다. 저장된 Ulvo 색감 값, 해상도, 모니터 밝기, 입력은 바꾸지 않습니다."},
     {QuillaneDestructiveActionKind::deleteGeneratedColorProfile, QuillaneDestructiveConfirmationStyle::destructive,
      false, "생성한 색상 프로파일 파일을 삭제할까요?", "프로파일 파일 삭제",
-     "Ulvo가 만든 이 ColorSync 프로파일 파일만 디스크에서 지웁니다. 이 파일이 지금 확인할 수 없는 화면(연결되지 않은 "
+     "Ulvo가 만든 이 색상 프로파일 파일만 디스크에서 지웁니다. 이 파일이 지금 확인할 수 없는 화면(연결되지 않은 "
      "화면이나 프로파일 정보를 읽지 못한 화면)에 지정돼 있었다면, 그 화면에서 기본 프로파일로 복원해야 할 수 있습니다. "
      "현재 적용된 프로파일 선택, 저장된 Ulvo 색감 값, 해상도, 모니터 밝기는 바꾸지 않습니다."},
     {QuillaneDestructiveActionKind::deleteUnusedGeneratedColorProfiles,
      QuillaneDestructiveConfirmationStyle::destructive, false, "사용하지 않는 생성 프로파일 파일을 삭제할까요?",
      "사용하지 않는 파일 삭제",
-     "지금 연결된 화면이 만들었고 현재 사용하지 않는 Ulvo 생성 ColorSync 프로파일 파일만 지웁니다. 사용 중인 파일, "
+     "지금 연결된 화면이 만들었고 현재 사용하지 않는 Ulvo 생성 색상 프로파일 파일만 지웁니다. 사용 중인 파일, "
      "연결되지 않은 화면의 파일, 저장된 Ulvo 색감 값, 해상도, 모니터 밝기는 바꾸지 않습니다."},
     {QuillaneDestructiveActionKind::changeDisplayMode, QuillaneDestructiveConfirmationStyle::standard, true,
      "’ 모드로 바꿀까요?", "디스플레이 모드 변경",
-     "이 디스플레이의 macOS 해상도와 주사율을 선택한 모드로 변경합니다. Ulvo 색감 값, 모니터 밝기, 입력, ColorSync "
+     "이 디스플레이의 해상도와 주사율을 선택한 모드로 변경합니다. Ulvo 색감 값, 모니터 밝기, 입력, 색상 "
      "프로파일은 바꾸지 않습니다."},
     {QuillaneDestructiveActionKind::startColorProfileExperiment, QuillaneDestructiveConfirmationStyle::standard, true,
-     "’에서 ColorSync 실험을 시작할까요?", "저채도 프로파일 적용",
-     "확인하기 쉬운 저채도 ColorSync 프로파일을 만들어 이 화면에만 적용합니다. 현재 연결이 유지되는 동안 실험 전 "
+     "’에서 색상 프로파일 실험을 시작할까요?", "저채도 프로파일 적용",
+     "확인하기 쉬운 저채도 색상 프로파일을 만들어 이 화면에만 적용합니다. 현재 연결이 유지되는 동안 실험 전 "
      "프로파일을 기억합니다. 앱 종료, 화면 재연결, 잠자기 뒤에는 실험 프로파일이 남고 복원 버튼을 사용할 수 없을 수 "
      "있으므로 색상 프로파일 영역에서 원래 프로파일을 다시 선택해야 합니다. Ulvo 저장 색상값, 해상도, 모니터 밝기, "
      "입력은 바꾸지 않습니다."},
     {QuillaneDestructiveActionKind::restorePreExperimentColorProfile, QuillaneDestructiveConfirmationStyle::standard,
      true, "’의 실험 전 프로파일로 복원할까요?", "실험 전 프로파일 복원",
-     "ColorSync 실험을 시작하기 직전에 이 화면에서 사용하던 프로파일을 다시 적용합니다. Ulvo 저장 색상값, 해상도, "
+     "색상 프로파일 실험을 시작하기 직전에 이 화면에서 사용하던 프로파일을 다시 적용합니다. Ulvo 저장 색상값, 해상도, "
      "모니터 밝기, 입력은 바꾸지 않습니다."},
     {QuillaneDestructiveActionKind::resetAllSettings, QuillaneDestructiveConfirmationStyle::destructive, false,
      "모든 Ulvo 설정을 초기화할까요?", "전체 설정 초기화",
      "저장된 색상값, 선택 디스플레이, 사용자 프리셋·작업 모드·묶음·데스크 구성, 프로필 일정, 보호된 배치, SDR/HDR "
      "프로파일 연결, 자동 적용, 모니터 밝기 동기화, 내장 화면 기준 자동 밝기, 조정한 색감 적용과 DDC 실패 시 "
      "소프트웨어 디밍, 전역 작업 모드·밝기·비상 복구 단축키, 밝기·볼륨 미디어 키 상태를 초기화하고, 지금 연결된 화면이 "
-     "사용하지 않는 Ulvo 생성 색상 프로파일 파일을 삭제합니다. 해상도, 모니터 밝기, 현재 적용된 ColorSync 프로파일 "
+     "사용하지 않는 Ulvo 생성 색상 프로파일 파일을 삭제합니다. 해상도, 모니터 밝기, 현재 적용된 색상 프로파일 "
      "선택은 변경하지 않습니다."},
 };
 

@@ -173,6 +173,9 @@ void QuillaneNumericAdjustmentInputModel::update(QuillaneNumericAdjustmentInputC
     configuration_ = std::move(configuration);
     // Exact comparison: this reacts to any change of the bound value, as an observer would.
     if (configuration_.value == previousValue) {
+        // The same value under a new style or formatter is written the new way ("0.00" becomes "+0"
+        // once the field learns it shows percentage points), unless an edit is pending.
+        if (!hasEditedText_) text_ = editTextOf(configuration_.value);
         return;
     }
     if (isFocused_ && hasEditedText_) {

@@ -6,7 +6,7 @@ std::string ddcResultCodeMessage(std::int32_t status) {
     switch (status) {
     case 0: return "모니터가 응답했습니다.";
     case -1: return "내장 디스플레이는 외장 모니터 기능 확인 대상이 아닙니다.";
-    case -2: return "macOS가 이 화면의 모니터 설정 연결을 찾지 못했습니다.";
+    case -2: return "이 컴퓨터가 이 화면의 모니터 설정 연결을 찾지 못했습니다.";
     case -3: return "이 연결에서는 모니터 설정 신호가 보이지 않습니다. 케이블·허브 또는 모니터 메뉴를 확인하세요.";
     case -4: return "모니터 설정 연결을 열지 못했습니다. 다른 케이블이나 포트를 시도해 보세요.";
     case -5: return "모니터로 확인 요청을 보내지 못했습니다. 케이블·허브 연결을 확인하세요.";

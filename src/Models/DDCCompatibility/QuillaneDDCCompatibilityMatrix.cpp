@@ -27,12 +27,13 @@ std::string QuillaneDDCCompatibilityMatrix::evidenceScopeNoticeText(QuillaneLang
 }
 
 std::string QuillaneDDCCompatibilityMatrix::limitationNoticeText(QuillaneLanguage language) {
-    return std::string(choosing(language,
-                                "결과는 이 Mac에서 관찰된 내용이며 모니터 모델 전체의 성질이 아닙니다. macOS는 "
-                                "포트·케이블·독·어댑터 종류를 알려주지 않으므로 이 표도 그것을 단정하지 않습니다.",
-                                "Results describe what this Mac observed, not the monitor model in general. macOS "
-                                "does not expose the port, cable, dock, or adapter type, so this table never "
-                                "claims one."));
+    return std::string(
+        choosing(language,
+                 "결과는 이 컴퓨터에서 관찰된 내용이며 모니터 모델 전체의 성질이 아닙니다. 시스템은 "
+                 "포트·케이블·독·어댑터 종류를 알려주지 않으므로 이 표도 그것을 단정하지 않습니다.",
+                 "Results describe what this computer observed, not the monitor model in general. The system "
+                 "does not expose the port, cable, dock, or adapter type, so this table never "
+                 "claims one."));
 }
 
 JSONWriteResult QuillaneDDCCompatibilityMatrix::jsonData() const {

@@ -30,8 +30,8 @@ struct QuillanePrivateDisplayLabReport {
     };
 
     static constexpr const char* noInformationLabel = "정보 없음";
-    static constexpr const char* publicModesOnlyLabel = "macOS 공개 모드 목록에서만 적용";
-    static constexpr const char* noPublicModesLabel = "macOS 공개 모드 목록 없음 — 적용 차단";
+    static constexpr const char* publicModesOnlyLabel = "창 시스템 모드 목록에서만 적용";
+    static constexpr const char* noPublicModesLabel = "창 시스템 모드 목록 없음 — 적용 차단";
     static constexpr const char* deferredWriteGate = "EDID/가상 디스플레이/HDR/XDR/비공개 쓰기 차단";
     static constexpr const char* readBackGate = "적용 후 현재 모드 다시 확인";
 

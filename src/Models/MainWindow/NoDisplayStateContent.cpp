@@ -23,7 +23,7 @@ NoDisplayExplanationContent NoDisplayExplanationContent::make(MainWindowTaskRout
     content.title = localizedString(language, "디스플레이 없음");
     content.symbolName = "display.trianglebadge.exclamationmark";
     content.description = localizedString(
-        language, "활성 디스플레이를 찾지 못했습니다. 케이블과 macOS 디스플레이 설정을 확인한 뒤 다시 검색하세요.");
+        language, "활성 디스플레이를 찾지 못했습니다. 케이블과 데스크톱 디스플레이 설정을 확인한 뒤 다시 검색하세요.");
     content.rescanTitle = localizedString(language, "디스플레이 다시 검색");
     content.rescanSymbolName = "arrow.clockwise";
     content.settingsTitle = localizedString(language, "설정 열기");
@@ -41,7 +41,7 @@ std::vector<NoDisplaySupportItem> noDisplaySupportItems(QuillaneLanguage languag
     unavailable.kind = Kind::unavailable;
     unavailable.title = localizedString(language, "디스플레이 없음");
     unavailable.description =
-        localizedString(language, "케이블과 전원, macOS 시스템 설정의 디스플레이 목록을 확인한 뒤 다시 검색하세요.");
+        localizedString(language, "케이블과 전원, 데스크톱 디스플레이 설정의 화면 목록을 확인한 뒤 다시 검색하세요.");
     unavailable.symbolName = "display.trianglebadge.exclamationmark";
     items.push_back(unavailable);
     NoDisplaySupportItem rescan;
@@ -49,12 +49,12 @@ std::vector<NoDisplaySupportItem> noDisplaySupportItems(QuillaneLanguage languag
     rescan.title = localizedString(language, "디스플레이 다시 검색");
     rescan.symbolName = "arrow.clockwise";
     items.push_back(rescan);
-    items.push_back(
-        noDisplaySupportHeader(language, std::nullopt, "문제 해결",
-                               "연결을 다시 확인하고, 디스플레이가 macOS에 표시되는지 먼저 확인하세요. 시작 "
-                               "안내는 디스플레이가 연결된 뒤 현재 창에서 볼 수 있습니다."));
-    items.push_back(
-        noDisplaySupportHeader(language, std::nullopt, "최근 변경", "최근 변경과 복구 기록은 이 Mac에만 보관됩니다."));
+    items.push_back(noDisplaySupportHeader(
+        language, std::nullopt, "문제 해결",
+        "연결을 다시 확인하고, 디스플레이가 데스크톱 디스플레이 설정에 보이는지 먼저 확인하세요. 시작 "
+        "안내는 디스플레이가 연결된 뒤 현재 창에서 볼 수 있습니다."));
+    items.push_back(noDisplaySupportHeader(language, std::nullopt, "최근 변경",
+                                           "최근 변경과 복구 기록은 이 컴퓨터에만 보관됩니다."));
     NoDisplaySupportItem journal;
     journal.kind = Kind::journal;
     items.push_back(journal);

@@ -35,13 +35,14 @@ std::string_view labelText(QuillaneAppearance appearance, QuillaneLanguage langu
 std::string_view detailText(QuillaneAppearance appearance, QuillaneLanguage language) {
     switch (appearance) {
     case QuillaneAppearance::system:
-        return choosing(language, "macOS의 밝은/어두운 모드 설정을 따릅니다.", "Follow macOS light/dark mode.");
+        return choosing(language, "데스크톱의 밝은/어두운 모드 설정을 따릅니다.",
+                        "Follow the desktop's light/dark mode.");
     case QuillaneAppearance::light:
         return choosing(language, "항상 밝은 화면으로 표시합니다.", "Always use the light appearance.");
     case QuillaneAppearance::dark:
         return choosing(language, "항상 어두운 화면으로 표시합니다.", "Always use the dark appearance.");
     }
-    return choosing(language, "macOS의 밝은/어두운 모드 설정을 따릅니다.", "Follow macOS light/dark mode.");
+    return choosing(language, "데스크톱의 밝은/어두운 모드 설정을 따릅니다.", "Follow the desktop's light/dark mode.");
 }
 
 void to_json(nlohmann::json& json, QuillaneAppearance appearance) {

@@ -37,18 +37,20 @@ std::string_view labelText(QuillaneTextSize size, QuillaneLanguage language) {
 std::string_view detailText(QuillaneTextSize size, QuillaneLanguage language) {
     switch (size) {
     case QuillaneTextSize::standard:
-        return choosing(language, "macOS 기본 크기에 가깝게 표시합니다.", "Use text close to the macOS default size.");
+        return choosing(language, "데스크톱 기본 크기에 가깝게 표시합니다.",
+                        "Use text close to the desktop's default size.");
     case QuillaneTextSize::large:
         return choosing(language, "초보자에게 추천하는 조금 큰 글자입니다.",
                         "A slightly larger beginner-friendly size.");
     case QuillaneTextSize::extraLarge:
-        return choosing(language, "메뉴바와 설정 화면을 더 읽기 쉽게 키웁니다.",
-                        "Make the menu bar and settings easier to read.");
+        return choosing(language, "트레이 패널과 설정 화면을 더 읽기 쉽게 키웁니다.",
+                        "Make the tray panel and settings easier to read.");
     case QuillaneTextSize::veryLarge:
         return choosing(language, "버튼과 창도 함께 키우고 긴 문구는 줄바꿈해 가장 크게 보여줍니다.",
                         "Use the largest text size; buttons and windows also grow, and long text wraps.");
     }
-    return choosing(language, "macOS 기본 크기에 가깝게 표시합니다.", "Use text close to the macOS default size.");
+    return choosing(language, "데스크톱 기본 크기에 가깝게 표시합니다.",
+                    "Use text close to the desktop's default size.");
 }
 
 void to_json(nlohmann::json& json, QuillaneTextSize size) {

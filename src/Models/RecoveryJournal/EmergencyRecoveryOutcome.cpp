@@ -13,7 +13,7 @@ std::string emergencyRecoveryBrightnessPart(const EmergencyRecoveryOutcome& outc
     std::string part;
     if (outcome.builtInBrightnessRequestCount > 0) {
         const auto count = std::to_string(outcome.builtInBrightnessRequestCount);
-        part += language == QuillaneLanguage::english ? "macOS brightness " + count : "macOS 밝기 " + count + "개";
+        part += language == QuillaneLanguage::english ? "system backlight " + count : "시스템 백라이트 " + count + "개";
     }
     if (outcome.ddcBrightnessRequestCount > 0) {
         if (!part.empty()) {

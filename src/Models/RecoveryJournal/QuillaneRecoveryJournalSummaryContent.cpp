@@ -9,7 +9,7 @@ QuillaneRecoveryJournalSummaryContent QuillaneRecoveryJournalSummaryContent::mak
     QuillaneLanguage language, std::string_view timeZoneIdentifier) {
     QuillaneRecoveryJournalSummaryContent content;
     if (!compact) {
-        content.header = localizedString(language, "이 Mac에만 보관됩니다");
+        content.header = localizedString(language, "이 컴퓨터에만 보관됩니다");
     }
     if (journal.entries.empty()) {
         content.emptyText =

@@ -14,7 +14,7 @@ namespace ulvo {
 // What the recent-change list shows: an optional header, then either the rows or a note that
 // nothing has been recorded yet.
 struct QuillaneRecoveryJournalSummaryContent {
-    // "이 Mac에만 보관됩니다", localized; only in the full (not compact) list.
+    // "이 컴퓨터에만 보관됩니다", localized; only in the full (not compact) list.
     std::optional<std::string> header;
     // The newest entries, at most `limit` of them, newest first.
     std::vector<QuillaneRecoveryJournalLine> lines;

@@ -45,7 +45,7 @@ std::string displaySettingsDetail(const QuillaneSettingsImportSummary& summary, 
     return "색상값 " + previewNumber(summary.displayAdjustmentCount) + "개 · 밝기 보정 " +
            previewNumber(summary.brightnessSyncCalibrationCount) + "개 · 사용자 지정 입력 소스 " +
            previewNumber(summary.customDDCInputSourceCount) + "개 · 고급 화면별 색상값 " +
-           previewNumber(summary.advancedColorAdjustmentCount) + "개는 이 Mac 설정 유지";
+           previewNumber(summary.advancedColorAdjustmentCount) + "개는 이 컴퓨터 설정 유지";
 }
 
 std::string hotKeyDetail(const QuillaneSettingsImportSummary& summary, QuillaneLanguage language) {
@@ -55,7 +55,7 @@ std::string hotKeyDetail(const QuillaneSettingsImportSummary& summary, QuillaneL
                " brightness bindings · local enabled states are kept";
     }
     return "작업 모드 " + previewNumber(summary.sceneHotKeyBindingCount) + "개 · 밝기 " +
-           previewNumber(summary.brightnessHotKeyBindingCount) + "개 · 켜짐 상태는 이 Mac 설정 유지";
+           previewNumber(summary.brightnessHotKeyBindingCount) + "개 · 켜짐 상태는 이 컴퓨터 설정 유지";
 }
 
 std::string automationSafetyDetail(const QuillaneSettingsImportSummary& summary, QuillaneLanguage language) {
@@ -67,8 +67,8 @@ std::string automationSafetyDetail(const QuillaneSettingsImportSummary& summary,
     }
     return "프로필 일정 " + previewNumber(summary.profileScheduleCount) + "개(파일에서 켜짐 " +
            previewNumber(summary.enabledProfileScheduleCount) +
-           "개) 모두 꺼짐 · SDR/HDR 자동 전환은 가져오지 않고 이 Mac 설정 유지 · 자동 밝기와 소프트웨어 디밍은 이 "
-           "Mac 설정 유지";
+           "개) 모두 꺼짐 · SDR/HDR 자동 전환은 가져오지 않고 이 컴퓨터 설정 유지 · 자동 밝기와 소프트웨어 디밍은 이 "
+           "컴퓨터 설정 유지";
 }
 
 std::string appSettingsDetail(const QuillaneSettingsImportSummary& summary, QuillaneAppearance appearance,
@@ -123,7 +123,7 @@ ChangePlanBadge controlPathBadge(QuillaneChangePlanControlPath path) {
     switch (path) {
     case QuillaneChangePlanControlPath::settings: return {"저장 설정", symbol};
     case QuillaneChangePlanControlPath::software: return {"화면 색감", symbol};
-    case QuillaneChangePlanControlPath::nativeBrightness: return {"macOS 밝기", symbol};
+    case QuillaneChangePlanControlPath::nativeBrightness: return {"시스템 백라이트", symbol};
     case QuillaneChangePlanControlPath::ddc: return {"모니터 자체 설정", symbol};
     case QuillaneChangePlanControlPath::colorProfile: return {"색상 기준", symbol};
     case QuillaneChangePlanControlPath::displayMode: return {"해상도/주사율", symbol};

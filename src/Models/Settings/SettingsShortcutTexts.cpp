@@ -20,18 +20,18 @@ MediaKeySettingsPresentation MediaKeySettingsPresentation::make(MediaKeySettings
         return std::string(english ? inEnglish : korean);
     };
     if (!isEnabled) {
-        return {brightness ? text("Ulvo 제어가 꺼져 있어 macOS가 밝기 키를 처리합니다.",
-                                  "Ulvo is off. macOS handles brightness keys.")
-                           : text("Ulvo 제어가 꺼져 있어 macOS가 볼륨 키를 처리합니다.",
-                                  "Ulvo is off. macOS handles volume keys."),
+        return {brightness ? text("Ulvo 제어가 꺼져 있어 데스크톱이 밝기 키를 처리합니다.",
+                                  "Ulvo is off. The desktop handles brightness keys.")
+                           : text("Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
+                                  "Ulvo is off. The desktop handles volume keys."),
                 MediaKeySettingsTone::neutral};
     }
     switch (interceptionStatus) {
     case MediaKeyInterceptionStatus::disabled:
-        return {brightness ? text("현재 작동하지 않아 macOS가 밝기 키를 처리합니다.",
-                                  "Not active. macOS is handling brightness keys.")
-                           : text("현재 작동하지 않아 macOS가 볼륨 키를 처리합니다.",
-                                  "Not active. macOS is handling volume keys."),
+        return {brightness ? text("현재 작동하지 않아 데스크톱이 밝기 키를 처리합니다.",
+                                  "Not active. The desktop is handling brightness keys.")
+                           : text("현재 작동하지 않아 데스크톱이 볼륨 키를 처리합니다.",
+                                  "Not active. The desktop is handling volume keys."),
                 MediaKeySettingsTone::attention};
     case MediaKeyInterceptionStatus::starting:
         return {text("미디어 키 준비 중…", "Preparing media keys…"), MediaKeySettingsTone::neutral};
@@ -42,7 +42,8 @@ MediaKeySettingsPresentation MediaKeySettingsPresentation::make(MediaKeySettings
                                   "Ready. Volume keys control supported monitors."),
                 MediaKeySettingsTone::ready};
     case MediaKeyInterceptionStatus::accessibilityPermissionRequired:
-        return {text("손쉬운 사용 권한 필요", "Accessibility permission required"), MediaKeySettingsTone::attention};
+        return {text("다른 프로그램이 키를 사용 중", "Another program holds the keys"),
+                MediaKeySettingsTone::attention};
     case MediaKeyInterceptionStatus::unavailable:
         return {text("미디어 키를 사용할 수 없음", "Media keys unavailable"), MediaKeySettingsTone::attention};
     }

@@ -40,9 +40,9 @@ std::optional<std::string> QuillaneDisplayStateObservation::freshnessAdvice(Quil
     case QuillaneDisplayProfileFreshness::mayNeedRecheck:
         return std::string(choosing(
             language,
-            "macOS가 화면 색상 프로파일이 달라졌을 수 있다고 알렸습니다. 창을 다른 화면으로 옮길 때도 생기므로, "
+            "시스템이 화면 색상 프로파일이 달라졌을 수 있다고 알렸습니다. 창을 다른 화면으로 옮길 때도 생기므로, "
             "프로파일 정보를 새로고침해 현재 값을 확인하세요.",
-            "macOS signalled that a screen color profile may differ. This also happens when a window moves to "
+            "The system signalled that a screen color profile may differ. This also happens when a window moves to "
             "another screen, so refresh the profile information to see the current value."));
     case QuillaneDisplayProfileFreshness::readFailed:
         return std::string(choosing(language, "프로파일 정보를 읽지 못했습니다. 다시 새로고침해 보세요.",

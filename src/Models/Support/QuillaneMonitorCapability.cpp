@@ -65,8 +65,8 @@ std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnaps
 
 std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin, QuillaneLanguage language) {
     if (isBuiltin) {
-        return capabilityText(language, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
-                              "Built-in display · uses Apple's own brightness path");
+        return capabilityText(language, "내장 디스플레이 · 시스템 백라이트 조정 방식을 사용합니다",
+                              "Built-in display · uses the system's backlight control");
     }
     std::string confirmedTitles;
     for (const auto& capability : capabilities(snapshot, language)) {

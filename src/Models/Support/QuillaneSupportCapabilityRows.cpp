@@ -62,7 +62,7 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::ddcCapability
     if (display.isBuiltin) {
         return {monitorControlRowID,
                 monitorControlRowTitle,
-                "내장 화면은 이 방식 대신 Apple/macOS 밝기 조정을 사용합니다.",
+                "내장 화면은 이 방식 대신 시스템 백라이트 조정을 사용합니다.",
                 QuillaneSupportStatus::unavailable,
                 "내장 화면은 모니터 자체 설정 확인을 건너뜁니다",
                 {{QuillaneSupportActionKind::probeDDC, "외장 모니터에서만 확인", std::nullopt, false,
@@ -140,20 +140,20 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::colorProfileC
                                      std::nullopt,
                                      {support_actions::reportPreviewInSettings()}};
     if (!state) {
-        row.detail = "아직 macOS 색상 기준을 읽지 못했습니다. 기본 색감 조정에는 없어도 됩니다.";
+        row.detail = "아직 시스템 색상 프로파일을 읽지 못했습니다. 기본 색감 조정에는 없어도 됩니다.";
         return row;
     }
     if (state->availability == DisplayColorProfileState::Availability::unavailable) {
         row.status = QuillaneSupportStatus::unavailable;
         row.detail = state->message.value_or("이 디스플레이의 색상 기준 정보를 읽지 못했습니다.");
-        row.technicalDetail = "ColorSync 사용할 수 없음";
+        row.technicalDetail = "색상 프로파일 사용할 수 없음";
         return row;
     }
     const auto current = state->currentProfile();
     const auto name = current ? current->displayName() : std::string("현재 프로파일");
     row.status = QuillaneSupportStatus::available;
-    row.detail = "macOS 색상 기준을 읽었습니다. 현재: " + name + ". 처음에는 바꾸지 않아도 됩니다.";
-    row.technicalDetail = "ColorSync 프로파일 " + std::to_string(state->profiles.size()) + "개";
+    row.detail = "시스템 색상 프로파일을 읽었습니다. 현재: " + name + ". 처음에는 바꾸지 않아도 됩니다.";
+    row.technicalDetail = "색상 프로파일 " + std::to_string(state->profiles.size()) + "개";
     return row;
 }
 
@@ -179,10 +179,10 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::identityCapab
     case DisplayIdentityConfidence::reliable: break;
     }
     if (DisplayIdentity::of(display).hasReliableSerial) {
-        row.detail = "macOS가 이 모니터를 비교적 안정적으로 구분할 수 있습니다.";
+        row.detail = "이 컴퓨터가 이 모니터를 비교적 안정적으로 구분할 수 있습니다.";
         row.technicalDetail = "안정적인 고유번호 있음";
     } else {
-        row.detail = "macOS가 고유번호를 제공하지 않습니다. 같은 모델 여러 대를 쓰면 저장값이 헷갈릴 수 있습니다.";
+        row.detail = "이 모니터는 고유번호를 알려 주지 않습니다. 같은 모델 여러 대를 쓰면 저장값이 헷갈릴 수 있습니다.";
         row.technicalDetail = "안정적인 고유번호 없음";
     }
     return row;
@@ -191,7 +191,7 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::identityCapab
 QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::softwareCapabilityRow() {
     return {"software-color",
             "앱 색감 조정",
-            "모니터 버튼은 건드리지 않고 Mac 화면에만 색을 덧입힙니다. 언제든 끌 수 있습니다.",
+            "모니터 버튼은 건드리지 않고 이 컴퓨터의 화면 출력에만 색을 덧입힙니다. 언제든 끌 수 있습니다.",
             QuillaneSupportStatus::available,
             std::nullopt,
             {support_actions::startWithSoftwareColor()}};
@@ -199,15 +199,19 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::softwareCapab
 
 QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::hardwareBrightnessCapabilityRow(
     const DisplaySnapshot& display) {
-    QuillaneSupportCapabilityRow row{
-        "native-brightness", "macOS 밝기", "", QuillaneSupportStatus::informational, "macOS 밝기 조정 사용 불가", {}};
+    QuillaneSupportCapabilityRow row{"native-brightness",
+                                     "시스템 백라이트",
+                                     "",
+                                     QuillaneSupportStatus::informational,
+                                     "시스템 백라이트 조정 사용 불가",
+                                     {}};
     if (display.hardwareBrightness) {
         row.status = QuillaneSupportStatus::available;
-        row.detail = "키보드 밝기처럼 macOS가 이 화면 밝기를 직접 다룰 수 있습니다.";
-        row.technicalDetail = "macOS 밝기 조정 사용 가능";
+        row.detail = "키보드 밝기 키처럼 시스템 백라이트 제어로 이 화면 밝기를 직접 다룰 수 있습니다.";
+        row.technicalDetail = "시스템 백라이트 조정 사용 가능";
     } else if (display.isBuiltin) {
         row.status = QuillaneSupportStatus::unavailable;
-        row.detail = "지금은 macOS에서 밝기 값을 받지 못했습니다.";
+        row.detail = "지금은 시스템 백라이트에서 밝기 값을 받지 못했습니다.";
     } else {
         row.detail = "외장 모니터 밝기는 모니터 자체 설정 확인이 필요할 수 있습니다.";
     }

@@ -7,15 +7,15 @@ namespace ulvo {
 namespace {
 
 constexpr const char* koreanConnectionNote =
-    "연결 참고: DDC/CI 동작은 Apple Silicon USB-C, HDMI, 독, 동글, DisplayLink 구성을 포함한 정확한 화면 연결 경로에 "
+    "연결 참고: DDC/CI 동작은 USB-C, HDMI, 독, 동글, DisplayLink 구성을 포함한 정확한 화면 연결 경로에 "
     "따라 달라질 수 있습니다. 일부 독·동글·USB-C-HDMI 어댑터는 DDC를 안정적으로 전달하지 못할 수 있고, DisplayLink의 "
-    "macOS 밝기·대비 제어에는 문서화된 요구 사항과 USB-C-HDMI 제한이 있습니다. 하드웨어 DDC를 사용할 수 없으면 모니터 "
+    "밝기·대비 제어에는 문서화된 요구 사항과 USB-C-HDMI 제한이 있습니다. 하드웨어 DDC를 사용할 수 없으면 모니터 "
     "OSD나 Ulvo 조정한 색감 적용을 사용하세요.";
 
 constexpr const char* englishConnectionNote =
-    "Connection note: DDC/CI behavior can depend on the exact display path, including Apple Silicon USB-C, HDMI, "
+    "Connection note: DDC/CI behavior can depend on the exact display path, including USB-C, HDMI, "
     "dock, dongle, or DisplayLink setups. Some docks, dongles, and USB-C-to-HDMI adapters may not relay DDC "
-    "reliably; DisplayLink brightness/contrast control on macOS has documented requirements and a USB-C-to-HDMI "
+    "reliably; DisplayLink brightness/contrast control has documented requirements and a USB-C-to-HDMI "
     "limitation. If hardware DDC is unavailable, use the monitor OSD or Ulvo software color fallback.";
 
 // The short Korean word for what the badge says; the English lines translate it.
@@ -78,7 +78,7 @@ constexpr DetailWords koreanWords{
     QuillaneLanguage::korean,
     "현재 화면: ",
     "현재 모드: ",
-    "macOS가 현재 해상도 정보를 제공하지 않음",
+    "창 시스템이 현재 해상도 정보를 제공하지 않음",
     "모니터 구분: ",
     "안정적으로 구분 가능",
     "고유번호 없음",
@@ -99,7 +99,7 @@ constexpr DetailWords englishWords{
     QuillaneLanguage::english,
     "Current display: ",
     "Current mode: ",
-    "macOS did not provide current resolution information",
+    "The window system did not provide current resolution information",
     "Display identity: ",
     "Reliable serial number",
     "No serial number",

@@ -39,7 +39,8 @@ QuillaneSupportWizardStep directControlStep(const DisplaySnapshot& display, cons
                 firstAction(row, {})};
     case QuillaneSupportStatus::unavailable:
         return {"direct-control-unavailable",
-                display.isBuiltin ? "2. 내장 화면은 macOS 밝기를 씁니다" : "2. 모니터 자체 설정이 안 보일 때 확인할 것",
+                display.isBuiltin ? "2. 내장 화면은 시스템 백라이트를 씁니다"
+                                  : "2. 모니터 자체 설정이 안 보일 때 확인할 것",
                 row.detail, QuillaneSupportStatus::unavailable,
                 firstAction(row, {QuillaneSupportActionKind::probeDDC, QuillaneSupportActionKind::readOnlyChecklist})};
     }
@@ -82,7 +83,7 @@ std::string QuillaneDisplaySupportSummaryBuilder::overallMessage(QuillaneSupport
                                                                  const QuillaneSupportCapabilityRow& ddcCapability) {
     switch (status) {
     case QuillaneSupportStatus::available:
-        return display.isBuiltin ? "앱 색감 조정과 macOS 밝기 조정을 바로 쓸 수 있습니다."
+        return display.isBuiltin ? "앱 색감 조정과 시스템 백라이트 조정을 바로 쓸 수 있습니다."
                                  : "앱 색감 조정과 확인된 모니터 자체 설정을 쓸 수 있습니다.";
     case QuillaneSupportStatus::needsCheck:
         return "앱 색감은 바로 쓸 수 있습니다. 모니터 자체 값을 바꾸는 기능은 확인 뒤에만 보여줍니다.";

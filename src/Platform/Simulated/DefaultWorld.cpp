@@ -60,7 +60,7 @@ constexpr const char* officeUUID = "C7D3E5F1-2A4B-4C6D-8E0F-1A2B3C4D0303";
 } // namespace
 
 nlohmann::json makeDefaultWorld() {
-    auto builtin = display(1, builtinUUID, "Built-in Retina Display", 1552, 41234, 0, true,
+    auto builtin = display(1, builtinUUID, "Built-in Display", 1552, 41234, 0, true,
                            {{"x", 0}, {"y", 0}, {"width", 1512}, {"height", 982}},
                            nlohmann::json::array({
                                mode(3, 1800, 1169, 3600, 2338, 120),

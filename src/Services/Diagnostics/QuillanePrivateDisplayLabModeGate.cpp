@@ -29,7 +29,7 @@ QuillanePrivateDisplayLabModeGate::Decision QuillanePrivateDisplayLabModeGate::d
         }
     }
     if (found == nullptr) {
-        return Refused{"Lab 안전 게이트: 현재 macOS 공개 모드 목록에 없는 모드는 적용할 수 없습니다: " +
+        return Refused{"Lab 안전 게이트: 현재 창 시스템 모드 목록에 없는 모드는 적용할 수 없습니다: " +
                        requested.label()};
     }
     if (currentMode && sameMode(*currentMode, *found)) {
@@ -56,12 +56,12 @@ std::string QuillanePrivateDisplayLabModeGate::switchOutcomeText(
 std::string colorPathLabTransferTableResultText(GammaTransferTableEvidence::ReadBackStatus status) {
     switch (status) {
     case GammaTransferTableEvidence::ReadBackStatus::matched:
-        return "전송 테이블 확인 완료 · macOS 저장값 일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
+        return "전송 테이블 확인 완료 · 창 시스템 저장값 일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
     case GammaTransferTableEvidence::ReadBackStatus::mismatched:
-        return "전송 테이블 확인 완료 · macOS 저장값 불일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
+        return "전송 테이블 확인 완료 · 창 시스템 저장값 불일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
     case GammaTransferTableEvidence::ReadBackStatus::unavailable: break;
     }
-    return "전송 테이블 확인 완료 · macOS 저장값 확인 불가 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
+    return "전송 테이블 확인 완료 · 창 시스템 저장값 확인 불가 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
 }
 
 } // namespace ulvo

@@ -6,9 +6,9 @@ namespace ulvo {
 
 std::vector<QuillanePrivateDisplayLabReport::FrameworkProbe> QuillanePrivateDisplayRuntimeProbe::frameworkProbes() {
     return {
-        probe("CoreDisplay", "/System/Library/PrivateFrameworks/CoreDisplay.framework/CoreDisplay"),
-        probe("DisplayServices", "/System/Library/PrivateFrameworks/DisplayServices.framework/DisplayServices"),
-        probe("SkyLight", "/System/Library/PrivateFrameworks/SkyLight.framework/SkyLight"),
+        probe("libdrm", "libdrm.so.2"),
+        probe("libXrandr", "libXrandr.so.2"),
+        probe("libwayland-client", "libwayland-client.so.0"),
     };
 }
 

@@ -7,14 +7,15 @@
 
 namespace ulvo {
 
-// Whether the private display frameworks can be loaded at all. Each is opened with the dynamic
+// Whether the low-level display libraries (the kernel's DRM interface, X RandR and the Wayland
+// client) can be loaded at all. Each is opened with the dynamic
 // loader (lazy binding, local symbols) and closed again at once; no symbol is looked up and
 // nothing in it is called. Nothing is cached: every call tries again. Safe from any thread.
 struct QuillanePrivateDisplayRuntimeProbe {
-    static constexpr const char* availableNote = "직접 배포 실험 기능에서 런타임 로드 가능";
-    static constexpr const char* unavailableNote = "현재 macOS에서 런타임 로드 불가";
+    static constexpr const char* availableNote = "런타임 로드 가능";
+    static constexpr const char* unavailableNote = "이 시스템에서 런타임 로드 불가";
 
-    // CoreDisplay, DisplayServices and SkyLight, in this order.
+    // libdrm, libXrandr and libwayland-client, in this order.
     static std::vector<QuillanePrivateDisplayLabReport::FrameworkProbe> frameworkProbes();
 
     // One probe: `available` when `path` could be opened, else `unavailable`.

@@ -229,7 +229,7 @@ void DisplayStore::restoreColorSyncSettings() {
     dependencies_.gammaController->restoreColorSyncSettings();
     // Every display shows its profile's tables now: the next auto-apply must write again.
     internals_.autoApplyTracker.appliedSignatures.clear();
-    reportStatus("macOS 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
+    reportStatus("시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 
 } // namespace ulvo

@@ -92,12 +92,13 @@ void DisplayStore::applyPrivateDisplayLabColorProfileExperiment(const QuillaneCo
     const auto display = currentDisplay(target);
     if (!display) {
         reportColorPathLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                                 "확인하는 동안 화면 연결이 바뀌어 ColorSync 실험을 실행하지 않았습니다");
+                                 "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다");
         return;
     }
     if (isLabIdentityUncertain(identityDescriptor(displayID))) {
-        reportColorPathLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                                 "동일하게 보이는 모니터가 여러 대라 ColorSync 실험 대상을 확실히 고를 수 없습니다");
+        reportColorPathLabStatus(
+            displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+            "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 대상을 확실히 고를 수 없습니다");
         return;
     }
     if (state_.colorPathLabBusyDisplayIDs.value().contains(displayID)) {
@@ -117,7 +118,7 @@ void DisplayStore::applyPrivateDisplayLabColorProfileExperiment(const QuillaneCo
     }
 
     const UUID requestID = beginColorPathLabRequest(displayID, ExperimentLabScope::colorProfile,
-                                                    "저채도 ColorSync 실험을 준비하는 중입니다…");
+                                                    "저채도 색상 프로파일 실험을 준비하는 중입니다…");
     const auto token = internals_.colorPathLabCancellationTokens.at(displayID);
     const QuillaneLanguage interfaceLanguage = language();
     const CancellationToken task;
@@ -164,11 +165,11 @@ void DisplayStore::completePrivateDisplayLabColorProfileExperiment(
     if (result->isVerifiedCurrent) {
         reportColorPathLabStatus(
             displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::warning,
-            "저채도 ColorSync 실험 프로파일 적용 중 · 화면을 확인한 뒤 실험 전 프로파일로 복원하세요");
+            "저채도 실험용 색상 프로파일 적용 중 · 화면을 확인한 뒤 실험 전 프로파일로 복원하세요");
     } else {
         reportColorPathLabStatus(
             displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-            "ColorSync 실험 프로파일을 요청했지만 현재 프로파일로 확인하지 못했습니다 · 복원을 먼저 시도하세요");
+            "실험용 색상 프로파일을 요청했지만 현재 프로파일로 확인하지 못했습니다 · 복원을 먼저 시도하세요");
     }
 }
 
@@ -177,7 +178,7 @@ void DisplayStore::restorePrivateDisplayLabColorProfileExperiment(const Quillane
     const auto display = currentDisplay(target);
     if (!display) {
         reportColorPathLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                                 "확인하는 동안 화면 연결이 바뀌어 ColorSync 실험 복원을 실행하지 않았습니다");
+                                 "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험 복원을 실행하지 않았습니다");
         return;
     }
     const auto& sessions = state_.privateDisplayLabColorProfileSessions.value();
@@ -185,13 +186,13 @@ void DisplayStore::restorePrivateDisplayLabColorProfileExperiment(const Quillane
     if (session == sessions.end() || session->second.displayInstanceKey != colorPathLabInstanceKey(*display) ||
         !(session->second.target == target)) {
         reportColorPathLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-                                 "현재 화면 연결에서 복원할 ColorSync 실험 기록이 없습니다");
+                                 "현재 화면 연결에서 복원할 색상 프로파일 실험 기록이 없습니다");
         return;
     }
     if (isLabIdentityUncertain(identityDescriptor(displayID))) {
         reportColorPathLabStatus(
             displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
-            "동일하게 보이는 모니터가 여러 대라 ColorSync 실험 복원 대상을 확실히 고를 수 없습니다");
+            "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 복원 대상을 확실히 고를 수 없습니다");
         return;
     }
     if (state_.colorPathLabBusyDisplayIDs.value().contains(displayID)) {
@@ -201,7 +202,7 @@ void DisplayStore::restorePrivateDisplayLabColorProfileExperiment(const Quillane
     const DisplayColorProfile previousProfile = session->second.previousProfile;
     const DisplayColorProfile experimentProfile = session->second.experimentProfile;
     const UUID requestID = beginColorPathLabRequest(displayID, ExperimentLabScope::colorProfile,
-                                                    "실험 전 ColorSync 프로파일로 복원하는 중입니다…");
+                                                    "실험 전 색상 프로파일로 복원하는 중입니다…");
     const auto token = internals_.colorPathLabCancellationTokens.at(displayID);
     const CancellationToken task;
     internals_.colorPathLabTasks[displayID] = task;
@@ -244,7 +245,7 @@ void DisplayStore::completePrivateDisplayLabColorProfileRestore(
         acceptPrivateDisplayLabProfileState(restored->state);
         forgetSession();
         reportColorPathLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::success,
-                                 "ColorSync 실험 전 프로파일로 복원했습니다");
+                                 "실험 전 색상 프로파일로 복원했습니다");
     } else if (const auto* changed = std::get_if<Restore::CurrentProfileChanged>(&result->value)) {
         acceptPrivateDisplayLabProfileState(changed->state);
         forgetSession();

@@ -21,7 +21,7 @@ constexpr std::string_view effectResumedWhileCorrectionOffStatus =
 constexpr std::string_view stockComparisonWithoutCorrectionStatus =
     "조정한 색감 적용이 꺼져 있어 비교할 보정 효과가 없습니다";
 constexpr std::string_view comparisonNeedsActiveEffectStatus = "비교하려면 먼저 저장된 효과를 다시 켜세요";
-constexpr std::string_view stockComparisonStartedStatus = "macOS 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다";
+constexpr std::string_view stockComparisonStartedStatus = "시스템 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다";
 constexpr std::string_view stockComparisonEndedStatus = "비교를 종료하고 저장된 Ulvo 효과로 돌아왔습니다";
 constexpr std::string_view stockComparisonEndedWhileCorrectionOffStatus =
     "비교를 종료했습니다 — 조정한 색감 적용이 꺼져 있어 화면은 원래 색으로 둡니다";

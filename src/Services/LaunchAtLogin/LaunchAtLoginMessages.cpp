@@ -5,9 +5,9 @@ namespace ulvo {
 std::string launchAtLoginStatusMessage(const QuillaneLaunchAtLoginStatus& status) {
     using Case = QuillaneLaunchAtLoginStatus::Case;
     switch (status.kind) {
-    case Case::enabled: return "로그인 시 자동 실행을 켰습니다. 다음 Mac 로그인 때 Ulvo가 메뉴 막대에서 열립니다.";
+    case Case::enabled: return "로그인 시 자동 실행을 켰습니다. 다음 로그인 때 Ulvo가 트레이에서 열립니다.";
     case Case::disabled: return "로그인 시 자동 실행을 껐습니다.";
-    case Case::requiresApproval: return "시스템 설정 → 일반 → 로그인 항목에서 Ulvo를 켜야 자동 실행됩니다.";
+    case Case::requiresApproval: return "데스크톱의 시작 프로그램(자동 시작) 설정에서 Ulvo를 켜야 자동 실행됩니다.";
     case Case::pendingEnabled: return "로그인 시 자동 실행을 켜는 중입니다. 잠시 후 상태를 다시 확인합니다.";
     case Case::pendingDisabled: return "로그인 시 자동 실행을 끄는 중입니다. 잠시 후 상태를 다시 확인합니다.";
     case Case::unavailable:
@@ -15,8 +15,8 @@ std::string launchAtLoginStatusMessage(const QuillaneLaunchAtLoginStatus& status
                "다시 설치하세요.";
     case Case::failed:
         return status.requestedEnabled
-                   ? "자동 실행을 켜지 못했습니다. macOS 로그인 항목을 확인하세요."
-                   : "자동 실행을 끄지 못했습니다. macOS 로그인 항목에는 아직 켜져 있을 수 있습니다.";
+                   ? "자동 실행을 켜지 못했습니다. 데스크톱 시작 프로그램(자동 시작)을 확인하세요."
+                   : "자동 실행을 끄지 못했습니다. 데스크톱 시작 프로그램(자동 시작)에는 아직 켜져 있을 수 있습니다.";
     }
     return {};
 }

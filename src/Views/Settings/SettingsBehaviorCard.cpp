@@ -32,7 +32,7 @@ SettingsBehaviorCard::SettingsBehaviorCard(QuillaneViewContext& context, std::fu
         card_);
     content->addWidget(autoApply_);
     launchAtLogin_ = new SettingsToggleRow(
-        context_, "로그인 시 자동 실행", "Mac에 로그인하면 Ulvo가 메뉴 막대에 자동으로 나타납니다.",
+        context_, "로그인 시 자동 실행", "로그인하면 Ulvo가 트레이에 자동으로 나타납니다.",
         [&state] { return SettingsLaunchAtLoginRow::make(state.launchAtLoginStatus.value()).switchOn; },
         [&store](bool on) { store.setLaunchAtLoginEnabled(on); }, card_);
     content->addWidget(launchAtLogin_);

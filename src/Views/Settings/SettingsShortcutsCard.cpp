@@ -87,9 +87,8 @@ QWidget* shortcutsListContent(QVBoxLayout*& layout) {
 
 } // namespace
 
-SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
-                                             std::function<void()> openAccessibilitySettings, QWidget* parent)
-    : QWidget(parent), context_(context), openAccessibilitySettings_(std::move(openAccessibilitySettings)) {
+SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     card_ = new SettingsSectionCard(context_, "단축키", QuillaneGlyph::shortcuts, SettingsInk::accent, this);
@@ -110,7 +109,7 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
         card_);
     mediaBrightness_ = new SettingsToggleRow(
         context_, "밝기 미디어 키",
-        "F1/F2로 커서 아래 화면의 밝기를 조절합니다. 조절할 수 있는 화면에서만 macOS 입력을 가로챕니다.",
+        "F1/F2로 커서 아래 화면의 밝기를 조절합니다. 조절할 수 있는 화면에서만 키 입력을 가로챕니다.",
         [&state] { return state.mediaKeyBrightnessEnabled.value(); },
         [&store](bool on) { store.setMediaKeyBrightnessEnabled(on); }, card_);
     mediaVolume_ = new SettingsToggleRow(
@@ -119,10 +118,8 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
         "기능만 사용합니다.",
         [&state] { return state.mediaKeyVolumeEnabled.value(); },
         [&store](bool on) { store.setMediaKeyVolumeEnabled(on); }, card_);
-    accessibility_ = new QPushButton(card_);
-    connect(accessibility_, &QPushButton::clicked, this, [this] {
-        if (openAccessibilitySettings_) openAccessibilitySettings_();
-    });
+    keysHeldHint_ = new QuillaneWrappingLabel(card_);
+    applyQuillaneMultilineText(*keysHeldHint_, Qt::AlignLeft);
     brightness_ = new SettingsToggleRow(
         context_, "Ulvo 전용 밝기 단축키",
         "Super+Ctrl+Alt+[와 Super+Ctrl+Alt+]로 선택 범위의 밝기를 조절합니다. 기본은 꺼짐입니다.",
@@ -144,7 +141,7 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context,
     content->addWidget(scenes_);
     content->addWidget(mediaBrightness_);
     content->addWidget(mediaVolume_);
-    content->addWidget(accessibility_, 0, Qt::AlignLeft);
+    content->addWidget(keysHeldHint_);
     content->addWidget(brightness_);
     content->addWidget(scopeBlock_);
     content->addWidget(brightnessList_);
@@ -196,9 +193,14 @@ void SettingsShortcutsCard::render() {
     const auto mediaVolume = MediaKeySettingsPresentation::make(
         MediaKeySettingsKind::volume, state.mediaKeyVolumeEnabled.value(), interception, language);
     mediaVolume_->setStatus(mediaVolume.status, mediaKeySettingsToneInk(mediaVolume.tone));
-    accessibility_->setVisible(interception == MediaKeyInterceptionStatus::accessibilityPermissionRequired);
-    accessibility_->setText(context_.text("손쉬운 사용 설정 열기"));
-    accessibility_->setFont(context_.font(QuillaneFontStyle::caption));
+    // Nothing here can take the keys back from another program; naming the usual holders lets the
+    // user free them where they are held.
+    keysHeldHint_->setVisible(interception == MediaKeyInterceptionStatus::accessibilityPermissionRequired);
+    keysHeldHint_->setText(context_.text(
+        "밝기·볼륨 키는 데스크톱의 전원·볼륨 관리 프로그램(gnome-settings-daemon, xfce4-power-manager, "
+        "KDE PowerDevil 등)이나 xbindkeys 같은 단축키 도구가 잡고 있을 수 있습니다. 그 프로그램에서 이 키 "
+        "설정을 끈 뒤 이 스위치를 껐다 다시 켜세요."));
+    styleSettingsLabel(*keysHeldHint_, context_.font(QuillaneFontStyle::caption), context_.secondaryLabelColor());
 
     const auto scope = state.brightnessHotKeyScope.value();
     brightness_->setStatus(texts::brightnessRegistration(brightnessSummary, scope, language),

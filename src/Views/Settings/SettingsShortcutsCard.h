@@ -6,7 +6,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QPushButton;
 class QVBoxLayout;
 
 namespace ulvo {
@@ -14,21 +13,20 @@ namespace ulvo {
 class QuillaneDisclosureGroup;
 class QuillaneSegmentedPicker;
 class QuillaneViewContext;
+class QuillaneWrappingLabel;
 class SettingControlBlock;
 class SettingsSectionCard;
 class SettingsToggleRow;
 class StoreBinding;
 
 // The "단축키" card: the emergency-recovery, work-mode and brightness hot keys with their live
-// registration outcome, the brightness and volume media keys with the key interception's state (and
-// a button to the Accessibility settings when it lacks permission), which displays the brightness
-// keys act on, and the single bindings of both lists, each with its own switch. A feature that is
-// off hides its scope and list. Main thread only; `context` outlives it.
+// registration outcome, the brightness and volume media keys with the key interception's state (and,
+// when another program holds the keys, which programs usually do and how to free them), which
+// displays the brightness keys act on, and the single bindings of both lists, each with its own
+// switch. A feature that is off hides its scope and list. Main thread only; `context` outlives it.
 class SettingsShortcutsCard final : public QWidget {
 public:
-    // `openAccessibilitySettings` opens the desktop's Accessibility privacy settings.
-    SettingsShortcutsCard(QuillaneViewContext& context, std::function<void()> openAccessibilitySettings,
-                          QWidget* parent = nullptr);
+    explicit SettingsShortcutsCard(QuillaneViewContext& context, QWidget* parent = nullptr);
     ~SettingsShortcutsCard() override;
 
     SettingsSectionCard& card() const { return *card_; }
@@ -37,7 +35,8 @@ public:
     SettingsToggleRow& mediaBrightnessRow() const { return *mediaBrightness_; }
     SettingsToggleRow& mediaVolumeRow() const { return *mediaVolume_; }
     SettingsToggleRow& brightnessHotKeysRow() const { return *brightness_; }
-    QPushButton& accessibilityButton() const { return *accessibility_; }
+    // Shown while another program holds the media keys.
+    QuillaneWrappingLabel& keysHeldHint() const { return *keysHeldHint_; }
     SettingControlBlock& scopeBlock() const { return *scopeBlock_; }
     QuillaneSegmentedPicker& scopePicker() const { return *scopePicker_; }
     QuillaneDisclosureGroup& brightnessBindingsGroup() const { return *brightnessList_; }
@@ -50,13 +49,12 @@ private:
     void renderBindingLists();
 
     QuillaneViewContext& context_;
-    std::function<void()> openAccessibilitySettings_;
     SettingsSectionCard* card_;
     SettingsToggleRow* emergency_;
     SettingsToggleRow* scenes_;
     SettingsToggleRow* mediaBrightness_;
     SettingsToggleRow* mediaVolume_;
-    QPushButton* accessibility_;
+    QuillaneWrappingLabel* keysHeldHint_;
     SettingsToggleRow* brightness_;
     QuillaneSegmentedPicker* scopePicker_;
     SettingControlBlock* scopeBlock_;

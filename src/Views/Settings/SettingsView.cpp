@@ -1,8 +1,6 @@
 #include "Views/Settings/SettingsView.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -44,21 +42,10 @@ namespace {
 constexpr double settingsInitialLaunchStatusDelay = 0.18;
 constexpr double settingsActivationLaunchStatusDelay = 0.08;
 
-// Where the desktop keeps the permission that key interception needs.
-constexpr const char* settingsAccessibilitySettingsURL =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-
-void settingsOpenAccessibilitySettings() {
-    const QUrl url(QString::fromUtf8(settingsAccessibilitySettingsURL));
-    // Where the desktop has no such page nothing opens, and nothing is reported.
-    if (url.isValid()) QDesktopServices::openUrl(url);
-}
-
 } // namespace
 
 SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> openMainWindow, QWidget* parent)
-    : QWidget(parent), context_(context), openMainWindow_(std::move(openMainWindow)),
-      accessibilitySettingsOpener_(settingsOpenAccessibilitySettings) {
+    : QWidget(parent), context_(context), openMainWindow_(std::move(openMainWindow)) {
     setObjectName(QStringLiteral("settingsView"));
     confirmation_ = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(context_.mainQueue());
     presenter_ = new QuillaneDestructiveConfirmationPresenter(context_, *confirmation_, this);
@@ -128,12 +115,7 @@ SettingsView::SettingsView(QuillaneViewContext& context, std::function<void()> o
         context_, [this] { return onboardingReset_ ? onboardingReset_() : std::string(); }, masonry_);
     automationCard_ = new SettingsAutomationCard(context_, *confirmation_, masonry_);
     displayCard_ = new SettingsDisplayCard(context_, *confirmation_, masonry_);
-    shortcutsCard_ = new SettingsShortcutsCard(
-        context_,
-        [this] {
-            if (accessibilitySettingsOpener_) accessibilitySettingsOpener_();
-        },
-        masonry_);
+    shortcutsCard_ = new SettingsShortcutsCard(context_, masonry_);
     frequentCards_[QuillaneFrequentSettingsCard::appearance] = appearanceCard_;
     frequentCards_[QuillaneFrequentSettingsCard::behavior] = behaviorCard_;
     frequentCards_[QuillaneFrequentSettingsCard::automation] = automationCard_;
@@ -275,10 +257,6 @@ void SettingsView::applicationBecameActive() {
 
 void SettingsView::setOnboardingReset(std::function<std::string()> reset) {
     onboardingReset_ = std::move(reset);
-}
-
-void SettingsView::setAccessibilitySettingsOpener(std::function<void()> opener) {
-    accessibilitySettingsOpener_ = std::move(opener);
 }
 
 void SettingsView::setDiagnosticPreviewSheetBuilder(DiagnosticPreviewSheetBuilder builder) {

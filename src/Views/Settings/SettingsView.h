@@ -83,9 +83,6 @@ public:
     // application gives it (the guide's flag belongs to the main window); until then the action
     // changes nothing.
     void setOnboardingReset(std::function<std::string()> reset);
-    // Opens the desktop's Accessibility privacy settings; by default through the desktop's URL
-    // handler.
-    void setAccessibilitySettingsOpener(std::function<void()> opener);
 
     // ---- Cards ----
     SettingsAppearanceCard& appearanceCard() const { return *appearanceCard_; }
@@ -132,7 +129,6 @@ private:
     QuillaneViewContext& context_;
     std::function<void()> openMainWindow_;
     std::function<std::string()> onboardingReset_;
-    std::function<void()> accessibilitySettingsOpener_;
     std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmation_;
     QuillaneDestructiveConfirmationPresenter* presenter_;
 

@@ -191,7 +191,7 @@ TEST(CLIResponse, ChangePlanNumbersDisplayEntriesAndLeavesNoDisplayNameOrIdentit
         {"settings-common", "Studio Display (내 별칭)", "Imported Panel", "Studio Display"},
         {"display-mapping-summary", "Studio Display (내 별칭)", "Imported Panel", "Studio Display"},
         {"display-1", "현재 디스플레이 1", "가져온 디스플레이 1", "현재 디스플레이 1"},
-        {"display-2", "건너뛰기", "가져온 디스플레이 2", "현재 Mac에 저장하지 않음"},
+        {"display-2", "건너뛰기", "가져온 디스플레이 2", "현재 컴퓨터에 저장하지 않음"},
         {"selected-display", "매핑된 현재 디스플레이", "Imported Panel", "매핑된 현재 디스플레이"},
     };
     for (std::size_t index = 0; index < 5; ++index) {

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {monitor(3, 99, modeA, {modeA, modeB})},
                                "setup-mode-skipped-",
                                "해상도/주사율 건너뜀",
-                               "현재 Mac에서 대상 없음",
+                               "현재 컴퓨터에서 대상 없음",
                                modeB.label(),
                                Risk::safe,
                                Policy::previewOnly},

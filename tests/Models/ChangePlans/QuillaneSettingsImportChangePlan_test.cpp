@@ -47,7 +47,7 @@ TEST(QuillaneSettingsImportChangePlan, GlobalOnlyPlanHasThreeLinesWhateverTheMap
         const auto plan = Builder::settingsImportPlan(draft, Mode::globalOnly, mappings, switchSelection, noLocalState);
         EXPECT_EQ(plan.id, "settings-import");
         EXPECT_EQ(plan.title, "가져오기 전 미리보기");
-        EXPECT_EQ(plan.summary, "공통 설정만 가져오고 현재 Mac의 화면별 저장값과 선택 디스플레이는 유지합니다.");
+        EXPECT_EQ(plan.summary, "공통 설정만 가져오고 현재 컴퓨터의 화면별 저장값과 선택 디스플레이는 유지합니다.");
         EXPECT_EQ(idsOf(plan),
                   (std::vector<std::string>{"settings-common", "global-only-display-state", "global-only-selection"}));
         EXPECT_EQ(plan.entries[0].title, "공통 설정만 가져오기");
@@ -81,7 +81,7 @@ TEST(QuillaneSettingsImportChangePlan, FullPlanLinksMappedDisplaysAndSkipsTheRes
     EXPECT_EQ(skipped.title, "가져온 사용자 지정 입력 소스 건너뛰기");
     EXPECT_EQ(skipped.targetLabel, "건너뛰기");
     EXPECT_EQ(skipped.targetIdentityRawValue, std::nullopt);
-    EXPECT_EQ(skipped.afterValue, "현재 Mac에 저장하지 않음");
+    EXPECT_EQ(skipped.afterValue, "현재 컴퓨터에 저장하지 않음");
 
     for (const auto& entry : plan.entries) {
         EXPECT_EQ(entry.controlPath, QuillaneChangePlanControlPath::settings) << entry.id;
@@ -103,7 +103,7 @@ TEST(QuillaneSettingsImportChangePlan, EmptyTargetIsNoTargetInCountsAndLines) {
     EXPECT_EQ(emptyTarget.title, "가져온 화면별 설정 건너뛰기");
     EXPECT_EQ(emptyTarget.targetLabel, "건너뛰기");
     EXPECT_EQ(emptyTarget.targetIdentityRawValue, std::nullopt);
-    EXPECT_EQ(emptyTarget.afterValue, "현재 Mac에 저장하지 않음");
+    EXPECT_EQ(emptyTarget.afterValue, "현재 컴퓨터에 저장하지 않음");
     // No mapping names C at all: skipped.
     EXPECT_EQ(plan.entries[4].title, "가져온 사용자 지정 입력 소스 건너뛰기");
 }
@@ -177,11 +177,12 @@ TEST(QuillaneSettingsImportChangePlan, CommonSummaryNamesOptionalPartsOnlyWhenTh
     const auto text =
         Builder::importedSettingsSummary(QuillaneSettingsImportDraft::fromPreferences(preferences), noLocalState);
 
-    for (const char* part : {"URL 프리셋 자동화 파일 값 켜짐 · 가져오지 않음", "밝기 맞춤 보정 2개",
-                             "사용자 지정 입력 소스 1개", "고급 화면별 색상값 1개 · 가져오지 않음 · 이 Mac 설정 유지",
-                             "보호된 화면 배치 · 가져오지 않음 · 이 Mac 설정 유지",
-                             "프로필 일정 2개 · 파일에서 켜짐 2개 · 모두 꺼진 상태로 가져옴",
-                             "SDR/HDR 자동 전환 1개 · 가져오지 않음 · 이 Mac 설정 유지"}) {
+    for (const char* part :
+         {"URL 프리셋 자동화 파일 값 켜짐 · 가져오지 않음", "밝기 맞춤 보정 2개", "사용자 지정 입력 소스 1개",
+          "고급 화면별 색상값 1개 · 가져오지 않음 · 이 컴퓨터 설정 유지",
+          "보호된 화면 배치 · 가져오지 않음 · 이 컴퓨터 설정 유지",
+          "프로필 일정 2개 · 파일에서 켜짐 2개 · 모두 꺼진 상태로 가져옴",
+          "SDR/HDR 자동 전환 1개 · 가져오지 않음 · 이 컴퓨터 설정 유지"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     for (const char* part :

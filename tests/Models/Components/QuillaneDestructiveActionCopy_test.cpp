@@ -28,7 +28,7 @@ TEST(QuillaneDestructiveActionCopyTest, TitlesNameTheTrimmedTargetOrTheSelectedI
         {ActionKind::switchInputSource, std::nullopt, "‘선택한 항목’ 입력으로 전환할까요?", "입력 전환"},
         {ActionKind::deleteColorAdjustment, "LG UltraFine", "‘LG UltraFine’의 저장 색상값을 삭제할까요?",
          "저장 색상값 삭제"},
-        {ActionKind::startColorProfileExperiment, "Studio", "‘Studio’에서 ColorSync 실험을 시작할까요?",
+        {ActionKind::startColorProfileExperiment, "Studio", "‘Studio’에서 색상 프로파일 실험을 시작할까요?",
          "저채도 프로파일 적용"},
         // Kinds whose title names nothing ignore the name.
         {ActionKind::resetAllSettings, "Studio", "모든 Ulvo 설정을 초기화할까요?", "전체 설정 초기화"},
@@ -42,7 +42,7 @@ TEST(QuillaneDestructiveActionCopyTest, TitlesNameTheTrimmedTargetOrTheSelectedI
         EXPECT_FALSE(copy.message.empty());
     }
     EXPECT_EQ(confirmationCopy(ActionKind::deleteScene, std::nullopt).message,
-              "이 사용자 작업 모드만 목록에서 삭제합니다. 저장된 화면 색상값, 모니터 밝기, 입력, 해상도, ColorSync "
+              "이 사용자 작업 모드만 목록에서 삭제합니다. 저장된 화면 색상값, 모니터 밝기, 입력, 해상도, 색상 "
               "프로파일은 변경하지 않습니다.");
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/ColorOutput/BrightnessSyncCalibration.h"
+#include "Models/Components/QuillaneSliderRowTexts.h"
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
 
 namespace ulvo {
@@ -159,6 +161,34 @@ TEST(QuillaneNumericAdjustmentInputModel, AMovingBoundValueKeepsAFocusedEditAndD
     EXPECT_EQ(unfocused.field.text(), "60");
     EXPECT_FALSE(unfocused.field.hasEditedText());
     EXPECT_TRUE(unfocused.commits.empty());
+}
+
+TEST(QuillaneNumericAdjustmentInputModel, ANewStyleForTheSameValueRewritesItsTextButKeepsAPendingEdit) {
+    // A row is first shown with plain decimals and then learns it shows percentage points, with the
+    // bound value unchanged: the field must not go on reading "0.00" beside the "%p" unit.
+    const auto configured = [](Style style) {
+        QuillaneNumericAdjustmentInputConfiguration result;
+        result.title = "보정";
+        result.value = 0;
+        result.range = {-0.5, 0.5};
+        result.style = style;
+        result.valueFormatter = style == Style::signedPercentPoints
+                                    ? QuillaneNumericValueFormatter(BrightnessSyncCalibration::offsetPercentText)
+                                    : QuillaneNumericValueFormatter(slider_row_text::twoDecimalValueText);
+        return result;
+    };
+    QuillaneNumericAdjustmentInputModel field(configured(Style::decimal), nullptr);
+    field.appear();
+    EXPECT_EQ(field.text(), "0.00");
+    field.update(configured(Style::signedPercentPoints));
+    EXPECT_EQ(field.text(), "+0");
+
+    QuillaneNumericAdjustmentInputModel editing(configured(Style::decimal), nullptr);
+    editing.appear();
+    editing.setFocused(true);
+    editing.typeText("0.2");
+    editing.update(configured(Style::signedPercentPoints));
+    EXPECT_EQ(editing.text(), "0.2") << "what the user typed survives";
 }
 
 TEST(QuillaneNumericEditCoordinator, FormApplyCommitsEveryPendingFieldAgainstItsLatestValue) {

@@ -133,7 +133,7 @@ TEST(QuillaneSoftwareColorCorrectionToggleContentTest, DetailFollowsTheSetting) 
               "꺼져 있어도 슬라이더 값은 저장됩니다. 다시 켜면 저장한 값이 화면에 보입니다.");
     for (const bool enabled : {true, false}) {
         const auto english = QuillaneSoftwareColorCorrectionToggleContent::make(enabled, QuillaneLanguage::english);
-        EXPECT_EQ(english.label, "applying adjusted color");
+        EXPECT_EQ(english.label, "Apply adjusted color");
         for (const auto& text : {english.detailText, english.helpText}) {
             EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(text)) << text;
         }

@@ -180,7 +180,7 @@ TEST_F(QuillaneDDCCompatibilityMatrixSimulatedWorldTest, BuildsTheMatrixFromProb
                 EXPECT_FALSE(row.busCount.has_value());
             }
             for (const auto& hidden : {std::string("Ulvo Reference 27"), std::string("Ulvo Office 24"),
-                                       std::string("Built-in Retina"), std::string("808464432"), referenceIdentity}) {
+                                       std::string("Built-in Display"), std::string("808464432"), referenceIdentity}) {
                 EXPECT_THAT(written.text, Not(HasSubstr(hidden)));
             }
         }

@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Empty", "", ""},
         // Jamo are not syllables.
         TranslationCase{"JamoOnly", "ㅎㅎ", "ㅎㅎ"},
+        // Texts composed of fixed parts where one part is missing: each part is translated alone,
+        // so no Korean is left in an English sentence.
+        TranslationCase{"LabPreviewWithoutRecommendation", "추천 HiDPI 없음 · 최대 해상도: 1920×1080 · 75 Hz",
+                        "No recommended HiDPI · Maximum resolution: 1920×1080 · 75 Hz"},
+        TranslationCase{"LabPreviewWithoutMaximum", "추천 HiDPI: 1512×982 · 최대 해상도 없음",
+                        "Recommended HiDPI: 1512×982 · No maximum resolution"},
+        TranslationCase{"DefaultHotKeyTargetIsNotBrokenIntoWords", "선택한 디스플레이", "Selected display"},
         TranslationCase{"InvalidUTF8WithoutHangulIsKeptByteForByte", "HDMI\xff 2", "HDMI\xff 2"}),
     [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
@@ -169,10 +176,10 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 273u);
+    ASSERT_EQ(literals.size(), 276u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
-    EXPECT_EQ(literals[143].match, "저장된 모드");
-    EXPECT_EQ(literals[150], (EnglishRuntimeTranslationRow{"저장", "Save"}));
+    EXPECT_EQ(literals[145].match, "저장된 모드");
+    EXPECT_EQ(literals[152], (EnglishRuntimeTranslationRow{"저장", "Save"}));
     EXPECT_EQ(literals.back(), (EnglishRuntimeTranslationRow{"시도", "attempts"}));
 }
 

@@ -39,7 +39,8 @@ TEST(QuillaneInterfaceChoices, TextsFollowTheLanguage) {
     EXPECT_EQ(detailText(QuillaneTextSize::veryLarge, QuillaneLanguage::english),
               "Use the largest text size; buttons and windows also grow, and long text wraps.");
     EXPECT_EQ(labelText(QuillaneAppearance::dark, QuillaneLanguage::korean), "다크");
-    EXPECT_EQ(detailText(QuillaneAppearance::system, QuillaneLanguage::english), "Follow macOS light/dark mode.");
+    EXPECT_EQ(detailText(QuillaneAppearance::system, QuillaneLanguage::english),
+              "Follow the desktop's light/dark mode.");
     EXPECT_EQ(displayName(QuillaneThemeVariant::warm, QuillaneLanguage::korean), "기본");
     EXPECT_EQ(displayName(QuillaneThemeVariant::precision, QuillaneLanguage::english), "Monochrome");
 }

@@ -31,11 +31,11 @@ TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
     };
     const std::vector<OutcomeCase> cases = {
         {"everything", recoveryOutcome(2, 1, 1),
-         "비상 복구 완료: 화면 색감 2개, macOS 밝기 1개, 모니터 밝기 1개 요청 · 자동 효과 꺼짐", Status::applied},
+         "비상 복구 완료: 화면 색감 2개, 시스템 백라이트 1개, 모니터 밝기 1개 요청 · 자동 효과 꺼짐", Status::applied},
         {"only monitors", recoveryOutcome(12, 0, 10),
          "비상 복구 완료: 화면 색감 12개, 모니터 밝기 10개 요청 · 자동 효과 꺼짐", Status::applied},
-        {"only built-in", recoveryOutcome(1, 1, 0), "비상 복구 완료: 화면 색감 1개, macOS 밝기 1개 · 자동 효과 꺼짐",
-         Status::applied},
+        {"only built-in", recoveryOutcome(1, 1, 0),
+         "비상 복구 완료: 화면 색감 1개, 시스템 백라이트 1개 · 자동 효과 꺼짐", Status::applied},
         {"no brightness control", recoveryOutcome(1, 0, 0),
          "비상 복구 완료: 화면 색감 1개, 밝기 조절 방법 없음 · 자동 효과 꺼짐", Status::applied},
         {"three failures show the first",
@@ -65,7 +65,7 @@ TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
 TEST(EmergencyRecoveryOutcome, EnglishTranslatesTheFixedPiecesAndKeepsLabels) {
     const auto outcome = recoveryOutcome(2, 1, 3, {"모니터 밝기 화면 색감 복구 실패"}, false);
     EXPECT_EQ(outcome.statusMessage(QuillaneLanguage::english),
-              "Emergency recovery done: screen color 2, macOS brightness 1, monitor brightness 3 requested · "
+              "Emergency recovery done: screen color 2, system backlight 1, monitor brightness 3 requested · "
               "Automatic effects off · Temporary comparison needs another try · 모니터 밝기 화면 색감 복구 실패");
     EXPECT_EQ(recoveryOutcome(0, 0, 0).statusMessage(QuillaneLanguage::english),
               "Emergency recovery done: screen color 0, no way to adjust brightness · Automatic effects off");

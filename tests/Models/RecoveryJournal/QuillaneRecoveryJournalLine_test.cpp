@@ -176,7 +176,7 @@ TEST(RecoveryJournalSummaryContent, ShowsTheNewestEntriesUpToTheLimit) {
     const auto journal = journalOfEntries(20, utcDate(2026, 12, 12, 5, 0));
     const auto content =
         QuillaneRecoveryJournalSummaryContent::make(journal, false, 5, 2, QuillaneLanguage::korean, seoul);
-    EXPECT_EQ(content.header, "이 Mac에만 보관됩니다");
+    EXPECT_EQ(content.header, "이 컴퓨터에만 보관됩니다");
     EXPECT_EQ(content.emptyText, std::nullopt);
     ASSERT_EQ(content.lines.size(), 5u);
     for (std::size_t index = 0; index < content.lines.size(); ++index) {
@@ -198,7 +198,7 @@ TEST(RecoveryJournalSummaryContent, ShowsTheNewestEntriesUpToTheLimit) {
 TEST(RecoveryJournalSummaryContent, AnEmptyJournalSaysSo) {
     const QuillaneRecoveryJournal empty;
     const auto full = QuillaneRecoveryJournalSummaryContent::make(empty, false, 5, 1, QuillaneLanguage::korean);
-    EXPECT_EQ(full.header, "이 Mac에만 보관됩니다");
+    EXPECT_EQ(full.header, "이 컴퓨터에만 보관됩니다");
     EXPECT_EQ(full.emptyText, "아직 기록된 Ulvo 화면 색감 변경이 없습니다.");
     EXPECT_TRUE(full.lines.empty());
 

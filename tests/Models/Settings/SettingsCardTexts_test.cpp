@@ -66,12 +66,13 @@ TEST(SettingsLaunchAtLoginRowTest, TheSwitchAndPillFollowTheLoginItemsState) {
     const LaunchCase cases[] = {
         {Status::of(Status::Case::enabled), true, "켜짐 · 다음 로그인부터 자동으로 열림", SettingsInk::accent},
         {Status::of(Status::Case::disabled), false, "꺼짐 · 로그인해도 자동으로 열리지 않음", SettingsInk::muted},
-        {Status::of(Status::Case::requiresApproval), true, "시스템 설정에서 허용 필요", SettingsInk::caution},
-        {Status::of(Status::Case::pendingEnabled), true, "켜는 중 · macOS 상태 확인 중", SettingsInk::caution},
-        {Status::of(Status::Case::pendingDisabled), false, "끄는 중 · macOS 상태 확인 중", SettingsInk::caution},
-        {Status::of(Status::Case::unavailable), false, "macOS가 자동 실행 등록을 찾지 못함", SettingsInk::muted},
-        {Status::failed(false, true), true, "변경 실패 · macOS에는 아직 켜짐", SettingsInk::caution},
-        {Status::failed(true, false), false, "변경 실패 · macOS에는 아직 꺼짐", SettingsInk::caution},
+        {Status::of(Status::Case::requiresApproval), true, "데스크톱 시작 프로그램 설정에서 허용 필요",
+         SettingsInk::caution},
+        {Status::of(Status::Case::pendingEnabled), true, "켜는 중 · 자동 시작 상태 확인 중", SettingsInk::caution},
+        {Status::of(Status::Case::pendingDisabled), false, "끄는 중 · 자동 시작 상태 확인 중", SettingsInk::caution},
+        {Status::of(Status::Case::unavailable), false, "자동 시작 항목을 찾지 못함", SettingsInk::muted},
+        {Status::failed(false, true), true, "변경 실패 · 자동 시작에는 아직 켜짐", SettingsInk::caution},
+        {Status::failed(true, false), false, "변경 실패 · 자동 시작에는 아직 꺼짐", SettingsInk::caution},
     };
     for (const auto& row : cases) {
         const auto shown = SettingsLaunchAtLoginRow::make(row.status);

@@ -42,17 +42,17 @@ TEST(SettingsImportPreviewTexts, BuildsTheSummaryLinesInBothLanguages) {
         {Texts::presetAndModeDetail(summary, ko), "프리셋 2개 · 작업 모드 1개 · 모니터 묶음 0개 · 해상도 프리셋 4개"},
         {Texts::presetAndModeDetail(summary, en), "2 presets · 1 work modes · 0 display groups · 4 resolution presets"},
         {Texts::displaySettingsDetail(summary, ko),
-         "색상값 3개 · 밝기 보정 1개 · 사용자 지정 입력 소스 5개 · 고급 화면별 색상값 6개는 이 Mac 설정 유지"},
+         "색상값 3개 · 밝기 보정 1개 · 사용자 지정 입력 소스 5개 · 고급 화면별 색상값 6개는 이 컴퓨터 설정 유지"},
         {Texts::displaySettingsDetail(summary, en),
          "3 color values · 1 brightness calibrations · 5 custom input sources · 6 advanced per-display values kept "
          "local"},
-        {Texts::hotKeyDetail(summary, ko), "작업 모드 7개 · 밝기 2개 · 켜짐 상태는 이 Mac 설정 유지"},
+        {Texts::hotKeyDetail(summary, ko), "작업 모드 7개 · 밝기 2개 · 켜짐 상태는 이 컴퓨터 설정 유지"},
         {Texts::hotKeyDetail(summary, en),
          "7 work-mode bindings · 2 brightness bindings · local enabled states are kept"},
         // Every schedule arrives switched off, however many the file had on.
         {Texts::automationSafetyDetail(summary, ko), "프로필 일정 3개(파일에서 켜짐 3개) 모두 꺼짐 · SDR/HDR 자동 "
-                                                     "전환은 가져오지 않고 이 Mac 설정 유지 · 자동 밝기와 "
-                                                     "소프트웨어 디밍은 이 Mac 설정 유지"},
+                                                     "전환은 가져오지 않고 이 컴퓨터 설정 유지 · 자동 밝기와 "
+                                                     "소프트웨어 디밍은 이 컴퓨터 설정 유지"},
         {Texts::automationSafetyDetail(summary, en),
          "3 profile schedules (3 enabled in file) imported off · SDR/HDR mappings not imported; local mappings kept · "
          "local adaptive brightness and software dimming kept"},

@@ -131,7 +131,7 @@ TEST(SettingsReportPreview, MatrixNoticesFollowTheLanguage) {
     const auto english = SettingsReportPreview::compatibilityMatrixNotices(QuillaneLanguage::english);
     const auto korean = SettingsReportPreview::compatibilityMatrixNotices(QuillaneLanguage::korean);
     EXPECT_EQ(english[0].rfind("Built from checks", 0), 0U);
-    EXPECT_EQ(korean[2].rfind("결과는 이 Mac에서", 0), 0U);
+    EXPECT_EQ(korean[2].rfind("결과는 이 컴퓨터에서", 0), 0U);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ std::vector<DDCRowCase> ddcRowCases() {
     return {
         {"built-in display ignores a confirmed badge", builtIn, badge(BadgeKind::confirmed, detail),
          probe(1, {DDCVCPCode::brightness}), std::nullopt, false,
-         monitorRow("내장 화면은 이 방식 대신 Apple/macOS 밝기 조정을 사용합니다.", Status::unavailable,
+         monitorRow("내장 화면은 이 방식 대신 시스템 백라이트 조정을 사용합니다.", Status::unavailable,
                     "내장 화면은 모니터 자체 설정 확인을 건너뜁니다",
                     {{Kind::probeDDC, "외장 모니터에서만 확인", std::nullopt, false,
                       "내장 화면은 모니터 자체 설정 확인 대상이 아닙니다."}})},
@@ -180,22 +180,22 @@ TEST(SupportCapabilityRows, ColorProfileRow) {
     };
     const std::vector<Case> cases{
         {"not read", std::nullopt,
-         row("아직 macOS 색상 기준을 읽지 못했습니다. 기본 색감 조정에는 없어도 됩니다.", Status::informational,
+         row("아직 시스템 색상 프로파일을 읽지 못했습니다. 기본 색감 조정에는 없어도 됩니다.", Status::informational,
              std::nullopt)},
         {"unreadable with a message", unreadableProfiles(7, "ColorSync 오류"),
-         row("ColorSync 오류", Status::unavailable, "ColorSync 사용할 수 없음")},
+         row("ColorSync 오류", Status::unavailable, "색상 프로파일 사용할 수 없음")},
         {"unreadable with an empty message", unreadableProfiles(7, ""),
-         row("", Status::unavailable, "ColorSync 사용할 수 없음")},
+         row("", Status::unavailable, "색상 프로파일 사용할 수 없음")},
         {"unreadable without a message", unreadableProfiles(7, std::nullopt),
-         row("이 디스플레이의 색상 기준 정보를 읽지 못했습니다.", Status::unavailable, "ColorSync 사용할 수 없음")},
+         row("이 디스플레이의 색상 기준 정보를 읽지 못했습니다.", Status::unavailable, "색상 프로파일 사용할 수 없음")},
         {"read, the current profile named",
          readProfiles(7, {profile("a", "Adobe RGB", false), profile("b", "  Studio Panel  ", true),
                           profile("c", "sRGB", false)}),
-         row("macOS 색상 기준을 읽었습니다. 현재: Studio Panel. 처음에는 바꾸지 않아도 됩니다.", Status::available,
-             "ColorSync 프로파일 3개")},
+         row("시스템 색상 프로파일을 읽었습니다. 현재: Studio Panel. 처음에는 바꾸지 않아도 됩니다.", Status::available,
+             "색상 프로파일 3개")},
         {"read without any profile", availableWithoutProfiles,
-         row("macOS 색상 기준을 읽었습니다. 현재: 현재 프로파일. 처음에는 바꾸지 않아도 됩니다.", Status::available,
-             "ColorSync 프로파일 0개")},
+         row("시스템 색상 프로파일을 읽었습니다. 현재: 현재 프로파일. 처음에는 바꾸지 않아도 됩니다.",
+             Status::available, "색상 프로파일 0개")},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -213,9 +213,9 @@ TEST(SupportCapabilityRows, IdentityRowTrustsTheSnapshotSerialNotTheDescriptor) 
         result.reason = "이유.";
         return result;
     };
-    const std::string reliableText = "macOS가 이 모니터를 비교적 안정적으로 구분할 수 있습니다.";
+    const std::string reliableText = "이 컴퓨터가 이 모니터를 비교적 안정적으로 구분할 수 있습니다.";
     const std::string noSerialText =
-        "macOS가 고유번호를 제공하지 않습니다. 같은 모델 여러 대를 쓰면 저장값이 헷갈릴 수 있습니다.";
+        "이 모니터는 고유번호를 알려 주지 않습니다. 같은 모델 여러 대를 쓰면 저장값이 헷갈릴 수 있습니다.";
     struct Case {
         const char* name;
         DisplaySnapshot display;
@@ -263,21 +263,25 @@ TEST(SupportCapabilityRows, PlatformBrightnessRow) {
         std::string detail;
         std::string technicalDetail;
     };
-    const std::string readable = "키보드 밝기처럼 macOS가 이 화면 밝기를 직접 다룰 수 있습니다.";
+    const std::string readable = "키보드 밝기 키처럼 시스템 백라이트 제어로 이 화면 밝기를 직접 다룰 수 있습니다.";
     const std::vector<Case> cases{
-        {"built-in with a value (even 0)", builtInWithValue, Status::available, readable, "macOS 밝기 조정 사용 가능"},
-        {"external with a value", externalWithValue, Status::available, readable, "macOS 밝기 조정 사용 가능"},
+        {"built-in with a value (even 0)", builtInWithValue, Status::available, readable,
+         "시스템 백라이트 조정 사용 가능"},
+        {"external with a value", externalWithValue, Status::available, readable, "시스템 백라이트 조정 사용 가능"},
         {"built-in without a value", test::builtInDisplay(), Status::unavailable,
-         "지금은 macOS에서 밝기 값을 받지 못했습니다.", "macOS 밝기 조정 사용 불가"},
+         "지금은 시스템 백라이트에서 밝기 값을 받지 못했습니다.", "시스템 백라이트 조정 사용 불가"},
         {"external without a value", external(), Status::informational,
-         "외장 모니터 밝기는 모니터 자체 설정 확인이 필요할 수 있습니다.", "macOS 밝기 조정 사용 불가"},
+         "외장 모니터 밝기는 모니터 자체 설정 확인이 필요할 수 있습니다.", "시스템 백라이트 조정 사용 불가"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(
-            Builder::hardwareBrightnessCapabilityRow(testCase.display),
-            (QuillaneSupportCapabilityRow{
-                "native-brightness", "macOS 밝기", testCase.detail, testCase.status, testCase.technicalDetail, {}}));
+        EXPECT_EQ(Builder::hardwareBrightnessCapabilityRow(testCase.display),
+                  (QuillaneSupportCapabilityRow{"native-brightness",
+                                                "시스템 백라이트",
+                                                testCase.detail,
+                                                testCase.status,
+                                                testCase.technicalDetail,
+                                                {}}));
     }
 }
 

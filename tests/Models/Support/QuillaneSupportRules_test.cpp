@@ -91,10 +91,10 @@ TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
         Marker marker;
     };
     const std::vector<Case> cases{
-        {"built-in ignores a full check", everything, true, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
-         "Built-in display · uses Apple's own brightness path", Marker::confirmed},
-        {"built-in without a check", std::nullopt, true, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다",
-         "Built-in display · uses Apple's own brightness path", Marker::confirmed},
+        {"built-in ignores a full check", everything, true, "내장 디스플레이 · 시스템 백라이트 조정 방식을 사용합니다",
+         "Built-in display · uses the system's backlight control", Marker::confirmed},
+        {"built-in without a check", std::nullopt, true, "내장 디스플레이 · 시스템 백라이트 조정 방식을 사용합니다",
+         "Built-in display · uses the system's backlight control", Marker::confirmed},
         {"brightness and volume, in report order", volumeAndBrightness, false,
          "직접 제어 가능 · 모니터 밝기, 스피커 볼륨",
          "Direct control available · " + englishBrightness + ", Speaker volume", Marker::confirmed},
@@ -129,9 +129,10 @@ TEST(DisplayStateObservation, FreshnessLabelsAndAdvice) {
     const std::vector<Case> cases{
         {Freshness::read, "Ulvo가 읽은 값", "Read by Ulvo", std::nullopt, std::nullopt},
         {Freshness::mayNeedRecheck, "프로파일 다시 확인 필요", "Profile needs a new check",
-         "macOS가 화면 색상 프로파일이 달라졌을 수 있다고 알렸습니다. 창을 다른 화면으로 옮길 때도 생기므로, 프로파일 "
+         "시스템이 화면 색상 프로파일이 달라졌을 수 있다고 알렸습니다. 창을 다른 화면으로 옮길 때도 생기므로, 프로파일 "
          "정보를 새로고침해 현재 값을 확인하세요.",
-         "macOS signalled that a screen color profile may differ. This also happens when a window moves to another "
+         "The system signalled that a screen color profile may differ. This also happens when a window moves to "
+         "another "
          "screen, so refresh the profile information to see the current value."},
         {Freshness::readFailed, "프로파일을 읽지 못함", "Could not read the profile",
          "프로파일 정보를 읽지 못했습니다. 다시 새로고침해 보세요.",
@@ -220,7 +221,7 @@ TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {
     EXPECT_EQ(korean->title, "모니터 밝기는 여기서 조절할 수 없습니다");
     EXPECT_EQ(korean->availableCaption, "Ulvo 밝기는 그대로 쓸 수 있습니다");
     EXPECT_EQ(korean->steps, (std::vector<std::string>{"모니터 설정에서 DDC/CI 항목을 켭니다",
-                                                       "허브나 도크를 빼고 Mac에 직접 연결합니다",
+                                                       "허브나 도크를 빼고 컴퓨터에 직접 연결합니다",
                                                        "다른 케이블로 바꿔 다시 확인합니다"}));
     EXPECT_EQ(korean->marker, Marker::unsupported);
     EXPECT_EQ(korean->recheckTitle, "다시 확인");
@@ -229,11 +230,12 @@ TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {
     const auto english = QuillaneUnverifiedCapabilityGuidance::resolve(false, Language::english);
     ASSERT_TRUE(english.has_value());
     EXPECT_EQ(english->title, "Monitor brightness can't be adjusted here");
-    EXPECT_EQ(english->explanation,
-              "This monitor does not answer the Mac's request. That is not an error; it depends on the cable, the hub, "
-              "and the monitor's own settings. Ulvo still adjusts this screen's color on the Adjust tab.");
+    EXPECT_EQ(
+        english->explanation,
+        "This monitor does not answer the computer's request. That is not an error; it depends on the cable, the hub, "
+        "and the monitor's own settings. Ulvo still adjusts this screen's color on the Adjust tab.");
     EXPECT_EQ(english->steps, (std::vector<std::string>{"Turn on the DDC/CI item in the monitor's own settings.",
-                                                        "Remove any hub or dock and connect straight to the Mac.",
+                                                        "Remove any hub or dock and connect straight to the computer.",
                                                         "Swap in a different cable and check again."}));
     EXPECT_EQ(english->marker, Marker::unsupported);
     EXPECT_EQ(english->recheckTitle, "Check again");

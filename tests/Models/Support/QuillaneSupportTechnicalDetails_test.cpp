@@ -16,14 +16,14 @@ using BadgeKind = DDCCapabilityBadgeKind;
 using namespace test::support;
 
 const std::string koreanNote =
-    "연결 참고: DDC/CI 동작은 Apple Silicon USB-C, HDMI, 독, 동글, DisplayLink 구성을 포함한 정확한 화면 연결 경로에 "
+    "연결 참고: DDC/CI 동작은 USB-C, HDMI, 독, 동글, DisplayLink 구성을 포함한 정확한 화면 연결 경로에 "
     "따라 달라질 수 있습니다. 일부 독·동글·USB-C-HDMI 어댑터는 DDC를 안정적으로 전달하지 못할 수 있고, DisplayLink의 "
-    "macOS 밝기·대비 제어에는 문서화된 요구 사항과 USB-C-HDMI 제한이 있습니다. 하드웨어 DDC를 사용할 수 없으면 모니터 "
+    "밝기·대비 제어에는 문서화된 요구 사항과 USB-C-HDMI 제한이 있습니다. 하드웨어 DDC를 사용할 수 없으면 모니터 "
     "OSD나 Ulvo 조정한 색감 적용을 사용하세요.";
 const std::string englishNote =
-    "Connection note: DDC/CI behavior can depend on the exact display path, including Apple Silicon USB-C, HDMI, "
+    "Connection note: DDC/CI behavior can depend on the exact display path, including USB-C, HDMI, "
     "dock, dongle, or DisplayLink setups. Some docks, dongles, and USB-C-to-HDMI adapters may not relay DDC "
-    "reliably; DisplayLink brightness/contrast control on macOS has documented requirements and a USB-C-to-HDMI "
+    "reliably; DisplayLink brightness/contrast control has documented requirements and a USB-C-to-HDMI "
     "limitation. If hardware DDC is unavailable, use the monitor OSD or Ulvo software color fallback.";
 
 std::string english(std::string_view korean) {
@@ -121,14 +121,15 @@ TEST(SupportTechnicalDetails, LinesForTheFixtureDisplaysInBothLanguages) {
          unchecked,
          Language::korean,
          std::nullopt,
-         {"현재 화면: Office Screen", "현재 모드: macOS가 현재 해상도 정보를 제공하지 않음",
+         {"현재 화면: Office Screen", "현재 모드: 창 시스템이 현재 해상도 정보를 제공하지 않음",
           "모니터 구분: 안정적으로 구분 가능", "모니터 기능 확인: 아직 확인하지 않음",
           "상태 설명: 확인 전에는 모니터 자체 설정 항목을 숨깁니다.", koreanNote}},
         {"nothing known, English",
          unchecked,
          Language::english,
          std::nullopt,
-         {"Current display: Office Screen", "Current mode: macOS did not provide current resolution information",
+         {"Current display: Office Screen",
+          "Current mode: The window system did not provide current resolution information",
           "Display identity: Reliable serial number", "Monitor capability check: " + english("아직 확인하지 않음"),
           "Status detail: " + english("확인 전에는 모니터 자체 설정 항목을 숨깁니다."), englishNote}},
     };

@@ -45,7 +45,7 @@ TEST(SupportWizardSteps, FourStepsForEveryDisplay) {
         Status fourthStatus;
     };
     const std::vector<Case> cases{
-        {"built-in panel", builtInPanel(), "direct-control-unavailable", "2. 내장 화면은 macOS 밝기를 씁니다",
+        {"built-in panel", builtInPanel(), "direct-control-unavailable", "2. 내장 화면은 시스템 백라이트를 씁니다",
          Status::unavailable, "외장 모니터에서만 확인", false,
          "3. 화면을 직접 눈으로 확인하고 별칭은 이름표로만 쓰세요", Status::informational},
         {"answering monitor", answeringMonitor(), "direct-control-open", "2. 확인된 모니터 설정만 여세요",
@@ -180,7 +180,7 @@ TEST(SupportOverallMessage, ChosenByStatusDisplayAndMonitorRow) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {Status::available, builtIn, unavailableRow, "앱 색감 조정과 macOS 밝기 조정을 바로 쓸 수 있습니다."},
+        {Status::available, builtIn, unavailableRow, "앱 색감 조정과 시스템 백라이트 조정을 바로 쓸 수 있습니다."},
         {Status::available, external, limitedRow, "앱 색감 조정과 확인된 모니터 자체 설정을 쓸 수 있습니다."},
         {Status::needsCheck, external, limitedRow,
          "앱 색감은 바로 쓸 수 있습니다. 모니터 자체 값을 바꾸는 기능은 확인 뒤에만 보여줍니다."},

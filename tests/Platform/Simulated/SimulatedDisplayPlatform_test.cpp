@@ -326,7 +326,7 @@ TEST_F(SimulatedDisplayPlatformTest, ScreensCarryNamesFramesAndDynamicRange) {
     });
     const auto screens = platform.screens();
     ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[0], (ScreenDescription{1, "Built-in Retina Display", {0, 0, 1512, 982}, 1.0}));
+    EXPECT_EQ(screens[0], (ScreenDescription{1, "Built-in Display", {0, 0, 1512, 982}, 1.0}));
     EXPECT_EQ(screens[1], (ScreenDescription{2, "Ulvo Reference 27", {1512, 0, 2560, 1440}, 4.0}));
 
     world.modify([](nlohmann::json& w) { setHDR(w, 2, false); });

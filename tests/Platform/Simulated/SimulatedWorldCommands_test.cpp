@@ -180,7 +180,7 @@ TEST_F(SimulatedWorldCommandsTest, ShowPrintsTheWorldAsTextOrJSON) {
 
     const auto text = run({"show"}).standardOutput;
     for (const char* piece :
-         {"display 1: Built-in Retina Display (online, main, built-in)", "mode 7: 1512x982 (3024x1964 px) 120 Hz",
+         {"display 1: Built-in Display (online, main, built-in)", "mode 7: 1512x982 (3024x1964 px) 120 Hz",
           "21: 1512x982 120 Hz (low-resolution duplicate)", "33: 3840x2160 60 Hz [flags 0x200003]",
           "HDR on (headroom 4)", "backlight service 4101", "monitor on 5E2A7C10-4B8F-4D21-9C33-6A0F1B2C0202"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;

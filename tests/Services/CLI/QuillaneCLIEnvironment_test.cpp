@@ -74,8 +74,8 @@ TEST_F(QuillaneCLIEnvironmentTest, ReadsTheSimulatedWorldsThreeDisplaysWithoutMo
         const char* identity;
     };
     const Expected expected[] = {
-        {1, "Built-in Retina Display", true, true, 0.75,
-         "vendor-1552-model-41234-serial-missing-name-Built-in-Retina-Display-builtin"},
+        {1, "Built-in Display", true, true, 0.75,
+         "vendor-1552-model-41234-serial-missing-name-Built-in-Display-builtin"},
         {2, "Ulvo Reference 27", false, false, std::nullopt, "vendor-4268-model-41200-serial-808464432-external"},
         {3, "Ulvo Office 24", false, false, std::nullopt,
          "vendor-7789-model-23305-serial-missing-name-Ulvo-Office-24-external"},
@@ -119,7 +119,7 @@ TEST_F(QuillaneCLIEnvironmentTest, AFailedBrightnessReadKeepsTheDisplayAndDropsT
     ASSERT_TRUE(backlight.setServiceFaults(*service, 0xE00002BC, 0));
     const auto failed = displays(environment, true);
     ASSERT_EQ(failed.size(), 3u);
-    EXPECT_EQ(failed.front().name, "Built-in Retina Display");
+    EXPECT_EQ(failed.front().name, "Built-in Display");
     EXPECT_FALSE(failed.front().hardwareBrightness);
     EXPECT_FALSE(controller->serviceCache()->cachedService(1));
 }

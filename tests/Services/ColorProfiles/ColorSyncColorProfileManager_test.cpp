@@ -115,7 +115,7 @@ TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutUUIDFailsEveryOperation) 
     EXPECT_EQ(state, ColorProfileStateResult(ColorProfileError::displayUUIDUnavailable(unknownDisplay)));
     EXPECT_EQ(manager().setDefaultProfile(alpha, snapshot(unknownDisplay)), expected);
     EXPECT_EQ(manager().restoreFactoryProfile(snapshot(unknownDisplay)), expected);
-    EXPECT_EQ(expected.errorDescription(), "이 디스플레이의 macOS 색상 프로파일 식별자를 찾지 못했습니다.");
+    EXPECT_EQ(expected.errorDescription(), "이 디스플레이의 시스템 색상 프로파일 식별자를 찾지 못했습니다.");
     EXPECT_TRUE(registry->writes().empty());
 }
 
@@ -208,7 +208,7 @@ TEST_P(ColorSyncGuardedChange, WritesOnlyWhileTheDisplayIsTheOneTheCallerSaw) {
         EXPECT_EQ(restore, expectedError);
         EXPECT_TRUE(registry->writes().empty());
         EXPECT_EQ(expectedError.errorDescription(),
-                  "확인하는 동안 화면 연결이 바뀌어 ColorSync 실험을 실행하지 않았습니다");
+                  "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다");
     }
 }
 

@@ -45,7 +45,7 @@ TEST_P(LabModeGateTest, Decides) {
               testCase.expected);
 }
 
-const std::string gateNotListed = "Lab 안전 게이트: 현재 macOS 공개 모드 목록에 없는 모드는 적용할 수 없습니다: ";
+const std::string gateNotListed = "Lab 안전 게이트: 현재 창 시스템 모드 목록에 없는 모드는 적용할 수 없습니다: ";
 const std::string gateNotHiDPI = "Lab 안전 게이트: 추천 HiDPI 적용은 HiDPI로 분류된 공개 모드만 허용합니다: ";
 
 INSTANTIATE_TEST_SUITE_P(

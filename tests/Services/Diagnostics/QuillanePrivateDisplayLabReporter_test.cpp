@@ -85,7 +85,7 @@ TEST(QuillanePrivateDisplayLabReporterTest, ReportsModesOfAPlainMonitor) {
     EXPECT_EQ(report.maximumPixelMode, larger);
     EXPECT_EQ(report.maximumPixelModeLabel, "2560×1440 · 60 Hz");
     EXPECT_EQ(report.frameworkProbes, cannedProbes);
-    EXPECT_EQ(report.publicModeSafetyGateLabel, "macOS 공개 모드 목록에서만 적용");
+    EXPECT_EQ(report.publicModeSafetyGateLabel, "창 시스템 모드 목록에서만 적용");
     EXPECT_EQ(report.deferredWriteGateLabel, "EDID/가상 디스플레이/HDR/XDR/비공개 쓰기 차단");
     EXPECT_EQ(report.readBackGateLabel, "적용 후 현재 모드 다시 확인");
     EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI 없음 · 최대 해상도: 2560×1440 · 60 Hz");
@@ -118,7 +118,7 @@ TEST(QuillanePrivateDisplayLabReporterTest, DisplayWithoutModesIsBlocked) {
     EXPECT_EQ(report.hiDPIModeCount, 0);
     EXPECT_EQ(report.maximumPixelMode, std::nullopt);
     EXPECT_EQ(report.maximumPixelModeLabel, std::nullopt);
-    EXPECT_EQ(report.publicModeSafetyGateLabel, "macOS 공개 모드 목록 없음 — 적용 차단");
+    EXPECT_EQ(report.publicModeSafetyGateLabel, "창 시스템 모드 목록 없음 — 적용 차단");
     EXPECT_EQ(report.applyPreviewLabel, "추천 HiDPI 없음 · 최대 해상도 없음");
 }
 
@@ -135,16 +135,22 @@ TEST(QuillanePrivateDisplayLabReporterTest, ProbesFrameworksAfreshForEveryReport
 }
 
 TEST(QuillanePrivateDisplayRuntimeProbeTest, ReportsWhatTheDynamicLoaderGives) {
-    // None of the three frameworks exists on this system.
+    // The display libraries of this system, in their order; X RandR is installed wherever Ulvo builds.
     const auto probes = QuillanePrivateDisplayRuntimeProbe::frameworkProbes();
     ASSERT_EQ(probes.size(), 3u);
-    const char* names[] = {"CoreDisplay", "DisplayServices", "SkyLight"};
+    const char* names[] = {"libdrm", "libXrandr", "libwayland-client"};
     for (std::size_t index = 0; index < probes.size(); ++index) {
-        EXPECT_EQ(probes[index], (Probe{names[index], Probe::Status::unavailable, "현재 macOS에서 런타임 로드 불가"}));
+        EXPECT_EQ(probes[index].name, names[index]);
+        EXPECT_EQ(probes[index].note, probes[index].status == Probe::Status::available
+                                          ? "런타임 로드 가능"
+                                          : "이 시스템에서 런타임 로드 불가");
     }
-    // A library the loader can open is reported available (and closed again).
+    EXPECT_EQ(probes[1].status, Probe::Status::available);
+    // A library the loader can open is reported available (and closed again), one it cannot is not.
     EXPECT_EQ(QuillanePrivateDisplayRuntimeProbe::probe("libm", "libm.so.6"),
-              (Probe{"libm", Probe::Status::available, "직접 배포 실험 기능에서 런타임 로드 가능"}));
+              (Probe{"libm", Probe::Status::available, "런타임 로드 가능"}));
+    EXPECT_EQ(QuillanePrivateDisplayRuntimeProbe::probe("missing", "libulvo-no-such-library.so.0"),
+              (Probe{"missing", Probe::Status::unavailable, "이 시스템에서 런타임 로드 불가"}));
 }
 
 TEST(QuillanePrivateDisplayLabRecordsTest, VisualStatusReadsOnlyItsThreeNames) {

@@ -186,8 +186,9 @@ TEST_F(BrightnessStoreTest, ADisplayWithoutBrightnessControlOrOneThatLeftTheList
     // No brightness service: the controller's own text.
     store->setHardwareBrightness(0.5, brightnessOtherPanel);
     queue->runUntilIdle();
-    EXPECT_EQ(status(*store), "이 디스플레이는 macOS 밝기 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
-                              "실행해보세요.");
+    EXPECT_EQ(status(*store),
+              "이 디스플레이는 시스템 백라이트 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
+              "실행해보세요.");
 
     // Written, but the display is no longer listed: the list stays as it was.
     brightnessController->levels[9] = 0.2;

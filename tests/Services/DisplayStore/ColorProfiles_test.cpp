@@ -281,7 +281,7 @@ TEST_F(ColorProfilesTest, RestoringTheSystemCalibrationForgetsAppliedSignaturesA
         << "verified writes waiting for the old generation are cancelled";
     EXPECT_TRUE(internals.autoApplyTracker.appliedSignatures.empty());
     EXPECT_EQ(store->state().colorAdjustments.value().at("key"), warm);
-    EXPECT_EQ(status(), "macOS 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
+    EXPECT_EQ(status(), "시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 
 // Deleting a display's saved colour: the deleted value becomes the undo value, the screen goes
@@ -377,7 +377,7 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
              manager->duringChange = [manager] { manager->readError = ColorProfileError::displayUUIDUnavailable(3); };
              store->setColorProfile("warm", profiledMonitorID);
          },
-         "Applied the color profile, but could not reread the current state: Could not find the macOS color profile "
+         "Applied the color profile, but could not reread the current state: Could not find the system color profile "
          "identifier of this display."},
         {[&] {
              manager->duringChange = nullptr;
@@ -388,7 +388,7 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
          "Could not find color profile information for this display."},
         {[&] { store->setColorProfile("warm", profiledMonitorID); }, "Refresh the color profile information first"},
         {[&] { store->restoreColorSyncSettings(); },
-         "macOS screen output color calibration restored to defaults — saved values kept"},
+         "Screen output color calibration restored to the system defaults — saved values kept"},
     };
     for (const auto& [step, expected] : steps) {
         step();

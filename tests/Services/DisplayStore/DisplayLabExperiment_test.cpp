@@ -18,8 +18,8 @@ using ExperimentTarget = QuillaneColorProfileExperimentTarget;
 
 constexpr DisplayID experimentMonitorID = 3;
 const std::string experimentRunningText =
-    "저채도 ColorSync 실험 프로파일 적용 중 · 화면을 확인한 뒤 실험 전 프로파일로 복원하세요";
-const std::string noRecordText = "현재 화면 연결에서 복원할 ColorSync 실험 기록이 없습니다";
+    "저채도 실험용 색상 프로파일 적용 중 · 화면을 확인한 뒤 실험 전 프로파일로 복원하세요";
+const std::string noRecordText = "현재 화면 연결에서 복원할 색상 프로파일 실험 기록이 없습니다";
 
 DisplayColorProfile experimentFactoryProfile() {
     DisplayColorProfile profile;
@@ -139,7 +139,7 @@ TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePrevi
     EXPECT_FALSE(session().has_value());
     EXPECT_FALSE(store->hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
     EXPECT_EQ(store->colorProfileState(experimentMonitorID)->currentProfile()->id, "1");
-    EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::success, "ColorSync 실험 전 프로파일로 복원했습니다"));
+    EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::success, "실험 전 색상 프로파일로 복원했습니다"));
     EXPECT_FALSE(store->state().colorPathLabBusyDisplayIDs.value().contains(experimentMonitorID));
 }
 
@@ -209,7 +209,7 @@ TEST_F(DisplayLabExperimentTest, AnUnconfirmedStartIsRecordedSoThatARestoreCanFo
     store->applyPrivateDisplayLabColorProfileExperiment(target());
     settle();
     const std::string text =
-        "ColorSync 실험 프로파일을 요청했지만 현재 프로파일로 확인하지 못했습니다 · 복원을 먼저 시도하세요";
+        "실험용 색상 프로파일을 요청했지만 현재 프로파일로 확인하지 못했습니다 · 복원을 먼저 시도하세요";
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, text));
     EXPECT_TRUE(session().has_value());
 }
@@ -232,7 +232,7 @@ TEST_F(DisplayLabExperimentTest, StartRefusesAStaleOrUncertainTargetAndIsSilentW
     auto stale = target();
     stale.connectionGeneration += 1;
     store->applyPrivateDisplayLabColorProfileExperiment(stale);
-    const std::string changed = "확인하는 동안 화면 연결이 바뀌어 ColorSync 실험을 실행하지 않았습니다";
+    const std::string changed = "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다";
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, changed));
     EXPECT_EQ(status(), changed);
 
@@ -248,7 +248,8 @@ TEST_F(DisplayLabExperimentTest, StartRefusesAStaleOrUncertainTargetAndIsSilentW
     const ExperimentTarget lookAlike{experimentMonitorID,
                                      DisplayIdentity::of(ddcTestMonitor(experimentMonitorID)).rawValue, "UUID-A", 0};
     store->applyPrivateDisplayLabColorProfileExperiment(lookAlike);
-    const std::string uncertain = "동일하게 보이는 모니터가 여러 대라 ColorSync 실험 대상을 확실히 고를 수 없습니다";
+    const std::string uncertain =
+        "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 대상을 확실히 고를 수 없습니다";
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, uncertain));
 }
 
@@ -274,7 +275,7 @@ TEST_F(DisplayLabExperimentTest, RestoreRefusesAStaleTargetOrOneWithoutItsRecord
               profileLine(ExperimentLabStatus::Kind::warning,
                           "화면 연결이 바뀌어 실험 전 프로파일은 색상 프로파일 영역에서 직접 복원해야 합니다"));
     store->restorePrivateDisplayLabColorProfileExperiment(startedWith);
-    const std::string changed = "확인하는 동안 화면 연결이 바뀌어 ColorSync 실험 복원을 실행하지 않았습니다";
+    const std::string changed = "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험 복원을 실행하지 않았습니다";
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, changed));
     EXPECT_EQ(status(), changed);
     EXPECT_EQ(currentProfileID(), experimentID) << "only the user puts the profile back now";

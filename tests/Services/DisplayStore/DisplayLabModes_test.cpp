@@ -114,7 +114,7 @@ TEST_F(DisplayLabModesTest, TheSafetyGateLetsThroughOnlyAListedModeThatIsNotInUs
     // Listed with their own ids ("...-60.01", "...-60.02"), so the switch shows which copy it used.
     const auto closeRate = labMode(2, 1280, 720, 2560, 1440, 60.005);
     const auto farRate = labMode(2, 1280, 720, 2560, 1440, 60.02);
-    const std::string notListed = "Lab 안전 게이트: 현재 macOS 공개 모드 목록에 없는 모드는 적용할 수 없습니다: ";
+    const std::string notListed = "Lab 안전 게이트: 현재 창 시스템 모드 목록에 없는 모드는 적용할 수 없습니다: ";
     const std::vector<GateCase> cases = {
         {"rateWithinHalfAHundredth", monitorWithModes({nativeMode, closeRate, largestMode}, nativeMode), closeRate.id,
          "추천 HiDPI 모드 적용됨: " + closeRate.label()},

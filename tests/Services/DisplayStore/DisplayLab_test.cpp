@@ -93,7 +93,7 @@ TEST_F(DisplayLabTest, CheckWritesOffTheMainThreadThenRecordsTheObservationAndTh
     EXPECT_EQ(store->colorPathLabObservation(labMonitorID),
               (QuillaneColorPathLabObservation{instanceKey(), LabReadBack::matched, LabVisual::awaitingConfirmation}));
     const std::string matched =
-        "전송 테이블 확인 완료 · macOS 저장값 일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
+        "전송 테이블 확인 완료 · 창 시스템 저장값 일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
     EXPECT_EQ(labLine(), (TransferLabStatus{TransferLabStatus::Scope::transferTable,
                                             TransferLabStatus::Kind::information, matched}));
     EXPECT_EQ(status(), matched);
@@ -123,11 +123,11 @@ TEST_F(DisplayLabTest, TheReadBackDecidesTheObservationAndItsText) {
     };
     const std::vector<ReadBackCase> cases = {
         {"mismatched", drifted, LabReadBack::mismatched,
-         "전송 테이블 확인 완료 · macOS 저장값 불일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요"},
+         "전송 테이블 확인 완료 · 창 시스템 저장값 불일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요"},
         {"capacityOne", [](FakeGammaPlatform& platform) { platform.capacity = 1; }, LabReadBack::unavailable,
-         "전송 테이블 확인 완료 · macOS 저장값 확인 불가 · 현재 저장한 색감이 화면에 보이는지 확인하세요"},
+         "전송 테이블 확인 완료 · 창 시스템 저장값 확인 불가 · 현재 저장한 색감이 화면에 보이는지 확인하세요"},
         {"sevenSamples", sevenSamples, LabReadBack::unavailable,
-         "전송 테이블 확인 완료 · macOS 저장값 확인 불가 · 현재 저장한 색감이 화면에 보이는지 확인하세요"},
+         "전송 테이블 확인 완료 · 창 시스템 저장값 확인 불가 · 현재 저장한 색감이 화면에 보이는지 확인하세요"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -197,8 +197,9 @@ TEST_F(DisplayLabTest, TheStatusMessageIsInTheInterfaceLanguageAndTheLabLineInIt
     editableState(*store).softwareColorCorrectionEnabled = true;
     store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     finishLabWrites();
-    EXPECT_EQ(status(), "Transfer table check complete · matches the macOS stored values · check whether the saved "
-                        "color shows on the screen");
+    EXPECT_EQ(status(),
+              "Transfer table check complete · matches the window system's stored values · check whether the saved "
+              "color shows on the screen");
 }
 
 TEST_F(DisplayLabTest, ASecondCheckWhileOneRunsDoesNothingAndSaysNothing) {

@@ -123,7 +123,7 @@ TEST_F(EmergencyRecoveryTest, RestoresNeutralColourAsksForHalfBrightnessAndSwitc
         EXPECT_EQ(submission.request.kind, DDCWriteRequestKind::emergencyRecovery);
     }
 
-    EXPECT_EQ(status(), "비상 복구 완료: 화면 색감 3개, macOS 밝기 1개, 모니터 밝기 2개 요청 · 자동 효과 꺼짐");
+    EXPECT_EQ(status(), "비상 복구 완료: 화면 색감 3개, 시스템 백라이트 1개, 모니터 밝기 2개 요청 · 자동 효과 꺼짐");
     ASSERT_TRUE(store->state().recentChangeRecoveryPrompt.value().has_value());
     EXPECT_EQ(store->state().recentChangeRecoveryPrompt.value()->title, "여러 화면 변경을 되돌릴 수 있어요");
     const auto entry = newestJournalEntry();

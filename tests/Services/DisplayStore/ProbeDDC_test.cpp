@@ -203,7 +203,7 @@ TEST_F(ConnectionAwareProbeDDCTest, AConnectionThatCannotBeNamedIsReportedLikeAF
     start();
     probe();
     EXPECT_TRUE(awareController->probeCalls().empty()) << "nothing reaches the monitor";
-    const auto connectionText = "macOS가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요.";
+    const auto connectionText = "이 컴퓨터가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요.";
     EXPECT_EQ(status(), connectionText);
     EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, connectionText);
     EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::failed);

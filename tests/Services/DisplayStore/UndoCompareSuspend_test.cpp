@@ -16,7 +16,7 @@ constexpr const char* undoResumedText = "저장된 Ulvo 효과를 다시 켰습�
 constexpr const char* undoResumedWhileOffText =
     "저장된 효과는 유지했습니다 — 조정한 색감 적용이 꺼져 있어 화면은 원래 색으로 둡니다";
 constexpr const char* undoNeedsActiveText = "비교하려면 먼저 저장된 효과를 다시 켜세요";
-constexpr const char* undoStockStartedText = "macOS 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다";
+constexpr const char* undoStockStartedText = "시스템 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다";
 constexpr const char* undoStockEndedText = "비교를 종료하고 저장된 Ulvo 효과로 돌아왔습니다";
 constexpr const char* undoStockEndedWhileOffText =
     "비교를 종료했습니다 — 조정한 색감 적용이 꺼져 있어 화면은 원래 색으로 둡니다";

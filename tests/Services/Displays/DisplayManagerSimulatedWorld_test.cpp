@@ -51,7 +51,7 @@ TEST_F(DisplayManagerSimulatedWorldTest, ListsTheThreeDefaultDisplays) {
 
     const auto& panel = displays[0];
     EXPECT_EQ(panel.id, 1u);
-    EXPECT_EQ(panel.name, "Built-in Retina Display");
+    EXPECT_EQ(panel.name, "Built-in Display");
     EXPECT_TRUE(panel.isBuiltin);
     EXPECT_TRUE(panel.isMain);
     EXPECT_EQ(panel.hardwareBrightness, 0.75);

@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(DisplayManagerTest, AFullReadDescribesModesByIdAndLabel) {
-    const auto panel = onlyDisplay({true, true, {{1, "Built-in Retina Display"}}}, 1);
+    const auto panel = onlyDisplay({true, true, {{1, "Built-in Display"}}}, 1);
     ASSERT_TRUE(panel.currentMode);
     EXPECT_EQ(panel.currentMode->id, "7-1512x982-3024x1964-120.00");
     EXPECT_EQ(panel.currentMode->label(), "1512×982 · 3024×1964 px · 120 Hz");
@@ -60,7 +60,7 @@ TEST_F(DisplayManagerTest, AFullReadDescribesModesByIdAndLabel) {
     EXPECT_EQ(current, std::vector<std::string>{"7-1512x982-3024x1964-120.00"}) << "exactly the current mode is marked";
     EXPECT_EQ(panel.modes.size(), 3u) << "low-resolution duplicates are listed too";
 
-    EXPECT_EQ(panel.name, "Built-in Retina Display");
+    EXPECT_EQ(panel.name, "Built-in Display");
     EXPECT_EQ(panel.vendorNumber, 1552u);
     EXPECT_EQ(panel.modelNumber, 41234u);
     EXPECT_TRUE(panel.isMain);
@@ -115,9 +115,9 @@ TEST_F(DisplayManagerTest, DisplaysThatAreNoScreenGetFallbackNames) {
 
 TEST_F(DisplayManagerTest, ScreenNamesAreKeyedByScreenNumberAndScreensWithoutOneAreSkipped) {
     platform->screenList = {
-        {1, "Built-in Retina Display", {}, 1.0}, {std::nullopt, "Mirror", {}, 1.0}, {3, "Ulvo Office 24", {}, 1.0}};
+        {1, "Built-in Display", {}, 1.0}, {std::nullopt, "Mirror", {}, 1.0}, {3, "Ulvo Office 24", {}, 1.0}};
     EXPECT_EQ(manager.screenNamesByDisplayID(),
-              (std::map<DisplayID, std::string>{{1, "Built-in Retina Display"}, {3, "Ulvo Office 24"}}));
+              (std::map<DisplayID, std::string>{{1, "Built-in Display"}, {3, "Ulvo Office 24"}}));
 }
 
 TEST_F(DisplayManagerTest, ModesAreListedOnceByIdAndSortedLargestFirst) {

@@ -183,7 +183,7 @@ TEST(QuillaneGeneratedAdvancedColorProfileErrorTest, TextsAndEquality) {
         {Error::profileVerificationFailed("이유"), "생성한 색상 프로파일 검증에 실패했습니다. 이유"},
         {Error::profileVerificationFailed(""), "생성한 색상 프로파일 검증에 실패했습니다. "},
         {Error::of(Error::Case::neutralAdjustment), "채도·색감 강화·색조·흑백이 기본값이라 만들 프로파일이 없습니다."},
-        {Error::of(Error::Case::profileCreationFailed), "생성한 색상 프로파일을 macOS가 읽지 못했습니다."},
+        {Error::of(Error::Case::profileCreationFailed), "생성한 색상 프로파일을 시스템이 읽지 못했습니다."},
         {Error::of(Error::Case::profileDataCopyFailed), "색상 프로파일 파일을 만들지 못했습니다."},
         {Error::of(Error::Case::profileFileNotFound), "삭제할 생성 색상 프로파일 파일을 찾지 못했습니다."},
         {Error::of(Error::Case::unsupportedProfileFileName),

@@ -24,11 +24,11 @@ TEST(SimulatedLaunchAtLoginController, ChangesAnswerWithTheResultingStatusAndIts
         const char* message;
     } cases[] = {
         {"EnableWhileOff", SimulatedRecord::notRegistered, Kind::disabled, true, Kind::enabled,
-         "로그인 시 자동 실행을 켰습니다. 다음 Mac 로그인 때 Ulvo가 메뉴 막대에서 열립니다."},
+         "로그인 시 자동 실행을 켰습니다. 다음 로그인 때 Ulvo가 트레이에서 열립니다."},
         {"DisableWhileOn", SimulatedRecord::enabled, Kind::enabled, false, Kind::disabled,
          "로그인 시 자동 실행을 껐습니다."},
         {"EnableWhileWaitingForApprovalKeepsWaiting", SimulatedRecord::requiresApproval, Kind::requiresApproval, true,
-         Kind::requiresApproval, "시스템 설정 → 일반 → 로그인 항목에서 Ulvo를 켜야 자동 실행됩니다."},
+         Kind::requiresApproval, "데스크톱의 시작 프로그램(자동 시작) 설정에서 Ulvo를 켜야 자동 실행됩니다."},
         {"DisableWhileWaitingForApproval", SimulatedRecord::requiresApproval, Kind::requiresApproval, false,
          Kind::disabled, "로그인 시 자동 실행을 껐습니다."},
         {"AnItemTheSystemCannotFindStaysUnavailable", SimulatedRecord::notFound, Kind::unavailable, true,
@@ -51,9 +51,9 @@ TEST(LaunchAtLoginStatusMessage, FailuresCompareTheirFieldsAndNameTheRequestedDi
     EXPECT_EQ(QuillaneLaunchAtLoginStatus::failed(true, false), QuillaneLaunchAtLoginStatus::failed(true, false));
     EXPECT_NE(QuillaneLaunchAtLoginStatus::failed(true, false), QuillaneLaunchAtLoginStatus::failed(true, true));
     EXPECT_EQ(launchAtLoginStatusMessage(QuillaneLaunchAtLoginStatus::failed(true, true)),
-              "자동 실행을 켜지 못했습니다. macOS 로그인 항목을 확인하세요.");
+              "자동 실행을 켜지 못했습니다. 데스크톱 시작 프로그램(자동 시작)을 확인하세요.");
     EXPECT_EQ(launchAtLoginStatusMessage(QuillaneLaunchAtLoginStatus::failed(false, true)),
-              "자동 실행을 끄지 못했습니다. macOS 로그인 항목에는 아직 켜져 있을 수 있습니다.");
+              "자동 실행을 끄지 못했습니다. 데스크톱 시작 프로그램(자동 시작)에는 아직 켜져 있을 수 있습니다.");
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(XdgAutostartTest, AFailedWriteLeavesNoPartOfAnEntryAndReportsTheFailure) 
     writeAutostartTestFile(entry.parent_path(), "not a folder");
     const auto noFolder = controller().setEnabled(true);
     EXPECT_EQ(noFolder.status, QuillaneLaunchAtLoginStatus::failed(true, false));
-    EXPECT_EQ(noFolder.message, "자동 실행을 켜지 못했습니다. macOS 로그인 항목을 확인하세요.");
+    EXPECT_EQ(noFolder.message, "자동 실행을 켜지 못했습니다. 데스크톱 시작 프로그램(자동 시작)을 확인하세요.");
     EXPECT_EQ(readAutostartTestFile(entry.parent_path()), "not a folder");
 
     std::filesystem::remove(entry.parent_path());

@@ -17,18 +17,20 @@ using LoginCase = QuillaneLaunchAtLoginStatus::Case;
 using Record = platform::LoginItemRecordStatus;
 
 constexpr const char* loginEnabledMessage =
-    "로그인 시 자동 실행을 켰습니다. 다음 Mac 로그인 때 Ulvo가 메뉴 막대에서 열립니다.";
+    "로그인 시 자동 실행을 켰습니다. 다음 로그인 때 Ulvo가 트레이에서 열립니다.";
 constexpr const char* loginDisabledMessage = "로그인 시 자동 실행을 껐습니다.";
-constexpr const char* loginApprovalMessage = "시스템 설정 → 일반 → 로그인 항목에서 Ulvo를 켜야 자동 실행됩니다.";
+constexpr const char* loginApprovalMessage =
+    "데스크톱의 시작 프로그램(자동 시작) 설정에서 Ulvo를 켜야 자동 실행됩니다.";
 constexpr const char* loginPendingEnabledMessage =
     "로그인 시 자동 실행을 켜는 중입니다. 잠시 후 상태를 다시 확인합니다.";
 constexpr const char* loginPendingDisabledMessage =
     "로그인 시 자동 실행을 끄는 중입니다. 잠시 후 상태를 다시 확인합니다.";
 constexpr const char* loginUnavailableMessage = "자동 실행 등록을 찾지 못했습니다. Ulvo를 '응용 프로그램' 폴더에서 "
                                                 "다시 열었는데도 계속되면 앱을 다시 설치하세요.";
-constexpr const char* loginEnableFailedMessage = "자동 실행을 켜지 못했습니다. macOS 로그인 항목을 확인하세요.";
+constexpr const char* loginEnableFailedMessage =
+    "자동 실행을 켜지 못했습니다. 데스크톱 시작 프로그램(자동 시작)을 확인하세요.";
 constexpr const char* loginDisableFailedMessage =
-    "자동 실행을 끄지 못했습니다. macOS 로그인 항목에는 아직 켜져 있을 수 있습니다.";
+    "자동 실행을 끄지 못했습니다. 데스크톱 시작 프로그램(자동 시작)에는 아직 켜져 있을 수 있습니다.";
 constexpr const char* loginSignatureMessage = "자동 실행을 켜지 못했습니다. 앱 서명 또는 설치 상태를 확인해야 합니다.";
 
 TEST(LoginItemLaunchAtLoginController, EveryMessageHasAnEnglishTwin) {

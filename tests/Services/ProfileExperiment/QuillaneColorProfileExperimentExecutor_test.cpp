@@ -448,7 +448,7 @@ TEST(ExperimentExecutorSimulatedWorldTest, RunsAnExperimentOnTheSimulatedBuiltIn
 
     DisplaySnapshot panel;
     panel.id = 1;
-    panel.name = "Built-in Retina Display";
+    panel.name = "Built-in Display";
     panel.isBuiltin = true;
     const auto before = std::get<DisplayColorProfileState>(colorSync->profileState(panel));
     ASSERT_TRUE(before.displayUUID.has_value());

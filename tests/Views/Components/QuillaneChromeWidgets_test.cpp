@@ -83,7 +83,7 @@ TEST_F(QuillaneChromeWidgetsTest, TwoButtonSwitcherShowsTheDesktopsSchemeAndClic
     EXPECT_EQ(dark->accessibleName(), "Appearance: Dark");
     EXPECT_EQ(dark->accessibleDescription(), "Selected");
     EXPECT_EQ(light->accessibleDescription(), "");
-    EXPECT_EQ(switcher.label()->text(), "display mode");
+    EXPECT_EQ(switcher.label()->text(), "Display mode");
 
     clickChromeWidget(dark);
     settle();

@@ -53,7 +53,7 @@ TEST_F(QuillaneViewContextTest, ReadsTheStoresSettingsAndRerendersOncePerTurnWhe
     EXPECT_NEAR(quillaneFontDesignSize(context.font(QuillaneFontStyle::body)), 18.48, 1e-6);
     EXPECT_NEAR(quillaneFontDesignSize(context.defaultFont()), 18.48, 1e-6);
     EXPECT_EQ(context.choose("확인됨", "Confirmed"), "Confirmed");
-    EXPECT_EQ(context.text("화면 모드"), "display mode");
+    EXPECT_EQ(context.text("화면 모드"), "Display mode");
     EXPECT_EQ(context.windowPalette().color(QPalette::Window), QColor(28, 28, 30));
 
     // The desktop switching schemes redraws too, but only matters while the setting is system.

@@ -32,8 +32,8 @@ const std::string& probeStarted() {
 }
 
 std::string connectionNotFound(QuillaneLanguage language) {
-    return std::string(choosing(language, "macOS가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요.",
-                                "macOS could not find this monitor connection. Try reconnecting it."));
+    return std::string(choosing(language, "이 컴퓨터가 이 모니터 연결을 찾지 못했습니다. 모니터를 다시 연결해 보세요.",
+                                "This computer could not find this monitor connection. Try reconnecting it."));
 }
 
 std::string fullProbeFinished(const DDCSnapshot& snapshot) {

@@ -34,7 +34,7 @@ const std::array<AdvancedColorEngineSliderRow, 4>& advancedColorEngineSliderRows
          QuillaneNumericAdjustmentStyle::decimal},
         {AdvancedColorEngineField::vibranceAmount,
          "색감 강화",
-         "정적 ColorSync 행렬 채널 믹싱",
+         "정적 색상 프로파일 행렬 채널 믹싱",
          {Adjustment::minimumVibranceAmount, Adjustment::maximumVibranceAmount},
          0.01,
          QuillaneNumericAdjustmentStyle::normalizedPercent},

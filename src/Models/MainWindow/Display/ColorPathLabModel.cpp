@@ -8,17 +8,17 @@ ColorPathLabObservationRows colorPathLabRowsFor(const QuillaneColorPathLabObserv
     ColorPathLabObservationRows rows;
     switch (observation.readBackStatus) {
     case GammaTransferTableEvidence::ReadBackStatus::matched:
-        rows.readBackValue = "macOS 저장값 일치";
+        rows.readBackValue = "창 시스템 저장값 일치";
         rows.readBackExplanation =
-            "macOS가 전달값을 보관했습니다. 실제 모니터 출력 반영 여부는 아래에서 직접 확인하세요.";
+            "창 시스템이 전달값을 보관했습니다. 실제 모니터 출력 반영 여부는 아래에서 직접 확인하세요.";
         break;
     case GammaTransferTableEvidence::ReadBackStatus::mismatched:
-        rows.readBackValue = "macOS 저장값 불일치";
+        rows.readBackValue = "창 시스템 저장값 불일치";
         rows.readBackExplanation =
-            "macOS에서 다시 읽은 값이 전달값과 다릅니다. 이 연결에서는 색상 조정이 유지되지 않을 수 있습니다.";
+            "창 시스템에서 다시 읽은 값이 전달값과 다릅니다. 이 연결에서는 색상 조정이 유지되지 않을 수 있습니다.";
         break;
     case GammaTransferTableEvidence::ReadBackStatus::unavailable:
-        rows.readBackValue = "macOS 저장값 확인 불가";
+        rows.readBackValue = "창 시스템 저장값 확인 불가";
         rows.readBackExplanation = "이 연결에서는 공개 API로 전달값을 다시 읽을 수 없습니다.";
         break;
     }
@@ -33,7 +33,8 @@ ColorPathLabObservationRows colorPathLabRowsFor(const QuillaneColorPathLabObserv
         break;
     case QuillaneColorPathLabObservation::VisualStatus::ignored:
         rows.visualValue = "저장한 색감이 보이지 않음";
-        rows.visualExplanation = "현재 연결에서는 macOS가 값을 받아도 최종 화면이 전송 테이블을 무시할 수 있습니다.";
+        rows.visualExplanation =
+            "현재 연결에서는 창 시스템이 값을 받아도 최종 화면이 전송 테이블을 무시할 수 있습니다.";
         break;
     }
     return rows;
@@ -50,7 +51,7 @@ ColorPathLabModel ColorPathLabModel::make(const ColorPathLabInputs& inputs) {
     } else if (inputs.colorAdjustmentIsNeutral) {
         model.transferTableHelp = "먼저 이 화면의 Ulvo 색상값을 기본값과 다르게 조절하세요.";
     } else {
-        model.transferTableHelp = "현재 저장된 색상값을 다시 보내고 macOS에서 읽은 값과 비교합니다.";
+        model.transferTableHelp = "현재 저장된 색상값을 다시 보내고 창 시스템에서 읽은 값과 비교합니다.";
     }
     model.showsTransferTableHelpNote = blockedByValues;
     if (inputs.status && inputs.status->scope == QuillaneColorPathLabStatus::Scope::transferTable) {

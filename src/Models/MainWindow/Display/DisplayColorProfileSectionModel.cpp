@@ -55,14 +55,14 @@ std::string profileConfirmationTarget(const std::string& profileID, const Displa
 
 std::string profileSummary(const DisplayColorProfile& profile, QuillaneLanguage language) {
     std::vector<std::string> parts;
-    parts.push_back(localizedString(language, profile.isFactory ? "macOS 기본 프로파일" : "사용자 지정 프로파일"));
+    parts.push_back(localizedString(language, profile.isFactory ? "시스템 기본 프로파일" : "사용자 지정 프로파일"));
     for (const auto& badge : profile.statusBadges()) parts.push_back(localizedString(language, badge));
     if (profile.url) parts.push_back(profile.url->filename().string());
     return joinedWithMiddleDot(parts);
 }
 
 std::string profileFileHelp(const DisplayColorProfile& profile, QuillaneLanguage language) {
-    if (!profile.url) return localizedString(language, "프로파일 파일 위치를 macOS가 제공하지 않았습니다.");
+    if (!profile.url) return localizedString(language, "프로파일 파일 위치를 시스템이 제공하지 않았습니다.");
     const char* prefix = language == QuillaneLanguage::english ? "Profile file: " : "프로파일 파일: ";
     return prefix + profile.url->filename().string();
 }

@@ -35,7 +35,7 @@ bool profileApplyDisabled(const DisplayColorProfileState& state, const std::opti
 std::string profileConfirmationTarget(const std::string& profileID, const DisplayColorProfileState& state,
                                       const std::string& displayLabel, QuillaneLanguage language);
 
-// "macOS 기본 프로파일" or "사용자 지정 프로파일", the status badges, each in the interface
+// "시스템 기본 프로파일" or "사용자 지정 프로파일", the status badges, each in the interface
 // language, then the file name as it is; joined with " · ".
 std::string profileSummary(const DisplayColorProfile& profile, QuillaneLanguage language);
 

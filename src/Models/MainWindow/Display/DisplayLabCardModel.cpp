@@ -25,7 +25,7 @@ std::string privateDisplayLabFrameworkStatus(const QuillanePrivateDisplayLabRepo
         std::any_of(report.frameworkProbes.begin(), report.frameworkProbes.end(), [](const auto& probe) {
             return probe.status == QuillanePrivateDisplayLabReport::FrameworkProbe::Status::available;
         });
-    return anyAvailable ? "비공개 프레임워크 탐지됨" : "비공개 프레임워크 미탐지";
+    return anyAvailable ? "저수준 디스플레이 라이브러리 탐지됨" : "저수준 디스플레이 라이브러리 미탐지";
 }
 
 std::vector<DisplayLabCardRow> privateDisplayLabRows(const QuillanePrivateDisplayLabReport& report,

@@ -24,7 +24,7 @@ std::string privateDisplayLabHiDPICount(std::int64_t count, QuillaneLanguage lan
 // "12개 · HiDPI 후보 0개"; "1 mode · 0 HiDPI candidates".
 std::string privateDisplayLabModeCount(const QuillanePrivateDisplayLabReport& report, QuillaneLanguage language);
 
-// "비공개 프레임워크 탐지됨" when any probe loaded, else "비공개 프레임워크 미탐지" (Korean).
+// "저수준 디스플레이 라이브러리 탐지됨" when any probe loaded, else "저수준 디스플레이 라이브러리 미탐지" (Korean).
 std::string privateDisplayLabFrameworkStatus(const QuillanePrivateDisplayLabReport& report);
 
 // The report rows in the card's order; the maximum-resolution row only when the report names

@@ -12,7 +12,7 @@ SetupPresetReviewBadge setupPresetReviewBadge(QuillaneChangePlanControlPath path
     switch (path) {
     case QuillaneChangePlanControlPath::settings: return neutral("저장 설정");
     case QuillaneChangePlanControlPath::software: return neutral("화면 색감");
-    case QuillaneChangePlanControlPath::nativeBrightness: return neutral("macOS 밝기");
+    case QuillaneChangePlanControlPath::nativeBrightness: return neutral("시스템 백라이트");
     case QuillaneChangePlanControlPath::ddc: return neutral("모니터 자체 설정");
     case QuillaneChangePlanControlPath::colorProfile: return neutral("색상 기준");
     case QuillaneChangePlanControlPath::displayMode: return neutral("해상도/주사율");

@@ -92,7 +92,7 @@ SupportSectionHeaderText supportTroubleshootingHeader() {
 }
 
 SupportSectionHeaderText supportRecentChangesHeader() {
-    return {std::nullopt, "최근 변경", "방금 바꾼 값을 되돌리거나 이 Mac에 남은 최근 복구 기록을 확인합니다."};
+    return {std::nullopt, "최근 변경", "방금 바꾼 값을 되돌리거나 이 컴퓨터에 남은 최근 복구 기록을 확인합니다."};
 }
 
 SupportSectionHeaderText supportRecoveryHeader() {

@@ -70,12 +70,12 @@ std::vector<SupportRecoveryActionCard> recoveryEffectCards(const QuillaneEffectR
     }
     if (snapshot.mode == QuillaneEffectRecoveryMode::comparingStock) {
         cards.push_back(recoveryCard(language, Action::exitStockComparison, "비교 종료",
-                                     "macOS 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", "eye.slash",
+                                     "시스템 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", "eye.slash",
                                      QuillaneChipProminence::accent, false));
     } else {
         // The store refuses a comparison in exactly these states, so the card is not offered there.
         cards.push_back(
-            recoveryCard(language, Action::enterStockComparison, "macOS 기본 색상과 비교",
+            recoveryCard(language, Action::enterStockComparison, "시스템 기본 색상과 비교",
                          "저장값을 지우지 않고 누르기 전 상태와 기본 색상을 비교합니다.", "eye",
                          QuillaneChipProminence::neutral, isSuspended || !softwareColorCorrectionEnabled,
                          supportStockComparisonHelp(softwareColorCorrectionEnabled, isSuspended, language)));

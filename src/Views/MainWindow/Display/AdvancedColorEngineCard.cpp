@@ -28,8 +28,8 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new DisplayReferenceCard(
-        context, "실험용 색상 엔진",
-        std::string("채도·색감 강화·색조·흑백을 별도 ColorSync 프로파일로 만들어 적용합니다."), false, this);
+        context, "실험용 색상 엔진", std::string("채도·색감 강화·색조·흑백을 별도 색상 프로파일로 만들어 적용합니다."),
+        false, this);
     outer->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
     content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
@@ -41,7 +41,7 @@ AdvancedColorEngineCard::AdvancedColorEngineCard(DisplayColorSectionEnvironment 
         content->addWidget(rows_[index]);
     }
     content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
-                                  "색감 강화는 화면 내용을 분석하는 자동 보정이 아니라 정적 ColorSync 행렬로 "
+                                  "색감 강화는 화면 내용을 분석하는 자동 보정이 아니라 정적 색상 프로파일 행렬로 "
                                   "파랑·초록 채널 색차를 더 강하게 섞습니다.",
                                   QuillaneFontStyle::caption2, true));
     auto* buttons = new DisplayColorFlowLayout(8);

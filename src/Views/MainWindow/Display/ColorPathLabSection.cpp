@@ -104,13 +104,13 @@ void ColorPathLabSection::render() {
         this, context,
         context.text(
             "같은 모니터도 직접 연결과 DisplayLink 같은 간접 연결에서 결과가 다를 수 있습니다. 선택한 화면에서 "
-            "전송 테이블, ColorSync 프로파일, 모니터 자체 제어 경로를 각각 확인합니다."),
+            "전송 테이블, 색상 프로파일, 모니터 자체 제어 경로를 각각 확인합니다."),
         QuillaneFontStyle::caption, true));
 
     // Block 1: transfer table.
     QVBoxLayout* transfer = colorPathBlock(content_);
     heading(transfer, "1. Ulvo 전송 테이블");
-    note(transfer, "현재 저장된 Ulvo 색상값을 이 화면에 다시 보내고 macOS에서 읽은 값과 비교합니다. 이미 같은 값이 "
+    note(transfer, "현재 저장된 Ulvo 색상값을 이 화면에 다시 보내고 창 시스템에서 읽은 값과 비교합니다. 이미 같은 값이 "
                    "적용돼 있었다면 새 변화가 없을 수 있으므로, 현재 저장한 색감이 보이는지를 확인합니다.");
     transferTable_ =
         new QuillaneChipButton(context, context.text("현재 색상값 전송·확인"), QuillaneChipProminence::neutral, this);
@@ -129,7 +129,7 @@ void ColorPathLabSection::render() {
             label->setAlignment(Qt::AlignRight);
             return label;
         };
-        transfer->addWidget(makeDisplayColorLabelledRow(this, context, context.text("macOS 읽기 확인"),
+        transfer->addWidget(makeDisplayColorLabelledRow(this, context, context.text("창 시스템 읽기 확인"),
                                                         valueLabel(rows.readBackValue)));
         note(transfer, rows.readBackExplanation);
         transfer->addWidget(
@@ -154,8 +154,8 @@ void ColorPathLabSection::render() {
 
     // Block 2: ColorSync profile.
     QVBoxLayout* profile = colorPathBlock(content_);
-    heading(profile, "2. ColorSync 프로파일");
-    note(profile, "전송 테이블과 다른 macOS 색상 경로를 시험합니다. Ulvo 색감은 그대로 두고 저채도 변화만 따로 "
+    heading(profile, "2. 색상 프로파일");
+    note(profile, "전송 테이블과 다른 시스템 색상 경로를 시험합니다. Ulvo 색감은 그대로 두고 저채도 변화만 따로 "
                   "확인하세요. 실험 뒤에는 실험 전 프로파일로 복원할 수 있습니다.");
     colorProfile_ = new QuillaneChipButton(
         context, context.text(model.colorProfileButtonTitle),
@@ -165,7 +165,7 @@ void ColorPathLabSection::render() {
     profile->addWidget(colorProfile_, 0, Qt::AlignLeft);
     status(profile, model.colorProfileStatus);
     if (model.showsNoColorProfileTargetNote) {
-        note(profile, "ColorSync 프로파일 정보를 먼저 새로고침하거나, 동일하게 보이는 모니터를 구분해야 합니다.");
+        note(profile, "색상 프로파일 정보를 먼저 새로고침하거나, 동일하게 보이는 모니터를 구분해야 합니다.");
     }
 
     // Block 3: the monitor's own control.

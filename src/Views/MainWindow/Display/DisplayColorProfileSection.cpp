@@ -64,10 +64,10 @@ void DisplayColorProfileSection::render() {
 
     auto* intro = makeDisplayColorText(
         this, context,
-        context.text("고급 설정입니다. macOS가 이 디스플레이의 색을 해석할 때 쓰는 기준이며, 일반적인 밝기/색온도 "
+        context.text("고급 설정입니다. 시스템이 이 디스플레이의 색을 해석할 때 쓰는 기준이며, 일반적인 밝기/색온도 "
                      "조정과는 별개입니다."),
         QuillaneFontStyle::caption, true);
-    intro->setToolTip(context.text("ColorSync/ICC 프로파일은 앱의 화면 출력 보정이 아니라 macOS가 디스플레이 색을 "
+    intro->setToolTip(context.text("ICC 색상 프로파일은 앱의 화면 출력 보정이 아니라 시스템이 디스플레이 색을 "
                                    "해석하는 기준입니다. 잘못 보이면 기본 프로파일로 되돌릴 수 있습니다."));
     content_->addWidget(intro);
 
@@ -138,7 +138,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
     picker_->setCurrentIndex(picker_->findData(QString::fromStdString(selectedColorProfileID(state, draft)),
                                                Qt::UserRole, Qt::MatchExactly));
     picker_->setToolTip(
-        context.text("먼저 프로파일을 선택한 뒤 ‘적용’을 눌러야 macOS 기본 색상 프로파일로 저장됩니다."));
+        context.text("먼저 프로파일을 선택한 뒤 ‘적용’을 눌러야 시스템 기본 색상 프로파일로 저장됩니다."));
     QObject::connect(picker_, &QComboBox::activated, this, [this](int index) {
         if (!picker_ || index < 0) return;
         environment_.pageState.draftProfileIDs[displayID_] = picker_->itemData(index).toString().toStdString();
@@ -152,7 +152,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
         new QuillaneChipButton(context, context.text("선택한 프로파일 적용…"), QuillaneChipProminence::neutral, this);
     apply_->setEnabled(!profileApplyDisabled(state, draft));
     apply_->setToolTip(
-        context.text("선택한 ICC/ColorSync 프로파일을 이 디스플레이의 macOS 기본 프로파일로 명시적으로 저장합니다."));
+        context.text("선택한 ICC 색상 프로파일을 이 디스플레이의 시스템 기본 프로파일로 명시적으로 저장합니다."));
     QObject::connect(apply_, &QAbstractButton::clicked, this, [this] { requestApply(); });
     clear_ = new QuillaneChipButton(context, context.text("선택 취소"), QuillaneChipProminence::neutral, this);
     clear_->setEnabled(draft.has_value());
@@ -202,7 +202,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
         new QuillaneChipButton(context, context.text("기본 프로파일로 복원…"), QuillaneChipProminence::neutral, this);
     restore_->setEnabled(!restoreDefaultColorProfileDisabled(state));
     restore_->setToolTip(context.text(
-        "이 디스플레이에 지정한 사용자 ColorSync 프로파일을 지우고, macOS가 제공하는 기본 프로파일로 되돌립니다."));
+        "이 디스플레이에 지정한 사용자 색상 프로파일을 지우고, 시스템이 제공하는 기본 프로파일로 되돌립니다."));
     QObject::connect(restore_, &QAbstractButton::clicked, this, [this] { requestRestore(); });
     actionRow->addWidget(refresh_);
     actionRow->addWidget(restore_);

@@ -26,10 +26,11 @@ DisplayLabCard::DisplayLabCard(DisplayColorSectionEnvironment environment, Displ
     card_ = card;
     outer_->addWidget(card);
     QVBoxLayout* content = card->contentLayout();
-    content->addWidget(texts_.add(new QuillaneWrappingLabel(card),
-                                  "현재 macOS 목록에 있는 HiDPI/고해상도 모드만 적용할 수 있습니다. EDID 쓰기, 가상 "
-                                  "디스플레이 생성, HDR/XDR 정책 변경, 비공개 프레임워크 쓰기는 하지 않습니다.",
-                                  QuillaneFontStyle::caption, true));
+    content->addWidget(
+        texts_.add(new QuillaneWrappingLabel(card),
+                   "현재 창 시스템 목록에 있는 HiDPI/고해상도 모드만 적용할 수 있습니다. EDID 쓰기, 가상 "
+                   "디스플레이 생성, HDR/XDR 정책 변경, 저수준 디스플레이 라이브러리 직접 쓰기는 하지 않습니다.",
+                   QuillaneFontStyle::caption, true));
     rows_ = new QVBoxLayout;
     rows_->setSpacing(6);
     content->addLayout(rows_);
@@ -108,7 +109,7 @@ void DisplayLabCard::render() {
     recommended_->setEnabled(buttons.recommendedHiDPIEnabled);
     maximum_->setEnabled(buttons.maximumPixelEnabled);
 
-    frameworks_->addWidget(makeDisplayColorText(card_, context, context.text("비공개 프레임워크"),
+    frameworks_->addWidget(makeDisplayColorText(card_, context, context.text("저수준 디스플레이 라이브러리"),
                                                 QuillaneFontStyle::caption, true, QuillaneFontWeight::semibold));
     const QColor available = context.themeVariant() == QuillaneThemeVariant::warm
                                  ? context.color(QuillaneThemeToken::success)

@@ -213,10 +213,11 @@ void DisplayMonitorControlsSection::render() {
     intro_->setToolTip(
         context_.text("대표 표준은 DDC/CI입니다. 케이블·허브·모니터 설정에 따라 응답하지 않을 수 있습니다."));
     details_->setTitle(context_.text("자세히"));
-    styleDisplayPageLabel(context_, *detailsText_,
-                          context_.text("DDC/CI는 Mac이 외장 모니터에 밝기나 입력 변경을 요청하는 방식입니다. 응답하지 "
-                                        "않아도 화면 색감과 프리셋은 계속 사용할 수 있습니다."),
-                          caption, secondary);
+    styleDisplayPageLabel(
+        context_, *detailsText_,
+        context_.text("DDC/CI는 컴퓨터가 외장 모니터에 밝기나 입력 변경을 요청하는 방식입니다. 응답하지 "
+                      "않아도 화면 색감과 프리셋은 계속 사용할 수 있습니다."),
+        caption, secondary);
 
     // Brightness sync and its calibration.
     syncBox_->setVisible(presentation.showsBrightnessSync);
@@ -264,7 +265,7 @@ void DisplayMonitorControlsSection::render() {
     if (presentation.builtInBrightness) {
         NativeSliderRowInputs row;
         row.title = "밝기";
-        row.subtitle = "macOS가 제공하는 값";
+        row.subtitle = "시스템이 제공하는 값";
         row.valueText = presentation.builtInBrightness->valueText;
         const double level = presentation.builtInBrightness->value;
         const DisplayID id = displayID_;
@@ -280,7 +281,8 @@ void DisplayMonitorControlsSection::render() {
             row.hardwareWriteFailure = failure->second;
         }
         builtInBrightness_->setInputs(std::move(row));
-        builtInBrightness_->setToolTip(context_.text("일부 내장/Apple 디스플레이가 macOS에 노출하는 밝기 값입니다."));
+        builtInBrightness_->setToolTip(
+            context_.text("일부 내장 디스플레이가 시스템 백라이트 제어로 노출하는 밝기 값입니다."));
     }
 
     // The monitor's own controls.
@@ -391,7 +393,8 @@ void DisplayMonitorControlsSection::renderChips() {
                               context_.secondaryLabelColor());
         value->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
         row->addWidget(value);
-        auto* copy = new QPushButton(QStringLiteral("⧉"), chip);
+        // A word, not a symbol: no installed font draws the copy sign, which showed as an empty box.
+        auto* copy = new QPushButton(context_.text("복사"), chip);
         copy->setFlat(true);
         copy->setCursor(Qt::PointingHandCursor);
         copy->setAccessibleName(context_.text("값 복사"));

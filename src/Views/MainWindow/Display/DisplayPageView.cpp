@@ -80,12 +80,12 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     const DisplayColorSectionEnvironment colorEnvironment{context, form_.confirmations(), form_.formState(),
                                                           [this] { form_.formStateDidChange(); }};
     system->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
-        MainWindowTarget::displayColorProfile, "색상 프로파일", "macOS가 이 화면의 색을 해석하는 기준입니다.")));
+        MainWindowTarget::displayColorProfile, "색상 프로파일", "시스템이 이 화면의 색을 해석하는 기준입니다.")));
     auto* profileCard = new DisplayReferenceCard(context, "색상 기준", std::nullopt, false);
     profileCard->contentLayout()->addWidget(new DisplayColorProfileSection(colorEnvironment, displayID));
     system->addWidget(profileCard);
     system->addWidget(spanningDisplayHeader(form_.displaySectionHeader(
-        MainWindowTarget::displayResolution, "해상도 및 주사율", "macOS가 제공하는 모드만 선택할 수 있습니다.")));
+        MainWindowTarget::displayResolution, "해상도 및 주사율", "창 시스템이 제공하는 모드만 선택할 수 있습니다.")));
     auto* resolutionCard = new DisplayReferenceCard(context, "해상도", std::nullopt, false);
     resolution_ = new DisplayResolutionSection(context, form_.confirmations(), displayID);
     resolutionCard->contentLayout()->addWidget(resolution_);
@@ -157,7 +157,7 @@ void DisplayPageView::render() {
     title_->setMinimumHeight(QFontMetrics(title_->font()).height());
     advanced_->setTitle(context.text("고급 디스플레이 세부 정보"));
     styleDisplayPageLabel(context, *advancedDescription_,
-                          context.text("상태를 읽고, 일부 실험은 확인 후 macOS 화면 설정을 바꿉니다."),
+                          context.text("상태를 읽고, 일부 실험은 확인 후 창 시스템 화면 설정을 바꿉니다."),
                           QuillaneFontStyle::caption, context.secondaryLabelColor());
 }
 

@@ -112,10 +112,11 @@ void DisplayResolutionSection::render() {
     const auto card = QuillaneResolutionCard::make(currentMode, modes, pendingResolutionLabel_, language);
     const QColor secondary = context_.secondaryLabelColor();
 
-    styleDisplayPageLabel(context_, *intro_,
-                          context_.text("고급 설정입니다. macOS가 보여주는 해상도와 주사율만 직접 선택할 수 있으며, 앱 "
-                                        "시작 시 자동으로 바꾸지 않습니다."),
-                          QuillaneFontStyle::caption, secondary);
+    styleDisplayPageLabel(
+        context_, *intro_,
+        context_.text("고급 설정입니다. 창 시스템이 보여주는 해상도와 주사율만 직접 선택할 수 있으며, 앱 "
+                      "시작 시 자동으로 바꾸지 않습니다."),
+        QuillaneFontStyle::caption, secondary);
     styleDisplayPageLabel(context_, *currentValue_, QString::fromStdString(card.currentValue),
                           QuillaneFontStyle::measurementLarge, context_.primaryLabelColor());
     currentValue_->setFont(

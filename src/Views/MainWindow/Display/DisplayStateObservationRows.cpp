@@ -42,8 +42,9 @@ void DisplayStateObservationRows::render() {
                                             QuillaneFontStyle::callout, true);
     colorSpace->setAlignment(Qt::AlignRight);
     auto* colorSpaceRow = makeDisplayColorLabelledRow(this, context_, context_.text("표시 중인 색공간"), colorSpace);
-    colorSpaceRow->setToolTip(context_.text("macOS가 이 화면에 보고하는 색공간 이름을 읽기만 합니다. 프로파일 정보를 "
-                                            "새로고침할 때 함께 다시 읽습니다."));
+    colorSpaceRow->setToolTip(
+        context_.text("창 시스템이 이 화면에 보고하는 색공간 이름을 읽기만 합니다. 프로파일 정보를 "
+                      "새로고침할 때 함께 다시 읽습니다."));
     rows_->addWidget(colorSpaceRow);
 
     auto* freshness = new QWidget(this);

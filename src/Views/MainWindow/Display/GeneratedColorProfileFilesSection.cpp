@@ -71,11 +71,10 @@ void GeneratedColorProfileFilesSection::render() {
     content_->addWidget(makeDisplayColorDivider(this, context));
     content_->addWidget(
         makeDisplayColorText(this, context, context.text("생성한 프로파일 파일"), QuillaneFontStyle::callout, false));
-    content_->addWidget(
-        makeDisplayColorText(this, context,
-                             context.text("Ulvo가 만든 ColorSync 프로파일 파일 목록입니다. 파일을 지워도 "
-                                          "저장된 색감 값과 현재 프로파일 선택은 바꾸지 않습니다."),
-                             QuillaneFontStyle::caption, true));
+    content_->addWidget(makeDisplayColorText(this, context,
+                                             context.text("Ulvo가 만든 색상 프로파일 파일 목록입니다. 파일을 지워도 "
+                                                          "저장된 색감 값과 현재 프로파일 선택은 바꾸지 않습니다."),
+                                             QuillaneFontStyle::caption, true));
 
     const auto files = context.state().generatedColorProfileFiles.value();
     if (files.empty()) {

@@ -51,7 +51,7 @@ void SettingsImportModeSection::render(QuillaneSettingsImportMode mode) {
     description_->setText(
         context_.text(mode == QuillaneSettingsImportMode::fullWithDisplayMapping
                           ? "공통 설정을 가져오고, 화면별 저장값은 아래에서 선택한 디스플레이에 연결합니다."
-                          : "공통 설정만 가져오고, 이 Mac의 화면별 저장값과 선택 디스플레이는 유지합니다."));
+                          : "공통 설정만 가져오고, 이 컴퓨터의 화면별 저장값과 선택 디스플레이는 유지합니다."));
     styleSettingsImportLabel(*description_, context_, QuillaneFontStyle::caption, std::nullopt, true);
 }
 

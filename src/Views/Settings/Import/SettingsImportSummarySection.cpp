@@ -20,12 +20,12 @@ constexpr std::array<std::string_view, 3> summaryCounterTitles{"사용자 프리
 constexpr std::array<std::string_view, 5> summaryDetailTitles{"프리셋과 작업 모드", "화면별 설정", "단축키",
                                                               "자동화 안전", "기타 앱 설정"};
 constexpr std::array<std::string_view, 8> summaryKeptStatements{
-    "단축키 켜짐 상태와 비상 복구 단축키는 이 Mac 설정을 유지합니다.",
-    "이 Mac에서 단축키가 켜져 있으면 충돌하지 않는 가져온 바인딩만 활성화합니다.",
+    "단축키 켜짐 상태와 비상 복구 단축키는 이 컴퓨터 설정을 유지합니다.",
+    "이 컴퓨터에서 단축키가 켜져 있으면 충돌하지 않는 가져온 바인딩만 활성화합니다.",
     "URL 프리셋 자동화는 파일 값으로 켜지지 않습니다.",
-    "내장 화면 기준 자동 밝기와 소프트웨어 디밍은 이 Mac의 켜짐 상태를 유지합니다.",
-    "가져온 프로필 일정은 꺼진 상태로 저장되고, SDR/HDR 자동 전환은 가져오지 않고 이 Mac 설정을 유지합니다.",
-    "고급 화면별 색상값과 보호된 화면 배치는 가져오지 않고 이 Mac 설정을 유지합니다.",
+    "내장 화면 기준 자동 밝기와 소프트웨어 디밍은 이 컴퓨터의 켜짐 상태를 유지합니다.",
+    "가져온 프로필 일정은 꺼진 상태로 저장되고, SDR/HDR 자동 전환은 가져오지 않고 이 컴퓨터 설정을 유지합니다.",
+    "고급 화면별 색상값과 보호된 화면 배치는 가져오지 않고 이 컴퓨터 설정을 유지합니다.",
     "고급 대상 식별자는 파일 값 그대로 가져옵니다.",
     "화면별 저장값만 아래에서 선택한 디스플레이에 연결합니다.",
 };
@@ -130,7 +130,7 @@ void SettingsImportSummarySection::render(const SettingsImportPreviewModel& mode
         detailValues_[index]->setText(QString::fromStdString(values[index]));
         styleSettingsImportLabel(*detailValues_[index], context_, QuillaneFontStyle::caption, std::nullopt, true);
     }
-    keptTitle_->setText(context_.text("이 Mac에 유지되는 설정"));
+    keptTitle_->setText(context_.text("이 컴퓨터에 유지되는 설정"));
     styleSettingsImportLabel(*keptTitle_, context_, QuillaneFontStyle::caption, QuillaneFontWeight::semibold, false);
     for (std::size_t index = 0; index < keptStatements_.size(); ++index) {
         keptStatements_[index]->setText(QStringLiteral("• ") + context_.text(summaryKeptStatements[index]));

@@ -21,7 +21,7 @@ TEST(AdvancedColorEngineCardModel, SliderTableMatchesTheFieldsRangesAndSteps) {
     const std::vector<Expected> expected{
         {AdvancedColorEngineField::saturation, "채도", "색의 선명도", 0, 2, 0.05,
          QuillaneNumericAdjustmentStyle::decimal},
-        {AdvancedColorEngineField::vibranceAmount, "색감 강화", "정적 ColorSync 행렬 채널 믹싱", 0, 1, 0.01,
+        {AdvancedColorEngineField::vibranceAmount, "색감 강화", "정적 색상 프로파일 행렬 채널 믹싱", 0, 1, 0.01,
          QuillaneNumericAdjustmentStyle::normalizedPercent},
         {AdvancedColorEngineField::hueRotationDegrees, "색조 회전", "전체 색상 축 회전", -180, 180, 1,
          QuillaneNumericAdjustmentStyle::degrees},

@@ -31,9 +31,10 @@ TEST(ColorPathLabModel, TransferTableButtonAndHelp) {
         {"correction off wins over neutral values", false, true, false, false,
          "조정한 색감 적용을 켠 뒤 확인할 수 있습니다.", true},
         {"neutral values", true, true, false, false, "먼저 이 화면의 Ulvo 색상값을 기본값과 다르게 조절하세요.", true},
-        {"ready", true, false, false, true, "현재 저장된 색상값을 다시 보내고 macOS에서 읽은 값과 비교합니다.", false},
+        {"ready", true, false, false, true, "현재 저장된 색상값을 다시 보내고 창 시스템에서 읽은 값과 비교합니다.",
+         false},
         {"a request in flight: disabled without a note", true, false, true, false,
-         "현재 저장된 색상값을 다시 보내고 macOS에서 읽은 값과 비교합니다.", false},
+         "현재 저장된 색상값을 다시 보내고 창 시스템에서 읽은 값과 비교합니다.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -80,9 +81,9 @@ TEST(ColorPathLabModel, ObservationRowsByReadBackAndVisualStatus) {
         std::string visualValue;
     };
     const std::vector<Case> cases{
-        {ReadBack::matched, Visual::awaitingConfirmation, "macOS 저장값 일치", "저장한 색감 확인 필요"},
-        {ReadBack::mismatched, Visual::visible, "macOS 저장값 불일치", "저장한 색감이 보임"},
-        {ReadBack::unavailable, Visual::ignored, "macOS 저장값 확인 불가", "저장한 색감이 보이지 않음"},
+        {ReadBack::matched, Visual::awaitingConfirmation, "창 시스템 저장값 일치", "저장한 색감 확인 필요"},
+        {ReadBack::mismatched, Visual::visible, "창 시스템 저장값 불일치", "저장한 색감이 보임"},
+        {ReadBack::unavailable, Visual::ignored, "창 시스템 저장값 확인 불가", "저장한 색감이 보이지 않음"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.readBackValue);

@@ -91,15 +91,15 @@ TEST(DisplayColorProfileSectionModel, SummaryAndFileHelpPerLanguage) {
     };
     const std::vector<Case> cases{
         {"current default factory profile with a file", everything, QuillaneLanguage::korean,
-         "macOS 기본 프로파일 · 현재 사용 중 · 기본값 · 공장 제공 · Display P3.icc", "프로파일 파일: Display P3.icc",
+         "시스템 기본 프로파일 · 현재 사용 중 · 기본값 · 공장 제공 · Display P3.icc", "프로파일 파일: Display P3.icc",
          "현재 사용 중 · 기본값 · 공장 제공"},
         {"the same in English: the file name stays as it is", everything, QuillaneLanguage::english,
-         "macOS default profile · Currently in use · Default · Factory-provided · Display P3.icc",
+         "System default profile · Currently in use · Default · Factory-provided · Display P3.icc",
          "Profile file: Display P3.icc", "Currently in use · Default · Factory-provided"},
         {"a custom profile without a file", custom, QuillaneLanguage::korean, "사용자 지정 프로파일",
-         "프로파일 파일 위치를 macOS가 제공하지 않았습니다.", ""},
+         "프로파일 파일 위치를 시스템이 제공하지 않았습니다.", ""},
         {"a custom profile without a file, English", custom, QuillaneLanguage::english, "Custom profile",
-         "macOS did not provide the profile file location.", ""},
+         "The system did not provide the profile file location.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -52,10 +52,10 @@ TEST(DisplayLabCardModel, RowsUseFallbacksAndTheMaximumRowOnlyWhenNamed) {
     report.currentScaleLabel = "2x";
     report.totalModeCount = 4;
     report.applyPreviewLabel = "미리보기";
-    report.frameworkProbes = {{"SkyLight", Probe::Status::unavailable, ""}};
+    report.frameworkProbes = {{"libdrm", Probe::Status::unavailable, ""}};
     auto rows = privateDisplayLabRows(report, QuillaneLanguage::korean);
     const std::vector<DisplayLabCardRow> expected{
-        {"Lab 요약", "HiDPI 후보 없음 · 비공개 프레임워크 미탐지"},
+        {"Lab 요약", "HiDPI 후보 없음 · 저수준 디스플레이 라이브러리 미탐지"},
         {"디스플레이 UUID", "정보 없음"},
         {"현재 스케일", "2x"},
         {"모드 수", "4개 · HiDPI 후보 0개"},
@@ -69,12 +69,12 @@ TEST(DisplayLabCardModel, RowsUseFallbacksAndTheMaximumRowOnlyWhenNamed) {
 
     report.displayUUID = "UUID-1";
     report.hiDPIModeCount = 1;
-    report.frameworkProbes.push_back({"DisplayServices", Probe::Status::available, ""});
+    report.frameworkProbes.push_back({"libXrandr", Probe::Status::available, ""});
     report.recommendedHiDPIMode = labCardMode(1280, 720, false);
     report.maximumPixelModeLabel = "3840 × 2160";
     rows = privateDisplayLabRows(report, QuillaneLanguage::english);
     ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows[0].value, "1 HiDPI candidate · Private frameworks detected");
+    EXPECT_EQ(rows[0].value, "1 HiDPI candidate · Low-level display libraries detected");
     EXPECT_EQ(rows[1].value, "UUID-1");
     EXPECT_EQ(rows[8].value, report.recommendedHiDPIMode->label());
     EXPECT_EQ(rows[9], (DisplayLabCardRow{"최대 해상도 모드", "3840 × 2160"}));

@@ -19,7 +19,7 @@ TEST(SetupPresetReviewBadges, EveryCaseHasItsLabelAndColourRole) {
     const std::pair<SetupPresetReviewBadge, SetupPresetReviewBadge> cases[] = {
         {setupPresetReviewBadge(Path::settings, korean), {"저장 설정", Style::neutral}},
         {setupPresetReviewBadge(Path::software, korean), {"화면 색감", Style::neutral}},
-        {setupPresetReviewBadge(Path::nativeBrightness, korean), {"macOS 밝기", Style::neutral}},
+        {setupPresetReviewBadge(Path::nativeBrightness, korean), {"시스템 백라이트", Style::neutral}},
         {setupPresetReviewBadge(Path::ddc, korean), {"모니터 자체 설정", Style::neutral}},
         {setupPresetReviewBadge(Path::colorProfile, korean), {"색상 기준", Style::neutral}},
         {setupPresetReviewBadge(Path::displayMode, korean), {"해상도/주사율", Style::neutral}},

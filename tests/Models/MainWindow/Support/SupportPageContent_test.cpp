@@ -69,7 +69,7 @@ TEST(SupportPageContentTest, ConnectedDisplayListNeedsTwoDisplaysAndMarksWhatAns
     EXPECT_TRUE(rows[2].hasDividerAbove);
     EXPECT_EQ(rows[1].name, "label of Studio");
     EXPECT_EQ(rows[0].marker, QuillaneStatusMarker::confirmed);
-    EXPECT_EQ(rows[0].summaryLine, "내장 디스플레이 · Apple 밝기 조정 방식을 사용합니다");
+    EXPECT_EQ(rows[0].summaryLine, "내장 디스플레이 · 시스템 백라이트 조정 방식을 사용합니다");
     EXPECT_EQ(rows[1].marker, QuillaneStatusMarker::confirmed);
     EXPECT_EQ(rows[1].summaryLine.rfind("직접 제어 가능 · ", 0), 0u) << rows[1].summaryLine;
     // A monitor without a probe result: the unverified line, not an error.

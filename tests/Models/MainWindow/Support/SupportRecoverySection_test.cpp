@@ -52,10 +52,10 @@ TEST(SupportRecoverySectionTest, EffectCardsFollowModeUndoAndCorrectionSwitch) {
          true, offHelp, true, nothingToUndo, "잠시 꺼짐", QuillaneThemeToken::warning},
         // While comparing, switching off stays offered and the second card ends the comparison.
         {RecoveryMode::comparingStock, true, true, RecoveryAction::suspendEffect, RecoveryAction::exitStockComparison,
-         false, "macOS 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", false, canUndoDetail,
+         false, "시스템 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", false, canUndoDetail,
          "기본 색상과 비교 중", QuillaneThemeToken::accent},
         {RecoveryMode::comparingStock, false, false, RecoveryAction::suspendEffect, RecoveryAction::exitStockComparison,
-         false, "macOS 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", true, nothingToUndo,
+         false, "시스템 기본 색상 비교를 끝내고 현재 Ulvo 색감으로 돌아갑니다.", true, nothingToUndo,
          "기본 색상과 비교 중", QuillaneThemeToken::accent},
     };
     for (const auto& c : cases) {

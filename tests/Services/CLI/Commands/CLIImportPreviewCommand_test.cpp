@@ -99,7 +99,7 @@ TEST_F(CLIImportPreviewCommandTest, ValidDocumentShowsAnAnonymisedPlanAndSavesNo
     EXPECT_EQ(entries[2]["beforeValue"], "가져온 디스플레이 1");
     EXPECT_EQ(entries[2]["afterValue"], "현재 디스플레이 1");
     EXPECT_EQ(entries[3]["targetLabel"], "건너뛰기");
-    EXPECT_EQ(entries[3]["afterValue"], "현재 Mac에 저장하지 않음");
+    EXPECT_EQ(entries[3]["afterValue"], "현재 컴퓨터에 저장하지 않음");
     for (const auto& secret : {std::string("Secret"), studioIdentity, absentIdentity, std::string("vendor-")}) {
         EXPECT_EQ(standardOutput.find(secret), std::string::npos) << secret;
     }
@@ -125,7 +125,7 @@ TEST_F(CLIImportPreviewCommandTest, WithoutConnectedDisplaysEveryImportedDisplay
     const auto entries = outputJSON()["result"]["changePlan"]["entries"];
     for (const std::size_t index : {2u, 3u}) {
         EXPECT_EQ(entries[index]["targetLabel"], "건너뛰기");
-        EXPECT_EQ(entries[index]["afterValue"], "현재 Mac에 저장하지 않음");
+        EXPECT_EQ(entries[index]["afterValue"], "현재 컴퓨터에 저장하지 않음");
     }
 }
 

@@ -290,10 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                {-42, 0, 0},
                                DDCControllerError::transport("모니터 기능 확인 중 알 수 없는 문제가 발생했습니다.")},
-                      ReadCase{"NoConnection",
-                               false,
-                               {0, 7, 12},
-                               DDCControllerError::transport("macOS가 이 화면의 모니터 설정 연결을 찾지 못했습니다.")}),
+                      ReadCase{
+                          "NoConnection",
+                          false,
+                          {0, 7, 12},
+                          DDCControllerError::transport("이 컴퓨터가 이 화면의 모니터 설정 연결을 찾지 못했습니다.")}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 struct WriteCase {

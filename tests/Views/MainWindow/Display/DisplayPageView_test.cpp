@@ -112,7 +112,7 @@ TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLead
     ASSERT_TRUE(guidance.isVisibleTo(&page));
     EXPECT_EQ(guidance.titleLabel().text(), "Monitor brightness can't be adjusted here");
     ASSERT_EQ(guidance.stepTexts().size(), 3u);
-    EXPECT_EQ(guidance.stepTexts()[1], "Remove any hub or dock and connect straight to the Mac.");
+    EXPECT_EQ(guidance.stepTexts()[1], "Remove any hub or dock and connect straight to the computer.");
 
     std::vector<std::string> notices;
     const int token = QuillaneMainWindowNavigation::addTargetRequestObserver(

@@ -58,7 +58,7 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
 
     click(RecoveryAction::enterStockComparison);
     EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::comparingStock);
-    EXPECT_EQ(state().statusMessage.value(), "macOS 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다");
+    EXPECT_EQ(state().statusMessage.value(), "시스템 기본에 가까운 색상과 비교 중 — 저장값은 유지됩니다");
     EXPECT_TRUE(section.button(RecoveryAction::suspendEffect)->isEnabled());
     click(RecoveryAction::exitStockComparison);
     EXPECT_EQ(mode(), QuillaneEffectRecoveryMode::active);
@@ -105,7 +105,7 @@ TEST_F(SupportPageViewTest, ResetActionsGoThroughTheConfirmationQueue) {
     EXPECT_EQ(confirmations->pending().value()->copy.confirmButtonTitle, "출력 색상 보정 복원");
     confirmations->confirmPending();
     settle();
-    EXPECT_EQ(state().statusMessage.value(), "macOS 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
+    EXPECT_EQ(state().statusMessage.value(), "시스템 화면 출력 색상 보정 기본값으로 복원됨 — 저장값은 유지됨");
 }
 
 TEST_F(SupportPageViewTest, StatusColumnListsDisplaysSelectsOneAndRunsActionsThroughTheWindow) {

@@ -94,7 +94,7 @@ bool interfaceTextIsAsciiLetter(char c) {
 
 // The first name of another system's service that `text` holds, if any.
 std::optional<std::string> interfaceTextOtherSystemName(std::string_view text) {
-    static constexpr std::array<std::string_view, 28> names{"macOS",
+    static constexpr std::array<std::string_view, 29> names{"macOS",
                                                             "Apple",
                                                             "MacBook",
                                                             "ColorSync",
@@ -116,6 +116,7 @@ std::optional<std::string> interfaceTextOtherSystemName(std::string_view text) {
                                                             "Accessibility settings",
                                                             "손쉬운 사용",
                                                             "x-apple",
+                                                            "VoiceOver",
                                                             "rivate framework",
                                                             "rivate Framework",
                                                             "비공개 프레임워크",

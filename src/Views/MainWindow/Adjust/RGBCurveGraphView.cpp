@@ -89,7 +89,7 @@ void RGBCurveGraphView::render() {
     const QString title = context_.text(rgbCurveChannelTitle(channel_));
     setAccessibleName(
         QString::fromStdString(RGBCurveEditorTexts::graphAccessibilityLabel(context_.language(), title.toStdString())));
-    setAccessibleDescription(context_.text("드래그, 화살표 키, VoiceOver 조절로 입력과 출력 좌표를 조정합니다."));
+    setAccessibleDescription(context_.text("드래그, 화살표 키, 화면 읽기 프로그램으로 입력과 출력 좌표를 조정합니다."));
     accessibleValue_ =
         RGBCurveGraphGeometry::accessibilityValue(controlInput_, gamma_, context_.text("곡선").toStdString());
     update();

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "Models/HardwareAccessMessage.h"
+
 namespace ulvo {
 
 std::string DisplayControlError::description() const {
@@ -22,9 +24,11 @@ std::string DisplayControlError::description() const {
             } else if constexpr (std::is_same_v<Error, BrightnessUnsupported>) {
                 return "이 디스플레이는 시스템 백라이트 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
                        "실행해보세요.";
-            } else {
-                static_assert(std::is_same_v<Error, LayoutUnsupported>);
+            } else if constexpr (std::is_same_v<Error, LayoutUnsupported>) {
                 return "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.";
+            } else {
+                static_assert(std::is_same_v<Error, HardwareAccess>);
+                return hardwareAccessMessage(error.problem);
             }
         },
         value);

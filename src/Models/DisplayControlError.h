@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "Models/DisplayID.h"
+#include "Platform/AccessProblem.h"
 
 namespace ulvo {
 
@@ -36,8 +37,15 @@ struct DisplayControlError {
         bool operator==(const LayoutUnsupported&) const = default;
     };
 
+    // The hardware refused this user: which file, why, and what to do, said in words rather than
+    // as a code.
+    struct HardwareAccess {
+        platform::AccessProblem problem;
+        bool operator==(const HardwareAccess&) const = default;
+    };
+
     using Case = std::variant<DisplayNotFound, CoreGraphics, IOKit, NoActiveDisplays, ModeNotFound,
-                              BrightnessUnsupported, LayoutUnsupported>;
+                              BrightnessUnsupported, LayoutUnsupported, HardwareAccess>;
     Case value;
 
     static DisplayControlError displayNotFound(DisplayID displayID) { return {DisplayNotFound{displayID}}; }
@@ -47,6 +55,9 @@ struct DisplayControlError {
     static DisplayControlError modeNotFound() { return {ModeNotFound{}}; }
     static DisplayControlError brightnessUnsupported() { return {BrightnessUnsupported{}}; }
     static DisplayControlError layoutUnsupported() { return {LayoutUnsupported{}}; }
+    static DisplayControlError hardwareAccess(platform::AccessProblem problem) {
+        return {HardwareAccess{std::move(problem)}};
+    }
 
     std::string description() const;
 

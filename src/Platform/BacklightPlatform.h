@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Platform/AccessProblem.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {
@@ -66,6 +67,10 @@ public:
     // A finite value; the service keeps it within 0 to 1.
     virtual std::int32_t setFloatParameter(IOServiceHandle service, std::uint32_t options, std::string_view name,
                                            float value) = 0;
+
+    // Why the latest call on the service was refused, when the reason was the user's access to
+    // the hardware (which file, why, what to do); nothing after a call that was not refused so.
+    virtual std::optional<AccessProblem> accessProblem(IOServiceHandle) { return std::nullopt; }
 };
 
 } // namespace ulvo::platform

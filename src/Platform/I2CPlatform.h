@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "Platform/AccessProblem.h"
+
 namespace ulvo::platform {
 
 // Outcome of an I2C operation as a signed 32-bit code: 0 is success, the named
@@ -151,6 +153,11 @@ public:
     virtual I2CServicesResult services() = 0;
 
     virtual I2CTransferResult transfer(const I2CTarget& target, const I2CTransfer& transfer) = 0;
+
+    // When monitors cannot be reached, whether the reason is this user's access to the buses
+    // (and which file, and what to do); nothing when access is not the problem or the platform
+    // has no such notion. Asked after a failure, never on the hot path: it may open device files.
+    virtual std::optional<AccessProblem> accessProblem() { return std::nullopt; }
 
     std::int32_t write(const I2CTarget& target, const I2CWriteRequest& request);
     I2CReadResult read(const I2CTarget& target, const I2CReadRequest& request);

@@ -8,6 +8,7 @@
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
+#include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
@@ -85,6 +86,12 @@ std::optional<std::filesystem::path> profilesRoot(const PlatformServices::Enviro
     if (auto data = absolutePath(environment("XDG_DATA_HOME"))) return *data / "ulvo" / "profiles";
     if (auto home = absolutePath(environment("HOME"))) return *home / ".local" / "share" / "ulvo" / "profiles";
     return std::nullopt;
+}
+
+// The root of the kernel's sysfs, ULVO_SYSFS_ROOT when it names an absolute folder: a fake tree
+// for tests and for diagnosing another machine's layout.
+std::filesystem::path sysfsRoot(const PlatformServices::EnvironmentLookup& environment) {
+    return absolutePath(environment("ULVO_SYSFS_ROOT")).value_or("/sys");
 }
 
 std::optional<std::string> processEnvironmentValue(const char* name) {
@@ -166,11 +173,19 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
         services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
         services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
-        services.backlight = std::make_shared<SysfsBacklightPlatform>();
+        const auto sysfs = sysfsRoot(environment);
+        const auto loginManager = std::make_shared<LogindSessionBrightness>(environment("DBUS_SYSTEM_BUS_ADDRESS"),
+                                                                            environment("XDG_SESSION_ID"));
+        services.backlight = std::make_shared<SysfsBacklightPlatform>(
+            SysfsBacklightPlatform::Folders{sysfs / "class" / "backlight", sysfs / "class" / "drm"},
+            SysfsBacklightPlatform::writeExistingFile, [loginManager](const std::string& device, std::uint32_t raw) {
+                return loginManager->setBrightness(device, raw);
+            });
         services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
         services.i2c = std::make_shared<LinuxI2CPlatform>(
             [displays](std::uint32_t display) { return displays->connection(display); },
-            std::make_shared<DevI2CBusAccess>());
+            std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
+            LinuxI2CPlatform::Folders{sysfs, "/dev"});
         services.cursor = displays;
         // Keys are grabbed on the display the displays come from, each user over a connection of
         // its own, made when it is first switched on.

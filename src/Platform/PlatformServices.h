@@ -105,7 +105,9 @@ struct PlatformServices {
     // (X11ConnectionLimits; ULVO_X11_TIMEOUT_MS shortens it for tests), so a
     // server that never answers cannot hold the process. Reads ULVO_PLATFORM,
     // DISPLAY, ULVO_X11_TIMEOUT_MS, ULVO_SIMULATION, ULVO_DEFAULTS_DIR,
-    // XDG_CONFIG_HOME, XDG_DATA_HOME, HOME and DBUS_SYSTEM_BUS_ADDRESS.
+    // XDG_CONFIG_HOME, XDG_DATA_HOME, HOME, DBUS_SYSTEM_BUS_ADDRESS, XDG_SESSION_ID (whose
+    // backlight the login manager sets) and ULVO_SYSFS_ROOT (an absolute folder read in place of
+    // /sys by the backlight and DRM connector code; a test hook).
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "Support/OffscreenInterfaceEnvironment.h"
 #include "Support/RunCommand.h"
@@ -68,6 +69,48 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
     const auto validated = test::runCommand({"/usr/bin/desktop-file-validate", desktopEntry.string()});
     EXPECT_EQ(validated.exitStatus, 0) << validated.standardOutput << validated.standardError;
     EXPECT_EQ(validated.standardOutput + validated.standardError, "");
+}
+
+// The files that give the seat user access to the graphics cards' I2C buses go where udev and
+// systemd-modules-load read them, below DESTDIR as packagers stage them, and nowhere else.
+TEST(Installation, HardwareAccessFilesArriveUnderTheStagingFolder) {
+    test::TempDir dir;
+    const auto stage = dir / "stage";
+    const auto buildFolder = std::filesystem::path(ULVO_EXECUTABLE).parent_path();
+    const auto installed = test::runCommand(
+        {"/usr/bin/env", "cmake", "--install", buildFolder.string(), "--component", "access", "--prefix", "/usr"},
+        {{"DESTDIR", stage.string()}});
+    ASSERT_EQ(installed.exitStatus, 0) << installed.standardOutput << installed.standardError;
+
+    const auto rule = installedFileText(stage / "usr" / "lib" / "udev" / "rules.d" / "60-ulvo-i2c.rules");
+    EXPECT_NE(rule.find("SUBSYSTEM!=\"i2c-dev\""), std::string::npos) << rule;
+    EXPECT_NE(rule.find("TAG+=\"uaccess\""), std::string::npos) << rule;
+    // Display-class PCI parents only: never every I2C bus, which would open the SMBus too.
+    EXPECT_NE(rule.find("ATTRS{class}==\"0x03"), std::string::npos) << rule;
+    EXPECT_EQ(rule.find("KERNEL==\"i2c-[0-9]*\", TAG+="), std::string::npos) << rule;
+    const auto modules = installedFileText(stage / "usr" / "lib" / "modules-load.d" / "ulvo-i2c-dev.conf");
+    EXPECT_NE(modules.find("\ni2c-dev\n"), std::string::npos) << modules;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(stage))
+        if (entry.is_regular_file()) ++files;
+    EXPECT_EQ(files, 2u) << "only the two access files belong to the access component";
+
+    // udev reads the rule without complaint. udevadm only reads the system's own rule folders, so
+    // it reads a private copy of one, in a mount namespace of its own (root only).
+    if (::geteuid() != 0 || !std::filesystem::exists("/usr/bin/unshare") ||
+        !std::filesystem::exists("/usr/bin/udevadm") || !std::filesystem::exists("/sys/class/mem/null"))
+        GTEST_SKIP() << "checking the rule with udevadm needs root, unshare, udevadm and /sys";
+    const auto ruleFile = stage / "usr" / "lib" / "udev" / "rules.d" / "60-ulvo-i2c.rules";
+    const auto checked = test::runCommand({"/usr/bin/unshare", "--mount", "/bin/sh", "-c",
+                                           "mount -t tmpfs tmpfs /etc/udev/rules.d && cp \"$0\" /etc/udev/rules.d/ && "
+                                           "udevadm test /sys/class/mem/null 2>&1",
+                                           ruleFile.string()});
+    if (checked.standardOutput.find("Reading rules file: /etc/udev/rules.d/60-ulvo-i2c.rules") == std::string::npos)
+        GTEST_SKIP() << "udevadm could not be run on a private rule folder: " << checked.standardOutput
+                     << checked.standardError;
+    EXPECT_EQ(checked.standardOutput.find("60-ulvo-i2c.rules:"), std::string::npos)
+        << "udev reports a line of the rule:\n"
+        << checked.standardOutput;
 }
 
 } // namespace

@@ -90,7 +90,11 @@ DisplayStoreDependencies QuillaneApplicationDependencies::productionStoreDepende
     // The lab's verified writes pass the same gate as the store's colour writes.
     dependencies.gammaIOExecutor = std::make_shared<GammaIOExecutor>(gammaController);
     const auto transport = QuillaneDDCTransportFactory::production();
-    dependencies.ddcController = std::make_shared<DDCController>(transport);
+    dependencies.ddcController =
+        std::make_shared<DDCController>(transport, std::make_shared<DDCConnectionLaneRegistry>(), nullptr,
+                                        [i2c = services.i2c]() -> std::optional<platform::AccessProblem> {
+                                            return i2c ? i2c->accessProblem() : std::nullopt;
+                                        });
     dependencies.colorProfileManager =
         std::make_shared<ColorSyncColorProfileManager>(services.colorProfiles, services.displays);
     dependencies.displayDynamicRangeReader = std::make_shared<DisplayPlatformDynamicRangeReader>(services.displays);

@@ -9,7 +9,26 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 207> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 217> patternRows{{
+    // Hardware the user may not reach: file, cause, and the one thing to do.
+    {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
+    {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
+    {R"~((/.+?)이\(가\) 읽기 전용 파일 시스템에 있어 쓸 수 없습니다\.)~",
+     "$1 cannot be written: it is on a read-only file system."},
+    {R"~((/.+?) 장치가 하나도 없습니다\. i2c-dev 커널 모듈이 로드되지 않았습니다\.)~",
+     "There is no $1 device: the i2c-dev kernel module is not loaded."},
+    {R"~((/.+?)의 모니터 주소를 커널 드라이버가 사용하고 있습니다\.)~", "A kernel driver holds the monitor's address on $1."},
+    {R"~(로그인 관리자도 밝기를 바꾸지 못했습니다\((.*)\)\.)~", "The login manager could not set it either ($1)."},
+    {R"~(Ulvo와 함께 설치된 udev 규칙\(60-ulvo-i2c\.rules\)을 적용하거나\(sudo udevadm control --reload && sudo udevadm trigger\) i2c 그룹에 가입한 뒤 다시 로그인하세요\.)~",
+     "Apply the udev rule installed with Ulvo (60-ulvo-i2c.rules, then sudo udevadm control --reload && sudo udevadm "
+     "trigger), or join the i2c group and log in again."},
+    {R"~(sudo modprobe i2c-dev로 모듈을 로드하세요\. Ulvo와 함께 설치된 modules-load\.d 파일이 부팅할 때마다 로드합니다\.)~",
+     "Load it with sudo modprobe i2c-dev; the modules-load.d file installed with Ulvo loads it at every boot."},
+    {R"~(그 드라이버를 내리면\(예: sudo modprobe -r ddcci_backlight ddcci\) Ulvo가 모니터와 통신할 수 있습니다\.)~",
+     "Unload that driver (for example sudo modprobe -r ddcci_backlight ddcci) so that Ulvo can talk to the monitor."},
+    {R"~(데스크톱 세션 안에서 Ulvo를 실행하세요\. 로그인 관리자는 활성 세션의 사용자에게 밝기 변경을 허용합니다\.)~",
+     "Run Ulvo inside your desktop session: the login manager lets the user of the active session set the "
+     "brightness."},
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",

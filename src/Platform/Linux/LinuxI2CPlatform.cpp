@@ -161,6 +161,42 @@ I2CServicesResult LinuxI2CPlatform::services() {
     return result;
 }
 
+std::optional<AccessProblem> LinuxI2CPlatform::accessProblem() {
+    std::vector<std::uint32_t> present;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folders_.dev, ec), end; !ec && it != end; it.increment(ec))
+        if (auto bus = i2cBusNumber(it->path().filename().string()); bus && *bus <= busMask) present.push_back(*bus);
+    if (present.empty())
+        return AccessProblem{AccessProblemKind::i2cModuleNotLoaded, (folders_.dev / "i2c-*").string(),
+                             AccessRemedy::loadI2CDevModule, std::nullopt};
+    std::sort(present.begin(), present.end());
+
+    std::vector<std::uint32_t> candidates;
+    for (const auto& connector : readDrmConnectors(folders_.sysfs / "class" / "drm"))
+        if (connector.connected && connector.ddcBus &&
+            std::binary_search(present.begin(), present.end(), *connector.ddcBus))
+            candidates.push_back(*connector.ddcBus);
+    if (candidates.empty())
+        for (const auto bus : present)
+            if (adapterName(bus).rfind("SMBus", 0) != 0) candidates.push_back(bus);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    for (const auto bus : candidates) {
+        auto opened = buses_->open(deviceFile(bus));
+        if (!opened.connection) {
+            if (opened.error == EACCES || opened.error == EPERM)
+                return AccessProblem{AccessProblemKind::permissionDenied, deviceFile(bus).string(),
+                                     AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+            continue;
+        }
+        if (opened.connection->selectChip(ddcChipAddress) == EBUSY)
+            return AccessProblem{AccessProblemKind::heldByKernelDriver, deviceFile(bus).string(),
+                                 AccessRemedy::unloadKernelDriver, std::nullopt};
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint32_t> LinuxI2CPlatform::busOf(const I2CTarget& target) const {
     if (const auto* address = std::get_if<I2CBusAddress>(&target)) {
         const auto decoded = decodeRegistryID(address->framebufferRegistryID);

@@ -41,7 +41,7 @@ namespace ulvo::platform {
 // address of a read names the host side of the exchange (0x51 for DDC/CI) and
 // is not sent. Errors: the bus cannot be found, noDevice; it cannot be opened
 // for lack of permission or the chip address is held by a kernel driver,
-// platformFailure; the write is not acknowledged, notAcknowledged; the read
+// platformFailure (accessProblem() then says which and why); the write is not acknowledged, notAcknowledged; the read
 // fails or comes back short, noReply.
 class LinuxI2CPlatform final : public I2CPlatform {
 public:
@@ -61,11 +61,20 @@ public:
     I2CServicesResult services() override;
     I2CTransferResult transfer(const I2CTarget& target, const I2CTransfer& transfer) override;
 
+    // No /dev/i2c-* at all: i2c-dev is not loaded. Otherwise the display adapters' buses are
+    // opened and the DDC/CI chip addressed: the first refused for permission, or whose chip a
+    // kernel driver holds, is the problem. The display adapters' buses are the connected
+    // connectors' "ddc" buses; without any, every bus but the motherboard's SMBus adapters,
+    // which the shipped udev rule rightly leaves to root.
+    std::optional<AccessProblem> accessProblem() override;
+
     static std::uint64_t framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus);
     static std::uint64_t serviceRegistryID(const std::string& adapterName, std::uint32_t bus);
 
     // The chip address at which monitors answer with their EDID.
     static constexpr std::uint8_t edidChipAddress = 0x50;
+    // The chip address of a monitor's DDC/CI.
+    static constexpr std::uint8_t ddcChipAddress = 0x37;
 
 private:
     std::optional<std::uint32_t> busOf(const I2CTarget& target) const;

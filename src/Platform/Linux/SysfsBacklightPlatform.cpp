@@ -71,8 +71,15 @@ int SysfsBacklightPlatform::writeExistingFile(const std::filesystem::path& path,
     return ::close(fd) == 0 ? 0 : errno;
 }
 
-SysfsBacklightPlatform::SysfsBacklightPlatform(Folders folders, FileWriter writer)
-    : folders_(std::move(folders)), writer_(std::move(writer)) {}
+SysfsBacklightPlatform::SysfsBacklightPlatform(Folders folders, FileWriter writer, LoginManagerWriter loginManager)
+    : folders_(std::move(folders)), writer_(std::move(writer)), loginManager_(std::move(loginManager)) {}
+
+std::optional<AccessProblem> SysfsBacklightPlatform::accessProblem(IOServiceHandle service) {
+    std::lock_guard lock(mutex_);
+    auto found = accessProblems_.find(service);
+    if (found == accessProblems_.end()) return std::nullopt;
+    return found->second;
+}
 
 std::vector<SysfsBacklightPlatform::ListedDevice> SysfsBacklightPlatform::listDevices() const {
     struct Candidate {
@@ -250,9 +257,30 @@ std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, 
     if (*maximum <= 0) return IOReturnCode::error;
     const double level = std::clamp(static_cast<double>(value), 0.0, 1.0);
     const auto raw = static_cast<std::int64_t>(std::llround(level * static_cast<double>(*maximum)));
-    error = writer_ ? writer_(folder / "brightness", std::to_string(raw) + "\n") : EIO;
+    const auto file = folder / "brightness";
+    error = writer_ ? writer_(file, std::to_string(raw) + "\n") : EIO;
+    std::optional<AccessProblem> problem;
+    if (isPermissionError(error) || error == EROFS) {
+        problem = AccessProblem{error == EROFS ? AccessProblemKind::readOnly : AccessProblemKind::permissionDenied,
+                                file.string(), AccessRemedy::runInDesktopSession, std::nullopt};
+        if (loginManager_) {
+            problem->detail =
+                loginManager_(*device, static_cast<std::uint32_t>(std::min<std::int64_t>(raw, UINT32_MAX)));
+            if (!problem->detail) {
+                problem.reset();
+                error = 0;
+            }
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (problem)
+            accessProblems_[service] = *problem;
+        else
+            accessProblems_.erase(service);
+    }
     if (error == 0) return IOReturnCode::success;
-    if (isPermissionError(error)) return backlightPermissionDenied;
+    if (problem) return backlightPermissionDenied;
     if (isGoneError(error)) return IOReturnCode::noDevice;
     if (error == EINVAL) return IOReturnCode::badArgument;
     return IOReturnCode::error;

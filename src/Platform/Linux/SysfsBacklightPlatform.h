@@ -35,9 +35,12 @@ namespace ulvo::platform {
 // away with noDevice.
 //
 // Brightness is brightness / max_brightness; a write stores the value scaled
-// to max_brightness and rounded. A write refused for lack of permission (the
-// file belongs to root unless a udev rule or group says otherwise) reports
-// backlightPermissionDenied.
+// to max_brightness and rounded. The file belongs to root unless a udev rule or
+// group says otherwise; a write it refuses (permission, or /sys mounted
+// read-only) goes to the login manager, which sets the brightness for the user
+// of the active session. When that fails too the write reports
+// backlightPermissionDenied and accessProblem() says which file, why, and what
+// the login manager answered.
 class SysfsBacklightPlatform final : public BacklightPlatform {
 public:
     struct Folders {
@@ -53,8 +56,13 @@ public:
     using FileWriter = std::function<int(const std::filesystem::path& path, const std::string& text)>;
     static int writeExistingFile(const std::filesystem::path& path, const std::string& text);
 
+    // Sets the named device's raw level through the login manager; nothing when done, else why not
+    // in the login manager's words. None: nobody else can write it.
+    using LoginManagerWriter = std::function<std::optional<std::string>(const std::string& device, std::uint32_t raw)>;
+
     SysfsBacklightPlatform() : SysfsBacklightPlatform(Folders{}) {}
-    explicit SysfsBacklightPlatform(Folders folders, FileWriter writer = writeExistingFile);
+    explicit SysfsBacklightPlatform(Folders folders, FileWriter writer = writeExistingFile,
+                                    LoginManagerWriter loginManager = nullptr);
 
     ServiceListResult matchingDisplayServices() override;
     std::optional<nlohmann::json> displayInfo(IOServiceHandle service, std::uint32_t options) override;
@@ -64,6 +72,8 @@ public:
                                            std::string_view name) override;
     std::int32_t setFloatParameter(IOServiceHandle service, std::uint32_t options, std::string_view name,
                                    float value) override;
+
+    std::optional<AccessProblem> accessProblem(IOServiceHandle service) override;
 
     // How many references this object holds to a service.
     int referenceCount(IOServiceHandle service) const;
@@ -82,11 +92,13 @@ private:
 
     Folders folders_;
     FileWriter writer_;
+    LoginManagerWriter loginManager_;
     mutable std::mutex mutex_;
     IOServiceHandle nextHandle_ = 1;
     std::map<std::string, IOServiceHandle> handlesByName_;
     std::map<IOServiceHandle, std::string> namesByHandle_;
     std::map<IOServiceHandle, int> references_;
+    std::map<IOServiceHandle, AccessProblem> accessProblems_;
 };
 
 } // namespace ulvo::platform

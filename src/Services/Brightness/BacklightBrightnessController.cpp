@@ -50,7 +50,10 @@ std::optional<DisplayControlError> BacklightBrightnessController::setBrightness(
     const auto result = backlight_->setFloatParameter(service.handle(), 0, platform::backlightBrightnessParameter,
                                                       limitedBrightness(value));
     if (result != platform::IOReturnCode::success) {
+        // Refused access is said in words: which file, why, what to do.
+        auto problem = backlight_->accessProblem(service.handle());
         serviceCache_->invalidate(displayID, service.handle());
+        if (problem) return DisplayControlError::hardwareAccess(std::move(*problem));
         return DisplayControlError::ioKit(result);
     }
     return std::nullopt;

@@ -84,7 +84,9 @@ void DisplayStore::beginResolvedDDCProbe(const DisplaySnapshot& display, const U
         // The connection could not be named, so nothing reached the monitor: the text is the
         // answer, judged by the request alone.
         auto snapshot = emptyProbeSnapshot(displayID);
-        snapshot.lastError = DDCStoreStatusText::connectionNotFound(language());
+        // A user who may not open the buses is told which file and what to do, not to reconnect.
+        snapshot.lastError =
+            connectionAware->unreachableAccessText().value_or(DDCStoreStatusText::connectionNotFound(language()));
         completeDDCProbe(snapshot, display, requestID, false, purpose, std::nullopt,
                          DDCProbeConnectionCheck::requestOnly);
         return;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
+#include <unistd.h>
 
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/SysfsTree.h"
@@ -250,6 +252,104 @@ TEST_F(LinuxI2CTransferTest, RefusesIdsThatNoLongerNameTheirBus) {
     tree.write("sys/class/drm/card0-DP-1/status", "disconnected\n");
     EXPECT_EQ(i2c.transfer(framebufferTarget(), getBrightness).writeCode, noDevice);
     EXPECT_THAT(buses->log->events, IsEmpty());
+}
+
+// A machine's buses and connectors in a fake /sys and /dev, for the access checks.
+struct I2CAccessMachine {
+    ulvo::platform::test::SysfsTree tree;
+    std::shared_ptr<FakeI2CBusAccess> buses = std::make_shared<FakeI2CBusAccess>();
+    const Bytes dell = EdidBuilder{.manufacturer = "DEL", .serial = 11}.bytes();
+
+    I2CAccessMachine() { tree.write("dev/README", "no buses yet\n"); }
+
+    FakeI2CBus& bus(std::uint32_t number, const std::string& adapterName) {
+        tree.write("dev/i2c-" + std::to_string(number), "");
+        tree.write("sys/class/i2c-dev/i2c-" + std::to_string(number) + "/name", adapterName + "\n");
+        return buses->buses["i2c-" + std::to_string(number)];
+    }
+
+    void connector(const std::string& name, bool connected, std::uint32_t ddcBus) {
+        tree.connector(name, connected, connected ? dell : Bytes{}, static_cast<int>(ddcBus), "sys/class/drm");
+    }
+
+    LinuxI2CPlatform platform() { return LinuxI2CPlatform({}, buses, nullptr, {tree / "sys", tree / "dev"}); }
+};
+
+// When monitors cannot be reached, the platform says whether access is why: no bus nodes at all,
+// a display adapter's bus the user may not open, or a monitor address a kernel driver holds. The
+// motherboard's SMBus, which stays root's under the shipped udev rule, is never the reason.
+TEST(LinuxI2CAccessProblem, SaysWhichBusWhyAndWhatToDo) {
+    const struct {
+        const char* name;
+        std::function<void(I2CAccessMachine&)> arrange;
+        std::optional<AccessProblemKind> kind;
+        std::string path; // below the tree
+        AccessRemedy remedy;
+    } cases[] = {
+        {"no /dev/i2c-* at all", [](I2CAccessMachine&) {}, AccessProblemKind::i2cModuleNotLoaded, "dev/i2c-*",
+         AccessRemedy::loadI2CDevModule},
+        {"the connector's ddc bus is root's",
+         [](I2CAccessMachine& m) {
+             m.bus(0, "SMBus I801 adapter");
+             m.bus(5, "i915 gmbus dpb").openError = EACCES;
+             m.connector("card0-HDMI-A-1", true, 5);
+         },
+         AccessProblemKind::permissionDenied, "dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup},
+        {"without connectors, any graphics bus",
+         [](I2CAccessMachine& m) {
+             m.bus(1, "AMDGPU DM i2c hw bus 0");
+             m.bus(2, "AMDGPU DM i2c hw bus 1").openError = EPERM;
+         },
+         AccessProblemKind::permissionDenied, "dev/i2c-2", AccessRemedy::applyUdevRuleOrJoinI2CGroup},
+        {"a kernel driver holds the DDC/CI address",
+         [](I2CAccessMachine& m) {
+             m.bus(6, "i915 gmbus dpc").chipErrors[LinuxI2CPlatform::ddcChipAddress] = EBUSY;
+             m.connector("card0-DP-1", true, 6);
+         },
+         AccessProblemKind::heldByKernelDriver, "dev/i2c-6", AccessRemedy::unloadKernelDriver},
+        {"only the SMBus is root's",
+         [](I2CAccessMachine& m) {
+             m.bus(0, "SMBus I801 adapter").openError = EACCES;
+             m.bus(3, "i915 gmbus dpb");
+         },
+         std::nullopt, "", AccessRemedy::applyUdevRuleOrJoinI2CGroup},
+        {"a disconnected connector's bus is not asked",
+         [](I2CAccessMachine& m) {
+             m.bus(4, "i915 gmbus dpd").openError = EACCES;
+             m.bus(5, "i915 gmbus dpb");
+             m.connector("card0-DP-2", false, 4);
+             m.connector("card0-HDMI-A-1", true, 5);
+         },
+         std::nullopt, "", AccessRemedy::applyUdevRuleOrJoinI2CGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        I2CAccessMachine machine;
+        c.arrange(machine);
+        const auto problem = machine.platform().accessProblem();
+        if (!c.kind) {
+            EXPECT_EQ(problem, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, *c.kind);
+        EXPECT_EQ(problem->path, (machine.tree / c.path).string());
+        EXPECT_EQ(problem->remedy, c.remedy);
+    }
+}
+
+// The real device files: a bus node of mode 000 is refused for permission (not for the superuser,
+// whom file modes do not bind).
+TEST(LinuxI2CAccessProblem, AModeZeroBusNodeIsAPermissionProblem) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    ulvo::platform::test::SysfsTree tree;
+    tree.write("dev/i2c-3", "");
+    std::filesystem::permissions(tree / "dev/i2c-3", std::filesystem::perms::none);
+    LinuxI2CPlatform real({}, std::make_shared<DevI2CBusAccess>(), nullptr, {tree / "sys", tree / "dev"});
+    const auto problem = real.accessProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, AccessProblemKind::permissionDenied);
+    EXPECT_EQ(problem->path, (tree / "dev/i2c-3").string());
 }
 
 } // namespace

@@ -131,6 +131,65 @@ TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes) {
     EXPECT_NE(SysfsBacklightPlatform::backlightPermissionDenied, IOReturnCode::success);
 }
 
+// A file the user may not write goes to the login manager with the device's name and raw level;
+// only when that fails too is the write refused, saying which file, why and what the login
+// manager answered. Other failures never reach the login manager.
+TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
+    device("intel_backlight", "raw", 10, 1200);
+    const auto file = (tree / "class/backlight/intel_backlight/brightness").string();
+    const struct {
+        const char* name;
+        int fileError;
+        std::optional<std::string> loginManagerAnswer; // nothing: it set the brightness
+        std::int32_t code;
+        std::optional<AccessProblem> problem;
+        bool loginManagerAsked;
+    } cases[] = {
+        {"permission, login manager sets it", EACCES, std::nullopt, IOReturnCode::success, std::nullopt, true},
+        {"read-only /sys, login manager sets it", EROFS, std::nullopt, IOReturnCode::success, std::nullopt, true},
+        {"permission, login manager refuses", EPERM, "Not allowed", SysfsBacklightPlatform::backlightPermissionDenied,
+         AccessProblem{AccessProblemKind::permissionDenied, file, AccessRemedy::runInDesktopSession, "Not allowed"},
+         true},
+        {"read-only /sys, no bus", EROFS, "system bus: No such file or directory",
+         SysfsBacklightPlatform::backlightPermissionDenied,
+         AccessProblem{AccessProblemKind::readOnly, file, AccessRemedy::runInDesktopSession,
+                       "system bus: No such file or directory"},
+         true},
+        {"device gone", ENODEV, std::nullopt, IOReturnCode::noDevice, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> asked;
+        SysfsBacklightPlatform platform(
+            folders(), [&](const std::filesystem::path&, const std::string&) { return c.fileError; },
+            [&](const std::string& name, std::uint32_t raw) {
+                asked.push_back(name + "=" + std::to_string(raw));
+                return c.loginManagerAnswer;
+            });
+        const auto handle = platform.matchingDisplayServices().services.at(0);
+        EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.25f), c.code);
+        EXPECT_EQ(platform.accessProblem(handle), c.problem);
+        if (c.loginManagerAsked)
+            EXPECT_THAT(asked, ElementsAre("intel_backlight=300"));
+        else
+            EXPECT_THAT(asked, ::testing::IsEmpty());
+    }
+
+    // Without a login manager the refusal still names the file and the way out; a later write
+    // that succeeds clears it.
+    int fileError = EACCES;
+    SysfsBacklightPlatform alone(folders(),
+                                 [&](const std::filesystem::path&, const std::string&) { return fileError; });
+    const auto handle = alone.matchingDisplayServices().services.at(0);
+    EXPECT_EQ(alone.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f),
+              SysfsBacklightPlatform::backlightPermissionDenied);
+    EXPECT_EQ(alone.accessProblem(handle), (AccessProblem{AccessProblemKind::permissionDenied, file,
+                                                          AccessRemedy::runInDesktopSession, std::nullopt}));
+    fileError = 0;
+    EXPECT_EQ(alone.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.5f), IOReturnCode::success);
+    EXPECT_EQ(alone.accessProblem(handle), std::nullopt);
+}
+
 TEST_F(SysfsBacklightPlatformTest, RealFilePermissionsAreReported) {
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     device("intel_backlight", "raw", 10, 100);

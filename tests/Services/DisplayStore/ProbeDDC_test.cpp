@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/HardwareAccessMessage.h"
 #include "Models/DDC/DDCReliabilitySummary.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -208,6 +209,22 @@ TEST_F(ConnectionAwareProbeDDCTest, AConnectionThatCannotBeNamedIsReportedLikeAF
     EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, connectionText);
     EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::failed);
     EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+}
+
+// A connection that cannot be named because the user may not open the buses says so, with the
+// file and what to do, in the status line and the snapshot the Support page and report read.
+TEST_F(ConnectionAwareProbeDDCTest, AConnectionBarredByAccessSaysWhichFileAndWhatToDo) {
+    const auto accessText =
+        hardwareAccessMessage({ulvo::platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                               ulvo::platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt});
+    awareController->setUnreachableAccessText(accessText);
+    start();
+    probe();
+    EXPECT_TRUE(awareController->probeCalls().empty()) << "nothing reaches the monitor";
+    EXPECT_EQ(status(), accessText);
+    EXPECT_NE(status().find("/dev/i2c-5"), std::string::npos);
+    EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, accessText);
+    EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::failed);
 }
 
 TEST_F(ConnectionAwareProbeDDCTest, EvidenceLastsOnlyAsLongAsTheConnectionItWasGatheredOn) {

@@ -201,9 +201,19 @@ public:
         std::lock_guard guard(mutex_);
         return token.hotplugEpoch != 0 && token.hotplugEpoch == epoch_;
     }
+    // What the controller says when access to the buses is why no connection can be named.
+    void setUnreachableAccessText(std::optional<std::string> text) {
+        std::lock_guard guard(mutex_);
+        accessText_ = std::move(text);
+    }
+    std::optional<std::string> unreachableAccessText() override {
+        std::lock_guard guard(mutex_);
+        return accessText_;
+    }
 
 private:
     std::map<DisplayID, DDCConnectionToken> tokens_;
+    std::optional<std::string> accessText_;
     std::uint64_t epoch_ = 1;
 };
 

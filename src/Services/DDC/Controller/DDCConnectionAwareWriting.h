@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "Models/DDC/DDCConnectionToken.h"
 #include "Services/DDC/Controller/DDCWriting.h"
@@ -27,6 +28,11 @@ public:
 
     // Whether the token still names a connection: its epoch is not 0 and is the current one.
     virtual bool isConnectionTokenCurrent(const DDCConnectionToken& token) = 0;
+
+    // When no connection can be named for a display: the text to show (Korean source text) when
+    // this user's access to the buses is why, which file and what to do; nothing otherwise, and
+    // nothing from writers that cannot tell. May open device files, briefly.
+    virtual std::optional<std::string> unreachableAccessText() { return std::nullopt; }
 };
 
 } // namespace ulvo

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Models/DDC/DDCResultCodeMessage.h"
+#include "Models/HardwareAccessMessage.h"
 #include "Foundation/BackgroundExecutor.h"
 
 namespace ulvo {
@@ -14,6 +15,10 @@ namespace {
 constexpr std::int32_t statusSuccess = 0;
 constexpr std::int32_t statusNoConnection = -2;
 constexpr std::int32_t statusHelperTimedOut = -1000;
+// The codes of a monitor that cannot be reached at all (no service, no bus, a bus that would not
+// open): where this user's access to the buses may be the reason.
+constexpr std::int32_t statusNoBus = -3;
+constexpr std::int32_t statusOpenFailed = -4;
 
 template <typename T>
 PendingResult<T> resolved(T value) {
@@ -33,14 +38,15 @@ PendingResult<Target> then(const PendingResult<Source>& source, std::function<Ta
 
 // The value read back, or the error of a failed read: a helper that ran out of time is told apart
 // from every other code, which travels as its text.
-DDCControlResult readResult(const DDCTransportReadResult& read, DDCVCPCode code) {
+DDCControlResult readResult(const DDCTransportReadResult& read, DDCVCPCode code,
+                            const std::function<std::string(std::int32_t)>& describe) {
     if (read.status == statusSuccess) {
         return DDCControlValue{code, read.current, read.maximum};
     }
     if (read.status == statusHelperTimedOut) {
         return DDCControllerError::operationTimedOut();
     }
-    return DDCControllerError::transport(DDCController::message(read.status));
+    return DDCControllerError::transport(describe(read.status));
 }
 
 // The snapshot of a probe that failed as a whole: nothing counted, only why.
@@ -64,10 +70,24 @@ DDCSnapshot probeSnapshotOrFailure(const DDCOperationResult<DDCSnapshot>& result
 
 struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     std::shared_ptr<DDCTransporting> transport;
+    AccessDiagnosis accessDiagnosis;
     std::shared_ptr<DDCConnectionLaneRegistry> laneRegistry;
     std::shared_ptr<Executor> taskPool;
     // Set when the pool is the controller's own, so that it can be shut down with it.
     std::shared_ptr<BackgroundExecutor> ownPool;
+
+    // The text of a result code; a monitor that cannot be reached because this user may not use
+    // its bus is told which file, why and what to do instead of being sent to check the cable.
+    std::string describe(std::int32_t status) const {
+        if ((status == statusNoConnection || status == statusNoBus || status == statusOpenFailed) && accessDiagnosis) {
+            if (const auto problem = accessDiagnosis()) return hardwareAccessMessage(*problem);
+        }
+        return message(status);
+    }
+
+    std::function<std::string(std::int32_t)> describer() const {
+        return [core = shared_from_this()](std::int32_t status) { return core->describe(status); };
+    }
 
     // Starts `body` on the task pool; answers `refused` when the pool no longer takes work.
     template <typename T>
@@ -112,12 +132,13 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
         const auto context = DDCConnectionContext::make(displayID, DDCConnectionToken{unresolved, epoch});
         auto availability = perform<DDCAvailability>(
             context, cancellation,
-            [transport = transport, displayID](const DDCCancellationFlag& flag) -> DDCOperationResult<DDCAvailability> {
+            [core = shared_from_this(),
+             displayID](const DDCCancellationFlag& flag) -> DDCOperationResult<DDCAvailability> {
                 if (flag.isSet()) {
                     return DDCCancellationError{};
                 }
-                const auto answer = transport->availability(displayID);
-                return DDCAvailability{answer.status == statusSuccess, answer.busCount, message(answer.status)};
+                const auto answer = core->transport->availability(displayID);
+                return DDCAvailability{answer.status == statusSuccess, answer.busCount, core->describe(answer.status)};
             });
         return then<DDCOperationResult<DDCAvailability>, DDCAvailability>(
             availability, [](const DDCOperationResult<DDCAvailability>& result) {
@@ -162,7 +183,7 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     // Resolves the display's connection (none answers `noConnection`, a context that `accept`
     // refuses answers `refused`) and runs `operation` on its lane.
     PendingResult<DDCControlResult> onConnection(
-        DisplayID displayID, const CancellationToken& cancellation, DDCControllerError noConnection,
+        DisplayID displayID, const CancellationToken& cancellation, std::function<DDCControllerError()> noConnection,
         std::function<bool(const DDCConnectionContext&)> accept, DDCControllerError refused,
         std::function<DDCControlResult(const DDCConnectionContext&, const DDCCancellationFlag&)> operation) const {
         return start<DDCControlResult>(
@@ -172,7 +193,7 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
              operation = std::move(operation)](const PendingResult<DDCControlResult>& answer) {
                 const auto context = core->transport->connectionContext(displayID);
                 if (!context) {
-                    answer.resolve(noConnection);
+                    answer.resolve(noConnection());
                     return;
                 }
                 if (accept && !accept(*context)) {
@@ -188,30 +209,31 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     }
 
     // One Set VCP Feature transaction followed by a read of the same code.
-    static DDCControlResult writeWithReadBack(DDCTransporting& transport, const DDCConnectionContext& context,
-                                              DDCVCPCode code, std::uint16_t value, const DDCCancellationFlag& flag) {
+    DDCControlResult writeWithReadBack(const DDCConnectionContext& context, DDCVCPCode code, std::uint16_t value,
+                                       const DDCCancellationFlag& flag) const {
         if (flag.isSet()) {
             return DDCCancellationError{};
         }
-        const auto status = transport.write(context, code, value);
+        const auto status = transport->write(context, code, value);
         if (status == statusHelperTimedOut) {
             return DDCControllerError::operationTimedOut();
         }
         if (status != statusSuccess) {
-            return DDCControllerError::transport(message(status));
+            return DDCControllerError::transport(describe(status));
         }
         if (flag.isSet()) {
             return DDCCancellationError{};
         }
-        return readResult(transport.read(context, code), code);
+        return readResult(transport->read(context, code), code, describer());
     }
 };
 
 DDCController::DDCController(std::shared_ptr<DDCTransporting> transport,
                              std::shared_ptr<DDCConnectionLaneRegistry> laneRegistry,
-                             std::shared_ptr<Executor> taskPool)
+                             std::shared_ptr<Executor> taskPool, AccessDiagnosis accessDiagnosis)
     : core_(std::make_shared<Core>()) {
     core_->transport = std::move(transport);
+    core_->accessDiagnosis = std::move(accessDiagnosis);
     core_->laneRegistry = laneRegistry ? std::move(laneRegistry) : std::make_shared<DDCConnectionLaneRegistry>();
     if (taskPool) {
         core_->taskPool = std::move(taskPool);
@@ -266,51 +288,53 @@ DDCSnapshot DDCController::brightnessProbeSnapshot(DisplayID displayID, const DD
 
 PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const CancellationToken& cancellation) {
     const auto transport = core_->transport;
-    return core_->probe(displayID, cancellation,
-                        [transport, displayID](const DDCConnectionContext& context,
-                                               const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
-                            if (flag.isSet()) {
-                                return DDCCancellationError{};
-                            }
-                            const auto availability = transport->availability(context);
-                            DDCSnapshot snapshot;
-                            snapshot.displayID = displayID;
-                            snapshot.busCount = availability.busCount;
-                            if (availability.status != statusSuccess) {
-                                snapshot.lastError = message(availability.status);
-                                return snapshot;
-                            }
-                            // A code that fails, times out or meets a changed connection does not
-                            // end the probe: every code gets its own answer.
-                            for (const auto code : ddcVCPCodeProbeOrder) {
-                                if (flag.isSet()) {
-                                    return DDCCancellationError{};
-                                }
-                                const auto read = transport->read(context, code);
-                                if (read.status == statusSuccess) {
-                                    snapshot.values.emplace(code, DDCControlValue{code, read.current, read.maximum});
-                                } else {
-                                    snapshot.unsupported.emplace(code, message(read.status));
-                                }
-                            }
-                            if (snapshot.values.empty()) {
-                                snapshot.lastError = noAnsweringControlMessage();
-                            }
-                            return snapshot;
-                        });
+    return core_->probe(
+        displayID, cancellation,
+        [transport, core = core_, displayID](const DDCConnectionContext& context,
+                                             const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
+            if (flag.isSet()) {
+                return DDCCancellationError{};
+            }
+            const auto availability = transport->availability(context);
+            DDCSnapshot snapshot;
+            snapshot.displayID = displayID;
+            snapshot.busCount = availability.busCount;
+            if (availability.status != statusSuccess) {
+                snapshot.lastError = core->describe(availability.status);
+                return snapshot;
+            }
+            // A code that fails, times out or meets a changed connection does not
+            // end the probe: every code gets its own answer.
+            for (const auto code : ddcVCPCodeProbeOrder) {
+                if (flag.isSet()) {
+                    return DDCCancellationError{};
+                }
+                const auto read = transport->read(context, code);
+                if (read.status == statusSuccess) {
+                    snapshot.values.emplace(code, DDCControlValue{code, read.current, read.maximum});
+                } else {
+                    snapshot.unsupported.emplace(code, message(read.status));
+                }
+            }
+            if (snapshot.values.empty()) {
+                snapshot.lastError = noAnsweringControlMessage();
+            }
+            return snapshot;
+        });
 }
 
 PendingResult<DDCSnapshot> DDCController::probeBrightness(DisplayID displayID, const CancellationToken& cancellation) {
     const auto transport = core_->transport;
     return core_->probe(
         displayID, cancellation,
-        [transport, displayID](const DDCConnectionContext& context,
-                               const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
+        [transport, core = core_, displayID](const DDCConnectionContext& context,
+                                             const DDCCancellationFlag& flag) -> DDCOperationResult<DDCSnapshot> {
             if (flag.isSet()) {
                 return DDCCancellationError{};
             }
             const auto answer = transport->availability(context);
-            const DDCAvailability availability{answer.status == statusSuccess, answer.busCount, message(answer.status)};
+            const DDCAvailability availability{answer.status == statusSuccess, answer.busCount,
+                                               core->describe(answer.status)};
             if (!availability.isTransportAvailable) {
                 return brightnessProbeSnapshot(displayID, availability, std::nullopt, std::nullopt);
             }
@@ -329,39 +353,39 @@ PendingResult<DDCSnapshot> DDCController::probeBrightness(DisplayID displayID, c
 
 PendingResult<DDCControlResult> DDCController::read(DisplayID displayID, DDCVCPCode code,
                                                     const CancellationToken& cancellation) {
-    const auto transport = core_->transport;
+    const auto core = core_;
     return core_->onConnection(
-        displayID, cancellation, DDCControllerError::transport(message(statusNoConnection)), nullptr,
-        DDCControllerError::connectionChanged(),
-        [transport, code](const DDCConnectionContext& context, const DDCCancellationFlag& flag) -> DDCControlResult {
+        displayID, cancellation, [core] { return DDCControllerError::transport(core->describe(statusNoConnection)); },
+        nullptr, DDCControllerError::connectionChanged(),
+        [core, code](const DDCConnectionContext& context, const DDCCancellationFlag& flag) -> DDCControlResult {
             if (flag.isSet()) {
                 return DDCCancellationError{};
             }
-            return readResult(transport->read(context, code), code);
+            return readResult(core->transport->read(context, code), code, core->describer());
         });
 }
 
 PendingResult<DDCControlResult> DDCController::write(DisplayID displayID, DDCVCPCode code, std::uint16_t value,
                                                      const CancellationToken& cancellation) {
-    const auto transport = core_->transport;
+    const auto core = core_;
     return core_->onConnection(
-        displayID, cancellation, DDCControllerError::transport(message(statusNoConnection)), nullptr,
-        DDCControllerError::connectionChanged(),
-        [transport, code, value](const DDCConnectionContext& context, const DDCCancellationFlag& flag) {
-            return Core::writeWithReadBack(*transport, context, code, value, flag);
+        displayID, cancellation, [core] { return DDCControllerError::transport(core->describe(statusNoConnection)); },
+        nullptr, DDCControllerError::connectionChanged(),
+        [core, code, value](const DDCConnectionContext& context, const DDCCancellationFlag& flag) {
+            return core->writeWithReadBack(context, code, value, flag);
         });
 }
 
 PendingResult<DDCControlResult> DDCController::write(DisplayID displayID, const DDCConnectionToken& expectedToken,
                                                      DDCVCPCode code, std::uint16_t value,
                                                      const CancellationToken& cancellation) {
-    const auto transport = core_->transport;
+    const auto core = core_;
     return core_->onConnection(
-        displayID, cancellation, DDCControllerError::connectionChanged(),
+        displayID, cancellation, [] { return DDCControllerError::connectionChanged(); },
         [expectedToken](const DDCConnectionContext& context) { return context.token == expectedToken; },
         DDCControllerError::connectionChanged(),
-        [transport, code, value](const DDCConnectionContext& context, const DDCCancellationFlag& flag) {
-            return Core::writeWithReadBack(*transport, context, code, value, flag);
+        [core, code, value](const DDCConnectionContext& context, const DDCCancellationFlag& flag) {
+            return core->writeWithReadBack(context, code, value, flag);
         });
 }
 
@@ -374,6 +398,16 @@ std::optional<DDCConnectionToken> DDCController::currentConnectionToken(DisplayI
 
 bool DDCController::isConnectionTokenCurrent(const DDCConnectionToken& token) {
     return token.hotplugEpoch != 0 && token.hotplugEpoch == core_->transport->currentHotplugEpoch();
+}
+
+std::optional<std::string> DDCController::unreachableAccessText() {
+    if (!core_->accessDiagnosis) {
+        return std::nullopt;
+    }
+    if (const auto problem = core_->accessDiagnosis()) {
+        return hardwareAccessMessage(*problem);
+    }
+    return std::nullopt;
 }
 
 void DDCController::invalidateConnectionTokens() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Models/DDC/DDCAvailability.h"
 #include "Models/DDC/DDCControlValue.h"
 #include "Models/DDC/DDCSnapshot.h"
+#include "Platform/AccessProblem.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/Controller/DDCConnectionLaneRegistry.h"
 #include "Services/DDC/Controller/DDCControlling.h"
@@ -26,12 +28,17 @@ namespace ulvo {
 // comes on the lane's thread, or on the pool's when it ends before reaching a lane.
 class DDCController final : public DDCControlling, public DDCConnectionAwareWriting {
 public:
+    // Asked, on a worker thread, when a monitor cannot be reached at all: whether this user's
+    // access to the buses is why. Its answer replaces the code's text wherever that text goes
+    // (probe snapshots, read and write errors).
+    using AccessDiagnosis = std::function<std::optional<platform::AccessProblem>()>;
+
     // `taskPool` runs the start of every operation; without one the controller keeps a pool of
-    // its own.
+    // its own. Without `accessDiagnosis` every code keeps its own text.
     DDCController(
         std::shared_ptr<DDCTransporting> transport,
         std::shared_ptr<DDCConnectionLaneRegistry> laneRegistry = std::make_shared<DDCConnectionLaneRegistry>(),
-        std::shared_ptr<Executor> taskPool = nullptr);
+        std::shared_ptr<Executor> taskPool = nullptr, AccessDiagnosis accessDiagnosis = nullptr);
     DDCController(const DDCController&) = delete;
     DDCController& operator=(const DDCController&) = delete;
     ~DDCController() override;
@@ -51,6 +58,7 @@ public:
     std::optional<DDCConnectionToken> currentConnectionToken(DisplayID displayID) override;
     bool isConnectionTokenCurrent(const DDCConnectionToken& token) override;
     void invalidateConnectionTokens() override;
+    std::optional<std::string> unreachableAccessText() override;
 
     // The text shown for a transport result code.
     static std::string message(std::int32_t status);

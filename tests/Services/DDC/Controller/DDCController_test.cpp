@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "Models/DDC/DDCResultCodeMessage.h"
+#include "Models/HardwareAccessMessage.h"
 #include "Support/Fakes/FakeDDCTransport.h"
 #include "Support/Fakes/FakeExecutor.h"
 #include "Support/ThreadSafetyLimit.h"
@@ -164,6 +165,50 @@ INSTANTIATE_TEST_SUITE_P(
                   "이 연결에서는 모니터 설정 신호가 보이지 않습니다. 케이블·허브 또는 모니터 메뉴를 확인하세요.",
                   0}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+
+// A monitor that cannot be reached because this user may not use its bus is told so, with the
+// file and what to do, in probes and in writes; a monitor that fails for another reason, or a
+// machine where access is fine, keeps the code's own text.
+TEST(DDCControllerAccessTest, UnreachableMonitorsSayWhenAccessIsWhy) {
+    const platform::AccessProblem denied{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                                         platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+    const auto deniedText = hardwareAccessMessage(denied);
+    const struct {
+        const char* name;
+        DDCTransportAvailability availability;
+        std::optional<platform::AccessProblem> problem;
+        std::string expected;
+    } cases[] = {
+        {"no service, access denied", {-2, 0}, denied, deniedText},
+        {"no bus, access denied", {-3, 0}, denied, deniedText},
+        {"no service, access fine", {-2, 0}, std::nullopt, ddcResultCodeMessage(-2)},
+        {"built-in display, never about access", {-1, 0}, denied, ddcResultCodeMessage(-1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto transport = std::make_shared<FakeDDCTransport>();
+        DDCController controller(transport, std::make_shared<DDCConnectionLaneRegistry>(), nullptr,
+                                 [&] { return c.problem; });
+        transport->setUnresolvedAvailability(3, c.availability);
+        EXPECT_EQ(awaited(controller.probe(3, CancellationToken())).lastError, c.expected);
+        EXPECT_EQ(awaited(controller.probeBrightness(3, CancellationToken())).lastError, c.expected);
+        transport->openGate();
+    }
+
+    // A bus that would not open mid-write: the write's error carries the words.
+    const auto transport = std::make_shared<FakeDDCTransport>();
+    DDCController controller(transport, std::make_shared<DDCConnectionLaneRegistry>(), nullptr,
+                             [&] { return std::optional(denied); });
+    transport->connect(4, 77);
+    transport->setConnectionAvailability(77, {0, 1});
+    transport->setWriteStatus(77, DDCVCPCode::brightness, -4);
+    const auto written = awaitedControl(controller.write(4, DDCVCPCode::brightness, 30, CancellationToken()));
+    EXPECT_EQ(failureDescription(written), deniedText);
+    // With no connection at all a write says it too.
+    const auto unresolved = awaitedControl(controller.write(9, DDCVCPCode::brightness, 30, CancellationToken()));
+    EXPECT_EQ(failureDescription(unresolved), deniedText);
+    transport->openGate();
+}
 
 TEST_F(DDCControllerTest, ProbeOfAConnectionNamedBeforeTheEpochBeganFailsWithThatErrorsText) {
     transport->connectAtEpoch(4, 77, 0);

@@ -1,0 +1,47 @@
+#include "Models/HardwareAccessMessage.h"
+
+namespace ulvo {
+
+namespace {
+
+std::string hardwareAccessCause(const platform::AccessProblem& problem) {
+    using Kind = platform::AccessProblemKind;
+    const bool writing = problem.remedy == platform::AccessRemedy::runInDesktopSession;
+    switch (problem.kind) {
+    case Kind::permissionDenied:
+        return writing ? problem.path + "에 쓸 권한이 없습니다." : problem.path + "을(를) 열 권한이 없습니다.";
+    case Kind::readOnly: return problem.path + "이(가) 읽기 전용 파일 시스템에 있어 쓸 수 없습니다.";
+    case Kind::i2cModuleNotLoaded:
+        return problem.path + " 장치가 하나도 없습니다. i2c-dev 커널 모듈이 로드되지 않았습니다.";
+    case Kind::heldByKernelDriver: return problem.path + "의 모니터 주소를 커널 드라이버가 사용하고 있습니다.";
+    }
+    return problem.path + "을(를) 열 수 없습니다.";
+}
+
+std::string hardwareAccessRemedy(platform::AccessRemedy remedy) {
+    using Remedy = platform::AccessRemedy;
+    switch (remedy) {
+    case Remedy::applyUdevRuleOrJoinI2CGroup:
+        return "Ulvo와 함께 설치된 udev 규칙(60-ulvo-i2c.rules)을 적용하거나(sudo udevadm control --reload && sudo "
+               "udevadm trigger) i2c 그룹에 가입한 뒤 다시 로그인하세요.";
+    case Remedy::loadI2CDevModule:
+        return "sudo modprobe i2c-dev로 모듈을 로드하세요. Ulvo와 함께 설치된 modules-load.d 파일이 부팅할 때마다 "
+               "로드합니다.";
+    case Remedy::unloadKernelDriver:
+        return "그 드라이버를 내리면(예: sudo modprobe -r ddcci_backlight ddcci) Ulvo가 모니터와 통신할 수 있습니다.";
+    case Remedy::runInDesktopSession:
+        return "데스크톱 세션 안에서 Ulvo를 실행하세요. 로그인 관리자는 활성 세션의 사용자에게 밝기 변경을 "
+               "허용합니다.";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string hardwareAccessMessage(const platform::AccessProblem& problem) {
+    auto text = hardwareAccessCause(problem);
+    if (problem.detail) text += " 로그인 관리자도 밝기를 바꾸지 못했습니다(" + *problem.detail + ").";
+    return text + " " + hardwareAccessRemedy(problem.remedy);
+}
+
+} // namespace ulvo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ulvo::platform {
+
+// Why a device file of the hardware could not be used although the hardware may well be there.
+enum class AccessProblemKind {
+    // The file exists, but this user may not open it (EACCES, EPERM).
+    permissionDenied,
+    // The file lies on a file system mounted read-only (EROFS): a container or sandbox.
+    readOnly,
+    // No /dev/i2c-* exists at all: the i2c-dev module that makes them is not loaded.
+    i2cModuleNotLoaded,
+    // The bus opened, but a kernel driver holds the monitor's address (EBUSY).
+    heldByKernelDriver,
+};
+
+// The one thing the user can do about it.
+enum class AccessRemedy {
+    // Apply the udev rule installed with the program, or join the i2c group; log in again.
+    applyUdevRuleOrJoinI2CGroup,
+    // Load i2c-dev now (modprobe); the installed modules-load.d file loads it at boot.
+    loadI2CDevModule,
+    // Unload the kernel driver that claims the monitor (ddcci and its backlight driver).
+    unloadKernelDriver,
+    // The file cannot be written and the login manager would not write it either: run the program
+    // inside the user's own desktop session, where the login manager sets the brightness.
+    runInDesktopSession,
+};
+
+// A hardware access that failed for a reason the user can mend: which file, why, and what to do.
+// Made by the platform layer; the layers above turn it into words.
+struct AccessProblem {
+    AccessProblemKind kind = AccessProblemKind::permissionDenied;
+    // The file that could not be opened or written ("/dev/i2c-*" when none exists).
+    std::string path;
+    AccessRemedy remedy = AccessRemedy::applyUdevRuleOrJoinI2CGroup;
+    // What another party said about it (the login manager's refusal), when there is such a party.
+    std::optional<std::string> detail;
+
+    bool operator==(const AccessProblem&) const = default;
+};
+
+} // namespace ulvo::platform

@@ -1,0 +1,72 @@
+#include "Models/HardwareAccessMessage.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Models/DisplayControlError.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
+
+namespace ulvo {
+namespace {
+
+using platform::AccessProblem;
+using platform::AccessProblemKind;
+using platform::AccessRemedy;
+
+// Every access problem in Korean and in English: the file, why, and the one thing to do, with no
+// Korean left in the English and no code in either.
+TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
+    const struct {
+        const char* name;
+        AccessProblem problem;
+        const char* korean;
+        const char* english;
+    } cases[] = {
+        {"bus not permitted",
+         {AccessProblemKind::permissionDenied, "/dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
+         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo와 함께 설치된 udev 규칙(60-ulvo-i2c.rules)을 적용하거나(sudo "
+         "udevadm control --reload && sudo udevadm trigger) i2c 그룹에 가입한 뒤 다시 로그인하세요.",
+         "No permission to open /dev/i2c-5. Apply the udev rule installed with Ulvo (60-ulvo-i2c.rules, then sudo "
+         "udevadm control --reload && sudo udevadm trigger), or join the i2c group and log in again."},
+        {"no bus nodes",
+         {AccessProblemKind::i2cModuleNotLoaded, "/dev/i2c-*", AccessRemedy::loadI2CDevModule, std::nullopt},
+         "/dev/i2c-* 장치가 하나도 없습니다. i2c-dev 커널 모듈이 로드되지 않았습니다. sudo modprobe i2c-dev로 모듈을 "
+         "로드하세요. Ulvo와 함께 설치된 modules-load.d 파일이 부팅할 때마다 로드합니다.",
+         "There is no /dev/i2c-* device: the i2c-dev kernel module is not loaded. Load it with sudo modprobe i2c-dev; "
+         "the modules-load.d file installed with Ulvo loads it at every boot."},
+        {"held by a driver",
+         {AccessProblemKind::heldByKernelDriver, "/dev/i2c-6", AccessRemedy::unloadKernelDriver, std::nullopt},
+         "/dev/i2c-6의 모니터 주소를 커널 드라이버가 사용하고 있습니다. 그 드라이버를 내리면(예: sudo modprobe -r "
+         "ddcci_backlight ddcci) Ulvo가 모니터와 통신할 수 있습니다.",
+         "A kernel driver holds the monitor's address on /dev/i2c-6. Unload that driver (for example sudo modprobe -r "
+         "ddcci_backlight ddcci) so that Ulvo can talk to the monitor."},
+        {"backlight refused by the login manager too",
+         {AccessProblemKind::permissionDenied, "/sys/class/backlight/intel_backlight/brightness",
+          AccessRemedy::runInDesktopSession, "Not allowed to change brightness."},
+         "/sys/class/backlight/intel_backlight/brightness에 쓸 권한이 없습니다. 로그인 관리자도 밝기를 바꾸지 "
+         "못했습니다(Not allowed to change brightness.). 데스크톱 세션 안에서 Ulvo를 실행하세요. 로그인 관리자는 활성 "
+         "세션의 사용자에게 밝기 변경을 허용합니다.",
+         "No permission to write /sys/class/backlight/intel_backlight/brightness. The login manager could not set it "
+         "either (Not allowed to change brightness.). Run Ulvo inside your desktop session: the login manager lets "
+         "the user of the active session set the brightness."},
+        {"read-only sysfs",
+         {AccessProblemKind::readOnly, "/sys/class/backlight/acpi_video0/brightness", AccessRemedy::runInDesktopSession,
+          std::nullopt},
+         "/sys/class/backlight/acpi_video0/brightness이(가) 읽기 전용 파일 시스템에 있어 쓸 수 없습니다. 데스크톱 세션 "
+         "안에서 Ulvo를 실행하세요. 로그인 관리자는 활성 세션의 사용자에게 밝기 변경을 허용합니다.",
+         "/sys/class/backlight/acpi_video0/brightness cannot be written: it is on a read-only file system. Run Ulvo "
+         "inside your desktop session: the login manager lets the user of the active session set the brightness."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto korean = hardwareAccessMessage(c.problem);
+        EXPECT_EQ(korean, c.korean);
+        EXPECT_EQ(QuillaneEnglishRuntimeLocalization::translate(korean), c.english);
+        // A refused brightness write is said in these words, not as a code.
+        EXPECT_EQ(DisplayControlError::hardwareAccess(c.problem).description(), korean);
+    }
+}
+
+} // namespace
+} // namespace ulvo

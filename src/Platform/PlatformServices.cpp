@@ -139,6 +139,10 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
 
     std::shared_ptr<WaylandDisplayPlatform> wayland;
     if (*choice.backend == PlatformBackend::wayland) {
+        // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
+        std::string libraryError;
+        if (!WaylandDisplayPlatform::clientLibraryLoads(&libraryError))
+            return {std::nullopt, "cannot use the Wayland session: " + libraryError, std::nullopt};
         // As libwayland does, an unset WAYLAND_DISPLAY means "wayland-0".
         const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
         if (!socket)

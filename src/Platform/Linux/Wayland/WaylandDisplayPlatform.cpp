@@ -5,6 +5,7 @@
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Edid.h"
 #include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
 #include "Platform/PlatformErrors.h"
@@ -45,6 +46,10 @@ private:
     std::function<void()> onChange_;
     DescriptorWatchThread thread_;
 };
+
+bool WaylandDisplayPlatform::clientLibraryLoads(std::string* error) {
+    return WaylandClientLibrary::shared(error) != nullptr;
+}
 
 std::shared_ptr<WaylandDisplayPlatform> WaylandDisplayPlatform::open(const std::string& socketPath,
                                                                      std::filesystem::path sysfsRoot,

@@ -46,6 +46,11 @@ public:
     // answers there. `sysfsRoot` is where the kernel's sysfs is mounted (/sys).
     static std::shared_ptr<WaylandDisplayPlatform> open(const std::string& socketPath, std::filesystem::path sysfsRoot,
                                                         std::string* error);
+
+    // Whether libwayland-client can be used; it is loaded for the process on the first call and
+    // only then (no other backend maps it). False, with what is missing and what to install in
+    // `error`, when the library or a function of it cannot be found.
+    static bool clientLibraryLoads(std::string* error);
     ~WaylandDisplayPlatform() override;
 
     DisplayListResult activeDisplayList() override;

@@ -6,6 +6,7 @@
 
 #include <wayland-client.h>
 
+#include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
 
@@ -58,6 +59,7 @@ constexpr std::uint32_t wantedXdgOutputManagerVersion = 3;
 } // namespace
 
 struct WaylandOutputConnection::State {
+    std::shared_ptr<const WaylandClientLibrary> library;
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
     zwlr_output_manager_v1* manager = nullptr;
@@ -71,21 +73,28 @@ struct WaylandOutputConnection::State {
     bool madeObjects = false;
 
     ~State() {
-        for (auto& output : outputs) {
-            if (output.xdgOutput) zxdg_output_v1_destroy(output.xdgOutput);
-            if (output.proxy) wl_output_destroy(output.proxy);
-        }
-        for (auto& head : heads) {
-            for (auto& mode : head.modes) zwlr_output_mode_v1_destroy(mode.proxy);
-            zwlr_output_head_v1_destroy(head.proxy);
-        }
-        if (manager) zwlr_output_manager_v1_destroy(manager);
-        if (xdgManager) zxdg_output_manager_v1_destroy(xdgManager);
-        if (registry) wl_registry_destroy(registry);
-        if (display) wl_display_disconnect(display);
+        for (auto& output : outputs) forgetOutput(output);
+        for (auto& head : heads) forgetHead(head);
+        if (manager) library->forget(manager);
+        if (xdgManager)
+            library->send(reinterpret_cast<wl_proxy*>(xdgManager), ZXDG_OUTPUT_MANAGER_V1_DESTROY, {},
+                          WL_MARSHAL_FLAG_DESTROY);
+        if (registry) library->forget(registry);
+        if (display) library->wl_display_disconnect(display);
     }
 
     void watchXdgOutput(WaylandShownOutput& output);
+
+    void forgetOutput(WaylandShownOutput& output) const {
+        if (output.xdgOutput)
+            library->send(reinterpret_cast<wl_proxy*>(output.xdgOutput), ZXDG_OUTPUT_V1_DESTROY, {},
+                          WL_MARSHAL_FLAG_DESTROY);
+        if (output.proxy) library->forget(output.proxy);
+    }
+    void forgetHead(WaylandHeadRecord& head) const {
+        for (auto& mode : head.modes) library->forget(mode.proxy);
+        library->forget(head.proxy);
+    }
 };
 
 namespace {
@@ -110,7 +119,7 @@ void waylandModeFinished(void* data, zwlr_output_mode_v1* proxy) {
     auto* mode = static_cast<WaylandModeRecord*>(data);
     auto* head = mode->head;
     if (head->currentMode == proxy) head->currentMode = nullptr;
-    zwlr_output_mode_v1_destroy(proxy);
+    head->owner->library->forget(proxy);
     head->modes.remove_if([proxy](const WaylandModeRecord& entry) { return entry.proxy == proxy; });
 }
 const zwlr_output_mode_v1_listener waylandModeListener = {waylandModeSize, waylandModeRefresh, waylandModePreferred,
@@ -132,7 +141,7 @@ void waylandHeadMode(void* data, zwlr_output_head_v1*, zwlr_output_mode_v1* prox
     auto& mode = head->modes.emplace_back();
     mode.head = head;
     mode.proxy = proxy;
-    zwlr_output_mode_v1_add_listener(proxy, &waylandModeListener, &mode);
+    head->owner->library->listen(proxy, &waylandModeListener, &mode);
 }
 void waylandHeadEnabled(void* data, zwlr_output_head_v1*, int32_t enabled) {
     auto* head = static_cast<WaylandHeadRecord*>(data);
@@ -156,8 +165,7 @@ void waylandHeadScale(void* data, zwlr_output_head_v1*, wl_fixed_t scale) {
 void waylandHeadFinished(void* data, zwlr_output_head_v1* proxy) {
     auto* head = static_cast<WaylandHeadRecord*>(data);
     auto* owner = head->owner;
-    for (auto& mode : head->modes) zwlr_output_mode_v1_destroy(mode.proxy);
-    zwlr_output_head_v1_destroy(proxy);
+    owner->forgetHead(*head);
     owner->heads.remove_if([proxy](const WaylandHeadRecord& entry) { return entry.proxy == proxy; });
 }
 void waylandHeadMake(void* data, zwlr_output_head_v1*, const char* make) {
@@ -179,7 +187,7 @@ void waylandManagerHead(void* data, zwlr_output_manager_v1*, zwlr_output_head_v1
     auto& head = state->heads.emplace_back();
     head.owner = state;
     head.proxy = proxy;
-    zwlr_output_head_v1_add_listener(proxy, &waylandHeadListener, &head);
+    state->library->listen(proxy, &waylandHeadListener, &head);
 }
 void waylandManagerDone(void* data, zwlr_output_manager_v1*, uint32_t serial) {
     auto* state = static_cast<WaylandOutputConnection::State*>(data);
@@ -188,7 +196,7 @@ void waylandManagerDone(void* data, zwlr_output_manager_v1*, uint32_t serial) {
 }
 void waylandManagerFinished(void* data, zwlr_output_manager_v1* proxy) {
     auto* state = static_cast<WaylandOutputConnection::State*>(data);
-    zwlr_output_manager_v1_destroy(proxy);
+    state->library->forget(proxy);
     state->manager = nullptr;
     ++state->changes;
 }
@@ -252,26 +260,37 @@ const zxdg_output_v1_listener waylandXdgOutputListener = {waylandXdgPosition, wa
 
 // --- Registry ---------------------------------------------------------------------------------
 
+// Binds the global `name` as `interface` at `version`.
+template <typename Proxy>
+Proxy* waylandBind(const WaylandClientLibrary& library, wl_registry* registry, std::uint32_t name,
+                   const wl_interface& interface, std::uint32_t version) {
+    return reinterpret_cast<Proxy*>(
+        library.make(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, &interface, version,
+                     {waylandUint(name), waylandString(interface.name), waylandUint(version), waylandNewObject()}));
+}
+
 void waylandGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
     auto* state = static_cast<WaylandOutputConnection::State*>(data);
+    const auto& library = *state->library;
     const std::string_view kind(interface);
     if (kind == zwlr_output_manager_v1_interface.name && !state->manager) {
-        state->manager = static_cast<zwlr_output_manager_v1*>(wl_registry_bind(
-            registry, name, &zwlr_output_manager_v1_interface, std::min(version, wantedOutputManagerVersion)));
+        state->manager = waylandBind<zwlr_output_manager_v1>(library, registry, name, zwlr_output_manager_v1_interface,
+                                                             std::min(version, wantedOutputManagerVersion));
         state->managerGlobal = name;
-        zwlr_output_manager_v1_add_listener(state->manager, &waylandManagerListener, state);
+        library.listen(state->manager, &waylandManagerListener, state);
         state->madeObjects = true;
     } else if (kind == zxdg_output_manager_v1_interface.name && !state->xdgManager) {
-        state->xdgManager = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
-            registry, name, &zxdg_output_manager_v1_interface, std::min(version, wantedXdgOutputManagerVersion)));
+        state->xdgManager =
+            waylandBind<zxdg_output_manager_v1>(library, registry, name, zxdg_output_manager_v1_interface,
+                                                std::min(version, wantedXdgOutputManagerVersion));
         for (auto& output : state->outputs) state->watchXdgOutput(output);
     } else if (kind == wl_output_interface.name) {
         auto& output = state->outputs.emplace_back();
         output.owner = state;
         output.globalName = name;
-        output.proxy = static_cast<wl_output*>(
-            wl_registry_bind(registry, name, &wl_output_interface, std::min(version, wantedOutputVersion)));
-        wl_output_add_listener(output.proxy, &waylandOutputListener, &output);
+        output.proxy = waylandBind<wl_output>(library, registry, name, wl_output_interface,
+                                              std::min(version, wantedOutputVersion));
+        library.listen(output.proxy, &waylandOutputListener, &output);
         state->watchXdgOutput(output);
         state->madeObjects = true;
     }
@@ -279,10 +298,9 @@ void waylandGlobal(void* data, wl_registry* registry, uint32_t name, const char*
 
 void waylandGlobalRemove(void* data, wl_registry*, uint32_t name) {
     auto* state = static_cast<WaylandOutputConnection::State*>(data);
-    state->outputs.remove_if([name](WaylandShownOutput& output) {
+    state->outputs.remove_if([state, name](WaylandShownOutput& output) {
         if (output.globalName != name) return false;
-        if (output.xdgOutput) zxdg_output_v1_destroy(output.xdgOutput);
-        wl_output_destroy(output.proxy);
+        state->forgetOutput(output);
         return true;
     });
     ++state->changes;
@@ -362,8 +380,11 @@ WaylandHead waylandHeadOfShownOutput(const WaylandShownOutput& output) {
 
 void WaylandOutputConnection::State::watchXdgOutput(WaylandShownOutput& output) {
     if (!xdgManager || output.xdgOutput) return;
-    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgManager, output.proxy);
-    zxdg_output_v1_add_listener(output.xdgOutput, &waylandXdgOutputListener, &output);
+    auto* manager = reinterpret_cast<wl_proxy*>(xdgManager);
+    output.xdgOutput = reinterpret_cast<zxdg_output_v1*>(
+        library->make(manager, ZXDG_OUTPUT_MANAGER_V1_GET_XDG_OUTPUT, &zxdg_output_v1_interface,
+                      library->wl_proxy_get_version(manager), {waylandNewObject(), waylandObject(output.proxy)}));
+    library->listen(output.xdgOutput, &waylandXdgOutputListener, &output);
     madeObjects = true;
 }
 
@@ -371,18 +392,25 @@ WaylandOutputConnection::WaylandOutputConnection(std::unique_ptr<State> state) :
 WaylandOutputConnection::~WaylandOutputConnection() = default;
 
 std::unique_ptr<WaylandOutputConnection> WaylandOutputConnection::open(const std::string& socketPath,
-                                                                       std::string* error) {
+                                                                       std::string* error,
+                                                                       const WaylandClientLibraryLoader& loadLibrary) {
+    auto library = loadLibrary ? loadLibrary(error) : WaylandClientLibrary::shared(error);
+    if (!library) return nullptr;
     const int fd = connectWaylandSocket(socketPath, error);
     if (fd < 0) return nullptr;
     auto state = std::make_unique<State>();
-    state->display = wl_display_connect_to_fd(fd);
+    state->library = std::move(library);
+    state->display = state->library->wl_display_connect_to_fd(fd);
     if (!state->display) {
         ::close(fd);
         if (error) *error = "the compositor at " + socketPath + " did not take the connection";
         return nullptr;
     }
-    state->registry = wl_display_get_registry(state->display);
-    wl_registry_add_listener(state->registry, &waylandRegistryListener, state.get());
+    auto* display = reinterpret_cast<wl_proxy*>(state->display);
+    state->registry = reinterpret_cast<wl_registry*>(
+        state->library->make(display, WL_DISPLAY_GET_REGISTRY, &wl_registry_interface,
+                             state->library->wl_proxy_get_version(display), {waylandNewObject()}));
+    state->library->listen(state->registry, &waylandRegistryListener, state.get());
     std::unique_ptr<WaylandOutputConnection> connection(new WaylandOutputConnection(std::move(state)));
     if (!connection->read()) {
         if (error) *error = "the compositor at " + socketPath + " closed the connection";
@@ -396,7 +424,7 @@ std::optional<WaylandOutputSnapshot> WaylandOutputConnection::read() {
     // events after the round trip that made them: read until nothing new was made.
     for (int round = 0; round < 4; ++round) {
         state_->madeObjects = false;
-        if (wl_display_roundtrip(state_->display) < 0) return std::nullopt;
+        if (state_->library->wl_display_roundtrip(state_->display) < 0) return std::nullopt;
         if (!state_->madeObjects) break;
     }
     WaylandOutputSnapshot snapshot;
@@ -419,44 +447,53 @@ WaylandConfigurationOutcome WaylandOutputConnection::configure(const std::vector
         });
         if (!named) return WaylandConfigurationOutcome::cancelled;
     }
+    const auto& library = *state_->library;
     const auto send = [&](bool apply) -> WaylandConfigurationOutcome {
         std::optional<WaylandConfigurationOutcome> outcome;
-        auto* configuration = zwlr_output_manager_v1_create_configuration(state_->manager, state_->serial);
-        zwlr_output_configuration_v1_add_listener(configuration, &waylandConfigurationListener, &outcome);
+        auto* manager = reinterpret_cast<wl_proxy*>(state_->manager);
+        auto* configuration =
+            library.make(manager, ZWLR_OUTPUT_MANAGER_V1_CREATE_CONFIGURATION, &zwlr_output_configuration_v1_interface,
+                         library.wl_proxy_get_version(manager), {waylandNewObject(), waylandUint(state_->serial)});
+        library.listen(configuration, &waylandConfigurationListener, &outcome);
+        const auto destroyConfiguration = [&] {
+            library.send(configuration, ZWLR_OUTPUT_CONFIGURATION_V1_DESTROY, {}, WL_MARSHAL_FLAG_DESTROY);
+        };
         for (const auto& setting : settings) {
             const auto record =
                 std::find_if(state_->heads.begin(), state_->heads.end(),
                              [&](const WaylandHeadRecord& entry) { return entry.head.name == setting.name; });
             if (record == state_->heads.end()) {
-                zwlr_output_configuration_v1_destroy(configuration);
+                destroyConfiguration();
                 return WaylandConfigurationOutcome::cancelled;
             }
             if (!setting.enabled) {
-                zwlr_output_configuration_v1_disable_head(configuration, record->proxy);
+                library.send(configuration, ZWLR_OUTPUT_CONFIGURATION_V1_DISABLE_HEAD, {waylandObject(record->proxy)});
                 continue;
             }
-            auto* head = zwlr_output_configuration_v1_enable_head(configuration, record->proxy);
+            auto* head = library.make(
+                configuration, ZWLR_OUTPUT_CONFIGURATION_V1_ENABLE_HEAD, &zwlr_output_configuration_head_v1_interface,
+                library.wl_proxy_get_version(configuration), {waylandNewObject(), waylandObject(record->proxy)});
             zwlr_output_mode_v1* listed = nullptr;
             if (setting.listedMode && *setting.listedMode < record->modes.size())
                 listed = std::next(record->modes.begin(), static_cast<std::ptrdiff_t>(*setting.listedMode))->proxy;
             if (listed)
-                zwlr_output_configuration_head_v1_set_mode(head, listed);
+                library.send(head, ZWLR_OUTPUT_CONFIGURATION_HEAD_V1_SET_MODE, {waylandObject(listed)});
             else
-                zwlr_output_configuration_head_v1_set_custom_mode(head, setting.mode.width, setting.mode.height,
-                                                                  setting.mode.refreshMillihertz);
-            zwlr_output_configuration_head_v1_set_position(head, setting.x, setting.y);
-            zwlr_output_configuration_head_v1_set_transform(head, setting.transform);
-            zwlr_output_configuration_head_v1_set_scale(head, wl_fixed_from_double(setting.scale));
+                library.send(head, ZWLR_OUTPUT_CONFIGURATION_HEAD_V1_SET_CUSTOM_MODE,
+                             {waylandInt(setting.mode.width), waylandInt(setting.mode.height),
+                              waylandInt(setting.mode.refreshMillihertz)});
+            library.send(head, ZWLR_OUTPUT_CONFIGURATION_HEAD_V1_SET_POSITION,
+                         {waylandInt(setting.x), waylandInt(setting.y)});
+            library.send(head, ZWLR_OUTPUT_CONFIGURATION_HEAD_V1_SET_TRANSFORM, {waylandInt(setting.transform)});
+            library.send(head, ZWLR_OUTPUT_CONFIGURATION_HEAD_V1_SET_SCALE,
+                         {waylandFixed(wl_fixed_from_double(setting.scale))});
             // The configuration head lives as long as its configuration; nothing more is sent on it.
-            wl_proxy_destroy(reinterpret_cast<wl_proxy*>(head));
+            library.forget(head);
         }
-        if (apply)
-            zwlr_output_configuration_v1_apply(configuration);
-        else
-            zwlr_output_configuration_v1_test(configuration);
+        library.send(configuration, apply ? ZWLR_OUTPUT_CONFIGURATION_V1_APPLY : ZWLR_OUTPUT_CONFIGURATION_V1_TEST, {});
         while (!outcome && state_->manager)
-            if (wl_display_dispatch(state_->display) < 0) break;
-        zwlr_output_configuration_v1_destroy(configuration);
+            if (library.wl_display_dispatch(state_->display) < 0) break;
+        destroyConfiguration();
         return outcome.value_or(WaylandConfigurationOutcome::connectionLost);
     };
     const auto tested = send(false);
@@ -465,17 +502,18 @@ WaylandConfigurationOutcome WaylandOutputConnection::configure(const std::vector
 }
 
 int WaylandOutputConnection::descriptor() const {
-    return wl_display_get_fd(state_->display);
+    return state_->library->wl_display_get_fd(state_->display);
 }
 
 bool WaylandOutputConnection::dispatch() {
-    return wl_display_dispatch(state_->display) >= 0;
+    return state_->library->wl_display_dispatch(state_->display) >= 0;
 }
 
 bool WaylandOutputConnection::hasQueuedEvents() {
-    if (wl_display_prepare_read(state_->display) != 0) return true;
-    wl_display_cancel_read(state_->display);
-    wl_display_flush(state_->display);
+    const auto& library = *state_->library;
+    if (library.wl_display_prepare_read(state_->display) != 0) return true;
+    library.wl_display_cancel_read(state_->display);
+    library.wl_display_flush(state_->display);
     return false;
 }
 

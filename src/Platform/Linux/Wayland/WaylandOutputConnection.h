@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,10 @@
 #include "Platform/Linux/Wayland/WaylandOutputState.h"
 
 namespace ulvo::platform {
+
+struct WaylandClientLibrary;
+// Gives the client library's table, or nothing with the reason in `error` (WaylandClientLibrary.h).
+using WaylandClientLibraryLoader = std::function<std::shared_ptr<const WaylandClientLibrary>(std::string* error)>;
 
 // One connection to a Wayland compositor that follows its outputs: the output manager's heads and
 // modes (zwlr_output_manager_v1) where the compositor offers it, and wl_output with xdg-output for
@@ -21,8 +26,10 @@ namespace ulvo::platform {
 class WaylandOutputConnection {
 public:
     // Connects to the compositor listening at `socketPath` and reads its outputs. Nothing, with
-    // the reason in `error`, when no compositor answers there or the connection breaks at once.
-    static std::unique_ptr<WaylandOutputConnection> open(const std::string& socketPath, std::string* error);
+    // the reason in `error`, when the client library cannot be loaded (WaylandClientLibrary::shared,
+    // or `loadLibrary` where given), no compositor answers there or the connection breaks at once.
+    static std::unique_ptr<WaylandOutputConnection> open(const std::string& socketPath, std::string* error,
+                                                         const WaylandClientLibraryLoader& loadLibrary = {});
     ~WaylandOutputConnection();
     WaylandOutputConnection(const WaylandOutputConnection&) = delete;
     WaylandOutputConnection& operator=(const WaylandOutputConnection&) = delete;

@@ -13,6 +13,9 @@
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
+#include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandSocket.h"
+#include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
@@ -38,26 +41,44 @@ const char* platformBackendName(PlatformBackend backend) {
     switch (backend) {
     case PlatformBackend::simulated: return "simulated";
     case PlatformBackend::linuxDesktop: return "linux";
+    case PlatformBackend::wayland: return "wayland";
     }
     return "";
 }
 
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
-                                            const std::function<bool()>& linuxAvailable) {
-    const auto available = [&] { return linuxAvailable && linuxAvailable(); };
-    if (!requested || requested->empty())
-        return {available() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
+                                            const PlatformBackendProbes& probes) {
+    const auto linuxAvailable = [&] { return probes.linuxAvailable && probes.linuxAvailable(); };
+    if (!requested || requested->empty()) {
+        if (probes.waylandSession && probes.waylandSession()) return {PlatformBackend::wayland, std::nullopt};
+        return {linuxAvailable() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
+    }
     if (*requested == platformBackendName(PlatformBackend::simulated))
         return {PlatformBackend::simulated, std::nullopt};
+    if (*requested == platformBackendName(PlatformBackend::wayland)) return {PlatformBackend::wayland, std::nullopt};
     if (*requested == platformBackendName(PlatformBackend::linuxDesktop)) {
-        if (available()) return {PlatformBackend::linuxDesktop, std::nullopt};
+        if (linuxAvailable()) return {PlatformBackend::linuxDesktop, std::nullopt};
         return {std::nullopt,
                 std::string("ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be "
-                            "reached (check DISPLAY), or use ULVO_PLATFORM=simulated")};
+                            "reached (check DISPLAY), or use ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated")};
     }
     return {std::nullopt, "ULVO_PLATFORM has the unknown value \"" + *requested +
-                              "\"; use \"simulated\" or \"linux\", or leave it unset to choose by whether an X11 "
-                              "display is reachable"};
+                              "\"; use \"wayland\", \"linux\" (X11) or \"simulated\", or leave it unset to choose by "
+                              "the session"};
+}
+
+PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
+                                            const std::function<bool()>& linuxAvailable) {
+    return choosePlatformBackend(requested, PlatformBackendProbes{nullptr, linuxAvailable});
+}
+
+bool isWaylandSession(const std::function<std::optional<std::string>(const char* name)>& environment,
+                      const std::function<bool(const std::string& socketPath)>& compositorAnswers) {
+    if (environment("XDG_SESSION_TYPE").value_or("") == "wayland") return true;
+    // Only a WAYLAND_DISPLAY that is set counts: the default socket name alone says nothing about
+    // the session.
+    const auto socket = waylandSocketPath(environment, std::nullopt);
+    return socket && compositorAnswers && compositorAnswers(*socket);
 }
 
 namespace {
@@ -110,15 +131,40 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     std::string x11Error;
     const auto displayName = environment("DISPLAY");
     const auto requested = environment("ULVO_PLATFORM");
-    const auto choice = choosePlatformBackend(requested, [&] {
+    PlatformBackendProbes probes;
+    probes.waylandSession = [&] { return isWaylandSession(environment, waylandCompositorAnswers); };
+    probes.linuxAvailable = [&] {
         // Without DISPLAY nothing is tried: Xlib would read the real
         // environment instead of the one given here.
         if (!displayName || displayName->empty()) return false;
         x11 = X11Connection::open(displayName, &x11Error, x11Limits(environment));
         return x11 != nullptr;
-    });
+    };
+    const auto choice = choosePlatformBackend(requested, probes);
     if (!choice.backend)
         return {std::nullopt, *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")"), std::nullopt};
+
+    std::shared_ptr<WaylandDisplayPlatform> wayland;
+    if (*choice.backend == PlatformBackend::wayland) {
+        // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
+        std::string libraryError;
+        if (!WaylandDisplayPlatform::clientLibraryLoads(&libraryError))
+            return {std::nullopt, "cannot use the Wayland session: " + libraryError, std::nullopt};
+        // As libwayland does, an unset WAYLAND_DISPLAY means "wayland-0".
+        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+        if (!socket)
+            return {std::nullopt,
+                    "cannot find the Wayland compositor's socket: set WAYLAND_DISPLAY, and XDG_RUNTIME_DIR when "
+                    "WAYLAND_DISPLAY is not a full path (or choose another ULVO_PLATFORM)",
+                    std::nullopt};
+        std::string waylandError;
+        wayland = WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &waylandError);
+        if (!wayland)
+            return {std::nullopt,
+                    "cannot use the Wayland session: " + waylandError +
+                        " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)",
+                    std::nullopt};
+    }
 
     PlatformServices services;
     services.backend = *choice.backend;
@@ -165,6 +211,29 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.systemWake = events;
         services.applicationActivation = events;
         services.displayProfileChanges = events;
+    } else if (services.backend == PlatformBackend::wayland) {
+        const auto root = profilesRoot(environment);
+        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
+        services.displays = wayland;
+        // Colour tables and key grabs are not offered through Wayland here: they say so rather
+        // than pretend. The compositor gives an output's tables back by itself, so there is
+        // nothing to restore.
+        services.gamma = std::make_shared<WaylandUnavailableGammaPlatform>();
+        services.backlight = std::make_shared<SysfsBacklightPlatform>();
+        services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
+        services.i2c = std::make_shared<LinuxI2CPlatform>(
+            [wayland](std::uint32_t display) { return wayland->connection(display); },
+            std::make_shared<DevI2CBusAccess>());
+        services.cursor = wayland;
+        services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
+        services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
+        services.makeLoginItems = [] {
+            return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
+        };
+        services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
+        services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(*root, wayland);
+        services.applicationActivation =
+            std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
     } else {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};

@@ -29,9 +29,12 @@ enum class PlatformBackend {
     simulated,
     // X11 RandR and key grabs, /sys/class/backlight, /dev/i2c-N, profile files and XDG autostart.
     linuxDesktop,
+    // A Wayland compositor's output management (the wlroots protocols), with what every Linux
+    // desktop shares (backlight, /dev/i2c-N, profile files, XDG autostart).
+    wayland,
 };
 
-// "simulated" or "linux", as ULVO_PLATFORM spells them.
+// "simulated", "linux" or "wayland", as ULVO_PLATFORM spells them.
 const char* platformBackendName(PlatformBackend backend);
 
 struct PlatformBackendChoice {
@@ -41,13 +44,33 @@ struct PlatformBackendChoice {
     bool operator==(const PlatformBackendChoice&) const = default;
 };
 
-// Chooses by the value of ULVO_PLATFORM: "simulated"; "linux", which needs
-// `linuxAvailable` (an X11 display with RandR 1.2 or later) to say yes; or
-// unset (or empty), which takes Linux when `linuxAvailable` says yes and the
-// simulated world otherwise. Any other value is an error, never a guess.
-// `linuxAvailable` is asked at most once and only when it matters.
+// What the choice asks of the machine, each asked at most once and only when it matters.
+struct PlatformBackendProbes {
+    // Whether the session is a Wayland one: a compositor answers at WAYLAND_DISPLAY, or
+    // XDG_SESSION_TYPE says "wayland". XWayland's DISPLAY beside it does not make it an X11 one.
+    std::function<bool()> waylandSession;
+    // Whether an X11 display with RandR 1.2 or later is reachable.
+    std::function<bool()> linuxAvailable;
+};
+
+// Chooses by the value of ULVO_PLATFORM: "simulated"; "wayland" (whether a
+// compositor answers is found out when the backend connects, with its own
+// message); "linux", which needs `linuxAvailable` to say yes; or unset (or
+// empty), which takes Wayland when `waylandSession` says yes, else Linux (X11)
+// when `linuxAvailable` says yes, else the simulated world. Any other value is
+// an error, never a guess.
+PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
+                                            const PlatformBackendProbes& probes);
+
+// The choice without Wayland: `linuxAvailable` alone decides an unset value.
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const std::function<bool()>& linuxAvailable);
+
+// Whether the environment describes a Wayland session: XDG_SESSION_TYPE is
+// "wayland", or WAYLAND_DISPLAY names a socket (see waylandSocketPath) at
+// which `compositorAnswers` says a compositor accepts a connection.
+bool isWaylandSession(const std::function<std::optional<std::string>(const char* name)>& environment,
+                      const std::function<bool(const std::string& socketPath)>& compositorAnswers);
 
 struct PlatformServicesResult;
 
@@ -104,10 +127,11 @@ struct PlatformServices {
     // the error says why. Whether X11 is reachable is decided within a bound
     // (X11ConnectionLimits; ULVO_X11_TIMEOUT_MS shortens it for tests), so a
     // server that never answers cannot hold the process. Reads ULVO_PLATFORM,
-    // DISPLAY, ULVO_X11_TIMEOUT_MS, ULVO_SIMULATION, ULVO_DEFAULTS_DIR,
-    // XDG_CONFIG_HOME, XDG_DATA_HOME, HOME, DBUS_SYSTEM_BUS_ADDRESS, XDG_SESSION_ID (whose
-    // backlight the login manager sets) and ULVO_SYSFS_ROOT (an absolute folder read in place of
-    // /sys by the backlight and DRM connector code; a test hook).
+    // DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR, XDG_SESSION_TYPE, ULVO_X11_TIMEOUT_MS,
+    // ULVO_SIMULATION, ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME, XDG_DATA_HOME, HOME,
+    // DBUS_SYSTEM_BUS_ADDRESS, XDG_SESSION_ID (whose backlight the login manager sets) and
+    // ULVO_SYSFS_ROOT (an absolute folder read in place of /sys by the backlight, DRM connector
+    // and Wayland connector code; a test hook).
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
 

@@ -29,46 +29,112 @@ using ::testing::HasSubstr;
 TEST(PlatformBackendChoiceTest, ChoosesByTheEnvironmentValue) {
     const struct {
         std::optional<std::string> requested;
+        bool waylandSession;
         bool linuxAvailable;
         std::optional<PlatformBackend> backend;
+        bool asksForWayland;
         bool asksForLinux;
     } cases[] = {
-        {"simulated", true, PlatformBackend::simulated, false},
-        {"simulated", false, PlatformBackend::simulated, false},
-        {"linux", true, PlatformBackend::linuxDesktop, true},
-        {"linux", false, std::nullopt, true},
-        {std::nullopt, true, PlatformBackend::linuxDesktop, true},
-        {std::nullopt, false, PlatformBackend::simulated, true},
-        {"", true, PlatformBackend::linuxDesktop, true},
-        {"", false, PlatformBackend::simulated, true},
-        {"wayland", true, std::nullopt, false},
-        {"Linux", true, std::nullopt, false},
-        {"simulated ", false, std::nullopt, false},
+        {"simulated", true, true, PlatformBackend::simulated, false, false},
+        {"simulated", false, false, PlatformBackend::simulated, false, false},
+        {"linux", false, true, PlatformBackend::linuxDesktop, false, true},
+        {"linux", true, true, PlatformBackend::linuxDesktop, false, true},
+        {"linux", true, false, std::nullopt, false, true},
+        // Whether a compositor answers is the backend's to find out, with its own message.
+        {"wayland", false, false, PlatformBackend::wayland, false, false},
+        {"wayland", true, true, PlatformBackend::wayland, false, false},
+        // Unset: the Wayland session wins over XWayland's X11 display.
+        {std::nullopt, true, true, PlatformBackend::wayland, true, false},
+        {std::nullopt, true, false, PlatformBackend::wayland, true, false},
+        {std::nullopt, false, true, PlatformBackend::linuxDesktop, true, true},
+        {std::nullopt, false, false, PlatformBackend::simulated, true, true},
+        {"", true, true, PlatformBackend::wayland, true, false},
+        {"", false, true, PlatformBackend::linuxDesktop, true, true},
+        {"", false, false, PlatformBackend::simulated, true, true},
+        {"Wayland", true, true, std::nullopt, false, false},
+        {"x11", true, true, std::nullopt, false, false},
+        {"simulated ", false, false, std::nullopt, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.requested.value_or("(unset)") + (c.linuxAvailable ? " with X11" : " without X11"));
-        int asked = 0;
-        const auto choice = choosePlatformBackend(c.requested, [&] {
-            ++asked;
-            return c.linuxAvailable;
-        });
+        SCOPED_TRACE(c.requested.value_or("(unset)") + (c.waylandSession ? " in a Wayland session" : "") +
+                     (c.linuxAvailable ? " with X11" : " without X11"));
+        int askedWayland = 0;
+        int askedLinux = 0;
+        const auto choice = choosePlatformBackend(c.requested, PlatformBackendProbes{[&] {
+                                                                                         ++askedWayland;
+                                                                                         return c.waylandSession;
+                                                                                     },
+                                                                                     [&] {
+                                                                                         ++askedLinux;
+                                                                                         return c.linuxAvailable;
+                                                                                     }});
         EXPECT_EQ(choice.backend, c.backend);
         EXPECT_EQ(choice.error.has_value(), !c.backend.has_value());
-        EXPECT_EQ(asked, c.asksForLinux ? 1 : 0);
+        EXPECT_EQ(askedWayland, c.asksForWayland ? 1 : 0);
+        EXPECT_EQ(askedLinux, c.asksForLinux ? 1 : 0);
     }
 }
 
 TEST(PlatformBackendChoiceTest, ExplainsWhatWentWrong) {
-    const auto unknown = choosePlatformBackend("wayland", [] { return true; });
+    const auto unknown = choosePlatformBackend("mir", [] { return true; });
     ASSERT_TRUE(unknown.error);
-    EXPECT_THAT(*unknown.error, HasSubstr("\"wayland\""));
+    EXPECT_THAT(*unknown.error, HasSubstr("\"mir\""));
     EXPECT_THAT(*unknown.error, HasSubstr("\"simulated\""));
     EXPECT_THAT(*unknown.error, HasSubstr("\"linux\""));
+    EXPECT_THAT(*unknown.error, HasSubstr("\"wayland\""));
 
     const auto unreachable = choosePlatformBackend("linux", [] { return false; });
     ASSERT_TRUE(unreachable.error);
     EXPECT_THAT(*unreachable.error, HasSubstr("X11"));
     EXPECT_THAT(*unreachable.error, HasSubstr("DISPLAY"));
+}
+
+TEST(PlatformBackendChoiceTest, AWaylandSessionIsSaidByTheSessionTypeOrAnAnsweringCompositor) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        // The socket a compositor answers at; empty: none answers anywhere.
+        std::string answeringSocket;
+        bool waylandSession;
+        // The socket asked about; empty: none was asked.
+        std::string askedSocket;
+    } cases[] = {
+        {"the session type says so", {{"XDG_SESSION_TYPE", "wayland"}}, "", true, ""},
+        {"a compositor answers at the named socket beside XWayland's DISPLAY",
+         {{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}, {"DISPLAY", ":0"}},
+         "/run/user/1000/wayland-1",
+         true,
+         "/run/user/1000/wayland-1"},
+        {"a full socket path", {{"WAYLAND_DISPLAY", "/tmp/w/socket"}}, "/tmp/w/socket", true, "/tmp/w/socket"},
+        {"a stale WAYLAND_DISPLAY nobody answers at",
+         {{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}, {"XDG_SESSION_TYPE", "x11"}},
+         "",
+         false,
+         "/run/user/1000/wayland-1"},
+        {"a relative name without a runtime folder", {{"WAYLAND_DISPLAY", "wayland-1"}}, "/wayland-1", false, ""},
+        {"an X11 session", {{"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}}, "/run/user/1000/wayland-0", false, ""},
+        {"nothing set: the default socket name is not a session",
+         {{"XDG_RUNTIME_DIR", "/run/user/1000"}},
+         "/run/user/1000/wayland-0",
+         false,
+         ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string asked;
+        const bool session = isWaylandSession(
+            [&](const char* name) -> std::optional<std::string> {
+                const auto found = testCase.environment.find(name);
+                if (found == testCase.environment.end()) return std::nullopt;
+                return found->second;
+            },
+            [&](const std::string& socket) {
+                asked = socket;
+                return !testCase.answeringSocket.empty() && socket == testCase.answeringSocket;
+            });
+        EXPECT_EQ(session, testCase.waylandSession);
+        EXPECT_EQ(asked, testCase.askedSocket);
+    }
 }
 
 class PlatformServicesTest : public ::testing::Test {
@@ -166,6 +232,38 @@ TEST_F(PlatformServicesTest, FallsBackToTheSimulatedWorldOnlyWhenNothingWasAsked
     EXPECT_FALSE(explicitLinux.services);
     ASSERT_TRUE(explicitLinux.error);
     EXPECT_THAT(*explicitLinux.error, HasSubstr("linux"));
+}
+
+TEST_F(PlatformServicesTest, AWaylandSessionWithoutACompositorIsAnErrorNeverTheSimulatedWorld) {
+    const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
+    installI2CPlatform(sentinel);
+    environment["XDG_RUNTIME_DIR"] = dir.path().string();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> extra;
+        std::string socket;
+    } cases[] = {
+        {"asked for, default socket", {{"ULVO_PLATFORM", "wayland"}}, (dir / "wayland-0").string()},
+        {"asked for, named socket",
+         {{"ULVO_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-7"}},
+         (dir / "wayland-7").string()},
+        {"the session says Wayland", {{"XDG_SESSION_TYPE", "wayland"}}, (dir / "wayland-0").string()},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto saved = environment;
+        for (const auto& [name, value] : testCase.extra) environment[name] = value;
+        const auto result = PlatformServices::production(lookup());
+        environment = saved;
+        EXPECT_FALSE(result.services);
+        ASSERT_TRUE(result.error);
+        EXPECT_THAT(*result.error, HasSubstr("Wayland"));
+        EXPECT_THAT(*result.error, HasSubstr(testCase.socket));
+        EXPECT_THAT(*result.error, HasSubstr("WAYLAND_DISPLAY"));
+        EXPECT_EQ(result.fallbackNotice, std::nullopt);
+        EXPECT_EQ(installedI2CPlatform(), sentinel);
+        EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "the simulated world was not taken";
+    }
 }
 
 TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,10 +57,14 @@ TEST(StartUp, LibrariesInTheCurrentFolderAreNeverLoaded) {
         << result.standardOutput;
 }
 
-TEST(StartUp, TheSimulatedWorldNeverMapsTheX11Libraries) {
+// The display servers' client libraries are opened when their backend is chosen, never by a
+// process that does not use them (the command line on another backend, the DDC helper).
+const char* const displayServerLibraries[] = {"libX11", "libXrandr", "libxcb", "libwayland-client", "libffi"};
+
+TEST(StartUp, TheSimulatedWorldNeverMapsTheDisplayServersLibraries) {
     const auto linked = runCommand({"/usr/bin/ldd", ULVO_EXECUTABLE});
     ASSERT_EQ(linked.exitStatus, 0) << linked.standardError;
-    for (const char* library : {"libX11", "libXrandr", "libxcb"})
+    for (const char* library : displayServerLibraries)
         EXPECT_EQ(linked.standardOutput.find(library), std::string::npos) << linked.standardOutput;
 
     // The dynamic loader names every object it maps, dlopen included.
@@ -73,9 +78,50 @@ TEST(StartUp, TheSimulatedWorldNeverMapsTheX11Libraries) {
         for (const auto* run : {&listed, &helped}) {
             EXPECT_EQ(run->exitStatus, 0);
             ASSERT_NE(run->standardError.find("file=libc.so"), std::string::npos) << "the loader reports what it maps";
-            for (const char* library : {"libX11", "libXrandr", "libxcb"})
+            for (const char* library : displayServerLibraries)
                 EXPECT_EQ(run->standardError.find(library), std::string::npos) << library;
         }
+    }
+}
+
+// The Wayland backend opens its client library when it is chosen: one the loader finds but cannot
+// use ends the command with what to install, never a crash, and the other backends never look.
+TEST(StartUp, AnUnusableWaylandClientLibraryIsReportedOnlyWhenWaylandIsChosen) {
+    struct PlantedLibraryCase {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> plant;
+        std::string problem;
+    };
+    const PlantedLibraryCase cases[] = {
+        {"not a library", [](const auto& path) { std::ofstream(path) << "not a library\n"; },
+         "cannot load libwayland-client.so.0 ("},
+        {"another library",
+         [](const auto& path) { std::filesystem::copy_file("/lib/x86_64-linux-gnu/libm.so.6", path); },
+         "libwayland-client.so.0 lacks wl_display_connect_to_fd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == "another library" && !std::filesystem::exists("/lib/x86_64-linux-gnu/libm.so.6")) continue;
+        test::TempDir dir;
+        const auto planted = dir / "planted";
+        std::filesystem::create_directories(planted);
+        c.plant(planted / "libwayland-client.so.0");
+        const auto chosen = runCommand({ULVO_EXECUTABLE, "cli", "list", "displays"},
+                                       isolatedEnvironment(dir, {{"ULVO_PLATFORM", "wayland"},
+                                                                 {"WAYLAND_DISPLAY", "wayland-absent"},
+                                                                 {"XDG_RUNTIME_DIR", dir.path().string()},
+                                                                 {"LD_LIBRARY_PATH", planted.string()}}));
+        EXPECT_EQ(chosen.exitStatus, 3) << chosen.standardError;
+        EXPECT_NE(chosen.standardError.find("cannot use the Wayland session: "), std::string::npos)
+            << chosen.standardError;
+        EXPECT_NE(chosen.standardError.find(c.problem), std::string::npos) << chosen.standardError;
+        EXPECT_NE(chosen.standardError.find("install libwayland-client0"), std::string::npos) << chosen.standardError;
+
+        const auto simulated = runCommand({ULVO_EXECUTABLE, "cli", "list", "displays", "--json"},
+                                          isolatedEnvironment(dir, {{"LD_LIBRARY_PATH", planted.string()}}));
+        EXPECT_EQ(simulated.exitStatus, 0) << simulated.standardError;
+        EXPECT_NE(simulated.standardOutput.find("\"command\" : \"list displays\""), std::string::npos)
+            << simulated.standardOutput;
     }
 }
 

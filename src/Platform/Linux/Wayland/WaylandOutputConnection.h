@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Linux/Wayland/WaylandOutputState.h"
+
+namespace ulvo::platform {
+
+struct WaylandClientLibrary;
+// Gives the client library's table, or nothing with the reason in `error` (WaylandClientLibrary.h).
+using WaylandClientLibraryLoader = std::function<std::shared_ptr<const WaylandClientLibrary>(std::string* error)>;
+
+// One connection to a Wayland compositor that follows its outputs: the output manager's heads and
+// modes (zwlr_output_manager_v1) where the compositor offers it, and wl_output with xdg-output for
+// every output it shows. Where the output manager says a head is off but the compositor shows an
+// output of that name (some compositors leave heads whose size is set freely, such as headless
+// ones, out of the manager's report), the shown output's mode and position are taken.
+//
+// Not thread-safe: one thread at a time (the display stand-in holds a lock around it). Events are
+// read only inside the calls below, never behind the caller's back.
+class WaylandOutputConnection {
+public:
+    // Connects to the compositor listening at `socketPath` and reads its outputs. Nothing, with
+    // the reason in `error`, when the client library cannot be loaded (WaylandClientLibrary::shared,
+    // or `loadLibrary` where given), no compositor answers there or the connection breaks at once.
+    static std::unique_ptr<WaylandOutputConnection> open(const std::string& socketPath, std::string* error,
+                                                         const WaylandClientLibraryLoader& loadLibrary = {});
+    ~WaylandOutputConnection();
+    WaylandOutputConnection(const WaylandOutputConnection&) = delete;
+    WaylandOutputConnection& operator=(const WaylandOutputConnection&) = delete;
+
+    // Reads every event the compositor sent until now (one round trip) and gives the outputs as
+    // they are. Nothing once the connection is lost.
+    std::optional<WaylandOutputSnapshot> read();
+
+    // Sends `settings` (one for every head, as currentWaylandSettings makes them) as one
+    // configuration, asks the compositor to test it, and, when that succeeds and `testOnly` is
+    // false, sends it again to apply. Waits for the compositor's answers.
+    WaylandConfigurationOutcome configure(const std::vector<WaylandHeadSetting>& settings, bool testOnly);
+
+    // For a thread that waits for changes: the connection's descriptor; dispatch() reads what
+    // arrived (false once the connection is lost); hasQueuedEvents() says whether events already
+    // wait to be handled; changeCount() grows with every set of changes the compositor finished.
+    int descriptor() const;
+    bool dispatch();
+    bool hasQueuedEvents();
+    std::uint64_t changeCount() const;
+
+    // Whether the compositor offers the output manager.
+    bool offersOutputManagement() const;
+
+    struct State;
+
+private:
+    explicit WaylandOutputConnection(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+} // namespace ulvo::platform

@@ -1,0 +1,42 @@
+#include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
+
+namespace ulvo::platform {
+
+std::uint32_t WaylandUnavailableGammaPlatform::gammaTableCapacity(DisplayID) {
+    return 0;
+}
+
+std::int32_t WaylandUnavailableGammaPlatform::setTransferTables(DisplayID, std::span<const float>,
+                                                                std::span<const float>, std::span<const float>) {
+    return DisplayErrorCode::notImplemented;
+}
+
+GammaReadResult WaylandUnavailableGammaPlatform::getTransferTables(DisplayID, std::uint32_t) {
+    return {DisplayErrorCode::notImplemented, {}, 0};
+}
+
+void WaylandUnavailableGammaPlatform::restoreColorSyncSettings() {}
+
+void WaylandUnavailableGlobalHotKeyPlatform::setPressHandler(PressHandler) {}
+
+bool WaylandUnavailableGlobalHotKeyPlatform::connect() {
+    return false;
+}
+
+KeyChordGrabOutcome WaylandUnavailableGlobalHotKeyPlatform::grab(const KeyChord&) {
+    return KeyChordGrabOutcome::unavailable;
+}
+
+void WaylandUnavailableGlobalHotKeyPlatform::releaseAll() {}
+
+void WaylandUnavailableMediaKeyPlatform::setPressHandler(PressHandler) {}
+
+bool WaylandUnavailableMediaKeyPlatform::requiresAsynchronousReconciliation() const {
+    return false;
+}
+
+MediaKeyTapStatus WaylandUnavailableMediaKeyPlatform::reconcile(bool enabled) {
+    return enabled ? MediaKeyTapStatus::unavailable : MediaKeyTapStatus::off;
+}
+
+} // namespace ulvo::platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "Platform/GammaPlatform.h"
+#include "Platform/GlobalHotKeyPlatform.h"
+#include "Platform/MediaKeyPlatform.h"
+
+namespace ulvo::platform {
+
+// What the Wayland backend cannot do (yet), said plainly instead of pretended.
+
+// Colour tables: the compositor's gamma control is not used yet, so no display has tables to
+// load: the capacity is 0 and loading or reading fails with DisplayErrorCode::notImplemented.
+// Nothing is ever changed on screen.
+class WaylandUnavailableGammaPlatform final : public GammaPlatform {
+public:
+    std::uint32_t gammaTableCapacity(DisplayID display) override;
+    std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,
+                                   std::span<const float> blue) override;
+    GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
+    void restoreColorSyncSettings() override;
+};
+
+// Global key chords: a Wayland compositor lets no client grab keys for the whole desktop, so
+// connect() is false and every grab is `unavailable`; the desktop's own shortcut settings must run
+// the command instead.
+class WaylandUnavailableGlobalHotKeyPlatform final : public GlobalHotKeyPlatform {
+public:
+    void setPressHandler(PressHandler handler) override;
+    bool connect() override;
+    KeyChordGrabOutcome grab(const KeyChord& chord) override;
+    void releaseAll() override;
+};
+
+// The media keys, for the same reason: switched on they are `unavailable`, never `running`.
+class WaylandUnavailableMediaKeyPlatform final : public MediaKeyPlatform {
+public:
+    void setPressHandler(PressHandler handler) override;
+    bool requiresAsynchronousReconciliation() const override;
+    MediaKeyTapStatus reconcile(bool enabled) override;
+};
+
+} // namespace ulvo::platform

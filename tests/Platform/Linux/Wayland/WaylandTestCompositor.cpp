@@ -1,0 +1,320 @@
+#include "Platform/Linux/Wayland/WaylandTestCompositor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+#include <wayland-server.h>
+
+#include "wlr-output-management-unstable-v1-server.h"
+
+namespace ulvo::test {
+
+namespace {
+// One client's binding of the output manager, with the objects it was given for the heads and
+// their modes (in the compositor's order).
+struct CompositorBinding {
+    WaylandTestCompositor::Server* server = nullptr;
+    wl_resource* manager = nullptr;
+    std::vector<wl_resource*> heads;
+    std::vector<std::vector<wl_resource*>> modes;
+    bool alive = true;
+};
+
+struct CompositorConfiguration {
+    WaylandTestCompositor::Server* server = nullptr;
+    CompositorBinding* binding = nullptr;
+    std::uint32_t serial = 0;
+    std::list<WaylandTestCompositor::HeadRequest> heads;
+};
+
+struct CompositorConfigurationHead {
+    CompositorConfiguration* configuration = nullptr;
+    WaylandTestCompositor::HeadRequest* request = nullptr;
+};
+} // namespace
+
+struct WaylandTestCompositor::Server {
+    mutable std::mutex mutex;
+    wl_display* display = nullptr;
+    wl_event_loop* loop = nullptr;
+    int stopSignal = -1;
+    std::thread thread;
+    std::vector<Head> heads;
+    std::uint32_t serial = 1;
+    std::deque<Answer> answers;
+    std::vector<Request> requests;
+    // Kept for the compositor's life, so that no object's user data ever dangles.
+    std::list<CompositorBinding> bindings;
+    std::list<CompositorConfiguration> configurations;
+    std::list<CompositorConfigurationHead> configurationHeads;
+
+    void announce(CompositorBinding& binding, std::size_t index) const;
+    void sendState(CompositorBinding& binding, std::size_t index) const;
+    void answer(CompositorConfiguration& configuration, wl_resource* resource, bool apply);
+    std::optional<std::size_t> headOf(const CompositorBinding& binding, wl_resource* head) const;
+
+    void run() {
+        pollfd descriptors[2] = {{wl_event_loop_get_fd(loop), POLLIN, 0}, {stopSignal, POLLIN, 0}};
+        for (;;) {
+            if (::poll(descriptors, 2, -1) < 0) continue;
+            if (descriptors[1].revents) return;
+            std::lock_guard lock(mutex);
+            wl_event_loop_dispatch(loop, 0);
+            wl_display_flush_clients(display);
+        }
+    }
+};
+
+namespace {
+using CompositorServer = WaylandTestCompositor::Server;
+
+void compositorDestroyResource(wl_client*, wl_resource* resource) {
+    wl_resource_destroy(resource);
+}
+
+// --- Configuration heads ------------------------------------------------------------------------
+
+WaylandTestCompositor::HeadRequest* compositorHeadRequest(wl_resource* resource) {
+    auto* head = static_cast<CompositorConfigurationHead*>(wl_resource_get_user_data(resource));
+    return head ? head->request : nullptr;
+}
+void compositorSetMode(wl_client*, wl_resource* resource, wl_resource* mode) {
+    auto* head = static_cast<CompositorConfigurationHead*>(wl_resource_get_user_data(resource));
+    const auto& binding = *head->configuration->binding;
+    for (const auto& modes : binding.modes) {
+        const auto found = std::find(modes.begin(), modes.end(), mode);
+        if (found != modes.end()) head->request->mode = static_cast<std::size_t>(found - modes.begin());
+    }
+}
+void compositorSetCustomMode(wl_client*, wl_resource* resource, int32_t width, int32_t height, int32_t refresh) {
+    compositorHeadRequest(resource)->customMode = WaylandTestCompositor::Mode{width, height, refresh, false};
+}
+void compositorSetPosition(wl_client*, wl_resource* resource, int32_t x, int32_t y) {
+    compositorHeadRequest(resource)->position = std::pair{x, y};
+}
+void compositorSetTransform(wl_client*, wl_resource* resource, int32_t transform) {
+    compositorHeadRequest(resource)->transform = transform;
+}
+void compositorSetScale(wl_client*, wl_resource* resource, wl_fixed_t scale) {
+    compositorHeadRequest(resource)->scale = wl_fixed_to_double(scale);
+}
+const struct zwlr_output_configuration_head_v1_interface compositorConfigurationHeadImplementation = {
+    compositorSetMode, compositorSetCustomMode, compositorSetPosition, compositorSetTransform, compositorSetScale};
+
+// --- Configurations -----------------------------------------------------------------------------
+
+CompositorConfiguration& compositorConfiguration(wl_resource* resource) {
+    return *static_cast<CompositorConfiguration*>(wl_resource_get_user_data(resource));
+}
+void compositorEnableHead(wl_client* client, wl_resource* resource, uint32_t id, wl_resource* head) {
+    auto& configuration = compositorConfiguration(resource);
+    auto* server = configuration.server;
+    auto& request = configuration.heads.emplace_back();
+    if (const auto index = server->headOf(*configuration.binding, head)) request.name = server->heads[*index].name;
+    request.enabled = true;
+    auto& entry = server->configurationHeads.emplace_back(CompositorConfigurationHead{&configuration, &request});
+    auto* made =
+        wl_resource_create(client, &zwlr_output_configuration_head_v1_interface, wl_resource_get_version(resource), id);
+    wl_resource_set_implementation(made, &compositorConfigurationHeadImplementation, &entry, nullptr);
+}
+void compositorDisableHead(wl_client*, wl_resource* resource, wl_resource* head) {
+    auto& configuration = compositorConfiguration(resource);
+    auto& request = configuration.heads.emplace_back();
+    if (const auto index = configuration.server->headOf(*configuration.binding, head))
+        request.name = configuration.server->heads[*index].name;
+}
+void compositorApply(wl_client*, wl_resource* resource) {
+    auto& configuration = compositorConfiguration(resource);
+    configuration.server->answer(configuration, resource, true);
+}
+void compositorTest(wl_client*, wl_resource* resource) {
+    auto& configuration = compositorConfiguration(resource);
+    configuration.server->answer(configuration, resource, false);
+}
+const struct zwlr_output_configuration_v1_interface compositorConfigurationImplementation = {
+    compositorEnableHead, compositorDisableHead, compositorApply, compositorTest, compositorDestroyResource};
+
+// --- The manager --------------------------------------------------------------------------------
+
+void compositorCreateConfiguration(wl_client* client, wl_resource* resource, uint32_t id, uint32_t serial) {
+    auto* binding = static_cast<CompositorBinding*>(wl_resource_get_user_data(resource));
+    auto& configuration = binding->server->configurations.emplace_back();
+    configuration.server = binding->server;
+    configuration.binding = binding;
+    configuration.serial = serial;
+    auto* made =
+        wl_resource_create(client, &zwlr_output_configuration_v1_interface, wl_resource_get_version(resource), id);
+    wl_resource_set_implementation(made, &compositorConfigurationImplementation, &configuration, nullptr);
+}
+void compositorStop(wl_client*, wl_resource* resource) {
+    auto* binding = static_cast<CompositorBinding*>(wl_resource_get_user_data(resource));
+    binding->alive = false;
+    zwlr_output_manager_v1_send_finished(resource);
+    wl_resource_destroy(resource);
+}
+const struct zwlr_output_manager_v1_interface compositorManagerImplementation = {compositorCreateConfiguration,
+                                                                                 compositorStop};
+
+void compositorManagerGone(wl_resource* resource) {
+    static_cast<CompositorBinding*>(wl_resource_get_user_data(resource))->alive = false;
+}
+
+void compositorBindManager(wl_client* client, void* data, uint32_t version, uint32_t id) {
+    auto* server = static_cast<CompositorServer*>(data);
+    auto& binding = server->bindings.emplace_back();
+    binding.server = server;
+    binding.manager = wl_resource_create(client, &zwlr_output_manager_v1_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(binding.manager, &compositorManagerImplementation, &binding, compositorManagerGone);
+    for (std::size_t index = 0; index < server->heads.size(); ++index) server->announce(binding, index);
+    zwlr_output_manager_v1_send_done(binding.manager, server->serial);
+}
+} // namespace
+
+void WaylandTestCompositor::Server::announce(CompositorBinding& binding, std::size_t index) const {
+    const auto& head = heads[index];
+    auto* client = wl_resource_get_client(binding.manager);
+    const int version = wl_resource_get_version(binding.manager);
+    auto* resource = wl_resource_create(client, &zwlr_output_head_v1_interface, version, 0);
+    wl_resource_set_implementation(resource, nullptr, nullptr, nullptr);
+    binding.heads.push_back(resource);
+    zwlr_output_manager_v1_send_head(binding.manager, resource);
+    zwlr_output_head_v1_send_name(resource, head.name.c_str());
+    zwlr_output_head_v1_send_description(resource, head.description.c_str());
+    zwlr_output_head_v1_send_physical_size(resource, head.physicalWidthMillimetres, head.physicalHeightMillimetres);
+    auto& modes = binding.modes.emplace_back();
+    for (const auto& mode : head.modes) {
+        auto* made = wl_resource_create(client, &zwlr_output_mode_v1_interface, version, 0);
+        wl_resource_set_implementation(made, nullptr, nullptr, nullptr);
+        modes.push_back(made);
+        zwlr_output_head_v1_send_mode(resource, made);
+        zwlr_output_mode_v1_send_size(made, mode.width, mode.height);
+        if (mode.refreshMillihertz > 0) zwlr_output_mode_v1_send_refresh(made, mode.refreshMillihertz);
+        if (mode.preferred) zwlr_output_mode_v1_send_preferred(made);
+    }
+    if (version >= 2) {
+        zwlr_output_head_v1_send_make(resource, head.make.c_str());
+        zwlr_output_head_v1_send_model(resource, head.model.c_str());
+        zwlr_output_head_v1_send_serial_number(resource, head.serialNumber.c_str());
+    }
+    sendState(binding, index);
+}
+
+void WaylandTestCompositor::Server::sendState(CompositorBinding& binding, std::size_t index) const {
+    const auto& head = heads[index];
+    auto* resource = binding.heads[index];
+    zwlr_output_head_v1_send_enabled(resource, head.enabled ? 1 : 0);
+    if (!head.enabled) return;
+    zwlr_output_head_v1_send_current_mode(resource, binding.modes[index][head.currentMode]);
+    zwlr_output_head_v1_send_position(resource, head.x, head.y);
+    zwlr_output_head_v1_send_transform(resource, head.transform);
+    zwlr_output_head_v1_send_scale(resource, wl_fixed_from_double(head.scale));
+}
+
+std::optional<std::size_t> WaylandTestCompositor::Server::headOf(const CompositorBinding& binding,
+                                                                 wl_resource* head) const {
+    const auto found = std::find(binding.heads.begin(), binding.heads.end(), head);
+    if (found == binding.heads.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - binding.heads.begin());
+}
+
+void WaylandTestCompositor::Server::answer(CompositorConfiguration& configuration, wl_resource* resource, bool apply) {
+    requests.push_back({apply, {configuration.heads.begin(), configuration.heads.end()}});
+    Answer given = configuration.serial == serial ? Answer::succeeded : Answer::cancelled;
+    if (!answers.empty()) {
+        given = answers.front();
+        answers.pop_front();
+    }
+    // What the heads would become; a custom mode this compositor does not list cannot be shown.
+    auto changed = heads;
+    for (const auto& request : configuration.heads) {
+        const auto head =
+            std::find_if(changed.begin(), changed.end(), [&](const Head& h) { return h.name == request.name; });
+        if (head == changed.end()) continue;
+        head->enabled = request.enabled;
+        if (!request.enabled) continue;
+        if (request.mode) head->currentMode = *request.mode;
+        if (request.customMode) {
+            const auto listed = std::find_if(head->modes.begin(), head->modes.end(), [&](const Mode& mode) {
+                return mode.width == request.customMode->width && mode.height == request.customMode->height &&
+                       mode.refreshMillihertz == request.customMode->refreshMillihertz;
+            });
+            if (listed == head->modes.end() && given == Answer::succeeded) given = Answer::failed;
+            if (listed != head->modes.end()) head->currentMode = static_cast<std::size_t>(listed - head->modes.begin());
+        }
+        if (request.position) std::tie(head->x, head->y) = *request.position;
+        if (request.transform) head->transform = *request.transform;
+        if (request.scale) head->scale = *request.scale;
+    }
+    switch (given) {
+    case Answer::succeeded: zwlr_output_configuration_v1_send_succeeded(resource); break;
+    case Answer::failed: zwlr_output_configuration_v1_send_failed(resource); break;
+    case Answer::cancelled: zwlr_output_configuration_v1_send_cancelled(resource); break;
+    }
+    if (!apply || given != Answer::succeeded) return;
+    heads = std::move(changed);
+    ++serial;
+    for (auto& binding : bindings) {
+        if (!binding.alive) continue;
+        for (std::size_t index = 0; index < heads.size(); ++index) sendState(binding, index);
+        zwlr_output_manager_v1_send_done(binding.manager, serial);
+    }
+}
+
+WaylandTestCompositor::WaylandTestCompositor(const std::filesystem::path& socketPath, std::vector<Head> heads)
+    : server_(std::make_unique<Server>()) {
+    server_->heads = std::move(heads);
+    server_->display = wl_display_create();
+    server_->loop = wl_display_get_event_loop(server_->display);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 8) != 0 || wl_display_add_socket_fd(server_->display, listener) != 0) {
+        if (listener >= 0) ::close(listener);
+        return;
+    }
+    wl_global_create(server_->display, &zwlr_output_manager_v1_interface, 2, server_.get(), compositorBindManager);
+    server_->stopSignal = ::eventfd(0, EFD_CLOEXEC);
+    server_->thread = std::thread([server = server_.get()] { server->run(); });
+}
+
+WaylandTestCompositor::~WaylandTestCompositor() {
+    if (server_->thread.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(server_->stopSignal, &one, sizeof one);
+        server_->thread.join();
+    }
+    if (server_->stopSignal >= 0) ::close(server_->stopSignal);
+    wl_display_destroy_clients(server_->display);
+    wl_display_destroy(server_->display);
+}
+
+bool WaylandTestCompositor::listening() const {
+    return server_->thread.joinable();
+}
+
+void WaylandTestCompositor::answerNext(Answer answer) {
+    std::lock_guard lock(server_->mutex);
+    server_->answers.push_back(answer);
+}
+
+std::vector<WaylandTestCompositor::Head> WaylandTestCompositor::heads() const {
+    std::lock_guard lock(server_->mutex);
+    return server_->heads;
+}
+
+std::vector<WaylandTestCompositor::Request> WaylandTestCompositor::requests() const {
+    std::lock_guard lock(server_->mutex);
+    return server_->requests;
+}
+
+} // namespace ulvo::test

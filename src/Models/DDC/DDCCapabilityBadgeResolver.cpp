@@ -81,7 +81,8 @@ DDCCapabilityBadge DDCCapabilityBadgeResolver::badge(const DisplaySnapshot& disp
                      "Monitor controls stay hidden until you check this display."),
                 "questionmark.circle", DDCCapabilityBadgeTone::secondary};
     }
-    if (DDCCapabilityCacheKey::connectionFingerprintFor(display) != entry->key.connectionFingerprint) {
+    if (!DDCCapabilityCacheKey::isSameMonitorConnection(DDCCapabilityCacheKey::connectionFingerprintFor(display),
+                                                        entry->key.connectionFingerprint)) {
         return recheckBadge(
             *entry,
             text(language, "연결 상태가 달라졌습니다. 다시 확인하세요.", "The connection changed. Check again."),

@@ -27,7 +27,8 @@ bool mediaKeyWorkIsStale(const DisplayMediaKeyPendingWork& work, const std::opti
 
 bool displayKeyMatches(const std::optional<DDCCapabilityCacheKey>& recorded,
                        const std::optional<DDCCapabilityCacheKey>& current) {
-    return recorded == current;
+    if (!recorded || !current) return !recorded && !current;
+    return recorded->isSameMonitorConnection(*current);
 }
 
 DisplayHardwareChangeDecision decideDisplayHardwareChanges(const DisplayHardwareChangeInput& input) {

@@ -16,10 +16,12 @@ MenuPanelMonitorControlMode monitorControlMode(std::optional<double> hardwareBri
     return MenuPanelMonitorControlMode::unavailable;
 }
 
-std::string_view unavailableReasonKorean(DDCCapabilityBadgeKind badgeKind) {
+std::string_view unavailableReasonKorean(DDCCapabilityBadgeKind badgeKind, bool probedThisRun) {
     switch (badgeKind) {
     case DDCCapabilityBadgeKind::checking: return "모니터 기능을 확인 중입니다…";
-    case DDCCapabilityBadgeKind::confirmed: return "모니터 밝기 값을 읽지 못했습니다.";
+    case DDCCapabilityBadgeKind::confirmed:
+        if (!probedThisRun) return "지난 확인에서 모니터 밝기가 응답했습니다. 다시 확인하면 현재 값을 읽습니다.";
+        return "모니터 밝기 값을 읽지 못했습니다.";
     case DDCCapabilityBadgeKind::unstable: return "모니터 밝기 응답이 불안정합니다.";
     case DDCCapabilityBadgeKind::unsupported: return "이 모니터에서는 밝기 제어를 확인하지 못했습니다.";
     case DDCCapabilityBadgeKind::unchecked:

@@ -38,7 +38,9 @@ MenuPanelMonitorControlMode monitorControlMode(std::optional<double> hardwareBri
                                                DDCCapabilityBadgeKind badgeKind);
 
 // The reason line of the unavailable mode, a Korean source text, by what is known of the monitor.
-std::string_view unavailableReasonKorean(DDCCapabilityBadgeKind badgeKind);
+// `probedThisRun`: this run of the application has probed the monitor. A brightness confirmed by a
+// saved check alone has not been read yet, which is no fault.
+std::string_view unavailableReasonKorean(DDCCapabilityBadgeKind badgeKind, bool probedThisRun);
 
 // The colour temperature of a warmth: 6500 K neutral, 3800 K per unit on the warm side and 2800 K
 // on the cool side; 9300 K at -1 and below, 2700 K above 1. A warmth that is not a number reads

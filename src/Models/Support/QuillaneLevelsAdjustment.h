@@ -6,8 +6,9 @@ namespace ulvo {
 
 namespace QuillaneLevelsAdjustment {
 
-// A one-tap tone setting of the levels card: the software brightness, contrast and gamma it
-// sets. Options compare by all six fields, the numbers by exact value.
+// A one-tap tone setting of the levels card: the contrast and gamma it sets. `softwareBrightness`
+// is the brightness the tone was designed at; applying an option keeps the user's brightness.
+// Options compare by all six fields, the numbers by exact value.
 struct QuickOption {
     std::string id;
     // Korean source texts.

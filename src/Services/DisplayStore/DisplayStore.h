@@ -384,6 +384,7 @@ public:
     bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
     // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
     DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const override;
+    std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const override;
 
 private:
     std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;

@@ -4,6 +4,7 @@
 
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
 #include "Models/DDC/DDCReliabilityDurationBucket.h"
+#include "Models/DDC/MonitorControlEvidence.h"
 #include "Models/DDC/StoreRules/DDCEvidenceRules.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderVocabulary.h"
@@ -100,7 +101,7 @@ std::optional<DDCCapabilityEntry> DisplayStore::currentSessionDDCCapabilityEntry
     }
     const auto found = internals_.currentSessionDDCCapabilityEntriesByDisplayID.find(display.id);
     if (found == internals_.currentSessionDDCCapabilityEntriesByDisplayID.end() ||
-        found->second.key != DDCEvidenceRules::displayKey(display)) {
+        !found->second.key.isSameMonitorConnection(DDCEvidenceRules::displayKey(display))) {
         return std::nullopt;
     }
     return found->second;
@@ -162,6 +163,15 @@ DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, 
     return DDCCapabilityBadgeResolver::badge(*display, ddcCapabilityEntry(displayID), isBusy,
                                              hasCurrentSessionDDCProbeEvidence(*display), SystemClock().now(),
                                              DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+}
+
+std::optional<DDCSnapshot> DisplayStore::monitorControlEvidence(DisplayID displayID) const {
+    std::optional<DDCSnapshot> session;
+    if (const auto found = state_.ddcSnapshots.value().find(displayID); found != state_.ddcSnapshots.value().end()) {
+        session = found->second;
+    }
+    return MonitorControlEvidence::effectiveSnapshot(displayID, session, ddcCapabilityEntry(displayID),
+                                                     resolveDDCCapabilityBadge(displayID, false).kind);
 }
 
 } // namespace ulvo

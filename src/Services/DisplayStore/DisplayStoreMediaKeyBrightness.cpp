@@ -170,7 +170,8 @@ std::optional<DDCControlValue> DisplayStore::eligibleMediaKeyDDCValue(DDCVCPCode
         return std::nullopt;
     if (!hasMediaKeyProbeEvidence(display)) return std::nullopt;
     const auto entry = mediaKeyCapabilityEntry(display);
-    if (!entry || entry->key.connectionFingerprint != DDCCapabilityCacheKey::connectionFingerprintFor(display))
+    if (!entry || !DDCCapabilityCacheKey::isSameMonitorConnection(
+                      entry->key.connectionFingerprint, DDCCapabilityCacheKey::connectionFingerprintFor(display)))
         return std::nullopt;
     const auto record = entry->controls.find(ddcCapabilityControlKey(static_cast<std::uint8_t>(code)));
     if (record == entry->controls.end() || record->second.state != DDCCapabilityControlState::supported)

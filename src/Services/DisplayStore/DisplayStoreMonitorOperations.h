@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DDC/DDCWriteRequestKind.h"
@@ -10,6 +11,7 @@
 namespace ulvo {
 
 struct DDCCapabilityBadge;
+struct DDCSnapshot;
 struct DisplayModeSnapshot;
 
 // A display's hardware as the monitor controls reach it: DDC/CI probes, writes and VCP dumps,
@@ -25,6 +27,10 @@ public:
     virtual bool isDDCProbeActivityBusy(DisplayID displayID) const = 0;
     // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
     virtual DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const = 0;
+    // What the monitor is known to answer, the one source every view of its controls reads: this
+    // run's probe, else the saved check while it still holds for the monitor now connected;
+    // nothing before any check.
+    virtual std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const = 0;
     // The Display page's capability check; an unknown number becomes the status message.
     virtual void probeDDC(DisplayID displayID) = 0;
 

@@ -210,8 +210,8 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
     const auto currentKey =
         DDCCapabilityCacheKey{identityRawValue, DDCCapabilityCacheKey::connectionFingerprintFor(*display)};
     const auto probed = internals_.currentSessionDDCProbeKeysByDisplayID.find(displayID);
-    const bool probedInCurrentSession =
-        probed != internals_.currentSessionDDCProbeKeysByDisplayID.end() && probed->second == currentKey;
+    const bool probedInCurrentSession = probed != internals_.currentSessionDDCProbeKeysByDisplayID.end() &&
+                                        probed->second.isSameMonitorConnection(currentKey);
     input.ddcBadge =
         DDCCapabilityBadgeResolver::badge(*display, input.capabilityEntry, input.isDDCBusy, probedInCurrentSession,
                                           now(), DDCCapabilityBadgeResolver::defaultStaleInterval, language());

@@ -248,7 +248,7 @@ void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
     }
 
     keepReconciledEntries(internals_.currentSessionDDCProbeKeysByDisplayID, [&](const auto& entry) {
-        return currentKeys.contains(entry.first) && currentKeys.at(entry.first) == entry.second;
+        return currentKeys.contains(entry.first) && currentKeys.at(entry.first).isSameMonitorConnection(entry.second);
     });
     keepReconciledEntries(internals_.currentSessionDDCConnectionTokensByDisplayID, [&](const auto& entry) {
         const auto token = internals_.hardwareConnectionTokensByDisplayID.find(entry.first);
@@ -257,9 +257,10 @@ void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {
     });
     keepReconciledEntries(internals_.currentSessionDDCCapabilityEntriesByDisplayID, [&](const auto& entry) {
         const auto probeKey = internals_.currentSessionDDCProbeKeysByDisplayID.find(entry.first);
-        return currentKeys.contains(entry.first) && entry.second.key == currentKeys.at(entry.first) &&
+        return currentKeys.contains(entry.first) &&
+               entry.second.key.isSameMonitorConnection(currentKeys.at(entry.first)) &&
                probeKey != internals_.currentSessionDDCProbeKeysByDisplayID.end() &&
-               probeKey->second == entry.second.key;
+               probeKey->second.isSameMonitorConnection(entry.second.key);
     });
     pruneMediaKeyAdjustmentsForCurrentDisplayKeys();
 }

@@ -34,7 +34,8 @@ std::set<VolumeMediaKeyAction> DisplayStore::eligibleVolumeMediaKeyActions(const
         state_.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID) || !hasMediaKeyProbeEvidence(display))
         return {};
     const auto entry = mediaKeyCapabilityEntry(display);
-    if (!entry || entry->key.connectionFingerprint != DDCCapabilityCacheKey::connectionFingerprintFor(display))
+    if (!entry || !DDCCapabilityCacheKey::isSameMonitorConnection(
+                      entry->key.connectionFingerprint, DDCCapabilityCacheKey::connectionFingerprintFor(display)))
         return {};
 
     const auto& snapshots = state_.ddcSnapshots.value();

@@ -83,7 +83,15 @@ DisplayDetailForm::~DisplayDetailForm() {
     // while the form is whole, and not later with the children the QWidget base deletes after the
     // form's members are gone. Scrolling reports nothing to the window meanwhile.
     QObject::disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    discardPage();
+}
+
+void DisplayDetailForm::discardPage() {
     if (page_) {
+        // Hidden first, as when the window closes: a control in the middle of a drag sees itself
+        // leave the screen and takes back its preview, so the display shows the saved value again.
+        // Deleting a widget alone sends its children no hide event.
+        page_->hide();
         stack_->removeWidget(page_);
         delete page_;
         page_ = nullptr;
@@ -276,12 +284,7 @@ void DisplayDetailForm::syncNavigation() {
 }
 
 void DisplayDetailForm::buildPage() {
-    if (page_) {
-        stack_->removeWidget(page_);
-        delete page_;
-        page_ = nullptr;
-    }
-    anchors_.clear();
+    discardPage();
     switch (route_) {
     case MainWindowTaskRoute::adjust: page_ = new AdjustPageView(*this, content_); break;
     case MainWindowTaskRoute::modes: page_ = new ModesPageView(*this, content_); break;

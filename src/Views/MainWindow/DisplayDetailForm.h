@@ -151,6 +151,8 @@ private:
     void flashHighlight(MainWindowTarget target);
     void updateSelectionFromScroll();
     void placeRecoveryPrompt();
+    // Ends the shown page: hides it (so that its controls end what they preview), then deletes it.
+    void discardPage();
     DisplaySectionHeader* registerHeader(DisplaySectionHeader* header);
 
     QuillaneViewContext& context_;

@@ -290,7 +290,8 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         ddcBusy_->setFont(context_.font(QuillaneFontStyle::caption2));
         setQuickTuneLabelColor(*ddcBusy_, context_.secondaryLabelColor());
     } else {
-        reason_->setText(context_.text(MenuPanelQuickTune::unavailableReasonKorean(badge)));
+        const bool probedThisRun = state.ddcSnapshots.value().contains(display.id);
+        reason_->setText(context_.text(MenuPanelQuickTune::unavailableReasonKorean(badge, probedThisRun)));
         reason_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
         setQuickTuneLabelColor(*reason_, context_.secondaryLabelColor());
         styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), QuillaneFontStyle::caption2);

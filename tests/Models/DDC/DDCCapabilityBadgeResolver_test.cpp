@@ -121,11 +121,23 @@ std::vector<BadgeCase> badgeCases() {
           Tone::secondary},
          {Kind::unchecked, "Not checked yet", "Monitor controls stay hidden until you check this display.",
           "questionmark.circle", Tone::secondary}},
+        // Another resolution of the same monitor keeps what it answered.
+        {"AnotherResolutionKeepsTheConfirmation",
+         [](DisplaySnapshot& display, std::optional<DDCCapabilityEntry>& entry) {
+             entry->controls["16"] = record(0x10, DDCCapabilityControlState::supported);
+             entry->controls["98"] = record(0x62, DDCCapabilityControlState::supported);
+             display.bounds.width = 1920;
+             display.bounds.height = 1080;
+         },
+         false,
+         true,
+         60,
+         {Kind::confirmed, "확인됨", confirmedKorean + " · " + koreanLastCheck, "checkmark.circle", Tone::green},
+         {Kind::confirmed, "Confirmed", confirmedEnglish + " · " + englishLastCheck, "checkmark.circle", Tone::green}},
         {"ConnectionChangedAMinuteAfterTheCheck",
          [](DisplaySnapshot& display, std::optional<DDCCapabilityEntry>& entry) {
              entry->controls["16"] = record(0x10, DDCCapabilityControlState::supported);
-             display.bounds.width = 1920;
-             display.bounds.height = 1080;
+             display.isBuiltin = true;
          },
          false,
          true,

@@ -42,9 +42,15 @@ TEST(DisplayHardwareChangeDetectionTest, EachKindOfChangeMarksItsDisplayOnTheCon
         std::set<DisplayID> expectedChanged;
     };
     const std::vector<ChangeCase> cases = {
-        {"fingerprint changed (another resolution)",
-         [](auto& input) { input.currentKeys[2] = hardwareKey("b", "other-bounds"); },
+        {"fingerprint changed (another connection)",
+         [](auto& input) { input.currentKeys[2] = hardwareKey("b", "other-connection"); },
          {2}},
+        {"another resolution of the same monitor is kept",
+         [](auto& input) {
+             input.recordedKeys[2] = hardwareKey("b", "fp|bounds-2560x1440");
+             input.currentKeys[2] = hardwareKey("b", "fp|bounds-1920x1080");
+         },
+         {}},
         {"display gone",
          [](auto& input) {
              input.visibleDisplayIDs.erase(2);

@@ -39,17 +39,21 @@ TEST(MenuPanelQuickTune, MonitorRowFollowsNativeBrightnessThenAConfirmedDDCValue
 TEST(MenuPanelQuickTune, UnavailableReasonSaysWhatIsKnownOfTheMonitor) {
     struct Case {
         Badge badge;
+        bool probedThisRun;
         const char* expected;
     };
     const std::vector<Case> cases{
-        {Badge::checking, "모니터 기능을 확인 중입니다…"},
-        {Badge::confirmed, "모니터 밝기 값을 읽지 못했습니다."},
-        {Badge::unstable, "모니터 밝기 응답이 불안정합니다."},
-        {Badge::unsupported, "이 모니터에서는 밝기 제어를 확인하지 못했습니다."},
-        {Badge::unchecked, "모니터 밝기 지원 여부를 먼저 확인하세요."},
-        {Badge::recheckNeeded, "모니터 밝기 지원 여부를 먼저 확인하세요."},
+        {Badge::checking, true, "모니터 기능을 확인 중입니다…"},
+        {Badge::confirmed, true, "모니터 밝기 값을 읽지 못했습니다."},
+        // After a restart the saved check confirms the brightness, and nothing has failed.
+        {Badge::confirmed, false, "지난 확인에서 모니터 밝기가 응답했습니다. 다시 확인하면 현재 값을 읽습니다."},
+        {Badge::unstable, true, "모니터 밝기 응답이 불안정합니다."},
+        {Badge::unsupported, false, "이 모니터에서는 밝기 제어를 확인하지 못했습니다."},
+        {Badge::unchecked, false, "모니터 밝기 지원 여부를 먼저 확인하세요."},
+        {Badge::recheckNeeded, false, "모니터 밝기 지원 여부를 먼저 확인하세요."},
     };
-    for (const auto& c : cases) EXPECT_EQ(Tune::unavailableReasonKorean(c.badge), c.expected) << rawValue(c.badge);
+    for (const auto& c : cases)
+        EXPECT_EQ(Tune::unavailableReasonKorean(c.badge, c.probedThisRun), c.expected) << rawValue(c.badge);
 }
 
 TEST(MenuPanelQuickTune, WarmthAndKelvinMapBothWaysWithTwoSlopes) {

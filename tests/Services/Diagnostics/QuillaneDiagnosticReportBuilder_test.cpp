@@ -429,9 +429,12 @@ TEST(QuillaneDiagnosticReportBuilderTest, StatusMessageLosesNumbersOnlyInDDCCont
 
 TEST(QuillaneDiagnosticReportBuilderTest, UsesOnlyEvidenceOfThePresentConnection) {
     const auto display = externalDisplay(4, "Moved", 900, {0, 0, 1920, 1080});
+    // Evidence of the same identity gathered while the display was taken for a built-in one:
+    // another connection. (Another resolution alone is the same connection.)
     auto earlier = display;
-    earlier.bounds = {0, 0, 2560, 1440}; // another resolution: another connection fingerprint
-    const auto savedEntry = entryFor(earlier, reportTime, {control(0x10, DDCCapabilityControlState::supported, 1, 2)});
+    earlier.isBuiltin = true;
+    auto savedEntry = entryFor(display, reportTime, {control(0x10, DDCCapabilityControlState::supported, 1, 2)});
+    savedEntry.key.connectionFingerprint = DDCCapabilityCacheKey::connectionFingerprintFor(earlier);
 
     QuillaneDiagnosticReportInput input;
     input.privacyMode = Mode::hardwareDetails;

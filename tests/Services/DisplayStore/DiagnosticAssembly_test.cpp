@@ -277,8 +277,9 @@ TEST_F(DiagnosticAssemblyTest, MatrixRowsFollowTheEvidenceEachMonitorLeft) {
     EXPECT_EQ(made.summary.displayCount, 3);
 
     // The same snapshot left by a probe of another connection: the look-alike is unprobed.
+    // (Another resolution is the same connection; another name is not.)
     auto otherConnection = lookAlike;
-    otherConnection.bounds = {0, 0, 1920, 1080};
+    otherConnection.name = "Another Connection";
     internals().currentSessionDDCProbeKeysByDisplayID[lookAlike.id] = diagnosticProbeKeyOf(otherConnection);
     made = matrix(assembledPrivacyPreserving);
     EXPECT_EQ(row(made, 2).deliveryClass, QuillaneDDCDeliveryClass::notProbedYet);

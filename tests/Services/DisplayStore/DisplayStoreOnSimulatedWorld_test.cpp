@@ -13,6 +13,9 @@
 
 #include "App/Composition/QuillaneApplicationDependencies.h"
 #include "Foundation/ManualMainQueue.h"
+#include "Models/DDC/DDCCapabilityBadge.h"
+#include "Models/DDC/DDCSnapshot.h"
+#include "Models/DDC/MonitorControlEvidence.h"
 #include "Models/GammaTransferTableEvidence.h"
 #include "Models/QuillaneLanguage.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
@@ -179,6 +182,70 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAn
     EXPECT_EQ(entries.front().actionTitle, "색상 조정");
     ASSERT_EQ(entries.front().targets.size(), 1u);
     EXPECT_EQ(entries.front().targets.front().displayID, 2u);
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsCapabilityReadsTheSameFromFirstStartThroughARestart) {
+    const auto answersBrightness = [](const DisplayStore& store) {
+        return MonitorControlEvidence::answersBrightness(std::nullopt, store.monitorControlEvidence(2));
+    };
+    {
+        const auto store = makeStore();
+        ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
+
+        // Never checked: nothing is known, and nothing claims the monitor does not answer.
+        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::unchecked);
+        EXPECT_FALSE(store->monitorControlEvidence(2));
+        EXPECT_FALSE(MonitorControlEvidence::showsNoAnswerGuidance(false, std::nullopt, std::nullopt));
+
+        // The check runs, and says so.
+        store->probeDDC(2);
+        EXPECT_TRUE(store->isDDCProbeActivityBusy(2));
+        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, store->isDDCProbeActivityBusy(2)).kind,
+                  DDCCapabilityBadgeKind::checking);
+        ASSERT_TRUE(queue->runUntil([&] { return !store->isDDCProbeActivityBusy(2); }));
+        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::confirmed);
+        EXPECT_TRUE(answersBrightness(*store));
+
+        // Another resolution of the same monitor keeps the confirmation and what it answered.
+        const auto* before = display(*store, 2);
+        const auto width = before->bounds.width;
+        std::optional<DisplayModeSnapshot> other;
+        for (const auto& mode : before->modes) {
+            if (static_cast<double>(mode.width) != width) other = mode;
+        }
+        ASSERT_TRUE(other);
+        store->setMode(*other, 2);
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(0.5);
+            return display(*store, 2) && display(*store, 2)->bounds.width != width;
+        }));
+        queue->runUntilIdle();
+        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::confirmed);
+        // The reconfiguration retires this run's connection tokens, so the values are read again
+        // before the next write; what the monitor answered still stands.
+        EXPECT_TRUE(answersBrightness(*store));
+    }
+
+    // A new run has not read the monitor, yet the saved check stands for it everywhere.
+    const auto restarted = makeStore();
+    ASSERT_TRUE(queue->runUntil([&] { return display(*restarted, 2) && !display(*restarted, 2)->modes.empty(); }));
+    EXPECT_FALSE(restarted->state().ddcSnapshots.value().contains(2));
+    EXPECT_EQ(restarted->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::confirmed);
+    EXPECT_TRUE(answersBrightness(*restarted));
+
+    // A real fault: the monitor stops answering, and the next check says so.
+    changeWorld({"fault", "2", "noReply", "true"});
+    restarted->probeDDC(2);
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(1);
+        return !restarted->isDDCProbeActivityBusy(2);
+    }));
+    const auto kind = restarted->resolveDDCCapabilityBadge(2, false).kind;
+    EXPECT_TRUE(kind == DDCCapabilityBadgeKind::unstable || kind == DDCCapabilityBadgeKind::unsupported)
+        << rawValue(kind);
+    EXPECT_FALSE(answersBrightness(*restarted));
+    EXPECT_TRUE(
+        MonitorControlEvidence::showsNoAnswerGuidance(false, std::nullopt, restarted->monitorControlEvidence(2)));
 }
 
 TEST_F(DisplayStoreOnSimulatedWorldTest, TheProductionCompositionInstallsEveryObserverOfTheStore) {

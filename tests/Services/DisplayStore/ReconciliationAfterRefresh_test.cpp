@@ -134,7 +134,7 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     EXPECT_EQ(store->state().statusMessage.value(), "비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");
 }
 
-TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeMakesANewFingerprintAndTheEvidenceIsNoLongerTrusted) {
+TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeKeepsWhatTheSameMonitorAnswered) {
     const auto store = start({panel, monitor});
     seedDDCEvidence(*store, monitor);
     seedDDCEvidence(*store, panel);
@@ -147,21 +147,31 @@ TEST_F(ReconciliationAfterRefreshTest, AResolutionChangeMakesANewFingerprintAndT
     auto scaled = monitor;
     scaled.bounds.width = 1920;
     scaled.bounds.height = 1080;
-    ASSERT_NE(reconciliationKeyOf(scaled), reconciliationKeyOf(monitor));
+    ASSERT_NE(reconciliationKeyOf(scaled), reconciliationKeyOf(monitor)) << "the fingerprint records the size";
     refreshWith(*store, {panel, scaled});
 
+    // Another resolution does not change what the monitor answers over DDC/CI: on a controller
+    // without connection tokens nothing of its evidence is dropped.
     const auto& state = store->state();
+    EXPECT_EQ(state.ddcSnapshots.value().size(), 2u);
+    EXPECT_TRUE(state.ddcReliabilitySummaries.value().contains(2));
+    EXPECT_TRUE(internals.ddcProbeRequestIDs.contains(2));
+    EXPECT_FALSE(internals.invalidatedDDCProbeEvidenceRequestIDs.contains(probeID));
+    EXPECT_FALSE(internals.invalidatedDDCWriteEvidenceRequestIDs.contains(pendingID));
+    EXPECT_FALSE(state.ddcWriteStatuses.value().empty());
+    EXPECT_EQ(internals.hardwareConnectionKeysByDisplayID.at(2), reconciliationKeyOf(scaled));
+
+    // Another monitor under the same number is another matter: its evidence goes.
+    auto other = scaled;
+    other.name = "Another Monitor";
+    refreshWith(*store, {panel, other});
     EXPECT_EQ(state.ddcSnapshots.value().size(), 1u);
     EXPECT_TRUE(state.ddcSnapshots.value().contains(1)) << "the unchanged panel keeps its evidence";
     EXPECT_FALSE(state.ddcReliabilitySummaries.value().contains(2));
     EXPECT_FALSE(internals.ddcProbeRequestIDs.contains(2));
     EXPECT_TRUE(internals.invalidatedDDCProbeEvidenceRequestIDs.contains(probeID));
-    // The write in flight is marked, so its result will be dropped; every status of the display goes.
     EXPECT_TRUE(internals.invalidatedDDCWriteEvidenceRequestIDs.contains(pendingID));
-    EXPECT_FALSE(internals.invalidatedDDCWriteEvidenceRequestIDs.contains(finishedID));
     EXPECT_TRUE(state.ddcWriteStatuses.value().empty());
-    EXPECT_EQ(internals.hardwareConnectionKeysByDisplayID.at(2), reconciliationKeyOf(scaled));
-    EXPECT_EQ(state.selectedDisplayID.value(), std::optional<DisplayID>(1));
 }
 
 TEST_F(ReconciliationAfterRefreshTest, APendingWriteStatusSurvivesTheStalenessFilter) {

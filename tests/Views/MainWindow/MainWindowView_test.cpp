@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -8,16 +9,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Models/Navigation/MainWindowNavigation.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/ColorAdjustment.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Views/Components/ComponentViewFixture.h"
+#include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
@@ -235,6 +239,25 @@ TEST_F(MainWindowViewTest, LeavingTheForegroundEndsEveryHoldToCompare) {
     window->applicationWillResignActive();
     settle();
     EXPECT_NEAR(redTop(), 0.7, 0.01) << "the comparison ended with the application leaving the foreground";
+}
+
+TEST_F(MainWindowViewTest, TheModesAndDisplayPagesStartWithTheirContentAndRepeatNoPageTitle) {
+    openWindow();
+    for (const int digit : {2, 3}) {
+        pressShortcut(digit);
+        const auto route = mainWindowTaskRouteAllCases[static_cast<std::size_t>(digit - 1)];
+        ASSERT_EQ(window->detailForm()->currentRoute(), route);
+        QWidget* page = window->detailForm()->currentPage();
+        ASSERT_NE(page, nullptr);
+        auto* columns = page->findChild<DisplayDetailColumns*>();
+        ASSERT_NE(columns, nullptr);
+        EXPECT_EQ(columns->mapTo(page, QPoint(0, 0)).y(), 0) << "the columns open page " << digit;
+        const auto pageTitle = QString::fromStdString(title(route, store().language()));
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(page) || columns->isAncestorOf(label)) continue;
+            EXPECT_NE(label->text(), pageTitle) << "a page title on page " << digit;
+        }
+    }
 }
 
 TEST_F(MainWindowViewTest, TheLeadingInsetFollowsThisWindowsOwnFullScreenState) {

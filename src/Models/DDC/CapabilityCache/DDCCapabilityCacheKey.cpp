@@ -61,6 +61,26 @@ std::string DDCCapabilityCacheKey::connectionFingerprintFor(const DisplaySnapsho
     return fingerprint;
 }
 
+namespace {
+
+// The fingerprint without its trailing size part ("|bounds-2560x1440").
+std::string_view fingerprintWithoutSize(std::string_view fingerprint) {
+    const auto size = fingerprint.rfind("|bounds-");
+    return size == std::string_view::npos ? fingerprint : fingerprint.substr(0, size);
+}
+
+} // namespace
+
+bool DDCCapabilityCacheKey::isSameMonitorConnection(const std::string& fingerprint,
+                                                    const std::string& otherFingerprint) {
+    return fingerprintWithoutSize(fingerprint) == fingerprintWithoutSize(otherFingerprint);
+}
+
+bool DDCCapabilityCacheKey::isSameMonitorConnection(const DDCCapabilityCacheKey& other) const {
+    return displayIdentityRawValue == other.displayIdentityRawValue &&
+           isSameMonitorConnection(connectionFingerprint, other.connectionFingerprint);
+}
+
 void to_json(nlohmann::json& json, const DDCCapabilityCacheKey& key) {
     json = nlohmann::json::object();
     json["displayIdentityRawValue"] = key.displayIdentityRawValue;

@@ -25,6 +25,13 @@ struct DDCCapabilityCacheKey {
     // in opposite orders; stored fingerprints rely on both texts as they stand.
     static std::string connectionFingerprintFor(const DisplaySnapshot& display);
 
+    // The same monitor on the same connection: the same identity, and fingerprints that differ at
+    // most in the size part. Another resolution or scaling of one monitor does not change what it
+    // answers over DDC/CI, so the evidence gathered before it still holds; a changed name, serial
+    // or kind of display does not.
+    bool isSameMonitorConnection(const DDCCapabilityCacheKey& other) const;
+    static bool isSameMonitorConnection(const std::string& fingerprint, const std::string& otherFingerprint);
+
     bool operator==(const DDCCapabilityCacheKey&) const = default;
 };
 

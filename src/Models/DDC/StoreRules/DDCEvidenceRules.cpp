@@ -56,7 +56,7 @@ bool hasCurrentSessionEvidence(const std::optional<DDCCapabilityCacheKey>& probe
                                const std::optional<DDCConnectionToken>& probeToken,
                                const std::optional<DDCConnectionToken>& hardwareToken,
                                const DDCConnectionTokenCurrentness& isTokenCurrent) {
-    if (probeKey != currentKey) {
+    if (!probeKey || !probeKey->isSameMonitorConnection(currentKey)) {
         return false;
     }
     if (!connectionAware) {

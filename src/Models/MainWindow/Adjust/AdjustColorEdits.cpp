@@ -39,8 +39,10 @@ bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment) {
 }
 
 void applyLevelsQuickOption(ColorAdjustment& adjustment, const QuillaneLevelsAdjustment::QuickOption& option) {
+    // The chips promise a tone, so the user's brightness stays; it is only brought into the
+    // gauge's range, as every colour write does.
     adjustment.softwareBrightness =
-        std::clamp(option.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
+        std::clamp(adjustment.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
     adjustment.contrast = option.contrast;
     adjustment.gamma = option.gamma;
 }

@@ -40,8 +40,10 @@ bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment);
 // A channel gamma is not exactly 1.
 bool hasCustomRGBCurveAdjustment(const ColorAdjustment& adjustment);
 
-// A quick tone chip: software brightness (kept within 0.1...1.5), contrast and gamma from the
-// option; the gains, channel gammas, warmth and filter stay.
+// A quick tone chip: contrast and gamma from the option. The software brightness stays the
+// user's (only kept within 0.1...1.5): "기본 톤 — 톤만 초기화" promises the tone alone, and a
+// brightness the user chose is not part of the tone. The gains, channel gammas, warmth and
+// filter stay too.
 void applyLevelsQuickOption(ColorAdjustment& adjustment, const QuillaneLevelsAdjustment::QuickOption& option);
 
 // The gauge's text of a software brightness: ×100 rounded half away from zero, then "%"

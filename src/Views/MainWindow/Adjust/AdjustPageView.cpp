@@ -84,6 +84,7 @@ AdjustPageView::AdjustPageView(DisplayDetailForm& form, QWidget* parent)
     binding_->watch(state.customScenes);
     binding_->watch(state.recoveryJournal);
     binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.ddcCapabilityCache);
     binding_->watch(form_.formStateRevision());
     applyWidth(form_.formState().adjustContentWidth);
     binding_->renderNow();

@@ -3,8 +3,11 @@
 #include <QBoxLayout>
 #include <QLabel>
 
+#include "Models/DDC/DDCSnapshot.h"
+#include "Models/DDC/MonitorControlEvidence.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Adjust/AdjustStatusLineRules.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneTextLayout.h"
@@ -30,8 +33,10 @@ AdjustStatusLineView::~AdjustStatusLineView() = default;
 
 void AdjustStatusLineView::render(const DisplaySnapshot& display) {
     const auto& state = context_.state();
-    const bool responds = AdjustStatusLineRules::respondsToMonitorControls(display.hardwareBrightness,
-                                                                           state.ddcSnapshots.value(), display.id);
+    // The same evidence as the Display page's capability card and the panel, so the line never
+    // reads "not confirmed" beside a monitor the card shows as confirmed.
+    const bool responds = MonitorControlEvidence::answersBrightness(
+        display.hardwareBrightness, context_.facets().monitors.monitorControlEvidence(display.id));
     const auto lastApplied = AdjustStatusLineRules::lastAppliedAt(state.recoveryJournal.value(), display.id,
                                                                   DisplayIdentity::of(display).rawValue);
     const auto line = QuillaneAdjustStatusLine::make(responds, lastApplied, context_.language());

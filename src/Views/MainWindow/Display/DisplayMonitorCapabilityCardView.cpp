@@ -101,9 +101,8 @@ void DisplayMonitorCapabilityCardView::render() {
     inputs.isProbeActivityBusy = store.isDDCProbeActivityBusy(displayID_);
     const auto badge = store.resolveDDCCapabilityBadge(displayID_, inputs.isProbeActivityBusy);
     inputs.badgeKind = badge.kind;
-    if (const auto found = state.ddcSnapshots.value().find(displayID_); found != state.ddcSnapshots.value().end()) {
-        inputs.snapshot = found->second;
-    }
+    // The rows say what the badge says: a saved check the badge vouches for counts as well.
+    inputs.snapshot = store.monitorControlEvidence(displayID_);
     inputs.language = context_.language();
     const auto card = DisplayMonitorCapabilityCard::present(inputs);
 

@@ -48,9 +48,7 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(16);
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("pageTitle"));
-    stack->addWidget(title_);
+    // No page title: the top bar's current tab names the page, and the columns start at once.
     columns_ = new DisplayDetailColumns(form_, MainWindowTaskRoute::display, this);
     stack->addWidget(columns_);
     stack->addStretch(1);
@@ -151,10 +149,6 @@ CustomDDCInputSourceManagementSheet* DisplayPageView::customInputSourceSheet() c
 
 void DisplayPageView::render() {
     const auto& context = form_.context();
-    title_->setText(QString::fromStdString(title(MainWindowTaskRoute::display, context.language())));
-    title_->setFont(context.font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
-    // A full line's height: Korean glyphs alone measure a pixel shorter than the font's line.
-    title_->setMinimumHeight(QFontMetrics(title_->font()).height());
     advanced_->setTitle(context.text("고급 디스플레이 세부 정보"));
     styleDisplayPageLabel(context, *advancedDescription_,
                           context.text("상태를 읽고, 일부 실험은 확인 후 창 시스템 화면 설정을 바꿉니다."),

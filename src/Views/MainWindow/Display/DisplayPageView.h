@@ -29,7 +29,6 @@ public:
     DisplayPageView(DisplayDetailForm& form, QWidget* parent = nullptr);
     ~DisplayPageView() override;
 
-    QLabel& titleLabel() const { return *title_; }
     DisplayDetailColumns& columns() const { return *columns_; }
     // The hardware column's sections; the capability card is absent for a built-in display.
     DisplayMonitorCapabilityCardView* capabilityCard() const { return capabilityCard_; }
@@ -46,7 +45,6 @@ private:
     void render();
 
     DisplayDetailForm& form_;
-    QLabel* title_ = nullptr;
     DisplayDetailColumns* columns_ = nullptr;
     DisplayMonitorCapabilityCardView* capabilityCard_ = nullptr;
     DisplayMonitorControlsSection* monitorControls_ = nullptr;

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Models/MainWindow/Display/DisplayMonitorControls.h"
+#include "Models/DDC/DDCSnapshot.h"
+#include "Models/DDC/MonitorControlEvidence.h"
 #include "Models/Support/MainWindowTarget.h"
 #include "Models/Support/QuillaneUnverifiedCapabilityGuidance.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
@@ -64,8 +66,16 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     recheck_ = new QPushButton(this);
-    connect(recheck_, &QPushButton::clicked, this,
-            [this] { context_.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
+    connect(recheck_, &QPushButton::clicked, this, [this] {
+        // A monitor is checked again by asking it, so the badge and this button show the check
+        // running; a built-in panel's brightness is read again with the display list.
+        const auto* display = displayPageSnapshot(context_.state(), displayID_);
+        if (display && !display->isBuiltin) {
+            context_.facets().monitors.probeDDC(displayID_);
+        } else {
+            context_.facets().displays.refresh(RefreshIntent::explicitUserRefresh);
+        }
+    });
     detail_ = new QPushButton(this);
     connect(detail_, &QPushButton::clicked, this,
             [] { requestDisplayPageNavigation(MainWindowTarget::supportLiveHealth); });
@@ -77,6 +87,10 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     binding_->watch(context_.state().displays);
     binding_->watch(context_.state().ddcSnapshots);
+    binding_->watch(context_.state().ddcCapabilityCache);
+    binding_->watch(context_.state().ddcProbeBusyDisplayIDs);
+    binding_->watch(context_.state().ddcProbeSettlingDisplayIDs);
+    binding_->watch(context_.state().ddcProbePhysicalLeaseRequestIDs);
     context_.watchEnvironment(*binding_);
     binding_->renderNow();
 }
@@ -91,13 +105,15 @@ void DisplayUnverifiedCapabilityGuidanceView::setDisplayID(DisplayID displayID) 
 void DisplayUnverifiedCapabilityGuidanceView::render() {
     const auto& state = context_.state();
     const auto* display = displayPageSnapshot(state, displayID_);
-    std::optional<DDCSnapshot> snapshot;
-    if (const auto found = state.ddcSnapshots.value().find(displayID_); found != state.ddcSnapshots.value().end()) {
-        snapshot = found->second;
-    }
-    const bool responds = DisplayMonitorControls::respondsToMonitorControls(
-        display ? display->hardwareBrightness : std::nullopt, snapshot);
-    const auto guidance = QuillaneUnverifiedCapabilityGuidance::resolve(responds, context_.language());
+    auto& monitors = context_.facets().monitors;
+    const bool isBuiltin = display && display->isBuiltin;
+    const auto hardwareBrightness = display ? display->hardwareBrightness : std::nullopt;
+    const auto evidence = isBuiltin ? std::nullopt : monitors.monitorControlEvidence(displayID_);
+    const bool due = MonitorControlEvidence::showsNoAnswerGuidance(isBuiltin, hardwareBrightness, evidence);
+    const auto guidance =
+        due ? QuillaneUnverifiedCapabilityGuidance::resolve(
+                  MonitorControlEvidence::answersBrightness(hardwareBrightness, evidence), context_.language())
+            : std::nullopt;
     setVisible(guidance.has_value());
     if (!guidance) return;
 
@@ -121,7 +137,10 @@ void DisplayUnverifiedCapabilityGuidanceView::render() {
         styleDisplayPageLabel(context_, *steps_[index].second, QString::fromStdString(guidance->steps[index]),
                               QuillaneFontStyle::caption, context_.primaryLabelColor());
     }
-    recheck_->setText(QString::fromStdString(guidance->recheckTitle));
+    // While the monitor is being checked the button says so and waits, as the card's own does.
+    const bool checking = !isBuiltin && monitors.isDDCProbeActivityBusy(displayID_);
+    recheck_->setText(checking ? context_.text("확인 중…") : QString::fromStdString(guidance->recheckTitle));
+    recheck_->setEnabled(!checking && !(!isBuiltin && monitors.isDDCBusy(displayID_)));
     detail_->setText(QString::fromStdString(guidance->detailTitle));
     recheck_->setFont(context_.font(QuillaneFontStyle::callout));
     detail_->setFont(context_.font(QuillaneFontStyle::callout));

@@ -53,9 +53,7 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
     stack_ = new QVBoxLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSpacing(30);
-    title_ = makeModesWrappedLabel(this);
-    title_->setObjectName(QStringLiteral("pageTitle"));
-    stack_->addWidget(title_);
+    // No page title: the top bar's current tab names the page, and the columns start at once.
 
     columns_ = new DisplayDetailColumns(form_, MainWindowTaskRoute::modes, this);
     // The preset column: header, the notice while adjusted colours are off, the presets.
@@ -183,8 +181,6 @@ void ModesPageView::buildHeaders() {
 
 void ModesPageView::render() {
     auto& context = form_.context();
-    title_->setText(QString::fromStdString(title(MainWindowTaskRoute::modes, context.language())));
-    title_->setFont(context.font(QuillaneFontStyle::title3, QuillaneFontWeight::semibold));
     // Scope notes and descriptions are given to the headers as texts of one language.
     if (headersLanguage_ != static_cast<int>(context.language())) {
         headersLanguage_ = static_cast<int>(context.language());

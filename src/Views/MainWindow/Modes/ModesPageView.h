@@ -28,7 +28,6 @@ public:
     ModesPageView(DisplayDetailForm& form, QWidget* parent = nullptr);
     ~ModesPageView() override;
 
-    QLabel& titleLabel() const { return *title_; }
     ColorPresetsSectionView& presetsSection() const { return *presets_; }
     WorkModesSectionView& workModesSection() const { return *workModes_; }
     DisplayGroupsSectionView& groupsSection() const { return *groups_; }
@@ -44,7 +43,6 @@ private:
 
     DisplayDetailForm& form_;
     QVBoxLayout* stack_ = nullptr;
-    QLabel* title_ = nullptr;
     DisplayDetailColumns* columns_ = nullptr;
     QWidget* presetsHeaderSlot_ = nullptr;
     QWidget* workModesHeaderSlot_ = nullptr;

@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(AdjustColorEdits, ResetButtonsAreEnabledByExactComparisonWithOne) {
     }
 }
 
-TEST(AdjustColorEdits, QuickOptionsSetToneOnlyAndKeepBrightnessInRange) {
+TEST(AdjustColorEdits, QuickOptionsSetToneOnlyAndKeepTheUsersBrightness) {
     const auto& options = QuillaneLevelsAdjustment::quickOptions();
     ASSERT_EQ(options.size(), 3u);
     EXPECT_EQ(options[0],
@@ -92,18 +93,30 @@ TEST(AdjustColorEdits, QuickOptionsSetToneOnlyAndKeepBrightnessInRange) {
               (QuillaneLevelsAdjustment::QuickOption{"crisp-tone", "또렷하게", "깊이감 강조", 1.05, 1.15, 0.95}));
     EXPECT_EQ(options[2], (QuillaneLevelsAdjustment::QuickOption{"neutral-tone", "기본 톤", "톤만 초기화", 1, 1, 1}));
 
-    ColorAdjustment soft = everyFieldChangedAdjustment();
-    Edits::applyLevelsQuickOption(soft, options[0]);
-    ColorAdjustment expected = everyFieldChangedAdjustment();
-    expected.softwareBrightness = 1.0;
-    expected.contrast = 0.9;
-    expected.gamma = 1.05;
-    EXPECT_EQ(soft, expected);
+    // Every chip on a display whose brightness the user set to 70 %: only contrast and gamma move.
+    struct Case {
+        std::size_t option;
+        double contrast;
+        double gamma;
+    };
+    const std::vector<Case> cases{{0, 0.9, 1.05}, {1, 1.15, 0.95}, {2, 1, 1}};
+    for (const auto& c : cases) {
+        ColorAdjustment applied = everyFieldChangedAdjustment();
+        Edits::applyLevelsQuickOption(applied, options[c.option]);
+        ColorAdjustment expected = everyFieldChangedAdjustment();
+        expected.contrast = c.contrast;
+        expected.gamma = c.gamma;
+        EXPECT_EQ(applied, expected) << options[c.option].id;
+        EXPECT_EQ(applied.softwareBrightness, 0.7) << options[c.option].id;
+    }
 
-    const QuillaneLevelsAdjustment::QuickOption tooBright{"x", "x", "x", 4, 1, 1};
-    ColorAdjustment clamped;
-    Edits::applyLevelsQuickOption(clamped, tooBright);
-    EXPECT_EQ(clamped.softwareBrightness, 1.5);
+    // A stored brightness outside the gauge's range is brought into it, as every colour write does.
+    for (const auto& [stored, kept] : std::vector<std::pair<double, double>>{{4, 1.5}, {0.01, 0.1}, {1.3, 1.3}}) {
+        ColorAdjustment adjustment;
+        adjustment.softwareBrightness = stored;
+        Edits::applyLevelsQuickOption(adjustment, options[2]);
+        EXPECT_EQ(adjustment.softwareBrightness, kept) << stored;
+    }
 }
 
 TEST(AdjustColorEdits, PercentAndDecimalTexts) {

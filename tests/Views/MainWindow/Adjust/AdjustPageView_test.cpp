@@ -2,7 +2,9 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowViewState.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/MainWindow/Adjust/AdjustFineTuningCards.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
@@ -72,6 +76,56 @@ TEST_F(AdjustPageViewTest, TheEssentialsColumnIsCappedOnlyOnceThePageIsWide) {
         } else {
             EXPECT_EQ(page.essentialsColumn().width(), page.width());
         }
+    }
+}
+
+TEST_F(AdjustPageViewTest, LeavingThePageInTheMiddleOfAGaugeDragPutsTheSavedValueBackOnScreen) {
+    const auto worldFile = world.folder() / "world.json";
+    const auto firstRedTop = [&] {
+        const auto tables =
+            platform::sim::SimulatedWorldFile(worldFile).read().at("displays").at(0).at("gamma").at("tables");
+        return tables.is_null() ? 1.0 : tables.at("red").back().get<double>();
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const std::vector<Case> cases{
+        {"to the Modes page",
+         [this] {
+             windowState.selectedTarget = MainWindowTarget::modesPresets;
+             form->syncNavigation();
+         }},
+        {"to another display", [this] { form->setDisplayID(state().displays.value().at(1).id); }},
+    };
+    store().setSoftwareColorCorrectionEnabled(true);
+    for (const auto& c : cases) {
+        store().updateColorAdjustment(firstDisplayID(),
+                                      [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
+        auto& page = buildPage(900, 900, firstDisplayID());
+        ASSERT_NEAR(firstRedTop(), 0.7, 0.01) << c.how;
+        // The gauge has no meta-object of its own, so it is found by its type, not by findChild.
+        QuillaneRingGaugeView* gauge = nullptr;
+        for (QWidget* child : page.findChildren<QWidget*>()) {
+            if (auto* found = dynamic_cast<QuillaneRingGaugeView*>(child)) gauge = found;
+        }
+        ASSERT_NE(gauge, nullptr);
+        // Held at the top of the ring, half way: 0.1 + 1.4 × 0.5.
+        const auto stack = gauge->stackRect();
+        const auto layout = gauge->currentLayout();
+        sendMouse(*gauge, QEvent::MouseButtonPress,
+                  QPointF(stack.x + layout.center.x - layout.radius, stack.y + layout.center.y));
+        sendMouse(*gauge, QEvent::MouseMove,
+                  QPointF(stack.x + layout.center.x, stack.y + layout.center.y - layout.radius));
+        settle();
+        ASSERT_NEAR(firstRedTop(), 0.8, 0.01) << c.how << ": the drag shows on the display";
+
+        c.leave();
+        settle();
+        EXPECT_EQ(store().colorAdjustment(firstDisplayID()).softwareBrightness, 0.7) << c.how << ": nothing saved";
+        EXPECT_NEAR(firstRedTop(), 0.7, 0.01) << c.how << ": the display shows the saved value again";
+        form.reset();
+        settle();
     }
 }
 

@@ -241,7 +241,10 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     renderAll();
     EXPECT_EQ(saved().contrast, 1.15);
     EXPECT_EQ(saved().gamma, 0.95);
-    EXPECT_EQ(saved().softwareBrightness, 1.05);
+    EXPECT_EQ(saved().softwareBrightness, 1) << "a tone chip keeps the brightness";
+    store().updateColorAdjustment(firstDisplayID(),
+                                  [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.8; });
+    renderAll();
     tone.resetButton().click();
     renderAll();
     EXPECT_EQ(saved().contrast, 1);
@@ -249,6 +252,33 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     EXPECT_EQ(saved().softwareBrightness, 1);
     EXPECT_EQ(saved().blueGamma, 1.3);
     EXPECT_FALSE(tone.resetButton().isEnabled());
+}
+
+TEST_F(AdjustSectionsTest, EveryToneChipKeepsTheBrightnessTheUserSet) {
+    AdjustLevelsToneCardBody tone(*color);
+    queue().runUntilIdle();
+    tone.render();
+    const auto& chips = tone.quickChips();
+    ASSERT_EQ(chips.size(), 3u);
+    struct Case {
+        std::size_t chip;
+        double contrast;
+        double gamma;
+    };
+    for (const Case& c : {Case{0, 0.9, 1.05}, Case{1, 1.15, 0.95}, Case{2, 1, 1}}) {
+        store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
+            adjustment.softwareBrightness = 0.65;
+            adjustment.contrast = 1.4;
+            adjustment.gamma = 1.3;
+        });
+        queue().runUntilIdle();
+        tone.render();
+        chips.at(c.chip)->click();
+        queue().runUntilIdle();
+        EXPECT_EQ(saved().softwareBrightness, 0.65) << c.chip;
+        EXPECT_EQ(saved().contrast, c.contrast) << c.chip;
+        EXPECT_EQ(saved().gamma, c.gamma) << c.chip;
+    }
 }
 
 // Types `text` into a row's number field and presses Return.

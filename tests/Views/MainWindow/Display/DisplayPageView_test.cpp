@@ -79,7 +79,7 @@ TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
     EXPECT_EQ(card->probeButton().text(), "가능 여부 확인");
     ASSERT_EQ(card->rowTexts().size(), 4u);
     for (const auto& row : card->rowTexts()) EXPECT_EQ(row.second, "확인 필요");
-    EXPECT_TRUE(page.guidance().isVisibleTo(&page));
+    EXPECT_FALSE(page.guidance().isVisibleTo(&page)) << "before a check nothing says the monitor does not answer";
     EXPECT_TRUE(page.monitorControls().ddcRows().empty());
 
     card->probeButton().click();
@@ -107,8 +107,18 @@ TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
 
 TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLeadToTheLiveStatus) {
     store().setLanguage(QuillaneLanguage::english);
+    // A monitor that stopped answering, checked once.
+    const auto fault = platform::sim::runSimulatedWorldCommand({"fault", "2", "noReply", "true"});
+    ASSERT_EQ(fault.exitStatus, 0) << fault.standardError;
     auto& page = buildPage(2);
     auto& guidance = page.guidance();
+    EXPECT_FALSE(guidance.isVisibleTo(&page));
+    page.capabilityCard()->probeButton().click();
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return state().ddcSnapshots.value().count(2) == 1 && !store().isDDCBusy(2);
+    }));
+    settle();
     ASSERT_TRUE(guidance.isVisibleTo(&page));
     EXPECT_EQ(guidance.titleLabel().text(), "Monitor brightness can't be adjusted here");
     ASSERT_EQ(guidance.stepTexts().size(), 3u);
@@ -126,9 +136,20 @@ TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLead
     QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
     EXPECT_EQ(notices, (std::vector<std::string>{"supportLiveHealth", "supportLiveHealth"}));
 
-    // Check again reads the displays afresh.
+    // Check again asks the monitor again, and both its button and the card's show the check running.
     guidance.recheckButton().click();
-    EXPECT_EQ(state().statusMessage.value(), localizedString(QuillaneLanguage::english, "화면 정보 새로 읽는 중…"));
+    settle();
+    EXPECT_TRUE(store().isDDCProbeActivityBusy(2));
+    EXPECT_EQ(guidance.recheckButton().text(), "Checking…");
+    EXPECT_FALSE(guidance.recheckButton().isEnabled());
+    EXPECT_EQ(page.capabilityCard()->probeButton().text(), "Checking…");
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return !store().isDDCBusy(2);
+    }));
+    settle();
+    EXPECT_EQ(guidance.recheckButton().text(), "Check again");
+    EXPECT_TRUE(guidance.recheckButton().isEnabled());
 }
 
 TEST_F(DisplayPageViewTest, TheAdvancedDisclosureKeepsItsStateAcrossDisplaysAndNarrowCardsStackTheirButtons) {

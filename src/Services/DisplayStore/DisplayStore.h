@@ -353,6 +353,11 @@ public:
 private:
     void reconcileDisplayRefreshState(const ColorProfileRefreshUpdate& profileUpdate);
     void pruneDDCSessionEvidenceForVisibleDisplays();
+    // A display that comes back (unplugged and plugged in again, or switched back on) shows its
+    // stock colours; unless a refresh writes its saved colour again (auto-apply), its effect is
+    // marked suspended so that what the store shows is what the display shows. The saved value
+    // stays; resuming or any change applies it.
+    void suspendEffectOfReturningDisplays(const std::set<std::string>& visibleInstanceKeys);
     // Advances the DDC hot-plug epoch and drops the display's cached backlight service.
     void resetPhysicalDisplayConnection(DisplayID displayID);
     void reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys);

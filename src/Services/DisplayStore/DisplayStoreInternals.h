@@ -116,6 +116,9 @@ struct DisplayStoreInternals {
     DisplayStoreObserverToken globalHotKeyRetryObserver;
     // Rebuilt by the queries on demand, also from const ones: a cache, not state.
     mutable std::optional<DisplayIdentityDescriptorCache> identityDescriptorCache;
+    // Display instances visible at the last reconciliation (none before the first), to tell a
+    // display that came back from one that stayed.
+    std::optional<std::set<std::string>> reconciledVisibleInstanceKeys;
     // Identities seen at the last refresh, for the display-connected schedules.
     std::set<std::string> lastObservedDisplayIdentityRawValues;
     // Display key and connection token of each visible display.

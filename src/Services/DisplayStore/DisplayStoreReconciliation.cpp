@@ -85,6 +85,7 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
     reconcileTemporaryNeutralComparisons(visibleAdjustmentKeys);
     internals_.autoApplyTracker.reconcileVisibleInstances(visibleInstanceKeys);
     internals_.effectRecoveryState.reconcileVisibleIdentities(recoveryRawValues);
+    suspendEffectOfReturningDisplays(visibleInstanceKeys);
     syncRecoverySnapshotsForVisibleDisplays();
 
     switch (profileUpdate.kind) {
@@ -135,6 +136,28 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
     }
 
     restoreSelectionAfterDisplayRefresh();
+}
+
+void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>& visibleInstanceKeys) {
+    auto& previous = internals_.reconciledVisibleInstanceKeys;
+    // At start-up nothing is known of what the screens show yet: only a later return counts.
+    // With auto-apply on, the refresh writes the saved colour again; with software colour off it
+    // writes neutral output, which is what the store shows then anyway.
+    const bool refreshWritesColor = state_.autoApplyEnabled.value() || !state_.softwareColorCorrectionEnabled.value();
+    if (previous && !refreshWritesColor) {
+        const auto& adjustments = state_.colorAdjustments.value();
+        for (const auto& display : state_.displays.value()) {
+            if (previous->contains(displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id))) {
+                continue;
+            }
+            const auto saved = adjustments.find(colorAdjustmentStorageKey(display));
+            if (saved == adjustments.end() || saved->second == ColorAdjustment()) {
+                continue;
+            }
+            internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended, recoveryIdentity(display));
+        }
+    }
+    previous = visibleInstanceKeys;
 }
 
 void DisplayStore::pruneDDCSessionEvidenceForVisibleDisplays() {

@@ -36,6 +36,11 @@ protected:
         const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const QColor fill = expanded ? context_.color(QuillaneThemeToken::surface)
                                      : context_.color(QuillaneThemeToken::panelFill, 0.42, 0.54);
+        // The faint condensed fill lies on the window's own background: whatever is behind the
+        // card never shows through it, in either appearance.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(context_.color(QuillaneThemeToken::background));
+        painter.drawRoundedRect(shape, 12, 12);
         painter.setPen(QPen(context_.color(QuillaneThemeToken::warning, expanded ? 0.30 : 0.24), 1));
         painter.setBrush(fill);
         painter.drawRoundedRect(shape, 12, 12);
@@ -175,6 +180,10 @@ QuillaneRecentChangeRecoveryPromptView::QuillaneRecentChangeRecoveryPromptView(c
     header_ = new QLabel(headerRow_);
     header_->setTextFormat(Qt::PlainText);
     countdown_ = new RecoveryCountdownPill(context, headerRow_);
+    // A held card hides its spent countdown without the header closing up around it.
+    QSizePolicy countdownPolicy = countdown_->sizePolicy();
+    countdownPolicy.setRetainSizeWhenHidden(true);
+    countdown_->setSizePolicy(countdownPolicy);
     headerLayout_->addWidget(header_);
     headerLayout_->addWidget(countdown_);
     headerLayout_->addStretch(1);
@@ -240,11 +249,42 @@ QuillaneRecentChangeRecoveryPromptView::~QuillaneRecentChangeRecoveryPromptView(
 }
 
 bool QuillaneRecentChangeRecoveryPromptView::isShowingExpandedCard() const {
-    return shown_ && shown_->presentation == QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    return shown_ && showsExpanded_;
 }
 
 bool QuillaneRecentChangeRecoveryPromptView::isShowingCondensedCard() const {
-    return shown_ && shown_->presentation == QuillaneRecentChangeRecoveryPromptPresentation::condensed;
+    return shown_ && !showsExpanded_;
+}
+
+void QuillaneRecentChangeRecoveryPromptView::setPointerHoldArea(QWidget* area) {
+    if (holdArea_) holdArea_->removeEventFilter(this);
+    holdArea_ = area;
+    pointerInHoldArea_ = area != nullptr && area->underMouse();
+    if (holdArea_) holdArea_->installEventFilter(this);
+}
+
+void QuillaneRecentChangeRecoveryPromptView::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    render();
+}
+
+bool QuillaneRecentChangeRecoveryPromptView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == holdArea_) {
+        switch (event->type()) {
+        case QEvent::Enter: pointerInHoldArea_ = true; break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            // A card held open for the pointer takes the store's form once nobody is using the area.
+            if (pointerInHoldArea_) {
+                pointerInHoldArea_ = false;
+                if (shown_ && showsExpanded_) binding_->markDirty();
+            }
+            break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool QuillaneRecentChangeRecoveryPromptView::usesRowLayout() const {
@@ -269,15 +309,22 @@ void QuillaneRecentChangeRecoveryPromptView::scheduleRedraw(const QuillaneRecent
 
 void QuillaneRecentChangeRecoveryPromptView::render() {
     const auto& prompt = context_.state().recentChangeRecoveryPrompt.value();
-    shown_ = prompt;
-    if (!prompt) {
+    shown_ = active_ ? prompt : std::nullopt;
+    if (!shown_) {
         cancelRedraw();
+        showsExpanded_ = false;
+        expandedPromptID_.reset();
         setVisible(false);
         return;
     }
     const Date now = now_();
     const auto content = QuillaneRecentChangeRecoveryPromptContent::make(*prompt, now, compact_, context_.language());
-    const bool expanded = content.isExpanded;
+    // Condensing would move whatever sits after the card: the card the user is looking at stays
+    // expanded while the pointer is in its area.
+    const bool held = !content.isExpanded && pointerInHoldArea_ && expandedPromptID_ == prompt->id;
+    const bool expanded = content.isExpanded || held;
+    showsExpanded_ = expanded;
+    expandedPromptID_ = expanded ? std::optional<UUID>(prompt->id) : std::nullopt;
     static_cast<RecoveryPromptCard*>(card_)->expanded = expanded;
 
     const QColor secondary = context_.secondaryLabelColor();
@@ -290,6 +337,8 @@ void QuillaneRecentChangeRecoveryPromptView::render() {
     header_->setFont(context_.font(compact_ ? QuillaneFontStyle::caption : QuillaneFontStyle::subheadline,
                                    QuillaneFontWeight::semibold));
     paint(header_, context_.primaryLabelColor());
+    // A held card has no countdown left to show.
+    countdown_->setVisible(!held);
     countdown_->setText(QString::fromStdString(content.countdownText));
     countdown_->setAccessibleName(QString::fromStdString(content.countdownAccessibilityLabel));
     countdown_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::semibold));
@@ -334,7 +383,7 @@ void QuillaneRecentChangeRecoveryPromptView::render() {
     setVisible(true);
     chooseArrangement();
     card_->update();
-    if (expanded) {
+    if (expanded && !held) {
         scheduleRedraw(*prompt, now);
     } else {
         cancelRedraw();
@@ -343,7 +392,7 @@ void QuillaneRecentChangeRecoveryPromptView::render() {
 
 void QuillaneRecentChangeRecoveryPromptView::chooseArrangement() {
     if (!shown_) return;
-    const bool expanded = shown_->presentation == QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    const bool expanded = showsExpanded_;
     const auto margins = cardLayout_->contentsMargins();
     const int offered = std::max(0, width() - margins.left() - margins.right());
     // The fitting choice of the card: one row when copy, space and actions fit on a line.

@@ -28,6 +28,11 @@ class StoreBinding;
 // timer of its own); the condensed card and the empty view schedule nothing. The store makes
 // every transition (condensing after 8 s, clearing). Main thread only; `context` outlives the
 // view. `now` is the clock the store dates its prompts with.
+//
+// The card is opaque and belongs in a layout of its own slot, never over controls. While the
+// pointer is inside the hold area (the panel or the page the card sits in) an expanded card stays
+// expanded after the store condenses it, so nothing under the pointer moves; it condenses once the
+// pointer leaves or the area is hidden.
 class QuillaneRecentChangeRecoveryPromptView final : public QWidget {
 public:
     QuillaneRecentChangeRecoveryPromptView(const QuillaneViewContext& context, bool compact,
@@ -47,8 +52,15 @@ public:
     // Whether the card is laid out as one row (true) or as a column.
     bool usesRowLayout() const;
 
+    // Where the pointer holds an expanded card expanded (see above); nothing by default. The area
+    // must outlive the view or be its ancestor.
+    void setPointerHoldArea(QWidget* area);
+    // An inactive view stays hidden and schedules nothing (a page that does not carry the card).
+    void setActive(bool active);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();
@@ -62,6 +74,12 @@ private:
     // The prompt of the last render: the buttons act on it.
     std::optional<QuillaneRecentChangeRecoveryPrompt> shown_;
     std::optional<ScheduledTask> redrawTask_;
+    // What the last render drew: the expanded card, and for which prompt.
+    bool showsExpanded_ = false;
+    std::optional<UUID> expandedPromptID_;
+    QWidget* holdArea_ = nullptr;
+    bool pointerInHoldArea_ = false;
+    bool active_ = true;
 
     QWidget* card_;
     QBoxLayout* cardLayout_;

@@ -1,6 +1,7 @@
 #include "Views/Components/QuillaneStepSlider.h"
 
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +48,15 @@ void QuillaneStepSlider::showValue(double value) {
     showing_ = true;
     setValue(std::clamp(position, minimum(), maximum()));
     showing_ = false;
+}
+
+void QuillaneStepSlider::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        // Ignored events travel on to the parents: the scroll area under the pointer scrolls.
+        event->ignore();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 double QuillaneStepSlider::valueForPosition(int position) const {

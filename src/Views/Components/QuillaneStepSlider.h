@@ -25,6 +25,9 @@ public:
     std::function<void(double)> onValueWrite;
     std::function<void(bool)> onEditingChanged;
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     QuillaneValueRange range_;
     double step_ = 0.01;

@@ -1,7 +1,8 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 
 #include <QAccessible>
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -26,6 +28,50 @@
 #include "Views/MainWindow/Support/SupportPageView.h"
 
 namespace ulvo {
+
+namespace {
+
+// How far below the top of the visible area navigation puts a section's header: near the top, with
+// room for the outline drawn around it.
+constexpr int detailFormNavigationTopMargin = 12;
+// How far the navigation outline reaches outside what it outlines.
+constexpr int detailFormOutlineInset = 6;
+// How long a navigation keeps following a page that is still growing towards its header: longer
+// than any disclosure takes to open, short enough that a later change of the page is left alone.
+constexpr double detailFormPendingScrollSeconds = 1.0;
+
+// The 1.6 s outline around a section reached by a request. It lies on the page's content (which is
+// padded wider than any section, so the outline is never clipped), over the section, and takes no
+// clicks.
+class DetailFormSectionOutline final : public QWidget {
+public:
+    explicit DetailFormSectionOutline(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("navigationSectionOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    void setColor(const QColor& color) {
+        color_ = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        // Stroked inside its edge: a 2-point line centred 1 point in.
+        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        painter.setPen(QPen(color_, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+
+private:
+    QColor color_;
+};
+
+} // namespace
 
 DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowViewState& windowState,
                                      QuillaneDestructiveConfirmationCoordinator& confirmations, WindowHooks hooks,
@@ -59,21 +105,39 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
 
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
                      [this] { updateSelectionFromScroll(); });
+    // What a request opened may still be unrolling when the scroll runs (a disclosure animates
+    // open): until the header has reached its place, each growth of the page scrolls again. The
+    // user scrolling by hand ends that.
+    QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (pendingScrollTarget_) scrollToAnchor(*pendingScrollTarget_);
+        placeHighlightOutline();
+    });
+    QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+                     [this] { pendingScrollTarget_.reset(); });
+    outline_ = new DetailFormSectionOutline(content_);
+    outline_->hide();
+    content_->installEventFilter(this);
 
-    // The recent-change prompt floats over the bottom edge of the Adjust page, above the scroll.
+    // The recent-change prompt of the Adjust page is a bar of its own under the scrolling page, as
+    // wide as the page's content: it never lies over a control (a curve being dragged, a card's
+    // slider), and the page above it does not move when it appears or condenses (it stays expanded
+    // while the pointer is over the page).
     prompt_ = new QuillaneRecentChangeRecoveryPromptView(context_, false, {}, this);
     prompt_->setObjectName(QStringLiteral("adjustRecoveryPromptOverlay"));
-    auto* shadow = new QGraphicsDropShadowEffect(prompt_);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 4);
-    prompt_->setGraphicsEffect(shadow);
+    prompt_->setContentsMargins(horizontal, 8, horizontal, 12);
+    prompt_->setPointerHoldArea(this);
+    outer->addWidget(prompt_);
 
     route_ = taskRoute(windowState_.selectedTarget);
     buildPage();
 
-    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { placeRecoveryPrompt(); });
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] {
+        placeRecoveryPrompt();
+        placeHighlightOutline();
+    });
     context_.watchEnvironment(*binding_);
     binding_->watch(context_.state().recentChangeRecoveryPrompt);
+    binding_->watch(formStateRevision_);
     binding_->renderNow();
 }
 
@@ -83,6 +147,7 @@ DisplayDetailForm::~DisplayDetailForm() {
     // while the form is whole, and not later with the children the QWidget base deletes after the
     // form's members are gone. Scrolling reports nothing to the window meanwhile.
     QObject::disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
+    content_->removeEventFilter(this);
     discardPage();
 }
 
@@ -99,30 +164,42 @@ void DisplayDetailForm::discardPage() {
     anchors_.clear();
 }
 
-void DisplayDetailForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeRecoveryPrompt();
+bool DisplayDetailForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        placeHighlightOutline();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* DisplayDetailForm::highlightOutline() const {
+    return outline_;
+}
+
+void DisplayDetailForm::placeHighlightOutline() {
+    if (!outline_) return;
+    const auto target = formState().highlightedTarget;
+    QWidget* anchor = target ? sectionAnchor(*target) : nullptr;
+    // A modes header draws its own outline; a disclosure is outlined at its title row, not
+    // around everything it holds.
+    const auto* header = dynamic_cast<const DisplaySectionHeader*>(anchor);
+    if (auto* group = dynamic_cast<QuillaneDisclosureGroup*>(anchor)) anchor = group->titleButton();
+    if (!anchor || (header && header->isOutlined()) || !content_->isAncestorOf(anchor) ||
+        !anchor->isVisibleTo(content_)) {
+        outline_->hide();
+        return;
+    }
+    const QRect frame(anchor->mapTo(content_, QPoint(0, 0)), anchor->size());
+    static_cast<DetailFormSectionOutline*>(outline_)->setColor(context_.color(QuillaneThemeToken::accent, 0.85));
+    outline_->setGeometry(frame.adjusted(-detailFormOutlineInset, -detailFormOutlineInset, detailFormOutlineInset,
+                                         detailFormOutlineInset));
+    outline_->show();
+    outline_->raise();
 }
 
 void DisplayDetailForm::placeRecoveryPrompt() {
     if (!prompt_) return;
     // Only the Adjust page carries the prompt; the view hides itself while there is none.
-    const bool onAdjust = route_ == MainWindowTaskRoute::adjust;
-    const bool hasPrompt = context_.state().recentChangeRecoveryPrompt.value().has_value();
-    if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(prompt_->graphicsEffect())) {
-        shadow->setColor(QColor(0, 0, 0, static_cast<int>(255 * (context_.isDark() ? 0.5 : 0.16))));
-    }
-    if (!onAdjust || !hasPrompt) {
-        prompt_->hide();
-        return;
-    }
-    prompt_->show();
-    const int available = std::max(0, width() - 2 * 24);
-    const int promptWidth = std::min(420, available);
-    const int promptHeight =
-        prompt_->hasHeightForWidth() ? prompt_->heightForWidth(promptWidth) : prompt_->sizeHint().height();
-    prompt_->setGeometry((width() - promptWidth) / 2, height() - 16 - promptHeight, promptWidth, promptHeight);
-    prompt_->raise();
+    prompt_->setActive(route_ == MainWindowTaskRoute::adjust);
 }
 
 std::optional<DisplaySnapshot> DisplayDetailForm::display() const {
@@ -279,12 +356,14 @@ void DisplayDetailForm::syncNavigation() {
     }
     if (windowState_.navigationRequestID != seenRequestID_) {
         seenRequestID_ = windowState_.navigationRequestID;
+        pendingScrollTarget_.reset();
         prepareDestination(windowState_.selectedTarget);
     }
 }
 
 void DisplayDetailForm::buildPage() {
     discardPage();
+    pendingScrollTarget_.reset();
     switch (route_) {
     case MainWindowTaskRoute::adjust: page_ = new AdjustPageView(*this, content_); break;
     case MainWindowTaskRoute::modes: page_ = new ModesPageView(*this, content_); break;
@@ -327,6 +406,13 @@ void DisplayDetailForm::scrollAndFocus(MainWindowTarget target) {
     context_.mainQueue().post([form, target] {
         if (!form) return;
         form->scrollToAnchor(target);
+        if (form->pendingScrollTarget_) {
+            form->context_.mainQueue().postAfter(detailFormPendingScrollSeconds,
+                                                 [form, request = form->windowState_.navigationRequestID] {
+                                                     if (form && form->windowState_.navigationRequestID == request)
+                                                         form->pendingScrollTarget_.reset();
+                                                 });
+        }
         form->formState().focusedSubsectionHeader = target;
         if (QWidget* anchor = form->sectionAnchor(target)) {
             // The screen reader's focus moves to the header; the keyboard focus stays where it is.
@@ -343,9 +429,14 @@ void DisplayDetailForm::scrollToAnchor(MainWindowTarget target) {
     if (!anchor || !content_->isAncestorOf(anchor) || !anchor->isVisibleTo(content_)) return;
     if (QLayout* layout = content_->layout()) layout->activate();
     content_->adjustSize();
-    const int top = anchor->mapTo(content_, QPoint(0, 0)).y();
+    const int wanted = std::max(0, anchor->mapTo(content_, QPoint(0, 0)).y() - detailFormNavigationTopMargin);
     QScrollBar* bar = scroll_->verticalScrollBar();
-    const int value = std::clamp(top, bar->minimum(), bar->maximum());
+    const int value = std::clamp(wanted, bar->minimum(), bar->maximum());
+    if (value < wanted) {
+        pendingScrollTarget_ = target;
+    } else {
+        pendingScrollTarget_.reset();
+    }
     if (bar->value() == value) {
         updateSelectionFromScroll();
     } else {

@@ -33,8 +33,9 @@ struct MainWindowViewState;
 // The page area of the main window for the selected display: shows the Adjust, Modes, Display or
 // Support page, whichever the selected section belongs to, in one scrolling frame (padded 24 × 20,
 // sections 30 apart). It ties the sections to navigation both ways: a new request from the window
-// scrolls the page to its section (after one turn of the main queue, so what the request opened is
-// laid out first), hands the screen reader's focus to the section's header and outlines it for
+// scrolls the page until the section's header is near the top of the visible area (after one turn
+// of the main queue, so what the request opened is laid out first, and again as an opening section
+// lengthens the page), hands the screen reader's focus to the section's header and outlines it for
 // 1.6 s when the request asked for it; scrolling by hand selects the section whose header is
 // nearest 96 points below the top of the visible area.
 //
@@ -134,14 +135,17 @@ public:
     MainWindowTaskRoute currentRoute() const { return route_; }
     QWidget* currentPage() const { return page_; }
     QScrollArea& scrollArea() const { return *scroll_; }
-    // The recent-change prompt drawn over the bottom of the Adjust page (hidden on the others).
+    // The recent-change prompt in its bar under the Adjust page (hidden on the others).
     QuillaneRecentChangeRecoveryPromptView& recoveryPromptOverlay() const { return *prompt_; }
     // The top edge of each registered, visible anchor of the current page, in points below the top
     // of the visible scroll area.
     std::map<MainWindowTarget, double> sectionOffsets() const;
+    // The outline drawn around the highlighted section's header (a disclosure's title row) while it
+    // is highlighted, unless the header draws its own; hidden otherwise.
+    QWidget* highlightOutline() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPage();
@@ -153,6 +157,7 @@ private:
     void placeRecoveryPrompt();
     // Ends the shown page: hides it (so that its controls end what they preview), then deletes it.
     void discardPage();
+    void placeHighlightOutline();
     DisplaySectionHeader* registerHeader(DisplaySectionHeader* header);
 
     QuillaneViewContext& context_;
@@ -171,6 +176,9 @@ private:
     CustomInputSourceSheetPresenter customInputSourceSheetPresenter_;
     Published<std::uint64_t> formStateRevision_{0};
     QuillaneRecentChangeRecoveryPromptView* prompt_ = nullptr;
+    QWidget* outline_ = nullptr;
+    // A navigation scroll that could not reach its header yet (the page was still too short).
+    std::optional<MainWindowTarget> pendingScrollTarget_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -8,8 +8,10 @@
 
 #include "Models/Components/QuillaneAdjustmentNudge.h"
 #include "Models/Panel/MenuPanelQuickTune.h"
+#include "Models/QuillaneEffectRecoveryState.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
@@ -199,6 +201,22 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
                                           softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::contrast)), this);
     layout->addWidget(contrast_);
 
+    // Under the rows, so that it can go (a slider's change ends the suspension) without moving the
+    // row the user is on.
+    paused_ = new QWidget(this);
+    auto* pausedLayout = new QVBoxLayout(paused_);
+    pausedLayout->setContentsMargins(0, 0, 0, 0);
+    pausedLayout->setSpacing(4);
+    pausedText_ = new QuillaneWrappingLabel(paused_);
+    pausedText_->setWordWrap(true);
+    pausedLayout->addWidget(pausedText_);
+    resume_ = makeQuickTuneLink(paused_);
+    connect(resume_, &QPushButton::clicked, this, [this] {
+        if (displayID_) context_.facets().recovery.resumeQuillaneEffect(*displayID_);
+    });
+    pausedLayout->addWidget(resume_, 0, Qt::AlignLeft);
+    layout->addWidget(paused_);
+
     fineTuning_ = makeQuickTuneLink(this);
     connect(fineTuning_, &QPushButton::clicked, this, [this] {
         if (openMainWindowAt_) openMainWindowAt_(MainWindowTarget::adjustColorFineTuning);
@@ -296,6 +314,17 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         setQuickTuneLabelColor(*reason_, context_.secondaryLabelColor());
         styleQuickTuneLink(context_, *liveStatus_, context_.text("실시간 상태"), QuillaneFontStyle::caption2);
         unavailable_->setToolTip(context_.text("전체 모니터 기능 상태와 다음 확인 단계를 엽니다."));
+    }
+
+    const auto recovery = store.recovery.recoverySnapshot(display.id);
+    const bool paused = state.softwareColorCorrectionEnabled.value() && recovery &&
+                        recovery->mode == QuillaneEffectRecoveryMode::suspended;
+    paused_->setVisible(paused);
+    if (paused) {
+        pausedText_->setText(context_.text("저장값은 유지하고 이 디스플레이의 앱 색상 효과만 잠시 꺼둔 상태입니다."));
+        pausedText_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+        setQuickTuneLabelColor(*pausedText_, context_.secondaryLabelColor());
+        styleQuickTuneLink(context_, *resume_, context_.text("저장된 효과 다시 켜기"), QuillaneFontStyle::caption);
     }
 
     styleQuickTuneLink(context_, *fineTuning_, context_.text("더 많은 조정…") + QStringLiteral(" ›"),

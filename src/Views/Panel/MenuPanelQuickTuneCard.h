@@ -22,7 +22,9 @@ struct DisplaySnapshot;
 // brightness (natively, over DDC/CI once confirmed, or a reason and a link to the live status),
 // colour temperature and contrast, and a link to the fine tuning of the main window. The software
 // rows preview while dragged (the neutral picture while software colour is off) and commit once;
-// every value comes from the store when the card is drawn. Main thread only.
+// every value comes from the store when the card is drawn. When the display's saved colour is not
+// on the screen (its effect is suspended, as after the display came back with auto-apply off), a
+// notice under the rows says so and offers to turn it back on. Main thread only.
 class MenuPanelQuickTuneCard final : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +46,10 @@ public:
     QString unavailableReasonText() const;
     QPushButton& liveStatusLink() const { return *liveStatus_; }
     QPushButton& fineTuningLink() const { return *fineTuning_; }
+    // The notice that the saved colour is off on this display, and its button; hidden otherwise.
+    QWidget& effectPausedNotice() const { return *paused_; }
+    QLabel& effectPausedText() const { return *pausedText_; }
+    QPushButton& resumeEffectButton() const { return *resume_; }
 
 private:
     void preview(int field, double value) const;
@@ -66,6 +72,9 @@ private:
     QPushButton* liveStatus_;
     QuillaneMenuSliderRow* temperature_;
     QuillaneMenuSliderRow* contrast_;
+    QWidget* paused_;
+    QLabel* pausedText_;
+    QPushButton* resume_;
     QPushButton* fineTuning_;
 };
 

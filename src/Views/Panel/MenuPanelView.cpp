@@ -68,11 +68,6 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     const auto openAt = [this](MainWindowTarget target) { openMainWindowFromMenu(target); };
     header_ = new MenuPanelHeaderView(context_, content_);
     sections_->addWidget(header_);
-    // The prompt follows the store itself and takes no space without a prompt.
-    DisplayStoreDisplayOperations& store = context_.facets().displays;
-    prompt_ = new QuillaneRecentChangeRecoveryPromptView(
-        context_, true, [&store] { return store.now(); }, content_);
-    sections_->addWidget(prompt_);
     banner_ = new MenuPanelHotKeyFeedbackBanner(context_, content_);
     sections_->addWidget(banner_);
 
@@ -98,9 +93,22 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     scroll_->setWidget(content_);
     outer->addWidget(scroll_, 1);
 
+    // The recent-change prompt has a slot of its own between the scrolling sections and the
+    // footer: it appears right after the user let go of a control, so it must not push that
+    // control (or anything above it) aside, and it stays in view however far the panel scrolls.
+    // It follows the store itself, takes no space without a prompt, and stays expanded while the
+    // pointer is over the panel. The margins match the sections'.
+    DisplayStoreDisplayOperations& store = context_.facets().displays;
+    prompt_ = new QuillaneRecentChangeRecoveryPromptView(
+        context_, true, [&store] { return store.now(); }, this);
+    prompt_->setContentsMargins(12, 4, 12, 8);
+    prompt_->setPointerHoldArea(this);
+    outer->addWidget(prompt_);
+
     footer_ = new MenuPanelFooter(context_, *requests_, this);
     outer->addWidget(footer_);
     content_->installEventFilter(this);
+    prompt_->installEventFilter(this);
     footer_->installEventFilter(this);
 
     heightAnimation_ = new QVariantAnimation(this);
@@ -115,6 +123,7 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     binding_->watch(state.selectedDisplayID);
     binding_->watch(state.colorAdjustments);
     binding_->watch(state.softwareColorCorrectionEnabled);
+    binding_->watch(state.recoverySnapshots);
     binding_->watch(state.customPresets);
     binding_->watch(state.customScenes);
     binding_->watch(state.sceneHotKeysEnabled);
@@ -199,7 +208,10 @@ double MenuPanelView::panelHeight() const {
 bool MenuPanelView::eventFilter(QObject* watched, QEvent* event) {
     // A section changed what it needs (a text, a font, a face of the emergency row): measure again.
     // Measured once the event loop has settled every nested layout that asked for it.
-    if (event->type() == QEvent::LayoutRequest && (watched == content_ || watched == footer_) && !resizePending_) {
+    const bool measured = watched == content_ || watched == footer_ || watched == prompt_;
+    const bool changed = event->type() == QEvent::LayoutRequest ||
+                         (watched == prompt_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide));
+    if (changed && measured && !resizePending_) {
         resizePending_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -225,7 +237,12 @@ void MenuPanelView::resizeToContent() {
         return content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : content_->sizeHint().height();
     };
     const int fullWidthHeight = contentHeightAt(width);
+    // The prompt's slot does not scroll: it counts with the footer.
     footerHeight_ = footer_->hasHeightForWidth() ? footer_->heightForWidth(width) : footer_->sizeHint().height();
+    if (!prompt_->isHidden()) {
+        prompt_->layout()->activate();
+        footerHeight_ += prompt_->hasHeightForWidth() ? prompt_->heightForWidth(width) : prompt_->sizeHint().height();
+    }
     scrollContentHeight_ = fullWidthHeight;
     const double height = panelHeight();
     const bool scrolls = fullWidthHeight + footerHeight_ > height + 0.5;

@@ -28,10 +28,12 @@ class QuillaneViewContext;
 class StoreBinding;
 struct MenuPanelPlatformActions;
 
-// The panel under the tray glyph: header, recent-change prompt, hot-key feedback, the quick tuning
-// card with the preset row of the selected display, the work-mode row (or the no-display state),
-// the emergency recovery row, and a fixed footer. Its width follows the text size; its height fits
-// the content within the text size's cap and the screen, and the content scrolls beyond that.
+// The panel under the tray glyph: header, hot-key feedback, the quick tuning card with the preset
+// row of the selected display, the work-mode row (or the no-display state) and the emergency
+// recovery row scroll; the recent-change prompt and the footer stay fixed below them. Its width
+// follows the text size; its height fits the content within the text size's cap and the screen,
+// and the content scrolls beyond that. The wheel scrolls the panel, also over a slider that does
+// not have the keyboard focus.
 //
 // It reads the store's published state and calls the store directly; it redraws once per turn
 // after any property it shows changes. Leaving the panel (hiding, the application losing focus,

@@ -264,6 +264,61 @@ TEST_F(OutputAfterRefreshTest, WithAutoApplyOffARefreshWritesNoColour) {
     EXPECT_TRUE(internals().autoApplyTracker.appliedSignatures.empty());
 }
 
+// A monitor unplugged and plugged in again shows its stock colours. Without auto-apply the store
+// must not go on presenting its saved colour as applied: the effect is marked suspended (the saved
+// value stays, and resuming writes it). With auto-apply on, the refresh writes it again instead.
+TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWritesItsColourAgain) {
+    struct ReturnCase {
+        const char* name;
+        bool autoApply;
+        bool correctionEnabled;
+        QuillaneEffectRecoveryMode studioMode;
+        OutputGammaWrites written;
+    };
+    // An explicit refresh writes every saved value, the panel's neutral one too.
+    const OutputGammaWrites everySavedValue = {{outputPanelID, ColorAdjustment()}, {outputStudioID, studioValue}};
+    const OutputGammaWrites neutralOutput = {{outputPanelID, ColorAdjustment()}, {outputStudioID, ColorAdjustment()}};
+    const std::vector<ReturnCase> cases = {
+        {"auto-apply off", false, true, QuillaneEffectRecoveryMode::suspended, {}},
+        {"auto-apply on", true, true, QuillaneEffectRecoveryMode::active, everySavedValue},
+        {"software colour off", false, false, QuillaneEffectRecoveryMode::active, neutralOutput},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        gammaController = std::make_shared<FakeGammaController>();
+        preferencesStore->stored.autoApplyEnabled = testCase.autoApply;
+        preferencesStore->stored.softwareColorCorrectionEnabled = testCase.correctionEnabled;
+        // The panel's saved value is the neutral one: nothing of it can be missing from the screen.
+        saveBeforeStart(panel, ColorAdjustment());
+        saveBeforeStart(studio, studioValue);
+        start({panel, studio});
+        // What start-up found stays as it was: only a display that comes back later counts.
+        ASSERT_EQ(store->recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
+
+        displayManager->displays = {panel};
+        explicitRefresh();
+        displayManager->displays = {panel, studio};
+        const auto writesBefore = gammaController->writes().size();
+        explicitRefresh();
+
+        EXPECT_EQ(writesSince(writesBefore), testCase.written);
+        EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
+        EXPECT_EQ(store->recoverySnapshot(outputPanelID)->mode, QuillaneEffectRecoveryMode::active);
+        EXPECT_EQ(store->colorAdjustment(outputStudioID), studioValue) << "the saved value is kept";
+
+        // A display that stayed connected keeps its state over later refreshes.
+        explicitRefresh();
+        EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, testCase.studioMode);
+        if (testCase.studioMode != QuillaneEffectRecoveryMode::suspended) continue;
+
+        // Turning the effect back on writes the saved value and shows it as active again.
+        const auto beforeResume = gammaController->writes().size();
+        store->resumeQuillaneEffect(outputStudioID);
+        EXPECT_EQ(writesSince(beforeResume), (OutputGammaWrites{{outputStudioID, studioValue}}));
+        EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
+    }
+}
+
 // ---- Neutral output while software colour is off ----
 
 TEST_F(OutputAfterRefreshTest, CorrectionOffWritesNeutralToEveryDisplayOnEachRefreshWithItsTexts) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,8 +8,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +21,9 @@
 #include "Models/ColorAdjustment.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowViewState.h"
+#include "Models/Preferences/QuillaneAppearance.h"
 #include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
@@ -130,7 +135,8 @@ TEST_F(DisplayDetailFormTest, ARequestScrollsItsHeaderToTheTopAfterOneTurnAndFoc
     QWidget* anchor = form->sectionAnchor(MainWindowTarget::supportRecovery);
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->objectName(), "main-window-subsection-supportRecovery");
-    EXPECT_EQ(anchor->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 0);
+    // Near the top, with room above it for the outline a request may ask for.
+    EXPECT_EQ(anchor->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 12);
     EXPECT_GT(scrollValue(), 900);
     EXPECT_EQ(windowState.form.focusedSubsectionHeader, MainWindowTarget::supportRecovery);
     // A plain navigation outlines nothing.
@@ -183,6 +189,68 @@ TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesAModesHeaderFor1Point
     settle();
     EXPECT_FALSE(workModes->isOutlined());
     EXPECT_FALSE(windowState.form.highlightedTarget);
+}
+
+// "More adjustments…" in the panel asks for the fine tuning with an outline. The section unrolls
+// (animated, as on screen) after the scroll has started; the page scrolls on as it lengthens until
+// the section's title is near the top, and the outline is drawn where it can be seen.
+TEST_F(DisplayDetailFormTest, TheFineTuningRequestedFromThePanelEndsNearTheTopWithItsOutlineOnScreen) {
+    buildForm(MainWindowTarget::adjustEssentials);
+    form->resize(840, 620);
+    settle();
+    auto* page = dynamic_cast<AdjustPageView*>(form->currentPage());
+    ASSERT_NE(page, nullptr);
+    QWidget& disclosure = page->fineTuningDisclosure();
+    QWidget* viewport = form->scrollArea().viewport();
+    ASSERT_GT(disclosure.mapTo(viewport, QPoint(0, 0)).y(), viewport->height() / 2) << "the section starts low";
+
+    ASSERT_TRUE(windowState.receiveTargetRequest("adjustColorFineTuning", true));
+    form->syncNavigation();
+    settle();
+    auto* unrolling = disclosure.findChild<QVariantAnimation*>();
+    ASSERT_NE(unrolling, nullptr);
+    unrolling->setCurrentTime(unrolling->duration());
+    settle();
+    const int top = disclosure.mapTo(viewport, QPoint(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top, 24) << "the section's title is at the top of the visible area, not at its bottom edge";
+
+    QWidget* outline = form->highlightOutline();
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(outline->isVisible());
+    // The outline's top edge as the form shows it, clear of the rounded corners.
+    const QRect edge(outline->mapTo(form.get(), QPoint(12, 1)), QSize(outline->width() - 24, 1));
+    const auto edgePixels = [&] {
+        const QImage shot = form->grab().toImage();
+        const double scale = shot.devicePixelRatio();
+        std::vector<QColor> pixels;
+        for (int x = edge.left(); x <= edge.right(); x += 5) {
+            pixels.emplace_back(shot.pixelColor(static_cast<int>(x * scale), static_cast<int>(edge.top() * scale)));
+        }
+        return pixels;
+    };
+    const auto outlined = edgePixels();
+    queue().advance(1.7);
+    settle();
+    EXPECT_FALSE(outline->isVisible()) << "the outline lasts 1.6 s";
+    const auto plain = edgePixels();
+    ASSERT_EQ(outlined.size(), plain.size());
+    const QColor accent = context->color(QuillaneThemeToken::accent, 0.85);
+    int drawn = 0;
+    for (std::size_t index = 0; index < plain.size(); ++index) {
+        // The accent at its opacity over what the page shows there without the outline.
+        const double alpha = accent.alphaF();
+        const auto blend = [&](double over, double under) { return over * alpha + under * (1 - alpha); };
+        const QColor expected =
+            QColor::fromRgbF(blend(accent.redF(), plain[index].redF()), blend(accent.greenF(), plain[index].greenF()),
+                             blend(accent.blueF(), plain[index].blueF()));
+        const QColor& seen = outlined[index];
+        if (std::abs(seen.red() - expected.red()) <= 24 && std::abs(seen.green() - expected.green()) <= 24 &&
+            std::abs(seen.blue() - expected.blue()) <= 24 && seen != plain[index]) {
+            ++drawn;
+        }
+    }
+    EXPECT_GE(drawn, static_cast<int>(plain.size() * 9 / 10)) << "the outline shows along the title's top edge";
 }
 
 TEST_F(DisplayDetailFormTest, APageShownBeforeAnyRequestStaysAtTheTopAndOneShownByARequestScrolls) {
@@ -290,22 +358,78 @@ TEST_F(DisplayDetailFormTest, ColumnsSitSideBySideFrom690PointsAndRecordThePages
     EXPECT_TRUE(wide.isWide());
 }
 
-TEST_F(DisplayDetailFormTest, TheRecentChangePromptFloatsOverTheAdjustPageOnly) {
+// The card sits in a bar of its own under the Adjust page: no control of the page (the fine-tuning
+// cards, the curve) lies under it wherever the page is scrolled, and it is painted opaque, also in
+// dark mode and in its faint condensed form.
+TEST_F(DisplayDetailFormTest, TheRecentChangePromptHasABarUnderTheAdjustPageThatCoversNoControl) {
     buildForm(MainWindowTarget::adjustEssentials);
+    form->resize(840, 620);
+    windowState.form.showsColorFineTuning = true;
+    form->formStateDidChange();
+    settle();
     auto& overlay = form->recoveryPromptOverlay();
-    EXPECT_FALSE(overlay.isVisible()) << "no prompt, no overlay";
+    EXPECT_FALSE(overlay.isVisible()) << "no prompt, no card";
     store().updateColorAdjustment(firstDisplayID(),
                                   [](ColorAdjustment& adjustment) { adjustment.softwareBrightness = 0.7; });
     ASSERT_TRUE(state().recentChangeRecoveryPrompt.value().has_value()) << state().statusMessage.value();
     settle();
     ASSERT_TRUE(overlay.isVisible());
-    const QRect frame = overlay.geometry();
-    EXPECT_LE(frame.width(), 420);
-    EXPECT_EQ(frame.left(), form->width() - frame.left() - frame.width()) << "centred";
-    EXPECT_EQ(frame.bottom() + 1, form->height() - 16);
+
+    QWidget* viewport = form->scrollArea().viewport();
+    const QRect card = overlay.geometry();
+    const QRect shown(viewport->mapTo(form.get(), QPoint(0, 0)), viewport->size());
+    EXPECT_GE(card.top(), shown.bottom() + 1) << "under the scrolling page, not over it";
+    EXPECT_GE(card.width(), form->width() - 2 * 24 - 1) << "as wide as the page's content";
+    QScrollBar& bar = *form->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    for (const int value : {0, bar.maximum() / 2, bar.maximum()}) {
+        bar.setValue(value);
+        settle();
+        int controls = 0;
+        for (QWidget* widget : form->currentPage()->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(form.get())) continue;
+            const QRect frame = QRect(widget->mapTo(form.get(), QPoint(0, 0)), widget->size()).intersected(shown);
+            if (frame.isEmpty()) continue;
+            ++controls;
+            EXPECT_FALSE(frame.intersects(card)) << widget->metaObject()->className() << " at scroll " << value;
+        }
+        EXPECT_GT(controls, 0) << "the page shows controls at scroll " << value;
+    }
+
+    // Opaque: the card looks the same over any backdrop, condensed and in dark mode.
+    // The pointer is elsewhere, so the card condenses when the store says so.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form.get(), &leave);
+    store().setAppearance(QuillaneAppearance::dark);
+    queue().advance(9);
+    settle();
+    ASSERT_TRUE(overlay.isShowingCondensedCard());
+    const auto grabOver = [&](const QColor& backdrop) {
+        QImage image(overlay.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(backdrop);
+        static_cast<QWidget&>(overlay).render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage overGreen = grabOver(Qt::green);
+    const QImage overMagenta = grabOver(Qt::magenta);
+    ASSERT_EQ(overGreen.size(), overMagenta.size());
+    const QMargins margins = overlay.contentsMargins();
+    // Inside the rounded card, clear of its corners.
+    const QRect inside = overlay.rect().marginsRemoved(margins).adjusted(14, 3, -14, -3);
+    ASSERT_FALSE(inside.isEmpty());
+    int differing = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 7) {
+            if (overGreen.pixel(x, y) != overMagenta.pixel(x, y)) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the backdrop shows through the card";
 
     navigate(MainWindowTarget::supportLiveHealth);
-    EXPECT_FALSE(overlay.isVisible()) << "another page draws no overlay while the prompt exists";
+    EXPECT_FALSE(overlay.isVisible()) << "another page shows no card while the prompt exists";
+    queue().advance(2);
+    settle();
+    EXPECT_FALSE(overlay.isVisible()) << "not even after a redraw of its own";
     navigate(MainWindowTarget::adjustEssentials);
     EXPECT_TRUE(overlay.isVisible());
 }

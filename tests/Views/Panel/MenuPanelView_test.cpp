@@ -1,11 +1,15 @@
 #include <QAction>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVariantAnimation>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "Models/ColorAdjustment.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
 #include "Views/Panel/MenuPanelDisplayNameLabel.h"
 #include "Views/Panel/MenuPanelEmergencyRecoveryRow.h"
 #include "Views/Panel/MenuPanelFooter.h"
@@ -38,6 +44,12 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 
+// Qt lets a function of this name send an event as if it came from the window system (Qt's own
+// test library defines it the same way); only such events are passed on to parent widgets.
+bool qt_sendSpontaneousEvent(QObject* receiver, QEvent* event) {
+    return QCoreApplication::sendSpontaneousEvent(receiver, event);
+}
+
 namespace ulvo::test {
 namespace {
 
@@ -51,8 +63,10 @@ QAction* panelMenuAction(QMenu& menu, const QString& text) {
 // The world's display at `index`: its loaded red table's last entry (what full input becomes).
 double worldRedTableTop(const std::filesystem::path& world, std::size_t index) {
     const auto file = platform::sim::SimulatedWorldFile(world).read();
-    const auto& red = file.at("displays").at(index).at("gamma").at("tables").at("red");
-    return red.empty() ? 1.0 : red.back().get<double>();
+    const auto& tables = file.at("displays").at(index).at("gamma").at("tables");
+    // No table loaded (a display just plugged in) is the identity.
+    if (tables.is_null() || tables.at("red").empty()) return 1.0;
+    return tables.at("red").back().get<double>();
 }
 
 using MenuPanelViewTest = MenuPanelOnSimulatedWorld;
@@ -125,6 +139,8 @@ TEST_F(MenuPanelViewTest, MonitorBrightnessIsWrittenNativelyOrOverDDC) {
     panel->show();
     settle();
     EXPECT_TRUE(saveViewScreenshot(*panel->scrollArea().widget(), "menu-panel-content-ddc-and-prompt"));
+    // The prompt has its slot under the scrolling sections: the panel itself shows it.
+    EXPECT_TRUE(saveViewScreenshot(*panel, "menu-panel-ddc-and-prompt"));
     const auto offenders = labelsThatDoNotFit(*panel);
     EXPECT_TRUE(offenders.empty()) << labelFitReport(offenders);
     EXPECT_EQ(card.ddcMonitorRow().displayedValueText(), "50%");
@@ -143,6 +159,146 @@ TEST_F(MenuPanelViewTest, MonitorBrightnessIsWrittenNativelyOrOverDDC) {
         EXPECT_EQ(monitor.at("vcp").at("16").at("current").get<int>(), 70);
     }
     EXPECT_TRUE(found);
+}
+
+// One notch of the wheel with the pointer over the middle of `target`, delivered to its window as
+// the window system delivers it (positive `notches` turn it away from the user, which moves a
+// slider up and a page towards its top). The window finds the widget under the pointer, and an
+// event the widget ignores travels on to its parents.
+void panelWheelOver(QWidget& target, int notches) {
+    QWidget* window = target.window();
+    ASSERT_NE(window->windowHandle(), nullptr) << "the window is shown";
+    const QPointF inWindow = target.mapTo(window, QPointF(target.width() / 2.0, target.height() / 2.0));
+    QWheelEvent wheel(inWindow, window->mapToGlobal(inWindow), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    ::qt_sendSpontaneousEvent(window->windowHandle(), &wheel);
+}
+
+TEST_F(MenuPanelViewTest, TheWheelOverASliderScrollsThePanelUntilTheSliderHasTheFocus) {
+    // A short screen: the panel scrolls at its default size.
+    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    settle();
+    QScrollBar& bar = *panel->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the content is taller than the panel";
+    const auto world = folder / "world.json";
+    const double tableBefore = worldRedTableTop(world, 0);
+
+    struct Row {
+        const char* name;
+        QuillaneMenuSliderRow& row;
+        double (*field)(const ColorAdjustment&);
+    };
+    auto& card = panel->quickTuneCard();
+    const Row rows[] = {
+        {"software brightness", card.brightnessRow(), [](const ColorAdjustment& a) { return a.softwareBrightness; }},
+        {"contrast", card.contrastRow(), [](const ColorAdjustment& a) { return a.contrast; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QSlider& slider = row.row.slider();
+        ASSERT_FALSE(slider.hasFocus());
+        bar.setValue(0);
+        const int position = slider.value();
+        const double saved = row.field(store->colorAdjustment(1));
+        const auto shown = row.row.displayedValueText();
+
+        panelWheelOver(slider, -1);
+        settle();
+        EXPECT_GT(bar.value(), 0) << "the panel scrolled down";
+        EXPECT_EQ(slider.value(), position);
+        EXPECT_EQ(row.row.displayedValueText(), shown);
+        EXPECT_DOUBLE_EQ(row.field(store->colorAdjustment(1)), saved) << "nothing saved";
+        EXPECT_DOUBLE_EQ(worldRedTableTop(world, 0), tableBefore) << "nothing written to the display";
+    }
+
+    // Focused (Tab or a click), the slider takes the wheel: a step down, saved and on the display.
+    QSlider& contrast = card.contrastRow().slider();
+    contrast.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(contrast.hasFocus());
+    const int scrolled = bar.value();
+    const int position = contrast.value();
+    panelWheelOver(contrast, -1);
+    settle();
+    EXPECT_LT(contrast.value(), position);
+    EXPECT_EQ(bar.value(), scrolled) << "the focused slider kept the wheel for itself";
+    EXPECT_LT(store->colorAdjustment(1).contrast, 1.0) << "the step is saved like an arrow key's";
+    EXPECT_LT(worldRedTableTop(world, 0), tableBefore) << "and shows on the display";
+}
+
+// Where each control the user can reach in the panel is, in the panel's coordinates, clipped to what
+// the scroll area shows; the recent-change card's own buttons are left out.
+std::vector<std::pair<QWidget*, QRect>> panelControlFrames(MenuPanelView& panel) {
+    std::vector<std::pair<QWidget*, QRect>> frames;
+    QWidget* viewport = panel.scrollArea().viewport();
+    const QRect shown(viewport->mapTo(&panel, QPoint(0, 0)), viewport->size());
+    for (QWidget* widget : panel.findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(&panel)) continue;
+        if (panel.recentChangePrompt().isAncestorOf(widget)) continue;
+        QRect frame(widget->mapTo(&panel, QPoint(0, 0)), widget->size());
+        if (viewport->isAncestorOf(widget)) frame = frame.intersected(shown);
+        if (!frame.isEmpty()) frames.emplace_back(widget, frame);
+    }
+    return frames;
+}
+
+TEST_F(MenuPanelViewTest, TheRecentChangeCardNeverCoversOrMovesAControl) {
+    auto& prompt = panel->recentChangePrompt();
+    for (const double screen : {1000.0, 500.0}) {
+        SCOPED_TRACE(screen == 1000 ? "the whole panel shows" : "the panel scrolls");
+        store->clearRecentChangeRecoveryPrompt(std::nullopt);
+        panel->setVisibleScreenHeightProvider([screen] { return std::optional<double>(screen); });
+        panel->show();
+        settle();
+        const auto before = panelControlFrames(*panel);
+
+        // A released slider commits, and the card arrives below the scrolling sections: none of
+        // their controls moves (the panel grows at its bottom edge, or its view gets shorter).
+        QSlider& slider = panel->quickTuneCard().brightnessRow().slider();
+        slider.setSliderDown(true);
+        slider.setValue(slider.value() == 8 ? 9 : 8);
+        slider.setSliderDown(false);
+        // The panel measures itself again once the card's layout has settled.
+        for (int pass = 0; pass < 3; ++pass) settle();
+        ASSERT_TRUE(prompt.isVisible());
+        ASSERT_TRUE(prompt.isShowingExpandedCard());
+        const auto arrived = panelControlFrames(*panel);
+        for (const auto& [widget, frame] : before) {
+            if (!panel->scrollArea().viewport()->isAncestorOf(widget)) continue;
+            const auto now = std::find_if(arrived.begin(), arrived.end(),
+                                          [widget = widget](const auto& entry) { return entry.first == widget; });
+            if (now == arrived.end()) continue; // scrolled out of the shrunken view, not moved
+            EXPECT_EQ(now->second.topLeft(), frame.topLeft()) << widget->metaObject()->className();
+        }
+        const QRect card(prompt.mapTo(panel.get(), QPoint(0, 0)), prompt.size());
+        for (const auto& [widget, frame] : arrived) {
+            EXPECT_FALSE(frame.intersects(card)) << widget->metaObject()->className() << " under the card";
+        }
+
+        // The pointer is over the panel when the store condenses the card: it stays as it is.
+        const QPointF inside(20, 20);
+        QEnterEvent enter(inside, inside, panel->mapToGlobal(inside));
+        QApplication::sendEvent(panel.get(), &enter);
+        const auto held = panelControlFrames(*panel);
+        const int heldHeight = panel->height();
+        queue->advance(9);
+        settle();
+        ASSERT_EQ(store->state().recentChangeRecoveryPrompt.value()->presentation,
+                  QuillaneRecentChangeRecoveryPromptPresentation::condensed);
+        EXPECT_TRUE(prompt.isShowingExpandedCard());
+        EXPECT_EQ(panel->height(), heldHeight);
+        EXPECT_EQ(panelControlFrames(*panel), held) << "no control moved under the pointer";
+
+        // Once the pointer has left, the card takes its small form.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(panel.get(), &leave);
+        settle();
+        EXPECT_TRUE(prompt.isShowingCondensedCard());
+        EXPECT_LT(prompt.height(), QRect(card).height());
+        panel->hide();
+        settle();
+    }
 }
 
 TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
@@ -440,6 +596,56 @@ TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecove
     settle();
     EXPECT_FALSE(panel->noDisplayState().isVisibleTo(panel.get()));
     EXPECT_TRUE(panel->quickTuneCard().isVisibleTo(panel.get()));
+}
+
+// Night on the 27-inch monitor with auto-apply off, then the monitor is unplugged and plugged in
+// again: it shows its stock tables, and the panel says that the saved colour is off on it (and
+// offers to turn it back on) instead of presenting Night as what is on the screen.
+TEST_F(MenuPanelViewTest, AMonitorPluggedInAgainWithoutAutoApplyIsShownWithoutItsSavedColour) {
+    store->setAutoApplyEnabled(false);
+    const auto world = folder / "world.json";
+    auto& card = panel->quickTuneCard();
+    const auto selectStudio = [&] {
+        QAction* studio =
+            panelMenuAction(panel->header().displayMenu(),
+                            QString::fromStdString(store->displayLabel(store->state().displays.value()[1])));
+        ASSERT_NE(studio, nullptr);
+        studio->trigger();
+        settle();
+        ASSERT_EQ(store->state().selectedDisplayID.value(), 2u);
+    };
+    const auto replugAndRefresh = [&](const char* command, std::size_t expectedCount) {
+        const auto result = platform::sim::runSimulatedWorldCommand({command, "2"});
+        ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+        panel->header().refreshButton().click();
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(1);
+            return store->state().displays.value().size() == expectedCount;
+        }));
+        settle();
+    };
+
+    selectStudio();
+    QAction* night = panelMenuAction(panel->presetRow().menu(), "야간");
+    ASSERT_NE(night, nullptr);
+    night->trigger();
+    settle();
+    ASSERT_LT(worldRedTableTop(world, 1), 0.99) << "Night is on the monitor";
+    EXPECT_FALSE(card.effectPausedNotice().isVisibleTo(panel.get()));
+
+    replugAndRefresh("disconnect", 2);
+    replugAndRefresh("connect", 3);
+    selectStudio();
+    EXPECT_DOUBLE_EQ(worldRedTableTop(world, 1), 1.0) << "the monitor came back with its stock tables";
+    ASSERT_TRUE(card.effectPausedNotice().isVisibleTo(panel.get()));
+    EXPECT_EQ(card.effectPausedText().text(), "저장값은 유지하고 이 디스플레이의 앱 색상 효과만 잠시 꺼둔 상태입니다.");
+    EXPECT_EQ(card.resumeEffectButton().text(), "저장된 효과 다시 켜기");
+    EXPECT_EQ(panel->presetRow().currentPresetText(), "야간") << "the saved value is kept";
+
+    card.resumeEffectButton().click();
+    settle();
+    EXPECT_LT(worldRedTableTop(world, 1), 0.99) << "Night is on the monitor again";
+    EXPECT_FALSE(card.effectPausedNotice().isVisibleTo(panel.get()));
 }
 
 TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextKey) {

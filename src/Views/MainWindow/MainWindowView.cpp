@@ -290,6 +290,12 @@ void MainWindowView::showContent(MainWindowContent content) {
     contentLayout_->addWidget(contentWidget_);
 }
 
+void MainWindowView::presentStatusMessage(const std::string& message) {
+    if (!context_) return;
+    context_->facets().displays.assignStatusMessage(message);
+    statusModel_->present(message);
+}
+
 void MainWindowView::setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator) {
     if (!context_ || !topBar_ || topBar_->updatePill()) return;
     topBar_->setUpdatePill(new UpdateStatusPill(*context_, coordinator));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Models/MainWindow/MainWindowViewState.h"
 
@@ -77,6 +78,9 @@ public:
     // The bottom bar that shows each new result text of the store for a few seconds, as the
     // settings window does: saving a file, applying a desk setup and the like answer there.
     SettingsStatusBar* statusBar() const { return statusBar_; }
+    // Reports the result of something the user did in this window: the store's status text
+    // becomes `message`, and the bar shows it even when that was already the text.
+    void presentStatusMessage(const std::string& message);
     DisplayDetailForm* detailForm() const { return form_; }
     QWidget* contentWidget() const { return contentWidget_; }
     QuillaneDestructiveConfirmationCoordinator* confirmations() const { return confirmations_.get(); }

@@ -150,7 +150,11 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // Every automation URL, from the arguments or from a later start, reaches the store here.
     auto& shell = quillane.shell();
     const auto theStore = quillane.coordinator().store;
-    shell.setAutomationURLHandler([theStore](const std::string& url) { theStore->handleAutomationURL(url); });
+    shell.setAutomationURLHandler([theStore, &shell](const std::string& url) {
+        // Refused because URL automation is off, a request would change nothing a user can see.
+        if (!theStore->handleAutomationURL(url) && !theStore->state().urlPresetAutomationEnabled.value())
+            shell.showRefusedAutomationRequest();
+    });
     ulvo::QuillaneInstanceRequestRouter router(shell, theStore->state().displays);
     ulvo::QuillaneInstanceServer instanceServer;
     instanceServer.setRequestHandler(

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "Views/Components/QuillaneWindowAccessibility.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Settings/SettingsAutomationCard.h"
 #include "Views/Settings/SettingsView.h"
 
 namespace ulvo {
@@ -307,6 +309,13 @@ void QuillaneApplicationShell::openAutomationURL(const std::string& url) {
     if (automationURLHandler_) {
         automationURLHandler_(url);
     }
+}
+
+void QuillaneApplicationShell::showRefusedAutomationRequest() {
+    openSettingsWindow();
+    if (!settingsView_) return;
+    settingsView_->presentStatusMessage(state_.statusMessage.value());
+    settingsView_->scrollArea().ensureWidgetVisible(&settingsView_->automationCard());
 }
 
 QWidget& QuillaneApplicationShell::panel() const {

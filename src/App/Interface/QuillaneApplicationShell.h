@@ -83,6 +83,10 @@ public:
     // a handler it is dropped.
     void setAutomationURLHandler(AutomationURLHandler handler);
     void openAutomationURL(const std::string& url);
+    // An automation request was refused because URL automation is switched off: nothing on
+    // screen would change, so the settings window comes forward at its automation card, where the
+    // switch is, and its status bar shows the store's reason.
+    void showRefusedAutomationRequest();
 
     // The panel's window; its controls may not be built yet (menuPanel()).
     QWidget& panel() const;

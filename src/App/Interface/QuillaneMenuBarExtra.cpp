@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -113,15 +114,35 @@ void QuillaneMenuBarExtra::togglePanel(const QRect& iconGeometry, const QPoint& 
             return;
         }
     }
-    const QSize size = panel_->sizeHint().expandedTo(panel_->minimumSize()).expandedTo(panel_->size());
-    const QPoint anchor = iconGeometry.isValid() && !iconGeometry.isEmpty() ? iconGeometry.center() : cursor;
-    panel_->move(menuPanelPopupOrigin(iconGeometry, cursor, size, menuPanelAvailableArea(anchor)));
+    openedAtIcon_ = iconGeometry;
+    openedAtCursor_ = cursor;
+    // The panel takes the size its content needs now: a text size changed since the last opening
+    // made it smaller or larger, and the size it kept from then would leave it short of the tray
+    // or floating above it.
+    if (QLayout* layout = panel_->layout()) {
+        layout->activate();
+        panel_->adjustSize();
+    }
+    placePanel();
     panel_->show();
     panel_->raise();
     panel_->activateWindow();
 }
 
+void QuillaneMenuBarExtra::placePanel() {
+    if (!panel_ || placing_) return;
+    placing_ = true;
+    const QSize size = panel_->size().expandedTo(panel_->minimumSize());
+    const QPoint anchor =
+        openedAtIcon_.isValid() && !openedAtIcon_.isEmpty() ? openedAtIcon_.center() : openedAtCursor_;
+    panel_->move(menuPanelPopupOrigin(openedAtIcon_, openedAtCursor_, size, menuPanelAvailableArea(anchor)));
+    placing_ = false;
+}
+
 bool QuillaneMenuBarExtra::eventFilter(QObject* watched, QEvent* event) {
+    // A popup whose content grows or shrinks while it is open (its first layout after showing,
+    // a text size changed meanwhile) keeps its edge at the tray.
+    if (watched == panel_ && event->type() == QEvent::Resize && panel_->isVisible()) placePanel();
     if (watched == panel_ && event->type() == QEvent::Hide && !hidingOnPurpose_) {
         closedItself_ = true;
         closedItselfAt_ = now_();

@@ -62,6 +62,12 @@ private:
     bool hidingOnPurpose_ = false;
     std::chrono::steady_clock::time_point closedItselfAt_{};
     bool closedItself_ = false;
+    // Where the open popup hangs from: it stays there when its size changes while it is shown.
+    QRect openedAtIcon_;
+    QPoint openedAtCursor_;
+    bool placing_ = false;
+
+    void placePanel();
 };
 
 } // namespace ulvo

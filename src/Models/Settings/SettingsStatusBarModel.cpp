@@ -19,6 +19,11 @@ void SettingsStatusBarModel::storeMessageAssigned(const std::string& message) {
     show(message);
 }
 
+void SettingsStatusBarModel::present(const std::string& message) {
+    lastStoreMessage_ = message;
+    show(message);
+}
+
 void SettingsStatusBarModel::show(const std::string& message) {
     hideTask_.cancel();
     visible_ = message;

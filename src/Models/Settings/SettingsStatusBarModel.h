@@ -26,6 +26,9 @@ public:
 
     // Every assignment of the store's message, equal ones included.
     void storeMessageAssigned(const std::string& message);
+    // The result of something the user just did in this window: shown for its 4 seconds even when
+    // the store's text was already the same (a file exported twice says so twice).
+    void present(const std::string& message);
 
     // The text the bar shows, or none while the bar is hidden.
     const std::optional<std::string>& visibleMessage() const { return visible_; }

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
+#include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
 #include "Views/Components/QuillaneViewContext.h"
 
@@ -40,6 +41,8 @@ QuillaneNumericAdjustmentInputField::QuillaneNumericAdjustmentInputField(
         model_->commitText();
         syncText();
     });
+    binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
+    context_.watchEnvironment(*binding_);
     render();
 }
 

@@ -12,6 +12,7 @@ namespace ulvo {
 
 class QuillaneNumericEditCoordinator;
 class QuillaneViewContext;
+class StoreBinding;
 
 // The small typed-entry box at the end of a slider row: shows the row's value as plain, unit-less
 // text with the unit in a label beside it, commits a typed value on Return (or when the form's
@@ -28,7 +29,8 @@ public:
 
     // New inputs from the row (its draft value among them).
     void setConfiguration(QuillaneNumericAdjustmentInputConfiguration configuration);
-    // Re-reads the language, text size and theme.
+    // Re-reads the language, text size and theme. Also runs by itself after any of them changes, so
+    // the text keeps its contrast when the appearance switches while the field is on screen.
     void render();
 
     const QuillaneNumericAdjustmentInputModel& model() const { return *model_; }
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<QuillaneNumericAdjustmentInputModel> model_;
     QLineEdit* textBox_ = nullptr;
     QLabel* unitLabel_ = nullptr;
+    std::unique_ptr<StoreBinding> binding_;
 };
 
 } // namespace ulvo

@@ -21,6 +21,11 @@ void applyQuillaneScreenBackground(QWidget& widget, const QuillaneViewContext& c
     widget.setAutoFillBackground(true);
 }
 
+void applyQuillaneOwnerLook(QWidget& dialog, const QWidget& owner) {
+    const QWidget* window = owner.window();
+    dialog.setPalette(window ? window->palette() : owner.palette());
+}
+
 QuillaneWindowEnvironment::QuillaneWindowEnvironment(const QuillaneViewContext& context, QWidget& window)
     : context_(context), window_(&window) {
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { apply(); });

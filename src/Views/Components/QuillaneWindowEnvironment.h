@@ -14,6 +14,11 @@ class StoreBinding;
 // rings, selections, check marks). Reads the context once; call again after a change.
 void applyQuillaneScreenBackground(QWidget& widget, const QuillaneViewContext& context);
 
+// A plain Qt dialog opened for `owner` (a file dialog) takes the colours of the owner's window, so
+// that it is dark in dark mode like the window it belongs to: a top-level window does not inherit
+// its parent's palette, and would show the desktop's light one.
+void applyQuillaneOwnerLook(QWidget& dialog, const QWidget& owner);
+
 // What a window root puts under every view of its window, kept up to date: the palette drawn from
 // the theme for the window's light or dark scheme (the appearance setting, or the desktop's scheme
 // for "system") with the screen background, the default font of the text size (14 points × scale),

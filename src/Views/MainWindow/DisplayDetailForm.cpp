@@ -92,6 +92,10 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     content_ = new QWidget();
     content_->setObjectName(QStringLiteral("displayDetailContent"));
     content_->setAutoFillBackground(false);
+    // The page is as tall as its text needs at the width it has. Left to its minimum size hint,
+    // the scroll area would make it as tall as every wrapped text is at its narrowest, and the
+    // page would scroll on into blank space.
+    content_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     stack_ = new QVBoxLayout(content_);
     const int horizontal = static_cast<int>(DisplayDetailFormLayout::horizontalPadding);
     const int vertical = static_cast<int>(DisplayDetailFormLayout::verticalPadding);

@@ -9,9 +9,11 @@
 #include "Models/MainWindow/MainWindowTopBarContent.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Models/Settings/SettingsStatusBarModel.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
+#include "Foundation/Published.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
@@ -27,6 +29,7 @@
 #include "Views/MainWindow/UpdateStatusPill.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/Modes/NoDisplayModesPageView.h"
+#include "Views/Settings/SettingsStatusBar.h"
 
 namespace ulvo {
 
@@ -40,6 +43,9 @@ MainWindowView::MainWindowView(QWidget* parent) : QWidget(parent) {
 MainWindowView::~MainWindowView() {
     if (targetRequestToken_ != 0) QuillaneMainWindowNavigation::removeTargetRequestObserver(targetRequestToken_);
     if (gettingStartedToken_ != 0) SupportWindowRequests::removeShowGettingStartedObserver(gettingStartedToken_);
+    // The status subscription calls into the bar: it ends before the widgets go.
+    statusSubscription_.reset();
+    statusModel_.reset();
     // The views read the coordinator and the state: they go first.
     binding_.reset();
     delete contentWidget_;
@@ -83,6 +89,20 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     contentLayout_ = new QVBoxLayout(area);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(area, 1);
+    // Results of what the user did in this window (a file saved, a desk setup applied, a check
+    // started) appear along the bottom for a few seconds; hidden, the bar takes no room.
+    statusBar_ = new SettingsStatusBar(context, this);
+    statusBar_->setObjectName(QStringLiteral("mainWindowStatusBar"));
+    statusBar_->hide();
+    column->addWidget(statusBar_);
+    statusModel_ =
+        std::make_unique<SettingsStatusBarModel>(context.mainQueue(), context.state().statusMessage.value(), [this] {
+            const auto& message = statusModel_->visibleMessage();
+            statusBar_->setMessage(message.value_or(std::string()));
+            statusBar_->setVisible(message.has_value());
+        });
+    statusSubscription_ = std::make_unique<Subscription>(context.state().statusMessage.subscribe(
+        [this](const std::string& message) { statusModel_->storeMessageAssigned(message); }));
     // A click that no control takes ends text editing anywhere in the window.
     quillaneResignsTextInputOnOutsideClick(*this);
 
@@ -270,6 +290,12 @@ void MainWindowView::showContent(MainWindowContent content) {
         contentWidget_ = modes;
     }
     contentLayout_->addWidget(contentWidget_);
+}
+
+void MainWindowView::presentStatusMessage(const std::string& message) {
+    if (!context_) return;
+    context_->facets().displays.assignStatusMessage(message);
+    statusModel_->present(message);
 }
 
 void MainWindowView::setUpdateCoordinator(QuillaneAppUpdateCoordinator& coordinator) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Models/MainWindow/MainWindowViewState.h"
 
@@ -18,7 +19,10 @@ class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneDestructiveConfirmationPresenter;
 class QuillaneViewContext;
 class QuillaneWindowEnvironment;
+class SettingsStatusBar;
+class SettingsStatusBarModel;
 class StoreBinding;
+class Subscription;
 class StoredSettingsDamageNoticeView;
 
 // What the main window asks of the application around it.
@@ -71,6 +75,12 @@ public:
     MainWindowTopBar* topBar() const { return topBar_; }
     // The notice under the bar that the stored settings could not be read (hidden without one).
     StoredSettingsDamageNoticeView* storedSettingsDamageNotice() const { return damageNotice_; }
+    // The bottom bar that shows each new result text of the store for a few seconds, as the
+    // settings window does: saving a file, applying a desk setup and the like answer there.
+    SettingsStatusBar* statusBar() const { return statusBar_; }
+    // Reports the result of something the user did in this window: the store's status text
+    // becomes `message`, and the bar shows it even when that was already the text.
+    void presentStatusMessage(const std::string& message);
     DisplayDetailForm* detailForm() const { return form_; }
     QWidget* contentWidget() const { return contentWidget_; }
     QuillaneDestructiveConfirmationCoordinator* confirmations() const { return confirmations_.get(); }
@@ -107,6 +117,9 @@ private:
     bool didShowBar_ = false;
     int targetRequestToken_ = 0;
     int gettingStartedToken_ = 0;
+    SettingsStatusBar* statusBar_ = nullptr;
+    std::unique_ptr<SettingsStatusBarModel> statusModel_;
+    std::unique_ptr<Subscription> statusSubscription_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

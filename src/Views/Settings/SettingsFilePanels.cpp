@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Platform/Shared/FileLock.h"
+#include "Views/Components/QuillaneWindowEnvironment.h"
 
 namespace ulvo {
 namespace {
@@ -36,7 +37,8 @@ public:
     }
 
 private:
-    static std::optional<std::filesystem::path> chosenPath(QFileDialog& dialog) {
+    std::optional<std::filesystem::path> chosenPath(QFileDialog& dialog) const {
+        if (parent_) applyQuillaneOwnerLook(dialog, *parent_);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;

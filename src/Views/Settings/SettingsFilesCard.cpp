@@ -60,7 +60,7 @@ void SettingsFilesCard::exportSettings() {
     const DisplayStoreFacets& store = context.facets();
     const auto outcome = SettingsExportDocument::exportSettings(
         store.configuration.currentPreferences(), store.displays.now(), *destination, writer_, context.language());
-    store.displays.assignStatusMessage(outcome.statusMessage);
+    view_.presentStatusMessage(outcome.statusMessage);
 }
 
 void SettingsFilesCard::importSettings() {
@@ -70,7 +70,7 @@ void SettingsFilesCard::importSettings() {
     auto outcome = SettingsFileImport::importFile(
         *chosen, {QuillaneSettingsFileLoader::fileSize, QuillaneSettingsFileLoader::readBounded}, context.language());
     if (outcome.draft) view_.setSettingsImportDraft(std::move(outcome.draft));
-    context.facets().displays.assignStatusMessage(outcome.statusMessage);
+    view_.presentStatusMessage(outcome.statusMessage);
 }
 
 QWidget* SettingsFilesCard::makeImportPreview(const QuillaneSettingsImportDraft& draft) {

@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsProfileScheduleEditor.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
@@ -52,9 +54,7 @@ SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(QuillaneViewContext
                                                              QuillaneDestructiveConfirmationCoordinator& confirmation,
                                                              QWidget* parent)
     : QWidget(parent), context_(context), confirmation_(confirmation) {
-    const QTime now = QTime::currentTime();
-    draft_.hour = now.hour();
-    draft_.minute = now.minute();
+    proposeDailyTime();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 0);
@@ -95,6 +95,7 @@ SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(QuillaneViewContext
     connect(timePicker_, &QTimeEdit::timeChanged, this, [this](QTime time) {
         draft_.hour = time.hour();
         draft_.minute = time.minute();
+        dailyTimeChosen_ = true;
     });
     displayPicker_ = new QComboBox(this);
     connect(displayPicker_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -161,8 +162,25 @@ void SettingsProfileScheduleEditor::addProfileSchedule() {
                                                     ProfileScheduleEditor::trigger(draft_));
     draft_.name.clear();
     draft_.displayIdentity.clear();
+    dailyTimeChosen_ = false;
+    proposeDailyTime();
     ProfileScheduleEditor::normalizeSelection(draft_, scenes, identities);
     render();
+}
+
+void SettingsProfileScheduleEditor::proposeDailyTime() {
+    if (dailyTimeChosen_) return;
+    const auto now = std::chrono::system_clock::to_time_t(context_.facets().displays.now());
+    const QTime local = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now)).time();
+    draft_.hour = (local.hour() + 1) % 24;
+    draft_.minute = 0;
+}
+
+void SettingsProfileScheduleEditor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (dailyTimeChosen_) return;
+    proposeDailyTime();
+    renderForm();
 }
 
 void SettingsProfileScheduleEditor::render() {

@@ -56,7 +56,14 @@ public:
     };
     const std::vector<Row>& rows() const { return rows_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // A new schedule's daily time, until the user picks one: the next whole hour after now, read
+    // when the editor appears and after each schedule is added (never the time the application
+    // started, which may be hours old).
+    void proposeDailyTime();
     void render();
     void renderRows();
     void renderForm();
@@ -66,6 +73,7 @@ private:
     QuillaneViewContext& context_;
     QuillaneDestructiveConfirmationCoordinator& confirmation_;
     ProfileScheduleDraft draft_;
+    bool dailyTimeChosen_ = false;
     std::vector<std::string> sceneKeys_;
     std::vector<std::string> displayIdentities_;
     QLabel* note_;

@@ -11,6 +11,7 @@
 #include "Foundation/Published.h"
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Settings/SettingsStatusBarModel.h"
+#include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -231,6 +232,11 @@ int SettingsView::renderCount() const {
 
 std::optional<std::string> SettingsView::visibleStatusMessage() const {
     return statusModel_->visibleMessage();
+}
+
+void SettingsView::presentStatusMessage(const std::string& message) {
+    context_.facets().displays.assignStatusMessage(message);
+    statusModel_->present(message);
 }
 
 QString SettingsView::windowTitleText() const {

@@ -98,6 +98,9 @@ public:
     QuillaneDestructiveConfirmationPresenter& confirmationPresenter() const { return *presenter_; }
     // The text the bottom bar shows, or none while it is hidden.
     std::optional<std::string> visibleStatusMessage() const;
+    // Reports the result of something the user did in this window: the store's status text
+    // becomes `message`, and the bar shows it even when that was already the text.
+    void presentStatusMessage(const std::string& message);
     SettingsStatusBar& statusBar() const { return *statusBar_; }
     // The window's title in the interface language ("Ulvo 설정").
     QString windowTitleText() const;

@@ -72,6 +72,22 @@ TEST(SettingsStatusBarModelTest, ShowsEachNewMessageForFourSecondsFromItsArrival
     }
 }
 
+TEST(SettingsStatusBarModelTest, AResultOfTheUsersOwnActionShowsEvenWhenItsTextIsTheLastOne) {
+    ManualMainQueue queue;
+    SettingsStatusBarModel model(queue, "설정 내보내기 완료", {});
+    model.present("설정 내보내기 완료");
+    EXPECT_EQ(model.visibleMessage(), "설정 내보내기 완료") << "the second export of a run says so too";
+    queue.advance(3);
+    model.present("설정 내보내기 완료");
+    queue.advance(3.5);
+    EXPECT_EQ(model.visibleMessage(), "설정 내보내기 완료") << "presented again: its own 4 s start over";
+    queue.advance(0.5);
+    EXPECT_EQ(model.visibleMessage(), std::nullopt);
+    // The store echoing the presented text is no news.
+    model.storeMessageAssigned("설정 내보내기 완료");
+    EXPECT_EQ(model.visibleMessage(), std::nullopt);
+}
+
 TEST(SettingsStatusBarModelTest, TellsItsOwnerOfEveryChangeAndNothingAfterItIsGone) {
     ManualMainQueue queue;
     std::vector<std::optional<std::string>> seen;

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -386,6 +387,54 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldShowsTheBareNumberAndCommitsOnRe
     EXPECT_DOUBLE_EQ(row.model().draftValue(), 0.5) << "a refused write returns to the monitor's value";
     EXPECT_EQ(row.displayedValueText(), "50%");
     EXPECT_EQ(box.text(), "50");
+}
+
+TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppearanceSwitchesOnScreen) {
+    // The spread of grey levels where the digits are, with the field drawn on the window's
+    // background as it is on screen: stale light text on a light box leaves almost no spread.
+    const auto greyRange = [this](QuillaneNumericAdjustmentInputField& field) {
+        QImage image(field.size(), QImage::Format_ARGB32);
+        image.fill(context->color(QuillaneThemeToken::background));
+        static_cast<QWidget&>(field).render(&image);
+        const QRect digits = field.textBox().geometry();
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = digits.top(); y <= digits.bottom(); ++y) {
+            for (int x = digits.left(); x <= digits.right(); ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                darkest = std::min(darkest, grey);
+                lightest = std::max(lightest, grey);
+            }
+        }
+        return lightest - darkest;
+    };
+    world.store().setAppearance(QuillaneAppearance::dark);
+    world.queue().runUntilIdle();
+    NativeDDCSliderRowInputs inputs;
+    inputs.title = "밝기";
+    inputs.valueText = "50%";
+    inputs.control.value = 0.5;
+    inputs.control.range = {0, 1};
+    inputs.control.maximumRawValue = 100;
+    inputs.control.onCommit = [](double) { return true; };
+    NativeDDCSliderRow row(*context, inputs);
+    row.resize(640, 60);
+    row.show();
+    QApplication::processEvents();
+    auto& box = row.numericInputField().textBox();
+    const QColor darkText = box.palette().color(QPalette::Text);
+
+    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
+        world.store().setAppearance(appearance);
+        world.queue().runUntilIdle();
+        QApplication::processEvents();
+        EXPECT_EQ(box.palette().color(QPalette::Text), context->primaryLabelColor())
+            << "the field follows the appearance while it stays on screen";
+        EXPECT_GT(greyRange(row.numericInputField()), 120) << "the digits stand out from the box";
+    }
+    world.store().setAppearance(QuillaneAppearance::light);
+    world.queue().runUntilIdle();
+    EXPECT_NE(box.palette().color(QPalette::Text), darkText);
 }
 
 TEST_F(AdjustmentSliderRowsTest, MonitorNudgesCommitAtOnceAndStopAtTheBounds) {

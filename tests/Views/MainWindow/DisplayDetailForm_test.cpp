@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QImage>
+#include <functional>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
 #include "Models/ColorAdjustment.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Models/MainWindow/DisplayDetailFormLayout.h"
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Models/Preferences/QuillaneAppearance.h"
 #include "Views/Components/ComponentViewFixture.h"
@@ -264,6 +266,53 @@ TEST_F(DisplayDetailFormTest, APageShownBeforeAnyRequestStaysAtTheTopAndOneShown
     navigate(MainWindowTarget::modesDisplayGroups);
     EXPECT_EQ(windowState.form.showsSingleDisplayGroupManagement, singleDisplay);
     EXPECT_EQ(windowState.form.focusedSubsectionHeader, MainWindowTarget::modesDisplayGroups);
+}
+
+TEST_F(DisplayDetailFormTest, EveryPageOpensAtItsTopWhateverThePreviousPageWasScrolledTo) {
+    buildForm(MainWindowTarget::supportLiveHealth);
+    const MainWindowTarget tabs[] = {MainWindowTarget::displayResolution, MainWindowTarget::supportLiveHealth,
+                                     MainWindowTarget::displayResolution, MainWindowTarget::adjustEssentials,
+                                     MainWindowTarget::displayResolution, MainWindowTarget::modesWorkModes};
+    for (std::size_t index = 0; index + 1 < std::size(tabs); ++index) {
+        navigate(tabs[index]);
+        QScrollBar* bar = form->scrollArea().verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 50) << rawValue(tabs[index]) << " must scroll for this test";
+        bar->setValue(bar->maximum());
+        settle();
+        // The tab of another page: its first section, as the top bar asks for it.
+        const MainWindowTarget next = tabTarget(taskRoute(tabs[index + 1]));
+        navigate(next);
+        EXPECT_LE(scrollValue(), 0) << rawValue(tabs[index]) << " -> " << rawValue(next)
+                                    << ": the page opens at its top, not where the last one was";
+        const QWidget* page = form->currentPage();
+        EXPECT_GE(page->mapTo(form->scrollArea().viewport(), QPoint(0, 0)).y(), 0)
+            << "the page's first lines are on screen";
+    }
+}
+
+TEST_F(DisplayDetailFormTest, EveryPageScrollsToItsLastLineAndNoFurther) {
+    buildForm(MainWindowTarget::supportLiveHealth);
+    form->resize(840, 520);
+    for (const auto size : {QuillaneTextSize::standard, quillaneTextSizeAllCases.back()}) {
+        store().setTextSize(size);
+        settle();
+        for (const auto target : {MainWindowTarget::supportLiveHealth, MainWindowTarget::displayResolution,
+                                  MainWindowTarget::adjustEssentials, MainWindowTarget::modesWorkModes}) {
+            navigate(target);
+            const QWidget* page = form->currentPage();
+            QWidget* content = form->scrollArea().widget();
+            // The lowest thing drawn on the page, wherever it sits.
+            int lastLine = 0;
+            for (const auto* child : page->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(page) || child->height() == 0) continue;
+                lastLine = std::max(lastLine, child->mapTo(content, QPoint(0, child->height())).y());
+            }
+            const int blankBelow = content->height() - lastLine;
+            EXPECT_LE(blankBelow, static_cast<int>(DisplayDetailFormLayout::verticalPadding) + 1)
+                << rawValue(target) << " at text size " << rawValue(size) << ": the page scrolls into blank space";
+            EXPECT_GE(blankBelow, 0) << rawValue(target) << ": nothing is cut off at the bottom";
+        }
+    }
 }
 
 TEST_F(DisplayDetailFormTest, ChangingTheDisplayDropsItsDraftsAndRebuildsThePage) {

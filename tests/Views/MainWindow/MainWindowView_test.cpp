@@ -26,6 +26,8 @@
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingsStatusBar.h"
 
 namespace ulvo {
 namespace {
@@ -277,6 +279,37 @@ TEST_F(MainWindowViewTest, TheLeadingInsetFollowsThisWindowsOwnFullScreenState) 
     other.show();
     settle();
     EXPECT_EQ(bar().leadingInset(), 84);
+}
+
+TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWithoutCoveringThePage) {
+    openWindow();
+    pressShortcut(2);
+    ASSERT_NE(window->statusBar(), nullptr);
+    EXPECT_FALSE(window->statusBar()->isVisible()) << "nothing is said before anything happened";
+
+    // Applying a saved desk setup (what the review sheet's button does) answers in the window.
+    store().saveSetupPreset("책상");
+    settle();
+    ASSERT_FALSE(state().customSetupPresets.value().empty());
+    queue().advance(4.1);
+    settle();
+    ASSERT_FALSE(window->statusBar()->isVisible()) << "the saving's own message has gone";
+    store().applySetupPreset(state().customSetupPresets.value().front());
+    settle();
+    const std::string said = state().statusMessage.value();
+    ASSERT_TRUE(window->statusBar()->isVisible());
+    EXPECT_EQ(window->statusBar()->messageLabel().text(), context->text(said));
+    // Along the bottom edge, below the page, covering none of it.
+    const QRect bar = window->statusBar()->geometry();
+    EXPECT_EQ(bar.bottom(), window->rect().bottom());
+    EXPECT_EQ(bar.width(), window->width());
+    ASSERT_NE(window->contentWidget(), nullptr);
+    const QRect page(window->contentWidget()->mapTo(window.get(), QPoint(0, 0)), window->contentWidget()->size());
+    EXPECT_LE(page.bottom(), bar.top());
+
+    queue().advance(4.1);
+    settle();
+    EXPECT_FALSE(window->statusBar()->isVisible()) << "it goes after a few seconds";
 }
 
 } // namespace

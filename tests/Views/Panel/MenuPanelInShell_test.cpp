@@ -1,3 +1,4 @@
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,9 @@
 #include "Views/Settings/SettingsActionCard.h"
 #include "Views/Settings/SettingsBehaviorCard.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Settings/SettingsAutomationCard.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingsStatusBar.h"
 
 namespace ulvo::test {
 namespace {
@@ -55,6 +59,33 @@ TEST_F(MenuPanelInShellTest, TheShellsPanelWindowHoldsThePanelAndItsFooterOpensT
     shell.menuPanel()->footer().mainWindowButton().click();
     settle();
     EXPECT_TRUE(shell.mainWindow().isVisible());
+}
+
+// A preset asked for by URL while URL automation is off changes nothing on screen: the settings
+// window comes forward at its automation card and says why.
+TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettingsWithTheReason) {
+    panel.reset();
+    QuillaneApplicationShell shell{store->state(), *queue, std::make_shared<CountingPanelForegrounder>(), false};
+    shell.installMenuPanel(*store);
+    shell.start();
+    settle();
+    settle();
+    ASSERT_FALSE(store->state().urlPresetAutomationEnabled.value()) << "switched off out of the box";
+    ASSERT_FALSE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+    shell.showRefusedAutomationRequest();
+    settle();
+    ASSERT_TRUE(shell.settingsWindow().isVisible());
+    SettingsView* view = shell.settingsView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->statusBar().isVisible());
+    EXPECT_EQ(view->statusBar().messageLabel().text(),
+              QStringLiteral("단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 "
+                             "적용합니다."));
+    // The card with the switch is in view.
+    QWidget* viewport = view->scrollArea().viewport();
+    QWidget& card = view->automationCard();
+    const QRect shown(card.mapTo(viewport, QPoint(0, 0)), card.size());
+    EXPECT_TRUE(viewport->rect().intersects(shown)) << "the automation card is on screen";
 }
 
 // The settings window's action brings back the guide whose flag the shell's main window keeps in

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTime>
 #include <QTimeEdit>
 #include <string>
 
@@ -163,6 +164,41 @@ TEST_F(SettingsCardsTest, TheScheduleEditorAddsAValidDraftAndDeletesOnlyAfterCon
     confirmation.confirmPending();
     settle();
     EXPECT_TRUE(state().profileSchedules.value().empty());
+}
+
+TEST_F(SettingsCardsTest, ANewDailyScheduleProposesTheNextWholeHourUntilATimeIsPicked) {
+    // The next whole hour after a moment read around the check (an hour may turn meanwhile).
+    const auto nextWholeHour = [] { return QTime((QTime::currentTime().hour() + 1) % 24, 0); };
+    const QTime before = nextWholeHour();
+    view->show();
+    settle();
+    auto& editor = view->automationCard().scheduleEditor();
+    const QTime shown = editor.timePicker().time();
+    const QTime after = nextWholeHour();
+    EXPECT_TRUE(shown == before || shown == after) << shown.toString().toStdString();
+    EXPECT_EQ(shown.minute(), 0);
+    EXPECT_EQ(editor.draft().hour, shown.hour()) << "what is shown is what would be saved";
+
+    // A time the user picked stays, also when the window is shown again later.
+    editor.timePicker().setTime(QTime(6, 45));
+    view->hide();
+    view->show();
+    settle();
+    EXPECT_EQ(editor.timePicker().time(), QTime(6, 45));
+    EXPECT_EQ(editor.draft().hour, 6);
+    EXPECT_EQ(editor.draft().minute, 45);
+
+    // Once that schedule is added, the next draft proposes the coming hour again.
+    editor.nameField().setText(QStringLiteral("아침"));
+    emit editor.nameField().textEdited(editor.nameField().text());
+    settle();
+    ASSERT_TRUE(editor.addButton().isEnabled()) << editor.validationLabel().text().toStdString();
+    editor.addButton().click();
+    settle();
+    ASSERT_EQ(state().profileSchedules.value().size(), 1u);
+    const QTime proposed = editor.timePicker().time();
+    EXPECT_EQ(proposed.minute(), 0);
+    EXPECT_NE(proposed, QTime(6, 45));
 }
 
 TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {

@@ -1,4 +1,6 @@
 #include "Views/Settings/SettingsFilesCard.h"
+#include "Views/Settings/SettingsFilePanels.h"
+#include "Views/Settings/SettingsStatusBar.h"
 
 #include <QDialog>
 #include <QComboBox>
@@ -9,6 +11,10 @@
 #include <memory>
 #include <string>
 
+#include <QFileDialog>
+#include <QTimer>
+#include <QImage>
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -137,6 +143,60 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
     EXPECT_TRUE(saved.autoApplyEnabled);
     ASSERT_TRUE(saved.displayAdjustments.contains(store().colorAdjustmentStorageKey(externalID).value_or("")));
     EXPECT_DOUBLE_EQ(saved.displayAdjustments.at(*store().colorAdjustmentStorageKey(externalID)).warmth, 0.3);
+}
+
+TEST_F(SettingsFilesCardTest, EveryExportShowsItsResultInTheBarTheSecondOneToo) {
+    for (int round = 1; round <= 2; ++round) {
+        panels->saveAnswers.push_back(files / "Ulvo-Settings.json");
+        card->exportAction().button().click();
+        settle();
+        EXPECT_TRUE(view->statusBar().isVisible()) << "export " << round;
+        EXPECT_EQ(view->statusBar().messageLabel().text(), QStringLiteral("설정 내보내기 완료")) << "export " << round;
+        queue().advance(4.1);
+        settle();
+        EXPECT_FALSE(view->statusBar().isVisible()) << "export " << round;
+    }
+}
+
+TEST_F(SettingsFilesCardTest, TheDesktopsFileDialogsAreDarkInDarkMode) {
+    store().setAppearance(QuillaneAppearance::dark);
+    settle();
+    const QColor background = context->color(QuillaneThemeToken::background);
+    ASSERT_LT(background.lightness(), 60);
+    auto desktopPanels = makeDesktopSettingsFilePanels(*view);
+    // What the open dialog shows: its window colour, and how light it is drawn on average.
+    struct SeenDialog {
+        bool found = false;
+        QColor window;
+        int meanGrey = 255;
+    };
+    const auto inspectThenCancel = [](SeenDialog& seen) {
+        QTimer::singleShot(0, [&seen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen.found = true;
+            seen.window = dialog->palette().color(QPalette::Window);
+            const QImage image = dialog->grab().toImage();
+            long long sum = 0;
+            for (int y = 0; y < image.height(); y += 2) {
+                for (int x = 0; x < image.width(); x += 2) sum += qGray(image.pixel(x, y));
+            }
+            seen.meanGrey = static_cast<int>(
+                sum / std::max(1LL, static_cast<long long>((image.height() + 1) / 2) * ((image.width() + 1) / 2)));
+            dialog->reject();
+        });
+    };
+    SeenDialog saving;
+    inspectThenCancel(saving);
+    EXPECT_FALSE(desktopPanels->chooseSaveLocation("Ulvo 설정 내보내기", "Ulvo-Settings.json").has_value());
+    SeenDialog opening;
+    inspectThenCancel(opening);
+    EXPECT_FALSE(desktopPanels->chooseFileToOpen("Ulvo 설정 가져오기").has_value());
+    for (const auto* seen : {&saving, &opening}) {
+        ASSERT_TRUE(seen->found);
+        EXPECT_EQ(seen->window, background) << "the dialog takes the window's colours";
+        EXPECT_LT(seen->meanGrey, 100) << "drawn dark, not the desktop's light palette";
+    }
 }
 
 TEST_F(SettingsFilesCardTest, CancellingAPanelChangesNothingAndAFailedExportSaysWhy) {

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,42 @@ TEST_F(QuillaneMenuBarExtraTest, ClickThatClosedThePopupFromOutsideDoesNotReopen
     // The context-menu click is not a toggle.
     extra.handleActivation(QSystemTrayIcon::Context);
     EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(QuillaneMenuBarExtraTest, ThePopupMeetsABottomTrayWhateverSizeItsContentTakes) {
+    // A panel whose content sets its own height, as the tray panel does after each render.
+    auto* content = new QWidget(&panel);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    content->setFixedSize(360, 500);
+    QuillaneMenuBarExtra extra(panel, true, clock());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect icon(available.left() + 300, available.bottom() - 23, 22, 22);
+    const auto gapAboveTray = [&] { return icon.top() - (panel.geometry().bottom() + 1); };
+
+    struct SizeCase {
+        const char* what;
+        int heightBeforeOpening;
+        int heightWhileOpen;
+    };
+    const SizeCase cases[] = {
+        {"first opening: the window still has the size it was given at start", 500, 500},
+        {"the content shrank while the panel was closed (a smaller text size)", 280, 280},
+        {"the content grew while closed", 520, 520},
+        {"the content settles on another height just after opening", 300, 340},
+    };
+    for (const auto& c : cases) {
+        content->setFixedHeight(c.heightBeforeOpening);
+        extra.togglePanel(icon, {});
+        ASSERT_TRUE(panel.isVisible()) << c.what;
+        content->setFixedHeight(c.heightWhileOpen);
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+        EXPECT_EQ(panel.height(), c.heightWhileOpen) << c.what << ": no empty band";
+        EXPECT_EQ(gapAboveTray(), 4) << c.what << ": the panel's edge stays at the tray";
+        extra.togglePanel(icon, {});
+        ASSERT_FALSE(panel.isVisible());
+    }
 }
 
 TEST_F(QuillaneMenuBarExtraTest, WithoutATrayThePanelIsAnOrdinaryWindowThatStaysOpen) {

@@ -5,8 +5,26 @@
 
 namespace ulvo {
 
-std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language) {
+namespace {
+
+bool workModeMatchesShownDisplays(const DisplayScene& scene,
+                                  const std::map<std::string, ColorAdjustment>& shownAdjustmentsByIdentity) {
+    bool givesAnyDisplay = false;
+    for (const auto& [identity, shown] : shownAdjustmentsByIdentity) {
+        const auto wanted = scene.adjustment(identity);
+        if (!wanted) continue;
+        if (!(*wanted == shown)) return false;
+        givesAnyDisplay = true;
+    }
+    return givesAnyDisplay;
+}
+
+} // namespace
+
+std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
+                                        const std::map<std::string, ColorAdjustment>& shownAdjustmentsByIdentity) {
     std::vector<WorkModeCard> cards;
+    bool foundActive = false;
     for (const auto& scene : MenuPanelModeRows::workModeList(customScenes)) {
         WorkModeCard card;
         card.scene = scene;
@@ -17,6 +35,12 @@ std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customS
         card.marker = reach.marker;
         card.isCustom = scene.kind == SavedRecordKind::custom;
         card.accessibilityLabel = card.name + ", " + card.reachLabel;
+        if (!foundActive && workModeMatchesShownDisplays(scene, shownAdjustmentsByIdentity)) {
+            foundActive = true;
+            card.isActive = true;
+            card.activeBadge = std::string(choosing(language, "적용됨", "Applied"));
+            card.accessibilityLabel += ", " + card.activeBadge;
+        }
         cards.push_back(std::move(card));
     }
     return cards;

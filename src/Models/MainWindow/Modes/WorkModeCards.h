@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,14 +24,22 @@ struct WorkModeCard {
     // A work mode with saved monitor steps gets the stronger border.
     bool hasHardwareSteps = false;
     bool isCustom = false;
-    // "<name>, <reach>".
+    // The work mode the connected displays show now: every display it has values for holds
+    // exactly those values. At most one card is active (the first in list order).
+    bool isActive = false;
+    // "적용됨" / "Applied" on the active card, else empty.
+    std::string activeBadge;
+    // "<name>, <reach>", and ", <badge>" on the active card.
     std::string accessibilityLabel;
 
     bool operator==(const WorkModeCard&) const = default;
 };
 
 // The built-in work modes in their fixed order, then `customScenes` in stored order.
-std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language);
+// `shownAdjustmentsByIdentity` holds, for each connected display, its identity raw value and the
+// colour adjustment saved for it now; a work mode that gives none of them a value is never active.
+std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
+                                        const std::map<std::string, ColorAdjustment>& shownAdjustmentsByIdentity = {});
 
 // One entry of a work-mode card's menu. Titles are Korean source texts, localised where they are
 // shown; group entries carry the group's name as stored.

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <utility>
 
+#include "Views/Components/QuillaneWindowEnvironment.h"
+
 namespace ulvo {
 
 bool QtVCPDumpPasteboard::replaceText(const std::string& text) {
@@ -26,6 +28,7 @@ void QtVCPDumpSavePanel::present(const std::string& proposedName,
     dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
     dialog->setDefaultSuffix(QStringLiteral("json"));
     dialog->selectFile(QString::fromStdString(proposedName));
+    if (lookOwner_) applyQuillaneOwnerLook(*dialog, *lookOwner_);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
         const QStringList chosen = dialog->selectedFiles();
         if (result != QDialog::Accepted || chosen.isEmpty()) {

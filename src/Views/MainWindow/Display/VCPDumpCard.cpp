@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "Models/MainWindow/DisplayDetailFormState.h"
@@ -18,6 +19,7 @@
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Display/QtVCPDumpExportServices.h"
+#include "Views/MainWindow/MainWindowView.h"
 
 namespace ulvo {
 
@@ -35,8 +37,9 @@ int vcpPrivacyIndex(UlvoVCPDumpPrivacyMode mode) {
 
 VCPDumpCard::VCPDumpCard(DisplayColorSectionEnvironment environment, DisplayID displayID, QWidget* parent)
     : QWidget(parent), environment_(environment), displayID_(displayID),
-      ownPasteboard_(std::make_unique<QtVCPDumpPasteboard>()), ownSavePanel_(std::make_unique<QtVCPDumpSavePanel>()),
-      pasteboard_(ownPasteboard_.get()), savePanel_(ownSavePanel_.get()) {
+      ownPasteboard_(std::make_unique<QtVCPDumpPasteboard>()),
+      ownSavePanel_(std::make_unique<QtVCPDumpSavePanel>(this)), pasteboard_(ownPasteboard_.get()),
+      savePanel_(ownSavePanel_.get()) {
     QuillaneViewContext& context = environment_.context;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -171,15 +174,32 @@ void VCPDumpCard::startDump() {
 
 void VCPDumpCard::copyReport() {
     if (!shownReport_) return;
-    DisplayStoreDisplayOperations& store = environment_.context.facets().displays;
-    store.assignStatusMessage(copyVCPDump(shownReport_->jsonData(), *pasteboard_, environment_.context.language()));
+    reportResult(copyVCPDump(shownReport_->jsonData(), *pasteboard_, environment_.context.language()));
 }
 
 void VCPDumpCard::saveReport() {
     if (!shownReport_) return;
+    QPointer<VCPDumpCard> card(this);
     DisplayStoreDisplayOperations* store = &environment_.context.facets().displays;
     exportVCPDump(shownReport_->jsonData(), *savePanel_, environment_.context.language(),
-                  [store](const std::string& message) { store->assignStatusMessage(message); });
+                  [card, store](const std::string& message) {
+                      // The card may be gone once the dialog answers; the store still hears of it.
+                      if (card) {
+                          card->reportResult(message);
+                      } else {
+                          store->assignStatusMessage(message);
+                      }
+                  });
+}
+
+void VCPDumpCard::reportResult(const std::string& message) {
+    // Inside the main window the result shows in its status bar, also when a second save says
+    // what the first said.
+    if (auto* mainWindow = qobject_cast<MainWindowView*>(window())) {
+        mainWindow->presentStatusMessage(message);
+        return;
+    }
+    environment_.context.facets().displays.assignStatusMessage(message);
 }
 
 } // namespace ulvo

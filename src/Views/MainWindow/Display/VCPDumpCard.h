@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <optional>
 
 #include "Models/DisplayID.h"
@@ -44,6 +45,7 @@ private:
     void startDump();
     void copyReport();
     void saveReport();
+    void reportResult(const std::string& message);
 
     DisplayColorSectionEnvironment environment_;
     DisplayID displayID_;

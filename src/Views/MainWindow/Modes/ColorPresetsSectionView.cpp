@@ -128,6 +128,8 @@ void ColorPresetsSectionView::render() {
                 }
                 form_.formStateDidChange();
             });
+            // Return saves, as the button does (nothing while the button is disabled).
+            connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
             connect(cancel, &QPushButton::clicked, frame, [this, preset] {
                 auto& formState = form_.formState();
                 ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).cancel(preset.id);
@@ -219,6 +221,7 @@ void ColorPresetsSectionView::render() {
             formState.isNamingNewPreset = false;
             form_.formStateDidChange();
         });
+        connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
         connect(cancel, &QPushButton::clicked, naming, [this] {
             auto& formState = form_.formState();
             formState.newPresetName.clear();

@@ -12,9 +12,11 @@
 #include <QVBoxLayout>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/WorkModeCards.h"
+#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -53,6 +55,8 @@ WorkModesSectionView::WorkModesSectionView(DisplayDetailForm& form, QWidget* par
     form_.context().watchEnvironment(*binding_);
     binding_->watch(state.customScenes);
     binding_->watch(state.customDisplayGroups);
+    binding_->watch(state.displays);
+    binding_->watch(state.colorAdjustments);
     binding_->watch(form_.formStateRevision());
     binding_->renderNow();
 }
@@ -84,7 +88,12 @@ void WorkModesSectionView::render() {
     namingField_ = nullptr;
     namingSave_ = nullptr;
 
-    const auto cards = workModeCards(context.state().customScenes.value(), context.language());
+    // What each connected display holds now decides which card reads as applied.
+    std::map<std::string, ColorAdjustment> shownAdjustments;
+    for (const auto& display : context.state().displays.value()) {
+        shownAdjustments[DisplayIdentity::of(display).rawValue] = context.facets().color.colorAdjustment(display.id);
+    }
+    const auto cards = workModeCards(context.state().customScenes.value(), context.language(), shownAdjustments);
     // Each card keeps a copy of its work mode for its actions.
     for (const auto& card : cards) {
         const DisplayScene scene = card.scene;
@@ -92,7 +101,7 @@ void WorkModesSectionView::render() {
         panel->setObjectName(QString::fromStdString("work-mode-card-" + scene.id));
         panel->contentLayout()->setSpacing(4);
         const QColor fill = context.color(QuillaneThemeToken::panelFill, 0.5, 0.62);
-        if (card.hasHardwareSteps) {
+        if (card.hasHardwareSteps || card.isActive) {
             panel->setColors(fill, context.color(QuillaneThemeToken::textPrimary, 0.9, 0.85), 1.8);
         } else {
             panel->setColors(fill, context.color(QuillaneThemeToken::border, 0.6), 1);
@@ -127,6 +136,8 @@ void WorkModesSectionView::render() {
                 }
                 form_.formStateDidChange();
             });
+            // Return saves, as the button does (nothing while the button is disabled).
+            connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
             connect(cancel, &QPushButton::clicked, panel, [this, scene] {
                 auto& formState = form_.formState();
                 ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
@@ -158,6 +169,14 @@ void WorkModesSectionView::render() {
                 marker->setObjectName(QStringLiteral("work-mode-marker"));
                 apply->adopt(marker);
                 nameRow->addWidget(marker, 0, Qt::AlignVCenter);
+            }
+            if (card.isActive) {
+                auto* badge = makeModesLabel(apply);
+                badge->setObjectName(QStringLiteral("work-mode-active-badge"));
+                styleModesLabel(*badge, QString::fromStdString(card.activeBadge), context, QuillaneFontStyle::caption2,
+                                QuillaneFontWeight::semibold, context.color(QuillaneThemeToken::accentText));
+                apply->adopt(badge);
+                nameRow->addWidget(badge, 0, Qt::AlignVCenter);
             }
             apply->contentLayout()->addLayout(nameRow);
             auto* reach = makeModesWrappedLabel(apply);
@@ -292,6 +311,7 @@ QWidget* WorkModesSectionView::makeAddCard() {
         formState.isNamingNewWorkMode = false;
         form_.formStateDidChange();
     });
+    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
     connect(cancel, &QPushButton::clicked, panel, [this] {
         auto& formState = form_.formState();
         formState.newSceneName.clear();

@@ -94,5 +94,46 @@ TEST(WorkModeCards, HardwareStepsMarkTheCardInEitherLanguage) {
     EXPECT_FALSE(cards.front().isCustom);
 }
 
+TEST(WorkModeCards, TheActiveCardIsTheFirstWhoseValuesEveryConnectedDisplayShows) {
+    ColorAdjustment warm;
+    warm.warmth = 0.4;
+    ColorAdjustment cool;
+    cool.warmth = -0.3;
+    DisplayScene perDisplay = customWorkMode("per-display", false);
+    perDisplay.softwareAdjustmentsByDisplayIdentity = {{"left", warm}, {"right", cool}};
+    DisplayScene sameAgain = customWorkMode("same-again", false);
+    sameAgain.softwareAdjustmentsByDisplayIdentity = perDisplay.softwareAdjustmentsByDisplayIdentity;
+    DisplayScene elsewhere = customWorkMode("elsewhere", false);
+    elsewhere.softwareAdjustmentsByDisplayIdentity = {{"absent", warm}};
+    const auto night = *DisplayScene::builtIns()[1].fallbackAdjustment;
+    struct ActiveCase {
+        const char* label;
+        std::map<std::string, ColorAdjustment> shown;
+        const char* activeID;
+    };
+    const ActiveCase cases[] = {
+        {"both displays show the work mode's own values", {{"left", warm}, {"right", cool}}, "per-display"},
+        {"one display differs", {{"left", warm}, {"right", warm}}, nullptr},
+        {"a display the work mode leaves alone does not matter",
+         {{"left", warm}, {"right", cool}, {"other", night}},
+         "per-display"},
+        {"a built-in's fallback reaches every display", {{"left", night}, {"other", night}}, "night"},
+        {"no connected display", {}, nullptr},
+    };
+    for (const auto& item : cases) {
+        const auto cards = workModeCards({perDisplay, sameAgain, elsewhere}, QuillaneLanguage::english, item.shown);
+        std::vector<std::string> active;
+        for (const auto& card : cards) {
+            if (card.isActive) active.push_back(card.scene.id);
+            EXPECT_EQ(card.activeBadge, card.isActive ? "Applied" : "") << item.label;
+        }
+        EXPECT_EQ(active, item.activeID ? std::vector<std::string>{item.activeID} : std::vector<std::string>{})
+            << item.label;
+    }
+    const auto korean = workModeCards({perDisplay}, QuillaneLanguage::korean, {{"left", warm}, {"right", cool}});
+    EXPECT_EQ(korean.back().activeBadge, "적용됨");
+    EXPECT_EQ(korean.back().accessibilityLabel, "Deep work, 화면 색만, 적용됨") << "a screen reader hears it too";
+}
+
 } // namespace
 } // namespace ulvo

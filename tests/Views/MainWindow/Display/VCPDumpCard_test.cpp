@@ -1,3 +1,5 @@
+#include <QFileDialog>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 
@@ -18,6 +20,9 @@
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
 #include "Views/MainWindow/Display/VCPDumpCard.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingsStatusBar.h"
 
 namespace ulvo {
 namespace {
@@ -167,6 +172,70 @@ TEST_F(VCPDumpCardTest, CopyAndSaveTheReportAndReportTheirFailures) {
     EXPECT_EQ(status(), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
               1);
+}
+
+TEST_F(VCPDumpCardTest, InTheMainWindowEverySaveSaysSoInItsStatusBarEvenTheSameTextTwice) {
+    MainWindowView window;
+    window.install(*context, {});
+    window.show();
+    auto card = makeCard(dumpCardReferenceMonitorID);
+    card->setParent(&window);
+    card->show();
+    dumpReferenceMonitor(*card);
+    queue().advance(5);
+    QApplication::processEvents();
+    ASSERT_FALSE(window.statusBar()->isVisible()) << "the dump's own message has gone";
+
+    const ulvo::test::TempDir folder;
+    for (int save = 1; save <= 2; ++save) {
+        card->saveButton().click();
+        saveDialog.answer(folder / "dump.json");
+        QApplication::processEvents();
+        EXPECT_TRUE(window.statusBar()->isVisible()) << "save " << save;
+        EXPECT_EQ(window.statusBar()->messageLabel().text(), QStringLiteral("VCP 덤프를 저장했습니다: dump.json"))
+            << "save " << save;
+        queue().advance(4.1);
+        QApplication::processEvents();
+        EXPECT_FALSE(window.statusBar()->isVisible()) << "save " << save;
+    }
+    EXPECT_EQ(status(), "VCP 덤프를 저장했습니다: dump.json") << "the store holds the result as well";
+    card.reset();
+}
+
+TEST_F(VCPDumpCardTest, ItsOwnSaveDialogIsDarkInDarkMode) {
+    store().setAppearance(QuillaneAppearance::dark);
+    queue().runUntilIdle();
+    // In the main window, which carries the dark colours.
+    MainWindowView window;
+    window.install(*context, {});
+    window.show();
+    queue().runUntilIdle();
+    auto* cardInWindow = new VCPDumpCard(DisplayColorSectionEnvironment{*context, *confirmations, pageState},
+                                         dumpCardReferenceMonitorID, &window);
+    VCPDumpCard& card = *cardInWindow;
+    card.resize(560, card.sizeHint().height());
+    card.show();
+    dumpReferenceMonitor(card);
+
+    card.saveButton().click();
+    QApplication::processEvents();
+    QFileDialog* dialog = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<QFileDialog*>(candidate); found && found->isVisible()) dialog = found;
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), context->color(QuillaneThemeToken::background));
+    const QImage image = dialog->grab().toImage();
+    long long sum = 0;
+    long long count = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2, ++count) sum += qGray(image.pixel(x, y));
+    }
+    EXPECT_LT(sum / std::max(1LL, count), 100) << "drawn dark, not the desktop's light palette";
+    const std::string before = status();
+    dialog->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(status(), before) << "cancelled: nothing saved, nothing said";
 }
 
 TEST_F(VCPDumpCardTest, EnglishSummaryAndMessages) {

@@ -1,17 +1,20 @@
 #include "Views/MainWindow/Modes/ModesPageView.h"
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeyEvent>
 
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
+#include "Views/MainWindow/Modes/ModesRoundedPanel.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewFixture.h"
 #include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
@@ -22,6 +25,14 @@ namespace ulvo::test {
 namespace {
 
 using ModesPageViewTest = ModesViewFixture;
+
+// Types `text` into `field` key by key, as a user does (the field reports each edit).
+void typeIntoModesField(QLineEdit& field, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(&field, &press);
+    }
+}
 
 QAction* modesMenuAction(QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
@@ -115,6 +126,95 @@ TEST_F(ModesPageViewTest, ACustomWorkModeIsNamedRenamedWithTheTrimmedRuleAndDele
     confirmations->confirmPending();
     settle();
     EXPECT_TRUE(state().customScenes.value().empty());
+}
+
+TEST_F(ModesPageViewTest, TheAppliedWorkModeCardSaysSoOnScreen) {
+    auto& page = showModesPage(MainWindowTarget::modesWorkModes);
+    auto& section = page.workModesSection();
+    const auto badgesShown = [&section] {
+        std::vector<QString> shown;
+        for (auto* card : section.cards()) {
+            for (auto* badge : card->findChildren<QLabel*>(QStringLiteral("work-mode-active-badge"))) {
+                if (badge->isVisibleTo(&section)) shown.push_back(card->objectName() + ":" + badge->text());
+            }
+        }
+        return shown;
+    };
+    const DisplayScene night = DisplayScene::builtIns()[1];
+    const int nightIndex = 1;
+    ASSERT_GT(section.applyButtons().size(), std::size_t(nightIndex));
+    section.applyButtons()[nightIndex]->click();
+    settle();
+    EXPECT_EQ(badgesShown(), std::vector<QString>{QString::fromStdString("work-mode-card-" + night.id + ":적용됨")});
+    EXPECT_TRUE(section.applyButtons()[nightIndex]->accessibleName().endsWith(QStringLiteral("적용됨")));
+
+    // Changing one display's colours by hand: the displays no longer show the work mode.
+    QMenu* menu = section.cardMenu(DisplayScene::builtIns().front().id);
+    ASSERT_NE(menu, nullptr);
+    modesMenuAction(*menu, QStringLiteral("이 화면에만 적용"))->trigger();
+    settle();
+    EXPECT_TRUE(badgesShown().empty());
+}
+
+TEST_F(ModesPageViewTest, ReturnInANameFieldSavesLikeItsButtonAndNothingWhileTheNameIsBlank) {
+    auto& page = showModesPage(MainWindowTarget::modesWorkModes);
+    auto& workModes = page.workModesSection();
+    auto& presets = page.presetsSection();
+    struct ReturnCase {
+        const char* label;
+        std::function<void()> open;
+        std::function<QLineEdit*()> field;
+        std::function<std::vector<std::string>()> savedNames;
+    };
+    const ReturnCase cases[] = {
+        {"new work mode", [&] { workModes.addCard()->findChild<ModesRowButton*>()->click(); },
+         [&] { return workModes.namingField(); },
+         [&] {
+             std::vector<std::string> names;
+             for (const auto& scene : state().customScenes.value()) names.push_back(scene.name);
+             return names;
+         }},
+        {"new preset",
+         [&] {
+             windowState.form.isNamingNewPreset = true;
+             form->formStateDidChange();
+         },
+         [&] { return presets.namingField(); },
+         [&] {
+             std::vector<std::string> names;
+             for (const auto& preset : state().customPresets.value()) names.push_back(preset.name);
+             return names;
+         }},
+    };
+    for (const auto& item : cases) {
+        item.open();
+        settle();
+        QLineEdit* field = item.field();
+        ASSERT_NE(field, nullptr) << item.label;
+        typeIntoModesField(*field, QStringLiteral("  "));
+        sendKey(*field, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(item.savedNames().empty()) << item.label << ": a blank name is not saved";
+        ASSERT_NE(item.field(), nullptr) << item.label << ": the form stays open for a name";
+        item.field()->clear();
+        typeIntoModesField(*item.field(), QStringLiteral("Reading"));
+        sendKey(*item.field(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(item.savedNames(), std::vector<std::string>{"Reading"}) << item.label;
+        EXPECT_EQ(item.field(), nullptr) << item.label << ": the form closes as after a click";
+    }
+
+    // A rename is saved by Return as well.
+    const DisplayScene custom = state().customScenes.value().front();
+    modesMenuAction(*workModes.cardMenu(custom.id), QStringLiteral("수정"))->trigger();
+    settle();
+    ASSERT_NE(workModes.renameField(), nullptr);
+    workModes.renameField()->clear();
+    typeIntoModesField(*workModes.renameField(), QStringLiteral("Focus"));
+    sendKey(*workModes.renameField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(state().customScenes.value().front().name, "Focus");
+    EXPECT_EQ(workModes.renameField(), nullptr);
 }
 
 TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {

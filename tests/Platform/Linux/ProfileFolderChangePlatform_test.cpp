@@ -38,9 +38,22 @@ protected:
         displays->uuids = {{1, deskUUID}, {2, "0a1b2c3d-0000-4000-8000-00000000000b"}};
     }
 
+    // Made beside and renamed into place, so that the watcher thread never meets a file still
+    // being written (or a new folder still empty) and tells that half-made state as a change of
+    // its own, one more than the test expects.
     void write(const std::string& device, const std::string& name, const std::string& content) {
-        std::filesystem::create_directories(root / device);
-        std::ofstream(root / device / name) << content;
+        const auto target = root / device;
+        if (!std::filesystem::exists(target)) {
+            const auto staging = folder / ("staging-" + device);
+            std::filesystem::create_directories(staging);
+            std::ofstream(staging / name) << content;
+            std::filesystem::create_directories(root);
+            std::filesystem::rename(staging, target);
+            return;
+        }
+        const auto partial = target / (name + ".partial");
+        std::ofstream(partial) << content;
+        std::filesystem::rename(partial, target / name);
     }
 
     // What the notices named since the last call, after the platform has looked on this thread.

@@ -263,7 +263,7 @@ std::optional<LinuxDisplayConnection> WaylandDisplayPlatform::connection(Display
     return result;
 }
 
-std::optional<std::vector<RandRDisplayArrangement>> WaylandDisplayPlatform::currentArrangement() {
+std::optional<std::vector<DisplayArrangement>> WaylandDisplayPlatform::currentArrangement() {
     const auto state = snapshot();
     if (!state) return std::nullopt;
     return waylandDisplayArrangement(*state);
@@ -271,30 +271,20 @@ std::optional<std::vector<RandRDisplayArrangement>> WaylandDisplayPlatform::curr
 
 ReconfigurationRegistration WaylandDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback) {
     if (!callback) return {DisplayErrorCode::illegalArgument, 0};
-    return {DisplayErrorCode::success, callbacks_.add(std::move(callback), currentArrangement())};
+    auto current = currentArrangement();
+    return notices_.add(std::move(callback), std::move(current));
 }
 
 std::int32_t WaylandDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token) {
-    return callbacks_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+    return notices_.remove(token);
 }
 
 void WaylandDisplayPlatform::checkForReconfiguration() {
-    const auto delivery = callbacks_.hold();
-    auto arrangement = currentArrangement();
-    if (!arrangement) return;
-    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
-    const auto tokens = callbacks_.advance(std::move(*arrangement), [&](const auto& before, const auto& after) {
-        changes = arrangementChanges(before, after);
-        return !changes.empty();
-    });
-    if (!tokens) return;
-    for (const auto& [display, flags] : changes)
-        callbacks_.deliver(*tokens, display, DisplayChange::beginConfiguration);
-    for (const auto& [display, flags] : changes) callbacks_.deliver(*tokens, display, flags);
+    notices_.deliverChanges([this] { return currentArrangement(); });
 }
 
 bool WaylandDisplayPlatform::startReconfigurationWatcher() {
-    callbacks_.startFrom(currentArrangement());
+    notices_.startFrom(currentArrangement());
     return watcher_->start();
 }
 

@@ -13,9 +13,8 @@
 #include "Platform/DisplayPlatform.h"
 #include "Platform/Linux/LinuxDisplayConnection.h"
 #include "Platform/Linux/Wayland/WaylandOutputState.h"
-#include "Platform/Linux/X11/RandRLayout.h"
+#include "Platform/Linux/DisplayArrangement.h"
 #include "Platform/Shared/DisplayConfigurationTable.h"
-#include "Platform/Shared/NoticeRegistry.h"
 
 namespace ulvo::platform {
 
@@ -102,7 +101,7 @@ private:
     std::int32_t applyPlan(
         const std::function<std::variant<std::vector<WaylandHeadSetting>, std::int32_t>(const WaylandOutputSnapshot&)>&
             plan);
-    std::optional<std::vector<RandRDisplayArrangement>> currentArrangement();
+    std::optional<std::vector<DisplayArrangement>> currentArrangement();
 
     const std::string socketPath_;
     const std::filesystem::path sysfsRoot_;
@@ -111,7 +110,7 @@ private:
     std::string lastProblem_;
 
     DisplayConfigurationTable configurations_;
-    NoticeRegistry<ReconfigurationCallback, std::vector<RandRDisplayArrangement>> callbacks_;
+    ArrangementNotices notices_;
 
     class Watcher;
     std::unique_ptr<Watcher> watcher_;

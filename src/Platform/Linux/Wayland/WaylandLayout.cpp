@@ -186,8 +186,8 @@ WaylandPlanResult planWaylandOriginMoves(const WaylandOutputSnapshot& snapshot,
     return settings;
 }
 
-std::vector<RandRDisplayArrangement> waylandDisplayArrangement(const WaylandOutputSnapshot& snapshot) {
-    std::vector<RandRDisplayArrangement> result;
+std::vector<DisplayArrangement> waylandDisplayArrangement(const WaylandOutputSnapshot& snapshot) {
+    std::vector<DisplayArrangement> result;
     const auto main = waylandMainDisplay(snapshot);
     for (const auto display : waylandActiveDisplays(snapshot)) {
         const auto* head = activeWaylandHead(snapshot, display);

@@ -9,7 +9,7 @@
 
 #include "Platform/DisplayTypes.h"
 #include "Platform/Linux/Wayland/WaylandOutputState.h"
-#include "Platform/Linux/X11/RandRLayout.h"
+#include "Platform/Linux/DisplayArrangement.h"
 
 namespace ulvo::platform {
 
@@ -42,7 +42,7 @@ PlatformRect waylandGlobalBounds(const WaylandOutputSnapshot& snapshot, DisplayI
 
 // The head's modes in the compositor's order: `ioDisplayModeID` is the mode's index, the size in
 // points is the mode's pixels divided by the head's scale, and the flags say valid and safe, and
-// default for the compositor's preferred mode (RandRLayout's flag values). Nothing for an
+// default for the compositor's preferred mode (DisplayArrangement.h's flag values). Nothing for an
 // inactive display.
 std::optional<std::vector<DisplayMode>> waylandDisplayModes(const WaylandOutputSnapshot& snapshot, DisplayID display);
 std::optional<DisplayMode> waylandCurrentDisplayMode(const WaylandOutputSnapshot& snapshot, DisplayID display);
@@ -67,6 +67,6 @@ WaylandPlanResult planWaylandOriginMoves(const WaylandOutputSnapshot& snapshot,
 
 // What reconfiguration notices compare (see arrangementChanges): per active display its bounds,
 // a number standing for its mode (size and refresh rate) and whether it is main.
-std::vector<RandRDisplayArrangement> waylandDisplayArrangement(const WaylandOutputSnapshot& snapshot);
+std::vector<DisplayArrangement> waylandDisplayArrangement(const WaylandOutputSnapshot& snapshot);
 
 } // namespace ulvo::platform

@@ -288,7 +288,7 @@ std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID
     return result;
 }
 
-std::optional<std::vector<RandRDisplayArrangement>> RandRDisplayPlatform::currentArrangement() {
+std::optional<std::vector<DisplayArrangement>> RandRDisplayPlatform::currentArrangement() {
     const auto state = readState(false);
     if (!state) return std::nullopt;
     return displayArrangement(*state);
@@ -296,31 +296,20 @@ std::optional<std::vector<RandRDisplayArrangement>> RandRDisplayPlatform::curren
 
 ReconfigurationRegistration RandRDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback) {
     if (!callback) return {DisplayErrorCode::illegalArgument, 0};
-    // Notices start with the arrangement as it is now.
-    return {DisplayErrorCode::success, callbacks_.add(std::move(callback), currentArrangement())};
+    auto current = currentArrangement();
+    return notices_.add(std::move(callback), std::move(current));
 }
 
 std::int32_t RandRDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token) {
-    return callbacks_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+    return notices_.remove(token);
 }
 
 void RandRDisplayPlatform::checkForReconfiguration() {
-    const auto delivery = callbacks_.hold();
-    auto arrangement = currentArrangement();
-    if (!arrangement) return;
-    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
-    const auto tokens = callbacks_.advance(std::move(*arrangement), [&](const auto& before, const auto& after) {
-        changes = arrangementChanges(before, after);
-        return !changes.empty();
-    });
-    if (!tokens) return;
-    for (const auto& [display, flags] : changes)
-        callbacks_.deliver(*tokens, display, DisplayChange::beginConfiguration);
-    for (const auto& [display, flags] : changes) callbacks_.deliver(*tokens, display, flags);
+    notices_.deliverChanges([this] { return currentArrangement(); });
 }
 
 bool RandRDisplayPlatform::startReconfigurationWatcher() {
-    callbacks_.startFrom(currentArrangement());
+    notices_.startFrom(currentArrangement());
     return watcher_->start();
 }
 

@@ -14,7 +14,6 @@
 #include "Platform/Linux/X11/RandRLayout.h"
 #include "Platform/Linux/X11/RandRScreenState.h"
 #include "Platform/Linux/X11/X11Connection.h"
-#include "Platform/Shared/NoticeRegistry.h"
 
 namespace ulvo::platform {
 
@@ -78,7 +77,7 @@ public:
 
 private:
     std::optional<RandRScreenState> readState(bool withEdid);
-    std::optional<std::vector<RandRDisplayArrangement>> currentArrangement();
+    std::optional<std::vector<DisplayArrangement>> currentArrangement();
     // The active output's entry in a fresh state (with EDID), or nothing.
     struct ActiveOutput {
         RandRScreenState state;
@@ -92,7 +91,7 @@ private:
     DisplayConfigurationTable configurations_;
 
     // Compares with the arrangement last delivered.
-    NoticeRegistry<ReconfigurationCallback, std::vector<RandRDisplayArrangement>> callbacks_;
+    ArrangementNotices notices_;
 
     class Watcher;
     std::unique_ptr<Watcher> watcher_;

@@ -197,8 +197,8 @@ RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t outp
     return finishPlan(state, std::move(planned));
 }
 
-std::vector<RandRDisplayArrangement> displayArrangement(const RandRScreenState& state) {
-    std::vector<RandRDisplayArrangement> result;
+std::vector<DisplayArrangement> displayArrangement(const RandRScreenState& state) {
+    std::vector<DisplayArrangement> result;
     const auto main = mainOutput(state);
     for (const auto output : activeOutputs(state))
         result.push_back(
@@ -206,34 +206,5 @@ std::vector<RandRDisplayArrangement> displayArrangement(const RandRScreenState& 
     return result;
 }
 
-std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(
-    const std::vector<RandRDisplayArrangement>& before, const std::vector<RandRDisplayArrangement>& after) {
-    auto find = [](const std::vector<RandRDisplayArrangement>& list, std::uint32_t output) {
-        const auto found =
-            std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.output == output; });
-        return found == list.end() ? nullptr : &*found;
-    };
-    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
-    for (const auto& now : after) {
-        const auto* then = find(before, now.output);
-        DisplayChangeFlags flags = 0;
-        if (!then) {
-            flags = DisplayChange::added | DisplayChange::desktopShapeChanged;
-            if (now.isMain) flags |= DisplayChange::setMain;
-        } else {
-            if (then->bounds.x != now.bounds.x || then->bounds.y != now.bounds.y) flags |= DisplayChange::moved;
-            if (then->mode != now.mode || then->bounds.width != now.bounds.width ||
-                then->bounds.height != now.bounds.height)
-                flags |= DisplayChange::setMode;
-            if (then->isMain != now.isMain) flags |= DisplayChange::setMain;
-            if (flags & (DisplayChange::moved | DisplayChange::setMode)) flags |= DisplayChange::desktopShapeChanged;
-        }
-        if (flags) changes.emplace_back(now.output, flags);
-    }
-    for (const auto& then : before)
-        if (!find(after, then.output))
-            changes.emplace_back(then.output, DisplayChange::removed | DisplayChange::desktopShapeChanged);
-    return changes;
-}
 
 } // namespace ulvo::platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/DisplayTypes.h"
+#include "Platform/Linux/DisplayArrangement.h"
 #include "Platform/Linux/X11/RandRScreenState.h"
 
 namespace ulvo::platform {
@@ -36,13 +37,6 @@ PlatformRect globalBounds(const RandRScreenState& state, std::uint32_t output);
 // dotClock / (hTotal × vTotal), with vTotal doubled for a double-scan mode
 // and halved for an interlaced one; 0 when the mode gives no timing.
 double modeRefreshRate(const RandRMode& mode);
-
-// Mode flags in the driver's terms: valid and safe always, default for the
-// output's preferred modes, interlaced for interlaced ones.
-inline constexpr std::uint32_t displayModeValidFlag = 0x00000001;
-inline constexpr std::uint32_t displayModeSafeFlag = 0x00000002;
-inline constexpr std::uint32_t displayModeDefaultFlag = 0x00000004;
-inline constexpr std::uint32_t displayModeInterlacedFlag = 0x00000040;
 
 DisplayMode displayModeOf(const RandRMode& mode, bool preferred);
 // The output's modes in the server's order; nothing for an inactive output.
@@ -81,21 +75,7 @@ RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector
 // a mode the output does not list.
 RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t output, std::uint32_t mode);
 
-// What a reconfiguration notice compares: per active display, its bounds,
-// mode and whether it is main.
-struct RandRDisplayArrangement {
-    std::uint32_t output = 0;
-    PlatformRect bounds;
-    std::uint32_t mode = 0;
-    bool isMain = false;
-    bool operator==(const RandRDisplayArrangement&) const = default;
-};
-std::vector<RandRDisplayArrangement> displayArrangement(const RandRScreenState& state);
-
-// The notices of a change from `before` to `after`: for each display that was
-// added, removed, moved, switched mode or became (or stopped being) main,
-// its flags; empty when nothing a caller sees changed.
-std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(
-    const std::vector<RandRDisplayArrangement>& before, const std::vector<RandRDisplayArrangement>& after);
+// What a reconfiguration notice compares (see DisplayArrangement.h).
+std::vector<DisplayArrangement> displayArrangement(const RandRScreenState& state);
 
 } // namespace ulvo::platform

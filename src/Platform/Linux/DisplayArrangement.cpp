@@ -1,0 +1,66 @@
+#include "Platform/Linux/DisplayArrangement.h"
+
+#include <algorithm>
+
+namespace ulvo::platform {
+
+std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(const std::vector<DisplayArrangement>& before,
+                                                                         const std::vector<DisplayArrangement>& after) {
+    auto find = [](const std::vector<DisplayArrangement>& list, std::uint32_t output) {
+        const auto found =
+            std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.output == output; });
+        return found == list.end() ? nullptr : &*found;
+    };
+    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
+    for (const auto& now : after) {
+        const auto* then = find(before, now.output);
+        DisplayChangeFlags flags = 0;
+        if (!then) {
+            flags = DisplayChange::added | DisplayChange::desktopShapeChanged;
+            if (now.isMain) flags |= DisplayChange::setMain;
+        } else {
+            if (then->bounds.x != now.bounds.x || then->bounds.y != now.bounds.y) flags |= DisplayChange::moved;
+            if (then->mode != now.mode || then->bounds.width != now.bounds.width ||
+                then->bounds.height != now.bounds.height)
+                flags |= DisplayChange::setMode;
+            if (then->isMain != now.isMain) flags |= DisplayChange::setMain;
+            if (flags & (DisplayChange::moved | DisplayChange::setMode)) flags |= DisplayChange::desktopShapeChanged;
+        }
+        if (flags) changes.emplace_back(now.output, flags);
+    }
+    for (const auto& then : before)
+        if (!find(after, then.output))
+            changes.emplace_back(then.output, DisplayChange::removed | DisplayChange::desktopShapeChanged);
+    return changes;
+}
+
+ReconfigurationRegistration ArrangementNotices::add(ReconfigurationCallback callback,
+                                                    std::optional<std::vector<DisplayArrangement>> current) {
+    if (!callback) return {DisplayErrorCode::illegalArgument, 0};
+    // Notices start with the arrangement as it is now.
+    return {DisplayErrorCode::success, registry_.add(std::move(callback), std::move(current))};
+}
+
+std::int32_t ArrangementNotices::remove(ReconfigurationCallbackToken token) {
+    return registry_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+}
+
+void ArrangementNotices::deliverChanges(const Look& look) {
+    const auto delivery = registry_.hold();
+    auto arrangement = look();
+    if (!arrangement) return;
+    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
+    const auto tokens = registry_.advance(std::move(*arrangement), [&](const auto& before, const auto& after) {
+        changes = arrangementChanges(before, after);
+        return !changes.empty();
+    });
+    if (!tokens) return;
+    for (const auto& [display, flags] : changes) registry_.deliver(*tokens, display, DisplayChange::beginConfiguration);
+    for (const auto& [display, flags] : changes) registry_.deliver(*tokens, display, flags);
+}
+
+void ArrangementNotices::startFrom(std::optional<std::vector<DisplayArrangement>> current) {
+    registry_.startFrom(std::move(current));
+}
+
+} // namespace ulvo::platform

@@ -31,21 +31,9 @@ std::optional<std::string> LogindSessionBrightness::setBrightness(const std::str
     if (!library) return loadError;
     const auto& bus = *library;
 
-    sd_bus* connection = nullptr;
     int result = 0;
-    if (busAddress_ && !busAddress_->empty()) {
-        result = bus.sd_bus_new(&connection);
-        if (result >= 0) result = bus.sd_bus_set_address(connection, busAddress_->c_str());
-        if (result >= 0) result = bus.sd_bus_set_bus_client(connection, 1);
-        if (result >= 0) result = bus.sd_bus_start(connection);
-    } else {
-        result = bus.sd_bus_open_system(&connection);
-    }
-    if (result < 0) {
-        if (connection) bus.sd_bus_flush_close_unref(connection);
-        return std::string("system bus: ") + std::strerror(-result);
-    }
-    bus.sd_bus_set_method_call_timeout(connection, busCallTimeoutMicroseconds);
+    sd_bus* connection = bus.openSystemBus(busAddress_, busCallTimeoutMicroseconds, &result);
+    if (!connection) return std::string("system bus: ") + std::strerror(-result);
 
     std::optional<std::string> failure;
     std::string sessionPath = sessionBrightnessCallerSession;

@@ -120,22 +120,12 @@ void LogindSystemWakePlatform::watch() {
         return;
     }
     const auto& bus = *library;
-    sd_bus* connection = nullptr;
     int result = 0;
-    if (busAddress_ && !busAddress_->empty()) {
-        result = bus.sd_bus_new(&connection);
-        if (result >= 0) result = bus.sd_bus_set_address(connection, busAddress_->c_str());
-        if (result >= 0) result = bus.sd_bus_set_bus_client(connection, 1);
-        if (result >= 0) result = bus.sd_bus_start(connection);
-    } else {
-        result = bus.sd_bus_open_system(&connection);
-    }
-    if (result < 0) {
-        if (connection) bus.sd_bus_flush_close_unref(connection);
+    sd_bus* connection = bus.openSystemBus(busAddress_, busCallTimeoutMicroseconds, &result);
+    if (!connection) {
         settle(WatchState::failed, "the system bus cannot be reached (" + sdBusErrorText(result) + ")");
         return;
     }
-    bus.sd_bus_set_method_call_timeout(connection, busCallTimeoutMicroseconds);
 
     LogindWakeWatchContext context{&bus, [this] { deliverWake(); }};
     sd_bus_slot* slot = nullptr;

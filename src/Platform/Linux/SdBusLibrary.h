@@ -3,7 +3,9 @@
 // Only the Linux backends that speak to the system bus include this header: it carries sd-bus's
 // types.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <systemd/sd-bus.h>
@@ -44,6 +46,12 @@ struct SdBusLibrary {
     // stays missing for the process). Nothing, with the reason in `error`, when the library or
     // one of its functions cannot be found.
     static std::shared_ptr<const SdBusLibrary> shared(std::string* error = nullptr);
+
+    // A connection to the system bus, or to the bus at `address` when one is given (tests run a
+    // private bus), with method calls bounded by `callTimeoutMicroseconds`. Nothing, with the
+    // negative errno in `result`, when it cannot be made.
+    sd_bus* openSystemBus(const std::optional<std::string>& address, std::uint64_t callTimeoutMicroseconds,
+                          int* result) const;
 };
 
 } // namespace ulvo::platform

@@ -1,8 +1,6 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 
 #include <QAccessible>
-#include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +18,7 @@
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
+#include "Views/Components/QuillaneSectionOutline.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
@@ -39,37 +38,6 @@ constexpr int detailFormOutlineInset = 6;
 // How long a navigation keeps following a page that is still growing towards its header: longer
 // than any disclosure takes to open, short enough that a later change of the page is left alone.
 constexpr double detailFormPendingScrollSeconds = 1.0;
-
-// The 1.6 s outline around a section reached by a request. It lies on the page's content (which is
-// padded wider than any section, so the outline is never clipped), over the section, and takes no
-// clicks.
-class DetailFormSectionOutline final : public QWidget {
-public:
-    explicit DetailFormSectionOutline(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("navigationSectionOutline"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-    void setColor(const QColor& color) {
-        color_ = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        // Stroked inside its edge: a 2-point line centred 1 point in.
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-        painter.setPen(QPen(color_, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
-
-private:
-    QColor color_;
-};
 
 } // namespace
 
@@ -118,7 +86,10 @@ DisplayDetailForm::DisplayDetailForm(QuillaneViewContext& context, MainWindowVie
     });
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
                      [this] { pendingScrollTarget_.reset(); });
-    outline_ = new DetailFormSectionOutline(content_);
+    // The 1.6 s outline around a section reached by a request lies on the page's content (which is
+    // padded wider than any section, so the outline is never clipped), over the section.
+    outline_ = new QuillaneSectionOutline(content_);
+    outline_->setObjectName(QStringLiteral("navigationSectionOutline"));
     outline_->hide();
     content_->installEventFilter(this);
 
@@ -193,7 +164,7 @@ void DisplayDetailForm::placeHighlightOutline() {
         return;
     }
     const QRect frame(anchor->mapTo(content_, QPoint(0, 0)), anchor->size());
-    static_cast<DetailFormSectionOutline*>(outline_)->setColor(context_.color(QuillaneThemeToken::accent, 0.85));
+    static_cast<QuillaneSectionOutline*>(outline_)->setColor(context_.color(QuillaneThemeToken::accent, 0.85));
     outline_->setGeometry(frame.adjusted(-detailFormOutlineInset, -detailFormOutlineInset, detailFormOutlineInset,
                                          detailFormOutlineInset));
     outline_->show();

@@ -12,6 +12,7 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
+#include "Views/Components/QuillaneSectionOutline.h"
 #include "Views/Components/QuillaneStatusPill.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -56,35 +57,6 @@ private:
 };
 
 } // namespace
-
-// The outline drawn 6 points outside the header block: a sibling above the header, so it can reach
-// beyond the header's own rectangle without moving the header's content. It takes no clicks.
-class SectionHeaderOutline final : public QWidget {
-public:
-    explicit SectionHeaderOutline(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-    void setColor(const QColor& color) {
-        color_ = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        // Stroked inside its edge: a 2-point line centred 1 point in.
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-        painter.setPen(QPen(color_, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
-
-private:
-    QColor color_;
-};
 
 QString DisplaySectionHeader::anchorName(const Options& options) {
     if (options.target) {
@@ -214,7 +186,9 @@ void DisplaySectionHeader::render() {
     if (options_.kind == Kind::modes) {
         auto* parent = parentWidget();
         if (parent && !outline_) {
-            outline_ = new SectionHeaderOutline(parent);
+            // Drawn 6 points outside the header block: a sibling above the header, so it can reach
+            // beyond the header's own rectangle without moving the header's content.
+            outline_ = new QuillaneSectionOutline(parent);
             outline_->hide();
         }
         if (outline_) {

@@ -17,7 +17,7 @@ namespace ulvo {
 
 class DisplayDetailForm;
 class QuillaneStatusPill;
-class SectionHeaderOutline;
+class QuillaneSectionOutline;
 class StoreBinding;
 
 // The header that starts a section of the Modes, Display or Support page: its title, its
@@ -81,7 +81,7 @@ private:
     QHBoxLayout* titleRow_ = nullptr;
     QHBoxLayout* scopeBelowRow_ = nullptr;
     QAbstractButton* action_ = nullptr;
-    QPointer<SectionHeaderOutline> outline_;
+    QPointer<QuillaneSectionOutline> outline_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

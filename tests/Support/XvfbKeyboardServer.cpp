@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/Linux/X11/X11Library.h"
+#include "Support/DisplayNumberPipe.h"
 #include "Support/ThreadSafetyLimit.h"
 
 #include <X11/keysym.h>
@@ -133,18 +134,7 @@ std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* probl
         *problem = "Xvfb could not be started";
         return nullptr;
     }
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (number.find('\n') == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd fd{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[16];
-        const auto count = ::read(fds[0], buffer, sizeof buffer);
-        if (count <= 0) break;
-        number.append(buffer, static_cast<std::size_t>(count));
-    }
+    std::string number = readDisplayNumberLine(fds[0], std::chrono::seconds(30));
     ::close(fds[0]);
     const auto stop = [pid] {
         ::kill(pid, SIGTERM);

@@ -1,5 +1,7 @@
 #include "Views/MainWindow/MainWindowRouteTab.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -13,15 +15,55 @@ namespace {
 constexpr double routeTabBarHeight = 2;
 constexpr double routeTabGap = 5;
 
+// A route tab is a page tab to screen readers: its title as its name, selected while its page is
+// shown, and pressed to show that page. As a plain checkable button it was read as a check box.
+class MainWindowRouteTabAccessible final : public QAccessibleWidget {
+public:
+    explicit MainWindowRouteTabAccessible(MainWindowRouteTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto* tab = static_cast<const MainWindowRouteTab*>(widget());
+        state.checkable = false;
+        state.checked = false;
+        state.selectable = true;
+        state.selected = tab->content().isCurrent;
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            if (widget()->isEnabled()) static_cast<MainWindowRouteTab*>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+};
+
+// Asked for every class of an object's ancestry, most derived first: the tab declares no meta
+// object of its own, so it is met under its base button's name and told apart by its type.
+QAccessibleInterface* mainWindowRouteTabAccessibleFactory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* tab = dynamic_cast<MainWindowRouteTab*>(object);
+    return tab ? new MainWindowRouteTabAccessible(tab) : nullptr;
+}
+
 } // namespace
 
 MainWindowRouteTab::MainWindowRouteTab(const QuillaneViewContext& context, QWidget* parent)
     : QAbstractButton(parent), context_(context) {
+    // Installed once per application object (a factory already installed is not added again).
+    QAccessible::installFactory(mainWindowRouteTabAccessibleFactory);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
 
 void MainWindowRouteTab::setContent(const MainWindowTabContent& content) {
+    const bool selectionChanged = content_.isCurrent != content.isCurrent;
     content_ = content;
     setText(QString::fromStdString(content.title));
     setEnabled(content.isAvailable);
@@ -31,6 +73,12 @@ void MainWindowRouteTab::setContent(const MainWindowTabContent& content) {
     setCheckable(true);
     setChecked(content.isCurrent);
     setObjectName(QStringLiteral("tab-") + QString::fromStdString(rawValue(content.route)));
+    if (selectionChanged && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     updateGeometry();
     update();
 }

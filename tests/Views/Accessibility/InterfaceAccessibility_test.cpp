@@ -235,5 +235,63 @@ TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
     EXPECT_GT(sliders, 4);
 }
 
+
+// The window's route tabs are read as page tabs, by their titles, the one whose page is shown
+// selected; pressing one through the screen reader shows its page.
+TEST_F(InterfaceAccessibilityTest, TheRouteTabsArePageTabsAndTheCurrentOneIsSelected) {
+    MainWindowView window;
+    MainWindowPlatformActions actions;
+    actions.readOnboardingCompleted = [] { return true; };
+    window.install(*context, std::move(actions));
+    window.resize(840, 620);
+    window.show();
+    struct RouteTabCase {
+        MainWindowTaskRoute route;
+        const char* objectName;
+        QString korean;
+        QString english;
+    };
+    const std::vector<RouteTabCase> routeTabs{
+        {MainWindowTaskRoute::adjust, "tab-adjust", QStringLiteral("조정"), QStringLiteral("Adjust")},
+        {MainWindowTaskRoute::modes, "tab-modes", QStringLiteral("모드"), QStringLiteral("Modes")},
+        {MainWindowTaskRoute::display, "tab-display", QStringLiteral("디스플레이"), QStringLiteral("Display")},
+        {MainWindowTaskRoute::support, "tab-support", QStringLiteral("지원"), QStringLiteral("Support")},
+    };
+    const auto routeTabElement = [&window](const RouteTabCase& tab) -> QAccessibleInterface* {
+        QWidget* widget = window.findChild<QWidget*>(QString::fromLatin1(tab.objectName));
+        return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    };
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        store().setLanguage(language);
+        for (const auto& shown : routeTabs) {
+            window.navigateTo(targets(shown.route).front());
+            settleViews();
+            for (const auto& tab : routeTabs) {
+                SCOPED_TRACE(std::string(tab.objectName) + " while " + shown.objectName + " is shown");
+                QAccessibleInterface* element = routeTabElement(tab);
+                ASSERT_NE(element, nullptr);
+                EXPECT_EQ(element->role(), QAccessible::PageTab);
+                EXPECT_EQ(element->text(QAccessible::Name),
+                          language == QuillaneLanguage::english ? tab.english : tab.korean);
+                const QAccessible::State state = element->state();
+                EXPECT_EQ(bool(state.selected), tab.route == shown.route);
+                EXPECT_TRUE(state.selectable);
+                EXPECT_FALSE(state.checkable) << "not a check box";
+            }
+        }
+    }
+
+    // The screen reader's press shows the page and moves the selection.
+    QAccessibleInterface* modes = routeTabElement(routeTabs[1]);
+    ASSERT_NE(modes, nullptr);
+    ASSERT_NE(modes->actionInterface(), nullptr);
+    ASSERT_TRUE(modes->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    modes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settleViews();
+    EXPECT_EQ(window.viewState().selectedTarget, targets(MainWindowTaskRoute::modes).front());
+    EXPECT_TRUE(modes->state().selected);
+    EXPECT_FALSE(routeTabElement(routeTabs[3])->state().selected);
+}
+
 } // namespace
 } // namespace ulvo

@@ -190,8 +190,18 @@ void DisplayResolutionSection::layOutChips() {
         chipGrid_->addWidget(chip, index / columns, index % columns);
         ++index;
     }
-    if (overflow_->isVisibleTo(chipArea_))
-        chipGrid_->addWidget(overflow_, index / columns, index % columns, Qt::AlignLeft);
+    if (!overflow_->isVisibleTo(chipArea_)) return;
+    // The overflow button's label is longer than a chip's: held to one column, the grid grew wider
+    // than the card and was squeezed, which cut the label. It takes the rest of the last row, or a
+    // row of its own when the rest is too narrow for it.
+    int row = index / columns;
+    int column = index % columns;
+    const int rest = (columns - column) * resolutionChipMinimumWidth + (columns - column - 1) * resolutionChipSpacing;
+    if (column > 0 && rest < overflow_->sizeHint().width()) {
+        ++row;
+        column = 0;
+    }
+    chipGrid_->addWidget(overflow_, row, column, 1, columns - column, Qt::AlignLeft);
 }
 
 void DisplayResolutionSection::resizeEvent(QResizeEvent* event) {

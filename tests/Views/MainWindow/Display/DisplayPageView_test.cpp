@@ -6,16 +6,22 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QImage>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Models/DDC/DDCWriteKey.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/MainWindow/Display/CustomDDCInputSourceSheetModel.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
+#include "Platform/Simulated/SimulatedWorldFields.h"
+#include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -29,6 +35,7 @@
 #include "Views/MainWindow/Display/DisplayResolutionSection.h"
 #include "Views/MainWindow/Display/DisplayUnverifiedCapabilityGuidanceView.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
+#include "Views/MainWindow/MainWindowView.h"
 
 namespace ulvo {
 namespace {
@@ -261,6 +268,102 @@ TEST_F(DisplayPageViewTest, AResolutionPickSwitchesOnlyAfterConfirmationAndIsThe
         const auto& mode = state().displays.value()[2].currentMode;
         return mode && mode->refreshRate > 70;
     }));
+}
+
+// The ink the button's text leaves on screen: the columns where a grab of the button differs from a
+// grab of the same button, at the same size, without its text (so a frame or a menu arrow does not
+// count). Empty when nothing of the text is drawn.
+std::pair<int, int> displayPageTextInkColumns(QPushButton& button) {
+    const QString text = button.text();
+    const QImage withText = button.grab().toImage();
+    button.setText(QString());
+    const QImage withoutText = button.grab().toImage();
+    button.setText(text);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < withText.width() && x < withoutText.width(); ++x) {
+        for (int y = 0; y < withText.height() && y < withoutText.height(); ++y) {
+            if (withText.pixel(x, y) != withoutText.pixel(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// "Other resolution…" sits in the chip grid as a flat button with a menu, once a display has more
+// resolutions than the grid shows: its whole label is drawn, in both languages, at the smallest and
+// largest text size, in the window at its default size and on a narrow page.
+TEST_F(DisplayPageViewTest, TheOtherResolutionButtonShowsItsWholeLabel) {
+    // The 24-inch monitor gains six more resolutions, as a monitor of many modes lists them.
+    const ulvo::platform::sim::SimulatedWorldFile worldFile(world.folder() / "world.json");
+    worldFile.modify([](nlohmann::json& worldJSON) {
+        for (auto& entry : worldJSON["displays"]) {
+            if (entry["number"] != 3) continue;
+            std::int32_t id = 60;
+            for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+                     {1680, 1050}, {1600, 900}, {1440, 900}, {1366, 768}, {1024, 768}, {800, 600}}) {
+                entry["modes"].push_back(ulvo::platform::sim::modeToJson(
+                    {id++, width, height, width, height, 60, entry["modes"][0].value("ioFlags", 3u)}));
+            }
+        }
+        ulvo::platform::sim::recordReconfiguration(
+            worldJSON, {{DisplayID(3), ulvo::platform::DisplayChange::desktopShapeChanged}});
+    });
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        const auto& displays = state().displays.value();
+        return displays.size() == 3 && displays[2].modes.size() > 8;
+    }));
+    store().setSelectedDisplayID(3);
+    const auto checkWholeLabel = [](QPushButton& button) {
+        const QFontMetrics metrics(button.font());
+        const QRect glyphs = metrics.tightBoundingRect(button.text());
+        EXPECT_GE(button.width(), button.sizeHint().width());
+        const auto [first, last] = displayPageTextInkColumns(button);
+        ASSERT_GE(first, 0) << "no text drawn";
+        // Cut text leaves a narrower trace than its glyphs' own extent, ending at the edge.
+        EXPECT_GE(last - first + 1, glyphs.width() - 1) << "drawn from column " << first << " to " << last;
+        EXPECT_GT(first, 0);
+        EXPECT_LT(last, button.width() - 1);
+    };
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        for (const auto textSize : {QuillaneTextSize::standard, QuillaneTextSize::veryLarge}) {
+            store().setLanguage(language);
+            store().setTextSize(textSize);
+            const QString label = language == QuillaneLanguage::english ? QStringLiteral("Other resolution…")
+                                                                        : QStringLiteral("다른 해상도…");
+            const std::string name = label.toStdString() + ", text size " + std::to_string(static_cast<int>(textSize));
+            {
+                SCOPED_TRACE(name + ", window at 840×620");
+                MainWindowView window;
+                MainWindowPlatformActions actions;
+                actions.readOnboardingCompleted = [] { return true; };
+                window.install(*context, std::move(actions));
+                window.resize(840, 620);
+                window.show();
+                window.navigateTo(MainWindowTarget::displayResolution);
+                settle();
+                QPushButton* button = nullptr;
+                for (QPushButton* candidate : window.findChildren<QPushButton*>()) {
+                    if (candidate->text() == label && candidate->isVisible()) button = candidate;
+                }
+                ASSERT_NE(button, nullptr);
+                checkWholeLabel(*button);
+            }
+            {
+                SCOPED_TRACE(name + ", page 420 px wide");
+                QPushButton& button = buildPage(3, 420).resolution().overflowButton();
+                ASSERT_TRUE(button.isVisible());
+                EXPECT_EQ(button.text(), label);
+                checkWholeLabel(button);
+                form.reset();
+            }
+        }
+    }
 }
 
 TEST_F(DisplayPageViewTest, AChangeOfTheCurrentModeFromElsewhereClearsThePick) {

@@ -44,4 +44,14 @@ std::string hardwareAccessMessage(const platform::AccessProblem& problem) {
     return text + " " + hardwareAccessRemedy(problem.remedy);
 }
 
+bool isHardwareAccessMessage(std::string_view text) {
+    using Remedy = platform::AccessRemedy;
+    for (const auto remedy : {Remedy::applyUdevRuleOrJoinI2CGroup, Remedy::loadI2CDevModule, Remedy::unloadKernelDriver,
+                              Remedy::runInDesktopSession}) {
+        const auto words = " " + hardwareAccessRemedy(remedy);
+        if (text.size() > words.size() && text.substr(text.size() - words.size()) == words) return true;
+    }
+    return false;
+}
+
 } // namespace ulvo

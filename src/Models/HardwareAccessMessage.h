@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Platform/AccessProblem.h"
 
@@ -10,5 +11,10 @@ namespace ulvo {
 // the one thing to do. The same text serves the status line, the Support page and the diagnostic
 // report, so that each says the same.
 std::string hardwareAccessMessage(const platform::AccessProblem& problem);
+
+// Whether `text` is such words: it ends with one of the things to do. They carry no value read
+// from a monitor, only the file and the command, whose digits (i2c, the bus number, the rule's
+// name) are what the user needs.
+bool isHardwareAccessMessage(std::string_view text);
 
 } // namespace ulvo

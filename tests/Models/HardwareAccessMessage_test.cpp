@@ -65,7 +65,19 @@ TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
         EXPECT_EQ(QuillaneEnglishRuntimeLocalization::translate(korean), c.english);
         // A refused brightness write is said in these words, not as a code.
         EXPECT_EQ(DisplayControlError::hardwareAccess(c.problem).description(), korean);
+        EXPECT_TRUE(isHardwareAccessMessage(korean));
     }
+}
+
+// Only whole access words are recognised: a monitor's own failure text, a remedy alone, or the
+// words with something added after them are not.
+TEST(HardwareAccessMessage, RecognisesOnlyWholeAccessWords) {
+    const auto words = hardwareAccessMessage(
+        {AccessProblemKind::permissionDenied, "/dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt});
+    EXPECT_FALSE(isHardwareAccessMessage(""));
+    EXPECT_FALSE(isHardwareAccessMessage("모니터 밝기 50% 적용됨"));
+    EXPECT_FALSE(isHardwareAccessMessage(words + " 밝기 50"));
+    EXPECT_FALSE(isHardwareAccessMessage(words.substr(words.find("Ulvo와"))));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/HardwareAccessMessage.h"
 #include "Models/UnicodeText.h"
 
 namespace ulvo {
@@ -288,6 +289,11 @@ std::string QuillaneDiagnosticRedaction::redactingTokensAndPaths(std::string_vie
 std::string QuillaneDiagnosticRedaction::redactingValueFragmentsFromFreeText(std::string_view text) {
     if (text.empty()) {
         return std::string();
+    }
+    // Words about missing hardware access hold no monitor value; taking their digits would
+    // break the file name and the command the user is told to run.
+    if (isHardwareAccessMessage(text)) {
+        return std::string(text);
     }
     auto working = unicodeText(text);
     for (const auto& replacement : valueReplacements()) {

@@ -25,6 +25,8 @@ public:
         std::int32_t writeError = 0;
         // A service that went away refuses retains and parameter calls.
         bool present = true;
+        // Why a refused write was refused, when a test makes the user's access the reason.
+        std::optional<platform::AccessProblem> accessProblemAnswer;
     };
 
     std::int32_t matchingError = 0;
@@ -105,6 +107,12 @@ public:
         written_.push_back(value);
         service->brightness = value;
         return 0;
+    }
+
+    std::optional<platform::AccessProblem> accessProblem(platform::IOServiceHandle handle) override {
+        std::lock_guard guard(mutex_);
+        const auto* service = find(handle);
+        return service ? service->accessProblemAnswer : std::nullopt;
     }
 
     Service& service(platform::IOServiceHandle handle) {

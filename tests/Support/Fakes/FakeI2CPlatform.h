@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Platform/I2CPlatform.h"
@@ -47,6 +48,8 @@ public:
         return result;
     }
 
+    std::optional<platform::AccessProblem> accessProblem() override { return accessProblemAnswer; }
+
     int identityCalls = 0;
     int framebufferCalls = 0;
     int servicesCalls = 0;
@@ -54,6 +57,8 @@ public:
     std::function<void()> beforeIdentity;
     std::function<void(platform::I2CFramebufferResult&)> alterFramebuffer;
     std::function<void(const platform::I2CTarget&, platform::I2CTransferResult&)> alterTransfer;
+    // Why the buses cannot be used, when a test makes access the reason.
+    std::optional<platform::AccessProblem> accessProblemAnswer;
 
 private:
     std::shared_ptr<platform::I2CPlatform> inner_;

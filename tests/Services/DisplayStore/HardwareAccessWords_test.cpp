@@ -1,0 +1,235 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Models/Diagnostics/QuillaneDiagnosticReportCoder.h"
+#include "Models/HardwareAccessMessage.h"
+#include "Models/Support/QuillaneHealthCheckWizardModel.h"
+#include "Services/Brightness/BacklightBrightnessController.h"
+#include "Services/Brightness/BacklightDisplayServiceCache.h"
+#include "Services/DDC/Controller/DDCController.h"
+#include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Support/Fakes/FakeBacklightPlatform.h"
+#include "Support/Fakes/FakeDDCTransport.h"
+#include "Support/Fakes/FakeI2CPlatform.h"
+
+namespace ulvo::test {
+namespace {
+
+constexpr DisplayID accessMonitorID = 7;
+constexpr DisplayID accessPanelID = 1;
+const platform::IOServiceHandle accessPanelService = 55;
+
+bool textHas(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+bool anyLineHas(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& line : lines) {
+        if (textHas(line, part)) return true;
+    }
+    return false;
+}
+
+// A monitor the user may not reach, through the production DDC controller: its transport
+// answers with the codes of an unreachable monitor, and the I2C platform says why.
+class HardwareAccessWordsTest : public DisplayStoreFixture {
+protected:
+    std::shared_ptr<FakeDDCTransport> transport = std::make_shared<FakeDDCTransport>();
+    std::shared_ptr<FakeI2CPlatform> i2c = std::make_shared<FakeI2CPlatform>(nullptr);
+    std::shared_ptr<DisplayStore> store;
+
+    void start(QuillaneLanguage language) {
+        auto deps = dependencies();
+        // Wired as the application wires it: the controller asks the I2C platform.
+        deps.ddcController = std::make_shared<DDCController>(
+            transport, std::make_shared<DDCConnectionLaneRegistry>(), nullptr,
+            [i2c = i2c]() -> std::optional<platform::AccessProblem> { return i2c->accessProblem(); });
+        store = DisplayStore::make(deps);
+        queue->runUntilIdle();
+        DisplayStoreDDCTestAccess::setLanguage(*store, language);
+        DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(accessMonitorID)});
+    }
+
+    void probeToTheEnd() {
+        store->probeDDC(accessMonitorID);
+        ASSERT_TRUE(queue->runUntil([&] { return !store->isDDCBusy(accessMonitorID); }));
+        queue->runUntilIdle();
+    }
+
+    const std::string& status() const { return store->state().statusMessage.value(); }
+
+    std::vector<std::string> expandedHealthCheckLines(QuillaneLanguage language) const {
+        const auto summary = store->supportSummary(accessMonitorID);
+        if (!summary) return {};
+        QuillaneHealthCheckWizardModel model(*summary, nullptr);
+        model.setTechnicalDetailsExpanded(true);
+        const auto content = model.content(language);
+        std::vector<std::string> lines = content.technicalDetails.lines;
+        for (const auto& card : content.capabilities) lines.push_back(card.helpText);
+        for (const auto& step : content.steps) lines.push_back(step.helpText);
+        return lines;
+    }
+};
+
+struct AccessCase {
+    const char* name;
+    platform::AccessProblem problem;
+    // Whether the transport names a connection (whose bus then will not open) or none at all.
+    bool connected;
+    // What the English reader sees of the file and cause, and of the remedy.
+    std::string englishCause;
+    std::string englishRemedy;
+};
+
+const std::vector<AccessCase>& accessCases() {
+    using Kind = platform::AccessProblemKind;
+    using Remedy = platform::AccessRemedy;
+    static const std::vector<AccessCase> cases{
+        {"bus the user may not open",
+         {Kind::permissionDenied, "/dev/i2c-5", Remedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
+         true,
+         "No permission to open /dev/i2c-5.",
+         "Apply the udev rule installed with Ulvo"},
+        {"no buses at all",
+         {Kind::i2cModuleNotLoaded, "/dev/i2c-*", Remedy::loadI2CDevModule, std::nullopt},
+         false,
+         "There is no /dev/i2c-* device: the i2c-dev kernel module is not loaded.",
+         "Load it with sudo modprobe i2c-dev"},
+        {"address held by a kernel driver",
+         {Kind::heldByKernelDriver, "/dev/i2c-3", Remedy::unloadKernelDriver, std::nullopt},
+         true,
+         "A kernel driver holds the monitor's address on /dev/i2c-3.",
+         "Unload that driver (for example sudo modprobe -r ddcci_backlight ddcci)"},
+    };
+    return cases;
+}
+
+// The words (which file, why, what to do) reach every place the user or a supporter reads a
+// failed check: the status line, the Support page's health check and the diagnostic report,
+// in Korean and, through the localization, in English.
+TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywhereItIsShown) {
+    for (const auto& accessCase : accessCases()) {
+        for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+            SCOPED_TRACE(std::string(accessCase.name) +
+                         (language == QuillaneLanguage::korean ? " (Korean)" : " (English)"));
+            transport = std::make_shared<FakeDDCTransport>();
+            i2c = std::make_shared<FakeI2CPlatform>(nullptr);
+            i2c->accessProblemAnswer = accessCase.problem;
+            if (accessCase.connected) {
+                transport->connect(accessMonitorID, 41);
+                transport->setConnectionAvailability(41, {-4, 1});
+            } else {
+                transport->setUnresolvedAvailability(accessMonitorID, {-2, 0});
+            }
+            start(language);
+            probeToTheEnd();
+
+            const auto words = hardwareAccessMessage(accessCase.problem);
+            // The status line, which the store keeps in the interface language.
+            const auto shownStatus = status();
+            EXPECT_EQ(shownStatus, localizedString(language, words));
+            if (language == QuillaneLanguage::english) {
+                EXPECT_TRUE(textHas(shownStatus, accessCase.englishCause)) << shownStatus;
+                EXPECT_TRUE(textHas(shownStatus, accessCase.englishRemedy)) << shownStatus;
+            } else {
+                EXPECT_TRUE(textHas(shownStatus, accessCase.problem.path)) << shownStatus;
+            }
+
+            // The health check: its support lines carry the check's result in the reader's
+            // language, in place of the code's own text.
+            const auto lines = expandedHealthCheckLines(language);
+            ASSERT_FALSE(lines.empty());
+            if (language == QuillaneLanguage::english) {
+                EXPECT_TRUE(anyLineHas(lines, "Last check result: " + accessCase.englishCause)) << lines.front();
+                EXPECT_TRUE(anyLineHas(lines, accessCase.englishRemedy));
+                EXPECT_FALSE(anyLineHas(lines, "에 ")) << "no Korean left in the English lines";
+            } else {
+                EXPECT_TRUE(anyLineHas(lines, "마지막 확인 결과: " + words));
+            }
+
+            // The report, in both privacy modes: the record and the written document.
+            for (const auto mode :
+                 {QuillaneDiagnosticPrivacyMode::privacyPreserving, QuillaneDiagnosticPrivacyMode::hardwareDetails}) {
+                const auto report = store->makeDiagnosticReport({}, Date{}, mode);
+                ASSERT_EQ(report.displays.size(), 1U);
+                ASSERT_TRUE(report.displays[0].ddc.snapshot.has_value());
+                EXPECT_EQ(report.displays[0].ddc.snapshot->lastError, words);
+                EXPECT_EQ(report.appState.statusMessage, shownStatus);
+                const auto written = QuillaneDiagnosticReportCoder{}.encode(report);
+                ASSERT_TRUE(written.succeeded());
+                const auto document = nlohmann::json::parse(written.text);
+                EXPECT_EQ(document.at("displays").at(0).at("ddc").at("snapshot").at("lastError"), words);
+            }
+        }
+    }
+}
+
+// A built-in panel whose brightness file and login manager both refused: the status line says
+// the file, why and what to do in words, and the report carries that status line. The Support
+// page keeps no record of backlight writes, so nothing else carries it.
+class BacklightAccessWordsTest : public DisplayStoreFixture {};
+
+TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatToDo) {
+    const platform::AccessProblem refused{
+        platform::AccessProblemKind::permissionDenied, "/sys/class/backlight/intel_backlight/brightness",
+        platform::AccessRemedy::runInDesktopSession, std::string("Interactive authentication required.")};
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        SCOPED_TRACE(language == QuillaneLanguage::korean ? "Korean" : "English");
+        const auto backlight = std::make_shared<FakeBacklightPlatform>();
+        backlight->services.emplace_back(accessPanelService, FakeBacklightPlatform::Service{});
+        backlight->service(accessPanelService).writeError = platform::IOReturnCode::notPermitted;
+        backlight->service(accessPanelService).accessProblemAnswer = refused;
+        const auto cache = std::make_shared<BacklightDisplayServiceCache>(
+            [](DisplayID displayID) -> std::optional<platform::IOServiceHandle> {
+                return displayID == accessPanelID ? std::optional(accessPanelService) : std::nullopt;
+            },
+            [backlight](platform::IOServiceHandle handle) { return backlight->retain(handle); },
+            [backlight](platform::IOServiceHandle handle) { return backlight->release(handle); });
+
+        DisplaySnapshot panel;
+        panel.id = accessPanelID;
+        panel.name = "Built-in Display";
+        panel.isBuiltin = true;
+        panel.hardwareBrightness = 0.5;
+        panel.bounds = {0, 0, 1512, 982};
+        preferencesStore->stored.language = language;
+        displayManager->displays = {panel};
+        auto deps = dependencies();
+        deps.brightnessController = std::make_shared<BacklightBrightnessController>(cache, backlight);
+        const auto store = DisplayStore::make(deps);
+        queue->runUntilIdle();
+        finishFullRefreshes();
+
+        store->setHardwareBrightness(0.3, accessPanelID);
+        queue->runUntilIdle();
+
+        const auto words = hardwareAccessMessage(refused);
+        // The store keeps the status line in the interface language.
+        const auto shown = store->state().statusMessage.value();
+        EXPECT_EQ(shown, localizedString(language, words));
+        EXPECT_FALSE(textHas(shown, "코드") || textHas(shown, "code")) << "no raw code: " << shown;
+        if (language == QuillaneLanguage::english) {
+            EXPECT_TRUE(textHas(shown, "No permission to write /sys/class/backlight/intel_backlight/brightness."))
+                << shown;
+            EXPECT_TRUE(textHas(shown, "The login manager could not set it either "
+                                       "(Interactive authentication required.)."))
+                << shown;
+            EXPECT_TRUE(textHas(shown, "Run Ulvo inside your desktop session")) << shown;
+        } else {
+            EXPECT_TRUE(textHas(shown, "/sys/class/backlight/intel_backlight/brightness에 쓸 권한이 없습니다."))
+                << shown;
+        }
+        EXPECT_TRUE(backlight->writtenValues().empty());
+
+        const auto report = store->makeDiagnosticReport({}, Date{}, QuillaneDiagnosticPrivacyMode::privacyPreserving);
+        EXPECT_EQ(report.appState.statusMessage, shown);
+    }
+}
+
+} // namespace
+} // namespace ulvo::test

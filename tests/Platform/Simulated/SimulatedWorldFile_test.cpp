@@ -64,6 +64,25 @@ protected:
     std::string displayName(DisplayID display) {
         return stringField(*findDisplay(world.read(), display), "name").value_or("");
     }
+
+    // Another process renames display 2 through the lock (replacing the file); whether it did.
+    ::testing::AssertionResult nameDisplay2InAnotherProcess(const std::string& name) {
+        const pid_t child = ::fork();
+        if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+        if (child == 0) {
+            int status = 1;
+            try {
+                SimulatedWorldFile(worldPath).modify([&](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = name; });
+                status = 0;
+            } catch (...) {
+            }
+            ::_exit(status);
+        }
+        int status = -1;
+        if (::waitpid(child, &status, 0) != child || status != 0)
+            return ::testing::AssertionFailure() << "the other process did not rename the display";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(SimulatedWorldFileTest, AnUnchangedWorldIsParsedOnceForEveryLookOfEveryPlatform) {
@@ -96,20 +115,7 @@ TEST_F(SimulatedWorldFileTest, OwnChangesAreSeenWithoutParsingAgain) {
 
 TEST_F(SimulatedWorldFileTest, ChangesFromOutsideAreSeenOnTheNextLook) {
     // Another process writes through the lock.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int status = 1;
-        try {
-            SimulatedWorldFile(worldPath).modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Child"; });
-            status = 0;
-        } catch (...) {
-        }
-        ::_exit(status);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(nameDisplay2InAnotherProcess("Child"));
     EXPECT_EQ(displayName(2), "Child");
 
     // An edit in place that keeps the size, the inode and (within one clock tick) the time.
@@ -157,20 +163,7 @@ TEST_F(SimulatedWorldFileTest, ASettledWorldStillSeesEveryChangeOnTheNextLook) {
     ASSERT_EQ(worldReadsDuring(nameSeen), 0u) << "the settled world is read again without a change";
 
     // Another process replaces the file.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int status = 1;
-        try {
-            SimulatedWorldFile(worldPath).modify([](nlohmann::json& w) { (*findDisplay(w, 2))["name"] = "Child"; });
-            status = 0;
-        } catch (...) {
-        }
-        ::_exit(status);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(nameDisplay2InAnotherProcess("Child"));
     EXPECT_EQ(nameSeen(), "Child");
 
     // An edit in place that keeps the size and the inode and puts the old modification time back.

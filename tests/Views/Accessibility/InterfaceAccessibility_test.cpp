@@ -22,6 +22,7 @@
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
+#include "Views/Support/ReturningUserMainWindow.h"
 
 namespace ulvo {
 namespace {
@@ -48,11 +49,7 @@ protected:
 
 TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryWindowHasAName) {
     MainWindowView window;
-    MainWindowPlatformActions actions;
-    actions.readOnboardingCompleted = [] { return true; };
-    window.install(*context, std::move(actions));
-    window.resize(840, 620);
-    window.show();
+    test::showMainWindowForReturningUser(window, *context);
     SettingsView settings(*context, [] {});
     settings.resize(780, 640);
     settings.show();
@@ -85,11 +82,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryWindowHasAName) {
 // window's bar through the Adjust page; and through the tray panel.
 TEST_F(InterfaceAccessibilityTest, TabVisitsTheControlsInLayoutOrder) {
     MainWindowView window;
-    MainWindowPlatformActions actions;
-    actions.readOnboardingCompleted = [] { return true; };
-    window.install(*context, std::move(actions));
-    window.resize(840, 620);
-    window.show();
+    test::showMainWindowForReturningUser(window, *context);
     window.navigateTo(targets(MainWindowTaskRoute::adjust).front());
     settleViews();
     QApplication::setActiveWindow(&window);
@@ -177,11 +170,7 @@ TEST_F(InterfaceAccessibilityTest, EscapeClosesAnOpenSheet) {
 // that text (a screen reader on Linux reads the number).
 TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
     MainWindowView window;
-    MainWindowPlatformActions actions;
-    actions.readOnboardingCompleted = [] { return true; };
-    window.install(*context, std::move(actions));
-    window.resize(840, 620);
-    window.show();
+    test::showMainWindowForReturningUser(window, *context);
     MenuPanelPlatformActions panelActions;
     panelActions.dismissPanel = [] {};
     panelActions.openMainWindow = [] {};
@@ -240,11 +229,7 @@ TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
 // selected; pressing one through the screen reader shows its page.
 TEST_F(InterfaceAccessibilityTest, TheRouteTabsArePageTabsAndTheCurrentOneIsSelected) {
     MainWindowView window;
-    MainWindowPlatformActions actions;
-    actions.readOnboardingCompleted = [] { return true; };
-    window.install(*context, std::move(actions));
-    window.resize(840, 620);
-    window.show();
+    test::showMainWindowForReturningUser(window, *context);
     struct RouteTabCase {
         MainWindowTaskRoute route;
         const char* objectName;

@@ -15,6 +15,7 @@
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Views/Support/ReturningUserMainWindow.h"
 
 namespace ulvo {
 namespace {
@@ -27,11 +28,7 @@ TEST_F(MainWindowFrameScreenshotsTest, EveryLookFitsItsTexts) {
     ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
     QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
     MainWindowView window;
-    MainWindowPlatformActions actions;
-    actions.readOnboardingCompleted = [] { return true; };
-    window.install(*context, std::move(actions));
-    window.resize(840, 620);
-    window.show();
+    test::showMainWindowForReturningUser(window, *context);
     window.navigateTo(MainWindowTarget::supportLiveHealth);
     queue().runUntilIdle();
     QApplication::processEvents();

@@ -36,6 +36,7 @@
 #include "Views/MainWindow/Display/DisplayUnverifiedCapabilityGuidanceView.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
 #include "Views/MainWindow/MainWindowView.h"
+#include "Views/Support/ReturningUserMainWindow.h"
 
 namespace ulvo {
 namespace {
@@ -340,11 +341,7 @@ TEST_F(DisplayPageViewTest, TheOtherResolutionButtonShowsItsWholeLabel) {
             {
                 SCOPED_TRACE(name + ", window at 840×620");
                 MainWindowView window;
-                MainWindowPlatformActions actions;
-                actions.readOnboardingCompleted = [] { return true; };
-                window.install(*context, std::move(actions));
-                window.resize(840, 620);
-                window.show();
+                test::showMainWindowForReturningUser(window, *context);
                 window.navigateTo(MainWindowTarget::displayResolution);
                 settle();
                 QPushButton* button = nullptr;

@@ -14,6 +14,7 @@
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
 #include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
@@ -145,6 +146,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         return {std::nullopt, *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")"), std::nullopt};
 
     std::shared_ptr<WaylandDisplayPlatform> wayland;
+    std::optional<std::string> waylandSocket;
     if (*choice.backend == PlatformBackend::wayland) {
         // Its own advice: a missing library is not a matter of WAYLAND_DISPLAY.
         std::string libraryError;
@@ -158,6 +160,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
                     "WAYLAND_DISPLAY is not a full path (or choose another ULVO_PLATFORM)",
                     std::nullopt};
         std::string waylandError;
+        waylandSocket = socket;
         wayland = WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &waylandError);
         if (!wayland)
             return {std::nullopt,
@@ -215,10 +218,12 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
         services.displays = wayland;
-        // Colour tables and key grabs are not offered through Wayland here: they say so rather
-        // than pretend. The compositor gives an output's tables back by itself, so there is
-        // nothing to restore.
-        services.gamma = std::make_shared<WaylandUnavailableGammaPlatform>();
+        // Colour tables through the compositor's gamma control, on a connection of their own. The
+        // compositor gives an output's tables back when the control goes away: there is nothing to
+        // record, and giving back at the end only lets go of the controls.
+        const auto gamma = std::make_shared<WaylandGammaPlatform>(*waylandSocket);
+        services.gamma = gamma;
+        services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
         services.backlight = std::make_shared<SysfsBacklightPlatform>();
         services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
         services.i2c = std::make_shared<LinuxI2CPlatform>(

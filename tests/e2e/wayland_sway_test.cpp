@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
+#include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/PlatformErrors.h"
 #include "Support/BackgroundProcess.h"
@@ -246,6 +247,30 @@ TEST_F(WaylandSwayEndToEnd, ModesAndPositionsAgreeWithSwayAndAnArrangementChange
                 ::testing::Contains(::testing::Pair(second, ::testing::Truly([](platform::DisplayChangeFlags f) {
                                                         return (f & platform::DisplayChange::moved) != 0;
                                                     }))));
+}
+
+// sway offers the gamma control, but its headless outputs have no gamma: each refuses the
+// control, and software colour must say it is unavailable there rather than claim a load.
+TEST_F(WaylandSwayEndToEnd, SoftwareColourIsUnavailableOnOutputsWithoutGamma) {
+    std::string error;
+    const auto displays = platform::WaylandDisplayPlatform::open(sway->socketPath(), dir / "no-sysfs", &error);
+    ASSERT_TRUE(displays) << error;
+    platform::WaylandGammaPlatform gamma(sway->socketPath());
+    const std::vector<float> warmer{0.0f, 0.4f, 0.9f};
+    const std::vector<float> straight{0.0f, 0.5f, 1.0f};
+    const auto list = displays->activeDisplayList();
+    ASSERT_EQ(list.displays.size(), 2u);
+    for (const auto display : list.displays) {
+        SCOPED_TRACE(display);
+        EXPECT_EQ(gamma.gammaTableCapacity(display), 0u);
+        EXPECT_EQ(gamma.setTransferTables(display, straight, warmer, warmer), platform::DisplayErrorCode::notImplemented);
+        EXPECT_EQ(gamma.getTransferTables(display, 256).error, platform::DisplayErrorCode::notImplemented);
+        EXPECT_THAT(gamma.unavailableReason(display),
+                    ::testing::StartsWith("software colour unavailable for this display: the compositor gives no "
+                                          "colour-table control of HEADLESS-"));
+    }
+    // Giving back finds nothing to give: no output was ever changed.
+    EXPECT_TRUE(gamma.finish().empty());
 }
 
 } // namespace

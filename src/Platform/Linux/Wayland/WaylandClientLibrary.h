@@ -99,6 +99,12 @@ inline wl_argument waylandString(const char* value) {
     argument.s = value;
     return argument;
 }
+// A file descriptor; the library sends a duplicate, so the caller still closes its own.
+inline wl_argument waylandFd(std::int32_t value) {
+    wl_argument argument{};
+    argument.h = value;
+    return argument;
+}
 template <typename Proxy>
 wl_argument waylandObject(Proxy* value) {
     wl_argument argument{};

@@ -1,7 +1,10 @@
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <list>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <wayland-client.h>
@@ -10,6 +13,7 @@
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
 
+#include "wlr-gamma-control-unstable-v1-client.h"
 #include "wlr-output-management-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
 
@@ -50,12 +54,25 @@ struct WaylandShownOutput {
     std::optional<std::size_t> currentMode;
     std::optional<std::pair<std::int32_t, std::int32_t>> logicalPosition;
     std::optional<std::pair<std::int32_t, std::int32_t>> logicalSize;
+    // The colour-table control this connection holds for the output, while it holds one.
+    zwlr_gamma_control_v1* gammaControl = nullptr;
+    std::optional<std::uint32_t> gammaSize;
+    bool gammaFailed = false;
+    std::vector<std::uint16_t> gammaLoaded;
 };
 
 namespace {
 constexpr std::uint32_t wantedOutputManagerVersion = 2;
 constexpr std::uint32_t wantedOutputVersion = 4;
 constexpr std::uint32_t wantedXdgOutputManagerVersion = 3;
+constexpr std::uint32_t wantedGammaControlManagerVersion = 1;
+// wl_output's release request (a destructor) came with version 3; before it the proxy is only forgotten.
+constexpr std::uint32_t waylandOutputReleaseVersion = 3;
+
+// The name a shown output goes by: its own, else one made from its global's number.
+std::string waylandShownOutputName(const WaylandShownOutput& output) {
+    return output.name.empty() ? "output-" + std::to_string(output.globalName) : output.name;
+}
 } // namespace
 
 struct WaylandOutputConnection::State {
@@ -66,6 +83,7 @@ struct WaylandOutputConnection::State {
     std::uint32_t managerGlobal = 0;
     std::uint32_t serial = 0;
     zxdg_output_manager_v1* xdgManager = nullptr;
+    zwlr_gamma_control_manager_v1* gammaManager = nullptr;
     std::list<WaylandHeadRecord> heads;
     std::list<WaylandShownOutput> outputs;
     std::uint64_t changes = 0;
@@ -76,20 +94,46 @@ struct WaylandOutputConnection::State {
         for (auto& output : outputs) forgetOutput(output);
         for (auto& head : heads) forgetHead(head);
         if (manager) library->forget(manager);
+        if (gammaManager)
+            library->send(reinterpret_cast<wl_proxy*>(gammaManager), ZWLR_GAMMA_CONTROL_MANAGER_V1_DESTROY, {},
+                          WL_MARSHAL_FLAG_DESTROY);
         if (xdgManager)
             library->send(reinterpret_cast<wl_proxy*>(xdgManager), ZXDG_OUTPUT_MANAGER_V1_DESTROY, {},
                           WL_MARSHAL_FLAG_DESTROY);
         if (registry) library->forget(registry);
+        // The destroy and release requests above reach the compositor before the connection closes.
+        if (display) library->wl_display_flush(display);
         if (display) library->wl_display_disconnect(display);
     }
 
     void watchXdgOutput(WaylandShownOutput& output);
+    WaylandShownOutput* shownOutputNamed(const std::string& name);
+    // Makes a colour-table control for `name`'s output and reads the compositor's first answer;
+    // the output afterwards (it may have gone meanwhile), or nothing when the connection is lost.
+    std::optional<WaylandShownOutput*> makeGammaControl(const std::string& name);
+
+    // Destroys the output's colour-table control: the compositor gives the output its own tables back.
+    void dropGammaControl(WaylandShownOutput& output) const {
+        if (output.gammaControl)
+            library->send(reinterpret_cast<wl_proxy*>(output.gammaControl), ZWLR_GAMMA_CONTROL_V1_DESTROY, {},
+                          WL_MARSHAL_FLAG_DESTROY);
+        output.gammaControl = nullptr;
+        output.gammaSize.reset();
+        output.gammaLoaded.clear();
+    }
 
     void forgetOutput(WaylandShownOutput& output) const {
+        dropGammaControl(output);
         if (output.xdgOutput)
             library->send(reinterpret_cast<wl_proxy*>(output.xdgOutput), ZXDG_OUTPUT_V1_DESTROY, {},
                           WL_MARSHAL_FLAG_DESTROY);
-        if (output.proxy) library->forget(output.proxy);
+        if (output.proxy) {
+            auto* proxy = reinterpret_cast<wl_proxy*>(output.proxy);
+            if (library->wl_proxy_get_version(proxy) >= waylandOutputReleaseVersion)
+                library->send(proxy, WL_OUTPUT_RELEASE, {}, WL_MARSHAL_FLAG_DESTROY);
+            else
+                library->forget(output.proxy);
+        }
     }
     void forgetHead(WaylandHeadRecord& head) const {
         for (auto& mode : head.modes) library->forget(mode.proxy);
@@ -258,6 +302,20 @@ void waylandXdgDescription(void* data, zxdg_output_v1*, const char* description)
 const zxdg_output_v1_listener waylandXdgOutputListener = {waylandXdgPosition, waylandXdgSize, waylandXdgDone,
                                                           waylandXdgName, waylandXdgDescription};
 
+// --- Colour-table controls --------------------------------------------------------------------
+
+void waylandGammaSize(void* data, zwlr_gamma_control_v1*, uint32_t size) {
+    static_cast<WaylandShownOutput*>(data)->gammaSize = size;
+}
+void waylandGammaFailed(void* data, zwlr_gamma_control_v1*) {
+    // The control is no longer valid (an output without gamma, another program's control, or
+    // tables the compositor refused): it is destroyed, as the compositor asks.
+    auto* output = static_cast<WaylandShownOutput*>(data);
+    output->owner->dropGammaControl(*output);
+    output->gammaFailed = true;
+}
+const zwlr_gamma_control_v1_listener waylandGammaControlListener = {waylandGammaSize, waylandGammaFailed};
+
 // --- Registry ---------------------------------------------------------------------------------
 
 // Binds the global `name` as `interface` at `version`.
@@ -284,6 +342,10 @@ void waylandGlobal(void* data, wl_registry* registry, uint32_t name, const char*
             waylandBind<zxdg_output_manager_v1>(library, registry, name, zxdg_output_manager_v1_interface,
                                                 std::min(version, wantedXdgOutputManagerVersion));
         for (auto& output : state->outputs) state->watchXdgOutput(output);
+    } else if (kind == zwlr_gamma_control_manager_v1_interface.name && !state->gammaManager) {
+        state->gammaManager =
+            waylandBind<zwlr_gamma_control_manager_v1>(library, registry, name, zwlr_gamma_control_manager_v1_interface,
+                                                       std::min(version, wantedGammaControlManagerVersion));
     } else if (kind == wl_output_interface.name) {
         auto& output = state->outputs.emplace_back();
         output.owner = state;
@@ -356,7 +418,7 @@ WaylandHead waylandHeadOfRecord(const WaylandHeadRecord& record, const std::list
 // A head made from an output the compositor shows, where there is no output manager.
 WaylandHead waylandHeadOfShownOutput(const WaylandShownOutput& output) {
     WaylandHead head;
-    head.name = output.name.empty() ? "output-" + std::to_string(output.globalName) : output.name;
+    head.name = waylandShownOutputName(output);
     head.description = output.description;
     head.make = output.make;
     head.model = output.model;
@@ -387,6 +449,59 @@ void WaylandOutputConnection::State::watchXdgOutput(WaylandShownOutput& output) 
     library->listen(output.xdgOutput, &waylandXdgOutputListener, &output);
     madeObjects = true;
 }
+
+WaylandShownOutput* WaylandOutputConnection::State::shownOutputNamed(const std::string& name) {
+    const auto found = std::find_if(outputs.begin(), outputs.end(),
+                                    [&](const WaylandShownOutput& output) { return waylandShownOutputName(output) == name; });
+    return found == outputs.end() ? nullptr : &*found;
+}
+
+std::optional<WaylandShownOutput*> WaylandOutputConnection::State::makeGammaControl(const std::string& name) {
+    auto* output = shownOutputNamed(name);
+    if (!output || !gammaManager) return output;
+    dropGammaControl(*output);
+    output->gammaFailed = false;
+    auto* manager = reinterpret_cast<wl_proxy*>(gammaManager);
+    output->gammaControl = reinterpret_cast<zwlr_gamma_control_v1*>(
+        library->make(manager, ZWLR_GAMMA_CONTROL_MANAGER_V1_GET_GAMMA_CONTROL, &zwlr_gamma_control_v1_interface,
+                      library->wl_proxy_get_version(manager), {waylandNewObject(), waylandObject(output->proxy)}));
+    if (!output->gammaControl) return std::nullopt;
+    library->listen(output->gammaControl, &waylandGammaControlListener, output);
+    // The compositor answers a new control at once with its size or `failed`. The output may go
+    // while waiting (its record with it), so it is looked up again.
+    if (library->wl_display_roundtrip(display) < 0) return std::nullopt;
+    output = shownOutputNamed(name);
+    // A control that told no usable size cannot take tables.
+    if (output && output->gammaControl && output->gammaSize.value_or(0) == 0) {
+        dropGammaControl(*output);
+        output->gammaFailed = true;
+    }
+    return output;
+}
+
+namespace {
+// Writes `ramps` into a new sealed memory file for the compositor to read; -1 when that fails.
+int waylandGammaTableFile(const std::vector<std::uint16_t>& ramps) {
+    const int fd = ::memfd_create("ulvo-gamma-tables", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return -1;
+    const auto* bytes = reinterpret_cast<const char*>(ramps.data());
+    std::size_t left = ramps.size() * sizeof(std::uint16_t);
+    while (left > 0) {
+        const auto written = ::write(fd, bytes, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        bytes += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    // Whoever maps it sees exactly these tables: the file can no longer change size or content.
+    ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+} // namespace
 
 WaylandOutputConnection::WaylandOutputConnection(std::unique_ptr<State> state) : state_(std::move(state)) {}
 WaylandOutputConnection::~WaylandOutputConnection() = default;
@@ -523,6 +638,65 @@ std::uint64_t WaylandOutputConnection::changeCount() const {
 
 bool WaylandOutputConnection::offersOutputManagement() const {
     return state_->manager != nullptr;
+}
+
+WaylandGammaState WaylandOutputConnection::gamma(const std::string& headName) {
+    auto* output = state_->shownOutputNamed(headName);
+    if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
+    if (!state_->gammaManager) return {WaylandGammaStatus::noManager, 0, {}};
+    if (output->gammaControl && output->gammaSize)
+        return {WaylandGammaStatus::available, *output->gammaSize, output->gammaLoaded};
+    const auto made = state_->makeGammaControl(headName);
+    if (!made) return {WaylandGammaStatus::connectionLost, 0, {}};
+    output = *made;
+    if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
+    if (!output->gammaControl) return {WaylandGammaStatus::outputFailed, 0, {}};
+    const std::uint32_t size = *output->gammaSize;
+    // Only a control that set tables is kept: holding one would keep other programs from the output.
+    state_->dropGammaControl(*output);
+    state_->library->wl_display_flush(state_->display);
+    return {WaylandGammaStatus::available, size, {}};
+}
+
+WaylandGammaState WaylandOutputConnection::setGamma(
+    const std::string& headName, const std::function<std::vector<std::uint16_t>(std::uint32_t size)>& makeRamps) {
+    auto* output = state_->shownOutputNamed(headName);
+    if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
+    if (!state_->gammaManager) return {WaylandGammaStatus::noManager, 0, {}};
+    if (!output->gammaControl || !output->gammaSize) {
+        const auto made = state_->makeGammaControl(headName);
+        if (!made) return {WaylandGammaStatus::connectionLost, 0, {}};
+        output = *made;
+        if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
+        if (!output->gammaControl) return {WaylandGammaStatus::outputFailed, 0, {}};
+    }
+    const std::uint32_t size = *output->gammaSize;
+    auto ramps = makeRamps(size);
+    if (ramps.size() != 3 * static_cast<std::size_t>(size)) return {WaylandGammaStatus::outputFailed, 0, {}};
+    const int fd = waylandGammaTableFile(ramps);
+    if (fd < 0) return {WaylandGammaStatus::outputFailed, size, output->gammaLoaded};
+    state_->library->send(reinterpret_cast<wl_proxy*>(output->gammaControl), ZWLR_GAMMA_CONTROL_V1_SET_GAMMA,
+                          {waylandFd(fd)});
+    ::close(fd);
+    // A compositor that cannot use the tables says `failed` (and gives the output its own back).
+    if (state_->library->wl_display_roundtrip(state_->display) < 0) return {WaylandGammaStatus::connectionLost, 0, {}};
+    output = state_->shownOutputNamed(headName);
+    if (!output) return {WaylandGammaStatus::noOutput, 0, {}};
+    if (!output->gammaControl) return {WaylandGammaStatus::outputFailed, 0, {}};
+    output->gammaLoaded = std::move(ramps);
+    return {WaylandGammaStatus::available, size, output->gammaLoaded};
+}
+
+std::vector<std::string> WaylandOutputConnection::releaseGammaControls() {
+    std::vector<std::string> released;
+    for (auto& output : state_->outputs) {
+        if (!output.gammaControl) continue;
+        released.push_back(waylandShownOutputName(output));
+        state_->dropGammaControl(output);
+    }
+    // The compositor has given the tables back once it answers.
+    if (!released.empty()) state_->library->wl_display_roundtrip(state_->display);
+    return released;
 }
 
 } // namespace ulvo::platform

@@ -54,6 +54,26 @@ public:
     // Whether the compositor offers the output manager.
     bool offersOutputManagement() const;
 
+    // Colour tables (zwlr_gamma_control_manager_v1), for the output shown under `headName` (a
+    // head's name as read() gives it). A control object holds an output's tables exclusively, and
+    // the compositor gives the output its own tables back when the object is destroyed: the
+    // connection keeps a control only for an output it set tables on, until
+    // releaseGammaControls() or its end.
+    //
+    // The output's table size and what this connection set on it. Without a control of its own,
+    // one is made to learn the size and destroyed at once (no table is sent, so nothing changes
+    // on screen, and other programs are not kept from the output).
+    WaylandGammaState gamma(const std::string& headName);
+    // Sets the tables `makeRamps` gives for the output's size (red, green and blue ramps of `size`
+    // entries each, in that order), through a control made when there is none. The state after:
+    // available with the tables in `loaded`, or why not. A compositor that refuses the tables ends
+    // the control, which gives the output its own tables back.
+    WaylandGammaState setGamma(const std::string& headName,
+                               const std::function<std::vector<std::uint16_t>(std::uint32_t size)>& makeRamps);
+    // Destroys every control, so that the compositor gives those outputs their own tables back;
+    // the names of those outputs. A later setGamma makes a new control.
+    std::vector<std::string> releaseGammaControls();
+
     struct State;
 
 private:

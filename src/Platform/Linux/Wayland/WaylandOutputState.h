@@ -81,4 +81,30 @@ enum class WaylandConfigurationOutcome {
     connectionLost,
 };
 
+// What the compositor's colour-table control (zwlr_gamma_control_manager_v1) allows for one output.
+enum class WaylandGammaStatus {
+    // The output takes tables of `size` entries per channel.
+    available,
+    // The compositor offers no colour-table control at all.
+    noManager,
+    // The compositor refused a control for the output (an output without gamma, such as a headless
+    // one, or another program holds the output's control), or refused the tables sent.
+    outputFailed,
+    // No output is shown under that name.
+    noOutput,
+    // The connection to the compositor is gone.
+    connectionLost,
+};
+
+struct WaylandGammaState {
+    WaylandGammaStatus status = WaylandGammaStatus::noOutput;
+    // Entries per channel; 0 unless available.
+    std::uint32_t size = 0;
+    // The red, green and blue ramps (`size` entries each, in that order) this connection set and the
+    // compositor still shows; empty when it set none, or the compositor has given the output its own
+    // tables back since.
+    std::vector<std::uint16_t> loaded;
+    bool operator==(const WaylandGammaState&) const = default;
+};
+
 } // namespace ulvo::platform

@@ -2,21 +2,6 @@
 
 namespace ulvo::platform {
 
-std::uint32_t WaylandUnavailableGammaPlatform::gammaTableCapacity(DisplayID) {
-    return 0;
-}
-
-std::int32_t WaylandUnavailableGammaPlatform::setTransferTables(DisplayID, std::span<const float>,
-                                                                std::span<const float>, std::span<const float>) {
-    return DisplayErrorCode::notImplemented;
-}
-
-GammaReadResult WaylandUnavailableGammaPlatform::getTransferTables(DisplayID, std::uint32_t) {
-    return {DisplayErrorCode::notImplemented, {}, 0};
-}
-
-void WaylandUnavailableGammaPlatform::restoreColorSyncSettings() {}
-
 void WaylandUnavailableGlobalHotKeyPlatform::setPressHandler(PressHandler) {}
 
 bool WaylandUnavailableGlobalHotKeyPlatform::connect() {

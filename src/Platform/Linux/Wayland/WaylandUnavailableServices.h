@@ -3,25 +3,12 @@
 #include <cstdint>
 #include <span>
 
-#include "Platform/GammaPlatform.h"
 #include "Platform/GlobalHotKeyPlatform.h"
 #include "Platform/MediaKeyPlatform.h"
 
 namespace ulvo::platform {
 
 // What the Wayland backend cannot do (yet), said plainly instead of pretended.
-
-// Colour tables: the compositor's gamma control is not used yet, so no display has tables to
-// load: the capacity is 0 and loading or reading fails with DisplayErrorCode::notImplemented.
-// Nothing is ever changed on screen.
-class WaylandUnavailableGammaPlatform final : public GammaPlatform {
-public:
-    std::uint32_t gammaTableCapacity(DisplayID display) override;
-    std::int32_t setTransferTables(DisplayID display, std::span<const float> red, std::span<const float> green,
-                                   std::span<const float> blue) override;
-    GammaReadResult getTransferTables(DisplayID display, std::uint32_t capacity) override;
-    void restoreColorSyncSettings() override;
-};
 
 // Global key chords: a Wayland compositor lets no client grab keys for the whole desktop, so
 // connect() is false and every grab is `unavailable`; the desktop's own shortcut settings must run

@@ -1,18 +1,22 @@
 #include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
 #include <wayland-server.h>
 
+#include "wlr-gamma-control-unstable-v1-server.h"
 #include "wlr-output-management-unstable-v1-server.h"
 
 namespace ulvo::test {
@@ -39,6 +43,20 @@ struct CompositorConfigurationHead {
     CompositorConfiguration* configuration = nullptr;
     WaylandTestCompositor::HeadRequest* request = nullptr;
 };
+
+// A head's wl_output global.
+struct CompositorOutputGlobal {
+    WaylandTestCompositor::Server* server = nullptr;
+    std::size_t head = 0;
+};
+
+// One colour-table control a client made.
+struct CompositorGammaControl {
+    WaylandTestCompositor::Server* server = nullptr;
+    std::size_t head = 0;
+    // False once it failed: a failed control holds nothing.
+    bool live = false;
+};
 } // namespace
 
 struct WaylandTestCompositor::Server {
@@ -55,6 +73,15 @@ struct WaylandTestCompositor::Server {
     std::list<CompositorBinding> bindings;
     std::list<CompositorConfiguration> configurations;
     std::list<CompositorConfigurationHead> configurationHeads;
+    std::list<CompositorOutputGlobal> outputGlobals;
+    std::list<CompositorGammaControl> gammaControls;
+    std::vector<GammaEvent> gammaEvents;
+    mutable std::condition_variable gammaRecorded;
+
+    void recordGamma(GammaEvent event) {
+        gammaEvents.push_back(std::move(event));
+        gammaRecorded.notify_all();
+    }
 
     void announce(CompositorBinding& binding, std::size_t index) const;
     void sendState(CompositorBinding& binding, std::size_t index) const;
@@ -178,6 +205,87 @@ void compositorBindManager(wl_client* client, void* data, uint32_t version, uint
 }
 } // namespace
 
+namespace {
+// --- wl_output ----------------------------------------------------------------------------------
+
+const struct wl_output_interface compositorOutputImplementation = {compositorDestroyResource};
+
+void compositorBindOutput(wl_client* client, void* data, uint32_t version, uint32_t id) {
+    auto* global = static_cast<CompositorOutputGlobal*>(data);
+    const auto& head = global->server->heads[global->head];
+    auto* resource = wl_resource_create(client, &wl_output_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(resource, &compositorOutputImplementation, global, nullptr);
+    wl_output_send_geometry(resource, head.x, head.y, head.physicalWidthMillimetres, head.physicalHeightMillimetres,
+                            WL_OUTPUT_SUBPIXEL_UNKNOWN, head.make.c_str(), head.model.c_str(), head.transform);
+    if (head.currentMode < head.modes.size()) {
+        const auto& mode = head.modes[head.currentMode];
+        wl_output_send_mode(resource, WL_OUTPUT_MODE_CURRENT, mode.width, mode.height, mode.refreshMillihertz);
+    }
+    if (version >= 4) wl_output_send_name(resource, head.name.c_str());
+    if (version >= 2) wl_output_send_done(resource);
+}
+
+// --- Colour-table controls ----------------------------------------------------------------------
+
+void compositorGammaControlGone(wl_resource* resource) {
+    auto* control = static_cast<CompositorGammaControl*>(wl_resource_get_user_data(resource));
+    if (!control->live) return;
+    control->live = false;
+    control->server->recordGamma(
+        {control->server->heads[control->head].name, WaylandTestCompositor::GammaEvent::Kind::controlDestroyed, {}});
+}
+
+void compositorSetGamma(wl_client*, wl_resource* resource, int32_t fd) {
+    auto* control = static_cast<CompositorGammaControl*>(wl_resource_get_user_data(resource));
+    auto* server = control->server;
+    const auto& head = server->heads[control->head];
+    if (!control->live) {
+        ::close(fd);
+        return;
+    }
+    // As a compositor does: the file must hold exactly three ramps of the announced size.
+    const std::size_t expected = 3 * static_cast<std::size_t>(head.gammaSize);
+    struct stat status {};
+    std::vector<std::uint16_t> ramps(expected);
+    const bool sized = ::fstat(fd, &status) == 0 && static_cast<std::size_t>(status.st_size) == expected * 2;
+    const bool read = sized && ::pread(fd, ramps.data(), expected * 2, 0) == static_cast<ssize_t>(expected * 2);
+    ::close(fd);
+    if (!read) {
+        server->recordGamma({head.name, WaylandTestCompositor::GammaEvent::Kind::invalidTables, {}});
+        wl_resource_post_error(resource, ZWLR_GAMMA_CONTROL_V1_ERROR_INVALID_GAMMA, "gamma tables of the wrong size");
+        return;
+    }
+    server->recordGamma({head.name, WaylandTestCompositor::GammaEvent::Kind::tablesSet, std::move(ramps)});
+}
+const struct zwlr_gamma_control_v1_interface compositorGammaControlImplementation = {compositorSetGamma,
+                                                                                   compositorDestroyResource};
+
+void compositorGetGammaControl(wl_client* client, wl_resource* resource, uint32_t id, wl_resource* output) {
+    auto* server = static_cast<CompositorServer*>(wl_resource_get_user_data(resource));
+    const auto head = static_cast<CompositorOutputGlobal*>(wl_resource_get_user_data(output))->head;
+    auto& control = server->gammaControls.emplace_back(CompositorGammaControl{server, head, false});
+    auto* made = wl_resource_create(client, &zwlr_gamma_control_v1_interface, wl_resource_get_version(resource), id);
+    wl_resource_set_implementation(made, &compositorGammaControlImplementation, &control, compositorGammaControlGone);
+    // One control per output at a time, as compositors allow.
+    const bool taken = std::any_of(server->gammaControls.begin(), server->gammaControls.end(),
+                                   [&](const CompositorGammaControl& other) { return other.live && other.head == head; });
+    if (server->heads[head].gammaFails || taken) {
+        zwlr_gamma_control_v1_send_failed(made);
+        return;
+    }
+    control.live = true;
+    zwlr_gamma_control_v1_send_gamma_size(made, server->heads[head].gammaSize);
+}
+const struct zwlr_gamma_control_manager_v1_interface compositorGammaManagerImplementation = {
+    compositorGetGammaControl, compositorDestroyResource};
+
+void compositorBindGammaManager(wl_client* client, void* data, uint32_t version, uint32_t id) {
+    auto* resource =
+        wl_resource_create(client, &zwlr_gamma_control_manager_v1_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(resource, &compositorGammaManagerImplementation, data, nullptr);
+}
+} // namespace
+
 void WaylandTestCompositor::Server::announce(CompositorBinding& binding, std::size_t index) const {
     const auto& head = heads[index];
     auto* client = wl_resource_get_client(binding.manager);
@@ -268,7 +376,8 @@ void WaylandTestCompositor::Server::answer(CompositorConfiguration& configuratio
     }
 }
 
-WaylandTestCompositor::WaylandTestCompositor(const std::filesystem::path& socketPath, std::vector<Head> heads)
+WaylandTestCompositor::WaylandTestCompositor(const std::filesystem::path& socketPath, std::vector<Head> heads,
+                                             Features features)
     : server_(std::make_unique<Server>()) {
     server_->heads = std::move(heads);
     server_->display = wl_display_create();
@@ -283,6 +392,15 @@ WaylandTestCompositor::WaylandTestCompositor(const std::filesystem::path& socket
         return;
     }
     wl_global_create(server_->display, &zwlr_output_manager_v1_interface, 2, server_.get(), compositorBindManager);
+    if (features.outputs) {
+        for (std::size_t index = 0; index < server_->heads.size(); ++index) {
+            auto& global = server_->outputGlobals.emplace_back(CompositorOutputGlobal{server_.get(), index});
+            wl_global_create(server_->display, &wl_output_interface, 4, &global, compositorBindOutput);
+        }
+    }
+    if (features.gammaControl)
+        wl_global_create(server_->display, &zwlr_gamma_control_manager_v1_interface, 1, server_.get(),
+                         compositorBindGammaManager);
     server_->stopSignal = ::eventfd(0, EFD_CLOEXEC);
     server_->thread = std::thread([server = server_.get()] { server->run(); });
 }
@@ -315,6 +433,23 @@ std::vector<WaylandTestCompositor::Head> WaylandTestCompositor::heads() const {
 std::vector<WaylandTestCompositor::Request> WaylandTestCompositor::requests() const {
     std::lock_guard lock(server_->mutex);
     return server_->requests;
+}
+
+std::vector<WaylandTestCompositor::GammaEvent> WaylandTestCompositor::gammaEvents() const {
+    std::lock_guard lock(server_->mutex);
+    return server_->gammaEvents;
+}
+
+bool WaylandTestCompositor::waitForGammaEvents(std::size_t count) const {
+    std::unique_lock lock(server_->mutex);
+    return server_->gammaRecorded.wait_for(lock, std::chrono::seconds(5),
+                                           [&] { return server_->gammaEvents.size() >= count; });
+}
+
+std::size_t WaylandTestCompositor::liveGammaControls() const {
+    std::lock_guard lock(server_->mutex);
+    return static_cast<std::size_t>(std::count_if(server_->gammaControls.begin(), server_->gammaControls.end(),
+                                                  [](const CompositorGammaControl& control) { return control.live; }));
 }
 
 } // namespace ulvo::test

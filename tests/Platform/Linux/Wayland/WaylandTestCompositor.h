@@ -10,10 +10,14 @@
 
 namespace ulvo::test {
 
-// A Wayland compositor of the tests' own: it offers only zwlr_output_manager_v1, with the heads it
+// A Wayland compositor of the tests' own: it offers zwlr_output_manager_v1, with the heads it
 // is given, answers configurations as the test tells it, records every configuration it is asked
 // to test or apply, and applies what it accepts (the heads' new state reaches every client with a
-// `done`). It listens on a socket in a folder of the test's, and serves on a thread of its own.
+// `done`). Where asked (Features), it also shows a wl_output for every head, and offers
+// zwlr_gamma_control_manager_v1 for them: it announces each head's table size (or fails the
+// control of a head told to), reads every table sent and records it, and records when a control
+// goes away (which gives a real compositor's output its own tables back). It listens on a socket
+// in a folder of the test's, and serves on a thread of its own.
 class WaylandTestCompositor {
 public:
     struct Mode {
@@ -37,6 +41,32 @@ public:
         std::int32_t transform = 0;
         double scale = 1;
         bool enabled = true;
+        // Entries per channel of the output's colour tables.
+        std::uint32_t gammaSize = 256;
+        // Every colour-table control made for the output fails at once, as on an output without gamma.
+        bool gammaFails = false;
+    };
+
+    struct Features {
+        // A wl_output global (version 4, with its name) for every head.
+        bool outputs = false;
+        // zwlr_gamma_control_manager_v1 (needs `outputs`).
+        bool gammaControl = false;
+    };
+
+    // What happened to an output's colour tables.
+    struct GammaEvent {
+        enum class Kind {
+            // Tables arrived; `ramps` holds the red, green and blue ramps as read from the file.
+            tablesSet,
+            // A live control went away: the output shows its own tables again.
+            controlDestroyed,
+            // Tables of the wrong length arrived: the client got the protocol's error.
+            invalidTables,
+        };
+        std::string output;
+        Kind kind = Kind::tablesSet;
+        std::vector<std::uint16_t> ramps;
     };
 
     // What a configuration asked of one head.
@@ -57,7 +87,9 @@ public:
     enum class Answer { succeeded, failed, cancelled };
 
     // Listens at `socketPath` and serves at once. Check listening().
-    WaylandTestCompositor(const std::filesystem::path& socketPath, std::vector<Head> heads);
+    WaylandTestCompositor(const std::filesystem::path& socketPath, std::vector<Head> heads, Features features);
+    WaylandTestCompositor(const std::filesystem::path& socketPath, std::vector<Head> heads)
+        : WaylandTestCompositor(socketPath, std::move(heads), Features{false, false}) {}
     ~WaylandTestCompositor();
     WaylandTestCompositor(const WaylandTestCompositor&) = delete;
     WaylandTestCompositor& operator=(const WaylandTestCompositor&) = delete;
@@ -70,6 +102,13 @@ public:
 
     std::vector<Head> heads() const;
     std::vector<Request> requests() const;
+
+    std::vector<GammaEvent> gammaEvents() const;
+    // Waits until at least `count` colour-table events were recorded (for what a client sends as
+    // it ends, which nothing answers); false when that did not happen within a few seconds.
+    bool waitForGammaEvents(std::size_t count) const;
+    // How many colour-table controls are alive now.
+    std::size_t liveGammaControls() const;
 
     struct Server;
 

@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+#include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Panel/MenuPanelView.h"
@@ -224,6 +226,64 @@ TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
     EXPECT_GT(sliders, 4);
 }
 
+// A value a screen reader sets moves every slider, custom-drawn tinted ones included, to that value
+// on its row's scale: the row then shows it and the control speaks it.
+TEST_F(InterfaceAccessibilityTest, EverySliderTakesAValueSetByAScreenReader) {
+    MainWindowView window;
+    test::showMainWindowForReturningUser(window, *context);
+    window.navigateTo(MainWindowTarget::adjustColorFineTuning);
+    settleViews();
+    MenuPanelPlatformActions panelActions;
+    panelActions.dismissPanel = [] {};
+    panelActions.openMainWindow = [] {};
+    panelActions.openSettings = [] {};
+    panelActions.activateApplication = [] {};
+    panelActions.terminate = [] {};
+    MenuPanelView panel(*context, std::move(panelActions));
+    panel.show();
+    settleViews();
+    // Setting one slider may rebuild other rows: the sliders are gathered first and asked again each.
+    std::vector<QPointer<QWidget>> sliders;
+    for (QWidget* root : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&panel)}) {
+        for (const auto& control : ulvo::test::visibleAccessibleTree(*root)) {
+            if (control.role != QAccessible::Slider || control.element->state().disabled) continue;
+            auto* widget = qobject_cast<QWidget*>(control.element->object());
+            // The curve editor is an area of points, with no one value to set.
+            if (!widget || dynamic_cast<RGBCurveGraphView*>(widget)) continue;
+            sliders.emplace_back(widget);
+        }
+    }
+    int tinted = 0;
+    int moved = 0;
+    for (const auto& slider : sliders) {
+        if (!slider || !slider->isVisible()) continue;
+        const std::string name =
+            slider->metaObject()->className() + std::string(" ") + slider->accessibleName().toStdString();
+        SCOPED_TRACE(name);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(slider);
+        ASSERT_NE(element, nullptr);
+        QAccessibleValueInterface* value = element->valueInterface();
+        ASSERT_NE(value, nullptr) << "no value to set";
+        const double current = value->currentValue().toDouble();
+        const double step = value->minimumStepSize().toDouble();
+        const double minimum = value->minimumValue().toDouble();
+        const double maximum = value->maximumValue().toDouble();
+        ASSERT_GT(step, 0);
+        const double wanted = current + 3 * step <= maximum ? current + 3 * step : current - 3 * step;
+        ASSERT_GE(wanted, minimum);
+        const QString spokenBefore = element->text(QAccessible::Value);
+        value->setCurrentValue(wanted);
+        settleViews();
+        ASSERT_FALSE(slider.isNull());
+        element = QAccessible::queryAccessibleInterface(slider);
+        EXPECT_NEAR(element->valueInterface()->currentValue().toDouble(), wanted, step / 2);
+        EXPECT_NE(element->text(QAccessible::Value), spokenBefore) << "the row shows the new value";
+        if (!qobject_cast<QAbstractSlider*>(slider)) ++tinted;
+        ++moved;
+    }
+    EXPECT_GT(moved, 4);
+    EXPECT_GE(tinted, 2) << "the colour temperature and the channel sliders are drawn by the app";
+}
 
 // The window's route tabs are read as page tabs, by their titles, the one whose page is shown
 // selected; pressing one through the screen reader shows its page.

@@ -126,6 +126,12 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
 
 CustomDDCInputSourceManagementSheet::~CustomDDCInputSourceManagementSheet() = default;
 
+void CustomDDCInputSourceManagementSheet::setDisplay(DisplayID displayID, std::string displayName) {
+    displayID_ = displayID;
+    displayName_ = std::move(displayName);
+    render();
+}
+
 void CustomDDCInputSourceManagementSheet::saveDraft() {
     DisplayStoreInputSourceOperations& store = context_.facets().inputSources;
     // The texts go to the store exactly as typed: trimming, parsing and every check are its own.

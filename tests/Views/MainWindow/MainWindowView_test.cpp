@@ -87,13 +87,12 @@ protected:
         }
         return nullptr;
     }
-    // Another program switches the second display to the mode with `ioDisplayModeID`; the store
-    // reads the desk again.
+    // Another program switches the second display to `mode`; the store reads the desk again.
     void switchSecondDisplayOutside(const DisplayModeSnapshot& mode) {
         const auto switched =
             platform::sim::runSimulatedWorldCommand({"mode", "2", std::to_string(mode.ioDisplayModeID)});
         ASSERT_EQ(switched.exitStatus, 0) << switched.standardError;
-        store().refresh(RefreshIntent::explicitUserRefresh);
+        // The store hears of it as of any change the window system announces.
         ASSERT_TRUE(queue().runUntil([&] {
             queue().advance(1);
             const auto& now = state().displays.value();

@@ -177,6 +177,8 @@ void CustomDDCInputSourceManagementSheet::render() {
     const bool editingAllowed = CustomDDCInputSourceSheetModel::isEditingAllowed(state);
     name_->setPlaceholderText(context_.text("이름"));
     value_->setPlaceholderText(context_.text("값"));
+    name_->setAccessibleName(context_.text("이름"));
+    value_->setAccessibleName(context_.text("값"));
     if (name_->text().toStdString() != model_->draftName()) name_->setText(QString::fromStdString(model_->draftName()));
     if (value_->text().toStdString() != model_->draftRawValue()) {
         value_->setText(QString::fromStdString(model_->draftRawValue()));

@@ -5,17 +5,6 @@
 namespace ulvo {
 
 void resetForSelectedDisplayChange(DisplayDetailFormState& state) {
-    state.isNamingNewWorkMode = false;
-    state.isNamingNewPreset = false;
-    state.isNamingNewGroup = false;
-    state.editingSceneID.reset();
-    state.sceneRenameDrafts.clear();
-    state.editingPresetID.reset();
-    state.presetRenameDrafts.clear();
-    state.editingSetupPresetID.reset();
-    state.setupPresetRenameDrafts.clear();
-    state.setupPresetPreview.reset();
-    state.showsCustomDDCInputSourceSheet = false;
     state.pendingResolutionLabel.reset();
     state.colorTemperatureDraftKelvin.reset();
     state.colorTemperatureDraftDisplayID.reset();

@@ -72,10 +72,11 @@ struct DisplayDetailFormState {
     bool operator==(const DisplayDetailFormState&) const = default;
 };
 
-// The selected display changed: drops what was made for the previous display, so that nothing
-// half-done is carried over to another one (a pending resolution, a desk setup under review, the
-// custom input source sheet, renames and namings in progress, a colour temperature draft). Widths,
-// disclosures, the window's drafts and the per-display profile drafts (keyed by display) stay.
+// The selected display changed: drops only what belongs to the page of the previous display (a
+// resolution picked on it but not applied, and a colour temperature being dragged on its slider,
+// which goes with the page). What the user is in the middle of elsewhere stays: an open sheet (a
+// desk setup under review, the custom input sources) with what was typed into it, renames and
+// namings in progress, widths, disclosures, the window's drafts and the per-display profile drafts.
 void resetForSelectedDisplayChange(DisplayDetailFormState& state);
 
 // The window replaced the page area by something else: every field of the page area starts over;

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 #include "Views/Components/QuillaneThemeStyling.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -95,6 +97,16 @@ void ChannelTintSlider::keyPressEvent(QKeyEvent* event) {
         return;
     default: QWidget::keyPressEvent(event);
     }
+}
+
+void ChannelTintSlider::setValueFromAssistiveTool(double fraction) {
+    // Not during a drag: the pointer holds the value until it lets go.
+    if (isDragging_ || !std::isfinite(fraction)) return;
+    value_ = range_.lower + std::clamp(fraction, 0.0, 1.0) * (range_.upper - range_.lower);
+    if (onValueWrite) {
+        onValueWrite(value_);
+    }
+    update();
 }
 
 void ChannelTintSlider::dragTo(double x) {

@@ -7,6 +7,7 @@
 #include "Models/Components/QuillaneAdjustmentNudge.h"
 #include "Models/Components/QuillaneValueRange.h"
 #include "Models/Theme/QuillaneThemeTokens.h"
+#include "Views/Components/QuillaneSliderAccessibility.h"
 
 namespace ulvo {
 
@@ -15,8 +16,9 @@ class QuillaneViewContext;
 // A continuous slider drawn in one channel's colour (the per-channel gain sliders): a faint track,
 // a tinted fill up to the thumb's centre and a round thumb ringed in the tint. A drag reports
 // editing-began before its first value and its final value before editing-ended, so the row
-// commits once, with the value the pointer let go at. Arrow keys ask the row for one step.
-class ChannelTintSlider final : public QWidget {
+// commits once, with the value the pointer let go at. Arrow keys ask the row for one step; a value
+// set by a screen reader is reported once, as a click on the track would be.
+class ChannelTintSlider final : public QWidget, public QuillaneAssistiveValueTarget {
     Q_OBJECT
 public:
     ChannelTintSlider(QuillaneViewContext& context, QWidget* parent = nullptr);
@@ -45,6 +47,8 @@ public:
 
     static constexpr double thumbDiameter = 14;
     static constexpr double trackHeight = 5;
+
+    void setValueFromAssistiveTool(double fraction) override;
 
     QSize sizeHint() const override { return {160, 22}; }
     QSize minimumSizeHint() const override { return {static_cast<int>(thumbDiameter), 22}; }

@@ -107,6 +107,13 @@ void QuillaneDisclosureGroup::setTitle(const QString& title) {
     titleRow_->updateGeometry();
 }
 
+void QuillaneDisclosureGroup::setBelowTitle(QWidget* below) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    below->setParent(this);
+    column->insertWidget(column->indexOf(titleRow_) + 1, below);
+    below->show();
+}
+
 void QuillaneDisclosureGroup::toggle() {
     setExpanded(!expanded_);
     if (onExpandedChanged_) onExpandedChanged_(expanded_);

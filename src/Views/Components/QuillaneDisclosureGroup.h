@@ -29,6 +29,9 @@ public:
     void setExpanded(bool expanded);
     bool isExpanded() const { return expanded_; }
     void setTitle(const QString& title);
+    // Places `below` under the title row, shown whether the group is open or not (a description
+    // that belongs to the heading); the content follows it. The group takes ownership.
+    void setBelowTitle(QWidget* below);
     void setOnExpandedChanged(std::function<void(bool)> handler) { onExpandedChanged_ = std::move(handler); }
 
     // How long a change takes (0 changes at once); 120 ms by default.

@@ -61,15 +61,26 @@ public:
     }
     void setCurrentValue(const QVariant& value) override {
         QAbstractSlider* platformSlider = slider();
-        if (!platformSlider) return; // a custom-drawn slider is moved by its keys and actions
         const auto spoken = scale();
         if (!spoken) {
-            platformSlider->setValue(value.toInt());
+            if (platformSlider) platformSlider->setValue(value.toInt());
             return;
         }
         const double extent = spoken->maximum - spoken->minimum;
         const double requested = value.toDouble();
         if (extent == 0 || !std::isfinite(requested)) return;
+        if (!platformSlider) {
+            // A custom-drawn slider has no positions of its own: the value goes to the nearest step
+            // of the row's scale, as its keys would move it.
+            auto* target = dynamic_cast<QuillaneAssistiveValueTarget*>(widget());
+            if (!target) return;
+            double snapped = requested;
+            if (spoken->step > 0) {
+                snapped = spoken->minimum + std::round((requested - spoken->minimum) / spoken->step) * spoken->step;
+            }
+            target->setValueFromAssistiveTool(std::clamp((snapped - spoken->minimum) / extent, 0.0, 1.0));
+            return;
+        }
         const double fraction = std::clamp((requested - spoken->minimum) / extent, 0.0, 1.0);
         platformSlider->setValue(
             platformSlider->minimum() +

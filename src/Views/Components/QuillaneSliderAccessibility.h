@@ -30,6 +30,17 @@ std::optional<QuillaneSpokenValueScale> quillaneSpokenValueScale(const std::func
 // The scale of a monitor control's slider, whose rows show its share of the range in percent.
 std::optional<QuillaneSpokenValueScale> monitorSliderSpokenScale(const QuillaneValueRange& range);
 
+// A custom-drawn slider that takes a value set by an assistive tool: `fraction` is where the value
+// lies along its track (0 at its lower end, 1 at its upper end). The slider moves there and reports
+// the value as one click on its track would, so its row writes it as it writes any other.
+class QuillaneAssistiveValueTarget {
+public:
+    virtual void setValueFromAssistiveTool(double fraction) = 0;
+
+protected:
+    ~QuillaneAssistiveValueTarget() = default;
+};
+
 // A slider row's control speaks the value its row shows ("42%", "6500K", "1.00×") rather than its
 // raw position. Set the text whenever the row's readout changes; a screen reader is told of the
 // change. With a scale, the control's value interface reports the shown number on that scale (and a

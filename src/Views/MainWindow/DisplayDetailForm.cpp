@@ -277,8 +277,11 @@ void DisplayDetailForm::presentSetupPresetPreview(const DisplaySetupPreset& pres
         preset,
         [form](const DisplaySetupPreset& confirmed) {
             if (!form) return;
-            // The store reports the outcome itself; the sheet closes either way.
+            // The store words the outcome in its status; the window shows it for this apply even
+            // when the same words are already there. The sheet closes either way.
             (void)form->context_.facets().desk.applySetupPreset(confirmed);
+            if (form->hooks_.presentStatusMessage)
+                form->hooks_.presentStatusMessage(form->context_.state().statusMessage.value());
             form->formState().setupPresetPreview.reset();
             form->formStateDidChange();
         },

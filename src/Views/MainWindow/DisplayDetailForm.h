@@ -60,6 +60,9 @@ public:
         std::function<void()> selectionChanged;
         // Opens the settings window and brings the application forward.
         std::function<void()> openSettings;
+        // Shows the outcome of something the user asked for on the pages, even when it reads the
+        // same as the last one (a desk setup applied twice says so twice).
+        std::function<void(const std::string&)> presentStatusMessage;
     };
 
     // Presents the review sheet of a saved desk setup. The sheet calls `confirm` or `cancel` once.
@@ -113,8 +116,8 @@ public:
     QWidget* sectionAnchor(MainWindowTarget target) const;
 
     // Opens the review sheet of a saved desk setup over the page (through the presenter a page
-    // installed). Confirming applies the setup through the store and closes the sheet, whatever the
-    // outcome; cancelling closes it.
+    // installed). Confirming applies the setup through the store, shows its outcome in the window
+    // and closes the sheet, whatever the outcome; cancelling closes it.
     void presentSetupPresetPreview(const DisplaySetupPreset& preset);
     // Opens the custom input source sheet of the form's display.
     void presentCustomInputSourceSheet();

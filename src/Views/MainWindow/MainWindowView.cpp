@@ -271,6 +271,7 @@ void MainWindowView::showContent(MainWindowContent content) {
         hooks.navigateTo = [this](MainWindowTarget target) { navigateTo(target); };
         hooks.selectionChanged = [this] { renderTopBar(); };
         hooks.openSettings = [this] { openSettings(); };
+        hooks.presentStatusMessage = [this](const std::string& message) { statusModel_->present(message); };
         const auto display = context_->facets().displays.selectedDisplay();
         form_ = new DisplayDetailForm(*context_, state_, *confirmations_, std::move(hooks),
                                       display ? display->id : DisplayID(0), this);

@@ -120,6 +120,9 @@ DisplayDetailFormState everyFieldChangedFormState() {
     return state;
 }
 
+// Sheets open over the page, what was typed into them and renames in progress are the user's work,
+// not the previous display's: only the previous page's unapplied resolution and the drag on its
+// colour temperature slider go.
 TEST(DisplayDetailFormRules, ADisplayChangeDropsOnlyWhatWasMadeForTheOldDisplay) {
     const DisplayDetailFormState before = everyFieldChangedFormState();
     DisplayDetailFormState state = before;
@@ -127,22 +130,14 @@ TEST(DisplayDetailFormRules, ADisplayChangeDropsOnlyWhatWasMadeForTheOldDisplay)
 
     DisplayDetailFormState expected = before;
     const DisplayDetailFormState fresh;
-    expected.isNamingNewWorkMode = fresh.isNamingNewWorkMode;
-    expected.isNamingNewPreset = fresh.isNamingNewPreset;
-    expected.isNamingNewGroup = fresh.isNamingNewGroup;
-    expected.editingSceneID = fresh.editingSceneID;
-    expected.sceneRenameDrafts = fresh.sceneRenameDrafts;
-    expected.editingPresetID = fresh.editingPresetID;
-    expected.presetRenameDrafts = fresh.presetRenameDrafts;
-    expected.editingSetupPresetID = fresh.editingSetupPresetID;
-    expected.setupPresetRenameDrafts = fresh.setupPresetRenameDrafts;
-    expected.setupPresetPreview = fresh.setupPresetPreview;
-    expected.showsCustomDDCInputSourceSheet = fresh.showsCustomDDCInputSourceSheet;
     expected.pendingResolutionLabel = fresh.pendingResolutionLabel;
     expected.colorTemperatureDraftKelvin = fresh.colorTemperatureDraftKelvin;
     expected.colorTemperatureDraftDisplayID = fresh.colorTemperatureDraftDisplayID;
     expected.isColorTemperatureEditing = fresh.isColorTemperatureEditing;
     EXPECT_EQ(state, expected);
+    EXPECT_TRUE(state.setupPresetPreview);
+    EXPECT_TRUE(state.showsCustomDDCInputSourceSheet);
+    EXPECT_EQ(state.setupPresetRenameDrafts, before.setupPresetRenameDrafts);
 }
 
 TEST(DisplayDetailFormRules, ReplacingThePageAreaKeepsOnlyTheWindowsDrafts) {

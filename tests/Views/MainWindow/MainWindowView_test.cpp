@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +26,15 @@
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+#include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
+#include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/Modes/ModesPageView.h"
+#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/Panel/MenuPanelHeaderView.h"
+#include "Views/Panel/MenuPanelView.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
@@ -68,6 +80,62 @@ protected:
         for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
     }
     MainWindowTopBar& bar() { return *window->topBar(); }
+    // The sheet or alert the window shows now, if any.
+    QDialog* shownSheet() const {
+        for (auto* sheet : window->findChildren<QDialog*>()) {
+            if (sheet->isVisible()) return sheet;
+        }
+        return nullptr;
+    }
+    // Another program switches the second display to `mode`; the store reads the desk again.
+    void switchSecondDisplayOutside(const DisplayModeSnapshot& mode) {
+        const auto switched =
+            platform::sim::runSimulatedWorldCommand({"mode", "2", std::to_string(mode.ioDisplayModeID)});
+        ASSERT_EQ(switched.exitStatus, 0) << switched.standardError;
+        // The store hears of it as of any change the window system announces.
+        ASSERT_TRUE(queue().runUntil([&] {
+            queue().advance(1);
+            const auto& now = state().displays.value();
+            return now.size() == 3 && now[1].currentMode && now[1].currentMode->id == mode.id;
+        }));
+        settle();
+    }
+    // Mode switches of the second display fail with `code` (0: they work).
+    void setSecondDisplayModeSwitchFault(std::int64_t code) {
+        platform::sim::SimulatedWorldFile(world.folder() / "world.json").modify([code](nlohmann::json& desk) {
+            for (auto& display : desk.at("displays")) {
+                if (display.value("number", 0) == 2) display["faults"]["setModeError"] = code;
+            }
+        });
+    }
+    // Opens the review sheet of the saved desk setup `setupID` as the user does: the Modes page,
+    // the saved setups opened, the row's review button.
+    QuillaneSetupPresetPreviewSheet* reviewDeskSetup(const std::string& setupID) {
+        pressShortcut(2);
+        auto* modes = dynamic_cast<ModesPageView*>(window->detailForm()->currentPage());
+        if (!modes) return nullptr;
+        if (!modes->setupPresetsDisclosure().isExpanded()) modes->setupPresetsDisclosure().titleButton()->click();
+        settle();
+        QPushButton* review = nullptr;
+        for (auto* button : modes->setupPresetsSection().findChildren<QPushButton*>()) {
+            QWidget* row = button->parentWidget();
+            while (row && !row->objectName().startsWith(QStringLiteral("setup-preset-row-"))) row = row->parentWidget();
+            if (button->isVisible() && button->property("actionTitle").toString() == QStringLiteral("바뀔 내용 보기") &&
+                row && row->objectName().toStdString() == "setup-preset-row-" + setupID)
+                review = button;
+        }
+        if (!review) return nullptr;
+        review->click();
+        settle();
+        return dynamic_cast<QuillaneSetupPresetPreviewSheet*>(shownSheet());
+    }
+    // Types `text` into `field` key by key, as the keyboard does.
+    static void typeInto(QLineEdit& field, const QString& text) {
+        for (const QChar character : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(&field, &press);
+        }
+    }
     void pressShortcut(int digit) {
         QShortcut& shortcut = bar().shortcut(mainWindowTaskRouteAllCases[static_cast<std::size_t>(digit - 1)]);
         ASSERT_EQ(shortcut.key(), QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)));
@@ -219,6 +287,171 @@ TEST_F(MainWindowViewTest, ThePickerSelectsTheDisplayAndTheAppearanceMenuSetsThe
     EXPECT_EQ(appearanceChanges, 1);
     EXPECT_EQ(state().appearance.value(), QuillaneAppearance::dark);
     EXPECT_EQ(bar().appearanceButton().text(), "다크");
+}
+
+// A sheet open over the pages stays open, with what was typed into it, when another display is
+// chosen, from the window's picker or from the tray panel's: the custom input sheet then manages the
+// display the page shows (its name under the title, where a save goes); the desk setup under review
+// is the same setup, and confirming applies it.
+TEST_F(MainWindowViewTest, ASheetAndWhatWasTypedIntoItSurviveChoosingAnotherDisplay) {
+    openWindow();
+    const auto displays = state().displays.value();
+    ASSERT_EQ(displays.size(), 3u);
+    const DisplayID monitor = displays[1].id;
+    const DisplayID otherMonitor = displays[2].id;
+    MenuPanelPlatformActions panelActions;
+    panelActions.dismissPanel = [] {};
+    panelActions.openMainWindow = [] {};
+    panelActions.openSettings = [] {};
+    panelActions.activateApplication = [] {};
+    panelActions.terminate = [] {};
+    MenuPanelView panel(*context, std::move(panelActions));
+    panel.show();
+    settle();
+    struct DisplayPickerCase {
+        const char* name;
+        std::function<QMenu&()> menu;
+    };
+    const std::vector<DisplayPickerCase> pickers{
+        {"the window's picker", [this]() -> QMenu& { return bar().displayMenu(); }},
+        {"the panel's picker", [&panel]() -> QMenu& { return panel.header().displayMenu(); }},
+    };
+    const auto choose = [this, &displays](QMenu& menu, DisplayID id) {
+        for (std::size_t index = 0; index < displays.size(); ++index) {
+            if (displays[index].id == id && static_cast<int>(index) < menu.actions().size())
+                menu.actions()[static_cast<int>(index)]->trigger();
+        }
+        settle();
+        ASSERT_EQ(state().selectedDisplayID.value(), id);
+        ASSERT_EQ(window->detailForm()->displayID(), id);
+    };
+
+    for (const auto& picker : pickers) {
+        SCOPED_TRACE(picker.name);
+        // The custom input sheet of the first monitor, a source typed but not yet added.
+        choose(picker.menu(), monitor);
+        pressShortcut(3);
+        store().probeDDC(monitor);
+        ASSERT_TRUE(queue().runUntil([&] { return state().ddcSnapshots.value().count(monitor) == 1; }));
+        settle();
+        auto* page = dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage());
+        ASSERT_NE(page, nullptr);
+        page->monitorControls().manageButton().click();
+        settle();
+        QPointer<QWidget> shown = shownSheet();
+        auto* inputSheet = dynamic_cast<CustomDDCInputSourceManagementSheet*>(shown.data());
+        ASSERT_NE(inputSheet, nullptr);
+        typeInto(inputSheet->nameField(), QStringLiteral("Console"));
+        typeInto(inputSheet->valueField(), QStringLiteral("0x40"));
+
+        choose(picker.menu(), otherMonitor);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown->isVisible()) << "the sheet is still on screen";
+        EXPECT_EQ(inputSheet->nameField().text(), QStringLiteral("Console"));
+        EXPECT_EQ(inputSheet->valueField().text(), QStringLiteral("0x40"));
+        // It names the display it now manages, and a save goes there.
+        bool namesOther = false;
+        for (QLabel* label : inputSheet->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().toStdString() == store().displayLabel(otherMonitor))
+                namesOther = true;
+        }
+        EXPECT_TRUE(namesOther);
+        inputSheet->saveButton().click();
+        settle();
+        ASSERT_EQ(store().customDDCInputSources(otherMonitor).size(), 1u);
+        EXPECT_EQ(store().customDDCInputSources(otherMonitor)[0].name, "Console");
+        EXPECT_TRUE(store().customDDCInputSources(monitor).empty());
+        EXPECT_TRUE(window->viewState().form.showsCustomDDCInputSourceSheet);
+        inputSheet->doneButton().click();
+        settle();
+        EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+        EXPECT_FALSE(window->viewState().form.showsCustomDDCInputSourceSheet);
+        store().deleteCustomDDCInputSource(store().customDDCInputSources(otherMonitor)[0], otherMonitor);
+        settle();
+
+        // A desk setup under review: saved with the first monitor in another mode than now.
+        const auto& savedMonitor = state().displays.value()[1];
+        ASSERT_TRUE(savedMonitor.currentMode);
+        ASSERT_GE(savedMonitor.modes.size(), 2u);
+        const auto savedMode = *savedMonitor.currentMode;
+        const auto otherMode = savedMonitor.modes[0].id == savedMode.id ? savedMonitor.modes[1] : savedMonitor.modes[0];
+        store().saveSetupPreset(std::string("책상 ") + picker.name);
+        settle();
+        const auto setup = state().customSetupPresets.value().back();
+        switchSecondDisplayOutside(otherMode);
+        auto* reviewSheet = reviewDeskSetup(setup.id);
+        ASSERT_NE(reviewSheet, nullptr);
+        shown = reviewSheet;
+        const QString title = reviewSheet->titleLabel().text();
+        ASSERT_TRUE(reviewSheet->applyButton().isVisible());
+
+        choose(picker.menu(), monitor);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown->isVisible()) << "the review is still on screen";
+        EXPECT_EQ(reviewSheet->titleLabel().text(), title);
+        EXPECT_EQ(reviewSheet->preset().id, setup.id);
+        ASSERT_TRUE(reviewSheet->applyButton().isVisible());
+        reviewSheet->applyButton().click();
+        ASSERT_TRUE(queue().runUntil([&] {
+            queue().advance(1);
+            const auto& now = state().displays.value();
+            return now.size() == 3 && now[1].currentMode && now[1].currentMode->id == savedMode.id;
+        }));
+        settle();
+        EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+        EXPECT_FALSE(window->viewState().form.setupPresetPreview);
+        choose(picker.menu(), monitor);
+    }
+}
+
+// Every apply the user asks for from the review sheet says how it went along the bottom of the
+// window, also when it reads the same as the apply before: a setup applied again after another
+// program changed the mode back, and a setup whose switch fails each time.
+TEST_F(MainWindowViewTest, ApplyingADeskSetupAgainShowsItsOutcomeAgain) {
+    openWindow();
+    const auto& monitor = state().displays.value()[1];
+    ASSERT_TRUE(monitor.currentMode);
+    ASSERT_GE(monitor.modes.size(), 2u);
+    const auto savedMode = *monitor.currentMode;
+    const auto otherMode = monitor.modes[0].id == savedMode.id ? monitor.modes[1] : monitor.modes[0];
+    store().saveSetupPreset("책상");
+    settle();
+    const auto setup = state().customSetupPresets.value().back();
+
+    struct RepeatedApplyCase {
+        const char* name;
+        bool switchFails;
+    };
+    for (const RepeatedApplyCase& repeated :
+         {RepeatedApplyCase{"the switch is made", false}, RepeatedApplyCase{"the switch fails", true}}) {
+        SCOPED_TRACE(repeated.name);
+        setSecondDisplayModeSwitchFault(repeated.switchFails ? 1000 : 0);
+        std::string firstOutcome;
+        for (int apply = 1; apply <= 2; ++apply) {
+            SCOPED_TRACE("apply " + std::to_string(apply));
+            switchSecondDisplayOutside(otherMode);
+            // The earlier result has gone from the bar.
+            queue().advance(4.1);
+            settle();
+            ASSERT_FALSE(window->statusBar()->isVisible());
+            auto* sheet = reviewDeskSetup(setup.id);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->applyButton().isVisible());
+            sheet->applyButton().click();
+            settle();
+            const std::string said = state().statusMessage.value();
+            if (apply == 1) firstOutcome = said;
+            EXPECT_EQ(said, firstOutcome) << "the same words both times";
+            EXPECT_TRUE(window->statusBar()->isVisible());
+            EXPECT_EQ(window->statusBar()->messageLabel().text(), context->text(said));
+            EXPECT_TRUE(window->statusBar()->messageLabel().isVisible());
+            EXPECT_FALSE(window->statusBar()->messageLabel().text().isEmpty());
+        }
+        if (repeated.switchFails) {
+            EXPECT_EQ(state().displays.value()[1].currentMode->id, otherMode.id) << "nothing switched";
+            setSecondDisplayModeSwitchFault(0);
+        }
+    }
 }
 
 TEST_F(MainWindowViewTest, LeavingTheForegroundEndsEveryHoldToCompare) {

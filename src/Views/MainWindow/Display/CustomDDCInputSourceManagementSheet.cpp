@@ -126,6 +126,12 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
 
 CustomDDCInputSourceManagementSheet::~CustomDDCInputSourceManagementSheet() = default;
 
+void CustomDDCInputSourceManagementSheet::setDisplay(DisplayID displayID, std::string displayName) {
+    displayID_ = displayID;
+    displayName_ = std::move(displayName);
+    render();
+}
+
 void CustomDDCInputSourceManagementSheet::saveDraft() {
     DisplayStoreInputSourceOperations& store = context_.facets().inputSources;
     // The texts go to the store exactly as typed: trimming, parsing and every check are its own.
@@ -171,6 +177,8 @@ void CustomDDCInputSourceManagementSheet::render() {
     const bool editingAllowed = CustomDDCInputSourceSheetModel::isEditingAllowed(state);
     name_->setPlaceholderText(context_.text("이름"));
     value_->setPlaceholderText(context_.text("값"));
+    name_->setAccessibleName(context_.text("이름"));
+    value_->setAccessibleName(context_.text("값"));
     if (name_->text().toStdString() != model_->draftName()) name_->setText(QString::fromStdString(model_->draftName()));
     if (value_->text().toStdString() != model_->draftRawValue()) {
         value_->setText(QString::fromStdString(model_->draftRawValue()));

@@ -22,8 +22,9 @@ class StoreBinding;
 // The sheet in which the user keeps named input-source values for one monitor: lists the saved
 // sources, adds, edits and deletes them, and copies a value. It never talks to the monitor; the
 // store validates and saves every change and reports the outcome in its status line, so a refused
-// add or save leaves the fields as typed. "완료" (or any dismissal) discards the fields. Main thread
-// only.
+// add or save leaves the fields as typed. "완료" (or any dismissal) discards the fields. The sheet
+// manages the display of the page under it: when the window shows another display, the sheet
+// follows it (name, list, notices, where a save goes) and keeps what was typed. Main thread only.
 class CustomDDCInputSourceManagementSheet final : public QDialog {
 public:
     CustomDDCInputSourceManagementSheet(QuillaneViewContext& context, DisplayID displayID, std::string displayName,
@@ -31,6 +32,9 @@ public:
     ~CustomDDCInputSourceManagementSheet() override;
 
     void render();
+    // Manages another display from now on; the typed fields stay as they are.
+    void setDisplay(DisplayID displayID, std::string displayName);
+    DisplayID displayID() const { return displayID_; }
     // Adds a new source, or saves the one being edited, from the two fields.
     void saveDraft();
 

@@ -126,6 +126,16 @@ DisplayPageView::DisplayPageView(DisplayDetailForm& form, QWidget* parent) : QWi
         sheet_ = sheet;
         sheet->open();
     });
+    // A sheet left open over the page of the previously shown display stays open with what was
+    // typed into it, and from now on manages this page's display.
+    if (form_.formState().showsCustomDDCInputSourceSheet && window()) {
+        for (auto* open :
+             window()->findChildren<CustomDDCInputSourceManagementSheet*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!open->isVisible()) continue;
+            open->setDisplay(displayID, form_.context().facets().displays.displayLabel(displayID));
+            sheet_ = open;
+        }
+    }
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
     context.watchEnvironment(*binding_);

@@ -109,13 +109,12 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
     columns_->secondColumn()->addStretch(1);
     stack_->addWidget(columns_);
 
-    // The saved desk setups, collapsed at first.
+    // The saved desk setups, collapsed at first. Their description belongs to the heading: it is
+    // read under the title whether the list is open or not.
     auto* setupsContent = new QWidget;
     auto* setupsLayout = new QVBoxLayout(setupsContent);
-    setupsLayout->setContentsMargins(0, 0, 0, 0);
-    setupsLayout->setSpacing(12);
-    setupsDescription_ = makeModesWrappedLabel(setupsContent);
-    setupsLayout->addWidget(setupsDescription_);
+    setupsLayout->setContentsMargins(0, 12, 0, 0);
+    setupsLayout->setSpacing(0);
     auto* setupsCard = new DisplayReferenceCard(context, "", std::nullopt, true, setupsContent);
     setups_ = new SetupPresetsSectionView(form_, setupsCard);
     setupsCard->contentLayout()->addWidget(setups_);
@@ -124,6 +123,13 @@ ModesPageView::ModesPageView(DisplayDetailForm& form, QWidget* parent) : QWidget
                                                     form_.formState().showsSetupPresets, this);
     setupsDisclosure_->setObjectName(QStringLiteral("main-window-modes-saved-display-setups"));
     setupsDisclosure_->setAnimationDuration(0);
+    auto* setupsHeading = new QWidget;
+    auto* setupsHeadingLayout = new QVBoxLayout(setupsHeading);
+    setupsHeadingLayout->setContentsMargins(0, 7, 0, 0);
+    setupsDescription_ = makeModesWrappedLabel(setupsHeading);
+    setupsDescription_->setObjectName(QStringLiteral("modesSavedSetupsDescription"));
+    setupsHeadingLayout->addWidget(setupsDescription_);
+    setupsDisclosure_->setBelowTitle(setupsHeading);
     setupsDisclosure_->setOnExpandedChanged([this](bool expanded) {
         form_.formState().showsSetupPresets = expanded;
         form_.formStateDidChange();
@@ -202,10 +208,10 @@ void ModesPageView::render() {
         divider->setPalette(palette);
     }
     setupsDisclosure_->setTitle(context.text("저장된 디스플레이 설정"));
-    styleModesLabel(*setupsDescription_,
-                    context.text("색상 프리셋과 별개로 해상도와 주사율 설정을 저장하며, 적용 전에 변경 내용을 "
-                                 "확인합니다."),
-                    context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+    const QString setupsDescription =
+        context.text("색상 프리셋과 별개로 해상도와 주사율 설정을 저장하며, 적용 전에 변경 내용을 확인합니다.");
+    styleModesLabel(*setupsDescription_, setupsDescription, context, QuillaneFontStyle::caption, std::nullopt,
+                    context.secondaryLabelColor());
 }
 
 } // namespace ulvo

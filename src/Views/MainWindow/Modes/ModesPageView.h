@@ -33,6 +33,8 @@ public:
     DisplayGroupsSectionView& groupsSection() const { return *groups_; }
     SetupPresetsSectionView& setupPresetsSection() const { return *setups_; }
     QuillaneDisclosureGroup& setupPresetsDisclosure() const { return *setupsDisclosure_; }
+    // The description under the saved setups' title, shown whether they are open or not.
+    QLabel& setupPresetsDescription() const { return *setupsDescription_; }
     DisplayDetailColumns& columns() const { return *columns_; }
     // The "adjusted colours are off" notice; hidden while they are on.
     QWidget& colorEffectOffNotice() const { return *notice_; }

@@ -287,6 +287,8 @@ void SetupPresetsSectionView::render() {
     saveField_ = new QLineEdit(saveRow);
     saveField_->setObjectName(QStringLiteral("setup-preset-save-field"));
     saveField_->setPlaceholderText(context.text("새 데스크 구성 이름"));
+    // A placeholder is gone once typing starts: the field keeps its name for screen readers.
+    saveField_->setAccessibleName(context.text("새 데스크 구성 이름"));
     saveField_->setText(QString::fromStdString(formState.newSetupPresetName));
     saveButton_ = new QPushButton(context.text("현재 화면 설정 저장"), saveRow);
     saveButton_->setEnabled(canSaveSetupPreset(formState.newSetupPresetName, displays.size()));

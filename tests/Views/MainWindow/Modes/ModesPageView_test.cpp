@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QImage>
+#include <vector>
 
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
@@ -241,6 +243,58 @@ TEST_F(ModesPageViewTest, TheNoticeStandsWhileAdjustedColoursAreOffAndItsButtonT
     settle();
     EXPECT_TRUE(state().softwareColorCorrectionEnabled.value());
     EXPECT_TRUE(page.colorEffectOffNotice().isHidden());
+}
+
+// The saved setups' description is read under their title while the list is closed, whole and
+// inside the block, in both languages; opening the list puts the card below it.
+TEST_F(ModesPageViewTest, TheSavedSetupsDescriptionShowsUnderTheTitleWithoutOpening) {
+    struct SetupsDescriptionCase {
+        QuillaneLanguage language;
+        QString text;
+    };
+    const std::vector<SetupsDescriptionCase> cases{
+        {QuillaneLanguage::korean,
+         QStringLiteral("색상 프리셋과 별개로 해상도와 주사율 설정을 저장하며, 적용 전에 변경 내용을 확인합니다.")},
+        {QuillaneLanguage::english, QStringLiteral("Stores resolution and refresh rate apart from color presets, and "
+                                                   "shows the changes before applying.")},
+    };
+    for (const auto& language : cases) {
+        store().setLanguage(language.language);
+        auto& page = showModesPage(MainWindowTarget::modesPresets, 840);
+        SCOPED_TRACE(language.language == QuillaneLanguage::korean ? "ko" : "en");
+        QuillaneDisclosureGroup& group = page.setupPresetsDisclosure();
+        ASSERT_FALSE(group.isExpanded());
+        QLabel& description = page.setupPresetsDescription();
+        EXPECT_EQ(description.text(), language.text);
+        EXPECT_TRUE(description.isVisible()) << "shown while the list is closed";
+        EXPECT_FALSE(group.content()->isVisible());
+        // Inside the block, under the title, as tall as its wrapped text.
+        const QRect block(group.mapTo(form.get(), QPoint(0, 0)), group.size());
+        const QRect label(description.mapTo(form.get(), QPoint(0, 0)), description.size());
+        const QRect title(group.titleButton()->mapTo(form.get(), QPoint(0, 0)), group.titleButton()->size());
+        EXPECT_TRUE(block.contains(label)) << "label outside the block";
+        EXPECT_GE(label.top(), title.bottom());
+        EXPECT_GT(label.height(), 0);
+        EXPECT_GE(label.height(), description.heightForWidth(description.width()));
+        EXPECT_GE(label.width(), 100);
+        // Something is drawn there: the label's pixels are not all the background's.
+        const QImage drawn = description.grab().toImage();
+        const QRgb corner = drawn.pixel(0, 0);
+        bool inked = false;
+        for (int y = 0; y < drawn.height() && !inked; ++y) {
+            for (int x = 0; x < drawn.width() && !inked; ++x) inked = drawn.pixel(x, y) != corner;
+        }
+        EXPECT_TRUE(inked);
+
+        group.setExpanded(true);
+        settle();
+        ASSERT_TRUE(group.content()->isVisible());
+        EXPECT_TRUE(description.isVisible());
+        const QRect card(group.content()->mapTo(form.get(), QPoint(0, 0)), group.content()->size());
+        EXPECT_GE(card.top(), label.bottom()) << "the list follows the description";
+        form.reset();
+        windowState = MainWindowViewState{};
+    }
 }
 
 TEST_F(ModesPageViewTest, TheReviewSheetAppliesTheSwitchOnConfirmAndNothingOnCancel) {

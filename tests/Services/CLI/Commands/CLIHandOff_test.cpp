@@ -98,7 +98,7 @@ TEST(CLIHandOffMessage, AnswersCarryTheTextsAndStatusAndNothingElse) {
     EXPECT_EQ(refused->status, 3);
     EXPECT_NE(refused->standardError.find("too large"), std::string::npos) << refused->standardError;
 
-    for (const std::string bad : {
+    for (const std::string& bad : {
              std::string(R"(ULVO1 result {"status":4,"standardOutput":"","standardError":""})") + "\n",
              std::string(R"(ULVO1 result {"status":0,"standardOutput":""})") + "\n",
              std::string(R"(ULVO1 result {"status":0,"standardOutput":"","standardError":""})"),
@@ -181,8 +181,9 @@ TEST(CLIHandOffClient, TheInterfacesAnswerOrWhyThereIsNone) {
         EXPECT_EQ(result.outcome, testCase.outcome) << result.problem;
         EXPECT_EQ(result.problem, testCase.problem);
         EXPECT_EQ(listener.request(), *HandOff::encodeRequest(arguments));
-        if (testCase.outcome == HandOffOutcome::answered)
+        if (testCase.outcome == HandOffOutcome::answered) {
             EXPECT_EQ(result.answer, (HandOff::Answer{3, "{}\n", "blocked\n"}));
+        }
     }
 }
 

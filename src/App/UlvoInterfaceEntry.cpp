@@ -16,6 +16,7 @@
 #include "App/Interface/QuillaneApplicationShell.h"
 #include "App/Interface/QuillaneFirstWindowReport.h"
 #include "App/Interface/QuillaneInstanceAddress.h"
+#include "App/Interface/QuillaneInstanceCommandRunner.h"
 #include "App/Interface/QuillaneInstanceRequestRouter.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneQuitSignals.h"
@@ -137,6 +138,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =
             std::make_shared<ulvo::QtApplicationActivationPlatform>(&application);
+    // Commands the command line hands over run over the same platform as the store.
+    const auto handOffServices = *platform.services;
     auto store =
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
     ulvo::QuillaneFirstWindowReport::mark("store made");
@@ -159,6 +162,13 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     ulvo::QuillaneInstanceServer instanceServer;
     instanceServer.setRequestHandler(
         [&router](const ulvo::QuillaneInstanceRequest& request) { router.handle(request); });
+    ulvo::QuillaneInstanceCommandRunner commandRunner([handOffServices](const std::vector<std::string>& arguments) {
+        return ulvo::QuillaneInstanceCommandRunner::runInProcess(handOffServices, arguments);
+    });
+    instanceServer.setCommandHandler(
+        [&commandRunner](const std::vector<std::string>& arguments, ulvo::QuillaneInstanceServer::AnswerLine answer) {
+            commandRunner.run(arguments, std::move(answer));
+        });
     if (instanceLock) {
         std::string problem;
         if (!instanceServer.listen(instanceAddress->socketPath, &problem))

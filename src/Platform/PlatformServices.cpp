@@ -195,7 +195,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         // without displays. Reading it here costs nothing later: the process keeps the world it
         // parsed until the file changes.
         try {
-            world.snapshot();
+            services.colorTablesEndWithProcess = sim::simulatedColorTablesEndWithProcess(*world.snapshot());
         } catch (const std::exception& error) {
             return {std::nullopt, std::string(error.what()), std::move(notice)};
         }
@@ -277,6 +277,8 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
             std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
     }
 
+    // The compositor gives an output's tables back when the client that set them goes away.
+    if (services.backend == PlatformBackend::wayland) services.colorTablesEndWithProcess = true;
     installI2CPlatform(services.i2c);
     return {std::move(services), std::nullopt, std::move(notice)};
 }

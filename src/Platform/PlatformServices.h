@@ -93,6 +93,12 @@ struct PlatformServices {
     // that never asks (the command line) loads tables that last. None in the simulated world,
     // which is no real screen.
     std::shared_ptr<ColorTableRestoration> colorTableRestoration;
+    // Whether colour tables last only while the process that loaded them runs. A Wayland
+    // compositor gives an output's tables back as soon as the client that set them goes away, so
+    // a process that ends at once (the command line) cannot leave a change of them behind and
+    // hands it to the running interface instead. False on X11, which keeps what a client loaded,
+    // and in the simulated world unless the world says so (`ulvo-sim color-tables end-with-process`).
+    bool colorTablesEndWithProcess = false;
     std::shared_ptr<BacklightPlatform> backlight;
     std::shared_ptr<ColorProfilePlatform> colorProfiles;
     std::shared_ptr<I2CPlatform> i2c;

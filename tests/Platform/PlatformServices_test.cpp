@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Linux/Wayland/WaylandTestCompositor.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
@@ -199,6 +200,28 @@ TEST_F(PlatformServicesTest, BuildsTheSimulatedWorldAndInstallsItsI2C) {
     EXPECT_EQ(services.userDefaults->suiteName(), JSONFileUserDefaults::standardSuiteName);
     ASSERT_TRUE(services.userDefaults->setValue("probe", UserDefaultsValue(true)).succeeded());
     EXPECT_TRUE(std::filesystem::exists(dir / "defaults" / "com.pelloran.ulvo.json"));
+}
+
+TEST_F(PlatformServicesTest, TheSimulatedWorldSaysWhetherColourTablesEndWithTheirProcess) {
+    environment["ULVO_PLATFORM"] = "simulated";
+    const auto world = (dir / "world.json").string();
+    for (const auto* lifetime : {"end-with-process", "last"}) {
+        SCOPED_TRACE(lifetime);
+        ASSERT_EQ(sim::runSimulatedWorldCommand({"--world", world, "color-tables", lifetime}).exitStatus, 0);
+        const auto result = PlatformServices::production(lookup());
+        ASSERT_TRUE(result.services) << result.error.value_or("");
+        EXPECT_EQ(result.services->colorTablesEndWithProcess, std::string(lifetime) == "end-with-process");
+    }
+
+    // A Wayland compositor gives an output's tables back as soon as the client that set them goes.
+    const ulvo::test::WaylandTestCompositor compositor(dir / "wayland-test", {});
+    ASSERT_TRUE(compositor.listening());
+    environment["ULVO_PLATFORM"] = "wayland";
+    environment["WAYLAND_DISPLAY"] = (dir / "wayland-test").string();
+    const auto wayland = PlatformServices::production(lookup());
+    ASSERT_TRUE(wayland.services) << wayland.error.value_or("");
+    EXPECT_EQ(wayland.services->backend, PlatformBackend::wayland);
+    EXPECT_TRUE(wayland.services->colorTablesEndWithProcess);
 }
 
 TEST_F(PlatformServicesTest, TheSimulatedKeyboardIsTheWorldNamedByTheEnvironment) {

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "App/Interface/QuillaneInstanceAddress.h"
+#include "Services/CLI/QuillaneCLIHandOff.h"
 
 namespace ulvo::QuillaneInstanceMessage {
+
+static_assert(QuillaneCLIHandOff::maximumRequestBytes == maximumRequestBytes,
+              "a handed-over command is read within the bound of every request");
 
 namespace {
 
@@ -24,6 +28,8 @@ bool isSendableInstanceURL(std::string_view url) {
 } // namespace
 
 std::optional<std::string> encode(const QuillaneInstanceRequest& request) {
+    if (request.kind == QuillaneInstanceRequest::Kind::runCommand)
+        return QuillaneCLIHandOff::encodeRequest(request.arguments);
     std::string line;
     if (request.kind == QuillaneInstanceRequest::Kind::activate) {
         line = std::string(instanceActivateLine);
@@ -46,6 +52,11 @@ Decoded decode(std::string_view received) {
     if (newline + 1 != received.size() || newline + 1 > maximumRequestBytes) return {Decoded::Status::malformed, {}};
     const auto line = received.substr(0, newline);
     if (line == instanceActivateLine) return {Decoded::Status::complete, QuillaneInstanceRequest::activate()};
+    if (QuillaneCLIHandOff::looksLikeRequestLine(line)) {
+        if (auto arguments = QuillaneCLIHandOff::decodeRequestLine(line))
+            return {Decoded::Status::complete, QuillaneInstanceRequest::runCommand(std::move(*arguments))};
+        return {Decoded::Status::malformed, std::nullopt};
+    }
     if (line.starts_with(instanceURLPrefix)) {
         const auto url = line.substr(instanceURLPrefix.size());
         if (isSendableInstanceURL(url))

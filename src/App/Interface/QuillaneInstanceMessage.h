@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ulvo {
 
@@ -13,14 +14,21 @@ namespace ulvo {
 //   "ULVO1 url <automation URL>\n"   hand the URL to the running interface
 //   "ULVO1 activate\n"               bring its main window forward
 //   answer "ok\n"                    done; a refused or malformed request gets no answer
+//   "ULVO1 cli [...]\n"              run a command line's software-colour command and answer
+//                                    with its result (QuillaneCLIHandOff)
 struct QuillaneInstanceRequest {
-    enum class Kind { openURL, activate };
+    enum class Kind { openURL, activate, runCommand };
     Kind kind = Kind::activate;
-    // The URL of `openURL`, exactly as given; empty for `activate`.
+    // The URL of `openURL`, exactly as given; empty otherwise.
     std::string url;
+    // The command line's arguments (after "cli") of `runCommand`; empty otherwise.
+    std::vector<std::string> arguments;
 
-    static QuillaneInstanceRequest openURL(std::string url) { return {Kind::openURL, std::move(url)}; }
-    static QuillaneInstanceRequest activate() { return {Kind::activate, {}}; }
+    static QuillaneInstanceRequest openURL(std::string url) { return {Kind::openURL, std::move(url), {}}; }
+    static QuillaneInstanceRequest activate() { return {Kind::activate, {}, {}}; }
+    static QuillaneInstanceRequest runCommand(std::vector<std::string> arguments) {
+        return {Kind::runCommand, {}, std::move(arguments)};
+    }
     bool operator==(const QuillaneInstanceRequest&) const = default;
 };
 

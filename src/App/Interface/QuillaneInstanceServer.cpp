@@ -2,6 +2,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <sys/socket.h>
@@ -10,6 +11,9 @@
 namespace ulvo {
 
 namespace {
+
+// How long an answered connection may take to pass its answer on before it is dropped.
+constexpr int answerDrainMilliseconds = 5000;
 
 // The user at the other end of a local connection; an unknown one is not trusted.
 bool instancePeerIsThisUser(const QLocalSocket& socket) {
@@ -45,6 +49,10 @@ void QuillaneInstanceServer::setRequestHandler(RequestHandler handler) {
     handler_ = std::move(handler);
 }
 
+void QuillaneInstanceServer::setCommandHandler(CommandHandler handler) {
+    commandHandler_ = std::move(handler);
+}
+
 void QuillaneInstanceServer::acceptPendingConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         if (openConnections_ >= maximumOpenConnections || !instancePeerIsThisUser(*socket)) {
@@ -68,15 +76,23 @@ void QuillaneInstanceServer::watch(QLocalSocket* socket) {
         *finished = true;
         --openConnections_;
         if (answered) {
+            // Gone once the answer is written whole (a long one may take a few turns), or after
+            // a while at most should the client not read it.
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(answerDrainMilliseconds, socket, &QObject::deleteLater);
             socket->disconnectFromServer();
+            if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
         } else {
             socket->abort();
+            socket->deleteLater();
         }
-        socket->deleteLater();
     };
     connect(timeout, &QTimer::timeout, socket, [close] { close(false); });
     connect(socket, &QLocalSocket::disconnected, socket, [close] { close(false); });
-    const auto readAvailable = [this, socket, received, close] {
+    // Set once a whole request was taken: later bytes are not read as another one.
+    auto taken = std::make_shared<bool>(false);
+    const auto readAvailable = [this, socket, received, close, taken, timeout, finished] {
+        if (*taken || *finished) return;
         // Never more than the limit: what a client sends past it is not read at all.
         const auto room = static_cast<qint64>(QuillaneInstanceMessage::maximumRequestBytes + 1 - received->size());
         const QByteArray bytes = socket->read(room);
@@ -86,6 +102,23 @@ void QuillaneInstanceServer::watch(QLocalSocket* socket) {
         if (decoded.status == Status::incomplete) return;
         if (decoded.status == Status::malformed) {
             close(false);
+            return;
+        }
+        *taken = true;
+        if (decoded.request->kind == QuillaneInstanceRequest::Kind::runCommand) {
+            if (!commandHandler_) {
+                close(false);
+                return;
+            }
+            // The command runs for as long as it takes; its answer ends the connection.
+            timeout->stop();
+            const QPointer<QLocalSocket> guarded(socket);
+            commandHandler_(decoded.request->arguments, [guarded, close, finished](const std::string& line) {
+                if (!guarded || *finished) return;
+                guarded->write(line.data(), static_cast<qint64>(line.size()));
+                guarded->flush();
+                close(true);
+            });
             return;
         }
         if (handler_) handler_(*decoded.request);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "App/Interface/QuillaneInstanceMessage.h"
 
@@ -14,13 +15,19 @@ namespace ulvo {
 
 // The running interface's end of the local socket: takes the requests of later starts of
 // `ulvo` (an automation URL, or "bring the window forward") and hands each to the request
-// handler on the main thread, then answers. A connection that is not this user's, sends more
+// handler on the main thread, then answers. A handed-over command is answered once it has run,
+// with its result; the time limit applies to receiving the request, not to running it. A connection that is not this user's, sends more
 // than one bounded line, sends something else or stays silent is closed without an answer;
 // nothing a client sends can end the process. Main thread only.
 class QuillaneInstanceServer final : public QObject {
     Q_OBJECT
 public:
     using RequestHandler = std::function<void(const QuillaneInstanceRequest& request)>;
+    // Runs a handed-over command (QuillaneInstanceRequest::Kind::runCommand) and calls `answer`
+    // with the answer line, later and on the main thread; an answer for a connection that has
+    // gone meanwhile is dropped. Without one such requests are closed without an answer.
+    using AnswerLine = std::function<void(const std::string& line)>;
+    using CommandHandler = std::function<void(const std::vector<std::string>& arguments, AnswerLine answer)>;
 
     // A connection that has not sent its whole request by then is closed. Later starts write
     // their request as soon as they are connected, so only a stray or stuck client is ever this
@@ -40,6 +47,7 @@ public:
     bool listen(const std::filesystem::path& socketPath, std::string* problem);
     // Without a handler, requests are still answered and dropped.
     void setRequestHandler(RequestHandler handler);
+    void setCommandHandler(CommandHandler handler);
     // For connections accepted from now on.
     void setRequestTimeout(int milliseconds) { requestTimeoutMilliseconds_ = milliseconds; }
 
@@ -51,6 +59,7 @@ private:
 
     QLocalServer* server_;
     RequestHandler handler_;
+    CommandHandler commandHandler_;
     int openConnections_ = 0;
     int requestTimeoutMilliseconds_ = defaultRequestTimeoutMilliseconds;
 };

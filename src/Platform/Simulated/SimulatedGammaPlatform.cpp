@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "Platform/Simulated/SimulatedWorldChanges.h"
@@ -60,7 +64,29 @@ const nlohmann::json* gammaOf(const nlohmann::json& display) {
     auto found = display.find("gamma");
     return found != display.end() && found->is_object() ? &*found : nullptr;
 }
+
+constexpr const char* colorTablesEndWithProcessKey = "colorTablesEndWithProcess";
+
+// Whether process `pid` still exists; one that exists but belongs to another user counts too.
+bool simulatedLoaderStillRuns(std::int64_t pid) {
+    if (pid <= 0 || pid > INT32_MAX) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 } // namespace
+
+bool simulatedColorTablesEndWithProcess(const nlohmann::json& world) {
+    return world.is_object() && boolField(world, colorTablesEndWithProcessKey).value_or(false);
+}
+
+void setSimulatedColorTablesEndWithProcess(nlohmann::json& world, bool endWithProcess) {
+    world[colorTablesEndWithProcessKey] = endWithProcess;
+}
+
+bool simulatedGammaTablesInForce(const nlohmann::json& world, const nlohmann::json& gamma) {
+    if (!gamma.is_object() || !gamma.contains("tables") || !gamma["tables"].is_object()) return false;
+    if (!simulatedColorTablesEndWithProcess(world)) return true;
+    return simulatedLoaderStillRuns(integerField(gamma, "loadedByProcess").value_or(0));
+}
 
 SimulatedGammaPlatform::SimulatedGammaPlatform(SimulatedWorldFile world) : world_(std::move(world)) {}
 
@@ -88,6 +114,12 @@ std::int32_t SimulatedGammaPlatform::setTransferTables(DisplayID display, std::s
             auto& gamma = (*entry)["gamma"];
             if (!gamma.is_object()) gamma = {{"capacity", 0}};
             gamma["tables"] = {{"red", tableToJson(red)}, {"green", tableToJson(green)}, {"blue", tableToJson(blue)}};
+            // Which process holds them, where that decides how long they last.
+            if (simulatedColorTablesEndWithProcess(world)) {
+                gamma["loadedByProcess"] = static_cast<std::int64_t>(::getpid());
+            } else {
+                gamma.erase("loadedByProcess");
+            }
         });
         return DisplayErrorCode::success;
     } catch (const SimulatedWorldChangeError& error) {
@@ -124,7 +156,7 @@ GammaReadResult SimulatedGammaPlatform::getTransferTables(DisplayID display, std
     if (auto faults = entry->find("faults"); faults != entry->end())
         perturbation = numberField(*faults, "gammaReadBackPerturbation").value_or(0);
 
-    const nlohmann::json tables = gamma->contains("tables") ? (*gamma)["tables"] : nlohmann::json();
+    const nlohmann::json tables = simulatedGammaTablesInForce(world, *gamma) ? (*gamma)["tables"] : nlohmann::json();
     auto channel = [&](const char* name) {
         auto stored = tableFromJson(tables, name);
         auto values = stored ? resample(*stored, count) : identityRamp(count);
@@ -147,8 +179,10 @@ void SimulatedGammaPlatform::restoreColorSyncSettings() {
         world_.modify([](nlohmann::json& world) {
             if (!world.contains("displays") || !world["displays"].is_array()) return;
             for (auto& entry : world["displays"])
-                if (entry.is_object() && entry.contains("gamma") && entry["gamma"].is_object())
+                if (entry.is_object() && entry.contains("gamma") && entry["gamma"].is_object()) {
                     entry["gamma"]["tables"] = nullptr;
+                    entry["gamma"].erase("loadedByProcess");
+                }
         });
     } catch (const std::exception&) {
         // The original service reports nothing either; the next write or

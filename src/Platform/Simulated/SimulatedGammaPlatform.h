@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Platform/GammaPlatform.h"
 #include "Platform/Shared/GammaTableValidation.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -19,6 +21,11 @@ namespace ulvo::platform::sim {
 //   "gammaReadSampleLimit"       a read-back returns at most this many entries;
 //   "gammaReadBackPerturbation"  a lossy read-back: entries come back moved by
 //                                this much, alternately up and down.
+//
+// With "colorTablesEndWithProcess" set in the world (`ulvo-sim color-tables end-with-process`),
+// the world behaves as a Wayland compositor does: a write records the process that loaded the
+// tables (under "gamma", "loadedByProcess"), and once that process has ended its tables count as
+// given back, so reads find the neutral ramp again.
 class SimulatedGammaPlatform final : public GammaPlatform {
 public:
     explicit SimulatedGammaPlatform(SimulatedWorldFile world = SimulatedWorldFile());
@@ -50,5 +57,12 @@ public:
 private:
     SimulatedWorldFile world_;
 };
+
+// Whether the world's colour tables last only while the process that loaded them runs.
+bool simulatedColorTablesEndWithProcess(const nlohmann::json& world);
+void setSimulatedColorTablesEndWithProcess(nlohmann::json& world, bool endWithProcess);
+// Whether a display's stored gamma object holds tables that still count: loaded, and, where
+// tables end with their process, loaded by a process that still runs.
+bool simulatedGammaTablesInForce(const nlohmann::json& world, const nlohmann::json& gamma);
 
 } // namespace ulvo::platform::sim

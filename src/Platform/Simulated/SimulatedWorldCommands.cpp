@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedMediaKeys.h"
 #include "Platform/Simulated/SimulatedSystemEvents.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
@@ -341,6 +342,16 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments) {
             setMediaKeyEventTapAvailable(world, available);
             return std::string("media-key interception ") + (available ? "can start" : "cannot start");
         };
+    } else if (command == "color-tables") {
+        expectArguments(words, 2);
+        if (words[1] != "end-with-process" && words[1] != "last")
+            throw UsageError{"color-tables must be end-with-process or last, got \"" + words[1] + "\""};
+        const bool endWithProcess = words[1] == "end-with-process";
+        change = [=](nlohmann::json& world) {
+            setSimulatedColorTablesEndWithProcess(world, endWithProcess);
+            return std::string(endWithProcess ? "colour tables now last only while the process that loaded them runs"
+                                              : "colour tables now last until they are changed");
+        };
     } else if (command == "fault") {
         if (words.size() == 3 && words[2] == "clear") {
             const auto display = parseDisplay(words[1]);
@@ -395,6 +406,10 @@ std::string simulatedWorldUsage() {
            "  wake                     the system wakes from sleep\n"
            "  activate                 the application becomes the active one\n"
            "  profile-changed N        the colour profile of connected display N changes\n"
+           "  color-tables end-with-process|last\n"
+           "                           whether the displays give colour tables back as soon as the\n"
+           "                           process that loaded them ends (as a Wayland compositor does),\n"
+           "                           or keep them until they are changed (as X11 does; the default)\n"
            "  fault N NAME VALUE       script a fault of the monitor on display N:\n"
            "                           replyDelayMs, hangMs, corruptChecksumCount (whole numbers >= 0),\n"
            "                           noReply (on|off), writeFailureCode, readBackOffset (whole numbers)\n"
@@ -405,6 +420,8 @@ std::string simulatedWorldUsage() {
 std::string describeWorld(const nlohmann::json& world) {
     std::ostringstream out;
     out << "reconfigurations: " << reconfigurationCount(world) << "\n";
+    if (simulatedColorTablesEndWithProcess(world))
+        out << "colour tables: given back when the process that loaded them ends\n";
     if (world.contains("cursor")) {
         const auto& cursor = world["cursor"];
         out << "cursor: " << formatNumber(numberField(cursor, "x").value_or(0)) << ", "
@@ -471,9 +488,12 @@ std::string describeWorld(const nlohmann::json& world) {
             << formatNumber(numberField(display, "edrHeadroom").value_or(1.0)) << ")\n";
         if (display.contains("gamma") && display["gamma"].is_object()) {
             const auto& gamma = display["gamma"];
-            const bool loaded = gamma.contains("tables") && gamma["tables"].is_object();
-            out << "  gamma: " << (loaded ? "adjusted tables loaded" : "profile tables") << " (capacity "
-                << uint32Field(gamma, "capacity").value_or(0) << ")\n";
+            const bool loaded = simulatedGammaTablesInForce(world, gamma);
+            out << "  gamma: " << (loaded ? "adjusted tables loaded" : "profile tables");
+            if (const auto loader = integerField(gamma, "loadedByProcess");
+                loader && gamma.contains("tables") && gamma["tables"].is_object())
+                out << (loaded ? " by process " : " (given back: process ") << *loader << (loaded ? "" : " ended)");
+            out << " (capacity " << uint32Field(gamma, "capacity").value_or(0) << ")\n";
         }
     }
     if (world.contains("backlight") && world["backlight"].is_object() && world["backlight"].contains("services") &&

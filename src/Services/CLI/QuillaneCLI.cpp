@@ -71,6 +71,26 @@ std::int32_t QuillaneCLI::emitJSON(const CLIResponse& response) const {
     return rawValue(ExitCode::success);
 }
 
+std::optional<std::int32_t> QuillaneCLI::handOffSoftwareColor(const std::vector<std::string>& arguments, bool json,
+                                                              const HandOffTexts& texts) const {
+    if (!environment_.handOffToInterface) return std::nullopt;
+    using Outcome = QuillaneCLIHandOff::Result::Outcome;
+    const auto handed = environment_.handOffToInterface(arguments);
+    switch (handed.outcome) {
+    case Outcome::answered:
+        // Exactly what the command printed there.
+        if (!handed.answer.standardError.empty()) writeError(handed.answer.standardError);
+        if (!handed.answer.standardOutput.empty()) writeOutput(handed.answer.standardOutput);
+        return handed.answer.status;
+    case Outcome::noInterface:
+    case Outcome::notSent:
+        return fail(ExitCode::failure, texts.noInterface + " (" + handed.problem + "). " + texts.noInterfaceAdvice,
+                    json);
+    case Outcome::noAnswer: break;
+    }
+    return fail(ExitCode::failure, texts.noAnswer + " (" + handed.problem + "). " + texts.noAnswerAdvice, json);
+}
+
 void QuillaneCLI::writeOutput(std::string_view text) const {
     if (environment_.standardOutput && !environment_.standardOutput(text)) outputLost_ = true;
 }

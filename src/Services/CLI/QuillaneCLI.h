@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,24 @@ public:
     // notice goes to standard error as one line, in text and JSON mode alike; standard output and
     // the status are the command's own.
     QuillanePreferences loadPreferences() const;
+
+    // What a command says when its hand-off fails, in the language of its other messages: each
+    // failure as "<what> (<reason>). <advice>".
+    struct HandOffTexts {
+        std::string noInterface;
+        std::string noInterfaceAdvice;
+        std::string noAnswer;
+        std::string noAnswerAdvice;
+    };
+
+    // For a command whose work is a software-colour change, about to do that work, with every
+    // argument checked: nothing when the work is this process's own (no hand-off in the
+    // environment). Otherwise `arguments` (those after "cli", file paths absolute) go to the
+    // running interface, which runs the command; what it printed is printed here and its status
+    // returned. Without a running interface (or when the request cannot be handed over) the run
+    // fails with status 3, having changed nothing; without an answer in time, with status 3 too.
+    std::optional<std::int32_t> handOffSoftwareColor(const std::vector<std::string>& arguments, bool json,
+                                                     const HandOffTexts& texts) const;
 
     // The command handlers; each gets the arguments after its command word and returns the
     // status. Defined beside their commands in Services/CLI/Commands/.

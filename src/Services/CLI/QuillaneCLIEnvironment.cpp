@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "App/Interface/QuillaneInstanceAddress.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"
@@ -20,7 +21,21 @@ QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::production() {
                 .error = platform.error.value_or("the display platform is not available"),
                 .fallbackNotice = std::move(platform.fallbackNotice)};
     }
-    return {.environment = production(*platform.services),
+    auto environment = production(*platform.services);
+    if (platform.services->colorTablesEndWithProcess) {
+        environment.handOffToInterface = [](const std::vector<std::string>& arguments) {
+            const auto address = QuillaneInstanceAddress::forThisProcess();
+            if (!address) {
+                QuillaneCLIHandOff::Result result;
+                result.outcome = QuillaneCLIHandOff::Result::Outcome::noInterface;
+                result.problem = "no settings folder to find it by";
+                return result;
+            }
+            return QuillaneCLIHandOff::handOff(address->socketPath, arguments,
+                                               QuillaneCLIHandOff::defaultAnswerTimeout);
+        };
+    }
+    return {.environment = std::move(environment),
             .error = std::nullopt,
             .fallbackNotice = std::move(platform.fallbackNotice)};
 }
@@ -43,6 +58,8 @@ QuillaneCLIEnvironment QuillaneCLIEnvironment::production(const platform::Platfo
         .standardOutput = standardOutputWriter(),
         .standardError = standardErrorWriter(),
         .clock = std::make_shared<SystemClock>(),
+        // The process itself loads the tables; production() says where they would not last.
+        .handOffToInterface = {},
     };
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/PlatformServices.h"
 #include "Services/Brightness/BrightnessControlling.h"
 #include "Services/CLI/CLIDisplaySnapshotProviding.h"
+#include "Services/CLI/QuillaneCLIHandOff.h"
 #include "Services/CLI/QuillaneCLIOutputWriter.h"
 #include "Services/DesiredState/DisplayDesiredStateRollbackStoring.h"
 #include "Foundation/Clock.h"
@@ -46,11 +49,18 @@ struct QuillaneCLIEnvironment {
     QuillaneCLIOutputWriter standardError;
     // The time of journal entries and rollback records.
     std::shared_ptr<Clock> clock;
+    // Set in a command-line process whose display system gives colour tables back as soon as the
+    // process that loaded them ends (PlatformServices::colorTablesEndWithProcess): the commands
+    // that change software colour hand their run to the running interface through it (see
+    // QuillaneCLIHandOff) instead of loading tables that would not outlive this process. Unset,
+    // the process does that work itself (X11, and the interface running a handed-over command).
+    std::function<QuillaneCLIHandOff::Result(const std::vector<std::string>& arguments)> handOffToInterface;
 
     // The set the real process uses, over the platform stand-ins that ULVO_PLATFORM chooses
     // (PlatformServices::production). Builds objects only: nothing is read from or written to
     // the displays or the defaults while building. Fails only when the platform cannot be
-    // chosen, with the reason.
+    // chosen, with the reason. Where the platform's colour tables end with their process, the
+    // set hands software-colour work to the interface of this user and settings folder.
     static QuillaneCLIEnvironmentResult production();
 
     // The same set over given platform stand-ins, with the process's standard output and error

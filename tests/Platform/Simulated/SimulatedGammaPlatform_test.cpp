@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Simulated/SimulatedGammaPlatform.h"
 #include "Platform/Simulated/SimulatedWorldChanges.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldTestSupport.h"
 
 namespace ulvo::platform::sim::test {
@@ -46,6 +50,33 @@ TEST_F(SimulatedGammaPlatformTest, AnotherProcessReadsBackTheLoadedTables) {
     // The other displays keep their profile's identity ramp.
     const auto untouched = otherProcess.getTransferTables(1, 256);
     EXPECT_EQ(untouched.tables.green, ramp(256));
+}
+
+TEST_F(SimulatedGammaPlatformTest, WhereTablesEndWithTheirProcessThoseOfAnEndedProcessAreGivenBack) {
+    const auto half = ramp(256, 0.5);
+    for (const bool endWithProcess : {false, true}) {
+        SCOPED_TRACE(endWithProcess ? "end with their process" : "last");
+        world.modify([&](nlohmann::json& w) { setSimulatedColorTablesEndWithProcess(w, endWithProcess); });
+        // Display 2 is loaded by a process that has ended, display 3 by this one, still running.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            _exit(SimulatedGammaPlatform(SimulatedWorldFile(worldPath)).setTransferTables(2, half, half, half));
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(gamma.setTransferTables(3, half, half, half), 0);
+
+        EXPECT_EQ(gamma.getTransferTables(2, 256).tables.red, endWithProcess ? ramp(256) : half);
+        EXPECT_EQ(gamma.getTransferTables(3, 256).tables.red, half);
+        const auto shown = describeWorld(world.read());
+        EXPECT_EQ(shown.find("given back: process " + std::to_string(child) + " ended") != std::string::npos,
+                  endWithProcess)
+            << shown;
+        EXPECT_NE(shown.find(endWithProcess ? "by process " + std::to_string(::getpid()) : "adjusted tables loaded ("),
+                  std::string::npos)
+            << shown;
+    }
 }
 
 TEST_F(SimulatedGammaPlatformTest, RefusesTablesThatCannotBeLoaded) {

@@ -27,6 +27,19 @@ constexpr std::string_view noActiveDisplayMessage = "활성 디스플레이를 �
 constexpr std::string_view notSavedMessage = "설정 저장 잠금을 얻지 못해 적용 결과를 저장하지 않았습니다.";
 constexpr std::string_view sceneHasNoValuesMessage = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
 
+// What the two commands say when the running interface must do their work and cannot.
+QuillaneCLI::HandOffTexts safeApplyHandOffTexts(std::string_view word) {
+    const std::string command(word);
+    return {
+        .noInterface = command + "에는 실행 중인 Ulvo가 필요합니다. 이 디스플레이 시스템에서는 화면 색감 표가 그것을 "
+                                 "불러온 프로그램이 실행되는 동안만 유지되어 CLI가 변경을 Ulvo에 넘기는데, 응답하는 "
+                                 "Ulvo가 없습니다",
+        .noInterfaceAdvice = "Ulvo를 실행(ulvo)한 뒤 명령을 다시 실행하세요. 아무것도 바꾸지 않았습니다.",
+        .noAnswer = command + " 명령을 실행 중인 Ulvo에 넘겼지만 응답이 없습니다",
+        .noAnswerAdvice = "변경이 적용되었는지 알 수 없습니다. Ulvo에서 디스플레이를 확인한 뒤 다시 실행하세요.",
+    };
+}
+
 // What differs between the preset and the scene command.
 struct PresetCommand {
     using Item = DisplayPreset;
@@ -122,6 +135,16 @@ std::int32_t handleSafeApply(const QuillaneCLI& cli, const std::vector<std::stri
     } else {
         targets = displays;
     }
+    // Everything was checked here; the running interface does the rest where it must.
+    std::vector<std::string> handed{std::string(Command::word), query};
+    if (const auto* display = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
+        handed.insert(handed.end(), {"--display", display->selector});
+    } else {
+        handed.emplace_back("--all-visible");
+    }
+    if (json) handed.emplace_back("--json");
+    if (const auto status = cli.handOffSoftwareColor(handed, json, safeApplyHandOffTexts(Command::word)))
+        return *status;
     return CLISafeApplyCommands::apply(cli, item, targets, displays, preferences, json);
 }
 

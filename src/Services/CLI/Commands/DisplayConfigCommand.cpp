@@ -1,5 +1,7 @@
 #include "Services/CLI/Commands/DisplayConfigCommand.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,20 @@ std::optional<DisplayDesiredStateApplier> makeApplier(const QuillaneCLI& cli) {
     }
     return DisplayDesiredStateApplier(environment.preferencesStore, environment.displayDesiredStateRollbackStore,
                                       environment.recoveryJournalStore, environment.gammaController, environment.clock);
+}
+
+// What apply and rollback say when the running interface must do their work and cannot.
+QuillaneCLI::HandOffTexts displayConfigHandOffTexts(const std::string& action) {
+    const std::string command = "display-config " + action;
+    return {
+        .noInterface = command +
+                       " needs the running Ulvo: on this display system colour tables last only while the program "
+                       "that loaded them runs, so the command line hands the change to Ulvo, and no Ulvo answers",
+        .noInterfaceAdvice = "Start Ulvo (run `ulvo`), then run the command again. Nothing was changed.",
+        .noAnswer = command + " was handed to the running Ulvo, but no answer came",
+        .noAnswerAdvice =
+            "Whether the change was made is not known: check the displays in Ulvo before you run the command again.",
+    };
 }
 
 CLIResponse response(const std::string& action, DisplayDesiredStateCommandResult result) {
@@ -142,6 +158,18 @@ std::int32_t handleApply(const QuillaneCLI& cli, const std::optional<std::string
     if (const auto* failure = std::get_if<Failure>(&planned)) {
         return cli.fail(ExitCode::usageError, failure->message, json);
     }
+    // The file was read and planned here, so its errors are this process's to report; the
+    // interface reads it again by its absolute path (it may run in another folder).
+    std::error_code absoluteError;
+    const auto absolutePath =
+        std::filesystem::absolute(unicode::trimmingWhitespaceAndNewlines(*filePath), absoluteError).string();
+    std::vector<std::string> handed{"display-config", "apply", "--file", absolutePath};
+    if (json) {
+        handed.emplace_back("--json");
+    }
+    if (const auto status = cli.handOffSoftwareColor(handed, json, displayConfigHandOffTexts("apply"))) {
+        return *status;
+    }
     const auto applier = makeApplier(cli);
     if (!applier) {
         return cli.fail(ExitCode::failure, missingCollaboratorText, json);
@@ -153,6 +181,13 @@ std::int32_t handleApply(const QuillaneCLI& cli, const std::optional<std::string
 }
 
 std::int32_t handleRollback(const QuillaneCLI& cli, bool json) {
+    std::vector<std::string> handed{"display-config", "rollback"};
+    if (json) {
+        handed.emplace_back("--json");
+    }
+    if (const auto status = cli.handOffSoftwareColor(handed, json, displayConfigHandOffTexts("rollback"))) {
+        return *status;
+    }
     const auto displays = visibleDisplays(cli);
     const auto applier = makeApplier(cli);
     if (!applier) {

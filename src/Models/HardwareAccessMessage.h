@@ -14,7 +14,9 @@ std::string hardwareAccessMessage(const platform::AccessProblem& problem);
 
 // Whether `text` is such words: it ends with one of the things to do. They carry no value read
 // from a monitor, only the file and the command, whose digits (i2c, the bus number, the rule's
-// name) are what the user needs.
+// name) are what the user needs. Only for texts that travel without a mark of their own (the
+// status line, a write's status); a check's failure is marked where it is found
+// (`DDCSnapshot::lastErrorIsHardwareAccess`).
 bool isHardwareAccessMessage(std::string_view text);
 
 } // namespace ulvo

@@ -10,6 +10,9 @@ struct DDCAvailability {
     bool isTransportAvailable = false;
     std::uint32_t busCount = 0;
     std::string message;
+    // The path is closed to this user (see `DDCSnapshot::lastErrorIsHardwareAccess`); `message`
+    // then holds the access words.
+    bool isHardwareAccessProblem = false;
 
     bool operator==(const DDCAvailability&) const = default;
 };

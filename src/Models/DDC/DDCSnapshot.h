@@ -22,6 +22,11 @@ struct DDCSnapshot {
     std::map<DDCVCPCode, std::string> unsupported;
     // Set when the probe as a whole failed (no transport, or no code answered).
     std::optional<std::string> lastError;
+    // The failure is this user's access to the monitor's bus (no permission on /dev/i2c-N, no
+    // i2c-dev module, a kernel driver holding the address): `lastError` then holds the words that
+    // name the file, the cause and what to do. Set where the failure is found, never guessed from
+    // the text.
+    bool lastErrorIsHardwareAccess = false;
 
     // The labels of the answering codes in code order joined with ", "; without any, the probe's
     // error or "응답한 모니터 설정 항목 없음".

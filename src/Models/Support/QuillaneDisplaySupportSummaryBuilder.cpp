@@ -30,7 +30,12 @@ QuillaneDisplaySupportSummary QuillaneDisplaySupportSummaryBuilder::summary(
         summary.overallStatus =
             ddcRow.status == QuillaneSupportStatus::unavailable ? QuillaneSupportStatus::limited : ddcRow.status;
     }
-    summary.overallMessage = overallMessage(summary.overallStatus, display, ddcRow);
+    // A monitor this user may not reach says so and what to do in the summary itself, where the
+    // generic line would send the user to cables and monitor menus.
+    const auto access = display.isBuiltin ? std::nullopt : hardwareAccessFailure(input.ddcSnapshot);
+    summary.overallMessage = access && ddcRow.status == QuillaneSupportStatus::unavailable
+                                 ? *access
+                                 : overallMessage(summary.overallStatus, display, ddcRow);
     summary.wizardSteps = wizardSteps(display, ddcRow, profileRow, identityRow);
     summary.technicalDetails = technicalDetails(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry,
                                                 input.colorProfileState, input.ddcReliability, input.language);

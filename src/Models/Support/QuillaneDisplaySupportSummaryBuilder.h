@@ -38,8 +38,12 @@ struct QuillaneDisplaySupportSummaryBuilder {
     static std::vector<std::string> supportedControlLabels(const std::optional<DDCSnapshot>& snapshot,
                                                            const std::optional<DDCCapabilityEntry>& entry);
 
+    // The access words of this run's check when it failed because this user may not reach the
+    // monitor's bus (the snapshot says so); nothing otherwise.
+    static std::optional<std::string> hardwareAccessFailure(const std::optional<DDCSnapshot>& snapshot);
+
     // "monitor-direct-control": chosen by the badge, except that a built-in display always gets
-    // the built-in line.
+    // the built-in line, and a check that failed for the user's access gets the access words.
     static QuillaneSupportCapabilityRow ddcCapabilityRow(const DisplaySnapshot& display,
                                                          const DDCCapabilityBadge& badge,
                                                          const std::optional<DDCSnapshot>& snapshot,

@@ -56,6 +56,12 @@ std::vector<std::string> QuillaneDisplaySupportSummaryBuilder::supportedControlL
     return labels;
 }
 
+std::optional<std::string> QuillaneDisplaySupportSummaryBuilder::hardwareAccessFailure(
+    const std::optional<DDCSnapshot>& snapshot) {
+    if (!snapshot || !snapshot->lastErrorIsHardwareAccess || !snapshot->lastError) return std::nullopt;
+    return snapshot->lastError;
+}
+
 QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::ddcCapabilityRow(
     const DisplaySnapshot& display, const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
     const std::optional<DDCCapabilityEntry>& entry, bool isDDCBusy) {
@@ -74,6 +80,12 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::ddcCapability
         return QuillaneSupportCapabilityRow{monitorControlRowID, monitorControlRowTitle, std::move(detail), status,
                                             badge.detail,        std::move(actions)};
     };
+    // This user may not reach the monitor's bus: no cable or monitor menu helps, the access words
+    // (which file, why, what to do) do, and a new check once access is granted.
+    if (const auto access = hardwareAccessFailure(snapshot);
+        access && badge.kind != DDCCapabilityBadgeKind::checking && badge.kind != DDCCapabilityBadgeKind::confirmed) {
+        return row(*access, QuillaneSupportStatus::unavailable, {probeAction(canProbe, "다시 확인")});
+    }
     switch (badge.kind) {
     case DDCCapabilityBadgeKind::unchecked:
         return row("아직 확인하지 않았습니다. 확인 전에는 모니터 자체 값이 바뀌는 버튼을 숨깁니다.",

@@ -61,12 +61,14 @@ struct DisplayEvidence {
 };
 
 // A probe of this run counts only while it was made on the display's present identity and
-// connection; otherwise the saved evidence of the identity stands in, whatever connection it
-// came from (the badge then asks for a new check).
+// connection (another resolution of the same monitor is the same connection, as for the badge);
+// otherwise the saved evidence of the identity stands in, whatever connection it came from (the
+// badge then asks for a new check).
 DisplayEvidence evidence(const QuillaneDiagnosticReportInput& input, const DisplaySnapshot& display,
                          const std::string& identityRawValue, const std::string& fingerprint) {
+    const DDCCapabilityCacheKey presentKey{identityRawValue, fingerprint};
     const auto matchesPresentConnection = [&](const DDCCapabilityCacheKey& key) {
-        return key.displayIdentityRawValue == identityRawValue && key.connectionFingerprint == fingerprint;
+        return key.isSameMonitorConnection(presentKey);
     };
     DisplayEvidence result;
     const auto probeKey = input.currentSessionDDCProbeKeysByDisplayID.find(display.id);
@@ -299,7 +301,13 @@ QuillaneDiagnosticDDCSnapshot QuillaneDiagnosticReportBuilder::snapshotReport(
     if (hardwareDetails) {
         record.busCount = snapshot.busCount;
     }
-    record.lastError = optionalFreeText(snapshot.lastError, redaction, privacyMode);
+    if (snapshot.lastError && snapshot.lastErrorIsHardwareAccess) {
+        // Access words carry no value read from a monitor, only the file and the command, whose
+        // digits (i2c, the bus number, the rule's name) are what the reader needs.
+        record.lastError = QuillaneDiagnosticRedaction::redactingTokensAndPaths(*snapshot.lastError, redaction);
+    } else {
+        record.lastError = optionalFreeText(snapshot.lastError, redaction, privacyMode);
+    }
     // Both maps are keyed by the code, so they iterate in ascending code order.
     for (const auto& [code, value] : snapshot.values) {
         QuillaneDiagnosticDDCValue valueRecord;

@@ -85,8 +85,9 @@ void DisplayStore::beginResolvedDDCProbe(const DisplaySnapshot& display, const U
         // answer, judged by the request alone.
         auto snapshot = emptyProbeSnapshot(displayID);
         // A user who may not open the buses is told which file and what to do, not to reconnect.
-        snapshot.lastError =
-            connectionAware->unreachableAccessText().value_or(DDCStoreStatusText::connectionNotFound(language()));
+        const auto accessWords = connectionAware->unreachableAccessText();
+        snapshot.lastError = accessWords.value_or(DDCStoreStatusText::connectionNotFound(language()));
+        snapshot.lastErrorIsHardwareAccess = accessWords.has_value();
         completeDDCProbe(snapshot, display, requestID, false, purpose, std::nullopt,
                          DDCProbeConnectionCheck::requestOnly);
         return;

@@ -91,6 +91,12 @@ QuillaneRingGaugeView::QuillaneRingGaugeView(const QuillaneViewContext& context,
 
 QuillaneRingGaugeView::~QuillaneRingGaugeView() = default;
 
+void QuillaneRingGaugeView::setSubtitle(std::string subtitle) {
+    if (subtitle == configuration_.subtitle) return;
+    configuration_.subtitle = std::move(subtitle);
+    update();
+}
+
 void QuillaneRingGaugeView::setValue(double value) {
     value_ = value;
     render();

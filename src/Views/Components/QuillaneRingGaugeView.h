@@ -42,6 +42,10 @@ public:
                           QWidget* parent = nullptr);
     ~QuillaneRingGaugeView() override;
 
+    const Configuration& configuration() const { return configuration_; }
+    // The line under the value (Korean source text), for an owner whose line follows a state.
+    void setSubtitle(std::string subtitle);
+
     // The committed value (what the owner's binding holds).
     void setValue(double value);
     double value() const { return value_; }

@@ -231,6 +231,10 @@ void MainWindowTopBar::setContent(const MainWindowTopBarContent& content) {
     appearanceButton_->setStyleSheet(QStringLiteral("QToolButton { color: %1; } QToolButton::menu-indicator { image: "
                                                     "none; width: 0; }")
                                          .arg(ink));
+    // A style sheet leaves the button on the application's default (light) palette rather than
+    // the window's, and the panel drawn while the pointer is over it or its menu is open takes
+    // its colours from there: a white box on the dark bar. It takes the window's palette.
+    appearanceButton_->setPalette(context_.windowPalette());
     QPalette pickerPalette = displayPicker_->palette();
     pickerPalette.setColor(QPalette::ButtonText, context_.primaryLabelColor());
     displayPicker_->setPalette(pickerPalette);

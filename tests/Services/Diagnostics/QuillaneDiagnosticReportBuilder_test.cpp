@@ -466,6 +466,35 @@ TEST(QuillaneDiagnosticReportBuilderTest, UsesOnlyEvidenceOfThePresentConnection
     EXPECT_EQ(probed.capability->controls[0].technicalCode, "0x12");
 }
 
+// The monitor was probed in this run at 2560x1440 and then set to 1920x1080: the same monitor on
+// the same connection, for which the store keeps this run's probe and the badge stays confirmed.
+// The report carries this run's readings with that badge.
+TEST(QuillaneDiagnosticReportBuilderTest, AnotherResolutionKeepsThisRunsReadings) {
+    const auto probedAt = externalDisplay(6, "Resized", 901, {0, 0, 2560, 1440});
+    auto display = probedAt;
+    display.bounds = {0, 0, 1920, 1080};
+    const auto entry = entryFor(probedAt, reportTime, {control(0x10, DDCCapabilityControlState::supported, 40, 100)});
+    ASSERT_NE(entry.key.connectionFingerprint, DDCCapabilityCacheKey::connectionFingerprintFor(display));
+
+    QuillaneDiagnosticReportInput input;
+    input.privacyMode = Mode::hardwareDetails;
+    input.generatedAt = reportTime;
+    input.displays = {display};
+    input.ddcCapabilityCache.entriesByDisplayIdentity[entry.key.displayIdentityRawValue] = entry;
+    input.currentSessionDDCProbeKeysByDisplayID[6] = entry.key;
+    input.currentSessionDDCCapabilityEntriesByDisplayID[6] = entry;
+    DDCSnapshot snapshot;
+    snapshot.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, 40, 100};
+    input.ddcSnapshots[6] = snapshot;
+
+    const auto resized = Builder::report(input).displays.at(0).ddc;
+    ASSERT_TRUE(resized.capability);
+    EXPECT_EQ(resized.capability->badgeKind, "confirmed");
+    ASSERT_TRUE(resized.snapshot) << "this run's readings are left out beside a confirmed badge";
+    ASSERT_EQ(resized.snapshot->values.size(), 1u);
+    EXPECT_EQ(resized.snapshot->values[0].currentValue, 40);
+}
+
 TEST(QuillaneDiagnosticReportBuilderTest, SavedEvidenceIsFreshForExactlySevenDays) {
     const auto display = externalDisplay(5, "Aged", 77, {0, 0, 1920, 1080});
     const struct {

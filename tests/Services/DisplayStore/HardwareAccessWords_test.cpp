@@ -63,12 +63,19 @@ protected:
 
     const std::string& status() const { return store->state().statusMessage.value(); }
 
-    std::vector<std::string> expandedHealthCheckLines(QuillaneLanguage language) const {
+    // What the Support page's health check draws, with its support lines open.
+    std::optional<QuillaneHealthCheckWizardContent> healthCheck(QuillaneLanguage language) const {
         const auto summary = store->supportSummary(accessMonitorID);
-        if (!summary) return {};
+        if (!summary) return std::nullopt;
         QuillaneHealthCheckWizardModel model(*summary, nullptr);
         model.setTechnicalDetailsExpanded(true);
-        const auto content = model.content(language);
+        return model.content(language);
+    }
+
+    std::vector<std::string> expandedHealthCheckLines(QuillaneLanguage language) const {
+        const auto shown = healthCheck(language);
+        if (!shown) return {};
+        const auto& content = *shown;
         std::vector<std::string> lines = content.technicalDetails.lines;
         for (const auto& card : content.capabilities) lines.push_back(card.helpText);
         for (const auto& step : content.steps) lines.push_back(step.helpText);
@@ -151,6 +158,15 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
             } else {
                 EXPECT_TRUE(anyLineHas(lines, "마지막 확인 결과: " + words));
             }
+            // The card's summary, shown without opening anything, says the same.
+            const auto content = healthCheck(language);
+            ASSERT_TRUE(content);
+            EXPECT_EQ(content->header.overallMessage, localizedString(language, words));
+            for (const auto& card : content->capabilities) {
+                if (card.id == "monitor-direct-control") {
+                    EXPECT_EQ(card.helpText, localizedString(language, words));
+                }
+            }
 
             // The report, in both privacy modes: the record and the written document.
             for (const auto mode :
@@ -166,6 +182,36 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
                 EXPECT_EQ(document.at("displays").at(0).at("ddc").at("snapshot").at("lastError"), words);
             }
         }
+    }
+}
+
+// A monitor that does not answer for another reason (the bus opens for this user, or nothing
+// says it does not): the health check keeps its own words about the connection, and nothing in
+// it speaks of permissions, groups or udev rules.
+TEST_F(HardwareAccessWordsTest, AFailureThatIsNotAboutAccessKeepsTheConnectionSummary) {
+    struct Case {
+        const char* name;
+        std::int32_t status;
+    };
+    for (const Case& c : {Case{"bus would not open", -4}, Case{"no bus", -3}}) {
+        SCOPED_TRACE(c.name);
+        transport = std::make_shared<FakeDDCTransport>();
+        i2c = std::make_shared<FakeI2CPlatform>(nullptr);
+        transport->connect(accessMonitorID, 41);
+        transport->setConnectionAvailability(41, {c.status, 1});
+        start(QuillaneLanguage::english);
+        probeToTheEnd();
+
+        const auto content = healthCheck(QuillaneLanguage::english);
+        ASSERT_TRUE(content);
+        EXPECT_FALSE(content->header.overallMessage.empty());
+        EXPECT_FALSE(textHas(content->header.overallMessage, "/dev/i2c")) << content->header.overallMessage;
+        EXPECT_FALSE(textHas(content->header.overallMessage, "udev")) << content->header.overallMessage;
+        for (const auto& card : content->capabilities) {
+            EXPECT_FALSE(textHas(card.helpText, "udev")) << card.helpText;
+        }
+        ASSERT_TRUE(store->state().ddcSnapshots.value().contains(accessMonitorID));
+        EXPECT_FALSE(store->state().ddcSnapshots.value().at(accessMonitorID).lastErrorIsHardwareAccess);
     }
 }
 

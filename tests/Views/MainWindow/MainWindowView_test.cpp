@@ -9,6 +9,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
+#include <QEnterEvent>
+#include <QImage>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -452,6 +455,47 @@ TEST_F(MainWindowViewTest, ApplyingADeskSetupAgainShowsItsOutcomeAgain) {
             setSecondDisplayModeSwitchFault(0);
         }
     }
+}
+
+// The appearance button in dark mode stays drawn on the dark bar after it was used: its menu
+// opened by a click, a choice made, the pointer still over it. Compared by pixels with the
+// button as it was drawn before.
+TEST_F(MainWindowViewTest, TheAppearanceButtonStaysDarkAfterItWasUsedInDarkMode) {
+    store().setAppearance(QuillaneAppearance::dark);
+    openWindow();
+    QToolButton& button = bar().appearanceButton();
+    const auto meanLightness = [](const QImage& image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) sum += QColor(image.pixel(x, y)).lightnessF();
+        }
+        return sum / std::max(1, image.width() * image.height());
+    };
+    // What the window shows where the button is (the button draws over the bar's background).
+    const auto shownButton = [&] {
+        return window->grab(QRect(button.mapTo(window.get(), QPoint(0, 0)), button.size())).toImage();
+    };
+    const double before = meanLightness(shownButton());
+    ASSERT_LT(before, 0.5) << "drawn dark before any use";
+
+    // A click opens the menu; the choice is made in it, and the pointer stays on the button.
+    QTimer::singleShot(0, &button, [this] {
+        QMenu& menu = bar().appearanceMenu();
+        menu.actions()[2]->trigger();
+        menu.close();
+    });
+    const QPoint centre = button.rect().center();
+    QEnterEvent enter(centre, button.mapTo(window.get(), centre), button.mapToGlobal(centre));
+    QApplication::sendEvent(&button, &enter);
+    sendMouse(button, QEvent::MouseButtonPress, centre);
+    sendMouse(button, QEvent::MouseButtonRelease, centre);
+    settle();
+    ASSERT_EQ(state().appearance.value(), QuillaneAppearance::dark);
+    ASSERT_TRUE(button.underMouse());
+
+    const double after = meanLightness(shownButton());
+    EXPECT_LT(after, 0.5) << "a light box on the dark bar (before: " << before << ")";
+    EXPECT_NEAR(after, before, 0.1);
 }
 
 TEST_F(MainWindowViewTest, LeavingTheForegroundEndsEveryHoldToCompare) {

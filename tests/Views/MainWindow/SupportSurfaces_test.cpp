@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "Models/DisplayFixtures.h"
+#include "Models/HardwareAccessMessage.h"
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
+#include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/Updates/QuillaneAppUpdateCoordinator.h"
@@ -211,6 +214,57 @@ TEST_F(SupportSurfacesTest, HealthCheckHandsEnabledActionsToItsHostOnly) {
     wizard.setSummary(summary);
     settle();
     EXPECT_TRUE(wizard.model().technicalDetailsExpanded()) << "a new summary keeps the lines open";
+}
+
+// A monitor check that failed because this user may not open the monitor's bus: the health
+// check's visible summary (with the support lines still closed) says which file, why and what
+// to do; a check that failed for another reason keeps the connection words and speaks of no
+// permission, group or udev rule.
+TEST_F(SupportSurfacesTest, HealthCheckShowsAnAccessFailureInItsSummary) {
+    store().setLanguage(QuillaneLanguage::english);
+    settle();
+    const platform::AccessProblem problem{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                                          platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+    struct Case {
+        const char* name;
+        std::string lastError;
+        bool isAccess;
+    };
+    for (const Case& c :
+         {Case{"no permission on the bus", hardwareAccessMessage(problem), true},
+          Case{"the monitor did not answer", "모니터 설정 연결은 있지만 응답한 항목이 없습니다.", false}}) {
+        SCOPED_TRACE(c.name);
+        QuillaneDisplaySupportSummaryInput input;
+        input.display = ulvo::test::externalDisplay(7, "Studio", 4711, {0, 0, 2560, 1440});
+        input.ddcBadge.kind = DDCCapabilityBadgeKind::unsupported;
+        DDCSnapshot snapshot;
+        snapshot.displayID = 7;
+        snapshot.lastError = c.lastError;
+        snapshot.lastErrorIsHardwareAccess = c.isAccess;
+        input.ddcSnapshot = snapshot;
+        input.language = QuillaneLanguage::english;
+
+        QuillaneHealthCheckWizardView wizard(*context, QuillaneDisplaySupportSummaryBuilder::summary(input), nullptr);
+        wizard.resize(520, 900);
+        wizard.show();
+        settle();
+        ASSERT_FALSE(wizard.model().technicalDetailsExpanded());
+        QStringList shown;
+        for (QLabel* label : wizard.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&wizard)) shown << label->text();
+        }
+        const QString all = shown.join(QStringLiteral("\n"));
+        const auto words = QString::fromStdString(localizedString(QuillaneLanguage::english, c.lastError));
+        if (c.isAccess) {
+            EXPECT_TRUE(shown.contains(words)) << all.toStdString();
+            EXPECT_TRUE(all.contains("No permission to open /dev/i2c-5.")) << all.toStdString();
+            EXPECT_TRUE(all.contains("udev rule")) << all.toStdString();
+        } else {
+            EXPECT_FALSE(all.contains("/dev/i2c")) << all.toStdString();
+            EXPECT_FALSE(all.contains("udev")) << all.toStdString();
+            EXPECT_FALSE(all.contains("permission", Qt::CaseInsensitive)) << all.toStdString();
+        }
+    }
 }
 
 } // namespace

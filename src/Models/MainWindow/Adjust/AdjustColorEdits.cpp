@@ -9,7 +9,9 @@
 namespace ulvo::AdjustColorEdits {
 
 void resetLevels(ColorAdjustment& adjustment) {
-    adjustment.softwareBrightness = 1;
+    // The button promises the tone: the user's brightness stays, as with the tone chips.
+    adjustment.softwareBrightness =
+        std::clamp(adjustment.softwareBrightness, softwareBrightnessMinimum, softwareBrightnessMaximum);
     adjustment.contrast = 1;
     adjustment.gamma = 1;
 }
@@ -27,7 +29,7 @@ void resetRGBCurves(ColorAdjustment& adjustment) {
 }
 
 bool hasCustomLevels(const ColorAdjustment& adjustment) {
-    return adjustment.softwareBrightness != 1 || adjustment.contrast != 1 || adjustment.gamma != 1;
+    return adjustment.contrast != 1 || adjustment.gamma != 1;
 }
 
 bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment) {
@@ -82,6 +84,19 @@ HoldToCompareAvailability holdToCompareAvailability(const std::optional<Quillane
                                                     bool softwareColorCorrectionEnabled) {
     if (!snapshot) return {};
     return {true, snapshot->mode == QuillaneEffectRecoveryMode::active && softwareColorCorrectionEnabled};
+}
+
+std::string brightnessGaugeSubtitle(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+                                    bool softwareColorCorrectionEnabled) {
+    if (!softwareColorCorrectionEnabled) return "저장값 · 색감 적용 꺼짐";
+    if (snapshot) {
+        switch (snapshot->mode) {
+        case QuillaneEffectRecoveryMode::active: break;
+        case QuillaneEffectRecoveryMode::suspended: return "저장값 · 잠시 꺼짐";
+        case QuillaneEffectRecoveryMode::comparingStock: return "저장값 · 기본 색상 비교 중";
+        }
+    }
+    return "Ulvo가 화면 위에 적용";
 }
 
 ColorAdjustment brightnessPreview(const ColorAdjustment& saved, bool softwareColorCorrectionEnabled, double value) {

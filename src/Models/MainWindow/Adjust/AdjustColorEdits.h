@@ -26,14 +26,15 @@ inline constexpr double contrastMinimum = 0.2;
 inline constexpr double contrastMaximum = 2.0;
 inline constexpr double sliderNudgeStep = 0.05;
 
-// Software brightness, contrast and gamma back to 1.
+// "톤 초기화": contrast and gamma back to 1. The software brightness stays the user's (only kept
+// within 0.1...1.5), since the button resets the tone and the brightness is not part of it.
 void resetLevels(ColorAdjustment& adjustment);
 // The three output gains back to 1.
 void resetRGBGains(ColorAdjustment& adjustment);
 // The three channel gammas back to 1.
 void resetRGBCurves(ColorAdjustment& adjustment);
 
-// "톤 초기화" has something to reset: software brightness, contrast or gamma is not exactly 1.
+// "톤 초기화" has something to reset: contrast or gamma is not exactly 1.
 bool hasCustomLevels(const ColorAdjustment& adjustment);
 // A gain is not exactly 1.
 bool hasCustomRGBAdjustment(const ColorAdjustment& adjustment);
@@ -78,6 +79,13 @@ HoldToCompareAvailability holdToCompareAvailability(const std::optional<Quillane
 // colour on, the saved adjustment with the dragged brightness kept within 0.1...1.5; with it off,
 // the neutral adjustment, since the switch promises the unadjusted picture.
 ColorAdjustment brightnessPreview(const ColorAdjustment& saved, bool softwareColorCorrectionEnabled, double value);
+
+// The line under the gauge's value (Korean source text), which says whether the saved value is
+// what the display shows: "Ulvo가 화면 위에 적용" only while it is. With software colour off, the
+// display's effect suspended (as after it came back with auto-apply off) or compared with the
+// default colours, the display shows the unadjusted picture and the line says so.
+std::string brightnessGaugeSubtitle(const std::optional<QuillaneEffectRecoverySnapshot>& snapshot,
+                                    bool softwareColorCorrectionEnabled);
 
 } // namespace AdjustColorEdits
 } // namespace ulvo

@@ -79,10 +79,23 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     // The text of a result code; a monitor that cannot be reached because this user may not use
     // its bus is told which file, why and what to do instead of being sent to check the cable.
     std::string describe(std::int32_t status) const {
+        if (auto words = accessWords(status)) return std::move(*words);
+        return message(status);
+    }
+
+    // The access words of a code that may mean this user cannot reach the monitor, when the
+    // platform finds such a problem; nothing otherwise.
+    std::optional<std::string> accessWords(std::int32_t status) const {
         if ((status == statusNoConnection || status == statusNoBus || status == statusOpenFailed) && accessDiagnosis) {
             if (const auto problem = accessDiagnosis()) return hardwareAccessMessage(*problem);
         }
-        return message(status);
+        return std::nullopt;
+    }
+
+    // The availability of a transport answer, its failure marked when it is about access.
+    DDCAvailability availabilityOf(std::int32_t status, std::uint32_t busCount) const {
+        if (auto words = accessWords(status)) return DDCAvailability{false, busCount, std::move(*words), true};
+        return DDCAvailability{status == statusSuccess, busCount, message(status)};
     }
 
     std::function<std::string(std::int32_t)> describer() const {
@@ -138,7 +151,7 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
                     return DDCCancellationError{};
                 }
                 const auto answer = core->transport->availability(displayID);
-                return DDCAvailability{answer.status == statusSuccess, answer.busCount, core->describe(answer.status)};
+                return core->availabilityOf(answer.status, answer.busCount);
             });
         return then<DDCOperationResult<DDCAvailability>, DDCAvailability>(
             availability, [](const DDCOperationResult<DDCAvailability>& result) {
@@ -167,6 +180,7 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
                             snapshot.displayID = displayID;
                             snapshot.busCount = availability.busCount;
                             snapshot.lastError = availability.message;
+                            snapshot.lastErrorIsHardwareAccess = availability.isHardwareAccessProblem;
                             answer.resolve(std::move(snapshot));
                         });
                     return;
@@ -276,6 +290,7 @@ DDCSnapshot DDCController::brightnessProbeSnapshot(DisplayID displayID, const DD
     snapshot.busCount = availability.busCount;
     if (!availability.isTransportAvailable) {
         snapshot.lastError = availability.message;
+        snapshot.lastErrorIsHardwareAccess = availability.isHardwareAccessProblem;
     } else if (value) {
         snapshot.values.emplace(DDCVCPCode::brightness, *value);
     } else {
@@ -300,7 +315,9 @@ PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const Cance
             snapshot.displayID = displayID;
             snapshot.busCount = availability.busCount;
             if (availability.status != statusSuccess) {
-                snapshot.lastError = core->describe(availability.status);
+                const auto described = core->availabilityOf(availability.status, availability.busCount);
+                snapshot.lastError = described.message;
+                snapshot.lastErrorIsHardwareAccess = described.isHardwareAccessProblem;
                 return snapshot;
             }
             // A code that fails, times out or meets a changed connection does not
@@ -333,8 +350,7 @@ PendingResult<DDCSnapshot> DDCController::probeBrightness(DisplayID displayID, c
                 return DDCCancellationError{};
             }
             const auto answer = transport->availability(context);
-            const DDCAvailability availability{answer.status == statusSuccess, answer.busCount,
-                                               core->describe(answer.status)};
+            const auto availability = core->availabilityOf(answer.status, answer.busCount);
             if (!availability.isTransportAvailable) {
                 return brightnessProbeSnapshot(displayID, availability, std::nullopt, std::nullopt);
             }

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -68,9 +69,13 @@ void AdjustBasicAdjustmentCard::preview(double value) const {
     (void)color_.context().facets().color.applyTemporaryColorAdjustment(adjustment, *id);
 }
 
-void AdjustBasicAdjustmentCard::render(const DisplaySnapshot&) {
+void AdjustBasicAdjustmentCard::render(const DisplaySnapshot& display) {
     QuillaneViewContext& context = color_.context();
     gauge_->setValue(color_.adjustment().softwareBrightness);
+    // The line under the value says whether the display shows that value now.
+    gauge_->setSubtitle(
+        AdjustColorEdits::brightnessGaugeSubtitle(context.facets().recovery.recoverySnapshot(display.id),
+                                                  context.state().softwareColorCorrectionEnabled.value()));
     QPalette palette = divider_->palette();
     palette.setColor(QPalette::Window, context.color(QuillaneThemeToken::border));
     divider_->setPalette(palette);

@@ -32,14 +32,15 @@ ColorAdjustment everyFieldChangedAdjustment() {
     return adjustment;
 }
 
-TEST(AdjustColorEdits, EachResetSetsItsThreeFieldsToOneAndLeavesTheRest) {
+// "톤 초기화" resets the tone only: the user's 70 % brightness stays, as with the tone chips.
+TEST(AdjustColorEdits, EachResetSetsItsFieldsToOneAndLeavesTheRest) {
     struct Case {
         const char* name;
         std::function<void(ColorAdjustment&)> reset;
         std::function<void(ColorAdjustment&)> expectedChange;
     };
     const std::vector<Case> cases{
-        {"levels", Edits::resetLevels, [](ColorAdjustment& a) { a.softwareBrightness = a.contrast = a.gamma = 1; }},
+        {"levels", Edits::resetLevels, [](ColorAdjustment& a) { a.contrast = a.gamma = 1; }},
         {"gains", Edits::resetRGBGains, [](ColorAdjustment& a) { a.redGain = a.greenGain = a.blueGain = 1; }},
         {"curves", Edits::resetRGBCurves, [](ColorAdjustment& a) { a.redGamma = a.greenGamma = a.blueGamma = 1; }},
     };
@@ -49,6 +50,15 @@ TEST(AdjustColorEdits, EachResetSetsItsThreeFieldsToOneAndLeavesTheRest) {
         ColorAdjustment expected = everyFieldChangedAdjustment();
         c.expectedChange(expected);
         EXPECT_EQ(reset, expected) << c.name;
+    }
+    // A stored brightness outside the gauge's range is brought into it, as every colour write does.
+    for (const auto& [stored, kept] : std::vector<std::pair<double, double>>{{4, 1.5}, {0.01, 0.1}, {0.65, 0.65}}) {
+        ColorAdjustment adjustment;
+        adjustment.softwareBrightness = stored;
+        adjustment.contrast = 1.2;
+        Edits::resetLevels(adjustment);
+        EXPECT_EQ(adjustment.softwareBrightness, kept) << stored;
+        EXPECT_EQ(adjustment.contrast, 1) << stored;
     }
 }
 
@@ -64,7 +74,9 @@ TEST(AdjustColorEdits, ResetButtonsAreEnabledByExactComparisonWithOne) {
     const std::vector<Case> cases{
         {"neutral", [](ColorAdjustment&) {}, false, false, false},
         {"only contrast", [](ColorAdjustment& a) { a.contrast = 0.9; }, true, false, false},
-        {"only software brightness", [](ColorAdjustment& a) { a.softwareBrightness = 1.1; }, true, false, false},
+        {"only software brightness: not the tone", [](ColorAdjustment& a) { a.softwareBrightness = 1.1; }, false, false,
+         false},
+        {"only gamma", [=](ColorAdjustment& a) { a.gamma = almostOne; }, true, false, false},
         {"a gain off by a last digit", [=](ColorAdjustment& a) { a.greenGain = almostOne; }, false, true, false},
         {"a channel gamma off by a last digit", [=](ColorAdjustment& a) { a.blueGamma = almostOne; }, false, false,
          true},

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/MainWindowViewState.h"
+#include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/DisplayStore/RefreshIntent.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -127,6 +130,84 @@ TEST_F(AdjustPageViewTest, LeavingThePageInTheMiddleOfAGaugeDragPutsTheSavedValu
         form.reset();
         settle();
     }
+}
+
+// The gauge's line under the value says what the display shows. Night-like colour on the 27-inch
+// monitor is applied; the monitor is unplugged and plugged in again with auto-apply off, so it
+// shows its stock tables (its effect suspended) and the line must no longer claim the colour is
+// applied; turned back on, it is; with software colour off, the picture is unadjusted again.
+// Checked on the drawn gauge: its grab equals the gauge drawn with the expected line and differs
+// from it drawn with "applied".
+TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedValue) {
+    const std::string applied = "Ulvo가 화면 위에 적용";
+    const auto worldFile = world.folder() / "world.json";
+    const auto monitorRedTop = [&] {
+        const auto world = platform::sim::SimulatedWorldFile(worldFile).read();
+        const auto& gamma = world.at("displays").at(1).at("gamma");
+        const auto tables = gamma.is_object() ? gamma.value("tables", nlohmann::json()) : nlohmann::json();
+        return tables.is_object() ? tables.at("red").back().get<double>() : 1.0;
+    };
+    const auto replug = [&](const char* command, std::size_t expectedCount) {
+        const auto result = platform::sim::runSimulatedWorldCommand({command, "2"});
+        ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+        store().refresh(RefreshIntent::explicitUserRefresh);
+        ASSERT_TRUE(queue().runUntil([&] {
+            queue().advance(1);
+            return state().displays.value().size() == expectedCount;
+        }));
+        settle();
+    };
+    const auto gaugeOf = [](AdjustPageView& page) {
+        QuillaneRingGaugeView* gauge = nullptr;
+        for (QWidget* child : page.findChildren<QWidget*>()) {
+            if (auto* found = dynamic_cast<QuillaneRingGaugeView*>(child)) gauge = found;
+        }
+        return gauge;
+    };
+    const auto expectLine = [&](const std::string& line, const char* when) {
+        auto& page = buildPage(900, 900, 2);
+        QuillaneRingGaugeView* gauge = gaugeOf(page);
+        ASSERT_NE(gauge, nullptr) << when;
+        // The same gauge drawn with another line, then given its own back.
+        const auto drawnWith = [&](const std::string& subtitle) {
+            const auto own = gauge->configuration().subtitle;
+            gauge->setSubtitle(subtitle);
+            const QImage image = gauge->grab().toImage();
+            gauge->setSubtitle(own);
+            return image;
+        };
+        const QImage shown = gauge->grab().toImage();
+        EXPECT_TRUE(shown == drawnWith(line)) << when << ": the gauge does not read " << line;
+        if (line != applied) {
+            EXPECT_FALSE(shown == drawnWith(applied)) << when << ": the gauge reads applied";
+        }
+    };
+
+    store().setAutoApplyEnabled(false);
+    store().updateColorAdjustment(2, [](ColorAdjustment& adjustment) {
+        adjustment.softwareBrightness = 0.72;
+        adjustment.warmth = 0.6;
+    });
+    settle();
+    ASSERT_LT(monitorRedTop(), 0.99) << "the colour is on the monitor";
+    expectLine(applied, "applied");
+
+    form.reset();
+    replug("disconnect", 2);
+    replug("connect", 3);
+    ASSERT_DOUBLE_EQ(monitorRedTop(), 1.0) << "the monitor came back with its stock tables";
+    EXPECT_EQ(store().colorAdjustment(2).softwareBrightness, 0.72) << "the saved value is kept";
+    expectLine("저장값 · 잠시 꺼짐", "back without auto-apply");
+
+    store().resumeQuillaneEffect(2);
+    settle();
+    ASSERT_LT(monitorRedTop(), 0.99);
+    expectLine(applied, "turned back on");
+
+    store().setSoftwareColorCorrectionEnabled(false);
+    settle();
+    ASSERT_DOUBLE_EQ(monitorRedTop(), 1.0);
+    expectLine("저장값 · 색감 적용 꺼짐", "software colour off");
 }
 
 TEST_F(AdjustPageViewTest, TheDisclosureIsTheWindowsAndTheCardsFollowTheTextSize) {

@@ -249,23 +249,27 @@ TEST_F(AdjustSectionsTest, ResetButtonsFollowExactNeutralityAndResetOnlyTheirFie
     renderAll();
     EXPECT_EQ(saved().contrast, 1);
     EXPECT_EQ(saved().gamma, 1);
-    EXPECT_EQ(saved().softwareBrightness, 1);
+    EXPECT_EQ(saved().softwareBrightness, 0.8) << "the tone reset keeps the brightness";
     EXPECT_EQ(saved().blueGamma, 1.3);
-    EXPECT_FALSE(tone.resetButton().isEnabled());
+    EXPECT_FALSE(tone.resetButton().isEnabled()) << "a brightness alone is no tone to reset";
 }
 
-TEST_F(AdjustSectionsTest, EveryToneChipKeepsTheBrightnessTheUserSet) {
+// The three chips and the card's own "톤 초기화" button all promise the tone: a brightness the
+// user set to 65 % stays.
+TEST_F(AdjustSectionsTest, EveryToneButtonKeepsTheBrightnessTheUserSet) {
     AdjustLevelsToneCardBody tone(*color);
     queue().runUntilIdle();
     tone.render();
     const auto& chips = tone.quickChips();
     ASSERT_EQ(chips.size(), 3u);
     struct Case {
-        std::size_t chip;
+        const char* name;
+        QAbstractButton* button;
         double contrast;
         double gamma;
     };
-    for (const Case& c : {Case{0, 0.9, 1.05}, Case{1, 1.15, 0.95}, Case{2, 1, 1}}) {
+    for (const Case& c : {Case{"soft", chips.at(0), 0.9, 1.05}, Case{"crisp", chips.at(1), 1.15, 0.95},
+                          Case{"default tone", chips.at(2), 1, 1}, Case{"reset tone", &tone.resetButton(), 1, 1}}) {
         store().updateColorAdjustment(firstDisplayID(), [](ColorAdjustment& adjustment) {
             adjustment.softwareBrightness = 0.65;
             adjustment.contrast = 1.4;
@@ -273,11 +277,12 @@ TEST_F(AdjustSectionsTest, EveryToneChipKeepsTheBrightnessTheUserSet) {
         });
         queue().runUntilIdle();
         tone.render();
-        chips.at(c.chip)->click();
+        ASSERT_TRUE(c.button->isEnabled()) << c.name;
+        c.button->click();
         queue().runUntilIdle();
-        EXPECT_EQ(saved().softwareBrightness, 0.65) << c.chip;
-        EXPECT_EQ(saved().contrast, c.contrast) << c.chip;
-        EXPECT_EQ(saved().gamma, c.gamma) << c.chip;
+        EXPECT_EQ(saved().softwareBrightness, 0.65) << c.name;
+        EXPECT_EQ(saved().contrast, c.contrast) << c.name;
+        EXPECT_EQ(saved().gamma, c.gamma) << c.name;
     }
 }
 

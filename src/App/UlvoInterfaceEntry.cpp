@@ -169,6 +169,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
+    // A Wayland compositor lets no program take keys for the whole desktop.
+    const bool globalKeysWithheld = platform.services->backend == ulvo::platform::PlatformBackend::wayland;
     // Activation is the toolkit's application state, which only this process sees.
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =
@@ -178,7 +180,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
-                                       std::move(displays));
+                                       std::move(displays), globalKeysWithheld);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

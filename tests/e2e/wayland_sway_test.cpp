@@ -44,12 +44,14 @@ std::optional<std::string> swayProgramPath(const char* name) {
 // user owns (root reaches its sockets all the same); as anyone else, as that user.
 class HeadlessSway {
 public:
-    explicit HeadlessSway(const std::filesystem::path& runtime) : runtime_(runtime) {
+    // `extraConfiguration` is added to sway's configuration file.
+    explicit HeadlessSway(const std::filesystem::path& runtime, const std::string& extraConfiguration = {})
+        : runtime_(runtime) {
         const auto ready = runtime_ / "ready";
         {
             std::ofstream config(runtime_ / "config");
             // Says the IPC socket once the compositor runs its start-up commands.
-            config << "exec printenv SWAYSOCK > " << ready.string() << "\n";
+            config << "exec printenv SWAYSOCK > " << ready.string() << "\n" << extraConfiguration;
         }
         ::mkfifo(ready.c_str(), 0600);
         const bool root = ::geteuid() == 0;
@@ -104,6 +106,7 @@ public:
     std::string whyNotReady() const { return process_ ? process_->standardError() : "sway did not start"; }
     const std::string& waylandDisplay() const { return waylandDisplay_; }
     std::string socketPath() const { return (runtime_ / waylandDisplay_).string(); }
+    const std::string& ipcSocketPath() const { return ipcSocket_; }
 
     test::CommandResult swaymsg(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {*swayProgramPath("swaymsg"), "-s", ipcSocket_});
@@ -136,7 +139,7 @@ protected:
         if (::geteuid() == 0 && !swayProgramPath("setpriv"))
             GTEST_SKIP() << "running as root needs setpriv to start sway as another user";
         std::filesystem::create_directories(runtime);
-        sway = std::make_unique<HeadlessSway>(runtime);
+        sway = std::make_unique<HeadlessSway>(runtime, swayExtraConfiguration);
         ASSERT_TRUE(sway->ready()) << sway->whyNotReady();
         // sway starts with HEADLESS-1; a second output, and a known arrangement.
         for (const auto& command : std::vector<std::vector<std::string>>{
@@ -151,6 +154,7 @@ protected:
 
     test::TempDir dir;
     std::filesystem::path runtime = dir / "runtime";
+    std::string swayExtraConfiguration;
     std::unique_ptr<HeadlessSway> sway;
 };
 
@@ -430,6 +434,101 @@ TEST_F(InterfaceOnSway, ASafePresetURLReachesTheInterfaceOnTheCompositor) {
     EXPECT_EQ(handedOver.exitStatus, 0) << handedOver.standardError;
     EXPECT_TRUE(waitOnSway([&] { return swayWorldTablesShow(worldTables(2), night); })) << running.standardError();
     EXPECT_FALSE(swayWorldTablesShow(worldTables(3), night)) << "only the display the URL names";
+    EXPECT_TRUE(running.running()) << running.standardError();
+}
+
+// The session as a desktop with a tray has it: a session bus of the test's own, and swaybar
+// showing a tray (it is the StatusNotifierItem watcher) for a bar sway itself does not start.
+class InterfaceOnSwayWithATray : public InterfaceOnSway {
+protected:
+    InterfaceOnSwayWithATray() {
+        swayExtraConfiguration = "bar {\n    id ulvo-tray\n    swaybar_command /bin/true\n    tray_output *\n}\n";
+    }
+
+    void SetUp() override {
+        for (const char* program : {"swaybar", "dbus-daemon", "dbus-send"})
+            if (!swayProgramPath(program)) GTEST_SKIP() << program << " is not installed";
+        InterfaceOnSway::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        const auto busSocket = dir / "session-bus";
+        busAddress = "unix:path=" + busSocket.string();
+        for (const auto& folder : {dir / "bus-output", dir / "bar-output"}) std::filesystem::create_directories(folder);
+        bus = std::make_unique<test::BackgroundProcess>(std::vector<std::string>{*swayProgramPath("dbus-daemon"),
+                                                                                 "--session", "--nofork",
+                                                                                 "--address=" + busAddress},
+                                                        std::map<std::string, std::string>{}, dir / "bus-output");
+        ASSERT_TRUE(waitOnSway([&] { return std::filesystem::exists(busSocket) || !bus->running(); }));
+        bar = std::make_unique<test::BackgroundProcess>(
+            std::vector<std::string>{*swayProgramPath("swaybar"), "-s", sway->ipcSocketPath(), "-b", "ulvo-tray"},
+            std::map<std::string, std::string>{{"WAYLAND_DISPLAY", sway->socketPath()},
+                                               {"XDG_RUNTIME_DIR", ownRuntime.string()},
+                                               {"DBUS_SESSION_BUS_ADDRESS", busAddress}},
+            dir / "bar-output");
+        ASSERT_TRUE(waitOnSway([&] {
+            return !bar->running() ||
+                   busCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"})
+                           .find("\"org.kde.StatusNotifierWatcher\"") != std::string::npos;
+        })) << bar->standardError();
+        ASSERT_TRUE(bar->running()) << bar->standardError();
+    }
+
+    // dbus-send's printed reply.
+    std::string busCall(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {*swayProgramPath("dbus-send"), "--bus=" + busAddress, "--print-reply"});
+        return test::runCommand(arguments).standardOutput;
+    }
+
+    // The tray entries the watcher knows, as "<bus name>/<object path>".
+    std::vector<std::string> trayItems() const {
+        const auto reply = busCall({"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                    "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+                                    "string:RegisteredStatusNotifierItems"});
+        std::vector<std::string> items;
+        for (auto start = reply.find("string \""); start != std::string::npos;
+             start = reply.find("string \"", start + 1)) {
+            const auto from = start + 8;
+            items.push_back(reply.substr(from, reply.find('"', from) - from));
+        }
+        return items;
+    }
+
+    // What a click on the tray icon makes the bar send.
+    void clickTrayItem(const std::string& item) const {
+        const auto slash = item.find('/');
+        busCall({"--dest=" + item.substr(0, slash), item.substr(slash), "org.kde.StatusNotifierItem.Activate",
+                 "int32:640", "int32:700"});
+    }
+
+    static bool floatingAmong(const std::vector<SwayWindow>& windows) {
+        return std::any_of(windows.begin(), windows.end(), [](const SwayWindow& window) { return window.floating; });
+    }
+
+    std::string busAddress;
+    std::unique_ptr<test::BackgroundProcess> bus;
+    std::unique_ptr<test::BackgroundProcess> bar;
+};
+
+TEST_F(InterfaceOnSwayWithATray, TheTrayIconOpensThePanelAsAWindowTheCompositorPlacesAndClosesIt) {
+    test::BackgroundProcess running({ULVO_EXECUTABLE}, environment({{"DBUS_SESSION_BUS_ADDRESS", busAddress}}), output);
+    ASSERT_TRUE(waitOnSway([&] {
+        return !running.running() || (!trayItems().empty() && mainWindowAmong(interfaceWindows(running.pid())));
+    })) << running.standardError();
+    ASSERT_TRUE(running.running()) << running.standardError();
+    const auto items = trayItems();
+    ASSERT_EQ(items.size(), 1u);
+    // With a tray the panel waits for the icon: the main window alone is open.
+    EXPECT_EQ(interfaceWindows(running.pid()).size(), 1u);
+
+    clickTrayItem(items.front());
+    ASSERT_TRUE(waitOnSway([&] { return floatingAmong(interfaceWindows(running.pid())); }))
+        << "the panel opens as a window of its own\n"
+        << running.standardError();
+    for (const auto& window : interfaceWindows(running.pid())) EXPECT_EQ(window.appID, "ulvo");
+
+    // The panel is in front (sway focuses a new window): the next click closes it.
+    clickTrayItem(items.front());
+    EXPECT_TRUE(waitOnSway([&] { return !floatingAmong(interfaceWindows(running.pid())); })) << running.standardError();
+    EXPECT_TRUE(mainWindowAmong(interfaceWindows(running.pid())));
     EXPECT_TRUE(running.running()) << running.standardError();
 }
 

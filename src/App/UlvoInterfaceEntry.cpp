@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTimer>
+#include <QtGlobal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,36 @@ bool displayIsReachable() {
                  "ulvo: start it inside a desktop session, or use the command line: ulvo cli help\n",
                  problem->c_str());
     return false;
+}
+
+// While the toolkit opens its window system, a failure there is fatal to Qt, which would abort
+// the process (exit 134, a core dump) after a line about "reinstalling". Whatever the cause (a
+// compositor that does not answer, no X server, a missing platform plugin, a QT_QPA_PLATFORM
+// naming one that cannot start), the user gets the reason and what to do, and the process ends
+// as any other failed start does.
+QtMessageHandler toolkitStartMessageFallback = nullptr;
+
+void reportToolkitStartFailure(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (toolkitStartMessageFallback) toolkitStartMessageFallback(type, context, message);
+        return;
+    }
+    const auto shown = [](const char* name) {
+        const auto value = environment(name);
+        return std::string(name) + (value.empty() ? " is not set" : "=" + value);
+    };
+    // Qt's own words first: they name the plugins it tried and the ones it has.
+    std::fprintf(stderr,
+                 "%s\n"
+                 "ulvo: the interface cannot open a window: the toolkit could not start any window system it "
+                 "tried (%s, %s, %s).\n"
+                 "ulvo: on Wayland, install qt6-wayland (Qt's Wayland platform) and check WAYLAND_DISPLAY and "
+                 "XDG_RUNTIME_DIR; on X11, check DISPLAY; or unset QT_QPA_PLATFORM to let it choose. The command "
+                 "line needs no window: ulvo cli help\n",
+                 message.toLocal8Bit().constData(), shown("QT_QPA_PLATFORM").c_str(), shown("WAYLAND_DISPLAY").c_str(),
+                 shown("DISPLAY").c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void printColorTableLines(const ulvo::platform::ColorTableRestorationReport& report, bool earlierRun) {
@@ -103,8 +134,13 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         (void)ulvo::QuillaneEnglishRuntimeLocalization::translate("준비");
     });
     if (!displayIsReachable()) return 1;
+    toolkitStartMessageFallback = qInstallMessageHandler(reportToolkitStartFailure);
     QApplication application(argc, argv);
+    qInstallMessageHandler(toolkitStartMessageFallback);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
+    // Wayland compositors and X11 task lists find the icon and name through the desktop file that
+    // this names (the window's app_id on Wayland), whatever the executable is called.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ulvo"));
     ulvo::QuillaneFirstWindowReport::installIfRequested(&application);
     ulvo::QuillaneFirstWindowReport::mark("toolkit ready");
     // The first text drawn waits for the font database to read the system's fonts. That reading
@@ -134,6 +170,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
+    // A Wayland compositor lets no program take keys for the whole desktop.
+    const bool globalKeysWithheld = platform.services->backend == ulvo::platform::PlatformBackend::wayland;
     // Activation is the toolkit's application state, which only this process sees.
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =
@@ -145,7 +183,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
-                                       std::move(displays));
+                                       std::move(displays), globalKeysWithheld);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

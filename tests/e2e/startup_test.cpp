@@ -201,5 +201,37 @@ TEST(StartUp, InterfaceOpensItsWindowUnderXvfb) {
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
 }
 
+// Qt ends a process whose window system cannot start with abort() (exit 134, a core dump); the
+// interface says why and what to check instead, whichever window system failed.
+TEST(StartUp, AWindowSystemThatCannotStartIsReportedNotAborted) {
+    struct WindowSystemCase {
+        const char* what;
+        std::map<std::string, std::string> environment;
+        std::string named;
+    };
+    test::TempDir dir;
+    const auto nobodyListens = (dir / "wayland-nobody").string();
+    const WindowSystemCase cases[] = {
+        {"a Wayland session whose compositor does not answer, no X11",
+         {{"WAYLAND_DISPLAY", nobodyListens}},
+         "WAYLAND_DISPLAY=" + nobodyListens},
+        {"Qt's Wayland platform asked for, no compositor",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", dir.path().string()}},
+         "QT_QPA_PLATFORM=wayland"},
+        {"a platform plugin that does not exist",
+         {{"QT_QPA_PLATFORM", "no-such-window-system"}},
+         "no-such-window-system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = runCommand({ULVO_EXECUTABLE}, isolatedEnvironment(dir, c.environment));
+        EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+        EXPECT_NE(result.standardError.find("ulvo: the interface cannot open a window"), std::string::npos)
+            << result.standardError;
+        EXPECT_NE(result.standardError.find(c.named), std::string::npos) << result.standardError;
+        EXPECT_NE(result.standardError.find("qt6-wayland"), std::string::npos) << result.standardError;
+    }
+}
+
 } // namespace
 } // namespace ulvo

@@ -6,16 +6,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "Models/GammaTransferTables.h"
+#include "Models/Presets/DisplayPreset.h"
+#include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
@@ -39,12 +45,14 @@ std::optional<std::string> swayProgramPath(const char* name) {
 // user owns (root reaches its sockets all the same); as anyone else, as that user.
 class HeadlessSway {
 public:
-    explicit HeadlessSway(const std::filesystem::path& runtime) : runtime_(runtime) {
+    // `extraConfiguration` is added to sway's configuration file.
+    explicit HeadlessSway(const std::filesystem::path& runtime, const std::string& extraConfiguration = {})
+        : runtime_(runtime) {
         const auto ready = runtime_ / "ready";
         {
             std::ofstream config(runtime_ / "config");
             // Says the IPC socket once the compositor runs its start-up commands.
-            config << "exec printenv SWAYSOCK > " << ready.string() << "\n";
+            config << "exec printenv SWAYSOCK > " << ready.string() << "\n" << extraConfiguration;
         }
         ::mkfifo(ready.c_str(), 0600);
         const bool root = ::geteuid() == 0;
@@ -99,6 +107,7 @@ public:
     std::string whyNotReady() const { return process_ ? process_->standardError() : "sway did not start"; }
     const std::string& waylandDisplay() const { return waylandDisplay_; }
     std::string socketPath() const { return (runtime_ / waylandDisplay_).string(); }
+    const std::string& ipcSocketPath() const { return ipcSocket_; }
 
     test::CommandResult swaymsg(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {*swayProgramPath("swaymsg"), "-s", ipcSocket_});
@@ -131,7 +140,7 @@ protected:
         if (::geteuid() == 0 && !swayProgramPath("setpriv"))
             GTEST_SKIP() << "running as root needs setpriv to start sway as another user";
         std::filesystem::create_directories(runtime);
-        sway = std::make_unique<HeadlessSway>(runtime);
+        sway = std::make_unique<HeadlessSway>(runtime, swayExtraConfiguration);
         ASSERT_TRUE(sway->ready()) << sway->whyNotReady();
         // sway starts with HEADLESS-1; a second output, and a known arrangement.
         for (const auto& command : std::vector<std::vector<std::string>>{
@@ -146,6 +155,7 @@ protected:
 
     test::TempDir dir;
     std::filesystem::path runtime = dir / "runtime";
+    std::string swayExtraConfiguration;
     std::unique_ptr<HeadlessSway> sway;
 };
 
@@ -271,6 +281,280 @@ TEST_F(WaylandSwayEndToEnd, SoftwareColourIsUnavailableOnOutputsWithoutGamma) {
     }
     // Giving back finds nothing to give: no output was ever changed.
     EXPECT_TRUE(gamma.finish().empty());
+}
+
+// One window of sway's tree.
+struct SwayWindow {
+    std::int64_t id = 0;
+    std::string title;
+    std::string appID;
+    std::int64_t pid = 0;
+    bool floating = false;
+};
+
+std::vector<SwayWindow> swayWindows(const HeadlessSway& sway) {
+    std::vector<SwayWindow> windows;
+    const auto tree = sway.swaymsg({"-t", "get_tree", "-r"});
+    if (tree.exitStatus != 0) return windows;
+    const auto walk = [&](const nlohmann::json& node, bool floating, auto&& self) -> void {
+        if (node.contains("app_id") || node.value("pid", 0) != 0) {
+            SwayWindow window;
+            window.id = node.value("id", std::int64_t{0});
+            window.title = node.value("name", std::string());
+            if (node.contains("app_id") && node["app_id"].is_string()) window.appID = node["app_id"];
+            window.pid = node.value("pid", std::int64_t{0});
+            window.floating = floating;
+            windows.push_back(window);
+        }
+        for (const auto& child : node.value("nodes", nlohmann::json::array())) self(child, floating, self);
+        for (const auto& child : node.value("floating_nodes", nlohmann::json::array())) self(child, true, self);
+    };
+    walk(nlohmann::json::parse(tree.standardOutput), false, walk);
+    return windows;
+}
+
+// Polls `done` until it holds; the limit only ends a failing test.
+bool waitOnSway(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The interface as a user of the sway session starts it: its own settings and runtime folder
+// (where its instance socket is), the compositor named by WAYLAND_DISPLAY.
+class InterfaceOnSway : public WaylandSwayEndToEnd {
+protected:
+    void SetUp() override {
+        WaylandSwayEndToEnd::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        std::filesystem::create_directories(ownRuntime);
+        std::filesystem::permissions(ownRuntime, std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(output);
+        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir / "defaults", dir.path()));
+    }
+
+    std::map<std::string, std::string> environment(std::map<std::string, std::string> extra = {}) const {
+        std::map<std::string, std::string> variables{{"ULVO_PLATFORM", ""},
+                                                     {"WAYLAND_DISPLAY", sway->socketPath()},
+                                                     {"XDG_RUNTIME_DIR", ownRuntime.string()},
+                                                     {"XDG_SESSION_TYPE", ""},
+                                                     {"DISPLAY", ""},
+                                                     {"QT_QPA_PLATFORM", ""},
+                                                     {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                                     {"ULVO_INSTANCE_NAME", ""},
+                                                     {"ULVO_INTERFACE_SMOKE_TEST", ""},
+                                                     {"ULVO_SIMULATION", (dir / "world.json").string()},
+                                                     {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+                                                     {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                                     {"XDG_DATA_HOME", (dir / "data").string()},
+                                                     {"XDG_STATE_HOME", (dir / "state").string()},
+                                                     {"HOME", dir.path().string()},
+                                                     {"TMPDIR", dir.path().string()}};
+        for (auto& [name, value] : extra) variables[name] = value;
+        return variables;
+    }
+
+    std::vector<SwayWindow> interfaceWindows(pid_t pid) const {
+        auto windows = swayWindows(*sway);
+        std::erase_if(windows, [pid](const SwayWindow& window) { return window.pid != pid; });
+        return windows;
+    }
+
+    // The main window: the tiled one (the panel of a desktop without a tray floats beside it).
+    static const SwayWindow* mainWindowAmong(const std::vector<SwayWindow>& windows) {
+        for (const auto& window : windows)
+            if (!window.floating) return &window;
+        return nullptr;
+    }
+
+    bool listening() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(ownRuntime, error))
+            if (entry.path().extension() == ".socket" && entry.is_socket()) return true;
+        return false;
+    }
+
+    std::filesystem::path ownRuntime = dir / "ulvo-runtime";
+    std::filesystem::path output = dir / "interface-output";
+};
+
+TEST_F(InterfaceOnSway, ItsWindowsOpenOnTheCompositorAndAnOpenURLBringsTheMainWindowBack) {
+    // XWayland's DISPLAY beside the compositor, as in most sessions: the windows are still
+    // Wayland windows (nobody serves :97, so an X11 window could not open at all).
+    test::BackgroundProcess running({ULVO_EXECUTABLE},
+                                    environment({{"DISPLAY", ":97"}, {"ULVO_X11_TIMEOUT_MS", "200"}}), output);
+    ASSERT_TRUE(waitOnSway([&] {
+        return !running.running() || (listening() && interfaceWindows(running.pid()).size() == 2);
+    })) << running.standardError();
+    ASSERT_TRUE(running.running()) << running.standardError();
+    const auto windows = interfaceWindows(running.pid());
+    for (const auto& window : windows) {
+        EXPECT_EQ(window.appID, "ulvo") << "sway finds the desktop file by it";
+        EXPECT_EQ(window.title, "Ulvo");
+    }
+    const auto* mainWindow = mainWindowAmong(windows);
+    ASSERT_NE(mainWindow, nullptr);
+    EXPECT_EQ(running.standardError().find("X11"), std::string::npos) << running.standardError();
+    EXPECT_EQ(running.standardError().find("simulated"), std::string::npos) << running.standardError();
+
+    // Closed by the compositor (as its close binding does), the main window goes; the panel
+    // window keeps the application running.
+    const auto closed = sway->swaymsg({"[con_id=" + std::to_string(mainWindow->id) + "]", "kill"});
+    ASSERT_EQ(closed.exitStatus, 0) << closed.standardOutput << closed.standardError;
+    ASSERT_TRUE(waitOnSway([&] { return mainWindowAmong(interfaceWindows(running.pid())) == nullptr; }));
+    ASSERT_TRUE(running.running()) << running.standardError();
+
+    // A later start hands the URL over the instance socket and ends; the running one opens the
+    // main window again.
+    const auto handedOver = test::runCommand({ULVO_EXECUTABLE, "ulvo://open"}, environment());
+    EXPECT_EQ(handedOver.exitStatus, 0) << handedOver.standardError;
+    EXPECT_EQ(handedOver.standardError, "");
+    EXPECT_TRUE(waitOnSway([&] { return mainWindowAmong(interfaceWindows(running.pid())) != nullptr; }))
+        << running.standardError();
+    EXPECT_TRUE(running.running()) << running.standardError();
+}
+
+bool swayWorldTablesShow(const nlohmann::json& tables, const ColorAdjustment& adjustment) {
+    if (!tables.is_object()) return false;
+    const auto expected = makeTransferTables(adjustment, 256);
+    const std::map<std::string, const std::vector<float>*> channels{
+        {"red", &expected.red}, {"green", &expected.green}, {"blue", &expected.blue}};
+    for (const auto& [name, values] : channels) {
+        if (!tables.contains(name) || tables[name].size() != values->size()) return false;
+        for (std::size_t index = 0; index < values->size(); ++index)
+            if (std::abs(tables[name][index].get<double>() - (*values)[index]) > 1e-6) return false;
+    }
+    return true;
+}
+
+TEST_F(InterfaceOnSway, ASafePresetURLReachesTheInterfaceOnTheCompositor) {
+    // The simulated displays, whose tables a test can read back; the windows on sway through
+    // Qt's Wayland platform, asked for by name.
+    const auto simulated = environment({{"ULVO_PLATFORM", "simulated"}, {"QT_QPA_PLATFORM", "wayland"}});
+    const auto worldTables = [&](int number) -> nlohmann::json {
+        const auto shown = test::runCommand({ULVO_SIM_EXECUTABLE, "show", "--json"}, simulated);
+        if (shown.exitStatus != 0) return nullptr;
+        const auto world = nlohmann::json::parse(shown.standardOutput);
+        for (const auto& display : world.at("displays"))
+            if (display.at("number") == number) return display.at("gamma").value("tables", nlohmann::json());
+        return nullptr;
+    };
+    ColorAdjustment night;
+    for (const auto& preset : DisplayPreset::builtIns())
+        if (preset.id == "night") night = preset.adjustment;
+    ASSERT_EQ(test::runCommand({ULVO_SIM_EXECUTABLE, "show"}, simulated).exitStatus, 0);
+    ASSERT_FALSE(swayWorldTablesShow(worldTables(2), night));
+
+    test::BackgroundProcess running({ULVO_EXECUTABLE}, simulated, output);
+    ASSERT_TRUE(waitOnSway([&] {
+        return !running.running() || (listening() && !interfaceWindows(running.pid()).empty());
+    })) << running.standardError();
+    ASSERT_TRUE(running.running()) << running.standardError();
+
+    const auto handedOver =
+        test::runCommand({ULVO_EXECUTABLE, "ulvo://apply-safe-preset?preset=night&display=2"}, simulated);
+    EXPECT_EQ(handedOver.exitStatus, 0) << handedOver.standardError;
+    EXPECT_TRUE(waitOnSway([&] { return swayWorldTablesShow(worldTables(2), night); })) << running.standardError();
+    EXPECT_FALSE(swayWorldTablesShow(worldTables(3), night)) << "only the display the URL names";
+    EXPECT_TRUE(running.running()) << running.standardError();
+}
+
+// The session as a desktop with a tray has it: a session bus of the test's own, and swaybar
+// showing a tray (it is the StatusNotifierItem watcher) for a bar sway itself does not start.
+class InterfaceOnSwayWithATray : public InterfaceOnSway {
+protected:
+    InterfaceOnSwayWithATray() {
+        swayExtraConfiguration = "bar {\n    id ulvo-tray\n    swaybar_command /bin/true\n    tray_output *\n}\n";
+    }
+
+    void SetUp() override {
+        for (const char* program : {"swaybar", "dbus-daemon", "dbus-send"})
+            if (!swayProgramPath(program)) GTEST_SKIP() << program << " is not installed";
+        InterfaceOnSway::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        const auto busSocket = dir / "session-bus";
+        busAddress = "unix:path=" + busSocket.string();
+        for (const auto& folder : {dir / "bus-output", dir / "bar-output"}) std::filesystem::create_directories(folder);
+        bus = std::make_unique<test::BackgroundProcess>(std::vector<std::string>{*swayProgramPath("dbus-daemon"),
+                                                                                 "--session", "--nofork",
+                                                                                 "--address=" + busAddress},
+                                                        std::map<std::string, std::string>{}, dir / "bus-output");
+        ASSERT_TRUE(waitOnSway([&] { return std::filesystem::exists(busSocket) || !bus->running(); }));
+        bar = std::make_unique<test::BackgroundProcess>(
+            std::vector<std::string>{*swayProgramPath("swaybar"), "-s", sway->ipcSocketPath(), "-b", "ulvo-tray"},
+            std::map<std::string, std::string>{{"WAYLAND_DISPLAY", sway->socketPath()},
+                                               {"XDG_RUNTIME_DIR", ownRuntime.string()},
+                                               {"DBUS_SESSION_BUS_ADDRESS", busAddress}},
+            dir / "bar-output");
+        ASSERT_TRUE(waitOnSway([&] {
+            return !bar->running() ||
+                   busCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"})
+                           .find("\"org.kde.StatusNotifierWatcher\"") != std::string::npos;
+        })) << bar->standardError();
+        ASSERT_TRUE(bar->running()) << bar->standardError();
+    }
+
+    // dbus-send's printed reply.
+    std::string busCall(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {*swayProgramPath("dbus-send"), "--bus=" + busAddress, "--print-reply"});
+        return test::runCommand(arguments).standardOutput;
+    }
+
+    // The tray entries the watcher knows, as "<bus name>/<object path>".
+    std::vector<std::string> trayItems() const {
+        const auto reply = busCall({"--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                    "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+                                    "string:RegisteredStatusNotifierItems"});
+        std::vector<std::string> items;
+        for (auto start = reply.find("string \""); start != std::string::npos;
+             start = reply.find("string \"", start + 1)) {
+            const auto from = start + 8;
+            items.push_back(reply.substr(from, reply.find('"', from) - from));
+        }
+        return items;
+    }
+
+    // What a click on the tray icon makes the bar send.
+    void clickTrayItem(const std::string& item) const {
+        const auto slash = item.find('/');
+        busCall({"--dest=" + item.substr(0, slash), item.substr(slash), "org.kde.StatusNotifierItem.Activate",
+                 "int32:640", "int32:700"});
+    }
+
+    static bool floatingAmong(const std::vector<SwayWindow>& windows) {
+        return std::any_of(windows.begin(), windows.end(), [](const SwayWindow& window) { return window.floating; });
+    }
+
+    std::string busAddress;
+    std::unique_ptr<test::BackgroundProcess> bus;
+    std::unique_ptr<test::BackgroundProcess> bar;
+};
+
+TEST_F(InterfaceOnSwayWithATray, TheTrayIconOpensThePanelAsAWindowTheCompositorPlacesAndClosesIt) {
+    test::BackgroundProcess running({ULVO_EXECUTABLE}, environment({{"DBUS_SESSION_BUS_ADDRESS", busAddress}}), output);
+    ASSERT_TRUE(waitOnSway([&] {
+        return !running.running() || (!trayItems().empty() && mainWindowAmong(interfaceWindows(running.pid())));
+    })) << running.standardError();
+    ASSERT_TRUE(running.running()) << running.standardError();
+    const auto items = trayItems();
+    ASSERT_EQ(items.size(), 1u);
+    // With a tray the panel waits for the icon: the main window alone is open.
+    EXPECT_EQ(interfaceWindows(running.pid()).size(), 1u);
+
+    clickTrayItem(items.front());
+    ASSERT_TRUE(waitOnSway([&] { return floatingAmong(interfaceWindows(running.pid())); }))
+        << "the panel opens as a window of its own\n"
+        << running.standardError();
+    for (const auto& window : interfaceWindows(running.pid())) EXPECT_EQ(window.appID, "ulvo");
+
+    // The panel is in front (sway focuses a new window): the next click closes it.
+    clickTrayItem(items.front());
+    EXPECT_TRUE(waitOnSway([&] { return !floatingAmong(interfaceWindows(running.pid())); })) << running.standardError();
+    EXPECT_TRUE(mainWindowAmong(interfaceWindows(running.pid())));
+    EXPECT_TRUE(running.running()) << running.standardError();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Services/HUD/BrightnessHUDPlatformScreens.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
 #include "Services/Updates/QuillaneAppUpdateCoordinator.h"
+#include "Views/Components/QuillaneViewContext.h"
 #include "Views/HUD/BrightnessHUDPanelView.h"
 
 namespace ulvo {
@@ -25,7 +26,8 @@ namespace ulvo {
 QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
                                          const DisplayStoreFacets& storeFacets,
                                          std::shared_ptr<HTTPTransporting> transport,
-                                         std::shared_ptr<platform::DisplayPlatform> displays)
+                                         std::shared_ptr<platform::DisplayPlatform> displays,
+                                         bool globalKeysWithheldByDesktop)
     : storeFacets_(storeFacets) {
     const DisplayStoreState& state = storeFacets_.stateSource.state();
     const auto foregrounder =
@@ -42,6 +44,9 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
     shell_ = std::make_unique<QuillaneApplicationShell>(state, mainQueue, foregrounder,
                                                         QSystemTrayIcon::isSystemTrayAvailable());
     shell_->installMenuPanel(storeFacets_);
+    // Before the settings window, which is built when it is first opened, reads it.
+    if (QuillaneViewContext* context = shell_->viewContext())
+        context->setGlobalKeysWithheldByDesktop(globalKeysWithheldByDesktop);
     shell_->installUpdateStatus(*coordinator_.appUpdateCoordinator);
     // Automation URLs reach the store through the shell's handler, which the process's entry points
     // at the store together with the single-instance server that receives them.

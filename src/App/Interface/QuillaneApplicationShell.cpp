@@ -128,7 +128,8 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
                                           QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
     delegate_ = new QuillaneApplicationDelegate(windowForegrounder_, this);
-    menuBarExtra_ = new QuillaneMenuBarExtra(*panel_, systemTrayAvailable, {}, this);
+    menuBarExtra_ = new QuillaneMenuBarExtra(*panel_, systemTrayAvailable, {}, this,
+                                             QuillaneMenuBarExtra::windowPlacementOfThisWindowSystem());
 }
 
 QuillaneApplicationShell::~QuillaneApplicationShell() {
@@ -164,8 +165,8 @@ void QuillaneApplicationShell::buildMenuPanel() {
     if (menuPanel_ || !viewContext_) return;
     MenuPanelPlatformActions actions;
     actions.dismissPanel = [this] {
-        // As a tray popup the panel closes; as the window of a desktop without a tray it stays.
-        if (menuBarExtra_->presentation() == QuillaneMenuBarExtra::Presentation::trayPopup) panel_->hide();
+        // Opened from the tray, the panel closes; as the window of a desktop without a tray it stays.
+        if (menuBarExtra_->presentation() != QuillaneMenuBarExtra::Presentation::window) panel_->hide();
     };
     actions.openMainWindow = [this] { openMainWindow(); };
     actions.openSettings = [this] { openSettingsWindow(); };
@@ -215,7 +216,7 @@ void QuillaneApplicationShell::start() {
     if (started_) return;
     started_ = true;
     delegate_->applicationDidFinishLaunching();
-    if (menuBarExtra_->presentation() == QuillaneMenuBarExtra::Presentation::trayPopup) {
+    if (menuBarExtra_->presentation() != QuillaneMenuBarExtra::Presentation::window) {
         // The tray keeps the application reachable after its last window closes; without a
         // tray, closing the last window ends it as usual.
         QGuiApplication::setQuitOnLastWindowClosed(false);

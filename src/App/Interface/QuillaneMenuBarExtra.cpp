@@ -45,9 +45,18 @@ QPoint menuPanelPopupOrigin(const QRect& iconGeometry, const QPoint& cursor, con
     return {x, y};
 }
 
-QuillaneMenuBarExtra::QuillaneMenuBarExtra(QWidget& panel, bool systemTrayAvailable, Clock now, QObject* parent)
+QuillaneMenuBarExtra::WindowPlacement QuillaneMenuBarExtra::windowPlacementOfThisWindowSystem() {
+    // "wayland", "wayland-egl" and the like.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? WindowPlacement::byTheWindowSystem
+                                                                                : WindowPlacement::atGlobalPositions;
+}
+
+QuillaneMenuBarExtra::QuillaneMenuBarExtra(QWidget& panel, bool systemTrayAvailable, Clock now, QObject* parent,
+                                           WindowPlacement placement)
     : QObject(parent), panel_(&panel),
-      presentation_(systemTrayAvailable ? Presentation::trayPopup : Presentation::window),
+      presentation_(!systemTrayAvailable                              ? Presentation::window
+                    : placement == WindowPlacement::atGlobalPositions ? Presentation::trayPopup
+                                                                      : Presentation::trayWindow),
       now_(now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); })) {
     if (presentation_ == Presentation::trayPopup) {
         panel.setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
@@ -102,6 +111,10 @@ void QuillaneMenuBarExtra::togglePanel(const QRect& iconGeometry, const QPoint& 
         panel_->activateWindow();
         return;
     }
+    if (presentation_ == Presentation::trayWindow) {
+        toggleTrayWindow(iconGeometry, cursor);
+        return;
+    }
     if (panel_->isVisible()) {
         hidingOnPurpose_ = true;
         panel_->hide();
@@ -124,6 +137,30 @@ void QuillaneMenuBarExtra::togglePanel(const QRect& iconGeometry, const QPoint& 
         panel_->adjustSize();
     }
     placePanel();
+    panel_->show();
+    panel_->raise();
+    panel_->activateWindow();
+}
+
+void QuillaneMenuBarExtra::toggleTrayWindow(const QRect& iconGeometry, const QPoint& cursor) {
+    if (panel_->isVisible() && !panel_->isMinimized()) {
+        if (panel_->isActiveWindow()) {
+            panel_->hide();
+            return;
+        }
+    } else {
+        // Where the compositor lets a window choose its display, the one the user clicked on;
+        // the position on it is the compositor's.
+        const QPoint anchor = iconGeometry.isValid() && !iconGeometry.isEmpty() ? iconGeometry.center() : cursor;
+        QScreen* screen = QGuiApplication::screenAt(anchor);
+        if (QWindow* handle = panel_->windowHandle(); handle && screen && handle->screen() != screen)
+            handle->setScreen(screen);
+        if (QLayout* layout = panel_->layout()) {
+            layout->activate();
+            panel_->adjustSize();
+        }
+    }
+    if (panel_->isMinimized()) panel_->setWindowState(panel_->windowState() & ~Qt::WindowMinimized);
     panel_->show();
     panel_->raise();
     panel_->activateWindow();

@@ -20,18 +20,29 @@ QPoint menuPanelPopupOrigin(const QRect& iconGeometry, const QPoint& cursor, con
                             const QRect& available);
 
 // The application's tray entry: a tray icon with the glyph that opens and closes the panel as a
-// frameless popup under it. Where the desktop has no system tray (a bare X server), the panel is
-// shown as an ordinary window instead, so the application stays usable. Main thread only; the
-// panel must outlive this object.
+// frameless popup under it. Where the desktop has no system tray (a bare X server, a Wayland
+// compositor without a StatusNotifierItem watcher), the panel is shown as an ordinary window
+// instead, so the application stays usable. Where the window system places windows itself
+// (Wayland: no program may put a window at a global position, and a popup needs a window of its
+// own to hang from), the tray icon opens the panel as an ordinary window, which the compositor
+// places. Main thread only; the panel must outlive this object.
 class QuillaneMenuBarExtra final : public QObject {
     Q_OBJECT
 public:
-    enum class Presentation { trayPopup, window };
+    // trayWindow: the tray icon opens and closes the panel as an ordinary window.
+    enum class Presentation { trayPopup, trayWindow, window };
+    // Whether this program may put its windows at positions of the whole desktop.
+    enum class WindowPlacement { atGlobalPositions, byTheWindowSystem };
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // `systemTrayAvailable` is normally QSystemTrayIcon::isSystemTrayAvailable(); `now` times the
-    // click that closes the popup from outside (default: the steady clock).
-    QuillaneMenuBarExtra(QWidget& panel, bool systemTrayAvailable, Clock now = {}, QObject* parent = nullptr);
+    // click that closes the popup from outside (default: the steady clock); `placement` is
+    // normally windowPlacementOfThisWindowSystem().
+    QuillaneMenuBarExtra(QWidget& panel, bool systemTrayAvailable, Clock now = {}, QObject* parent = nullptr,
+                         WindowPlacement placement = WindowPlacement::atGlobalPositions);
+
+    // What the running toolkit's window system allows: byTheWindowSystem on Wayland.
+    static WindowPlacement windowPlacementOfThisWindowSystem();
     ~QuillaneMenuBarExtra() override;
 
     Presentation presentation() const { return presentation_; }
@@ -44,8 +55,11 @@ public:
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
     // Opens the panel under `iconGeometry` (under `cursor` when it is empty), or closes it when
     // it is open. A click that arrives just after the popup closed itself (the press on the icon
-    // was outside the popup) leaves it closed instead of opening it again. As a window, the panel
-    // is only shown and brought forward.
+    // was outside the popup) leaves it closed instead of opening it again. As a window of a tray
+    // entry, the panel opens on the screen of the icon (or `cursor`) where the window system
+    // honours it, is never moved, and a click closes it only when it is the active window (one
+    // hidden behind others is brought forward instead). As the window of a desktop without a
+    // tray, the panel is only shown and brought forward.
     void togglePanel(const QRect& iconGeometry, const QPoint& cursor);
 
     // The grace after the popup closes itself in which a tray click counts as the closing click.
@@ -68,6 +82,7 @@ private:
     bool placing_ = false;
 
     void placePanel();
+    void toggleTrayWindow(const QRect& iconGeometry, const QPoint& cursor);
 };
 
 } // namespace ulvo

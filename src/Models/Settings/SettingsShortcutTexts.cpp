@@ -116,6 +116,11 @@ std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language) 
                    : "단축키를 누를 때 커서가 올라가 있는 화면만 조절합니다.";
 }
 
+std::string withheldByDesktop(QuillaneLanguage language) {
+    return language == QuillaneLanguage::english ? "Not available on this desktop (Wayland)"
+                                                 : "이 데스크톱(Wayland)에서는 쓸 수 없음";
+}
+
 } // namespace SettingsHotKeyTexts
 
 } // namespace ulvo

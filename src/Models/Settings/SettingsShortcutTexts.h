@@ -48,6 +48,9 @@ SettingsInk cardInk(const GlobalHotKeyRegistrationSummary& emergency, const Glob
                     const GlobalHotKeyRegistrationSummary& brightness);
 std::string scopeLabel(BrightnessHotKeyScope scope, QuillaneLanguage language);
 std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language);
+// The status of a switched-on row of global shortcuts or media keys where the desktop lets no
+// program take a key for the whole desktop (Wayland).
+std::string withheldByDesktop(QuillaneLanguage language);
 
 } // namespace SettingsHotKeyTexts
 

@@ -90,6 +90,13 @@ public:
     const nlohmann::json& bundleInformation() const;
     void setBundleInformation(nlohmann::json information);
 
+    // Whether the desktop keeps its keys to itself: a Wayland compositor lets no program take a
+    // key for the whole desktop, so global shortcuts and media keys cannot work there and the
+    // settings say what to do instead. The application sets it before it builds its windows;
+    // false until then.
+    bool globalKeysWithheldByDesktop() const { return globalKeysWithheldByDesktop_; }
+    void setGlobalKeysWithheldByDesktop(bool withheld) { globalKeysWithheldByDesktop_ = withheld; }
+
     // The desktop's scheme as last seen in the application palette (light without an application).
     const Published<QuillaneColorScheme>& systemColorScheme() const { return systemColorScheme_; }
     // Records the desktop's scheme; the palette watcher calls it, and tests to stand in for a
@@ -105,6 +112,7 @@ private:
     Published<QuillaneColorScheme> systemColorScheme_{QuillaneColorScheme::light};
     std::unique_ptr<PaletteWatcher> paletteWatcher_;
     std::shared_ptr<const nlohmann::json> bundleInformation_;
+    bool globalKeysWithheldByDesktop_ = false;
 };
 
 } // namespace ulvo

@@ -1,7 +1,9 @@
 #include "Views/HUD/BrightnessHUDPanelView.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -221,6 +223,13 @@ bool BrightnessHUDPanelView::isVisible() const {
 }
 
 void BrightnessHUDPanelView::setFrame(const DisplayRect& frame, bool redrawNow) {
+    // The display first: where the window system ignores a window's position (Wayland), it may
+    // still honour the display a window asks for, and the card's scale follows that display's.
+    const QPoint centre(static_cast<int>(std::lround(frame.x + frame.width / 2)),
+                        static_cast<int>(std::lround(frame.y + frame.height / 2)));
+    if (QScreen* screen = QGuiApplication::screenAt(centre)) {
+        if (QWindow* handle = card_->windowHandle(); handle && handle->screen() != screen) handle->setScreen(screen);
+    }
     card_->setGeometry(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
                        BrightnessHUDCardView::cardWidth, BrightnessHUDCardView::cardHeight);
     if (redrawNow && card_->isVisible()) {

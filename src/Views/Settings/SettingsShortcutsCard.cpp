@@ -120,6 +120,9 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
         [&store](bool on) { store.setMediaKeyVolumeEnabled(on); }, card_);
     keysHeldHint_ = new QuillaneWrappingLabel(card_);
     applyQuillaneMultilineText(*keysHeldHint_, Qt::AlignLeft);
+    desktopShortcutsHint_ = new QuillaneWrappingLabel(card_);
+    applyQuillaneMultilineText(*desktopShortcutsHint_, Qt::AlignLeft);
+    desktopShortcutsHint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     brightness_ = new SettingsToggleRow(
         context_, "Ulvo 전용 밝기 단축키",
         "Super+Ctrl+Alt+[와 Super+Ctrl+Alt+]로 선택 범위의 밝기를 조절합니다. 기본은 꺼짐입니다.",
@@ -137,6 +140,7 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
     sceneRows_ = shortcutsListContent(sceneRowsLayout_);
     sceneList_ = new QuillaneDisclosureGroup(context_, QString(), sceneRows_, false, card_);
 
+    content->addWidget(desktopShortcutsHint_);
     content->addWidget(emergency_);
     content->addWidget(scenes_);
     content->addWidget(mediaBrightness_);
@@ -180,22 +184,41 @@ void SettingsShortcutsCard::render() {
     const auto& sceneSummary = state.sceneHotKeyRegistrationSummary.value();
     const auto& brightnessSummary = state.brightnessHotKeyRegistrationSummary.value();
 
+    // Where the desktop keeps its keys, a row that is switched on says so rather than counting
+    // failed registrations, and the card says what the desktop's own shortcuts can run instead.
+    const bool keysWithheld = context_.globalKeysWithheldByDesktop();
+    const auto withheldOr = [keysWithheld, language](bool switchedOn, std::string status) {
+        return keysWithheld && switchedOn ? texts::withheldByDesktop(language) : std::move(status);
+    };
     card_->setInk(texts::cardInk(emergencySummary, sceneSummary, brightnessSummary));
-    emergency_->setStatus(
-        texts::emergencyRegistration(emergencySummary, state.emergencyRecoveryHotKeyCombination.value(), language),
-        texts::registrationInk(emergencySummary, state.emergencyRecoveryHotKeyEnabled.value()));
-    scenes_->setStatus(texts::sceneRegistration(sceneSummary, language),
+    emergency_->setStatus(withheldOr(state.emergencyRecoveryHotKeyEnabled.value(),
+                                     texts::emergencyRegistration(
+                                         emergencySummary, state.emergencyRecoveryHotKeyCombination.value(), language)),
+                          texts::registrationInk(emergencySummary, state.emergencyRecoveryHotKeyEnabled.value()));
+    scenes_->setStatus(withheldOr(state.sceneHotKeysEnabled.value(), texts::sceneRegistration(sceneSummary, language)),
                        texts::registrationInk(sceneSummary, state.sceneHotKeysEnabled.value()));
     const auto interception = state.mediaKeyInterceptionStatus.value();
     const auto mediaBrightness = MediaKeySettingsPresentation::make(
         MediaKeySettingsKind::brightness, state.mediaKeyBrightnessEnabled.value(), interception, language);
-    mediaBrightness_->setStatus(mediaBrightness.status, mediaKeySettingsToneInk(mediaBrightness.tone));
+    mediaBrightness_->setStatus(withheldOr(state.mediaKeyBrightnessEnabled.value(), mediaBrightness.status),
+                                mediaKeySettingsToneInk(mediaBrightness.tone));
     const auto mediaVolume = MediaKeySettingsPresentation::make(
         MediaKeySettingsKind::volume, state.mediaKeyVolumeEnabled.value(), interception, language);
-    mediaVolume_->setStatus(mediaVolume.status, mediaKeySettingsToneInk(mediaVolume.tone));
+    mediaVolume_->setStatus(withheldOr(state.mediaKeyVolumeEnabled.value(), mediaVolume.status),
+                            mediaKeySettingsToneInk(mediaVolume.tone));
+    desktopShortcutsHint_->setVisible(keysWithheld);
+    desktopShortcutsHint_->setText(context_.text(
+        "이 데스크톱(Wayland)에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 단축키와 "
+        "미디어 키가 작동하지 않습니다. 대신 데스크톱의 단축키 설정에서 키에 명령을 연결하세요. sway라면 설정 "
+        "파일에 bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible' 같은 "
+        "줄을 넣으면 됩니다. D-Bus 메서드 org.ulvo.Ulvo.SafeAutomation.ApplySafePreset를 호출해도 됩니다. 이 "
+        "명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다."));
+    styleSettingsLabel(*desktopShortcutsHint_, context_.font(QuillaneFontStyle::caption),
+                       context_.secondaryLabelColor());
     // Nothing here can take the keys back from another program; naming the usual holders lets the
     // user free them where they are held.
-    keysHeldHint_->setVisible(interception == MediaKeyInterceptionStatus::accessibilityPermissionRequired);
+    keysHeldHint_->setVisible(!keysWithheld &&
+                              interception == MediaKeyInterceptionStatus::accessibilityPermissionRequired);
     keysHeldHint_->setText(context_.text(
         "밝기·볼륨 키는 데스크톱의 전원·볼륨 관리 프로그램(gnome-settings-daemon, xfce4-power-manager, "
         "KDE PowerDevil 등)이나 xbindkeys 같은 단축키 도구가 잡고 있을 수 있습니다. 그 프로그램에서 이 키 "
@@ -203,7 +226,8 @@ void SettingsShortcutsCard::render() {
     styleSettingsLabel(*keysHeldHint_, context_.font(QuillaneFontStyle::caption), context_.secondaryLabelColor());
 
     const auto scope = state.brightnessHotKeyScope.value();
-    brightness_->setStatus(texts::brightnessRegistration(brightnessSummary, scope, language),
+    brightness_->setStatus(withheldOr(state.brightnessHotKeysEnabled.value(),
+                                      texts::brightnessRegistration(brightnessSummary, scope, language)),
                            texts::registrationInk(brightnessSummary, state.brightnessHotKeysEnabled.value()));
 
     const bool brightnessOn = state.brightnessHotKeysEnabled.value();

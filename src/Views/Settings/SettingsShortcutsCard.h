@@ -37,6 +37,8 @@ public:
     SettingsToggleRow& brightnessHotKeysRow() const { return *brightness_; }
     // Shown while another program holds the media keys.
     QuillaneWrappingLabel& keysHeldHint() const { return *keysHeldHint_; }
+    // Shown where the desktop lets no program take its keys (Wayland): what to bind instead.
+    QuillaneWrappingLabel& desktopShortcutsHint() const { return *desktopShortcutsHint_; }
     SettingControlBlock& scopeBlock() const { return *scopeBlock_; }
     QuillaneSegmentedPicker& scopePicker() const { return *scopePicker_; }
     QuillaneDisclosureGroup& brightnessBindingsGroup() const { return *brightnessList_; }
@@ -55,6 +57,7 @@ private:
     SettingsToggleRow* mediaBrightness_;
     SettingsToggleRow* mediaVolume_;
     QuillaneWrappingLabel* keysHeldHint_;
+    QuillaneWrappingLabel* desktopShortcutsHint_;
     SettingsToggleRow* brightness_;
     QuillaneSegmentedPicker* scopePicker_;
     SettingControlBlock* scopeBlock_;

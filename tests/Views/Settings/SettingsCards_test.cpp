@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
+#include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Models/Components/QuillaneDestructiveActionCopy.h"
 #include "Services/Preferences/MainWindowOnboardingReset.h"
@@ -18,6 +20,7 @@
 #include "Views/Components/QuillaneSegmentedPicker.h"
 #include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
 #include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingControlBlock.h"
 #include "Views/Settings/SettingCopy.h"
 #include "Views/Settings/SettingsActionCard.h"
@@ -324,6 +327,114 @@ TEST_F(SettingsCardsTest, ResetAsksOnceRunsOnceAndKeepsTheLanguageShownAndSavedI
     EXPECT_EQ(state().language.value(), QuillaneLanguage::english);
     EXPECT_EQ(settingsSavedPreferences().language, QuillaneLanguage::english)
         << "the language saved is the language shown, so the next start looks the same";
+}
+
+// The store over a desktop whose keys no program may take (the Wayland key platforms report every
+// grab unavailable), for the Shortcuts card alone.
+class ShortcutsCardWithWithheldKeysTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    SimulatedViewStore world{{}, [](platform::PlatformServices& services) {
+                                 services.makeGlobalHotKeys = [] {
+                                     return std::make_shared<platform::WaylandUnavailableGlobalHotKeyPlatform>();
+                                 };
+                                 services.makeMediaKeys = [] {
+                                     return std::make_shared<platform::WaylandUnavailableMediaKeyPlatform>();
+                                 };
+                             }};
+    std::unique_ptr<QuillaneViewContext> context;
+
+    void SetUp() override {
+        ASSERT_TRUE(world.isReady());
+        context = std::make_unique<QuillaneViewContext>(world.queue(), world.store());
+        context->setSystemColorScheme(QuillaneColorScheme::light);
+    }
+    void TearDown() override {
+        world.queue().runUntilIdle();
+        ulvo::test::processDeferredDeletes();
+    }
+    void settleShortcuts() {
+        for (int round = 0; round < 6; ++round) {
+            world.queue().runUntilIdle();
+            QApplication::processEvents();
+        }
+    }
+};
+
+TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsThemAndTheCardSaysWhatToBindInstead) {
+    struct WithheldKeysCase {
+        const char* what;
+        QuillaneLanguage language;
+        bool withheldByDesktop;
+        std::string switchedOnStatus;
+        std::string volumeKeysOffStatus;
+        std::vector<std::string> hintHolds;
+    };
+    const WithheldKeysCase cases[] = {
+        {"Wayland, in Korean",
+         QuillaneLanguage::korean,
+         true,
+         "이 데스크톱(Wayland)에서는 쓸 수 없음",
+         "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
+         {"이 데스크톱(Wayland)에서는", "단축키 설정",
+          "bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'",
+          "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"}},
+        {"Wayland, in English",
+         QuillaneLanguage::english,
+         true,
+         "Not available on this desktop (Wayland)",
+         "Ulvo is off. The desktop handles volume keys.",
+         {"This desktop (Wayland)", "shortcut settings",
+          "bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'",
+          "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"}},
+        // Keys that could not be taken on a desktop that allows it (an X server gone away) are
+        // failures of their own, with no advice about Wayland.
+        {"X11 without its server", QuillaneLanguage::korean, false, "", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.store().setLanguage(c.language);
+        world.store().setEmergencyRecoveryHotKeyEnabled(true);
+        world.store().setSceneHotKeysEnabled(true);
+        world.store().setBrightnessHotKeysEnabled(true);
+        world.store().setMediaKeyBrightnessEnabled(true);
+        world.store().setMediaKeyVolumeEnabled(false);
+        context->setGlobalKeysWithheldByDesktop(c.withheldByDesktop);
+        SettingsShortcutsCard card(*context);
+        card.resize(760, 1200);
+        card.show();
+        settleShortcuts();
+        ASSERT_EQ(world.store().state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::unavailable);
+        ASSERT_FALSE(world.store().state().sceneHotKeyRegistrationSummary.value().failures.empty());
+
+        const std::pair<const char*, SettingsToggleRow*> switchedOn[] = {
+            {"emergency key", &card.emergencyRow()},
+            {"work mode keys", &card.sceneHotKeysRow()},
+            {"brightness keys", &card.brightnessHotKeysRow()},
+            {"brightness media keys", &card.mediaBrightnessRow()},
+        };
+        for (const auto& [row, widget] : switchedOn) {
+            const auto shown = widget->statusPill().text().toStdString();
+            if (c.withheldByDesktop)
+                EXPECT_EQ(shown, c.switchedOnStatus) << row;
+            else
+                EXPECT_EQ(shown.find("Wayland"), std::string::npos) << row << ": " << shown;
+        }
+        EXPECT_EQ(card.desktopShortcutsHint().isVisible(), c.withheldByDesktop);
+        if (c.withheldByDesktop) {
+            EXPECT_EQ(card.mediaVolumeRow().statusPill().text().toStdString(), c.volumeKeysOffStatus)
+                << "a row switched off says only that it is off";
+            const auto hint = card.desktopShortcutsHint().text().toStdString();
+            for (const auto& part : c.hintHolds) EXPECT_NE(hint.find(part), std::string::npos) << part << "\n" << hint;
+            EXPECT_FALSE(card.keysHeldHint().isVisible()) << "no other program holds the keys";
+        } else {
+            EXPECT_NE(card.sceneHotKeysRow().statusPill().text().toStdString().find("실패"), std::string::npos);
+            EXPECT_EQ(card.mediaBrightnessRow().statusPill().text().toStdString(), "미디어 키를 사용할 수 없음");
+        }
+    }
 }
 
 } // namespace

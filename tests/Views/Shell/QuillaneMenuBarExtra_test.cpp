@@ -143,5 +143,82 @@ TEST_F(QuillaneMenuBarExtraTest, WithoutATrayThePanelIsAnOrdinaryWindowThatStays
     EXPECT_TRUE(panel.isVisible());
 }
 
+// On Wayland no program may put a window at a position of the whole desktop, and a popup needs a
+// window of its own to hang from: with a tray there, the panel is an ordinary window that the
+// compositor places, never moved by the popup's arithmetic against the icon.
+TEST_F(QuillaneMenuBarExtraTest, WhereTheWindowSystemPlacesWindowsTheTrayOpensThePanelAsAWindowLeftWhereItIs) {
+    using Placement = QuillaneMenuBarExtra::WindowPlacement;
+    using Presentation = QuillaneMenuBarExtra::Presentation;
+    struct PlacementCase {
+        const char* what;
+        bool tray;
+        Placement placement;
+        Presentation presentation;
+        bool popup;
+        bool placedUnderTheIcon;
+    };
+    const PlacementCase cases[] = {
+        {"a tray, windows placed by the program (X11)", true, Placement::atGlobalPositions, Presentation::trayPopup,
+         true, true},
+        {"a tray, windows placed by the compositor (Wayland)", true, Placement::byTheWindowSystem,
+         Presentation::trayWindow, false, false},
+        {"no tray (X11)", false, Placement::atGlobalPositions, Presentation::window, false, false},
+        {"no tray (Wayland)", false, Placement::byTheWindowSystem, Presentation::window, false, false},
+    };
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect icon(available.left() + 600, available.top(), 22, 22);
+    const QPoint leftWhereItWas = available.topLeft() + QPoint(37, 41);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget casePanel;
+        casePanel.resize(360, 460);
+        casePanel.move(leftWhereItWas);
+        QuillaneMenuBarExtra extra(casePanel, c.tray, clock(), nullptr, c.placement);
+        EXPECT_EQ(extra.presentation(), c.presentation);
+        EXPECT_EQ(casePanel.windowFlags().testFlag(Qt::Popup), c.popup);
+        EXPECT_EQ(casePanel.windowFlags().testFlag(Qt::FramelessWindowHint), c.popup)
+            << "an ordinary window keeps the frame the user moves it by";
+        extra.togglePanel(icon, icon.center());
+        ASSERT_TRUE(casePanel.isVisible());
+        if (c.placedUnderTheIcon)
+            EXPECT_EQ(casePanel.pos(), menuPanelPopupOrigin(icon, icon.center(), casePanel.size(), available));
+        else
+            EXPECT_EQ(casePanel.pos(), leftWhereItWas);
+        if (c.tray) {
+            extra.install();
+            EXPECT_NE(extra.trayIcon(), nullptr) << "the tray entry is there as well";
+        }
+    }
+}
+
+TEST_F(QuillaneMenuBarExtraTest, AsAWindowOfTheTrayThePanelClosesOnAClickOnlyWhenItIsInFront) {
+    QuillaneMenuBarExtra extra(panel, true, clock(), nullptr, QuillaneMenuBarExtra::WindowPlacement::byTheWindowSystem);
+    const QRect icon(400, 0, 22, 22);
+    extra.togglePanel(icon, {});
+    ASSERT_TRUE(panel.isVisible());
+    QApplication::processEvents();
+    ASSERT_TRUE(panel.isActiveWindow());
+    extra.togglePanel(icon, {});
+    EXPECT_FALSE(panel.isVisible()) << "a click on the icon closes the panel in front";
+
+    // Opened, then another window of the application comes in front of it: the click brings
+    // the panel forward rather than hiding what the user cannot see.
+    extra.togglePanel(icon, {});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(panel.isActiveWindow());
+    extra.togglePanel(icon, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.isActiveWindow());
+    // A hide the panel did not ask for (the compositor closed it) is no "closed itself" here: the
+    // next click opens it at once.
+    panel.hide();
+    extra.togglePanel(icon, {});
+    EXPECT_TRUE(panel.isVisible());
+}
+
 } // namespace
 } // namespace ulvo::test

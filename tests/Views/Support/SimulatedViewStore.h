@@ -26,8 +26,12 @@ public:
     // What is put into the defaults folder before the store first reads it (stored settings as a
     // user's earlier runs left them).
     using DefaultsPreparation = std::function<void(const std::filesystem::path& defaultsFolder)>;
+    // Replaces stand-ins of the simulated platform before the store is made (the key platforms of
+    // another desktop, say).
+    using ServicesAdjustment = std::function<void(platform::PlatformServices& services)>;
 
-    explicit SimulatedViewStore(const DefaultsPreparation& prepareDefaults = {}) {
+    explicit SimulatedViewStore(const DefaultsPreparation& prepareDefaults = {},
+                                const ServicesAdjustment& adjustServices = {}) {
         setEnvironment("ULVO_PLATFORM", "simulated");
         setEnvironment("ULVO_SIMULATION", (folder_ / "world.json").string());
         setEnvironment("ULVO_DEFAULTS_DIR", (folder_ / "defaults").string());
@@ -38,6 +42,7 @@ public:
         }
         auto platform = platform::PlatformServices::production();
         if (platform.services) {
+            if (adjustServices) adjustServices(*platform.services);
             store_ = QuillaneApplicationDependencies::production(queue_, std::move(*platform.services)).makeStore();
             queue_->runUntilIdle();
         }

@@ -42,7 +42,7 @@ namespace {
 // A name the user typed: the interface shows it as it is, in any language.
 constexpr const char* englishScanUserPresetName = "야간 작업";
 
-bool holdsHangulSyllable(const QString& text) {
+bool englishScanHoldsHangul(const QString& text) {
     for (const QChar unit : text) {
         if (unit.unicode() >= 0xAC00 && unit.unicode() <= 0xD7A3) return true;
     }
@@ -136,7 +136,7 @@ private:
         read_.push_back(text);
         QString withoutUserNames = text;
         for (const auto& name : userNames_) withoutUserNames.remove(name);
-        if (!holdsHangulSyllable(withoutUserNames)) return;
+        if (!englishScanHoldsHangul(withoutUserNames)) return;
         const std::string finding = path + " [" + what + "] " + text.toStdString();
         for (const auto& earlier : findings_) {
             if (earlier == finding) return;

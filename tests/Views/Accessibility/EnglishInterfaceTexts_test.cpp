@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/DisplayIdentity.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Models/Presets/DisplayPreset.h"
@@ -31,6 +32,7 @@
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Settings/Import/SettingsImportPreviewSheet.h"
 #include "Views/Settings/SettingsReportPreviewSheet.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
@@ -283,6 +285,23 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
         settleViews();
         scan.scan(sheet, "report preview sheet");
     }
+
+    // The import preview of a settings file with values for every display, one of them unknown here.
+    QuillanePreferences imported;
+    for (const auto& display : state().displays.value()) {
+        imported.displayAdjustments[DisplayIdentity::of(display).rawValue].warmth = 0.2;
+    }
+    imported.displayAdjustments["vendor-9-model-9-serial-9"].warmth = 0.1;
+    imported.lastSelectedDisplayIdentity = DisplayIdentity::of(state().displays.value()[1]).rawValue;
+    SettingsImportPreviewSheet importSheet(
+        *context, QuillaneSettingsImportDraft::fromPreferences(imported), [] {},
+        [](const SettingsImportConfirmArguments&) {});
+    importSheet.resize(820, 900);
+    importSheet.show();
+    settleViews();
+    scan.scan(importSheet, "settings import preview sheet");
+    if (expandEverySection(importSheet)) scan.scan(importSheet, "settings import preview sheet, expanded");
+    importSheet.hide();
 
     // Every alert that asks before a change, named after a user's preset where it names one.
     QuillaneDestructiveConfirmationCoordinator coordinator(queue());

@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"LabPreviewWithoutMaximum", "추천 HiDPI: 1512×982 · 최대 해상도 없음",
                         "Recommended HiDPI: 1512×982 · No maximum resolution"},
         TranslationCase{"DefaultHotKeyTargetIsNotBrokenIntoWords", "선택한 디스플레이", "Selected display"},
+        // The kinds of change a journal entry's undo sentence names.
+        TranslationCase{"PresetChangeToUndo", "Studio의 프리셋 변경을 이전 Ulvo 색상값으로 되돌립니다.",
+                        "Reverts Studio’s preset change to previous Ulvo color values."},
+        TranslationCase{"GroupSyncChangeToUndo",
+                        "2개 디스플레이의 그룹 색감 동기화 변경을 직전 Ulvo 색상값으로 되돌립니다.",
+                        "Reverts the recent group color sync change on 2 displays to previous Ulvo color values."},
         TranslationCase{"InvalidUTF8WithoutHangulIsKeptByteForByte", "HDMI\xff 2", "HDMI\xff 2"}),
     [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
@@ -232,7 +238,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 276u);
+    ASSERT_EQ(literals.size(), 278u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
     EXPECT_EQ(literals[145].match, "저장된 모드");
     EXPECT_EQ(literals[152], (EnglishRuntimeTranslationRow{"저장", "Save"}));

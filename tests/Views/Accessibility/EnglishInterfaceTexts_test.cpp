@@ -24,6 +24,7 @@
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Models/Presets/DisplayPreset.h"
+#include "Models/RecoveryJournal/QuillaneRecoveryJournalLine.h"
 #include "Models/Scenes/DisplayScene.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
@@ -113,6 +114,10 @@ public:
         std::string joined;
         for (const auto& finding : findings_) joined += finding + "\n";
         return joined;
+    }
+    // A text shown elsewhere, such as a row the list has no room for at the moment.
+    void scanText(const std::string& where, const char* what, const std::string& text) {
+        check(where, what, QString::fromStdString(text));
     }
     int textsChecked() const { return checked_; }
     // Whether a text the scan read holds `part`.
@@ -302,6 +307,18 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     scan.scan(importSheet, "settings import preview sheet");
     if (expandEverySection(importSheet)) scan.scan(importSheet, "settings import preview sheet, expanded");
     importSheet.hide();
+
+    // Every journal entry as its row would show it, older ones the list has no room for included.
+    int journalRows = 0;
+    for (const auto& entry : state().recoveryJournal.value().entries) {
+        const auto line = QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::english,
+                                                            static_cast<int>(state().displays.value().size()));
+        const std::string where = "journal row " + std::to_string(++journalRows);
+        scan.scanText(where, "text", line.summary);
+        scan.scanText(where, "tool tip", line.detail);
+        scan.scanText(where, "target", line.target);
+        scan.scanText(where, "status", line.statusLabel);
+    }
 
     // Every alert that asks before a change, named after a user's preset where it names one.
     QuillaneDestructiveConfirmationCoordinator coordinator(queue());

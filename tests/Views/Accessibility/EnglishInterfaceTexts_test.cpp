@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
@@ -172,7 +174,8 @@ protected:
     }
     // A journal entry of each kind a user makes, written while the interface is in Korean: presets
     // and work modes by hand and through automation (a built-in one and the user's own), an undo,
-    // and the emergency recovery.
+    // the emergency recovery, a colour change and a deletion, and a display group's work mode and
+    // colour sync.
     void makeAJournalEntryOfEachKind() {
         const auto& displays = state().displays.value();
         const auto builtIn = [](const auto& records, const char* id) {
@@ -185,6 +188,17 @@ protected:
         store().applyScene(builtIn(DisplayScene::builtIns(), "work"), displays[2].id);
         store().undoLastSoftwareAdjustment(displays[2].id);
         EXPECT_TRUE(store().recoverDisplaysToSafeState());
+        store().updateColorAdjustment(displays[1].id, [](ColorAdjustment& adjustment) { adjustment.warmth = 0.3; });
+        store().clearSavedAdjustment(displays[2].id);
+        // A display group: a work mode on it, and one display's colour copied to the others.
+        store().saveDisplayGroup("Desk group");
+        settleViews();
+        ASSERT_FALSE(state().customDisplayGroups.value().empty());
+        const auto group = state().customDisplayGroups.value().back();
+        store().applyScene(builtIn(DisplayScene::builtIns(), "design"), group);
+        for (const auto& selection : ColorAdjustmentSyncSelection::curated()) {
+            store().syncColorAdjustment(displays[1].id, group, selection);
+        }
         store().saveCustomPreset(englishScanUserPresetName, displays[1].id);
         settleViews();
         // The newest last: the list shows the latest entries.
@@ -196,7 +210,11 @@ protected:
         EXPECT_TRUE(store().handleAutomationURL("ulvo://apply-safe-scene?scene=meeting&scope=all-visible"));
         EXPECT_TRUE(store().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
         settleViews();
-        EXPECT_GE(state().recoveryJournal.value().entries.size(), 6u);
+        std::set<std::string> kinds;
+        for (const auto& entry : state().recoveryJournal.value().entries) kinds.insert(entry.actionTitle);
+        EXPECT_EQ(kinds,
+                  (std::set<std::string>{"프리셋", "작업 모드", "되돌리기", "비상 복구", "색상 조정",
+                                         "저장 색상값 삭제", "그룹 색감 동기화", "자동화 프리셋", "자동화 작업 모드"}));
     }
     // Opens every collapsed section under `root`; whether there was one.
     bool expandEverySection(QWidget& root) {

@@ -8,7 +8,7 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 276> literalRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 278> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
     {"이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.",
      "Could not find color profile information for this display."},
@@ -200,6 +200,7 @@ constexpr std::array<EnglishRuntimeTranslationRow, 276> literalRows{{
     {"URL 프리셋 자동화", "URL preset automation"},
     {"단축키", "shortcut"},
     {"비상 복구", "emergency recovery"},
+    {"그룹 색감 동기화", "group color sync"},
     {"밝기 동기화 범위", "Brightness sync scope"},
     {"밝기 동기화", "Brightness sync"},
     {"밝기 맞춤 보정", "Brightness match calibration"},
@@ -303,6 +304,8 @@ constexpr std::array<EnglishRuntimeTranslationRow, 276> literalRows{{
     {"직접", "direct"},
     {"요청", "request"},
     {"응답", "response"},
+    // The kind of change in a journal entry's "<display>의 <kind> 변경을 …" sentence.
+    {"프리셋", "preset"},
     {"시도", "attempts"},
 }};
 

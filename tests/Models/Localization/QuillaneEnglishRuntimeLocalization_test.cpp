@@ -99,7 +99,67 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"LabPreviewWithoutMaximum", "추천 HiDPI: 1512×982 · 최대 해상도 없음",
                         "Recommended HiDPI: 1512×982 · No maximum resolution"},
         TranslationCase{"DefaultHotKeyTargetIsNotBrokenIntoWords", "선택한 디스플레이", "Selected display"},
+        // The kinds of change a journal entry's undo sentence names.
+        TranslationCase{"PresetChangeToUndo", "Studio의 프리셋 변경을 이전 Ulvo 색상값으로 되돌립니다.",
+                        "Reverts Studio’s preset change to previous Ulvo color values."},
+        TranslationCase{"GroupSyncChangeToUndo",
+                        "2개 디스플레이의 그룹 색감 동기화 변경을 직전 Ulvo 색상값으로 되돌립니다.",
+                        "Reverts the recent group color sync change on 2 displays to previous Ulvo color values."},
         TranslationCase{"InvalidUTF8WithoutHangulIsKeptByteForByte", "HDMI\xff 2", "HDMI\xff 2"}),
+    [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
+
+// The name of a preset or work mode in the texts the recovery journal keeps in Korean: one the
+// program ships is shown by its English name, a user's own name exactly as typed, however much of
+// it looks like a built-in name or a word the later rows know.
+INSTANTIATE_TEST_SUITE_P(
+    ColorRecordNames, EnglishRuntimeTranslation,
+    testing::Values(
+        TranslationCase{"AutomationPresetOneDisplay", "자동화 프리셋 적용됨: 야간 (1개 디스플레이)",
+                        "Automation preset applied: Night (1 display)"},
+        TranslationCase{"AutomationPresetSeveralDisplays", "자동화 프리셋 적용됨: 블루 오버레이 완화 (3개 디스플레이)",
+                        "Automation preset applied: Blue Overlay Relief (3 displays)"},
+        // "기본" is also a word the literal rows translate ("default").
+        TranslationCase{"AutomationPresetSavedOnly",
+                        "자동화 프리셋 저장됨: 기본 (1개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함",
+                        "Automation preset saved: Neutral (1 display) · Applying adjusted color off: saved only"},
+        TranslationCase{"AutomationPresetSavedOnSeveral", "자동화 프리셋 저장됨: 밝은 방 (2개 디스플레이)",
+                        "Automation preset saved: Bright Room (2 displays)"},
+        TranslationCase{"AutomationWorkModeOneDisplay", "자동화 작업 모드 적용됨: 업무 (1개 디스플레이)",
+                        "Automation work mode applied: Work (1 display)"},
+        TranslationCase{"AutomationWorkModeWithNotes",
+                        "자동화 작업 모드 적용됨: 회의 (2개 디스플레이) · 구분 불확실 1개 건너뜀",
+                        "Automation work mode applied: Meeting (2 displays) · 1 ambiguous display skipped"},
+        TranslationCase{"AutomationWorkModeSavedOnly", "자동화 작업 모드 저장됨: 디자인 (1개 디스플레이)",
+                        "Automation work mode saved: Design (1 display)"},
+        TranslationCase{"AutomationWorkModeSavedOnSeveral", "자동화 작업 모드 저장됨: 영화 (4개 디스플레이)",
+                        "Automation work mode saved: Movie (4 displays)"},
+        TranslationCase{"WorkModeOneDisplay", "작업 모드 적용됨: 야간 (1개 디스플레이)",
+                        "Work mode applied: Night (1 display)"},
+        TranslationCase{"WorkModeSeveralDisplays", "작업 모드 적용됨: 업무 (2개 디스플레이)",
+                        "Work mode applied: Work (2 displays)"},
+        TranslationCase{"WorkModeSavedOnly",
+                        "작업 모드 저장됨: 회의 (1개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함",
+                        "Work mode saved: Meeting (1 display) · Applying adjusted color off: saved only"},
+        TranslationCase{"WorkModeSavedOnSeveral", "작업 모드 저장됨: 디자인 (3개 디스플레이)",
+                        "Work mode saved: Design (3 displays)"},
+        // A user's own names.
+        TranslationCase{"UserPreset", "자동화 프리셋 적용됨: 밤 (1개 디스플레이)",
+                        "Automation preset applied: 밤 (1 display)"},
+        TranslationCase{"UserPresetHoldingABuiltInName", "자동화 프리셋 적용됨: 야간 작업 (1개 디스플레이)",
+                        "Automation preset applied: 야간 작업 (1 display)"},
+        TranslationCase{"UserWorkModeHoldingWordsOfLaterRows",
+                        "자동화 작업 모드 적용됨: 기본 작업 모드 3개 (2개 디스플레이)",
+                        "Automation work mode applied: 기본 작업 모드 3개 (2 displays)"},
+        TranslationCase{"UserWorkModeNamedLikeABuiltInPreset", "작업 모드 적용됨: 코딩 (1개 디스플레이)",
+                        "Work mode applied: 코딩 (1 display)"},
+        TranslationCase{"UserNameWithReplacementSigns", "작업 모드 적용됨: 야간 $1 \\2 (1개 디스플레이)",
+                        "Work mode applied: 야간 $1 \\2 (1 display)"},
+        // A private-use character in the text itself: the name is still kept as typed.
+        TranslationCase{"UserNameWithAPrivateUseCharacter", "자동화 프리셋 적용됨: \uE001밤 (1개 디스플레이)",
+                        "Automation preset applied: \uE001밤 (1 display)"},
+        // An English name, as a text composed in English mode carries it, stays.
+        TranslationCase{"EnglishBuiltInName", "자동화 프리셋 적용됨: Night (1개 디스플레이)",
+                        "Automation preset applied: Night (1 display)"}),
     [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
 // Every reason a profile can fail verification for, as the status line shows it.
@@ -178,7 +238,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 276u);
+    ASSERT_EQ(literals.size(), 278u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
     EXPECT_EQ(literals[145].match, "저장된 모드");
     EXPECT_EQ(literals[152], (EnglishRuntimeTranslationRow{"저장", "Save"}));
@@ -189,6 +249,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
 // would silently translate nothing.
 TEST(EnglishRuntimeTranslationRows, PatternsCompileAndTemplatesNameTheirGroups) {
     const std::regex groupReference(R"(\$(\d))");
+    const std::regex namedGroupReference(R"(\$\{(\w+)\})");
     for (std::size_t index = 0; index < englishRuntimePatternRows().size(); ++index) {
         const auto& row = englishRuntimePatternRows()[index];
         SCOPED_TRACE("pattern row " + std::to_string(index + 1));
@@ -204,6 +265,18 @@ TEST(EnglishRuntimeTranslationRows, PatternsCompileAndTemplatesNameTheirGroups) 
         for (auto it = std::sregex_iterator(replacement.begin(), replacement.end(), groupReference);
              it != std::sregex_iterator(); ++it) {
             EXPECT_LE(std::stoi((*it)[1].str()), matcher->groupCount()) << replacement;
+        }
+        // A name group is a preset's or a work mode's, and the template shows it.
+        for (auto it = std::sregex_iterator(replacement.begin(), replacement.end(), namedGroupReference);
+             it != std::sregex_iterator(); ++it) {
+            const std::string groupName = (*it)[1].str();
+            EXPECT_TRUE(groupName == "preset" || groupName == "workMode") << replacement;
+            EXPECT_NE(row.match.find("(?<" + groupName + ">"), std::string_view::npos) << replacement;
+        }
+        for (const std::string groupName : {"preset", "workMode"}) {
+            if (row.match.find("(?<" + groupName + ">") != std::string_view::npos) {
+                EXPECT_NE(replacement.find("${" + groupName + "}"), std::string::npos) << row.match;
+            }
         }
         EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(row.replacement)) << replacement;
     }

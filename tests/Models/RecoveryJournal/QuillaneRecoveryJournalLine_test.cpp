@@ -8,6 +8,8 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include "Models/Automation/SafeAutomationStatusText.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalDateFormat.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalStatusPresentation.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalSummaryContent.h"
@@ -89,6 +91,67 @@ TEST(RecoveryJournalLine, DetailLeavesOutEmptyTexts) {
     entry.summary = "";
     EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 1, seoul).detail,
               "2026-12-12 14:05 · 되돌림");
+}
+
+// An automation entry as the store writes it, in Korean with the record's Korean name, shows the
+// name of a preset or work mode the program ships in English in an English row and its tooltip; a
+// user's own name stays as typed in both languages.
+TEST(RecoveryJournalLine, ShowsABuiltInRecordNameInTheRowsLanguageAndAUsersNameAsTyped) {
+    using Subject = SafeAutomationStatusText::Subject;
+    struct Case {
+        Subject subject;
+        std::string koreanName;
+        int writtenCount;
+        bool correctionEnabled;
+        std::string englishSummary;
+    };
+    const Case cases[] = {
+        {Subject::preset, "야간", 1, true, "Automation preset applied: Night (1 display)"},
+        {Subject::preset, "기본", 2, false,
+         "Automation preset saved: Neutral (2 displays) · Applying adjusted color off: saved only"},
+        {Subject::scene, "업무", 3, true, "Automation work mode applied: Work (3 displays)"},
+        {Subject::scene, "회의", 1, false,
+         "Automation work mode saved: Meeting (1 display) · Applying adjusted color off: saved only"},
+        {Subject::preset, "야간 작업", 1, true, "Automation preset applied: 야간 작업 (1 display)"},
+        {Subject::scene, "기본 작업 모드", 1, true, "Automation work mode applied: 기본 작업 모드 (1 display)"},
+        {Subject::scene, "코딩", 1, true, "Automation work mode applied: 코딩 (1 display)"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.koreanName);
+        SafeAutomationStatusText::WriteOutcome outcome;
+        outcome.subject = testCase.subject;
+        outcome.name = testCase.koreanName;
+        outcome.writtenCount = testCase.writtenCount;
+        outcome.correctionEnabled = testCase.correctionEnabled;
+        auto entry = entryWithTargets(1);
+        entry.status = QuillaneRecoveryJournalStatus::applied;
+        entry.actionTitle = testCase.subject == Subject::preset ? "자동화 프리셋" : "자동화 작업 모드";
+        entry.summary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
+        entry.detail =
+            SafeAutomationStatusText::journalDetail(testCase.subject, QuillaneSafeAutomationSource::url,
+                                                    testCase.writtenCount, false, testCase.correctionEnabled);
+
+        const auto korean = QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 1, seoul);
+        EXPECT_EQ(korean.summary, entry.summary);
+        EXPECT_NE(korean.summary.find(testCase.koreanName), std::string::npos);
+        EXPECT_NE(korean.detail.find(" · " + entry.actionTitle + " · " + entry.summary), std::string::npos)
+            << korean.detail;
+
+        const auto english = QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::english, 1, seoul);
+        EXPECT_EQ(english.summary, testCase.englishSummary);
+        const std::string englishTitle =
+            testCase.subject == Subject::preset ? "Automation preset" : "Automation work mode";
+        EXPECT_EQ(english.detail.rfind(
+                      "2026-12-12 14:05 · Applied · " + englishTitle + " · " + testCase.englishSummary + " · ", 0),
+                  0u)
+            << english.detail;
+        // The only Korean left in an English row is the user's own name.
+        std::string withoutName = english.detail;
+        if (const auto at = withoutName.find(testCase.koreanName); at != std::string::npos) {
+            withoutName.erase(at, testCase.koreanName.size());
+        }
+        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(withoutName)) << english.detail;
+    }
 }
 
 TEST(RecoveryJournalStatusPresentation, EveryStatusHasItsLabelAndIcon) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/VCPDumpExport.h"
 #include "Support/TempDir.h"
@@ -140,7 +141,7 @@ TEST_F(VCPDumpCardTest, DumpsThePageDisplayEvenWhenAnotherIsSelected) {
 TEST_F(VCPDumpCardTest, CopyAndSaveTheReportAndReportTheirFailures) {
     auto card = makeCard(dumpCardReferenceMonitorID);
     dumpReferenceMonitor(*card);
-    const std::string json = *state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID).jsonString();
+    const std::string json = *state().ddcVCPDumpReports.value().at(dumpCardReferenceMonitorID).inEnglish().jsonString();
 
     card->copyButton().click();
     EXPECT_EQ(clipboard.contents, json);
@@ -250,6 +251,36 @@ TEST_F(VCPDumpCardTest, EnglishSummaryAndMessages) {
     clipboard.works = false;
     card->copyButton().click();
     EXPECT_EQ(status(), "Could not copy the VCP dump to the clipboard");
+}
+
+// What is copied and saved is one file in one language, English, whichever language the interface
+// shows: the same bytes from a Korean and an English window, with no Korean in them.
+TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsEnglishInEitherLanguage) {
+    auto card = makeCard(dumpCardReferenceMonitorID);
+    dumpReferenceMonitor(*card);
+    card->copyButton().click();
+    const std::string copiedInKorean = clipboard.contents;
+
+    store().setLanguage(QuillaneLanguage::english);
+    queue().runUntilIdle();
+    const ulvo::test::TempDir folder;
+    card->saveButton().click();
+    saveDialog.answer(folder / "dump.json");
+    const std::string savedInEnglish = dumpCardFileText(folder / "dump.json");
+    EXPECT_EQ(status(), "Saved the VCP dump: dump.json");
+    EXPECT_EQ(savedInEnglish, copiedInKorean);
+    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(savedInEnglish)) << savedInEnglish;
+
+    // The reference monitor leaves codes unanswered, so the file carries reasons to read.
+    int reasons = 0;
+    const auto parsed = nlohmann::json::parse(savedInEnglish);
+    for (const auto& entry : parsed.at("entries")) {
+        if (entry.contains("message")) {
+            ++reasons;
+            EXPECT_FALSE(entry.at("message").get<std::string>().empty());
+        }
+    }
+    EXPECT_GT(reasons, 0) << savedInEnglish;
 }
 
 TEST_F(VCPDumpCardTest, TheBuiltInPanelCannotBeDumped) {

@@ -75,7 +75,8 @@ TEST_F(VCPDumpOnXvfb, DumpsTheMonitorAndSavesTheReportThroughTheSaveDialog) {
     // The monitor settles for a moment after the dump.
     queue().advance(1);
     settle();
-    const std::string json = *state().ddcVCPDumpReports.value().at(2).jsonString();
+    // What is copied and saved is the report in English, whatever the interface shows.
+    const std::string json = *state().ddcVCPDumpReports.value().at(2).inEnglish().jsonString();
     ASSERT_TRUE(card->copyButton().isEnabled());
 
     click(card->copyButton());

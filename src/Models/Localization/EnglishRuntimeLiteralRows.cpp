@@ -8,7 +8,7 @@ namespace {
 
 // Phrases before the words they contain, general words last: no phrase contains an earlier one,
 // so every phrase is translated whole before its words are.
-constexpr std::array<EnglishRuntimeTranslationRow, 278> literalRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 281> literalRows{{
     {"Ulvo 밝기 알림", "Ulvo brightness alert"},
     {"이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.",
      "Could not find color profile information for this display."},
@@ -212,6 +212,9 @@ constexpr std::array<EnglishRuntimeTranslationRow, 278> literalRows{{
     {"비디오 블랙 레벨 · 빨강", "Video black level · red"},
     {"비디오 블랙 레벨 · 초록", "Video black level · green"},
     {"비디오 블랙 레벨 · 파랑", "Video black level · blue"},
+    {"모니터 자체 RGB · 빨강", "monitor RGB · red"},
+    {"모니터 자체 RGB · 초록", "monitor RGB · green"},
+    {"모니터 자체 RGB · 파랑", "monitor RGB · blue"},
     {"선명도", "Sharpness"},
     {"오디오 음소거", "Audio mute"},
     {"수평 주파수", "Horizontal frequency"},

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"MessageInsideText", "최근 변경: 프리셋 적용됨: 밤", "recent change: Preset applied: 밤"},
         TranslationCase{"QuotedName", "‘작업’ 모드로 바꿀까요?", "Switch to “작업”?"},
         TranslationCase{"PhraseBeforeItsWord", "저장된 모드", "saved mode"},
+        // A list of the monitor's answered controls: each control's name whole, none left in Korean.
+        TranslationCase{"AnsweredControlsList",
+                        "사용 가능: 모니터 대비, 모니터 자체 RGB · 빨강, 모니터 자체 RGB · 파랑",
+                        "Available: monitor contrast, monitor RGB · red, monitor RGB · blue"},
         TranslationCase{"WordAlone", "저장", "Save"},
         // A captured value is translated by the later literal rows when they know it.
         TranslationCase{"CapturedValueTranslatedLater", "프리셋 적용됨: 밝기", "Preset applied: brightness"},
@@ -238,7 +242,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();
-    ASSERT_EQ(literals.size(), 278u);
+    ASSERT_EQ(literals.size(), 281u);
     EXPECT_EQ(literals.front(), (EnglishRuntimeTranslationRow{"Ulvo 밝기 알림", "Ulvo brightness alert"}));
     EXPECT_EQ(literals[145].match, "저장된 모드");
     EXPECT_EQ(literals[152], (EnglishRuntimeTranslationRow{"저장", "Save"}));

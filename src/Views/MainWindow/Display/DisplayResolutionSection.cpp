@@ -182,9 +182,12 @@ void DisplayResolutionSection::renderChips(const std::vector<std::string>& label
 
 void DisplayResolutionSection::layOutChips() {
     while (chipGrid_->count() > 0) delete chipGrid_->takeAt(0);
-    const int available = std::max(width(), resolutionChipMinimumWidth);
-    const int columns =
-        std::max(1, (available + resolutionChipSpacing) / (resolutionChipMinimumWidth + resolutionChipSpacing));
+    // A column as wide as the widest chip needs: a bold label or a large text size needs more
+    // than the minimum, and a chip held to the minimum was cut at both ends.
+    int cell = resolutionChipMinimumWidth;
+    for (const auto* chip : chips_) cell = std::max(cell, chip->sizeHint().width());
+    const int available = std::max(width(), cell);
+    const int columns = std::max(1, (available + resolutionChipSpacing) / (cell + resolutionChipSpacing));
     int index = 0;
     for (auto* chip : chips_) {
         chipGrid_->addWidget(chip, index / columns, index % columns);
@@ -196,7 +199,7 @@ void DisplayResolutionSection::layOutChips() {
     // row of its own when the rest is too narrow for it.
     int row = index / columns;
     int column = index % columns;
-    const int rest = (columns - column) * resolutionChipMinimumWidth + (columns - column - 1) * resolutionChipSpacing;
+    const int rest = (columns - column) * cell + (columns - column - 1) * resolutionChipSpacing;
     if (column > 0 && rest < overflow_->sizeHint().width()) {
         ++row;
         column = 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -158,6 +159,15 @@ void NativeDDCSliderRow::showEvent(QShowEvent* event) {
     keepWholeWrappedLines(*subtitle_);
     model_->appear();
     refreshControls();
+}
+
+void NativeDDCSliderRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // In a narrow card or at a large text size the controls beside the title left the slider a
+    // stub: the title moves above them.
+    if (auto* row = qobject_cast<QBoxLayout*>(layout())) {
+        arrangeSliderRowForWidth(*row, width(), {decrement_, increment_, field_}, 8);
+    }
 }
 
 void NativeDDCSliderRow::hideEvent(QHideEvent* event) {

@@ -68,6 +68,7 @@ public:
     QuillaneNumericAdjustmentInputField& numericInputField() const { return *field_; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -1,9 +1,11 @@
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
@@ -86,9 +88,20 @@ void QuillaneDestructiveConfirmationPresenter::render() {
     confirmButton_->setPalette(confirmPalette);
     confirmButton_->setProperty("destructive", content.confirmIsDestructive);
 
+    // A dialog window does not take its wrapped texts' height for its width by itself: sized to
+    // its one-line hint, it cut off the end of a long message (the steps to recover).
+    ensurePolished();
+    // A hidden dialog's layouts keep the sizes they measured when it was last shown (the button
+    // row's height at the previous text size, say): measured from those, the new message lost its
+    // last line.
+    for (auto* nested : findChildren<QLayout*>()) nested->invalidate();
+    const int width = isVisible() ? this->width() : std::clamp(sizeHint().width(), minimumWidth(), maximumWidth());
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    setMinimumHeight(height);
     const bool presented = coordinator_.confirmationPresented().value();
+    if (isVisible() && this->height() < height) resize(width, height);
     if (presented && !isVisible()) {
-        adjustSize();
+        resize(width, height);
         open();
     } else if (!presented && isVisible()) {
         QDialog::done(QDialog::Rejected);

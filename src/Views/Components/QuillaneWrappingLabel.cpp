@@ -19,6 +19,10 @@ bool QuillaneWrappingLabel::measuredInputsAreCurrent() const {
 }
 
 int QuillaneWrappingLabel::heightForWidth(int width) const {
+    // A box layout asks for the height at the whole width it offers, but then lays the label out
+    // no wider than its maximum width: measured at the offer, a capped label wrapped onto fewer
+    // lines than it shows, and the layout cut off its last line.
+    width = std::min(width, maximumWidth());
     if (measuredInputsAreCurrent()) {
         for (const auto& measured : measuredHeights_) {
             if (measured.width == width) return measured.height;

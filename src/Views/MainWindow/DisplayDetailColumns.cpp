@@ -5,6 +5,8 @@
 
 #include "Models/MainWindow/DisplayDetailFormLayout.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
+#include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 
 namespace ulvo {
@@ -45,9 +47,21 @@ DisplayDetailColumns::DisplayDetailColumns(DisplayDetailForm& form, MainWindowTa
     row_->addWidget(firstWidget_, 1, Qt::AlignTop);
     row_->addWidget(secondWidget_, 1, Qt::AlignTop);
     // The page's last measured width decides until this area measures its own (0: narrow).
-    const bool wide = DisplayDetailFormLayout::isWide(*columnAreaWidth(form_.formState(), route_));
+    const bool wide = isWideAt(*columnAreaWidth(form_.formState(), route_));
     isWide_ = !wide;
     arrange(wide);
+    // A new text size changes what fits side by side without changing the width.
+    binding_ = std::make_unique<StoreBinding>(form_.context().mainQueue(), [this] {
+        if (width() > 0) arrange(isWideAt(width()));
+    });
+    form_.context().watchEnvironment(*binding_);
+}
+
+DisplayDetailColumns::~DisplayDetailColumns() = default;
+
+bool DisplayDetailColumns::isWideAt(double width) const {
+    const double scale = form_.context().textScale();
+    return DisplayDetailFormLayout::isWide(scale > 0 ? width / scale : width);
 }
 
 void DisplayDetailColumns::arrange(bool wide) {
@@ -74,7 +88,7 @@ void DisplayDetailColumns::resizeEvent(QResizeEvent* event) {
     const double measured = event->size().width();
     if (measured == width) return;
     width = measured;
-    arrange(DisplayDetailFormLayout::isWide(measured));
+    arrange(isWideAt(measured));
 }
 
 } // namespace ulvo

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMargins>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,6 +79,29 @@ TEST_F(QuillaneWrappingLabelTest, ANarrowerWidthNeedsMoreLinesAndAnsweringAgainC
     EXPECT_EQ(label.heightForWidth(100), narrow);
     EXPECT_EQ(label.heightForWidth(2000), wide);
     EXPECT_EQ(label.sizeHint().height(), label.heightForWidth(label.sizeHint().width()));
+}
+
+// A label kept narrower than its column (a maximum width) in a column as tall as its layout asks
+// for the column's width, as a scrolled page's content is: the label shows every wrapped line.
+TEST_F(QuillaneWrappingLabelTest, ALabelNarrowerThanItsColumnGetsTheHeightOfItsOwnWidth) {
+    QWidget page;
+    auto* column = new QWidget(&page);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QuillaneWrappingLabel(column);
+    label->setText(wrappingLabelLongText);
+    label->setMaximumWidth(160);
+    layout->addWidget(label);
+    auto* below = new QWidget(column);
+    below->setMinimumHeight(40);
+    layout->addWidget(below);
+    const int columnWidth = 2000;
+    column->resize(columnWidth, layout->totalHeightForWidth(columnWidth));
+    layout->activate();
+    ASSERT_EQ(label->width(), 160);
+    EXPECT_GT(label->height(), 2 * QFontMetrics(label->font()).height()) << "several lines at 160 points";
+    EXPECT_GE(label->height(), label->heightForWidth(160));
+    EXPECT_GE(below->height(), 40);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -21,6 +24,14 @@ namespace ulvo::test {
 // word-wrapped label needs the height of its text wrapped at its own width (and no word wider than
 // it). A button needs the width and height of its size hint, or of its minimum size hint when it
 // says it can draw its text in less (a control that shrinks its text before cutting it).
+//
+// What is cut off without being too small for its text is reported too: a visible widget that
+// reaches past its parent's rectangle (the parent clips it: a half-shown line, a control outside
+// its card or the window), except the content of a scroll area below its visible part (it
+// scrolls), though not past a side that does not scroll; and a slider narrower than a usable
+// track (`minimumSliderWidth`).
+inline constexpr int minimumSliderWidth = 80;
+
 inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
     std::vector<std::string> offenders;
     const auto describe = [](const QString& text, QSize needed, QSize has) {
@@ -60,6 +71,49 @@ inline std::vector<std::string> labelsThatDoNotFit(QWidget& root) {
             if (needed.width() > button->width() || needed.height() > button->height()) {
                 offenders.push_back(describe(button->text(), needed, button->size()));
             }
+        }
+        const bool isTintSlider = widget->inherits("ulvo::ChannelTintSlider");
+        auto* slider = qobject_cast<QAbstractSlider*>(widget);
+        if ((isTintSlider ||
+             (slider && !qobject_cast<QScrollBar*>(widget) && slider->orientation() == Qt::Horizontal)) &&
+            widget->width() < minimumSliderWidth) {
+            offenders.push_back("slider " + widget->accessibleName().toStdString() + " squeezed to " +
+                                std::to_string(widget->width()) + " px (needs " + std::to_string(minimumSliderWidth) +
+                                ")");
+        }
+        if (widget == &root || widget->isWindow()) continue;
+        QWidget* parent = widget->parentWidget();
+        const QRect geometry = widget->geometry();
+        if (!parent || geometry.isEmpty()) continue;
+        auto* scrolling = parent->parentWidget() ? qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+        const bool isScrolledContent = scrolling && scrolling->viewport() == parent;
+        bool cut = false;
+        if (isScrolledContent) {
+            // Its texts and controls, not its empty margins, must stay inside the sides.
+            if (scrolling->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+                for (QWidget* item : widget->findChildren<QWidget*>()) {
+                    if (!item->isVisibleTo(widget) || item->rect().isEmpty()) continue;
+                    if (!qobject_cast<QLabel*>(item) && !qobject_cast<QAbstractButton*>(item) &&
+                        !qobject_cast<QAbstractSlider*>(item)) {
+                        continue;
+                    }
+                    const QRect shown(item->mapTo(parent, QPoint(0, 0)), item->size());
+                    if (shown.left() < 0 || shown.right() >= parent->width()) cut = true;
+                }
+            }
+        } else {
+            cut = !parent->rect().contains(geometry);
+        }
+        if (cut) {
+            const QString what = !widget->objectName().isEmpty() ? widget->objectName()
+                                 : qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                                 : qobject_cast<QAbstractButton*>(widget)
+                                     ? qobject_cast<QAbstractButton*>(widget)->text()
+                                     : QString::fromLatin1(widget->metaObject()->className());
+            offenders.push_back(what.toStdString() + " reaches past its parent " + parent->metaObject()->className() +
+                                " (" + std::to_string(geometry.x()) + "," + std::to_string(geometry.y()) + " " +
+                                std::to_string(geometry.width()) + "x" + std::to_string(geometry.height()) + " in " +
+                                std::to_string(parent->width()) + "x" + std::to_string(parent->height()) + ")");
         }
     }
     return offenders;

@@ -48,7 +48,7 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    title_ = makeDisplayPageLabel(this, false);
+    title_ = makeDisplayPageLabel(this, true);
     subtitle_ = makeDisplayPageLabel(this, false);
     titles->addWidget(title_);
     titles->addWidget(subtitle_);

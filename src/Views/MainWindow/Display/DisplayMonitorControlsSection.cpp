@@ -153,13 +153,15 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     menu_ = new QMenu(inputMenu_);
     inputMenu_->setMenu(menu_);
     inputRow->addWidget(inputMenu_, 0, Qt::AlignVCenter);
+    inputRow->addStretch(1);
+    inputLayout->addLayout(inputRow);
+    // The manage button on the next line: beside the menu both were squeezed and cut at both
+    // ends in the page's narrow column.
     manage_ = new QPushButton(inputBlock_);
     connect(manage_, &QPushButton::clicked, this, [this] {
         if (manageCustomInputSources_) manageCustomInputSources_();
     });
-    inputRow->addWidget(manage_, 0, Qt::AlignVCenter);
-    inputRow->addStretch(1);
-    inputLayout->addLayout(inputRow);
+    inputLayout->addWidget(manage_, 0, Qt::AlignLeft);
     inputNote_ = makeDisplayPageLabel(inputBlock_, true);
     inputLayout->addWidget(inputNote_);
     inputWarning_ = makeDisplayPageLabel(inputBlock_, true);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/MainWindow/Display/DisplayModeMenuGroup.h"
@@ -26,6 +28,53 @@ namespace ulvo {
 namespace {
 constexpr int resolutionChipMinimumWidth = 108;
 constexpr int resolutionChipSpacing = 8;
+
+// Where the chips and the overflow button go at a width: as many columns as chips as wide as the
+// widest chip fit (a bold label or a large text size needs more than the minimum, and a chip
+// held to the minimum was cut at both ends). The overflow button's label is longer than a chip's:
+// held to one column, the grid grew wider than the card and was squeezed, which cut the label. It
+// takes the rest of the last row, or a row of its own when the rest is too narrow for it.
+struct ResolutionChipPlacement {
+    int columns = 1;
+    int overflowRow = 0;
+    int overflowColumn = 0;
+};
+
+ResolutionChipPlacement placeResolutionChips(const std::vector<QuillaneChipButton*>& chips, const QPushButton* overflow,
+                                             bool hasOverflow, int width) {
+    int cell = resolutionChipMinimumWidth;
+    for (const auto* chip : chips) cell = std::max(cell, chip->sizeHint().width());
+    const int available = std::max(width, cell);
+    ResolutionChipPlacement placement;
+    placement.columns = std::max(1, (available + resolutionChipSpacing) / (cell + resolutionChipSpacing));
+    const int count = static_cast<int>(chips.size());
+    placement.overflowRow = count / placement.columns;
+    placement.overflowColumn = count % placement.columns;
+    const int rest = (placement.columns - placement.overflowColumn) * cell +
+                     (placement.columns - placement.overflowColumn - 1) * resolutionChipSpacing;
+    if (hasOverflow && placement.overflowColumn > 0 && rest < overflow->sizeHint().width()) {
+        ++placement.overflowRow;
+        placement.overflowColumn = 0;
+    }
+    return placement;
+}
+
+// The chip grid tells its page how tall it is at any width: it takes more rows at a narrower
+// width, and a page that only learnt that once the grid had been placed again at its new width
+// first squeezed everything below the grid for another round of layout.
+class ResolutionChipGridLayout final : public QGridLayout {
+public:
+    using QGridLayout::QGridLayout;
+    std::function<int(int)> heightAtWidth;
+
+    bool hasHeightForWidth() const override { return static_cast<bool>(heightAtWidth); }
+    // Never less than the rows placed now: the page may ask at a width it then does not give
+    // (its columns side by side or stacked are decided once laid out), and a grid squeezed under
+    // its rows cut its chips.
+    int heightForWidth(int width) const override {
+        return heightAtWidth ? std::max(heightAtWidth(width), QGridLayout::minimumSize().height()) : -1;
+    }
+};
 } // namespace
 
 DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
@@ -49,7 +98,8 @@ DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
     layout->addLayout(currentRow);
 
     chipArea_ = new QWidget(this);
-    chipGrid_ = new QGridLayout(chipArea_);
+    auto* chipGrid = new ResolutionChipGridLayout(chipArea_);
+    chipGrid_ = chipGrid;
     chipGrid_->setContentsMargins(0, 0, 0, 0);
     chipGrid_->setHorizontalSpacing(resolutionChipSpacing);
     chipGrid_->setVerticalSpacing(resolutionChipSpacing);
@@ -59,6 +109,24 @@ DisplayResolutionSection::DisplayResolutionSection(QuillaneViewContext& context,
     overflowMenu_ = new QMenu(overflow_);
     overflow_->setMenu(overflowMenu_);
     layout->addWidget(chipArea_);
+    chipGrid->heightAtWidth = [this](int width) {
+        const bool hasOverflow = overflow_->isVisibleTo(chipArea_);
+        const auto placement = placeResolutionChips(chips_, overflow_, hasOverflow, width);
+        const int count = static_cast<int>(chips_.size());
+        int chipHeight = 0;
+        for (const auto* chip : chips_) chipHeight = std::max(chipHeight, chip->sizeHint().height());
+        const int chipRows = (count + placement.columns - 1) / placement.columns;
+        int height = chipRows * chipHeight + std::max(0, chipRows - 1) * resolutionChipSpacing;
+        if (hasOverflow) {
+            const int overflowHeight = overflow_->sizeHint().height();
+            if (placement.overflowRow < chipRows) {
+                height += std::max(0, overflowHeight - chipHeight);
+            } else {
+                height += (chipRows > 0 ? resolutionChipSpacing : 0) + overflowHeight;
+            }
+        }
+        return height;
+    };
 
     footer_ = new QWidget(this);
     auto* footer = new QHBoxLayout(footer_);
@@ -181,27 +249,34 @@ void DisplayResolutionSection::renderChips(const std::vector<std::string>& label
 }
 
 void DisplayResolutionSection::layOutChips() {
+    const bool hasOverflow = overflow_->isVisibleTo(chipArea_);
+    const auto placement = placeResolutionChips(chips_, overflow_, hasOverflow, width());
+    const int columns = placement.columns;
+    const int count = static_cast<int>(chips_.size());
+    const int overflowRow = placement.overflowRow;
+    const int overflowColumn = placement.overflowColumn;
+    // Placing the same grid again would only ask the page for another round of layout at every
+    // change of width (the page's own layout resizes this section).
+    const auto isPlacedAt = [this](QWidget* widget, int row, int column, int columnSpan) {
+        const int index = chipGrid_->indexOf(widget);
+        if (index < 0) return false;
+        int placedRow = 0, placedColumn = 0, rowSpan = 0, placedSpan = 0;
+        chipGrid_->getItemPosition(index, &placedRow, &placedColumn, &rowSpan, &placedSpan);
+        return placedRow == row && placedColumn == column && placedSpan == columnSpan;
+    };
+    bool unchanged = chipGrid_->count() == count + (hasOverflow ? 1 : 0);
+    for (int index = 0; unchanged && index < count; ++index) {
+        unchanged = isPlacedAt(chips_[index], index / columns, index % columns, 1);
+    }
+    if (unchanged && hasOverflow)
+        unchanged = isPlacedAt(overflow_, overflowRow, overflowColumn, columns - overflowColumn);
+    if (unchanged) return;
+
     while (chipGrid_->count() > 0) delete chipGrid_->takeAt(0);
-    const int available = std::max(width(), resolutionChipMinimumWidth);
-    const int columns =
-        std::max(1, (available + resolutionChipSpacing) / (resolutionChipMinimumWidth + resolutionChipSpacing));
-    int index = 0;
-    for (auto* chip : chips_) {
-        chipGrid_->addWidget(chip, index / columns, index % columns);
-        ++index;
+    for (int index = 0; index < count; ++index) chipGrid_->addWidget(chips_[index], index / columns, index % columns);
+    if (hasOverflow) {
+        chipGrid_->addWidget(overflow_, overflowRow, overflowColumn, 1, columns - overflowColumn, Qt::AlignLeft);
     }
-    if (!overflow_->isVisibleTo(chipArea_)) return;
-    // The overflow button's label is longer than a chip's: held to one column, the grid grew wider
-    // than the card and was squeezed, which cut the label. It takes the rest of the last row, or a
-    // row of its own when the rest is too narrow for it.
-    int row = index / columns;
-    int column = index % columns;
-    const int rest = (columns - column) * resolutionChipMinimumWidth + (columns - column - 1) * resolutionChipSpacing;
-    if (column > 0 && rest < overflow_->sizeHint().width()) {
-        ++row;
-        column = 0;
-    }
-    chipGrid_->addWidget(overflow_, row, column, 1, columns - column, Qt::AlignLeft);
 }
 
 void DisplayResolutionSection::resizeEvent(QResizeEvent* event) {

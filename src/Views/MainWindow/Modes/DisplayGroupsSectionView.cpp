@@ -131,7 +131,8 @@ void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner
     if (groups.empty()) {
         auto* empty = new QWidget(owner);
         auto* emptyLayout = new QVBoxLayout(empty);
-        emptyLayout->setAlignment(Qt::AlignHCenter);
+        // The texts take the whole width and centre their own lines: a layout aligned as a whole
+        // would give them their one-line height at a narrower width, cutting the second line.
         emptyLayout->setSpacing(6);
         emptyLayout->addWidget(
             new QuillaneGlyphMark(QuillaneGlyph::monitorGroup, 24, context.color(QuillaneThemeToken::textMuted), empty),

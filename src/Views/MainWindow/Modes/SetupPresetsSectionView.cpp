@@ -126,7 +126,8 @@ void SetupPresetsSectionView::render() {
     if (setups.empty()) {
         auto* empty = new QWidget(this);
         auto* emptyLayout = new QVBoxLayout(empty);
-        emptyLayout->setAlignment(Qt::AlignHCenter);
+        // The texts take the whole width and centre their own lines: a layout aligned as a whole
+        // would give them their one-line height at a narrower width, cutting the second line.
         emptyLayout->setSpacing(6);
         emptyLayout->addWidget(
             new QuillaneGlyphMark(QuillaneGlyph::resolution, 24, context.color(QuillaneThemeToken::textMuted), empty),

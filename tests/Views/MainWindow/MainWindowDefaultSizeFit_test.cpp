@@ -1,0 +1,207 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
+#include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Views/Components/ComponentViewFixture.h"
+#include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
+#include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
+#include "Views/MainWindow/DisplayDetailForm.h"
+#include "Views/MainWindow/MainWindowView.h"
+#include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
+#include "Views/Support/LabelFit.h"
+#include "Views/Support/ReturningUserMainWindow.h"
+#include "Views/Support/ViewScreenshots.h"
+
+namespace ulvo {
+namespace {
+
+// The real main window at its default size (840×620), as a returning user opens it, in every
+// language, appearance and the smallest and largest text size: every page with its expandable
+// sections open, every sheet and every confirmation it can show. Nothing may be cut off (see
+// labelsThatDoNotFit), and each is saved for review: the window as it shows, and the whole page.
+class MainWindowDefaultSizeFitTest : public ulvo::test::ComponentViewFixture {
+protected:
+    struct Look {
+        QuillaneLanguage language;
+        QuillaneAppearance appearance;
+        QuillaneTextSize textSize;
+        const char* name;
+    };
+    static constexpr Look looks[] = {
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::standard, "ko-light-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::standard, "en-light-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::standard, "ko-dark-standard"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::standard, "en-dark-standard"},
+        {QuillaneLanguage::korean, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "ko-light-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::light, QuillaneTextSize::veryLarge, "en-light-veryLarge"},
+        {QuillaneLanguage::korean, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "ko-dark-veryLarge"},
+        {QuillaneLanguage::english, QuillaneAppearance::dark, QuillaneTextSize::veryLarge, "en-dark-veryLarge"},
+    };
+
+    MainWindowView window;
+
+    void SetUp() override {
+        ComponentViewFixture::SetUp();
+        ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
+        // The 27-inch monitor answers every control once probed: its pages show the most.
+        store().probeDDC(2);
+        ASSERT_TRUE(
+            queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1 && !store().isDDCBusy(2); }));
+        QuillaneMainWindowNavigation::setPendingTarget(std::nullopt);
+        ulvo::test::showMainWindowForReturningUser(window, *context);
+        settleWindow();
+    }
+
+    void settleWindow() {
+        for (int pass = 0; pass < 4; ++pass) {
+            queue().runUntilIdle();
+            QApplication::processEvents();
+        }
+    }
+    void applyLook(const Look& look) {
+        store().setLanguage(look.language);
+        store().setAppearance(look.appearance);
+        store().setTextSize(look.textSize);
+        settleWindow();
+    }
+    // Opens every expandable section of the shown page, and those that opening one reveals. One
+    // at a time: opening a section may rebuild the page around it.
+    void expandEverySection() {
+        for (int round = 0; round < 40; ++round) {
+            QuillaneDisclosureGroup* closed = nullptr;
+            // The group declares no meta-object of its own: told apart by its C++ type.
+            for (auto* widget : window.detailForm()->currentPage()->findChildren<QWidget*>()) {
+                auto* group = dynamic_cast<QuillaneDisclosureGroup*>(widget);
+                if (group && !group->isExpanded() && group->isVisibleTo(&window)) {
+                    closed = group;
+                    break;
+                }
+            }
+            if (!closed) return;
+            closed->setAnimationDuration(0);
+            closed->titleButton()->click();
+            settleWindow();
+        }
+        ADD_FAILURE() << "sections kept closing again";
+    }
+    void expectFits(QWidget& widget, const std::string& name) {
+        const auto offenders = ulvo::test::labelsThatDoNotFit(widget);
+        EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
+        EXPECT_TRUE(ulvo::test::saveViewScreenshot(widget, name)) << name;
+    }
+    // The whole scrolled page on the window's background, for review.
+    void savePageContent(const std::string& name) {
+        QWidget& content = *window.detailForm()->scrollArea().widget();
+        content.setAutoFillBackground(true);
+        content.setBackgroundRole(QPalette::Window);
+        QPalette background = content.palette();
+        background.setColor(QPalette::Window, context->windowPalette().color(QPalette::Window));
+        content.setPalette(background);
+        EXPECT_TRUE(ulvo::test::saveViewScreenshot(content, name)) << name;
+    }
+    // The visible dialog of type T the window shows now, if any.
+    template <typename T>
+    T* shownDialog() {
+        for (auto* widget : window.findChildren<QDialog*>()) {
+            auto* dialog = dynamic_cast<T*>(widget);
+            if (dialog && dialog->isVisible()) return dialog;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MainWindowDefaultSizeFitTest, EveryPageWithItsSectionsOpenFitsInEveryLook) {
+    struct PageCase {
+        DisplayID display;
+        MainWindowTarget target;
+        const char* name;
+    };
+    // The built-in panel's Adjust and Display pages differ (the system backlight) from a monitor's.
+    const PageCase pages[] = {
+        {2, MainWindowTarget::adjustEssentials, "adjust-monitor"},
+        {2, MainWindowTarget::modesPresets, "modes"},
+        {2, MainWindowTarget::displayMonitorControls, "display-monitor"},
+        {2, MainWindowTarget::supportLiveHealth, "support"},
+        {1, MainWindowTarget::adjustEssentials, "adjust-builtin"},
+        {1, MainWindowTarget::displayMonitorControls, "display-builtin"},
+    };
+    for (const auto& look : looks) {
+        applyLook(look);
+        for (const auto& page : pages) {
+            const std::string name = std::string("default-size-") + page.name + "-" + look.name;
+            SCOPED_TRACE(name);
+            store().setSelectedDisplayID(page.display);
+            window.navigateTo(page.target);
+            settleWindow();
+            ASSERT_NE(window.detailForm(), nullptr);
+            expandEverySection();
+            window.detailForm()->scrollArea().verticalScrollBar()->setValue(0);
+            settleWindow();
+            EXPECT_EQ(window.size(), QSize(840, 620));
+            expectFits(window, name);
+            savePageContent(name + "-page");
+        }
+    }
+}
+
+TEST_F(MainWindowDefaultSizeFitTest, EverySheetAndConfirmationFitsInEveryLook) {
+    ASSERT_TRUE(store().addCustomDDCInputSource("게임기", "0x0C", 2));
+    store().saveSetupPreset("Home desk");
+    queue().runUntilIdle();
+    ASSERT_FALSE(state().customSetupPresets.value().empty());
+    const DisplaySetupPreset setup = state().customSetupPresets.value().front();
+    store().setSelectedDisplayID(2);
+    for (const auto& look : looks) {
+        applyLook(look);
+        SCOPED_TRACE(look.name);
+
+        window.navigateTo(MainWindowTarget::displayMonitorControls);
+        settleWindow();
+        window.detailForm()->presentCustomInputSourceSheet();
+        settleWindow();
+        auto* inputs = shownDialog<CustomDDCInputSourceManagementSheet>();
+        ASSERT_NE(inputs, nullptr);
+        expectFits(*inputs, std::string("default-size-sheet-custom-inputs-") + look.name);
+        inputs->doneButton().click();
+        settleWindow();
+
+        window.navigateTo(MainWindowTarget::modesPresets);
+        settleWindow();
+        window.detailForm()->presentSetupPresetPreview(setup);
+        settleWindow();
+        auto* review = shownDialog<QuillaneSetupPresetPreviewSheet>();
+        ASSERT_NE(review, nullptr);
+        expectFits(*review, std::string("default-size-sheet-setup-review-") + look.name);
+        review->cancelButton().click();
+        settleWindow();
+
+        // Every confirmation the window asks, with an item name of ordinary length.
+        auto& confirmations = *window.confirmations();
+        for (const auto kind : quillaneDestructiveActionKindAllCases) {
+            const std::string name =
+                std::string("default-size-confirm-") + std::to_string(static_cast<int>(kind)) + "-" + look.name;
+            ASSERT_TRUE(confirmations.request(kind, std::string("27-inch Monitor"), confirmationStyle(kind), [] {}))
+                << name;
+            settleWindow();
+            auto& dialog = *window.confirmationPresenter();
+            ASSERT_TRUE(dialog.isVisible()) << name;
+            expectFits(dialog, name);
+            confirmations.cancelPending();
+            settleWindow();
+        }
+    }
+}
+
+} // namespace
+} // namespace ulvo

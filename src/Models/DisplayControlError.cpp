@@ -13,6 +13,9 @@ std::string DisplayControlError::description() const {
             if constexpr (std::is_same_v<Error, DisplayNotFound>) {
                 return "디스플레이 " + std::to_string(error.displayID) + "를 찾지 못했습니다.";
             } else if constexpr (std::is_same_v<Error, CoreGraphics>) {
+                if (!error.reason.empty())
+                    return "화면 설정을 변경하지 못했습니다: " + error.reason + " (코드 " + std::to_string(error.code) +
+                           ")";
                 return "화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 " +
                        std::to_string(error.code) + ")";
             } else if constexpr (std::is_same_v<Error, IOKit>) {

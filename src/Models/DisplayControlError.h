@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "Models/DisplayID.h"
@@ -18,6 +19,9 @@ struct DisplayControlError {
     };
     struct CoreGraphics {
         std::int32_t code = 0;
+        // What the display system said about the failure, when it says more than the code: a
+        // sentence that tells the user what to do. Empty: try again later.
+        std::string reason;
         bool operator==(const CoreGraphics&) const = default;
     };
     struct IOKit {
@@ -49,7 +53,9 @@ struct DisplayControlError {
     Case value;
 
     static DisplayControlError displayNotFound(DisplayID displayID) { return {DisplayNotFound{displayID}}; }
-    static DisplayControlError coreGraphics(std::int32_t code) { return {CoreGraphics{code}}; }
+    static DisplayControlError coreGraphics(std::int32_t code, std::string reason = {}) {
+        return {CoreGraphics{code, std::move(reason)}};
+    }
     static DisplayControlError ioKit(std::int32_t code) { return {IOKit{code}}; }
     static DisplayControlError noActiveDisplays() { return {NoActiveDisplays{}}; }
     static DisplayControlError modeNotFound() { return {ModeNotFound{}}; }

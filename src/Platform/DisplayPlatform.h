@@ -64,6 +64,11 @@ public:
                                                DisplayConfigureOption option) = 0;
     virtual std::int32_t cancelConfiguration(DisplayConfigurationRef configuration) = 0;
 
+    // Why the last mode switch or completed configuration of this object failed, in a sentence
+    // that says what to do, for the user to read; empty when the platform has nothing to add to
+    // the error code (the default) or the last one succeeded. Read it right after the failed call.
+    virtual std::string lastConfigurationProblem() const { return {}; }
+
     // --- Screens -----------------------------------------------------------------
 
     // The window system's screens (the online displays), with their names and

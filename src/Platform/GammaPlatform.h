@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "Platform/DisplayTypes.h"
@@ -48,6 +49,14 @@ public:
     // Returns every display's tables to those of its colour profile, so that
     // no software adjustment stays loaded.
     virtual void restoreColorSyncSettings() = 0;
+
+    // Why the display's tables cannot be loaded, in a sentence that says what to do, for the user
+    // to read after a load failed; empty when the platform has nothing to add to the error code
+    // (the default).
+    virtual std::string unavailableReason(DisplayID display) {
+        (void)display;
+        return {};
+    }
 };
 
 } // namespace ulvo::platform

@@ -273,7 +273,8 @@ TEST_F(WaylandSwayEndToEnd, SoftwareColourIsUnavailableOnOutputsWithoutGamma) {
     for (const auto display : list.displays) {
         SCOPED_TRACE(display);
         EXPECT_EQ(gamma.gammaTableCapacity(display), 0u);
-        EXPECT_EQ(gamma.setTransferTables(display, straight, warmer, warmer), platform::DisplayErrorCode::notImplemented);
+        EXPECT_EQ(gamma.setTransferTables(display, straight, warmer, warmer),
+                  platform::DisplayErrorCode::notImplemented);
         EXPECT_EQ(gamma.getTransferTables(display, 256).error, platform::DisplayErrorCode::notImplemented);
         EXPECT_THAT(gamma.unavailableReason(display),
                     ::testing::StartsWith("software colour unavailable for this display: the compositor gives no "
@@ -459,6 +460,64 @@ TEST_F(InterfaceOnSway, ASafePresetURLReachesTheInterfaceOnTheCompositor) {
     EXPECT_EQ(handedOver.exitStatus, 0) << handedOver.standardError;
     EXPECT_TRUE(waitOnSway([&] { return swayWorldTablesShow(worldTables(2), night); })) << running.standardError();
     EXPECT_FALSE(swayWorldTablesShow(worldTables(3), night)) << "only the display the URL names";
+    EXPECT_TRUE(running.running()) << running.standardError();
+}
+
+// On Wayland a command-line process cannot keep colour tables: its software-colour commands are
+// carried out by the running interface, whose process holds the compositor's gamma controls, or
+// refused when none runs. sway's headless outputs have no gamma, so the interface's answer is
+// that software colour is unavailable there.
+TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOrAreRefused) {
+    const auto desired = dir / "display.toml";
+    std::ofstream(desired) << "[[display]]\ndisplayID = " << platform::waylandDisplayID("HEADLESS-2")
+                           << "\nwarmth = 0.3\n";
+    const auto display = std::to_string(platform::waylandDisplayID("HEADLESS-2"));
+    struct HandedCommand {
+        std::vector<std::string> arguments;
+        std::string noInterfaceAdvice;
+    };
+    const std::vector<HandedCommand> commands{
+        {{"apply-safe-preset", "night", "--display", display}, "Ulvo를 실행(ulvo)한 뒤 명령을 다시 실행하세요"},
+        {{"display-config", "apply", "--file", desired.string()},
+         "Start Ulvo (run `ulvo`), then run the command again. Nothing was changed."},
+    };
+    const auto cli = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {ULVO_EXECUTABLE, "cli"});
+        return test::runCommand(arguments, environment());
+    };
+    const auto planWorks = [&] {
+        const auto planned = cli({"display-config", "plan", "--file", desired.string()});
+        EXPECT_EQ(planned.exitStatus, 0) << planned.standardError;
+        EXPECT_EQ(planned.standardOutput.rfind("display-config plan: 1 target(s), changes found.", 0), 0u)
+            << planned.standardOutput;
+    };
+
+    for (const auto& command : commands) {
+        SCOPED_TRACE("no interface: " + command.arguments.front());
+        const auto refused = cli(command.arguments);
+        EXPECT_EQ(refused.exitStatus, 3);
+        EXPECT_EQ(refused.standardOutput, "");
+        EXPECT_THAT(refused.standardError, ::testing::HasSubstr(command.noInterfaceAdvice));
+    }
+    planWorks();
+
+    test::BackgroundProcess running({ULVO_EXECUTABLE}, environment(), output);
+    ASSERT_TRUE(waitOnSway([&] { return !running.running() || listening(); })) << running.standardError();
+    ASSERT_TRUE(running.running()) << running.standardError();
+    // The interface's own answer: its status (3: nothing was applied), and its gamma platform's
+    // reason, which a command-line process that never held sway's controls could not give.
+    const std::string unavailable = "software colour unavailable for this display: the compositor gives no "
+                                    "colour-table control of HEADLESS-2";
+    const auto preset = cli({"apply-safe-preset", "night", "--display", display, "--json"});
+    EXPECT_EQ(preset.exitStatus, 3) << preset.standardError;
+    EXPECT_THAT(preset.standardOutput, ::testing::HasSubstr(unavailable));
+    EXPECT_THAT(preset.standardOutput, ::testing::HasSubstr("\"name\" : \"HEADLESS-2\""));
+    EXPECT_THAT(preset.standardError, ::testing::Not(::testing::HasSubstr("Start Ulvo")));
+    const auto applied = cli({"display-config", "apply", "--file", desired.string()});
+    EXPECT_EQ(applied.exitStatus, 3);
+    EXPECT_THAT(applied.standardError, ::testing::HasSubstr("display-config apply blocked: HEADLESS-2: "));
+    EXPECT_THAT(applied.standardError, ::testing::HasSubstr(unavailable));
+    planWorks();
     EXPECT_TRUE(running.running()) << running.standardError();
 }
 

@@ -136,7 +136,7 @@ std::optional<DisplayControlError> DisplayManager::setMode(const DisplayModeSnap
     }
     const auto result = platform_->setMode(displayID, *target);
     if (result != platform::DisplayErrorCode::success) {
-        return DisplayControlError::coreGraphics(result);
+        return DisplayControlError::coreGraphics(result, platform_->lastConfigurationProblem());
     }
     return std::nullopt;
 }

@@ -31,7 +31,7 @@ std::optional<DisplayControlError> DisplayOriginConfigurator::moveDisplayOrigin(
     const auto completed =
         platform_->completeConfiguration(configuration, platform::DisplayConfigureOption::permanently);
     if (completed != platform::DisplayErrorCode::success) {
-        return DisplayControlError::coreGraphics(completed);
+        return DisplayControlError::coreGraphics(completed, platform_->lastConfigurationProblem());
     }
     return std::nullopt;
 }

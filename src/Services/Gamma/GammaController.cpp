@@ -23,7 +23,8 @@ std::optional<DisplayControlError> GammaController::apply(const ColorAdjustment&
     const GammaTransferTables tables = makeTransferTables(adjustment);
     const auto outcome = operationGate_->perform(std::nullopt, [&] { return load(to, tables); });
     const std::int32_t result = std::get<std::int32_t>(outcome);
-    if (result != platform::DisplayErrorCode::success) return DisplayControlError::coreGraphics(result);
+    if (result != platform::DisplayErrorCode::success)
+        return DisplayControlError::coreGraphics(result, platform_->unavailableReason(to));
     return std::nullopt;
 }
 
@@ -32,7 +33,8 @@ GammaVerifiedWriteResult GammaController::applyWithReadBack(const ColorAdjustmen
     const GammaTransferTables tables = makeTransferTables(adjustment);
     auto outcome = operationGate_->perform(expectedOperationGeneration, [&]() -> GammaVerifiedWriteResult {
         const std::int32_t result = load(to, tables);
-        if (result != platform::DisplayErrorCode::success) return DisplayControlError::coreGraphics(result);
+        if (result != platform::DisplayErrorCode::success)
+            return DisplayControlError::coreGraphics(result, platform_->unavailableReason(to));
         // Still under the lock: no other write may come between this write and its read-back.
         return GammaTransferTableEvidence{gammaReadBackStatus(*platform_, to, tables)};
     });

@@ -90,7 +90,7 @@ public:
 
     // Why the last mode switch or origin configuration failed, in a sentence; empty after one
     // that succeeded.
-    std::string lastConfigurationProblem() const;
+    std::string lastConfigurationProblem() const override;
 
 private:
     WaylandDisplayPlatform(std::string socketPath, std::filesystem::path sysfsRoot,

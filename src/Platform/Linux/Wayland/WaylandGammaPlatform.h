@@ -56,7 +56,7 @@ public:
 
     // Why software colour is unavailable for `display`, in a sentence for the user; empty when it
     // is available (or the display is not active). Asks the compositor.
-    std::string unavailableReason(DisplayID display);
+    std::string unavailableReason(DisplayID display) override;
 
     // Destroys every control, as restoreColorSyncSettings() does, and refuses every later load
     // (cannotComplete), so that nothing tints an output after the owner's end; the names of the

@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
@@ -95,20 +97,40 @@ protected:
         }
         ADD_FAILURE() << "sections kept closing again";
     }
+    // The page under the bar is drawn in the look's appearance: its mean lightness is that of the
+    // appearance's background, give or take the controls on it. A page left in the appearance it
+    // had before shows its light controls on a light ground, or the other way round.
+    void expectPageAreaInAppearance(const QImage& grab, const Look& look, const std::string& name) {
+        QScrollArea& scroll = window.detailForm()->scrollArea();
+        const QRect area =
+            QRect(scroll.viewport()->mapTo(&window, QPoint(0, 0)), scroll.viewport()->size()).intersected(grab.rect());
+        ASSERT_FALSE(area.isEmpty()) << name;
+        double sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) sum += QColor(grab.pixel(x, y)).lightnessF();
+        }
+        const double mean = sum / (static_cast<double>(area.width()) * area.height());
+        if (look.appearance == QuillaneAppearance::dark) {
+            EXPECT_LT(mean, 0.35) << name << ": a light page in the dark appearance";
+        } else {
+            EXPECT_GT(mean, 0.65) << name << ": a dark page in the light appearance";
+        }
+    }
     void expectFits(QWidget& widget, const std::string& name) {
         const auto offenders = ulvo::test::labelsThatDoNotFit(widget);
         EXPECT_TRUE(offenders.empty()) << name << "\n" << ulvo::test::labelFitReport(offenders);
         EXPECT_TRUE(ulvo::test::saveViewScreenshot(widget, name)) << name;
     }
-    // The whole scrolled page on the window's background, for review.
+    // The whole scrolled page on the window's background, for review. Drawn into an image of its
+    // own: the page itself is left as the window shows it, so that it keeps following the
+    // window's appearance (a palette set on it here would hold the look of the moment).
     void savePageContent(const std::string& name) {
         QWidget& content = *window.detailForm()->scrollArea().widget();
-        content.setAutoFillBackground(true);
-        content.setBackgroundRole(QPalette::Window);
-        QPalette background = content.palette();
-        background.setColor(QPalette::Window, context->windowPalette().color(QPalette::Window));
-        content.setPalette(background);
-        EXPECT_TRUE(ulvo::test::saveViewScreenshot(content, name)) << name;
+        QImage image(content.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(window.palette().color(QPalette::Window));
+        content.render(&image);
+        const auto path = ulvo::test::viewScreenshotFolder() / (name + ".png");
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG")) << name;
     }
     // The visible dialog of type T the window shows now, if any.
     template <typename T>
@@ -150,6 +172,7 @@ TEST_F(MainWindowDefaultSizeFitTest, EveryPageWithItsSectionsOpenFitsInEveryLook
             settleWindow();
             EXPECT_EQ(window.size(), QSize(840, 620));
             expectFits(window, name);
+            expectPageAreaInAppearance(window.grab().toImage(), look, name);
             savePageContent(name + "-page");
         }
     }

@@ -200,9 +200,11 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     ulvo::QuillaneInstanceServer instanceServer;
     instanceServer.setRequestHandler(
         [&router](const ulvo::QuillaneInstanceRequest& request) { router.handle(request); });
-    ulvo::QuillaneInstanceCommandRunner commandRunner([handOffServices](const std::vector<std::string>& arguments) {
-        return ulvo::QuillaneInstanceCommandRunner::runInProcess(handOffServices, arguments);
-    });
+    ulvo::QuillaneInstanceCommandRunner commandRunner(
+        [handOffServices](const std::vector<std::string>& arguments) {
+            return ulvo::QuillaneInstanceCommandRunner::runInProcess(handOffServices, arguments);
+        },
+        [theStore] { theStore->adoptSavedStateChangedElsewhere(); });
     instanceServer.setCommandHandler(
         [&commandRunner](const std::vector<std::string>& arguments, ulvo::QuillaneInstanceServer::AnswerLine answer) {
             commandRunner.run(arguments, std::move(answer));

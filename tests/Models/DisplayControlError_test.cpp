@@ -1,5 +1,7 @@
 #include "Models/DisplayControlError.h"
 
+#include "Models/QuillaneLanguage.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "실행해보세요."},
         DescriptionCase{"LayoutUnsupported", DisplayControlError::layoutUnsupported(),
                         "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What an English interface shows: each text whole, not translated word by word.
+class DisplayControlErrorEnglishDescription : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(DisplayControlErrorEnglishDescription, IsWholeEnglish) {
+    EXPECT_EQ(localizedString(QuillaneLanguage::english, GetParam().error.description()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayControlErrorEnglishDescription,
+    ::testing::Values(
+        DescriptionCase{"ModeNotFound", DisplayControlError::modeNotFound(),
+                        "The requested resolution and refresh rate mode was not found."},
+        DescriptionCase{"NoActiveDisplays", DisplayControlError::noActiveDisplays(), "No active display was found."},
+        DescriptionCase{
+            "CoreGraphicsWithTheDisplaySystemsReason",
+            DisplayControlError::coreGraphics(-2, "the compositor refused it; choose another mode"),
+            "Could not change the screen settings: the compositor refused it; choose another mode (code -2)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayControlError, EqualityIncludesThePayload) {

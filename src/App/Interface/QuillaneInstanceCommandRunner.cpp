@@ -9,8 +9,8 @@
 
 namespace ulvo {
 
-QuillaneInstanceCommandRunner::QuillaneInstanceCommandRunner(Work work)
-    : work_(std::move(work)), context_(std::make_unique<QObject>()) {}
+QuillaneInstanceCommandRunner::QuillaneInstanceCommandRunner(Work work, Finished finished)
+    : work_(std::move(work)), finished_(std::move(finished)), context_(std::make_unique<QObject>()) {}
 
 QuillaneInstanceCommandRunner::~QuillaneInstanceCommandRunner() {
     for (auto& entry : running_)
@@ -37,7 +37,13 @@ void QuillaneInstanceCommandRunner::run(const std::vector<std::string>& argument
     entry.thread = std::thread([this, &entry, context, arguments, answer = std::move(answer)] {
         auto line = QuillaneCLIHandOff::encodeAnswer(work_(arguments));
         QMetaObject::invokeMethod(
-            context, [answer, line = std::move(line)] { answer(line); }, Qt::QueuedConnection);
+            context,
+            [finished = finished_, answer, line = std::move(line)] {
+                // The caller may look at the interface as soon as it has the answer.
+                if (finished) finished();
+                answer(line);
+            },
+            Qt::QueuedConnection);
         entry.done.store(true);
     });
 }

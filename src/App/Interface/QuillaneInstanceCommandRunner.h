@@ -26,8 +26,13 @@ class QuillaneInstanceCommandRunner {
 public:
     using Work = std::function<QuillaneCLIHandOff::Answer(const std::vector<std::string>& arguments)>;
     using AnswerLine = std::function<void(const std::string& line)>;
+    // Runs on the main thread after a command has ended, before its answer goes out.
+    using Finished = std::function<void()>;
 
-    explicit QuillaneInstanceCommandRunner(Work work);
+    // `finished` lets the interface read again what a command changed in the stored settings
+    // and the journal; without it the windows would keep showing, and later write back, the
+    // values from before the command.
+    explicit QuillaneInstanceCommandRunner(Work work, Finished finished = {});
     ~QuillaneInstanceCommandRunner();
     QuillaneInstanceCommandRunner(const QuillaneInstanceCommandRunner&) = delete;
     QuillaneInstanceCommandRunner& operator=(const QuillaneInstanceCommandRunner&) = delete;
@@ -49,6 +54,7 @@ private:
     void joinFinished();
 
     Work work_;
+    Finished finished_;
     std::unique_ptr<QObject> context_;
     std::list<Running> running_;
 };

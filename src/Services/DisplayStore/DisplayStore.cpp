@@ -226,6 +226,30 @@ void DisplayStore::adoptSavedRecord(const QuillanePreferences& saved) {
     internals_.lastPreferenceStateSnapshot = currentPreferenceStateSnapshot(saved);
 }
 
+void DisplayStore::adoptSavedStateChangedElsewhere() {
+    const auto preferencesLoad = dependencies_.preferencesStore->loadResult();
+    if (!preferencesLoad.recoveredFromCorruption) {
+        const auto ownChanges = currentPreferenceStateSnapshot(internals_.preferences);
+        const auto adopted = QuillanePreferences::mergingChanges(internals_.lastPreferenceStateSnapshot, ownChanges,
+                                                                 preferencesLoad.preferences);
+        internals_.preferences = adopted;
+        publishPreferenceBackedProperties(adopted);
+        // What is stored is the base again: only this store's unsaved changes differ from it.
+        internals_.lastPreferenceStateSnapshot = preferencesLoad.preferences;
+        // The recovery snapshots are keyed by the colour values' storage keys.
+        syncRecoverySnapshotsForVisibleDisplays();
+        reconcileProfileScheduleTimer();
+        reconcileGlobalHotKeys(false);
+        reconcileMediaKeyInterception(false);
+        updateMediaKeyAdmissionSnapshot();
+    }
+    const auto journalLoad = dependencies_.recoveryJournalStore->loadResult();
+    if (!journalLoad.wasReset) {
+        // An entry whose save failed here is kept beside the stored ones.
+        publishIfChanged(state_.recoveryJournal, journalLoad.journal.merging(state_.recoveryJournal.value()));
+    }
+}
+
 void DisplayStore::setSelectedDisplayID(std::optional<DisplayID> displayID) {
     const auto previous = state_.selectedDisplayID.value();
     state_.selectedDisplayID = displayID;

@@ -194,6 +194,11 @@ public:
     // The user has read the notice about damaged stored settings: it is no longer published. The
     // kept copy and the status line are left as they are.
     void dismissStoredSettingsDamageNotice() override;
+    // Another process of this user (a command the command line handed to this one) has changed
+    // the stored settings and the journal: reads both again, so that what the windows show and
+    // what a later change or auto-apply writes start from the stored values. A change of this
+    // store whose save failed stays on top. An unreadable record is left alone (nothing to adopt).
+    void adoptSavedStateChangedElsewhere();
     // The Korean text in the interface language.
     void reportStatus(std::string_view korean);
     // The outcome of an operation that saved the preferences: when the save failed, the text is

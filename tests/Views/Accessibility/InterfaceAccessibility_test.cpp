@@ -181,9 +181,6 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
         const char* name;
         QWidget* window;
         std::function<QWidget*()> opener;
-        // Known gap, not mended yet: after the desk setup review closes, the keyboard focus lands on
-        // another control of the window than the row's button that opened it.
-        bool focusReturnNotYetMended = false;
     };
     const std::vector<SheetCase> sheets{
         {"custom input sources", &window,
@@ -193,34 +190,27 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
              auto* page = dynamic_cast<DisplayPageView*>(window.detailForm()->currentPage());
              return page ? &page->monitorControls().manageButton() : nullptr;
          }},
-        {"desk setup review", &window, [&]() -> QWidget* { return modesButton(QStringLiteral("바뀔 내용 보기")); },
-         true},
+        {"desk setup review", &window, [&]() -> QWidget* { return modesButton(QStringLiteral("바뀔 내용 보기")); }},
         {"desk setup deletion alert", &window, [&]() -> QWidget* { return modesButton(QStringLiteral("삭제…")); }},
         {"diagnostic report preview", &settings, [support]() -> QWidget* { return &support->action(0).button(); }},
         {"reset everything alert", &settings,
          [&settings]() -> QWidget* { return &settings.recoveryCard().resetAction().button(); }},
     };
-    for (const auto& sheetCase : sheets) {
-        SCOPED_TRACE(sheetCase.name);
-        QPointer<QWidget> opener = sheetCase.opener();
-        ASSERT_FALSE(opener.isNull());
-        QApplication::setActiveWindow(sheetCase.window);
-        opener->setFocus(Qt::TabFocusReason);
-        settleViews();
-        ASSERT_EQ(QApplication::focusWidget(), opener.data());
-        // Space on the focused control, as from the keyboard.
+    // Space on the focused control, as from the keyboard; the sheet or alert it opened.
+    const auto pressSpace = [this](QWidget& control, QWidget& window) -> QPointer<QDialog> {
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QApplication::sendEvent(opener, &space);
-        QApplication::sendEvent(opener, &spaceUp);
+        QApplication::sendEvent(&control, &space);
+        QApplication::sendEvent(&control, &spaceUp);
         settleViews();
-        QPointer<QDialog> sheet;
-        for (auto* dialog : sheetCase.window->findChildren<QDialog*>()) {
-            if (dialog->isVisible()) sheet = dialog;
+        QPointer<QDialog> opened;
+        for (auto* dialog : window.findChildren<QDialog*>()) {
+            if (dialog->isVisible()) opened = dialog;
         }
-        ASSERT_FALSE(sheet.isNull()) << "nothing opened";
-        EXPECT_FALSE(sheet->windowTitle().trimmed().isEmpty());
-        EXPECT_EQ(joinedPaths(ulvo::test::unnamedInteractiveElements(*sheet)), "");
+        return opened;
+    };
+    // Escape from wherever the keyboard is in the sheet, then back in its window.
+    const auto pressEscape = [this](QPointer<QDialog> sheet, QWidget& window) {
         QApplication::setActiveWindow(sheet);
         settleViews();
         QWidget* typingIn = QApplication::focusWidget();
@@ -230,12 +220,41 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
         settleViews();
         EXPECT_TRUE(sheet.isNull() || !sheet->isVisible()) << "Escape left it open";
         if (sheet && sheet->isVisible()) sheet->done(QDialog::Rejected);
-        QApplication::setActiveWindow(sheetCase.window);
+        QApplication::setActiveWindow(&window);
         settleViews();
-        ASSERT_FALSE(opener.isNull()) << "the control that opened it is gone";
-        if (!sheetCase.focusReturnNotYetMended) {
-            EXPECT_EQ(QApplication::focusWidget(), opener.data());
+    };
+    for (const auto& sheetCase : sheets) {
+        SCOPED_TRACE(sheetCase.name);
+        QPointer<QWidget> opener = sheetCase.opener();
+        ASSERT_FALSE(opener.isNull());
+        const QString openerName = opener->objectName();
+        QApplication::setActiveWindow(sheetCase.window);
+        opener->setFocus(Qt::TabFocusReason);
+        settleViews();
+        ASSERT_EQ(QApplication::focusWidget(), opener.data());
+        QPointer<QDialog> sheet = pressSpace(*opener, *sheetCase.window);
+        ASSERT_FALSE(sheet.isNull()) << "nothing opened";
+        const QString title = sheet->windowTitle();
+        EXPECT_FALSE(title.trimmed().isEmpty());
+        EXPECT_EQ(joinedPaths(ulvo::test::unnamedInteractiveElements(*sheet)), "");
+        pressEscape(sheet, *sheetCase.window);
+
+        // The focus is on the control that opened it, as shown now: the same one, or the one a
+        // rebuild of its row put in its place.
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the keyboard focus";
+        EXPECT_TRUE(focused->isVisible());
+        if (focused != opener.data()) {
+            EXPECT_FALSE(!opener.isNull() && opener->isVisible()) << "the opener is still shown but lost the focus";
+            EXPECT_FALSE(openerName.isEmpty())
+                << "focus on " << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+            EXPECT_EQ(focused->objectName().toStdString(), openerName.toStdString());
         }
+        // And the keyboard goes on from there: Space opens the same sheet again.
+        QPointer<QDialog> again = pressSpace(*focused, *sheetCase.window);
+        ASSERT_FALSE(again.isNull()) << "Space after Escape opened nothing";
+        EXPECT_EQ(again->windowTitle(), title);
+        pressEscape(again, *sheetCase.window);
     }
     EXPECT_EQ(store().customDDCInputSources(2).size(), 1u) << "Escape saved or deleted nothing";
     EXPECT_EQ(state().customSetupPresets.value().size(), 1u);

@@ -72,19 +72,55 @@ void clearModesLayout(QLayout* layout) {
 
 namespace ulvo {
 
+namespace {
+
+constexpr const char* modesFocusKeptProperty = "modesFocusKept";
+
+// Whether `widget` is meant to be shown inside `section`: no container between them was hidden on
+// purpose. Rows just built are not on screen yet, so visibility itself does not tell.
+bool modesFocusCandidateShown(const QWidget& section, const QWidget* widget) {
+    for (; widget && widget != &section; widget = widget->parentWidget()) {
+        if (widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    }
+    return widget == &section;
+}
+
+} // namespace
+
+void markModesFocusKept(QWidget& control) {
+    control.setProperty(modesFocusKeptProperty, true);
+}
+
 ModesFieldFocus modesFieldFocus(const QWidget& section) {
     auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!field || field->objectName().isEmpty() || !section.isAncestorOf(field)) return {};
-    return {field->objectName().toStdString(), field->cursorPosition()};
+    if (field && !field->objectName().isEmpty() && section.isAncestorOf(field))
+        return {field->objectName().toStdString(), field->cursorPosition()};
+    // The window's own focus: the control a sheet or menu gives it back to when it closes, or the
+    // focused control itself while the window is active.
+    QWidget* kept = section.window()->focusWidget();
+    if (!kept || kept->objectName().isEmpty() || !section.isAncestorOf(kept)) return {};
+    if (!kept->property(modesFocusKeptProperty).toBool()) return {};
+    return {kept->objectName().toStdString(), -1};
 }
 
 void restoreModesFieldFocus(QWidget& section, const ModesFieldFocus& focus) {
     if (focus.name.empty()) return;
-    // Rows taken out by a rebuild have already left the section, so only the new field is found.
-    if (auto* field = section.findChild<QLineEdit*>(QString::fromStdString(focus.name))) {
-        field->setFocus(Qt::OtherFocusReason);
-        field->setCursorPosition(std::min(focus.cursor, static_cast<int>(field->text().size())));
+    const QString name = QString::fromStdString(focus.name);
+    // Rows taken out by a rebuild have already left the section, so only the new controls are found.
+    QWidget* found = nullptr;
+    for (auto* candidate : section.findChildren<QWidget*>(name)) {
+        if (!found) found = candidate;
+        if (modesFocusCandidateShown(section, candidate)) {
+            found = candidate;
+            break;
+        }
     }
+    if (!found) return;
+    // In an inactive window this only records where the focus goes when the window is active again.
+    found->setFocus(Qt::OtherFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(found); field && focus.cursor >= 0)
+        field->setCursorPosition(std::min(focus.cursor, static_cast<int>(field->text().size())));
 }
 
 } // namespace ulvo

@@ -47,11 +47,17 @@ namespace ulvo {
 // The text field of a section that has the keyboard focus, by its object name, and where its
 // cursor stands. Sections rebuild their rows when the store or the form changes; a field being
 // typed into is found again by name afterwards and keeps the focus and the cursor.
+//
+// A button marked with `markModesFocusKept` is kept the same way, and also while a sheet it opened
+// has the focus: its window gives the focus back to the rebuilt button when the sheet closes. Its
+// object name must tell it apart from every other control of the section; two arrangements of the
+// same row may share a name, the one not hidden is chosen.
 struct ModesFieldFocus {
     std::string name;
     int cursor = -1;
 };
 
+void markModesFocusKept(QWidget& control);
 ModesFieldFocus modesFieldFocus(const QWidget& section);
 void restoreModesFieldFocus(QWidget& section, const ModesFieldFocus& focus);
 

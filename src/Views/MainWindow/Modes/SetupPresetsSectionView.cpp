@@ -56,14 +56,52 @@ private:
     void arrange(int width) {
         if (!wide_ || !compact_) return;
         const bool fits = setupPresetTextMinimumWidth + layout_->spacing() + wide_->sizeHint().width() <= width;
-        wide_->setVisible(fits);
-        compact_->setVisible(!fits);
+        QWidget* shown = fits ? wide_ : compact_;
+        QWidget* hidden = fits ? compact_ : wide_;
+        // The keyboard focus (or where the window gives it back after a sheet) moves to the same
+        // action in the arrangement coming into view instead of falling out of the row.
+        QWidget* focused = window()->focusWidget();
+        const bool handOver = focused && hidden->isAncestorOf(focused);
+        shown->setVisible(true);
+        if (handOver) {
+            if (QWidget* twin = counterpart(*shown, *hidden, *focused)) twin->setFocus(Qt::OtherFocusReason);
+        }
+        hidden->setVisible(false);
+    }
+
+    // The control of `shown` doing what `focused` of `hidden` does: the button of the same name, or
+    // the "더 보기" menu holding it, or for that menu the first button it held.
+    static QWidget* counterpart(QWidget& shown, QWidget& hidden, QWidget& focused) {
+        const auto named = [](QWidget& arrangement, const QString& name) {
+            return name.isEmpty() ? nullptr : arrangement.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        };
+        if (QWidget* same = named(shown, focused.objectName())) return same;
+        for (auto* candidate : shown.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool isMenu = candidate->objectName().endsWith(QStringLiteral("-more"));
+            if (isMenu || !named(hidden, candidate->objectName())) return candidate;
+        }
+        return nullptr;
     }
 
     QHBoxLayout* layout_;
     QWidget* wide_ = nullptr;
     QWidget* compact_ = nullptr;
 };
+
+const char* setupPresetRowActionKey(SetupPresetRowAction action) {
+    switch (action) {
+    case SetupPresetRowAction::preview: return "preview";
+    case SetupPresetRowAction::rename: return "rename";
+    case SetupPresetRowAction::save: return "save";
+    case SetupPresetRowAction::cancel: return "cancel";
+    case SetupPresetRowAction::remove: return "remove";
+    }
+    return "action";
+}
+
+QString setupPresetRowControlName(const std::string& setupID, const char* key) {
+    return QString::fromStdString("setup-preset-" + setupID + "-" + key);
+}
 
 } // namespace
 
@@ -180,6 +218,9 @@ void SetupPresetsSectionView::render() {
             const std::string title = setupPresetRowActionTitle(action);
             auto* button = new QPushButton(context.text(title), parent);
             button->setProperty("actionTitle", QString::fromStdString(title));
+            // Rebuilt with the row on every change; the keyboard focus follows it by this name.
+            button->setObjectName(setupPresetRowControlName(captured.id, setupPresetRowActionKey(action)));
+            markModesFocusKept(*button);
             switch (action) {
             case SetupPresetRowAction::preview:
                 connect(button, &QPushButton::clicked, button,
@@ -244,12 +285,15 @@ void SetupPresetsSectionView::render() {
             }
             if (!actions.moreMenu.empty()) {
                 auto* more = new QToolButton(arrangement);
+                more->setObjectName(setupPresetRowControlName(captured.id, "more"));
+                markModesFocusKept(*more);
                 more->setText(context.text("더 보기"));
                 more->setPopupMode(QToolButton::InstantPopup);
                 auto* menu = new QMenu(more);
                 for (const auto action : actions.moreMenu) {
                     // Menu entries trigger the same actions as the buttons of the wide arrangement.
                     auto* hidden = makeButton(action, more);
+                    hidden->setObjectName(QString());
                     hidden->hide();
                     connect(menu->addAction(context.text(setupPresetRowActionTitle(action))), &QAction::triggered,
                             hidden, [hidden] { hidden->click(); });

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QImage>
@@ -512,6 +513,65 @@ TEST_F(ModesPageViewTest, AFieldBeingTypedIntoKeepsFocusAndTextWhenItsSectionIsR
     EXPECT_EQ(QApplication::focusWidget(), rebuilt);
     EXPECT_EQ(rebuilt->text(), QStringLiteral("Stud"));
     EXPECT_EQ(rebuilt->cursorPosition(), 2);
+}
+
+// A desk setup's button keeps the keyboard focus when its section is built again, and when its row
+// trades the wide buttons for the compact ones and back: the same action, or the "더 보기" menu that
+// holds it, and from that menu the first action it held.
+TEST_F(ModesPageViewTest, AFocusedDeskSetupButtonKeepsTheFocusThroughRebuildsAndNarrowing) {
+    store().setLanguage(QuillaneLanguage::english);
+    const auto saved = savedDeskSetup("Desk");
+    auto& page = showModesPage();
+    page.setupPresetsDisclosure().setExpanded(true);
+    settle();
+    form->activateWindow();
+    QApplication::processEvents();
+    auto& setups = page.setupPresetsSection();
+    const auto focusedText = [] {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return button && button->isVisible() ? button->text().toStdString() : std::string("(none on screen)");
+    };
+    struct FocusCase {
+        const char* wideTitle;
+        // The compact row's button of the same action, or else its "More" menu.
+        const char* narrowTitle;
+        const char* wideAgainTitle;
+    };
+    const std::vector<FocusCase> cases{
+        {"바뀔 내용 보기", "바뀔 내용 보기", "바뀔 내용 보기"},
+        {"수정", nullptr, "수정"},
+        {"삭제…", nullptr, "수정"},
+    };
+    for (const auto& focusCase : cases) {
+        SCOPED_TRACE(focusCase.wideTitle);
+        QPointer<QPushButton> button = setups.rowButton(saved.id, focusCase.wideTitle);
+        ASSERT_FALSE(button.isNull());
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != button) GTEST_SKIP() << "this platform plugin gives no keyboard focus";
+
+        form->formStateDidChange();
+        settle();
+        EXPECT_TRUE(button.isNull()) << "the row was built again";
+        EXPECT_EQ(QApplication::focusWidget(), setups.rowButton(saved.id, focusCase.wideTitle)) << focusedText();
+
+        // The row narrower than its wide buttons need, as a narrow window makes it; the page's
+        // layout gives it its width back when it settles.
+        QWidget* row = setups.rows().front();
+        row->resize(260, row->height());
+        QPushButton* rename = setups.rowButton(saved.id, "수정");
+        ASSERT_TRUE(!rename || !rename->isVisible()) << "the row still shows its wide buttons";
+        if (focusCase.narrowTitle) {
+            EXPECT_EQ(QApplication::focusWidget(), setups.rowButton(saved.id, focusCase.narrowTitle)) << focusedText();
+        } else {
+            EXPECT_EQ(focusedText(), "More");
+        }
+
+        settle();
+        rename = setups.rowButton(saved.id, "수정");
+        ASSERT_TRUE(rename && rename->isVisible()) << "the row stays compact";
+        EXPECT_EQ(QApplication::focusWidget(), setups.rowButton(saved.id, focusCase.wideAgainTitle)) << focusedText();
+    }
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
+#include <QMenu>
 #include <QObject>
 #include <QPalette>
 #include <QString>
+#include <QToolTip>
+#include <QWidget>
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +31,10 @@ QuillaneColorScheme quillaneApplicationPaletteScheme() {
 
 } // namespace
 
-// Follows the application palette, which Qt replaces when the desktop's theme changes.
+// Follows the application palette, which Qt replaces when the desktop's theme changes. It also
+// gives menus and tool tips the look of the window they belong to: both are windows of their own
+// that Qt draws with the application's (desktop's) palette, so a dark window would otherwise open
+// light menus, with light frames around checked icons, and light yellow tool tips.
 class QuillaneViewContext::PaletteWatcher final : public QObject {
 public:
     explicit PaletteWatcher(QuillaneViewContext& context) : context_(context) {
@@ -36,8 +42,23 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
-            context_.setSystemColorScheme(quillaneApplicationPaletteScheme());
+        switch (event->type()) {
+        case QEvent::ApplicationPaletteChange:
+            if (watched == QCoreApplication::instance()) {
+                context_.setSystemColorScheme(quillaneApplicationPaletteScheme());
+            }
+            break;
+        case QEvent::Show:
+            // Each time, as the window's appearance may have changed since the menu last opened.
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->parentWidget()) {
+                menu->setPalette(menu->parentWidget()->window()->palette());
+            }
+            break;
+        case QEvent::ToolTip:
+            // Qt shows every tool tip in one label that takes the tool-tip palette when it opens.
+            if (auto* widget = qobject_cast<QWidget*>(watched)) QToolTip::setPalette(widget->window()->palette());
+            break;
+        default: break;
         }
         return false;
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QEnterEvent>
 #include <QImage>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -587,6 +588,69 @@ TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWit
     queue().advance(4.1);
     settle();
     EXPECT_FALSE(window->statusBar()->isVisible()) << "it goes after a few seconds";
+}
+
+// The top bar's appearance menu and the tool tips are windows of their own: they are drawn in
+// the window's appearance, not in the desktop's light palette. Checked by the pixels of the
+// open menu, of its checked item's icon frame (left of the label) and of a shown tool tip.
+TEST_F(MainWindowViewTest, MenusAndToolTipsAreDrawnInTheWindowsAppearance) {
+    const auto meanLightnessIn = [](const QImage& image, const QRect& area) {
+        double sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) sum += QColor(image.pixel(x, y)).lightnessF();
+        }
+        return sum / std::max(1, area.width() * area.height());
+    };
+    struct AppearanceLookCase {
+        QuillaneAppearance appearance;
+        bool dark;
+    };
+    for (const auto& look :
+         {AppearanceLookCase{QuillaneAppearance::dark, true}, AppearanceLookCase{QuillaneAppearance::light, false}}) {
+        SCOPED_TRACE(look.dark ? "dark" : "light");
+        store().setAppearance(look.appearance);
+        if (!window) openWindow();
+        settle();
+        const auto isDrawnDark = [&](double lightness) { return lightness < 0.5; };
+
+        QMenu& menu = bar().appearanceMenu();
+        menu.popup(bar().appearanceButton().mapToGlobal(QPoint(0, bar().appearanceButton().height())));
+        settle();
+        ASSERT_TRUE(menu.isVisible());
+        const QImage shownMenu = menu.grab().toImage();
+        const double wholeMenu = meanLightnessIn(shownMenu, shownMenu.rect());
+        EXPECT_EQ(isDrawnDark(wholeMenu), look.dark) << "the menu's mean lightness " << wholeMenu;
+        QAction* checked = nullptr;
+        for (QAction* action : menu.actions()) {
+            if (action->isChecked()) checked = action;
+        }
+        ASSERT_NE(checked, nullptr);
+        const QRect item = menu.actionGeometry(checked);
+        // The frame around the checked item's icon, at the item's leading side.
+        const QRect iconFrame(item.left(), item.top(), item.height(), item.height());
+        const double frame = meanLightnessIn(shownMenu, iconFrame.intersected(shownMenu.rect()));
+        EXPECT_EQ(isDrawnDark(frame), look.dark) << "the checked item's icon frame: " << frame;
+        menu.close();
+        settle();
+
+        QToolButton& button = bar().appearanceButton();
+        const QPoint centre = button.rect().center();
+        QHelpEvent hover(QEvent::ToolTip, centre, button.mapToGlobal(centre));
+        QApplication::sendEvent(&button, &hover);
+        settle();
+        QWidget* tip = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+        }
+        ASSERT_NE(tip, nullptr) << "the button's tool tip is shown";
+        const QImage shownTip = tip->grab().toImage();
+        const double tipLightness = meanLightnessIn(shownTip, shownTip.rect());
+        EXPECT_EQ(isDrawnDark(tipLightness), look.dark) << "the tool tip's mean lightness " << tipLightness;
+        EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), window->palette().color(QPalette::ToolTipBase));
+        EXPECT_EQ(tip->palette().color(QPalette::ToolTipText), window->palette().color(QPalette::ToolTipText));
+        QToolTip::hideText();
+        settle();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QResizeEvent>
 #include <QScrollArea>

@@ -33,12 +33,14 @@ int SettingsStatusPill::heightForWidth(int width) const {
 
 QSize SettingsStatusPill::sizeHint() const {
     const auto margins = contentsMargins();
-    // One line when there is room: the widest line plus a pixel, as the fonts round up.
-    int widest = 0;
-    const QFontMetrics metrics(font());
+    // One line when there is room. The label lays its text out with fractional advances, and
+    // text mixing Hangul and Latin takes glyphs from two fonts: whole-pixel advances added up
+    // fall short of that layout's width and the last word wraps, so measure as it lays out.
+    qreal widest = 0;
+    const QFontMetricsF metrics(font());
     for (const QString& line : text().split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int width = widest + 1 + margins.left() + margins.right();
+        widest = std::max(widest, metrics.boundingRect(QRectF(0, 0, 100000, 100000), Qt::TextSingleLine, line).width());
+    const int width = static_cast<int>(std::ceil(widest)) + 1 + margins.left() + margins.right();
     return {width, heightForWidth(width)};
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -364,6 +365,20 @@ protected:
     }
 };
 
+// How many lines of dark text a light-appearance widget shows: bands of rows holding ink.
+int inkLineCount(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 4; x < image.width() - 4 && !ink; ++x) ink = QColor(image.pixel(x, y)).lightnessF() < 0.45;
+        if (ink && !inLine) ++lines;
+        inLine = ink;
+    }
+    return lines;
+}
+
 TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsThemAndTheCardSaysWhatToBindInstead) {
     struct WithheldKeysCase {
         const char* what;
@@ -418,9 +433,11 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
         };
         for (const auto& [row, widget] : switchedOn) {
             const auto shown = widget->statusPill().text().toStdString();
-            if (c.withheldByDesktop)
+            if (c.withheldByDesktop) {
                 EXPECT_EQ(shown, c.switchedOnStatus) << row;
-            else
+                // The row has room for the whole status: it is drawn as one line of text.
+                EXPECT_EQ(inkLineCount(widget->statusPill()), 1) << row;
+            } else
                 EXPECT_EQ(shown.find("Wayland"), std::string::npos) << row << ": " << shown;
         }
         EXPECT_EQ(card.desktopShortcutsHint().isVisible(), c.withheldByDesktop);

@@ -35,6 +35,7 @@
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Settings/Import/SettingsImportPreviewSheet.h"
 #include "Views/Settings/SettingsReportPreviewSheet.h"
 #include "Views/Settings/SettingsView.h"
@@ -270,13 +271,7 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     scan.scan(settings, "settings");
     if (expandEverySection(settings)) scan.scan(settings, "settings, expanded");
 
-    MenuPanelPlatformActions panelActions;
-    panelActions.dismissPanel = [] {};
-    panelActions.openMainWindow = [] {};
-    panelActions.openSettings = [] {};
-    panelActions.activateApplication = [] {};
-    panelActions.terminate = [] {};
-    MenuPanelView panel(*context, std::move(panelActions));
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
     settleViews();
     scan.scan(panel, "tray panel");

@@ -33,6 +33,7 @@
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Components/QuillaneSliderAccessibility.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Support/InertMenuPanelActions.h"
 #include "Views/Settings/SettingsSheetSlot.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
@@ -67,13 +68,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryWindowHasAName) {
     SettingsView settings(*context, [] {});
     settings.resize(780, 640);
     settings.show();
-    MenuPanelPlatformActions panelActions;
-    panelActions.dismissPanel = [] {};
-    panelActions.openMainWindow = [] {};
-    panelActions.openSettings = [] {};
-    panelActions.activateApplication = [] {};
-    panelActions.terminate = [] {};
-    MenuPanelView panel(*context, std::move(panelActions));
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
         store().setLanguage(language);
@@ -278,13 +273,7 @@ TEST_F(InterfaceAccessibilityTest, TabVisitsTheControlsInLayoutOrder) {
     EXPECT_EQ(joinedPaths(ulvo::test::tabStepsAgainstReadingOrder(mainStops)), "") << visited;
     window.hide();
 
-    MenuPanelPlatformActions panelActions;
-    panelActions.dismissPanel = [] {};
-    panelActions.openMainWindow = [] {};
-    panelActions.openSettings = [] {};
-    panelActions.activateApplication = [] {};
-    panelActions.terminate = [] {};
-    MenuPanelView panel(*context, std::move(panelActions));
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
     settleViews();
     QApplication::setActiveWindow(&panel);
@@ -353,13 +342,7 @@ TEST_F(InterfaceAccessibilityTest, EscapeClosesAnOpenSheet) {
 TEST_F(InterfaceAccessibilityTest, EverySliderSpeaksWhatItsRowShows) {
     MainWindowView window;
     test::showMainWindowForReturningUser(window, *context);
-    MenuPanelPlatformActions panelActions;
-    panelActions.dismissPanel = [] {};
-    panelActions.openMainWindow = [] {};
-    panelActions.openSettings = [] {};
-    panelActions.activateApplication = [] {};
-    panelActions.terminate = [] {};
-    MenuPanelView panel(*context, std::move(panelActions));
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
     int sliders = 0;
     for (const auto route : mainWindowTaskRouteAllCases) {
@@ -413,13 +396,7 @@ TEST_F(InterfaceAccessibilityTest, EverySliderTakesAValueSetByAScreenReader) {
     test::showMainWindowForReturningUser(window, *context);
     window.navigateTo(MainWindowTarget::adjustColorFineTuning);
     settleViews();
-    MenuPanelPlatformActions panelActions;
-    panelActions.dismissPanel = [] {};
-    panelActions.openMainWindow = [] {};
-    panelActions.openSettings = [] {};
-    panelActions.activateApplication = [] {};
-    panelActions.terminate = [] {};
-    MenuPanelView panel(*context, std::move(panelActions));
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
     settleViews();
     // Setting one slider may rebuild other rows: the sliders are gathered first and asked again each.

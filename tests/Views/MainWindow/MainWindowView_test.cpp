@@ -39,6 +39,7 @@
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
 #include "Views/Panel/MenuPanelView.h"
+#include "Views/Support/InertMenuPanelActions.h"
 #include "Views/MainWindow/MainWindowRouteTab.h"
 #include "Views/MainWindow/MainWindowTopBar.h"
 #include "Views/MainWindow/MainWindowView.h"
@@ -303,13 +304,7 @@ TEST_F(MainWindowViewTest, ASheetAndWhatWasTypedIntoItSurviveChoosingAnotherDisp
     ASSERT_EQ(displays.size(), 3u);
     const DisplayID monitor = displays[1].id;
     const DisplayID otherMonitor = displays[2].id;
-    MenuPanelPlatformActions panelActions;
-    panelActions.dismissPanel = [] {};
-    panelActions.openMainWindow = [] {};
-    panelActions.openSettings = [] {};
-    panelActions.activateApplication = [] {};
-    panelActions.terminate = [] {};
-    MenuPanelView panel(*context, std::move(panelActions));
+    MenuPanelView panel(*context, ulvo::test::inertMenuPanelActions());
     panel.show();
     settle();
     struct DisplayPickerCase {

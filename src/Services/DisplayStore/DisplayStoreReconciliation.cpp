@@ -83,6 +83,9 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
 
     pruneDDCSessionEvidenceForVisibleDisplays();
     reconcileTemporaryNeutralComparisons(visibleAdjustmentKeys);
+    // Before the tracker forgets the instances that are gone: what this run wrote to them tells
+    // whether a monitor arriving later under their numbers may find those tables.
+    internals_.displayMonitorHistory.observe(displays, internals_.autoApplyTracker);
     internals_.autoApplyTracker.reconcileVisibleInstances(visibleInstanceKeys);
     internals_.effectRecoveryState.reconcileVisibleIdentities(recoveryRawValues);
     suspendEffectOfReturningDisplays(visibleInstanceKeys);

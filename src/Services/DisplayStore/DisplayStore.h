@@ -363,6 +363,10 @@ private:
     // marked suspended so that what the store shows is what the display shows. The saved value
     // stays; resuming or any change applies it.
     void suspendEffectOfReturningDisplays(const std::set<std::string>& visibleInstanceKeys);
+    // Values saved for look-alike monitors under where they stood (before their ports told them
+    // apart) move to the keys of the visible displays' ports, and the preferences are saved when
+    // anything moved (DisplayAdjustmentKeying::positionKeyMoves, and the aliases alike).
+    void moveLookAlikeValuesFromPositionsToPorts();
     // Advances the DDC hot-plug epoch and drops the display's cached backlight service.
     void resetPhysicalDisplayConnection(DisplayID displayID);
     void reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys);

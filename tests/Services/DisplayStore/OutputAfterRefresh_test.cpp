@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayFixtures.h"
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -423,6 +424,57 @@ TEST_F(OutputAfterRefreshTest, ANeutralWriteForANewMonitorThatFailsIsReported) {
     const auto writesBefore = gammaController->writes().size();
     explicitRefresh();
     EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputStudioID, ColorAdjustment()}}));
+}
+
+// ---- Look-alikes told apart by their ports ----
+
+// Two monitors of one model without a serial, side by side on two ports, with values an earlier
+// version saved under where each stood. The first refresh moves each value (and alias) to the
+// port of the display standing there; from then on a look-alike takes only its own port's value,
+// wherever it stands.
+TEST_F(OutputAfterRefreshTest, LookAlikesKeepTheirValuesByPortNotByPosition) {
+    auto onPort = [](DisplaySnapshot display, const char* connector) {
+        display.connector = connector;
+        return display;
+    };
+    const auto twinA = onPort(externalDisplay(outputStudioID, "Twin", 0, {1512, 0, 2560, 1440}), "DP-1");
+    const auto twinB = onPort(externalDisplay(outputSideID, "Twin", 0, {4072, 0, 2560, 1440}), "HDMI-A-2");
+    const auto raw = identity(twinA);
+    const auto byPosition = [&](const DisplaySnapshot& display) {
+        return DisplayIdentityDescriptorBuilder::positionAliasKey(display) + "#manual-color-adjustment";
+    };
+    preferencesStore->stored.displayAdjustments = {{byPosition(twinA), studioValue}, {byPosition(twinB), sideValue}};
+    preferencesStore->stored.advancedColorAdjustmentsByDisplayIdentity[byPosition(twinA)].saturation = 1.2;
+    preferencesStore->stored.displayAliasesByKey = {{DisplayIdentityDescriptorBuilder::positionAliasKey(twinA), "A"}};
+
+    start({panel, twinA, twinB});
+    EXPECT_EQ(writesSince(0), (OutputGammaWrites{{outputStudioID, studioValue}, {outputSideID, sideValue}}));
+    const auto portA = raw + "#connector-DP-1#manual-color-adjustment";
+    const auto portB = raw + "#connector-HDMI-A-2#manual-color-adjustment";
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{portA, studioValue}, {portB, sideValue}}))
+        << "saved, and nothing is left under the positions";
+    EXPECT_EQ(preferencesStore->stored.advancedColorAdjustmentsByDisplayIdentity.count(portA), 1u);
+    EXPECT_EQ(preferencesStore->stored.displayAliasesByKey,
+              (std::map<std::string, std::string>{{raw + "#connector-DP-1", "A"}}));
+
+    // A away, B moved to where A stood, on its own cable: B keeps B's value.
+    auto bWhereAStood = twinB;
+    bWhereAStood.bounds = twinA.bounds;
+    displayManager->displays = {panel, bWhereAStood};
+    auto writesBefore = gammaController->writes().size();
+    explicitRefresh();
+    EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputSideID, sideValue}}));
+    EXPECT_EQ(store->colorAdjustment(outputSideID), sideValue);
+
+    // A back on its port at another place and at another resolution: still A's.
+    auto aElsewhere = twinA;
+    aElsewhere.bounds = {0, 1440, 1920, 1080};
+    displayManager->displays = {panel, aElsewhere, bWhereAStood};
+    writesBefore = gammaController->writes().size();
+    explicitRefresh();
+    EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputStudioID, studioValue}, {outputSideID, sideValue}}));
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.size(), 2u) << "nothing moved twice";
 }
 
 // ---- Neutral output while software colour is off ----

@@ -163,6 +163,12 @@ std::optional<std::string> RandRDisplayPlatform::colorSpaceName(DisplayID displa
     return std::string("sRGB");
 }
 
+std::optional<std::string> RandRDisplayPlatform::connectorName(DisplayID display) {
+    const auto active = activeOutput(display, false);
+    if (!active) return std::nullopt;
+    return active->output->name;
+}
+
 std::optional<DisplayMode> RandRDisplayPlatform::currentMode(DisplayID display) {
     const auto state = readState(false);
     return state ? currentDisplayMode(*state, display) : std::nullopt;

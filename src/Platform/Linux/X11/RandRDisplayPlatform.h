@@ -50,6 +50,8 @@ public:
     PlatformRect bounds(DisplayID display) override;
     std::optional<std::string> displayUUID(DisplayID display) override;
     std::optional<std::string> colorSpaceName(DisplayID display) override;
+    // The output's name ("DP-1", "HDMI-1", "DUMMY0").
+    std::optional<std::string> connectorName(DisplayID display) override;
 
     std::optional<DisplayMode> currentMode(DisplayID display) override;
     std::optional<std::vector<DisplayMode>> allModes(DisplayID display,

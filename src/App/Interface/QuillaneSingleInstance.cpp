@@ -105,6 +105,16 @@ InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::st
         if (errno == EAGAIN) return busy("its queue of connections is full");
         return finished(Outcome::nobodyListening, instanceSystemErrorText(errno));
     }
+    // The socket file was looked at before, but another user's socket may have taken its place
+    // since: whoever listens on the connection made is what counts, before anything is sent.
+    ucred listener{};
+    socklen_t listenerSize = sizeof listener;
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &listener, &listenerSize) != 0)
+        return finished(Outcome::refused, "cannot tell who listens there: " + instanceSystemErrorText(errno));
+    if (listener.uid != ::getuid())
+        return finished(Outcome::refused, std::string(address.sun_path) + " is answered by a program of " +
+                                              instanceOwnerText(listener.uid) +
+                                              ", not by your Ulvo; nothing was sent to it");
 
     std::size_t written = 0;
     while (written < line.size()) {

@@ -19,6 +19,7 @@
 #include "App/Interface/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneSingleInstance.h"
+#include "Support/ForeignUserListener.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -215,6 +216,28 @@ TEST_F(QuillaneInstanceSocketFolderTest, OnlyTheServersOwnSocketIsTakenAwayWhenI
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(testCase.ownSocket)));
         }
     }
+}
+
+TEST(QuillaneInstanceSenderSafety, NothingIsSentToAnotherUsersProgramThatTookTheSocketsPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "starting a program of another user needs root";
+    const ulvo::test::TempDir dir;
+    // The other user's program listens in a folder of theirs; its socket file looks like ours, as
+    // it does when it replaced our socket after the file was looked at.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+    const auto theirs = dir / "theirs";
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), socketFolderIntruder, socketFolderIntruder), 0);
+    const auto socketPath = theirs / "ulvo-instance.socket";
+    ulvo::test::ForeignUserListener listener(socketPath, socketFolderIntruder,
+                                             std::string(QuillaneInstanceMessage::acceptedAnswer));
+    ASSERT_TRUE(listener.listening());
+
+    const auto sent = sendInstanceRequest(socketPath, QuillaneInstanceRequest::openURL("ulvo://open"),
+                                          std::chrono::milliseconds(5000));
+    EXPECT_EQ(sent.outcome, QuillaneInstanceSendResult::Outcome::refused) << sent.problem;
+    EXPECT_NE(sent.problem.find(socketPath.string()), std::string::npos) << sent.problem;
+    EXPECT_NE(sent.problem.find("uid 4242"), std::string::npos) << sent.problem;
+    EXPECT_EQ(listener.received(), std::string()) << "the request was sent to another user's program";
 }
 
 } // namespace

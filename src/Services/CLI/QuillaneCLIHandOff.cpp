@@ -157,6 +157,17 @@ Result handOff(const std::filesystem::path& socketPath, const std::vector<std::s
         if (errno == EAGAIN) return handOffFailure(Outcome::notSent, "the running Ulvo is busy; try again in a moment");
         return handOffFailure(Outcome::noInterface, std::strerror(errno));
     }
+    // The socket file was looked at before, but another user's socket may have taken its place
+    // since: whoever listens on the connection made is what counts, before the command is sent.
+    ucred listener{};
+    socklen_t listenerSize = sizeof listener;
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &listener, &listenerSize) != 0)
+        return handOffFailure(Outcome::notSent, std::string("cannot tell who listens at ") + socketPath.string() +
+                                                    ": " + std::strerror(errno));
+    if (listener.uid != ::getuid())
+        return handOffFailure(Outcome::notSent, socketPath.string() + " is answered by a program of uid " +
+                                                    std::to_string(listener.uid) +
+                                                    ", not by your Ulvo; the command was not sent to it");
 
     std::size_t written = 0;
     while (written < request->size()) {

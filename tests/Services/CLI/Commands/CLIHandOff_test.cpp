@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
 #include "Services/CLI/QuillaneCLIHandOff.h"
+#include "Support/ForeignUserListener.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -204,6 +206,26 @@ TEST(CLIHandOffClient, NothingIsSentWhereNoInterfaceOfThisUserListens) {
     EXPECT_NE(file.problem.find("is not a socket of this user"), std::string::npos) << file.problem;
     std::ifstream back(dir / "file.socket");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "x");
+}
+
+TEST(CLIHandOffClient, NothingIsSentToAnotherUsersProgramThatTookTheSocketsPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "starting a program of another user needs root";
+    const ulvo::test::TempDir dir;
+    // The other user's program listens in a folder of theirs; its socket file looks like ours, as
+    // it does when it replaced our socket after the file was looked at.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+    const auto theirs = dir / "theirs";
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), 4242, 4242), 0);
+    const auto socketPath = theirs / "ulvo.socket";
+    ulvo::test::ForeignUserListener listener(socketPath, 4242, HandOff::encodeAnswer({0, "forged\n", ""}));
+    ASSERT_TRUE(listener.listening());
+
+    const auto result = HandOff::handOff(socketPath, {"display-config", "rollback"}, std::chrono::seconds(5));
+    EXPECT_EQ(result.outcome, HandOffOutcome::notSent) << result.problem;
+    EXPECT_NE(result.problem.find(socketPath.string()), std::string::npos) << result.problem;
+    EXPECT_NE(result.problem.find("uid 4242"), std::string::npos) << result.problem;
+    EXPECT_EQ(listener.received(), std::string()) << "the command was sent to another user's program";
 }
 
 // The commands with a hand-off in their environment, over fakes.

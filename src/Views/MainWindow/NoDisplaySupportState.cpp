@@ -132,7 +132,6 @@ void NoDisplaySupportState::render() {
     }
     layOutNow();
     scroll_->verticalScrollBar()->setValue(scrolled);
-    focus.restore();
 }
 
 void NoDisplaySupportState::layOutNow() {

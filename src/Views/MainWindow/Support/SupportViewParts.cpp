@@ -42,11 +42,10 @@ SupportFocusKeeper::SupportFocusKeeper(QWidget& scope) : scope_(scope) {
     focused->clearFocus();
 }
 
-void SupportFocusKeeper::restore() {
+SupportFocusKeeper::~SupportFocusKeeper() {
     if (place_ < 0) return;
     const auto controls = supportFocusableControls(scope_);
     if (place_ < controls.size()) controls[place_]->setFocus(Qt::OtherFocusReason);
-    place_ = -1;
 }
 
 void setSupportTextColor(QWidget& widget, const QColor& color) {

@@ -39,16 +39,15 @@ void setSupportTextColor(QWidget& widget, const QColor& color);
 // scrolls to that control: a page rebuilt because the store changed would move with no request, and
 // its user would lose the control they were on. Made before the old controls are hidden, the keeper
 // notes the place of the window's focused control among the controls of `scope` and takes the focus
-// off it; `restore()`, once the new controls are in, gives the focus to the control in the same
+// off it; when it goes, once the new controls are in, it gives the focus to the control in the same
 // place. The old controls must be hidden (`hide()`) by then; a build with fewer controls leaves the
 // focus with nobody.
 class SupportFocusKeeper {
 public:
     explicit SupportFocusKeeper(QWidget& scope);
+    ~SupportFocusKeeper();
     SupportFocusKeeper(const SupportFocusKeeper&) = delete;
     SupportFocusKeeper& operator=(const SupportFocusKeeper&) = delete;
-
-    void restore();
 
 private:
     QWidget& scope_;

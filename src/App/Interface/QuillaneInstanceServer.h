@@ -29,7 +29,9 @@ public:
     using RequestHandler = std::function<void(const QuillaneInstanceRequest& request)>;
     // Runs a handed-over command (QuillaneInstanceRequest::Kind::runCommand) and calls `answer`
     // with the answer line, later and on the main thread; an answer for a connection that has
-    // gone meanwhile is dropped. Without one such requests are closed without an answer.
+    // gone meanwhile is dropped. A connection's end does not end its command, so the handler
+    // bounds how many run at once and answers the rest with a refusal (see
+    // QuillaneInstanceCommandRunner). Without one such requests are closed without an answer.
     using AnswerLine = std::function<void(const std::string& line)>;
     using CommandHandler = std::function<void(const std::vector<std::string>& arguments, AnswerLine answer)>;
 

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/CLI/QuillaneCLI.h"
 #include "Services/CLI/QuillaneCLIOptions.h"
 
 namespace ulvo::QuillaneCLIHandOff {
@@ -111,6 +112,35 @@ std::string encodeAnswer(const Answer& answer) {
                  .standardOutput = {},
                  .standardError = "The running Ulvo ran the command, but its result is too large to hand back (" +
                                   std::to_string(encoded.size()) + " bytes).\n"});
+}
+
+Answer busyAnswer(const std::vector<std::string>& arguments, std::size_t maximumRunning) {
+    const auto word = arguments.empty() ? std::string() : arguments.front();
+    const auto parsed = parseQuillaneCLIOptions(
+        arguments.empty() ? arguments : std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    const auto most = std::to_string(maximumRunning);
+    std::string message;
+    if (word == "display-config") {
+        const auto command = parsed.positionals.empty() ? word : word + " " + parsed.positionals.front();
+        message = command + " was not run: too many commands are running in Ulvo (it runs at most " + most +
+                  " commands handed over from the command line at once). Nothing was changed. Try again when they "
+                  "finish.";
+    } else {
+        message = word +
+                  " 명령을 실행하지 않았습니다. Ulvo에서 실행 중인 명령이 너무 많습니다(명령줄에서 넘겨받은 "
+                  "명령은 한 번에 " +
+                  most + "개까지 실행합니다). 아무것도 바꾸지 않았습니다. 실행 중인 명령이 끝난 뒤 다시 실행하세요.";
+    }
+    Answer answer;
+    QuillaneCLIEnvironment environment{};
+    environment.standardError = [&answer](std::string_view text) {
+        answer.standardError += text;
+        return true;
+    };
+    // Written as the command line writes every failure, JSON included.
+    answer.status =
+        QuillaneCLI(std::move(environment)).fail(QuillaneCLIExitCode::failure, message, parsed.options.json);
+    return answer;
 }
 
 std::optional<Answer> decodeAnswer(std::string_view line) {

@@ -111,6 +111,38 @@ TEST(CLIHandOffMessage, AnswersCarryTheTextsAndStatusAndNothingElse) {
     }
 }
 
+TEST(CLIHandOffMessage, ACommandRefusedForTooManyRunningSaysSoInItsOwnWordsAndDidNotComplete) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string standardError;
+    };
+    const std::string english = " was not run: too many commands are running in Ulvo (it runs at most 4 commands "
+                                "handed over from the command line at once). Nothing was changed. Try again when they "
+                                "finish.";
+    const std::string korean = " 명령을 실행하지 않았습니다. Ulvo에서 실행 중인 명령이 너무 많습니다(명령줄에서 "
+                               "넘겨받은 명령은 한 번에 4개까지 실행합니다). 아무것도 바꾸지 않았습니다. 실행 중인 "
+                               "명령이 끝난 뒤 다시 실행하세요.";
+    const std::vector<Case> cases{
+        {{"display-config", "apply", "--file", "/home/u/display.toml"}, "display-config apply" + english + "\n"},
+        {{"display-config", "rollback", "--json"},
+         "{\n  \"error\" : true,\n  \"exitCode\" : 3,\n  \"message\" : \"display-config rollback" + english +
+             "\",\n  \"schemaVersion\" : 1\n}\n"},
+        {{"apply-safe-preset", "night", "--display", "2"}, "apply-safe-preset" + korean + "\n"},
+        {{"apply-safe-scene", "work", "--all-visible", "--json"},
+         "{\n  \"error\" : true,\n  \"exitCode\" : 3,\n  \"message\" : \"apply-safe-scene" + korean +
+             "\",\n  \"schemaVersion\" : 1\n}\n"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.front());
+        // What the command line prints, after the answer has crossed the socket.
+        const auto answer = HandOff::decodeAnswer(HandOff::encodeAnswer(HandOff::busyAnswer(testCase.arguments, 4)));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->status, 3);
+        EXPECT_EQ(answer->standardOutput, "");
+        EXPECT_EQ(answer->standardError, testCase.standardError);
+    }
+}
+
 // A listener at a socket path of its own that answers one connection as told.
 class HandOffListener {
 public:

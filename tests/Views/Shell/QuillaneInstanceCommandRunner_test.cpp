@@ -20,8 +20,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "App/Interface/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceCommandRunner.h"
 #include "App/Interface/QuillaneInstanceServer.h"
+#include "App/Interface/QuillaneSingleInstance.h"
 #include "Services/CLI/QuillaneCLIHandOff.h"
 #include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
@@ -209,13 +211,18 @@ TEST_F(QuillaneInstanceCommandRunnerTest, QuittingWaitsForCommandsThatEndInTimeA
 class QuillaneInstanceCommandServingTest : public QuillaneInstanceCommandRunnerTest {
 protected:
     ulvo::test::TempDir dir;
-    std::filesystem::path socketPath = dir / "instance.socket";
+    QuillaneInstanceAddress address{dir / "ulvo-0" / "instance.socket", dir / "ulvo-0" / "instance.lock",
+                                    QuillaneInstanceAddress::Folder::privateTemporary};
+    std::filesystem::path socketPath = address.socketPath;
+    std::unique_ptr<QuillaneInstanceFolder> folder;
     QuillaneInstanceServer server;
     std::unique_ptr<QuillaneInstanceCommandRunner> runner = makeRunner({});
 
     void SetUp() override {
         std::string problem;
-        ASSERT_TRUE(server.listen(socketPath, &problem)) << problem;
+        folder = QuillaneInstanceFolder::open(address, &problem);
+        ASSERT_TRUE(folder) << problem;
+        ASSERT_TRUE(server.listen(*folder, socketPath, &problem)) << problem;
         server.setCommandHandler(
             [this](const std::vector<std::string>& arguments, QuillaneInstanceServer::AnswerLine answer) {
                 runner->run(arguments, std::move(answer));

@@ -23,7 +23,7 @@ namespace {
 using Fault = PrivatePathProblem::Fault;
 
 // A uid that no account on the test machine uses: "another user".
-constexpr uid_t otherUser = 4242;
+constexpr uid_t privatePathOtherUser = 4242;
 
 mode_t privatePathModeOf(const std::filesystem::path& path) {
     struct stat status {};
@@ -32,7 +32,7 @@ mode_t privatePathModeOf(const std::filesystem::path& path) {
 }
 
 // What a case puts in place before the folder `target` inside `root` is opened.
-struct FolderCase {
+struct PrivateFolderCase {
     std::string name;
     std::function<void(const std::filesystem::path& root, const std::filesystem::path& target)> arrange;
     PrivateFolderRules rules;
@@ -63,7 +63,7 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
         makePrivateFolder(root / "mine", 0700);
         std::filesystem::create_directory_symlink(root / "mine", target);
     };
-    const std::vector<FolderCase> cases{
+    const std::vector<PrivateFolderCase> cases{
         {"missing: made with its parents", nothing, {}, std::nullopt, 0, 0, ""},
         {"mine, 0700", folderOfMine(0700), {}, std::nullopt, 0, 0, ""},
         {"mine, readable by others", folderOfMine(0755), {}, std::nullopt, 0, 0, ""},
@@ -74,21 +74,21 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
         {"another user's",
          [](const std::filesystem::path&, const std::filesystem::path& target) {
              makePrivateFolder(target, 0700);
-             ASSERT_EQ(::chown(target.c_str(), otherUser, otherUser), 0);
+             ASSERT_EQ(::chown(target.c_str(), privatePathOtherUser, privatePathOtherUser), 0);
          },
          {},
          Fault::foreignOwner,
-         otherUser,
+         privatePathOtherUser,
          0,
          ""},
         {"another user's link to my own folder",
          [&](const std::filesystem::path& root, const std::filesystem::path& target) {
              linkToMyFolder(root, target);
-             ASSERT_EQ(::lchown(target.c_str(), otherUser, otherUser), 0);
+             ASSERT_EQ(::lchown(target.c_str(), privatePathOtherUser, privatePathOtherUser), 0);
          },
          {},
          Fault::symbolicLink,
-         otherUser,
+         privatePathOtherUser,
          0,
          ""},
         {"my link to my own folder", linkToMyFolder, {}, std::nullopt, 0, 0, ""},
@@ -96,12 +96,12 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
         {"my link to another user's folder",
          [](const std::filesystem::path& root, const std::filesystem::path& target) {
              makePrivateFolder(root / "theirs", 0700);
-             ASSERT_EQ(::chown((root / "theirs").c_str(), otherUser, otherUser), 0);
+             ASSERT_EQ(::chown((root / "theirs").c_str(), privatePathOtherUser, privatePathOtherUser), 0);
              std::filesystem::create_directory_symlink(root / "theirs", target);
          },
          {},
          Fault::foreignOwner,
-         otherUser,
+         privatePathOtherUser,
          0,
          ""},
         {"a file in its place",
@@ -113,7 +113,7 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
          "a file"},
         {"my link to a named pipe",
          [](const std::filesystem::path& root, const std::filesystem::path& target) {
-             ASSERT_TRUE(test::makeNamedPipe(root / "pipe"));
+             ASSERT_TRUE(ulvo::test::makeNamedPipe(root / "pipe"));
              std::filesystem::create_symlink(root / "pipe", target);
          },
          {},
@@ -125,7 +125,7 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        test::TempDir root;
+        ulvo::test::TempDir root;
         const auto target = root / "settings" / "defaults";
         std::filesystem::create_directory(root / "settings");
         testCase.arrange(root.path() / "settings", target);
@@ -156,7 +156,7 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
 }
 
 TEST(PrivateFolder, AMissingFolderIsMadeClosedToOthersAndAFolderThatCannotBeMadeIsNamed) {
-    test::TempDir root;
+    ulvo::test::TempDir root;
     const auto target = root / "a" / "b" / "c";
     const auto opened = openPrivateFolder(target);
     ASSERT_TRUE(opened.folder.has_value());
@@ -174,7 +174,7 @@ TEST(PrivateFolder, AMissingFolderIsMadeClosedToOthersAndAFolderThatCannotBeMade
 }
 
 // What a case puts at the lock file's place in a private folder.
-struct LockFileCase {
+struct PrivateLockFileCase {
     std::string name;
     std::function<void(const std::filesystem::path& folder, const std::filesystem::path& lock)> arrange;
     std::optional<Fault> fault;
@@ -195,7 +195,7 @@ TEST(PrivateLockFile, IsAPrivateRegularFileOfThisUserAndNothingElse) {
             makeFile(lock, mode);
         };
     };
-    const std::vector<LockFileCase> cases{
+    const std::vector<PrivateLockFileCase> cases{
         {"missing: made, mode 0600", nothing, std::nullopt, 0, 0, ""},
         {"mine, 0600", fileOfMine(0600), std::nullopt, 0, 0, ""},
         {"mine, readable by everyone", fileOfMine(0644), Fault::openToOthers, me, 0644, ""},
@@ -204,15 +204,15 @@ TEST(PrivateLockFile, IsAPrivateRegularFileOfThisUserAndNothingElse) {
         {"another user's",
          [&](const std::filesystem::path&, const std::filesystem::path& lock) {
              makeFile(lock, 0600);
-             ASSERT_EQ(::chown(lock.c_str(), otherUser, otherUser), 0);
+             ASSERT_EQ(::chown(lock.c_str(), privatePathOtherUser, privatePathOtherUser), 0);
          },
-         Fault::foreignOwner, otherUser, 0, ""},
+         Fault::foreignOwner, privatePathOtherUser, 0, ""},
         {"another user's link",
          [](const std::filesystem::path& folder, const std::filesystem::path& lock) {
              std::filesystem::create_symlink(folder / "elsewhere", lock);
-             ASSERT_EQ(::lchown(lock.c_str(), otherUser, otherUser), 0);
+             ASSERT_EQ(::lchown(lock.c_str(), privatePathOtherUser, privatePathOtherUser), 0);
          },
-         Fault::symbolicLink, otherUser, 0, ""},
+         Fault::symbolicLink, privatePathOtherUser, 0, ""},
         {"my own link to a file of mine",
          [&](const std::filesystem::path& folder, const std::filesystem::path& lock) {
              makeFile(folder / "real", 0600);
@@ -226,19 +226,19 @@ TEST(PrivateLockFile, IsAPrivateRegularFileOfThisUserAndNothingElse) {
          Fault::wrongKind, me, 0, "a folder"},
         {"a named pipe",
          [](const std::filesystem::path&, const std::filesystem::path& lock) {
-             ASSERT_TRUE(test::makeNamedPipe(lock));
+             ASSERT_TRUE(ulvo::test::makeNamedPipe(lock));
          },
          Fault::wrongKind, me, 0, "a named pipe"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        test::TempDir root;
+        ulvo::test::TempDir root;
         auto opened = openPrivateFolder(root / "defaults");
         ASSERT_TRUE(opened.folder.has_value());
         const auto lock = root / "defaults" / "ulvo-preferences-key.lock";
         testCase.arrange(root / "defaults", lock);
 
-        const auto result = test::resultWithoutHanging<PrivateLockFileOpenResult>(
+        const auto result = ulvo::test::resultWithoutHanging<PrivateLockFileOpenResult>(
             [&] { return openPrivateLockFile(*opened.folder, "ulvo-preferences-key.lock"); }, {lock});
         ASSERT_TRUE(result.has_value()) << "opening waited";
         if (!testCase.fault) {
@@ -265,9 +265,9 @@ TEST(PrivateLockFile, IsAPrivateRegularFileOfThisUserAndNothingElse) {
 
 TEST(PrivatePathWords, NameUsersModesAndPathsAsAShellTakesThem) {
     EXPECT_EQ(userDescription(0), "user root (uid 0)");
-    EXPECT_EQ(userDescription(otherUser), "uid 4242");
+    EXPECT_EQ(userDescription(privatePathOtherUser), "uid 4242");
     EXPECT_EQ(userNameForCommands(0), "root");
-    EXPECT_EQ(userNameForCommands(otherUser), "4242");
+    EXPECT_EQ(userNameForCommands(privatePathOtherUser), "4242");
     EXPECT_EQ(permissionText(S_IFDIR | 01777), "1777");
     EXPECT_EQ(permissionText(0644), "0644");
     EXPECT_EQ(shellQuoted("/home/a b/it's"), "'/home/a b/it'\\''s'");

@@ -113,7 +113,7 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
          "a file"},
         {"my link to a named pipe",
          [](const std::filesystem::path& root, const std::filesystem::path& target) {
-             ASSERT_TRUE(test::makeNamedPipe(root / "pipe"));
+             ASSERT_TRUE(ulvo::test::makeNamedPipe(root / "pipe"));
              std::filesystem::create_symlink(root / "pipe", target);
          },
          {},
@@ -125,7 +125,7 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        test::TempDir root;
+        ulvo::test::TempDir root;
         const auto target = root / "settings" / "defaults";
         std::filesystem::create_directory(root / "settings");
         testCase.arrange(root.path() / "settings", target);
@@ -156,7 +156,7 @@ TEST(PrivateFolder, OpensOnlyAFolderOfThisUsersOwnThatOthersCannotChange) {
 }
 
 TEST(PrivateFolder, AMissingFolderIsMadeClosedToOthersAndAFolderThatCannotBeMadeIsNamed) {
-    test::TempDir root;
+    ulvo::test::TempDir root;
     const auto target = root / "a" / "b" / "c";
     const auto opened = openPrivateFolder(target);
     ASSERT_TRUE(opened.folder.has_value());
@@ -226,19 +226,19 @@ TEST(PrivateLockFile, IsAPrivateRegularFileOfThisUserAndNothingElse) {
          Fault::wrongKind, me, 0, "a folder"},
         {"a named pipe",
          [](const std::filesystem::path&, const std::filesystem::path& lock) {
-             ASSERT_TRUE(test::makeNamedPipe(lock));
+             ASSERT_TRUE(ulvo::test::makeNamedPipe(lock));
          },
          Fault::wrongKind, me, 0, "a named pipe"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        test::TempDir root;
+        ulvo::test::TempDir root;
         auto opened = openPrivateFolder(root / "defaults");
         ASSERT_TRUE(opened.folder.has_value());
         const auto lock = root / "defaults" / "ulvo-preferences-key.lock";
         testCase.arrange(root / "defaults", lock);
 
-        const auto result = test::resultWithoutHanging<PrivateLockFileOpenResult>(
+        const auto result = ulvo::test::resultWithoutHanging<PrivateLockFileOpenResult>(
             [&] { return openPrivateLockFile(*opened.folder, "ulvo-preferences-key.lock"); }, {lock});
         ASSERT_TRUE(result.has_value()) << "opening waited";
         if (!testCase.fault) {

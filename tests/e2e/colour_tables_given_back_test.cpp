@@ -104,9 +104,7 @@ protected:
                 {"ULVO_INTERFACE_SMOKE_TEST", ""}};
     }
 
-    void enableURLAutomation() const {
-        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder, dir.path()));
-    }
+    void enableURLAutomation() const { ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder)); }
 
     // What the output shows, read with XRRGetCrtcGamma.
     platform::HardwareGammaRamp shown() const {

@@ -202,7 +202,7 @@ TEST_F(MonitorIdentityOnXorg, TwinsWithoutASerialKeepTheirColourUnderTheirPorts)
     const auto dummy0 = server->outputID("DUMMY0");
     ASSERT_TRUE(dummy0);
     // The command line applies saved colour only where the user allowed automation.
-    ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir / "defaults", dir.path()));
+    ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir / "defaults"));
 
     const auto run = test::runCommand(
         {ULVO_EXECUTABLE, "cli", "apply-safe-preset", "night", "--display", std::to_string(*dummy0)}, environment());

@@ -13,8 +13,11 @@
 
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/MeasuredEdids.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/X11Connection.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Support/XorgDummyServer.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
@@ -186,6 +189,37 @@ TEST_F(MonitorIdentityOnXorg, AMonitorWithoutANameKeepsItsNameAndIdentityOnTheOt
             EXPECT_THAT(monitor.name, Not(HasSubstr("DUMMY")));
             EXPECT_THAT(monitor.identity, Not(HasSubstr("DUMMY")));
         }
+}
+
+// Two byte-identical monitors without a serial number: what Ulvo saves for one is kept under
+// the port it is plugged into, so the other one cannot take it by standing in its place.
+TEST_F(MonitorIdentityOnXorg, TwinsWithoutASerialKeepTheirColourUnderTheirPorts) {
+    auto twin = aocPlaceholderUnit;
+    twin.serialText.clear();
+    const auto listed = listWith(twin, twin);
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed.at("DUMMY0").identity, listed.at("DUMMY1").identity);
+    const auto dummy0 = server->outputID("DUMMY0");
+    ASSERT_TRUE(dummy0);
+    // The command line applies saved colour only where the user allowed automation.
+    ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir / "defaults"));
+
+    const auto run = test::runCommand(
+        {ULVO_EXECUTABLE, "cli", "apply-safe-preset", "night", "--display", std::to_string(*dummy0)}, environment());
+    ASSERT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
+
+    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName),
+                                                       dir / "defaults");
+    ASSERT_TRUE(opened.defaults);
+    UserDefaultsPreferencesStore::Configuration configuration;
+    configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+    configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
+    configuration.temporaryDirectory = dir.path();
+    const auto saved = UserDefaultsPreferencesStore(configuration).loadResult().preferences.displayAdjustments;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : saved) keys.push_back(key);
+    EXPECT_EQ(keys,
+              std::vector<std::string>{listed.at("DUMMY0").identity + "#connector-DUMMY0#manual-color-adjustment"});
 }
 
 // EDIDs as some monitors write them, and the name each must show.

@@ -33,9 +33,12 @@
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
+#include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
+#include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
 #include "Views/Panel/MenuPanelView.h"
@@ -401,6 +404,66 @@ TEST_F(MainWindowViewTest, ASheetAndWhatWasTypedIntoItSurviveChoosingAnotherDisp
         EXPECT_FALSE(window->viewState().form.setupPresetPreview);
         choose(picker.menu(), monitor);
     }
+}
+
+// A name typed for a new preset or group belongs to the display it was typed on ("save current
+// values" saves the shown display's colours): choosing another display closes the naming row and
+// empties it, and it opens empty again.
+TEST_F(MainWindowViewTest, ChoosingAnotherDisplayClosesTheNamingOfANewPresetOrGroup) {
+    openWindow();
+    const auto displays = state().displays.value();
+    ASSERT_EQ(displays.size(), 3u);
+    pressShortcut(2);
+    const auto modes = [this] { return dynamic_cast<ModesPageView*>(window->detailForm()->currentPage()); };
+    const auto choose = [this](int index) {
+        bar().displayMenu().actions()[index]->trigger();
+        settle();
+    };
+    struct NamingCase {
+        const char* name;
+        MainWindowTarget header;
+        std::function<QLineEdit*(ModesPageView&)> field;
+    };
+    const NamingCase cases[] = {
+        {"new preset", MainWindowTarget::modesPresets,
+         [](ModesPageView& page) { return page.presetsSection().namingField(); }},
+        {"new group", MainWindowTarget::modesDisplayGroups,
+         [](ModesPageView& page) { return page.groupsSection().namingField(); }},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        choose(1);
+        ASSERT_NE(modes(), nullptr);
+        const auto openNaming = [&]() -> QLineEdit* {
+            QWidget* header = window->detailForm()->sectionAnchor(item.header);
+            if (!header) return nullptr;
+            QAbstractButton* add = nullptr;
+            for (auto* button : header->findChildren<QAbstractButton*>()) {
+                if (button->isVisibleTo(header)) add = button;
+            }
+            if (!add) return nullptr;
+            const QPointF centre(add->width() / 2.0, add->height() / 2.0);
+            sendMouse(*add, QEvent::MouseButtonPress, centre);
+            sendMouse(*add, QEvent::MouseButtonRelease, centre);
+            settle();
+            return item.field(*modes());
+        };
+        QLineEdit* field = openNaming();
+        ASSERT_NE(field, nullptr);
+        typeInto(*field, QStringLiteral("Reading"));
+        settle();
+        ASSERT_EQ(item.field(*modes())->text(), QStringLiteral("Reading"));
+
+        choose(2);
+        ASSERT_EQ(window->detailForm()->displayID(), displays[2].id);
+        ASSERT_NE(modes(), nullptr);
+        EXPECT_EQ(item.field(*modes()), nullptr) << "the naming row is closed";
+        field = openNaming();
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->text().isEmpty()) << field->text().toStdString();
+    }
+    EXPECT_TRUE(state().customPresets.value().empty());
+    EXPECT_TRUE(state().customDisplayGroups.value().empty());
 }
 
 // Every apply the user asks for from the review sheet says how it went along the bottom of the

@@ -5,6 +5,12 @@
 namespace ulvo {
 
 void resetForSelectedDisplayChange(DisplayDetailFormState& state) {
+    // A new preset saves the shown display's colours and a new group is made from the displays
+    // as they are now: a name typed for the previous display must not be saved for this one.
+    state.isNamingNewPreset = false;
+    state.newPresetName.clear();
+    state.isNamingNewGroup = false;
+    state.newGroupName.clear();
     state.pendingResolutionLabel.reset();
     state.colorTemperatureDraftKelvin.reset();
     state.colorTemperatureDraftDisplayID.reset();

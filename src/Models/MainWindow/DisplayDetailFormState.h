@@ -17,10 +17,11 @@ namespace ulvo {
 // the pages read and write it through their form on the main thread.
 //
 // Two kinds of field live here. The names being typed for new items and whether the colour
-// fine-tuning is open belong to the window: they survive a change of page and of the selected
-// display. Everything else belongs to the page area and starts over whenever the window replaces it
-// (the guide or a no-display state takes its place); a part of it is tied to the display it was
-// made for and starts over when the selected display changes (see the two reset functions).
+// fine-tuning is open belong to the window: they survive a change of page, and all but the new
+// preset's and new group's names survive a change of the selected display. Everything else
+// belongs to the page area and starts over whenever the window replaces it (the guide or a
+// no-display state takes its place); a part of it is tied to the display it was made for and
+// starts over when the selected display changes (see the two reset functions).
 struct DisplayDetailFormState {
     // Widths of each page's column area as last measured (0 before the first measurement, which
     // lays the page out narrow).
@@ -72,11 +73,13 @@ struct DisplayDetailFormState {
     bool operator==(const DisplayDetailFormState&) const = default;
 };
 
-// The selected display changed: drops only what belongs to the page of the previous display (a
-// resolution picked on it but not applied, and a colour temperature being dragged on its slider,
-// which goes with the page). What the user is in the middle of elsewhere stays: an open sheet (a
-// desk setup under review, the custom input sources) with what was typed into it, renames and
-// namings in progress, widths, disclosures, the window's drafts and the per-display profile drafts.
+// The selected display changed: drops what was made for the previous display: a resolution
+// picked on it but not applied, a colour temperature being dragged on its slider, and the naming
+// of a new preset (it would save this display's colours under a name typed for the other) or a
+// new group, each closed with its typed name emptied. What the user is in the middle of elsewhere
+// stays: an open sheet (a desk setup under review, the custom input sources) with what was typed
+// into it, renames, the naming of a new work mode (work modes belong to no one display), widths,
+// disclosures, the other drafts of the window and the per-display profile drafts.
 void resetForSelectedDisplayChange(DisplayDetailFormState& state);
 
 // The window replaced the page area by something else: every field of the page area starts over;

@@ -196,6 +196,12 @@ void MainWindowView::showEvent(QShowEvent* event) {
 
 void MainWindowView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // Brought to the front again, the window is shown to the user again: the displays are read as
+    // when it opened, so that a brightness another program or the keyboard changed meanwhile shows
+    // (the store keeps such reads at least a few seconds apart).
+    if (event->type() == QEvent::ActivationChange && context_ && isVisible() && isActiveWindow()) {
+        context_->facets().displays.schedulePassiveViewRefresh();
+    }
     if (event->type() == QEvent::WindowStateChange && context_ && didShowBar_) {
         const bool fullScreen = isFullScreen();
         if (fullScreen != state_.isFullScreen) {

@@ -13,6 +13,7 @@
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Components/MonitorRowAvailability.h"
 #include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -301,9 +302,10 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
             return context_.facets().monitors.setDDCControl(DDCVCPCode::brightness, value, id);
         };
         ddc_->setInputs(std::move(inputs));
-        const bool busy = store.monitors.isDDCBusy(id);
-        ddc_->setEnabled(!busy);
-        ddcBusy_->setVisible(busy);
+        // A pending write leaves the row working (the next value joins the one waiting) and the
+        // keyboard focus where it is; other monitor traffic holds it.
+        ddc_->setEnabled(monitorRowsTakeValues(state, id));
+        ddcBusy_->setVisible(store.monitors.isDDCBusy(id));
         ddcBusy_->setText(context_.text("모니터에 적용 중…"));
         ddcBusy_->setFont(context_.font(QuillaneFontStyle::caption2));
         setQuickTuneLabelColor(*ddcBusy_, context_.secondaryLabelColor());

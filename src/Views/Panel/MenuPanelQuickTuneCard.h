@@ -41,6 +41,8 @@ public:
     QuillaneMenuSliderRow& brightnessRow() const { return *brightness_; }
     QuillaneMenuSliderRow& nativeMonitorRow() const { return *native_; }
     QuillaneMenuDDCSliderRow& ddcMonitorRow() const { return *ddc_; }
+    // "모니터에 적용 중…" under the monitor row while the monitor is busy.
+    QLabel& ddcBusyText() const { return *ddcBusy_; }
     QuillaneMenuSliderRow& temperatureRow() const { return *temperature_; }
     QuillaneMenuSliderRow& contrastRow() const { return *contrast_; }
     QString unavailableReasonText() const;

@@ -120,9 +120,10 @@ DisplayDetailFormState everyFieldChangedFormState() {
     return state;
 }
 
-// Sheets open over the page, what was typed into them and renames in progress are the user's work,
-// not the previous display's: only the previous page's unapplied resolution and the drag on its
-// colour temperature slider go.
+// Sheets open over the page, what was typed into them, renames in progress and a new work mode's
+// name are the user's work, not the previous display's: the previous page's unapplied resolution,
+// the drag on its colour temperature slider and the naming of a new preset or group (saved from
+// the display shown, so a name typed for the previous one would land on this one) go.
 TEST(DisplayDetailFormRules, ADisplayChangeDropsOnlyWhatWasMadeForTheOldDisplay) {
     const DisplayDetailFormState before = everyFieldChangedFormState();
     DisplayDetailFormState state = before;
@@ -130,6 +131,10 @@ TEST(DisplayDetailFormRules, ADisplayChangeDropsOnlyWhatWasMadeForTheOldDisplay)
 
     DisplayDetailFormState expected = before;
     const DisplayDetailFormState fresh;
+    expected.isNamingNewPreset = fresh.isNamingNewPreset;
+    expected.newPresetName = fresh.newPresetName;
+    expected.isNamingNewGroup = fresh.isNamingNewGroup;
+    expected.newGroupName = fresh.newGroupName;
     expected.pendingResolutionLabel = fresh.pendingResolutionLabel;
     expected.colorTemperatureDraftKelvin = fresh.colorTemperatureDraftKelvin;
     expected.colorTemperatureDraftDisplayID = fresh.colorTemperatureDraftDisplayID;
@@ -138,6 +143,8 @@ TEST(DisplayDetailFormRules, ADisplayChangeDropsOnlyWhatWasMadeForTheOldDisplay)
     EXPECT_TRUE(state.setupPresetPreview);
     EXPECT_TRUE(state.showsCustomDDCInputSourceSheet);
     EXPECT_EQ(state.setupPresetRenameDrafts, before.setupPresetRenameDrafts);
+    EXPECT_TRUE(state.isNamingNewWorkMode);
+    EXPECT_EQ(state.newSceneName, before.newSceneName);
 }
 
 TEST(DisplayDetailFormRules, ReplacingThePageAreaKeepsOnlyTheWindowsDrafts) {

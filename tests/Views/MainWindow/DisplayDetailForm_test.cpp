@@ -321,6 +321,7 @@ TEST_F(DisplayDetailFormTest, ChangingTheDisplayDropsItsDraftsAndRebuildsThePage
     ASSERT_GE(displays.size(), 2u);
     windowState.form.pendingResolutionLabel = "1920 × 1080";
     windowState.form.newPresetName = "Evening";
+    windowState.form.newSceneName = "Writing";
     windowState.form.displayContentWidth = 750;
     QPointer<QWidget> before = form->currentPage();
     form->setDisplayID(displays[1].id);
@@ -328,7 +329,8 @@ TEST_F(DisplayDetailFormTest, ChangingTheDisplayDropsItsDraftsAndRebuildsThePage
     ASSERT_TRUE(form->display());
     EXPECT_EQ(form->display()->id, displays[1].id);
     EXPECT_FALSE(windowState.form.pendingResolutionLabel);
-    EXPECT_EQ(windowState.form.newPresetName, "Evening");
+    EXPECT_EQ(windowState.form.newPresetName, "") << "a new preset's name was typed for the other display";
+    EXPECT_EQ(windowState.form.newSceneName, "Writing") << "a work mode belongs to no one display";
     EXPECT_TRUE(before.isNull());
 
     // A display that is gone is reported as gone, not as another one.

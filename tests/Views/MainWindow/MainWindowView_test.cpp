@@ -33,9 +33,12 @@
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
+#include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
+#include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
+#include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Panel/MenuPanelHeaderView.h"
 #include "Views/Panel/MenuPanelView.h"
@@ -403,6 +406,66 @@ TEST_F(MainWindowViewTest, ASheetAndWhatWasTypedIntoItSurviveChoosingAnotherDisp
     }
 }
 
+// A name typed for a new preset or group belongs to the display it was typed on ("save current
+// values" saves the shown display's colours): choosing another display closes the naming row and
+// empties it, and it opens empty again.
+TEST_F(MainWindowViewTest, ChoosingAnotherDisplayClosesTheNamingOfANewPresetOrGroup) {
+    openWindow();
+    const auto displays = state().displays.value();
+    ASSERT_EQ(displays.size(), 3u);
+    pressShortcut(2);
+    const auto modes = [this] { return dynamic_cast<ModesPageView*>(window->detailForm()->currentPage()); };
+    const auto choose = [this](int index) {
+        bar().displayMenu().actions()[index]->trigger();
+        settle();
+    };
+    struct NamingCase {
+        const char* name;
+        MainWindowTarget header;
+        std::function<QLineEdit*(ModesPageView&)> field;
+    };
+    const NamingCase cases[] = {
+        {"new preset", MainWindowTarget::modesPresets,
+         [](ModesPageView& page) { return page.presetsSection().namingField(); }},
+        {"new group", MainWindowTarget::modesDisplayGroups,
+         [](ModesPageView& page) { return page.groupsSection().namingField(); }},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        choose(1);
+        ASSERT_NE(modes(), nullptr);
+        const auto openNaming = [&]() -> QLineEdit* {
+            QWidget* header = window->detailForm()->sectionAnchor(item.header);
+            if (!header) return nullptr;
+            QAbstractButton* add = nullptr;
+            for (auto* button : header->findChildren<QAbstractButton*>()) {
+                if (button->isVisibleTo(header)) add = button;
+            }
+            if (!add) return nullptr;
+            const QPointF centre(add->width() / 2.0, add->height() / 2.0);
+            sendMouse(*add, QEvent::MouseButtonPress, centre);
+            sendMouse(*add, QEvent::MouseButtonRelease, centre);
+            settle();
+            return item.field(*modes());
+        };
+        QLineEdit* field = openNaming();
+        ASSERT_NE(field, nullptr);
+        typeInto(*field, QStringLiteral("Reading"));
+        settle();
+        ASSERT_EQ(item.field(*modes())->text(), QStringLiteral("Reading"));
+
+        choose(2);
+        ASSERT_EQ(window->detailForm()->displayID(), displays[2].id);
+        ASSERT_NE(modes(), nullptr);
+        EXPECT_EQ(item.field(*modes()), nullptr) << "the naming row is closed";
+        field = openNaming();
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->text().isEmpty()) << field->text().toStdString();
+    }
+    EXPECT_TRUE(state().customPresets.value().empty());
+    EXPECT_TRUE(state().customDisplayGroups.value().empty());
+}
+
 // Every apply the user asks for from the review sheet says how it went along the bottom of the
 // window, also when it reads the same as the apply before: a setup applied again after another
 // program changed the mode back, and a setup whose switch fails each time.
@@ -646,6 +709,114 @@ TEST_F(MainWindowViewTest, MenusAndToolTipsAreDrawnInTheWindowsAppearance) {
         QToolTip::hideText();
         settle();
     }
+}
+
+// The main window over the application's store on a simulated world of its own, with the store's
+// clock on the queue's virtual time: what the store spaces by its own clock (the minimum interval
+// between two reads of the displays for a window shown) runs without waiting.
+class MainWindowOnVirtualTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setVirtualTimeEnvironment("ULVO_PLATFORM", "simulated");
+        setVirtualTimeEnvironment("ULVO_SIMULATION", (folder / "world.json").string());
+        setVirtualTimeEnvironment("ULVO_DEFAULTS_DIR", (folder / "defaults").string());
+        setVirtualTimeEnvironment("ULVO_DDC_IN_PROCESS", "1");
+        auto platform = platform::PlatformServices::production();
+        ASSERT_TRUE(platform.services) << platform.error.value_or("");
+        auto dependencies = QuillaneApplicationDependencies::productionStoreDependencies(queue, *platform.services);
+        // The queue outlives the store: the store only borrows its clock.
+        const std::shared_ptr<Clock> virtualClock(&queue->clock(), [](Clock*) {});
+        dependencies.clock = virtualClock;
+        dependencies.flightRecorderClock = virtualClock;
+        store = DisplayStore::make(std::move(dependencies));
+        ASSERT_TRUE(queue->runUntil([this] { return store->state().displays.value().size() == 3; }));
+        store->setLanguage(QuillaneLanguage::korean);
+        queue->runUntilIdle();
+        context = std::make_unique<QuillaneViewContext>(*queue, *store);
+        window = std::make_unique<MainWindowView>();
+        MainWindowPlatformActions actions;
+        actions.readOnboardingCompleted = [] { return true; };
+        window->install(*context, std::move(actions));
+    }
+    void TearDown() override {
+        window.reset();
+        ulvo::test::processDeferredDeletes();
+        context.reset();
+        store.reset();
+        queue->runUntilIdle();
+        for (auto it = savedEnvironment.rbegin(); it != savedEnvironment.rend(); ++it) {
+            if (it->second) {
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                ::unsetenv(it->first.c_str());
+            }
+        }
+    }
+    void settle() {
+        queue->runUntilIdle();
+        for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+    }
+
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    ulvo::test::TempDir folder;
+    std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
+    std::shared_ptr<DisplayStore> store;
+    std::unique_ptr<QuillaneViewContext> context;
+    std::unique_ptr<MainWindowView> window;
+
+private:
+    void setVirtualTimeEnvironment(const std::string& variable, const std::string& value) {
+        const char* previous = std::getenv(variable.c_str());
+        savedEnvironment.emplace_back(variable, previous ? std::optional<std::string>(previous) : std::nullopt);
+        ::setenv(variable.c_str(), value.c_str(), 1);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
+};
+
+// A brightness another program (or the keyboard's keys) changed shows in the main window when the
+// window is brought to the front again: its activation reads the displays as its opening does,
+// no sooner than the store's minimum interval after the last such read.
+TEST_F(MainWindowOnVirtualTimeTest, BringingTheWindowToTheFrontShowsABrightnessChangedOutside) {
+    window->show();
+    window->activateWindow();
+    settle();
+    ASSERT_TRUE(window->isActiveWindow());
+    const auto& displays = store->state().displays.value();
+    ASSERT_EQ(store->state().selectedDisplayID.value(), displays[0].id);
+    QShortcut& displayPage = window->topBar()->shortcut(mainWindowTaskRouteAllCases[2]);
+    emit displayPage.activated();
+    settle();
+    const auto brightnessShown = [this]() -> std::string {
+        auto* page = dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage());
+        if (!page || !page->monitorControls().builtInBrightnessRow()) return "";
+        return page->monitorControls().builtInBrightnessRow()->displayedValueText().toStdString();
+    };
+    ASSERT_EQ(brightnessShown(), "75%");
+    // The read the opening asked for, and time enough after it.
+    queue->advance(5);
+    settle();
+
+    const auto changed = platform::sim::runSimulatedWorldCommand({"brightness", "0.2"});
+    ASSERT_EQ(changed.exitStatus, 0) << changed.standardError;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    settle();
+    ASSERT_FALSE(window->isActiveWindow());
+    queue->advance(1);
+    settle();
+    ASSERT_EQ(brightnessShown(), "75%") << "nothing has read the displays again yet";
+
+    window->activateWindow();
+    settle();
+    ASSERT_TRUE(window->isActiveWindow());
+    queue->advance(0.5);
+    settle();
+    EXPECT_EQ(brightnessShown(), "20%");
 }
 
 } // namespace

@@ -161,6 +161,81 @@ TEST_F(MenuPanelViewTest, MonitorBrightnessIsWrittenNativelyOrOverDDC) {
     EXPECT_TRUE(found);
 }
 
+// A press and release of `key` as the focused widget `target` receives it.
+void pressPanelKey(QWidget& target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &release);
+}
+
+// The monitor's brightness at the second display of the world in `world`, as the monitor holds it.
+int worldSecondMonitorBrightness(const std::filesystem::path& world) {
+    const auto file = platform::sim::SimulatedWorldFile(world).read();
+    for (const auto& monitor : file.at("monitors")) {
+        if (monitor.at("displayUUID") == file.at("displays").at(1).at("uuid"))
+            return monitor.at("vcp").at("16").at("current").get<int>();
+    }
+    return -1;
+}
+
+// Right presses on the monitor row while the monitor has not yet taken the last value all count:
+// the row stays enabled, "모니터에 적용 중…" stays under it until the monitor has the value, and the
+// monitor ends at the sum of the presses.
+TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
+    const auto world = folder / "world.json";
+    auto& card = panel->quickTuneCard();
+    QAction* external = panelMenuAction(
+        panel->header().displayMenu(), QString::fromStdString(store->displayLabel(store->state().displays.value()[1])));
+    ASSERT_NE(external, nullptr);
+    external->trigger();
+    store->probeDDC(2);
+    ASSERT_TRUE(
+        queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
+    panel->show();
+    settle();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    auto& row = card.ddcMonitorRow();
+    ASSERT_EQ(row.displayedValueText(), "50%");
+    const DDCWriteKey key{2, DDCVCPCode::brightness};
+    const auto phase = [&] { return store->state().ddcWriteStatuses.value().at(key).phase; };
+
+    pressPanelKey(row.slider(), Qt::Key_Right);
+    settle();
+    ASSERT_TRUE(queue->runUntil([&] {
+        const auto& statuses = store->state().ddcWriteStatuses.value();
+        return statuses.count(key) == 1 && statuses.at(key).phase != DDCWriteStatusPhase::pending &&
+               !store->isDDCBusy(2);
+    }));
+    settle();
+    ASSERT_EQ(worldSecondMonitorBrightness(world), 51);
+    EXPECT_FALSE(card.ddcBusyText().isVisibleTo(&card));
+
+    // The monitor now rests between writes (virtual time stands still): the next write waits.
+    pressPanelKey(row.slider(), Qt::Key_Right);
+    settle();
+    ASSERT_EQ(phase(), DDCWriteStatusPhase::pending);
+    EXPECT_TRUE(row.slider().isEnabled()) << "a pending write does not hold the row";
+    ASSERT_TRUE(card.ddcBusyText().isVisibleTo(&card));
+    EXPECT_EQ(card.ddcBusyText().text(), QStringLiteral("모니터에 적용 중…"));
+    pressPanelKey(row.slider(), Qt::Key_Right);
+    settle();
+    pressPanelKey(row.slider(), Qt::Key_Right);
+    settle();
+    EXPECT_EQ(row.displayedValueText(), "54%");
+    EXPECT_TRUE(card.ddcBusyText().isVisibleTo(&card)) << "the text stays while the monitor takes the value";
+
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(1);
+        return phase() != DDCWriteStatusPhase::pending && !store->isDDCBusy(2);
+    }));
+    settle();
+    EXPECT_EQ(phase(), DDCWriteStatusPhase::succeeded);
+    EXPECT_EQ(worldSecondMonitorBrightness(world), 54) << "every press reached the monitor";
+    EXPECT_EQ(row.displayedValueText(), "54%");
+    EXPECT_FALSE(card.ddcBusyText().isVisibleTo(&card));
+}
+
 // One notch of the wheel with the pointer over the middle of `target`, delivered to its window as
 // the window system delivers it (positive `notches` turn it away from the user, which moves a
 // slider up and a page towards its top). The window finds the widget under the pointer, and an

@@ -4,12 +4,12 @@
 
 namespace ulvo {
 
-bool isPresetApplied(const DisplayPreset& preset, const ColorAdjustment& saved) {
-    return preset.adjustment == saved;
+bool isPresetApplied(const DisplayPreset& preset, const std::optional<ColorAdjustment>& saved) {
+    return saved && preset.adjustment == *saved;
 }
 
 std::vector<ColorPresetRow> colorPresetRows(const std::vector<DisplayPreset>& customPresets,
-                                            const ColorAdjustment& saved, QuillaneLanguage language) {
+                                            const std::optional<ColorAdjustment>& saved, QuillaneLanguage language) {
     std::vector<ColorPresetRow> rows;
     for (const auto& preset : MenuPanelModeRows::presetList(customPresets)) {
         ColorPresetRow row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 
 namespace ulvo {
 
-// Whether `preset` is the one the display shows now: its adjustment equals the display's saved
-// adjustment field for field, exactly (no tolerance). Several presets may be applied at once.
-bool isPresetApplied(const DisplayPreset& preset, const ColorAdjustment& saved);
+// Whether `preset` is the one the display shows now: the display has a saved adjustment and it
+// equals the preset's field for field, exactly (no tolerance). Several presets may be applied at
+// once. A display with nothing saved (`saved` is none, as on a first run) has no preset applied,
+// though it shows neutral colours: nothing was applied to it.
+bool isPresetApplied(const DisplayPreset& preset, const std::optional<ColorAdjustment>& saved);
 
 // One row of the colour presets list of the Modes page, as drawn now.
 struct ColorPresetRow {
@@ -34,6 +37,6 @@ struct ColorPresetRow {
 
 // The built-in presets first, then `customPresets` in stored order.
 std::vector<ColorPresetRow> colorPresetRows(const std::vector<DisplayPreset>& customPresets,
-                                            const ColorAdjustment& saved, QuillaneLanguage language);
+                                            const std::optional<ColorAdjustment>& saved, QuillaneLanguage language);
 
 } // namespace ulvo

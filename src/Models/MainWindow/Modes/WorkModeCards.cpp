@@ -7,13 +7,14 @@ namespace ulvo {
 
 namespace {
 
-bool workModeMatchesShownDisplays(const DisplayScene& scene,
-                                  const std::map<std::string, ColorAdjustment>& shownAdjustmentsByIdentity) {
+bool workModeMatchesSavedDisplays(
+    const DisplayScene& scene,
+    const std::map<std::string, std::optional<ColorAdjustment>>& savedAdjustmentsByIdentity) {
     bool givesAnyDisplay = false;
-    for (const auto& [identity, shown] : shownAdjustmentsByIdentity) {
+    for (const auto& [identity, saved] : savedAdjustmentsByIdentity) {
         const auto wanted = scene.adjustment(identity);
         if (!wanted) continue;
-        if (!(*wanted == shown)) return false;
+        if (!saved || !(*wanted == *saved)) return false;
         givesAnyDisplay = true;
     }
     return givesAnyDisplay;
@@ -21,8 +22,9 @@ bool workModeMatchesShownDisplays(const DisplayScene& scene,
 
 } // namespace
 
-std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
-                                        const std::map<std::string, ColorAdjustment>& shownAdjustmentsByIdentity) {
+std::vector<WorkModeCard> workModeCards(
+    const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
+    const std::map<std::string, std::optional<ColorAdjustment>>& savedAdjustmentsByIdentity) {
     std::vector<WorkModeCard> cards;
     bool foundActive = false;
     for (const auto& scene : MenuPanelModeRows::workModeList(customScenes)) {
@@ -35,7 +37,7 @@ std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customS
         card.marker = reach.marker;
         card.isCustom = scene.kind == SavedRecordKind::custom;
         card.accessibilityLabel = card.name + ", " + card.reachLabel;
-        if (!foundActive && workModeMatchesShownDisplays(scene, shownAdjustmentsByIdentity)) {
+        if (!foundActive && workModeMatchesSavedDisplays(scene, savedAdjustmentsByIdentity)) {
             foundActive = true;
             card.isActive = true;
             card.activeBadge = std::string(choosing(language, "적용됨", "Applied"));

@@ -24,8 +24,8 @@ struct WorkModeCard {
     // A work mode with saved monitor steps gets the stronger border.
     bool hasHardwareSteps = false;
     bool isCustom = false;
-    // The work mode the connected displays show now: every display it has values for holds
-    // exactly those values. At most one card is active (the first in list order).
+    // The work mode the connected displays show now: every display it has values for has those
+    // exact values saved. At most one card is active (the first in list order).
     bool isActive = false;
     // "적용됨" / "Applied" on the active card, else empty.
     std::string activeBadge;
@@ -36,10 +36,13 @@ struct WorkModeCard {
 };
 
 // The built-in work modes in their fixed order, then `customScenes` in stored order.
-// `shownAdjustmentsByIdentity` holds, for each connected display, its identity raw value and the
-// colour adjustment saved for it now; a work mode that gives none of them a value is never active.
-std::vector<WorkModeCard> workModeCards(const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
-                                        const std::map<std::string, ColorAdjustment>& shownAdjustmentsByIdentity = {});
+// `savedAdjustmentsByIdentity` holds, for each connected display, its identity raw value and the
+// colour adjustment saved for it now, or none when nothing is saved for it (its neutral colours
+// were never applied, so a work mode giving it neutral values is not applied either); a work mode
+// that gives none of them a value is never active.
+std::vector<WorkModeCard> workModeCards(
+    const std::vector<DisplayScene>& customScenes, QuillaneLanguage language,
+    const std::map<std::string, std::optional<ColorAdjustment>>& savedAdjustmentsByIdentity = {});
 
 // One entry of a work-mode card's menu. Titles are Korean source texts, localised where they are
 // shown; group entries carry the group's name as stored.

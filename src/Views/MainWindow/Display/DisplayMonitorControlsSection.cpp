@@ -22,6 +22,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/MonitorRowAvailability.h"
 #include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -287,9 +288,10 @@ void DisplayMonitorControlsSection::render() {
             context_.text("일부 내장 디스플레이가 시스템 백라이트 제어로 노출하는 밝기 값입니다."));
     }
 
-    // The monitor's own controls.
-    ddcBrightness_->setVisible(false);
-    ddcContrast_->setVisible(false);
+    // The monitor's own controls. A row shown before and now is never hidden in between: hiding
+    // it would drop its keyboard focus and the value it is still taking to the monitor.
+    bool showsBrightness = false;
+    bool showsContrast = false;
     for (const auto& row : presentation.ddcRows) {
         NativeDDCSliderRow* widget = row.code == DDCVCPCode::brightness ? ddcBrightness_ : ddcContrast_;
         NativeDDCSliderRowInputs rowInputs;
@@ -306,10 +308,14 @@ void DisplayMonitorControlsSection::render() {
             return store.monitors.setDDCControl(code, value, id);
         };
         widget->setInputs(std::move(rowInputs));
-        widget->setEnabled(!inputs.isDDCBusy);
+        // A pending write does not hold the row: a further step joins the write waiting for the
+        // monitor (its pending text stays in the status line), and the focus stays on the row.
+        widget->setEnabled(monitorRowsTakeValues(state, displayID_));
         widget->setToolTip(context_.text("이 값은 모니터에 직접 기록됩니다."));
-        widget->setVisible(true);
+        (row.code == DDCVCPCode::brightness ? showsBrightness : showsContrast) = true;
     }
+    ddcBrightness_->setVisible(showsBrightness);
+    ddcContrast_->setVisible(showsContrast);
 
     // The input source.
     inputBlock_->setVisible(presentation.inputSource.has_value());

@@ -15,7 +15,6 @@
 #include "Models/MainWindow/Modes/ColorPresetRows.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
-#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -23,6 +22,7 @@
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
+#include "Views/MainWindow/Modes/SavedColorAdjustment.h"
 
 namespace ulvo {
 
@@ -84,7 +84,6 @@ void ColorPresetsSectionView::beginRename(const std::string& presetID, const std
 void ColorPresetsSectionView::render() {
     const ModesFieldFocusKeeper keepFocus(*this);
     auto& context = form_.context();
-    DisplayStoreColorOperations& store = context.facets().color;
     auto& state = form_.formState();
     const DisplayID displayID = form_.displayID();
     clearModesLayout(rows_);
@@ -97,8 +96,8 @@ void ColorPresetsSectionView::render() {
     const QColor ink = context.color(QuillaneThemeToken::textPrimary, 0.85);
     const QColor hairline = context.color(QuillaneThemeToken::border, 0.6);
     const QColor muted = context.color(QuillaneThemeToken::textMuted);
-    const auto rows =
-        colorPresetRows(context.state().customPresets.value(), store.colorAdjustment(displayID), context.language());
+    const auto rows = colorPresetRows(context.state().customPresets.value(),
+                                      savedColorAdjustment(context.state(), displayID), context.language());
     for (const auto& row : rows) {
         auto* frame = new ColorPresetRowFrame(row.isApplied ? ink : QColor(Qt::transparent),
                                               row.isApplied ? ink : hairline, this);

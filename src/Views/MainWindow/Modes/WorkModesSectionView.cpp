@@ -16,7 +16,6 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Models/MainWindow/Modes/WorkModeCards.h"
-#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -26,6 +25,7 @@
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
 #include "Views/MainWindow/Modes/ModesRowButton.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
+#include "Views/MainWindow/Modes/SavedColorAdjustment.h"
 
 namespace ulvo {
 
@@ -88,12 +88,12 @@ void WorkModesSectionView::render() {
     namingField_ = nullptr;
     namingSave_ = nullptr;
 
-    // What each connected display holds now decides which card reads as applied.
-    std::map<std::string, ColorAdjustment> shownAdjustments;
+    // What is saved for each connected display now decides which card reads as applied.
+    std::map<std::string, std::optional<ColorAdjustment>> savedAdjustments;
     for (const auto& display : context.state().displays.value()) {
-        shownAdjustments[DisplayIdentity::of(display).rawValue] = context.facets().color.colorAdjustment(display.id);
+        savedAdjustments[DisplayIdentity::of(display).rawValue] = savedColorAdjustment(context.state(), display.id);
     }
-    const auto cards = workModeCards(context.state().customScenes.value(), context.language(), shownAdjustments);
+    const auto cards = workModeCards(context.state().customScenes.value(), context.language(), savedAdjustments);
     // Each card keeps a copy of its work mode for its actions.
     for (const auto& card : cards) {
         const DisplayScene scene = card.scene;

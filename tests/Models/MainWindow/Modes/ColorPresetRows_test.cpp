@@ -11,7 +11,20 @@ DisplayPreset customPresetWith(std::string id, std::string name, ColorAdjustment
     return {std::move(id), std::move(name), adjustment, SavedRecordKind::custom};
 }
 
-TEST(ColorPresetRows, ADisplayWithoutSavedValuesShowsTheNeutralPresetAsAppliedAndDisabled) {
+// A display with nothing saved (a first run) shows neutral colours, but no preset was applied to
+// it: every row offers its preset. Once neutral values are saved (the neutral preset applied), the
+// neutral row is the applied one.
+TEST(ColorPresetRows, OnlyASavedValueMakesTheNeutralPresetApplied) {
+    const auto unsaved = colorPresetRows({}, std::nullopt, QuillaneLanguage::korean);
+    ASSERT_EQ(unsaved.size(), DisplayPreset::builtIns().size());
+    for (const auto& row : unsaved) {
+        EXPECT_FALSE(row.isApplied) << row.preset.id;
+        EXPECT_TRUE(row.isApplyEnabled) << row.preset.id;
+        EXPECT_EQ(row.badge, "기본") << row.preset.id;
+        EXPECT_EQ(row.applyHelp, "이 프리셋을 현재 화면 색감에 적용합니다.");
+        EXPECT_FALSE(row.hasMenu) << "built-in presets have no rename or delete";
+    }
+
     const auto rows = colorPresetRows({}, ColorAdjustment{}, QuillaneLanguage::korean);
     ASSERT_EQ(rows.size(), DisplayPreset::builtIns().size());
     EXPECT_EQ(rows.front().preset.id, "neutral");
@@ -22,7 +35,6 @@ TEST(ColorPresetRows, ADisplayWithoutSavedValuesShowsTheNeutralPresetAsAppliedAn
     for (std::size_t index = 1; index < rows.size(); ++index) {
         EXPECT_FALSE(rows[index].isApplied) << rows[index].preset.id;
         EXPECT_TRUE(rows[index].isApplyEnabled);
-        EXPECT_FALSE(rows[index].hasMenu) << "built-in presets have no rename or delete";
     }
 }
 

@@ -108,7 +108,7 @@ TEST(WorkModeCards, TheActiveCardIsTheFirstWhoseValuesEveryConnectedDisplayShows
     const auto night = *DisplayScene::builtIns()[1].fallbackAdjustment;
     struct ActiveCase {
         const char* label;
-        std::map<std::string, ColorAdjustment> shown;
+        std::map<std::string, std::optional<ColorAdjustment>> saved;
         const char* activeID;
     };
     const ActiveCase cases[] = {
@@ -118,10 +118,19 @@ TEST(WorkModeCards, TheActiveCardIsTheFirstWhoseValuesEveryConnectedDisplayShows
          {{"left", warm}, {"right", cool}, {"other", night}},
          "per-display"},
         {"a built-in's fallback reaches every display", {{"left", night}, {"other", night}}, "night"},
+        {"a display with nothing saved was given no work mode's values",
+         {{"left", warm}, {"right", std::nullopt}},
+         nullptr},
+        {"displays with nothing saved show neutral colours, yet no neutral work mode was applied",
+         {{"left", std::nullopt}, {"other", std::nullopt}},
+         nullptr},
+        {"a display with nothing saved that the work mode leaves alone does not matter",
+         {{"left", warm}, {"right", cool}, {"other", std::nullopt}},
+         "per-display"},
         {"no connected display", {}, nullptr},
     };
     for (const auto& item : cases) {
-        const auto cards = workModeCards({perDisplay, sameAgain, elsewhere}, QuillaneLanguage::english, item.shown);
+        const auto cards = workModeCards({perDisplay, sameAgain, elsewhere}, QuillaneLanguage::english, item.saved);
         std::vector<std::string> active;
         for (const auto& card : cards) {
             if (card.isActive) active.push_back(card.scene.id);

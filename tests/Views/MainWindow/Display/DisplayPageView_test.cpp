@@ -26,6 +26,8 @@
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/NativeDDCSliderRow.h"
+#include "Views/Components/QuillaneAdjustmentNudgeButton.h"
+#include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneStepSlider.h"
@@ -176,6 +178,52 @@ TEST_F(DisplayPageViewTest, TheAdvancedDisclosureKeepsItsStateAcrossDisplaysAndN
     form->resize(330, 900);
     settle();
     EXPECT_TRUE(page().capabilityCard()->stacksBadgeRow()) << "a narrow card puts its buttons under the badge";
+}
+
+// Quick presses of + while the monitor has not yet taken the last value all count: the row stays
+// enabled, each press adds a step to the value waiting for the monitor (the write queue keeps one
+// write per control and replaces its value), the row shows that value, and the monitor ends at
+// the sum of the presses.
+TEST_F(DisplayPageViewTest, PressesWhileAMonitorWriteIsPendingAddUpToWhatTheMonitorGets) {
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    const auto rows = page.monitorControls().ddcRows();
+    ASSERT_FALSE(rows.empty());
+    NativeDDCSliderRow& brightness = *rows[0];
+    ASSERT_EQ(brightness.displayedValueText(), "50%");
+    const auto monitorBrightness = [this] {
+        const auto file = platform::sim::SimulatedWorldFile(world.folder() / "world.json").read();
+        for (const auto& monitor : file.at("monitors")) {
+            if (monitor.at("displayUUID") == file.at("displays").at(1).at("uuid"))
+                return monitor.at("vcp").at("16").at("current").get<int>();
+        }
+        return -1;
+    };
+
+    click(brightness.incrementButton());
+    ASSERT_TRUE(waitForWrite(2, DDCVCPCode::brightness));
+    ASSERT_EQ(monitorBrightness(), 51);
+    // The monitor now rests between writes (virtual time stands still): the next write waits.
+    click(brightness.incrementButton());
+    ASSERT_EQ(writeStatus(2, DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::pending);
+    EXPECT_TRUE(brightness.isEnabled()) << "a pending write does not hold the row";
+    EXPECT_TRUE(brightness.incrementButton().isEnabled());
+    click(brightness.incrementButton());
+    click(brightness.incrementButton());
+    EXPECT_EQ(brightness.displayedValueText(), "54%");
+    EXPECT_EQ(brightness.numericInputField().textBox().text(), QStringLiteral("54"));
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::pending);
+
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        const auto status = writeStatus(2, DDCVCPCode::brightness);
+        return status && status->phase != DDCWriteStatusPhase::pending && !store().isDDCBusy(2);
+    }));
+    settle();
+    EXPECT_EQ(writeStatus(2, DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::succeeded);
+    EXPECT_EQ(monitorBrightness(), 54) << "every press reached the monitor";
+    EXPECT_EQ(brightness.displayedValueText(), "54%");
+    EXPECT_EQ(brightness.numericInputField().textBox().text(), QStringLiteral("54"));
 }
 
 TEST_F(DisplayPageViewTest, ABuiltInInputSwitchesAtOnce) {

@@ -1,6 +1,7 @@
 #include "Views/MainWindow/Modes/ModesPageView.h"
 
 #include <QAction>
+#include <algorithm>
 #include <functional>
 #include <QApplication>
 #include <QLabel>
@@ -224,12 +225,56 @@ TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     auto& page = showModesPage();
     auto& presets = page.presetsSection();
     ASSERT_GE(presets.applyButtons().size(), 2u);
-    EXPECT_FALSE(presets.applyButtons()[0]->isEnabled()) << "the neutral preset is applied at first";
+    EXPECT_TRUE(presets.applyButtons()[0]->isEnabled()) << "nothing was applied on a first run";
     presets.applyButtons()[1]->click();
     settle();
     EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
     EXPECT_TRUE(presets.applyButtons()[0]->isEnabled());
     EXPECT_FALSE(presets.applyButtons()[1]->isEnabled());
+}
+
+// A first run has applied nothing: though every display shows neutral colours, no preset row and no
+// work-mode card says "적용됨". Applying the neutral preset to this display marks its row (the work
+// mode that gives every display neutral colours is still not applied: the others have nothing
+// saved); the "디자인" work mode applied to every display marks its card.
+TEST_F(ModesPageViewTest, AFirstRunShowsNothingAppliedUntilSomethingIs) {
+    auto& page = showModesPage();
+    const auto clickModesButton = [](QWidget& button) {
+        const QPointF centre(button.width() / 2.0, button.height() / 2.0);
+        sendMouse(button, QEvent::MouseButtonPress, centre);
+        sendMouse(button, QEvent::MouseButtonRelease, centre);
+    };
+    const auto appliedMarks = [&page] {
+        std::vector<std::string> marks;
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(&page) || label->text() != QStringLiteral("적용됨")) continue;
+            QWidget* owner = label->parentWidget();
+            while (owner && !owner->objectName().startsWith(QStringLiteral("preset-row-")) &&
+                   !owner->objectName().startsWith(QStringLiteral("work-mode-card-")))
+                owner = owner->parentWidget();
+            marks.push_back(owner ? owner->objectName().toStdString() : "?");
+        }
+        std::sort(marks.begin(), marks.end());
+        return marks;
+    };
+    EXPECT_EQ(appliedMarks(), std::vector<std::string>{});
+    ASSERT_FALSE(page.presetsSection().applyButtons().empty());
+    QAbstractButton* neutral = page.presetsSection().applyButtons()[0];
+    ASSERT_TRUE(neutral->isEnabled());
+
+    clickModesButton(*neutral);
+    settle();
+    EXPECT_EQ(appliedMarks(), std::vector<std::string>{"preset-row-neutral"});
+    EXPECT_FALSE(page.presetsSection().applyButtons()[0]->isEnabled());
+
+    const auto& workModes = page.workModesSection();
+    std::size_t designIndex = 0;
+    while (designIndex < DisplayScene::builtIns().size() && DisplayScene::builtIns()[designIndex].id != "design")
+        ++designIndex;
+    ASSERT_LT(designIndex, workModes.applyButtons().size());
+    clickModesButton(*workModes.applyButtons()[designIndex]);
+    settle();
+    EXPECT_EQ(appliedMarks(), (std::vector<std::string>{"preset-row-neutral", "work-mode-card-design"}));
 }
 
 TEST_F(ModesPageViewTest, TheNoticeStandsWhileAdjustedColoursAreOffAndItsButtonTurnsThemOn) {

@@ -1,8 +1,11 @@
 #include "Models/DisplayControlError.h"
 
 #include "Models/QuillaneLanguage.h"
+#include "Platform/DisplayProblemTexts.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,35 @@ INSTANTIATE_TEST_SUITE_P(
             DisplayControlError::coreGraphics(-2, "the compositor refused it; choose another mode"),
             "Could not change the screen settings: the compositor refused it; choose another mode (code -2)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every reason a display backend gives is said in Korean inside the Korean sentence, and in the
+// backend's own words inside the English one: never an English reason in a Korean sentence.
+TEST(DisplayControlError, TheBackendsReasonIsSaidInTheInterfaceLanguage) {
+    namespace Texts = platform::DisplayProblemTexts;
+    const std::string reasons[] = {
+        std::string(Texts::compositorConnectionLost),       std::string(Texts::compositorRefusesOutputChanges),
+        std::string(Texts::compositorRefusedConfiguration), std::string(Texts::compositorLostBeforeAnswer),
+        std::string(Texts::outputsChangedMeanwhile),        std::string(Texts::colourConnectionLost),
+        std::string(Texts::colourControlNotOffered),        Texts::colourControlWithheld("HDMI-A-1"),
+    };
+    for (const auto& reason : reasons) {
+        SCOPED_TRACE(reason);
+        const auto korean = DisplayControlError::coreGraphics(7, reason).description();
+        const std::string koreanLead = "화면 설정을 변경하지 못했습니다: ";
+        ASSERT_EQ(korean.rfind(koreanLead, 0), 0u) << korean;
+        // The reason itself holds no English word (the program's and the protocol's names aside).
+        std::string rest = korean.substr(koreanLead.size());
+        for (const std::string_view name : {"Wayland", "Ulvo", "wlr-output-management", "HDMI-A-1"}) {
+            for (auto at = rest.find(name); at != std::string::npos; at = rest.find(name)) rest.erase(at, name.size());
+        }
+        EXPECT_EQ(std::count_if(rest.begin(), rest.end(), [](char c) { return c >= 'a' && c <= 'z'; }), 0) << korean;
+        EXPECT_EQ(localizedString(QuillaneLanguage::english, korean),
+                  "Could not change the screen settings: " + reason + " (code 7)");
+    }
+    // A reason no table knows is kept, in both languages.
+    EXPECT_EQ(DisplayControlError::coreGraphics(7, "some new reason").description(),
+              "화면 설정을 변경하지 못했습니다: some new reason (코드 7)");
+}
 
 TEST(DisplayControlError, EqualityIncludesThePayload) {
     EXPECT_EQ(DisplayControlError::ioKit(3), DisplayControlError::ioKit(3));

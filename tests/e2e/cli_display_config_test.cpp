@@ -388,8 +388,9 @@ TEST_F(DisplayConfigCLI, EveryErrorHasItsTextAndStatusAndChangesNothing) {
     const std::vector<Case> cases{
         {{}, 1, "display-config action is required: plan, drift, apply, or rollback. Local-only; no telemetry."},
         {{"plan", "drift", "apply"}, 1, "display-config has too many arguments: drift apply"},
-        {{"plan", "--bogus", "--file", valid}, 1, "알 수 없는 옵션: --bogus"},
-        {{"plan", "--file"}, 1, "알 수 없는 옵션: --file requires a value"},
+        {{"plan", "--bogus", "--file", valid}, 1, "Unknown option: --bogus"},
+        {{"plan", "--file"}, 1, "--file requires a value."},
+        {{"drift", "--bogus", "--file"}, 1, "Unknown option: --bogus · --file requires a value."},
         {{"plan", "--display", "2", "--file", missing},
          1,
          "display-config uses selectors from display.toml; --display/--all-visible are not supported."},
@@ -509,10 +510,10 @@ TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {
     const std::string usage =
         "Ulvo display-config (G002)\n"
         "Usage:\n"
-        "  Ulvo cli display-config plan --file <display.toml> [--json]\n"
-        "  Ulvo cli display-config drift --file <display.toml> [--json]\n"
-        "  Ulvo cli display-config apply --file <display.toml> [--json]\n"
-        "  Ulvo cli display-config rollback [--json]\n"
+        "  ulvo cli display-config plan --file <display.toml> [--json]\n"
+        "  ulvo cli display-config drift --file <display.toml> [--json]\n"
+        "  ulvo cli display-config apply --file <display.toml> [--json]\n"
+        "  ulvo cli display-config rollback [--json]\n"
         "\n"
         "Local-only: no network, server, or telemetry. plan/drift perform zero writes. apply fails closed unless "
         "rollback data can be captured and only executes safe software desired values. "

@@ -505,9 +505,10 @@ TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOr
     ASSERT_TRUE(waitOnSway([&] { return !running.running() || listening(); })) << running.standardError();
     ASSERT_TRUE(running.running()) << running.standardError();
     // The interface's own answer: its status (3: nothing was applied), and its gamma platform's
-    // reason, which a command-line process that never held sway's controls could not give.
-    const std::string unavailable = "software colour unavailable for this display: the compositor gives no "
-                                    "colour-table control of HEADLESS-2";
+    // reason, which a command-line process that never held sway's controls could not give, said
+    // whole in Korean like the sentence around it.
+    const std::string unavailable = "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 컴포지터가 HEADLESS-2의 색상 표 "
+                                    "제어를 주지 않습니다";
     const auto preset = cli({"apply-safe-preset", "night", "--display", display, "--json"});
     EXPECT_EQ(preset.exitStatus, 3) << preset.standardError;
     EXPECT_THAT(preset.standardOutput, ::testing::HasSubstr(unavailable));

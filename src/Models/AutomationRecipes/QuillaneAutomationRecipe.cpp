@@ -56,7 +56,7 @@ std::vector<QuillaneAutomationRecipe> buildAutomationRecipeCatalogue() {
         "셸 스크립트 실행 동작으로 회의 작업 모드나 밝은 방 프리셋을 안전하게 적용합니다.",
         RecipeSurface::shortcutsCLI,
         {"ulvo://apply-safe-scene?scene=meeting&scope=all-visible"},
-        {"Ulvo cli apply-safe-scene meeting --all-visible", "Ulvo cli apply-safe-preset bright-room --all-visible"},
+        {"ulvo cli apply-safe-scene meeting --all-visible", "ulvo cli apply-safe-preset bright-room --all-visible"},
         automationRecipeSafetyNotes({}),
         {"단축어에서 셸 스크립트 실행 동작을 추가합니다.", "설치된 Ulvo 실행 파일 경로 뒤에 cli 명령을 넣습니다.",
          "Ulvo 설정에서 단축어·URL 자동화를 켭니다.", "출력은 로컬 상태 확인용이며 HTTP 서버를 열지 않습니다."},

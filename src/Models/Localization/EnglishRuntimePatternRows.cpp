@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 218> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 226> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -34,6 +34,29 @@ constexpr std::array<EnglishRuntimeTranslationRow, 218> patternRows{{
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts the recent $2 change on $1 displays to previous Ulvo color values."},
+    // A display backend's reason said in Korean inside the sentence below: back to the backend's own words.
+    {R"~(Wayland 컴포지터와의 연결이 끊겼습니다\. 실행 중인 세션에서 Ulvo를 다시 시작하세요)~",
+     "the connection to the Wayland compositor is lost; start Ulvo again in the running session"},
+    {R"~(Wayland 컴포지터가 다른 프로그램의 출력 변경을 허용하지 않습니다\(wlr-output-management 없음\)\. 데스크톱의 디스플레이 설정을 사용하세요)~",
+     "the Wayland compositor does not let other programs change its outputs (it offers no wlr-output-management); "
+     "use the desktop's own display settings"},
+    {R"~(Wayland 컴포지터가 새 출력 구성을 거부해 아무것도 바뀌지 않았습니다\. 컴포지터의 출력 설정이 받아들이는 모드나 위치를 고르세요)~",
+     "the Wayland compositor refused the new output configuration, so nothing was changed; choose a mode or position "
+     "that the compositor's own output settings accept"},
+    {R"~(Wayland 컴포지터가 답하기 전에 연결이 끊겼습니다\. 디스플레이를 확인한 뒤 실행 중인 세션에서 Ulvo를 다시 시작하세요)~",
+     "the connection to the Wayland compositor was lost before it answered; check the displays, then start Ulvo "
+     "again in the running session"},
+    {R"~(새 구성을 보내는 동안 출력이 바뀌어 아무것도 바뀌지 않았습니다\. 디스플레이가 안정된 뒤 다시 시도하세요)~",
+     "the outputs changed while the new configuration was sent, so nothing was changed; try again once the displays "
+     "have settled"},
+    {R"~(화면 색감을 쓸 수 없습니다\. Wayland 컴포지터와의 연결이 끊겼습니다)~",
+     "software colour unavailable: the connection to the Wayland compositor is lost"},
+    {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 색상 표 제어를 제공하지 않습니다)~",
+     "software colour unavailable for this display: the compositor offers no colour-table control"},
+    {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 (.+?)의 색상 표 제어를 주지 않습니다\(감마 표가 없는 출력이거나, 야간 조명 도구 같은 다른 프로그램이 쥐고 있습니다\. Ulvo 색감을 쓰려면 그 프로그램을 끝내세요\))~",
+     "software colour unavailable for this display: the compositor gives no colour-table control of $1 (an output "
+     "without gamma tables, or another program, such as a night-light tool, holds it; quit that program to use "
+     "Ulvo's colour)"},
     {R"~(화면 설정을 변경하지 못했습니다\. 잠시 후 다시 시도해 주세요\. \(코드 (-?\d+)\))~",
      "Could not change the screen settings. Try again shortly. (code $1)"},
     {R"~(화면 설정을 변경하지 못했습니다: (.+) \(코드 (-?\d+)\))~", "Could not change the screen settings: $1 (code $2)"},

@@ -1,28 +1,54 @@
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 
 #include <string_view>
+#include <vector>
 
 namespace ulvo {
 
 namespace {
 
-std::string emergencyRecoveryBrightnessPart(const EmergencyRecoveryOutcome& outcome, QuillaneLanguage language) {
+std::string emergencyRecoveryCountedNoun(int count, std::string_view singular, std::string_view plural) {
+    return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
+// Korean keeps its short list ("화면 색감 1개, 밝기 조절 방법 없음"); English says what was done in
+// one clause a user reads ("restored the colors of 1 screen; no brightness control was available").
+std::string emergencyRecoveryKoreanWork(const EmergencyRecoveryOutcome& outcome) {
+    std::string part = "화면 색감 " + std::to_string(outcome.restoredColorCount) + "개, ";
     if (outcome.builtInBrightnessRequestCount == 0 && outcome.ddcBrightnessRequestCount == 0) {
-        return std::string(choosing(language, "밝기 조절 방법 없음", "no way to adjust brightness"));
+        return part + "밝기 조절 방법 없음";
     }
-    std::string part;
     if (outcome.builtInBrightnessRequestCount > 0) {
-        const auto count = std::to_string(outcome.builtInBrightnessRequestCount);
-        part += language == QuillaneLanguage::english ? "system backlight " + count : "시스템 백라이트 " + count + "개";
+        part += "시스템 백라이트 " + std::to_string(outcome.builtInBrightnessRequestCount) + "개";
     }
     if (outcome.ddcBrightnessRequestCount > 0) {
-        if (!part.empty()) {
-            part += ", ";
-        }
-        const auto count = std::to_string(outcome.ddcBrightnessRequestCount);
-        part += language == QuillaneLanguage::english ? "monitor brightness " + count + " requested"
-                                                      : "모니터 밝기 " + count + "개 요청";
+        if (outcome.builtInBrightnessRequestCount > 0) part += ", ";
+        part += "모니터 밝기 " + std::to_string(outcome.ddcBrightnessRequestCount) + "개 요청";
     }
+    return part;
+}
+
+std::string emergencyRecoveryEnglishWork(const EmergencyRecoveryOutcome& outcome) {
+    std::string part =
+        outcome.restoredColorCount == 0
+            ? std::string("restored no screen colors")
+            : "restored the colors of " + emergencyRecoveryCountedNoun(outcome.restoredColorCount, "screen", "screens");
+    if (outcome.builtInBrightnessRequestCount == 0 && outcome.ddcBrightnessRequestCount == 0) {
+        return part + "; no brightness control was available";
+    }
+    std::vector<std::string> brightness;
+    if (outcome.builtInBrightnessRequestCount > 0) {
+        brightness.push_back(
+            "set the system backlight of " +
+            emergencyRecoveryCountedNoun(outcome.builtInBrightnessRequestCount, "display", "displays") +
+            " to a safe level");
+    }
+    if (outcome.ddcBrightnessRequestCount > 0) {
+        brightness.push_back("asked " +
+                             emergencyRecoveryCountedNoun(outcome.ddcBrightnessRequestCount, "monitor", "monitors") +
+                             " for a safe brightness");
+    }
+    part += brightness.size() == 2 ? ", " + brightness[0] + " and " + brightness[1] : " and " + brightness[0];
     return part;
 }
 
@@ -43,11 +69,9 @@ QuillaneRecoveryJournalStatus EmergencyRecoveryOutcome::journalStatus() const {
 }
 
 std::string EmergencyRecoveryOutcome::statusMessage(QuillaneLanguage language) const {
-    const bool english = language == QuillaneLanguage::english;
-    const auto restored = std::to_string(restoredColorCount);
-    std::string text = english ? "Emergency recovery done: screen color " + restored + ", "
-                               : "비상 복구 완료: 화면 색감 " + restored + "개, ";
-    text += emergencyRecoveryBrightnessPart(*this, language);
+    std::string text = language == QuillaneLanguage::english
+                           ? "Emergency recovery done: " + emergencyRecoveryEnglishWork(*this)
+                           : "비상 복구 완료: " + emergencyRecoveryKoreanWork(*this);
     text += choosing(language, " · 자동 효과 꺼짐", " · Automatic effects off");
     if (!comparisonsEnded) {
         text += choosing(language, " · 임시 비교 복구 재시도 필요", " · Temporary comparison needs another try");

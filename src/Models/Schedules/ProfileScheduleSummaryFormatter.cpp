@@ -83,6 +83,20 @@ std::string timeText(std::int64_t hour, std::int64_t minute, QuillaneLanguage la
     return fallback;
 }
 
+std::string timePattern(QuillaneLanguage language) {
+    const auto pattern = hourMinutePattern(language);
+    if (pattern.isEmpty()) {
+        return "HH:mm";
+    }
+    std::string text;
+    pattern.toUTF8String(text);
+    return replacingNoBreakSpaces(std::move(text));
+}
+
+std::string timeLocaleName(QuillaneLanguage language) {
+    return localeName(language);
+}
+
 std::string summary(const ProfileSchedule& schedule, const std::string& sceneName, QuillaneLanguage language,
                     const std::optional<std::string>& connectedDisplayName) {
     std::string text = sceneName + " \u00B7 ";

@@ -22,6 +22,14 @@ std::string summary(const ProfileSchedule& schedule, const std::string& sceneNam
 // turned into ordinary spaces; "09:05" when the date formatter cannot be made.
 std::string timeText(std::int64_t hour, std::int64_t minute, QuillaneLanguage language);
 
+// The pattern `timeText` formats with, in the date formatter's letters ("h:mm a" in en_US,
+// "a h:mm" in ko_KR, no-break spaces as ordinary ones like `timeText`), so that a time field can
+// show the same clock; "HH:mm" when the locale's pattern cannot be made.
+std::string timePattern(QuillaneLanguage language);
+
+// The locale whose hour cycle and day-period words `timeText` uses: "en_US" or "ko_KR".
+std::string timeLocaleName(QuillaneLanguage language);
+
 } // namespace ProfileScheduleSummaryFormatter
 
 } // namespace ulvo

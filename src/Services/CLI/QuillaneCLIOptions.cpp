@@ -1,6 +1,14 @@
 #include "Services/CLI/QuillaneCLIOptions.h"
 
+#include <string_view>
+
 namespace ulvo {
+
+namespace {
+
+constexpr std::string_view cliMissingValueSuffix = " requires a value";
+
+} // namespace
 
 QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string>& arguments) {
     QuillaneCLIParsedArguments parsed;
@@ -13,7 +21,7 @@ QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string
             parsed.options.allVisible = true;
         } else if (argument == "--display") {
             if (isLast) {
-                parsed.unknown.push_back("--display requires a value");
+                parsed.unknown.push_back("--display" + std::string(cliMissingValueSuffix));
                 break;
             }
             // Whatever follows is the selector, even something that looks like an option.
@@ -23,7 +31,7 @@ QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string
                 // The first path stays; the second one is then read as an argument of its own.
                 parsed.unknown.push_back(argument);
             } else if (isLast) {
-                parsed.unknown.push_back("--file requires a value");
+                parsed.unknown.push_back("--file" + std::string(cliMissingValueSuffix));
                 break;
             } else {
                 parsed.options.filePath = arguments[++index];
@@ -35,6 +43,26 @@ QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string
         }
     }
     return parsed;
+}
+
+std::string cliOptionProblemsText(const std::vector<std::string>& unknown, QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    std::string unknownOptions;
+    std::vector<std::string> parts;
+    for (const auto& entry : unknown) {
+        if (entry.ends_with(cliMissingValueSuffix)) {
+            const auto option = entry.substr(0, entry.size() - cliMissingValueSuffix.size());
+            parts.push_back(english ? option + " requires a value." : option + " 옵션에 값이 필요합니다.");
+        } else {
+            unknownOptions += (unknownOptions.empty() ? "" : " ") + entry;
+        }
+    }
+    if (!unknownOptions.empty()) {
+        parts.insert(parts.begin(), (english ? "Unknown option: " : "알 수 없는 옵션: ") + unknownOptions);
+    }
+    std::string text;
+    for (const auto& part : parts) text += (text.empty() ? "" : " · ") + part;
+    return text;
 }
 
 } // namespace ulvo

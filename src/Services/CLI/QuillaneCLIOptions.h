@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Models/QuillaneLanguage.h"
+
 namespace ulvo {
 
 // The options every command understands. Nothing here is trimmed or validated: each command
@@ -43,5 +45,11 @@ struct QuillaneCLIParsedArguments {
 // - any other argument beginning with "--" is unknown;
 // - everything else (a single leading "-" included) is positional.
 QuillaneCLIParsedArguments parseQuillaneCLIOptions(const std::vector<std::string>& arguments);
+
+// The message that refuses the entries of `unknown`, whole in the language of the command's other
+// messages: the options nobody knows after "알 수 없는 옵션: " ("Unknown option: "), joined by single
+// spaces, then each option given without its value ("--file 옵션에 값이 필요합니다." / "--file requires
+// a value."), the parts separated by " · ".
+std::string cliOptionProblemsText(const std::vector<std::string>& unknown, QuillaneLanguage language);
 
 } // namespace ulvo

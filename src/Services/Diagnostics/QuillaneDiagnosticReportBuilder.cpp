@@ -99,7 +99,7 @@ QuillaneDiagnosticDisplay displayReport(const QuillaneDiagnosticReportInput& inp
     const bool probeBusy = input.ddcProbeBusyDisplayIDs.count(display.id) > 0;
     const auto badge = DDCCapabilityBadgeResolver::badge(
         display, displayEvidence.entry, probeBusy, displayEvidence.probedInCurrentSession, input.generatedAt,
-        QuillaneDiagnosticReportBuilder::evidenceStaleInterval, QuillaneLanguage::korean);
+        QuillaneDiagnosticReportBuilder::evidenceStaleInterval, input.language);
 
     QuillaneDiagnosticDisplay record;
     record.reportID = positionName(index);
@@ -164,6 +164,43 @@ std::string statusMessageReport(const QuillaneDiagnosticReportInput& input,
     return message;
 }
 
+// The texts of a finished report that a person reads, in `language`: what was redacted stays
+// redacted (only the words around it change), and keys, enumeration values and technical codes
+// are left as they are.
+void localizeDiagnosticReaderTexts(QuillaneDiagnosticReport& report, QuillaneLanguage language) {
+    if (language == QuillaneLanguage::korean) return;
+    const auto localize = [language](std::string& text) { text = localizedString(language, text); };
+    const auto localizeOptional = [&localize](std::optional<std::string>& text) {
+        if (text) localize(*text);
+    };
+    localize(report.appState.statusMessage);
+    for (auto& display : report.displays) {
+        if (display.colorProfile) localizeOptional(display.colorProfile->message);
+        auto& ddc = display.ddc;
+        if (ddc.capability) {
+            localize(ddc.capability->badgeTitle);
+            localizeOptional(ddc.capability->badgeDetail);
+            localizeOptional(ddc.capability->displayFailureReason);
+            for (auto& control : ddc.capability->controls) {
+                localize(control.label);
+                localizeOptional(control.failureReason);
+            }
+        }
+        if (ddc.snapshot) {
+            localizeOptional(ddc.snapshot->lastError);
+            for (auto& value : ddc.snapshot->values) localize(value.label);
+            for (auto& unsupported : ddc.snapshot->unsupported) {
+                localize(unsupported.label);
+                localize(unsupported.failureReason);
+            }
+        }
+        for (auto& write : ddc.writeStatuses) {
+            localize(write.label);
+            localizeOptional(write.message);
+        }
+    }
+}
+
 } // namespace
 
 QuillaneDiagnosticReport QuillaneDiagnosticReportBuilder::report(const QuillaneDiagnosticReportInput& input) {
@@ -205,6 +242,7 @@ QuillaneDiagnosticReport QuillaneDiagnosticReportBuilder::report(const QuillaneD
     appState.sceneHotKeyRegisteredCount = input.sceneHotKeyRegisteredCount;
 
     report.flightRecorder = input.flightRecorderEvents;
+    localizeDiagnosticReaderTexts(report, input.language);
     return report;
 }
 

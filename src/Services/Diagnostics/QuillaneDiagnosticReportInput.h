@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityCache.h"
+#include "Models/QuillaneLanguage.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DDC/DDCReliabilitySummary.h"
@@ -69,6 +70,9 @@ struct QuillaneDiagnosticReportInput {
     std::vector<DisplayFlightRecorderEvent> flightRecorderEvents;
 
     QuillaneDiagnosticPrivacyMode privacyMode = QuillaneDiagnosticPrivacyMode::privacyPreserving;
+    // The interface's language: the texts meant for a reader (status message, badge, failure reasons,
+    // control labels) are written in it; keys and enumeration values are the same in every language.
+    QuillaneLanguage language = QuillaneLanguage::korean;
     // Further identifying texts the store gathered (saved configuration, profile states...).
     std::vector<std::string> additionalRedactionTokens;
     // The user's home directory, whose paths are masked in every free text.

@@ -26,6 +26,7 @@ QuillaneDiagnosticReportInput DisplayStore::makeDiagnosticReportInput(const Quil
                                                                       Date generatedAt,
                                                                       QuillaneDiagnosticPrivacyMode privacyMode) const {
     QuillaneDiagnosticReportInput input;
+    input.language = state_.language.value();
     input.displays = state_.displays.value();
     input.ddcSnapshots = state_.ddcSnapshots.value();
     input.ddcCapabilityCache = state_.ddcCapabilityCache.value();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTime>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/Schedules/ProfileScheduleSummaryFormatter.h"
 #include "Models/UnicodeText.h"
 #include "Models/Components/QuillaneDestructiveActionCopy.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
@@ -46,6 +48,33 @@ void fillScheduleEditorPicker(QComboBox& picker, const std::vector<ProfileSchedu
         picker.addItem(scheduleEditorText(option.label), scheduleEditorText(option.tag));
     }
     picker.setCurrentIndex(selected);
+}
+
+// A time field's display format for a date-formatter pattern of hours and minutes: the same
+// letters for hours and minutes, the day period ("a") as the field's "AP", quoted text kept.
+QString scheduleEditorTimeFormat(const std::string& pattern) {
+    const QString source = QString::fromStdString(pattern);
+    QString format;
+    bool quoted = false;
+    for (qsizetype index = 0; index < source.size(); ++index) {
+        const QChar unit = source[index];
+        if (unit == u'\'') {
+            quoted = !quoted;
+            format += unit;
+        } else if (quoted) {
+            format += unit;
+        } else if (unit == u'a') {
+            while (index + 1 < source.size() && source[index + 1] == u'a') ++index;
+            format += QStringLiteral("AP");
+        } else if (unit == u'K') {
+            format += u'h';
+        } else if (unit == u'k') {
+            format += u'H';
+        } else {
+            format += unit;
+        }
+    }
+    return format;
 }
 
 } // namespace
@@ -91,7 +120,6 @@ SettingsProfileScheduleEditor::SettingsProfileScheduleEditor(QuillaneViewContext
         renderForm();
     });
     timePicker_ = new QTimeEdit(this);
-    timePicker_->setDisplayFormat(QStringLiteral("HH:mm"));
     connect(timePicker_, &QTimeEdit::timeChanged, this, [this](QTime time) {
         draft_.hour = time.hour();
         draft_.minute = time.minute();
@@ -315,6 +343,11 @@ void SettingsProfileScheduleEditor::renderForm() {
     timePicker_->setAccessibleName(context_.text("실행 시각"));
     {
         const QSignalBlocker blocker(timePicker_);
+        // The field shows the clock the schedule list shows: the language's locale, 12 or 24 hours.
+        const QLocale locale(QString::fromStdString(ProfileScheduleSummaryFormatter::timeLocaleName(language)));
+        const QString format = scheduleEditorTimeFormat(ProfileScheduleSummaryFormatter::timePattern(language));
+        if (timePicker_->locale() != locale) timePicker_->setLocale(locale);
+        if (timePicker_->displayFormat() != format) timePicker_->setDisplayFormat(format);
         timePicker_->setTime(QTime(draft_.hour, draft_.minute));
     }
     timeLabel_->setVisible(daily);

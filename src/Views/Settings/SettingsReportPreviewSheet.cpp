@@ -4,9 +4,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixTable.h"
 #include "Models/Theme/QuillaneThemeTokens.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -34,7 +37,7 @@ std::optional<double> reportMainScreenVisibleHeight() {
 SettingsReportPreviewSheet::SettingsReportPreviewSheet(const QuillaneViewContext& context, SettingsReportKind kind,
                                                        QuillaneDiagnosticPrivacyMode privacyMode,
                                                        const std::string& text, Actions actions, QWidget* parent)
-    : QWidget(parent), context_(context), kind_(kind), privacyMode_(privacyMode) {
+    : QWidget(parent), context_(context), kind_(kind), privacyMode_(privacyMode), text_(text) {
     setObjectName(kind == SettingsReportKind::diagnosticReport ? QStringLiteral("DiagnosticReportPreviewSheet")
                                                                : QStringLiteral("DDCCompatibilityMatrixPreviewSheet"));
     auto* column = new QVBoxLayout(this);
@@ -64,6 +67,16 @@ SettingsReportPreviewSheet::SettingsReportPreviewSheet(const QuillaneViewContext
     document_->setFrameShape(QFrame::NoFrame);
     document_->document()->setDocumentMargin(8);
     column->addWidget(document_, 1);
+
+    table_ = new QTableWidget(this);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table_->setWordWrap(true);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setMinimumSize(reportDocumentMinimumWidth, reportDocumentMinimumHeight);
+    table_->hide();
+    column->addWidget(table_, 1);
 
     auto* buttons = new QWidget(this);
     auto* buttonsLayout = new SettingsImportFitLayout(8, 8, SettingsImportFitLayout::RowAlignment::center, buttons);
@@ -122,8 +135,10 @@ void SettingsReportPreviewSheet::render() {
                                      true);
         }
     }
+    renderMatrixTable();
     document_->setFont(context_.font(QuillaneFontStyle::caption, std::nullopt, QuillaneFontDesign::monospaced));
     document_->setAccessibleName(context_.text(SettingsReportPreview::documentAccessibilityLabel(kind_)));
+    table_->setAccessibleName(document_->accessibleName());
     QPalette palette = document_->palette();
     palette.setColor(QPalette::Base, context_.color(QuillaneThemeToken::textSecondary, 0.06));
     palette.setColor(QPalette::Text, context_.primaryLabelColor());
@@ -131,6 +146,31 @@ void SettingsReportPreviewSheet::render() {
     copy_->setText(context_.text("복사"));
     save_->setText(context_.text("파일로 저장…"));
     close_->setText(context_.text("닫기"));
+}
+
+void SettingsReportPreviewSheet::renderMatrixTable() {
+    const auto table = kind_ == SettingsReportKind::compatibilityMatrix
+                           ? QuillaneDDCCompatibilityMatrixTable::fromDocument(text_, context_.language())
+                           : std::nullopt;
+    // What is copied and saved stays the JSON text; the table is what a person reads.
+    document_->setVisible(!table);
+    table_->setVisible(table.has_value());
+    if (!table) return;
+    table_->setFont(context_.font(QuillaneFontStyle::caption));
+    table_->setColumnCount(static_cast<int>(table->columns.size()));
+    table_->setRowCount(static_cast<int>(table->rows.size()));
+    QStringList headers;
+    for (const auto& column : table->columns) headers.push_back(QString::fromStdString(column));
+    table_->setHorizontalHeaderLabels(headers);
+    for (std::size_t row = 0; row < table->rows.size(); ++row) {
+        for (std::size_t column = 0; column < table->rows[row].size(); ++column) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(table->rows[row][column]));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            table_->setItem(static_cast<int>(row), static_cast<int>(column), item);
+        }
+    }
+    table_->resizeColumnsToContents();
+    table_->resizeRowsToContents();
 }
 
 } // namespace ulvo

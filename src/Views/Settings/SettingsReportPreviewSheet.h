@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QPlainTextEdit;
+class QTableWidget;
 
 namespace ulvo {
 
@@ -19,8 +20,9 @@ class QuillaneWrappingLabel;
 class StoreBinding;
 
 // The preview of a diagnostic report or a DDC compatibility matrix before it leaves the machine:
-// its title and explanation, the whole JSON text (monospaced, selectable, scrollable, never
-// shortened) and "복사", "파일로 저장…" and "닫기" (also Escape). The buttons only call their
+// its title and explanation, the report's whole JSON text (monospaced, selectable, scrollable,
+// never shortened) or the matrix as a table of rows and columns in the interface language (its
+// JSON text when it cannot be read), and "복사", "파일로 저장…" and "닫기" (also Escape). The buttons only call their
 // actions; the sheet stays open after a copy or a save. Main thread only; `context` outlives it.
 class SettingsReportPreviewSheet final : public QWidget {
 public:
@@ -39,6 +41,8 @@ public:
     // The description of a diagnostic report, or the three notices of a matrix.
     const std::vector<QuillaneWrappingLabel*>& notes() const { return notes_; }
     QPlainTextEdit& document() const { return *document_; }
+    // The matrix's table; hidden for a report, and for a matrix whose text cannot be read.
+    QTableWidget& table() const { return *table_; }
     QAbstractButton& copyButton() const { return *copy_; }
     QAbstractButton& saveButton() const { return *save_; }
     QAbstractButton& closeButton() const { return *close_; }
@@ -49,13 +53,16 @@ protected:
 
 private:
     void render();
+    void renderMatrixTable();
 
     const QuillaneViewContext& context_;
     SettingsReportKind kind_;
     QuillaneDiagnosticPrivacyMode privacyMode_;
     QuillaneWrappingLabel* title_;
     std::vector<QuillaneWrappingLabel*> notes_;
+    std::string text_;
     QPlainTextEdit* document_;
+    QTableWidget* table_;
     QAbstractButton* copy_;
     QAbstractButton* save_;
     QAbstractButton* close_;

@@ -90,8 +90,8 @@ TEST(QuillaneAutomationRecipe, EveryExampleAppliesASavedSceneOrPresetToAllVisibl
         }
         for (const auto& command : recipe.cliExamples) {
             SCOPED_TRACE(command);
-            const bool scene = command.rfind("Ulvo cli apply-safe-scene ", 0) == 0;
-            const bool preset = command.rfind("Ulvo cli apply-safe-preset ", 0) == 0;
+            const bool scene = command.rfind("ulvo cli apply-safe-scene ", 0) == 0;
+            const bool preset = command.rfind("ulvo cli apply-safe-preset ", 0) == 0;
             EXPECT_TRUE(scene || preset);
             EXPECT_TRUE(command.ends_with(" --all-visible"));
         }
@@ -104,7 +104,7 @@ TEST(QuillaneAutomationRecipe, ThePrimaryExampleFollowsTheSurface) {
     EXPECT_EQ(recipes[0].primaryExample(), "ulvo://apply-safe-scene?scene=work&scope=all-visible");
     EXPECT_EQ(recipes[1].primaryExample(), "ulvo://apply-safe-scene?scene=night&scope=all-visible");
     // The command-line recipe also has a URL example; its own kind comes first.
-    EXPECT_EQ(recipes[2].primaryExample(), "Ulvo cli apply-safe-scene meeting --all-visible");
+    EXPECT_EQ(recipes[2].primaryExample(), "ulvo cli apply-safe-scene meeting --all-visible");
     EXPECT_EQ(recipes[3].primaryExample(), std::nullopt);
 
     const struct {

@@ -65,10 +65,30 @@ TEST(EmergencyRecoveryOutcome, StatusLineAndJournalStatusFollowWhatTheRunDid) {
 TEST(EmergencyRecoveryOutcome, EnglishTranslatesTheFixedPiecesAndKeepsLabels) {
     const auto outcome = recoveryOutcome(2, 1, 3, {"모니터 밝기 화면 색감 복구 실패"}, false);
     EXPECT_EQ(outcome.statusMessage(QuillaneLanguage::english),
-              "Emergency recovery done: screen color 2, system backlight 1, monitor brightness 3 requested · "
-              "Automatic effects off · Temporary comparison needs another try · 모니터 밝기 화면 색감 복구 실패");
-    EXPECT_EQ(recoveryOutcome(0, 0, 0).statusMessage(QuillaneLanguage::english),
-              "Emergency recovery done: screen color 0, no way to adjust brightness · Automatic effects off");
+              "Emergency recovery done: restored the colors of 2 screens, set the system backlight of 1 display to "
+              "a safe level and asked 3 monitors for a safe brightness · Automatic effects off · Temporary "
+              "comparison needs another try · 모니터 밝기 화면 색감 복구 실패");
+    // What was done reads as a sentence, in the singular and plural, with nothing or one kind done.
+    const struct {
+        EmergencyRecoveryOutcome outcome;
+        std::string english;
+    } englishCases[] = {
+        {recoveryOutcome(0, 0, 0),
+         "Emergency recovery done: restored no screen colors; no brightness control was available · Automatic "
+         "effects off"},
+        {recoveryOutcome(1, 0, 0),
+         "Emergency recovery done: restored the colors of 1 screen; no brightness control was available · "
+         "Automatic effects off"},
+        {recoveryOutcome(3, 0, 1),
+         "Emergency recovery done: restored the colors of 3 screens and asked 1 monitor for a safe brightness · "
+         "Automatic effects off"},
+        {recoveryOutcome(1, 2, 0),
+         "Emergency recovery done: restored the colors of 1 screen and set the system backlight of 2 displays to "
+         "a safe level · Automatic effects off"},
+    };
+    for (const auto& englishCase : englishCases) {
+        EXPECT_EQ(englishCase.outcome.statusMessage(QuillaneLanguage::english), englishCase.english);
+    }
 
     // A display named like a fixed piece keeps its name in either language.
     const std::string label = "화면 색감 복구 실패";

@@ -168,18 +168,20 @@ TEST_F(HardwareAccessWordsTest, AFailedCheckSaysWhichFileWhyAndWhatToDoEverywher
                 }
             }
 
-            // The report, in both privacy modes: the record and the written document.
+            // The report, in both privacy modes: the record and the written document, in the
+            // reader's language like the status line.
             for (const auto mode :
                  {QuillaneDiagnosticPrivacyMode::privacyPreserving, QuillaneDiagnosticPrivacyMode::hardwareDetails}) {
                 const auto report = store->makeDiagnosticReport({}, Date{}, mode);
                 ASSERT_EQ(report.displays.size(), 1U);
                 ASSERT_TRUE(report.displays[0].ddc.snapshot.has_value());
-                EXPECT_EQ(report.displays[0].ddc.snapshot->lastError, words);
+                EXPECT_EQ(report.displays[0].ddc.snapshot->lastError, localizedString(language, words));
                 EXPECT_EQ(report.appState.statusMessage, shownStatus);
                 const auto written = QuillaneDiagnosticReportCoder{}.encode(report);
                 ASSERT_TRUE(written.succeeded());
                 const auto document = nlohmann::json::parse(written.text);
-                EXPECT_EQ(document.at("displays").at(0).at("ddc").at("snapshot").at("lastError"), words);
+                EXPECT_EQ(document.at("displays").at(0).at("ddc").at("snapshot").at("lastError"),
+                          localizedString(language, words));
             }
         }
     }

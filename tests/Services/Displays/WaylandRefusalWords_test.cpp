@@ -1,7 +1,7 @@
 // A compositor's refusal reaches the user in words: the display services turn a refused mode
 // switch, arrangement change or colour-table load into the error whose description the status
-// line and the command line print, with the compositor's reason and what to do, in Korean and
-// English.
+// line and the command line print, with the compositor's reason and what to do, whole in Korean
+// or whole in English.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -69,16 +69,23 @@ TEST_F(WaylandRefusalWords, ARefusedModeSwitchOrArrangementSaysWhyAndWhatToDo) {
         std::vector<Answer> answers;
         std::string why;
         std::string whatToDo;
+        // The same in Korean, for the Korean interface.
+        std::string koreanWhy;
+        std::string koreanWhatToDo;
     };
     const RefusalCase cases[] = {
         {"refused",
          {Answer::failed},
          "the Wayland compositor refused the new output configuration",
-         "choose a mode or position that the compositor's own output settings accept"},
+         "choose a mode or position that the compositor's own output settings accept",
+         "Wayland 컴포지터가 새 출력 구성을 거부해 아무것도 바뀌지 않았습니다.",
+         "컴포지터의 출력 설정이 받아들이는 모드나 위치를 고르세요"},
         {"overtaken twice",
          {Answer::cancelled, Answer::cancelled},
          "the outputs changed while",
-         "try again once the displays have settled"},
+         "try again once the displays have settled",
+         "새 구성을 보내는 동안 출력이 바뀌어",
+         "디스플레이가 안정된 뒤 다시 시도하세요"},
     };
     DisplayManager manager(displays);
     DisplayOriginConfigurator arranger(displays);
@@ -98,10 +105,11 @@ TEST_F(WaylandRefusalWords, ARefusedModeSwitchOrArrangementSaysWhyAndWhatToDo) {
         for (const auto& error : {switched, moved}) {
             ASSERT_TRUE(error);
             const auto korean = error->description();
-            EXPECT_THAT(korean, ::testing::StartsWith("화면 설정을 변경하지 못했습니다: " + c.why));
-            EXPECT_THAT(korean, ::testing::HasSubstr(c.whatToDo));
+            EXPECT_THAT(korean, ::testing::StartsWith("화면 설정을 변경하지 못했습니다: " + c.koreanWhy));
+            EXPECT_THAT(korean, ::testing::HasSubstr(c.koreanWhatToDo));
             EXPECT_THAT(english(korean), ::testing::StartsWith("Could not change the screen settings: " + c.why))
                 << korean;
+            EXPECT_THAT(english(korean), ::testing::HasSubstr(c.whatToDo)) << korean;
         }
         EXPECT_EQ(displays->bounds(main), (platform::PlatformRect{0, 0, 1920, 1080})) << "nothing was changed";
         EXPECT_EQ(displays->bounds(side), (platform::PlatformRect{1920, 0, 1920, 1080}));
@@ -114,9 +122,13 @@ TEST_F(WaylandRefusalWords, AnOutputWithoutGammaSaysSoftwareColourIsUnavailableT
     warmer.warmth = 0.3;
     const auto refused = gamma.apply(warmer, side);
     ASSERT_TRUE(refused);
-    EXPECT_THAT(refused->description(),
-                ::testing::StartsWith("화면 설정을 변경하지 못했습니다: software colour unavailable for this display: "
-                                      "the compositor gives no colour-table control of HDMI-A-1"));
+    EXPECT_THAT(
+        refused->description(),
+        ::testing::StartsWith("화면 설정을 변경하지 못했습니다: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. "
+                              "컴포지터가 HDMI-A-1의 색상 표 제어를 주지 않습니다"));
+    EXPECT_THAT(english(refused->description()),
+                ::testing::StartsWith("Could not change the screen settings: software colour unavailable for this "
+                                      "display: the compositor gives no colour-table control of HDMI-A-1"));
     EXPECT_THAT(english(refused->description()), ::testing::HasSubstr("quit that program to use Ulvo's colour"));
     EXPECT_FALSE(gamma.apply(warmer, main)) << "an output with gamma takes the tables";
 }

@@ -124,11 +124,14 @@ public:
     }
     int textsChecked() const { return checked_; }
     // Whether a text the scan read holds `part`.
-    bool read(const QString& part) const {
+    bool read(const QString& part) const { return !readTexts(part).empty(); }
+    // The texts the scan read that hold `part`.
+    std::vector<QString> readTexts(const QString& part) const {
+        std::vector<QString> found;
         for (const auto& text : read_) {
-            if (text.contains(part)) return true;
+            if (text.contains(part)) found.push_back(text);
         }
-        return false;
+        return found;
     }
 
 private:
@@ -354,6 +357,43 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     EXPECT_TRUE(
         scan.read(QStringLiteral("Automation preset applied: ") + QString::fromUtf8(englishScanUserPresetName)));
     EXPECT_EQ(scan.report(), "");
+}
+
+// A monitor check in English: the status line says in English that it checks and may take a few
+// seconds, then names what answered as one list, every item in the same case ("monitor brightness,
+// audio mute"), never "Audio mute" among lower-case items.
+TEST_F(EnglishInterfaceTextsTest, TheMonitorCheckIsSaidInEnglishAndListsWhatAnsweredAlike) {
+    store().setLanguage(QuillaneLanguage::english);
+    queue().advance(5);
+    settleViews();
+    MainWindowView window;
+    ulvo::test::showMainWindowForReturningUser(window, *context);
+    settleViews();
+    const DisplayID monitor = state().displays.value()[1].id;
+    store().probeDDC(monitor);
+    QApplication::processEvents();
+    KoreanTextScan started(userNames());
+    started.scan(window, "main window, monitor check started");
+    EXPECT_TRUE(started.read(QStringLiteral("This can take a few seconds"))) << "the check says it has begun";
+    EXPECT_EQ(started.report(), "");
+
+    ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));
+    settleViews();
+    KoreanTextScan finished(userNames());
+    finished.scan(window, "main window, monitor check done");
+    EXPECT_EQ(finished.report(), "");
+    const QString lead = QStringLiteral("Monitor controls available: ");
+    const auto lists = finished.readTexts(lead);
+    ASSERT_FALSE(lists.empty()) << "the status line names what answered";
+    for (const auto& text : lists) {
+        const QStringList items = text.mid(text.indexOf(lead) + lead.size()).split(QStringLiteral(", "));
+        EXPECT_GT(items.size(), 2) << text.toStdString();
+        for (const auto& item : items) {
+            // An item starts in lower case unless it starts with an abbreviation ("OSD language").
+            const bool abbreviation = item.size() > 1 && item[1].isUpper();
+            EXPECT_TRUE(item.front().isLower() || abbreviation) << text.toStdString();
+        }
+    }
 }
 
 // The scan itself: it names the widget and the text, finds Korean in every place it looks, and lets

@@ -205,6 +205,30 @@ TEST_F(SettingsCardsTest, ANewDailyScheduleProposesTheNextWholeHourUntilATimeIsP
     EXPECT_NE(proposed, QTime(6, 45));
 }
 
+// The time field and the list of schedules read one clock, the language's: "10:00 PM" beside
+// "10:00 PM" in English, "오후 10:00" beside "오후 10:00" in Korean, never a 24-hour "22:00" beside them.
+TEST_F(SettingsCardsTest, TheTimeFieldShowsTheClockTheScheduleListShows) {
+    view->show();
+    store().saveProfileSchedule("저녁", "work", ProfileSchedule::Daily{22, 0});
+    settle();
+    auto& editor = view->automationCard().scheduleEditor();
+    editor.timePicker().setTime(QTime(22, 0));
+    const struct {
+        QuillaneLanguage language;
+        QString time;
+    } cases[] = {{QuillaneLanguage::english, QStringLiteral("10:00 PM")},
+                 {QuillaneLanguage::korean, QStringLiteral("오후 10:00")}};
+    for (const auto& clock : cases) {
+        store().setLanguage(clock.language);
+        settle();
+        ASSERT_EQ(editor.rows().size(), 1u);
+        const QString listed = editor.rows().front().summary->text();
+        EXPECT_TRUE(listed.endsWith(QStringLiteral(" · ") + clock.time)) << listed.toStdString();
+        EXPECT_EQ(editor.timePicker().text(), clock.time);
+        EXPECT_EQ(editor.timePicker().time(), QTime(22, 0)) << "the field still holds the picked time";
+    }
+}
+
 TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
     view->show();
     store().saveCustomScene("저녁 모드");

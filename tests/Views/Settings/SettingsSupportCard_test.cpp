@@ -1,11 +1,14 @@
 #include "Views/Settings/SettingsSupportCard.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -100,6 +103,61 @@ TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSaves
     EXPECT_FALSE(view->diagnosticPreviewSheet().isPresented());
 }
 
+// Every place in `json` where a text holds a Hangul syllable, as "path: text"; and every member's
+// path with its JSON type, which is the document's format.
+void reportLanguageWalk(const nlohmann::json& json, const std::string& path, std::vector<std::string>& korean,
+                        std::vector<std::string>& shape) {
+    shape.push_back(path + " " + json.type_name());
+    if (json.is_object()) {
+        for (const auto& [key, value] : json.items()) reportLanguageWalk(value, path + "/" + key, korean, shape);
+    } else if (json.is_array()) {
+        for (std::size_t index = 0; index < json.size(); ++index) {
+            reportLanguageWalk(json[index], path + "/" + std::to_string(index), korean, shape);
+        }
+    } else if (json.is_string()) {
+        const auto text = QString::fromStdString(json.get<std::string>());
+        for (const QChar unit : text) {
+            if (unit.unicode() >= 0xAC00 && unit.unicode() <= 0xD7A3) {
+                korean.push_back(path + ": " + json.get<std::string>());
+                break;
+            }
+        }
+    }
+}
+
+// A report made in English holds no Korean: its texts for a reader follow the language, while its
+// members, their types and the enumeration values stay those of a report made in Korean.
+TEST_F(SettingsSupportCardTest, TheReportsTextsFollowTheLanguageAndItsFormatStays) {
+    store().probeDDC(state().displays.value()[1].id);
+    ASSERT_TRUE(queue().runUntil([&] { return state().ddcProbeBusyDisplayIDs.value().empty(); }));
+    const auto reportIn = [&](QuillaneLanguage language) {
+        store().setLanguage(language);
+        settle();
+        card->action(0).button().click();
+        settle();
+        EXPECT_TRUE(view->diagnosticPreview().has_value());
+        if (!view->diagnosticPreview()) return nlohmann::json();
+        auto document = nlohmann::json::parse(view->diagnosticPreview()->data);
+        if (auto* sheet = sheetIn(view->diagnosticPreviewSheet())) sheet->closeButton().click();
+        settle();
+        return document;
+    };
+    std::vector<std::string> koreanTexts;
+    std::vector<std::string> koreanShape;
+    reportLanguageWalk(reportIn(QuillaneLanguage::korean), "", koreanTexts, koreanShape);
+    EXPECT_FALSE(koreanTexts.empty()) << "a Korean report says things in Korean";
+    std::vector<std::string> englishTexts;
+    std::vector<std::string> englishShape;
+    const auto english = reportIn(QuillaneLanguage::english);
+    reportLanguageWalk(english, "", englishTexts, englishShape);
+    std::string found;
+    for (const auto& text : englishTexts) found += text + "\n";
+    EXPECT_EQ(found, "");
+    EXPECT_EQ(englishShape, koreanShape);
+    ASSERT_TRUE(english.contains("displays") && english["displays"].size() == 3u);
+    EXPECT_EQ(english["displays"][1]["ddc"]["capability"]["badgeKind"], "confirmed") << "values are not translated";
+}
+
 TEST_F(SettingsSupportCardTest, TheReportNamesTheBuildTheApplicationGaveTheViews) {
     const auto reportedEnvironment = [&] {
         card->action(0).button().click();
@@ -142,6 +200,50 @@ TEST_F(SettingsSupportCardTest, TheDetailedMatrixShowsItsNoticesInTheInterfaceLa
     settle();
     EXPECT_FALSE(view->compatibilityMatrixPreview().has_value());
     EXPECT_FALSE(view->compatibilityMatrixPreviewSheet().isPresented());
+}
+
+// The matrix is read as a table, one row per display and one column per piece of evidence, in the
+// interface's language; the JSON text, escapes and all, is what copy and save hand on, not what is shown.
+TEST_F(SettingsSupportCardTest, TheMatrixIsShownAsATableInTheInterfaceLanguage) {
+    card->action(2).button().click();
+    settle();
+    ASSERT_TRUE(view->compatibilityMatrixPreview().has_value());
+    const auto preview = *view->compatibilityMatrixPreview();
+    auto* sheet = sheetIn(view->compatibilityMatrixPreviewSheet());
+    ASSERT_NE(sheet, nullptr);
+    const auto document = nlohmann::json::parse(preview.data);
+    ASSERT_EQ(document["rows"].size(), state().displays.value().size());
+
+    const struct {
+        QuillaneLanguage language;
+        QString firstColumn;
+        QString fourthColumn;
+    } languages[] = {{QuillaneLanguage::korean, QStringLiteral("디스플레이"), QStringLiteral("응답 없는 코드")},
+                     {QuillaneLanguage::english, QStringLiteral("Display"), QStringLiteral("Silent codes")}};
+    for (const auto& language : languages) {
+        store().setLanguage(language.language);
+        settle();
+        const auto& table = sheet->table();
+        EXPECT_TRUE(table.isVisibleTo(sheet));
+        EXPECT_FALSE(sheet->document().isVisibleTo(sheet)) << "no raw JSON on screen";
+        ASSERT_EQ(table.rowCount(), static_cast<int>(document["rows"].size()));
+        ASSERT_GE(table.columnCount(), 4);
+        EXPECT_EQ(table.horizontalHeaderItem(0)->text(), language.firstColumn);
+        EXPECT_EQ(table.horizontalHeaderItem(3)->text(), language.fourthColumn);
+        for (int row = 0; row < table.rowCount(); ++row) {
+            EXPECT_EQ(table.item(row, 0)->text().toStdString(),
+                      document["rows"][static_cast<std::size_t>(row)]["displayLabel"].get<std::string>());
+            for (int column = 0; column < table.columnCount(); ++column) {
+                const QString cell = table.item(row, column)->text();
+                EXPECT_FALSE(cell.isEmpty()) << row << "," << column;
+                EXPECT_FALSE(cell.contains(QStringLiteral("\\/"))) << cell.toStdString();
+                EXPECT_FALSE(cell.contains(u'{') || cell.contains(u'"')) << cell.toStdString();
+            }
+        }
+    }
+    sheet->copyButton().click();
+    ASSERT_FALSE(clipboard->copies.empty());
+    EXPECT_EQ(clipboard->copies.back(), preview.text()) << "the JSON text is what is copied";
 }
 
 } // namespace

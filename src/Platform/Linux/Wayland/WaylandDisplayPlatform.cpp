@@ -8,6 +8,7 @@
 #include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
+#include "Platform/DisplayProblemTexts.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/DescriptorWatchThread.h"
 
@@ -166,15 +167,13 @@ std::int32_t WaylandDisplayPlatform::applyPlan(
         for (int attempt = 0; attempt < 2; ++attempt) {
             const auto state = connection_->read();
             if (!state) {
-                lastProblem_ =
-                    "the connection to the Wayland compositor is lost; start Ulvo again in the running session";
+                lastProblem_ = DisplayProblemTexts::compositorConnectionLost;
                 return DisplayErrorCode::invalidConnection;
             }
             const auto plan = makePlan(*state);
             if (const auto* error = std::get_if<std::int32_t>(&plan)) {
                 if (*error == DisplayErrorCode::notImplemented)
-                    lastProblem_ = "the Wayland compositor does not let other programs change its outputs "
-                                   "(it offers no wlr-output-management); use the desktop's own display settings";
+                    lastProblem_ = DisplayProblemTexts::compositorRefusesOutputChanges;
                 return *error;
             }
             const auto outcome = connection_->configure(std::get<std::vector<WaylandHeadSetting>>(plan), false);
@@ -183,20 +182,14 @@ std::int32_t WaylandDisplayPlatform::applyPlan(
                 break;
             }
             if (outcome == WaylandConfigurationOutcome::failed) {
-                lastProblem_ =
-                    "the Wayland compositor refused the new output configuration, so nothing was changed; choose "
-                    "a mode or position that the compositor's own output settings accept";
+                lastProblem_ = DisplayProblemTexts::compositorRefusedConfiguration;
                 return DisplayErrorCode::failure;
             }
             if (outcome == WaylandConfigurationOutcome::connectionLost) {
-                lastProblem_ =
-                    "the connection to the Wayland compositor was lost before it answered; check the displays, "
-                    "then start Ulvo again in the running session";
+                lastProblem_ = DisplayProblemTexts::compositorLostBeforeAnswer;
                 return DisplayErrorCode::invalidConnection;
             }
-            lastProblem_ =
-                "the outputs changed while the new configuration was sent, so nothing was changed; try again "
-                "once the displays have settled";
+            lastProblem_ = DisplayProblemTexts::outputsChangedMeanwhile;
             result = DisplayErrorCode::cannotComplete;
         }
         if (result != DisplayErrorCode::success) return result;

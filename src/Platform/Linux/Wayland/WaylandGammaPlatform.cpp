@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/DisplayProblemTexts.h"
 #include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/PlatformErrors.h"
@@ -129,22 +130,17 @@ std::string WaylandGammaPlatform::unavailableReason(DisplayID display) {
     std::lock_guard lock(mutex_);
     const auto found = find(display);
     if (found.error == DisplayErrorCode::invalidConnection)
-        return "software colour unavailable: the connection to the Wayland compositor is lost";
+        return std::string(DisplayProblemTexts::colourConnectionLost);
     if (found.error != DisplayErrorCode::success) return {};
     const auto state = connection_->gamma(found.name);
     switch (state.status) {
     case WaylandGammaStatus::available:
     case WaylandGammaStatus::noOutput: return {};
-    case WaylandGammaStatus::noManager:
-        return "software colour unavailable for this display: the compositor offers no colour-table control";
-    case WaylandGammaStatus::outputFailed:
-        return "software colour unavailable for this display: the compositor gives no colour-table control of " +
-               found.name +
-               " (an output without gamma tables, or another program, such as a night-light tool, "
-               "holds it; quit that program to use Ulvo's colour)";
+    case WaylandGammaStatus::noManager: return std::string(DisplayProblemTexts::colourControlNotOffered);
+    case WaylandGammaStatus::outputFailed: return DisplayProblemTexts::colourControlWithheld(found.name);
     case WaylandGammaStatus::connectionLost:
         connection_.reset();
-        return "software colour unavailable: the connection to the Wayland compositor is lost";
+        return std::string(DisplayProblemTexts::colourConnectionLost);
     }
     return {};
 }

@@ -71,7 +71,7 @@ TargetChoice chooseTarget(const QuillaneCLI& cli, const QuillaneCLI::ParsedArgum
     }
     if (!parsed.unknown.empty()) {
         return {std::nullopt,
-                cli.fail(ExitCode::usageError, "알 수 없는 옵션: " + cliJoinedText(parsed.unknown, " "), json)};
+                cli.fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown, QuillaneLanguage::korean), json)};
     }
     const auto& options = parsed.options;
     if (options.displaySelector || options.allVisible || options.filePath) {

@@ -111,10 +111,10 @@ std::int32_t handlePlanOrDrift(const QuillaneCLI& cli, const std::string& action
 const std::string_view usageText =
     "Ulvo display-config (G002)\n"
     "Usage:\n"
-    "  Ulvo cli display-config plan --file <display.toml> [--json]\n"
-    "  Ulvo cli display-config drift --file <display.toml> [--json]\n"
-    "  Ulvo cli display-config apply --file <display.toml> [--json]\n"
-    "  Ulvo cli display-config rollback [--json]\n"
+    "  ulvo cli display-config plan --file <display.toml> [--json]\n"
+    "  ulvo cli display-config drift --file <display.toml> [--json]\n"
+    "  ulvo cli display-config apply --file <display.toml> [--json]\n"
+    "  ulvo cli display-config rollback [--json]\n"
     "\n"
     "Local-only: no network, server, or telemetry. plan/drift perform zero writes. apply fails closed unless "
     "rollback data can be captured and only executes safe software desired values. "
@@ -223,7 +223,7 @@ std::int32_t QuillaneCLI::handleDisplayConfig(const std::vector<std::string>& ar
         return fail(ExitCode::usageError, "display-config has too many arguments: " + joinedTexts(extra, " "), json);
     }
     if (!parsed.unknown.empty()) {
-        return fail(ExitCode::usageError, "알 수 없는 옵션: " + joinedTexts(parsed.unknown, " "), json);
+        return fail(ExitCode::usageError, cliOptionProblemsText(parsed.unknown, QuillaneLanguage::english), json);
     }
     if (options.displaySelector || options.allVisible) {
         return fail(ExitCode::usageError, DisplayConfigCommand::selectorOptionsText, json);

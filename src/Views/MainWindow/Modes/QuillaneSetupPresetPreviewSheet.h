@@ -45,7 +45,7 @@ public:
     // Hidden while the sheet offers no apply.
     QPushButton& applyButton() const { return *apply_; }
     QLabel& noApplyLabel() const { return *noApply_; }
-    // The value labels of the three summary tiles, in order.
+    // The value labels of the summary tiles, in order (the count of changes only when there is one).
     std::vector<QLabel*> tileValueLabels() const { return tileValues_; }
     // One container per plan line, in plan order.
     std::vector<QWidget*> planRows() const { return planRows_; }

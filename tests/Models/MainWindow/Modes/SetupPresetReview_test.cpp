@@ -1,5 +1,7 @@
 #include "Models/MainWindow/Modes/SetupPresetReview.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
@@ -76,7 +78,13 @@ TEST(SetupPresetReview, ApplyIsOfferedOnlyByTheModesPageAndOnlyWithARealSwitch) 
         } else {
             EXPECT_FALSE(review.noApplyText.has_value()) << item.label;
         }
-        EXPECT_EQ(review.tiles[1].value, "해상도/주사율 " + std::to_string(item.changes) + "개") << item.label;
+        // The tile of what will change is there only when something will.
+        std::vector<std::string> tileValues;
+        for (const auto& tile : review.tiles) tileValues.push_back(tile.value);
+        const std::string changeTile = "해상도/주사율 " + std::to_string(item.changes) + "개";
+        EXPECT_EQ(std::find(tileValues.begin(), tileValues.end(), changeTile) != tileValues.end(), item.changes > 0)
+            << item.label;
+        EXPECT_EQ(tileValues.size(), item.changes > 0 ? 3u : 2u) << item.label;
     }
     // The plan lists mode lines even when every saved mode is already current.
     const auto review = makeSetupPresetReview(allCurrent, world.displays, QuillaneLanguage::korean, Host::modesPage);
@@ -125,13 +133,15 @@ TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsO
     EXPECT_EQ(korean.title, "바뀔 내용 미리보기 — Desk");
     ASSERT_EQ(korean.rows.size(), 1u) << "the plan's single placeholder line";
     EXPECT_EQ(korean.tiles[0].value, "0개 디스플레이");
-    EXPECT_EQ(korean.tiles[1].value, "해상도/주사율 0개");
+    ASSERT_EQ(korean.tiles.size(), 2u) << "nothing will change, so no tile counts changes";
+    EXPECT_EQ(korean.tiles[1].title, "비교만 (안 바뀜)");
     EXPECT_FALSE(korean.applyTitle.has_value());
 
     const auto english = makeSetupPresetReview(empty, {}, QuillaneLanguage::english, Host::modesPage);
     EXPECT_EQ(english.title, "Review changes — Desk");
     EXPECT_EQ(english.tiles[0].value, "0 displays");
-    EXPECT_EQ(english.tiles[1].value, "Resolution/refresh rate: 0");
+    ASSERT_EQ(english.tiles.size(), 2u);
+    EXPECT_EQ(english.tiles[1].title, "Compared only (unchanged)");
     EXPECT_EQ(english.noApplyText, std::optional<std::string>("No resolution or refresh rate differs from now."));
 
     const ReviewWorld world;
@@ -139,7 +149,9 @@ TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsO
         makeSetupPresetReview(test::modesFixtureSetup({test::modesFixtureTarget(world.studio, world.fullHD)}),
                               world.displays, QuillaneLanguage::english, Host::modesPage);
     EXPECT_EQ(one.tiles[0].value, "1 display");
-    EXPECT_EQ(one.tiles[1].value, "Resolution/refresh rate: 1");
+    ASSERT_EQ(one.tiles.size(), 3u);
+    EXPECT_EQ(one.tiles[1].title, "Will change");
+    EXPECT_EQ(one.tiles[1].value, "Resolution/refresh rate of 1 display");
     EXPECT_EQ(one.applyTitle, std::optional<std::string>("Apply"));
 }
 

@@ -83,6 +83,26 @@ TEST_F(SetupPresetPreviewSheetTest, EscapeCancelsAndReturnAppliesOnlyWhenApplyIs
     }
 }
 
+// A desk setup whose modes are all current changes nothing: no tile counts changes, in either language.
+TEST_F(SetupPresetPreviewSheetTest, NothingToChangeShowsNoTileOfChanges) {
+    const auto unchanged = savedDeskSetup("그대로");
+    SheetOutcome outcome;
+    auto sheet = makeReviewSheet(*context, unchanged, SetupPresetReviewHost::modesPage, outcome);
+    sheet->show();
+    for (const auto language : quillaneLanguageAllCases) {
+        store().setLanguage(language);
+        queue().runUntilIdle();
+        std::vector<QString> shown;
+        for (const auto* label : sheet->tileValueLabels()) shown.push_back(label->text());
+        ASSERT_EQ(shown.size(), 2u) << rawValue(language);
+        for (const auto& text : shown) {
+            EXPECT_FALSE(text.contains(QStringLiteral("해상도/주사율"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Resolution/refresh rate"))) << text.toStdString();
+        }
+        EXPECT_FALSE(sheet->noApplyLabel().isHidden()) << "the note says nothing will change";
+    }
+}
+
 TEST_F(SetupPresetPreviewSheetTest, TheNoDisplayHostNeverOffersApply) {
     const auto setup = withOneModeSwitch(savedDeskSetup("책상"));
     ASSERT_TRUE(setup.has_value());
@@ -108,6 +128,8 @@ TEST_F(SetupPresetPreviewSheetTest, FollowsTheLanguageWhileOpen) {
     queue().runUntilIdle();
     EXPECT_EQ(sheet->titleLabel().text(), QStringLiteral("Review changes — Desk"));
     EXPECT_EQ(sheet->applyButton().text(), QStringLiteral("Apply"));
+    ASSERT_EQ(sheet->tileValueLabels().size(), 3u);
+    EXPECT_EQ(sheet->tileValueLabels()[1]->text(), QStringLiteral("Resolution/refresh rate of 1 display"));
     EXPECT_EQ(sheet->planRows().size(), sheet->review().rows.size());
 }
 

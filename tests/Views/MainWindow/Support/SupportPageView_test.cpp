@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,6 +204,39 @@ TEST_F(SupportPageViewTest, SymptomsAskTheWindowOrTheGuide) {
     EXPECT_EQ(page().monitorSilenceNote().text().left(30).toStdString(), "A monitor that does not answer");
     QuillaneMainWindowNavigation::removeTargetRequestObserver(targetToken);
     SupportWindowRequests::removeShowGettingStartedObserver(guideToken);
+}
+
+// "Available adjustments" reads as labels in both languages: every title, status and button of
+// the health check starts as a label does, for the built-in panel and for a monitor, never as a
+// lower-case word lifted out of a sentence ("info", "monitor's own settings").
+TEST_F(SupportPageViewTest, TheHealthCheckShowsLabelsNotWordsOutOfSentences) {
+    ASSERT_TRUE(queue().runUntil([this] { return state().displays.value().size() == 3; }));
+    const struct {
+        QuillaneLanguage language;
+        std::vector<QString> expected;
+    } languages[] = {
+        {QuillaneLanguage::english, {QStringLiteral("Monitor's own settings"), QStringLiteral("Info")}},
+        {QuillaneLanguage::korean, {QStringLiteral("모니터 자체 설정"), QStringLiteral("정보")}},
+    };
+    for (const auto& language : languages) {
+        store().setLanguage(language.language);
+        std::vector<QString> shown;
+        for (const auto& display : state().displays.value()) {
+            buildSupportPage(display.id);
+            auto& wizard = page().diagnostics().wizard();
+            for (const auto* label : wizard.findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(&wizard) || label->text().isEmpty()) continue;
+                shown.push_back(label->text());
+                EXPECT_FALSE(label->text().front().isLower()) << display.name << ": " << label->text().toStdString();
+            }
+            for (const auto* button : wizard.actionButtons()) {
+                EXPECT_FALSE(button->text().front().isLower()) << display.name << ": " << button->text().toStdString();
+            }
+        }
+        for (const auto& expected : language.expected) {
+            EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end()) << expected.toStdString();
+        }
+    }
 }
 
 // A display the store no longer knows: the health card explains, the recovery section keeps only

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QWindow>
@@ -159,6 +160,50 @@ TEST_F(MenuPanelViewTest, MonitorBrightnessIsWrittenNativelyOrOverDDC) {
         EXPECT_EQ(monitor.at("vcp").at("16").at("current").get<int>(), 70);
     }
     EXPECT_TRUE(found);
+}
+
+// Arrow keys on the monitor's brightness write to the monitor over DDC/CI; the write makes the
+// panel render again (busy, then free). The slider keeps the keyboard focus throughout, so no
+// press moves on to the colour temperature below it.
+TEST_F(MenuPanelViewTest, TheMonitorSliderKeepsTheKeyboardFocusThroughItsWrites) {
+    store->setSelectedDisplayID(2);
+    store->probeDDC(2);
+    ASSERT_TRUE(
+        queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    settle();
+    auto& card = panel->quickTuneCard();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    QSlider& slider = card.ddcMonitorRow().slider();
+    slider.setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &slider);
+    const double warmth = store->colorAdjustment(2).warmth;
+    const auto brightness = [&] {
+        return store->state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::brightness).current;
+    };
+    const DDCWriteKey key{2, DDCVCPCode::brightness};
+    auto written = brightness();
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        // The monitor takes writes some time apart: virtual time moves on until this one is done.
+        const auto done = [&] {
+            const auto& statuses = store->state().ddcWriteStatuses.value();
+            return brightness() != written && statuses.count(key) == 1 &&
+                   statuses.at(key).phase != DDCWriteStatusPhase::pending && !store->isDDCBusy(2);
+        };
+        for (int step = 0; step < 40 && !done(); ++step) {
+            queue->advance(0.05);
+            (void)queue->runUntil(done, std::chrono::milliseconds(100));
+        }
+        settle();
+        EXPECT_GT(brightness(), written) << "the press reached the monitor's brightness";
+        written = brightness();
+        EXPECT_EQ(QApplication::focusWidget(), &slider) << "the focus stays on the monitor's brightness";
+    }
+    EXPECT_DOUBLE_EQ(store->colorAdjustment(2).warmth, warmth) << "the colour temperature is untouched";
 }
 
 // One notch of the wheel with the pointer over the middle of `target`, delivered to its window as

@@ -18,6 +18,7 @@
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -82,7 +83,7 @@ void ColorPresetsSectionView::beginRename(const std::string& presetID, const std
 }
 
 void ColorPresetsSectionView::render() {
-    const ModesFieldFocusKeeper keepFocus(*this);
+    const FocusKeeper keepFocus(*this);
     auto& context = form_.context();
     DisplayStoreColorOperations& store = context.facets().color;
     auto& state = form_.formState();

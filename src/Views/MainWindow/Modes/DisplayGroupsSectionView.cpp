@@ -17,6 +17,7 @@
 #include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneGlyphMark.h"
@@ -46,7 +47,7 @@ DisplayGroupsSectionView::DisplayGroupsSectionView(DisplayDetailForm& form, QWid
 DisplayGroupsSectionView::~DisplayGroupsSectionView() = default;
 
 void DisplayGroupsSectionView::render() {
-    const ModesFieldFocusKeeper keepFocus(*this);
+    const FocusKeeper keepFocus(*this);
     auto& context = form_.context();
     clearModesLayout(root_);
     scopePicker_ = nullptr;

@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QKeyEvent>
 #include <QImage>
 #include <vector>
@@ -244,6 +247,61 @@ TEST_F(ModesPageViewTest, TheNoticeStandsWhileAdjustedColoursAreOffAndItsButtonT
     settle();
     EXPECT_TRUE(state().softwareColorCorrectionEnabled.value());
     EXPECT_TRUE(page.colorEffectOffNotice().isHidden());
+}
+
+// A preset applied from the keyboard, and the notice's "켜기" pressed from the keyboard, change what
+// the page shows (the applied row, the notice goes), but the page does not scroll: the control that
+// had the focus keeps it or, when it went, hands it on without scrolling. Each button stands at
+// the bottom edge of the visible area, where handing the focus on to the next control would scroll.
+TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeavesThePageWhereItWas) {
+    struct KeyboardPressCase {
+        const char* name;
+        std::function<QAbstractButton*(ModesPageView&)> button;
+        std::function<bool()> done;
+    };
+    const std::vector<KeyboardPressCase> cases{
+        {"a preset row", [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); },
+         [this] { return store().colorAdjustment(firstDisplayID()) == DisplayPreset::builtIns()[1].adjustment; }},
+        {"the notice's button",
+         [this](ModesPageView& page) {
+             store().setSoftwareColorCorrectionEnabled(false);
+             settle();
+             return page.colorEffectOffNotice().findChild<QAbstractButton*>();
+         },
+         [this] { return state().softwareColorCorrectionEnabled.value(); }},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto& page = showModesPage();
+        // Narrow and short: one column, and the page scrolls.
+        form->resize(600, 360);
+        QApplication::setActiveWindow(form.get());
+        settle();
+        QAbstractButton* button = testCase.button(page);
+        ASSERT_NE(button, nullptr);
+        QScrollBar& bar = *form->scrollArea().verticalScrollBar();
+        QWidget* viewport = form->scrollArea().viewport();
+        const int buttonBottom = button->mapTo(form->scrollArea().widget(), QPoint(0, button->height())).y();
+        if (buttonBottom + 2 <= viewport->height()) {
+            form->resize(form->width(), form->height() - (viewport->height() - buttonBottom - 2));
+        } else {
+            bar.setValue(buttonBottom - viewport->height() + 2);
+        }
+        settle();
+        ASSERT_EQ(button->mapTo(viewport, QPoint(0, button->height())).y(), viewport->height() - 2);
+        ASSERT_LT(bar.value(), bar.maximum() - 60) << "room to scroll on";
+        button->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        const int scrolled = bar.value();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        EXPECT_TRUE(testCase.done());
+        EXPECT_EQ(bar.value(), scrolled) << "the page stays where it was";
+        form.reset();
+        settle();
+    }
 }
 
 // The saved setups' description is read under their title while the list is closed, whole and

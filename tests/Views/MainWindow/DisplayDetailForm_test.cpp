@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QAbstractButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -253,6 +255,38 @@ TEST_F(DisplayDetailFormTest, TheFineTuningRequestedFromThePanelEndsNearTheTopWi
         }
     }
     EXPECT_GE(drawn, static_cast<int>(plain.size() * 9 / 10)) << "the outline shows along the title's top edge";
+}
+
+// "Color Fine-Tuning" opened by hand with its title at the bottom edge of the visible area: as it
+// unrolls, the page scrolls to show what it opened, its title staying on screen.
+TEST_F(DisplayDetailFormTest, OpeningTheFineTuningByHandScrollsToWhatItOpens) {
+    buildForm(MainWindowTarget::adjustEssentials);
+    settle();
+    auto* page = dynamic_cast<AdjustPageView*>(form->currentPage());
+    ASSERT_NE(page, nullptr);
+    QuillaneDisclosureGroup& disclosure = page->fineTuningDisclosure();
+    ASSERT_FALSE(disclosure.isExpanded());
+    QWidget* viewport = form->scrollArea().viewport();
+    QAbstractButton* title = disclosure.titleButton();
+    const auto titleBottom = [&] { return title->mapTo(viewport, QPoint(0, title->height())).y(); };
+    // The window made just tall enough to show the title at its bottom edge.
+    form->resize(form->width(), form->height() - (viewport->height() - titleBottom() - 4));
+    settle();
+    ASSERT_LE(titleBottom(), viewport->height());
+    ASSERT_GE(titleBottom(), viewport->height() - 40);
+
+    QTest::mouseClick(title, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(disclosure.isExpanded());
+    QVariantAnimation& unrolling = disclosure.animation();
+    unrolling.setCurrentTime(unrolling.duration());
+    settle();
+    const QRect titleShown(title->mapTo(viewport, QPoint(0, 0)), title->size());
+    EXPECT_TRUE(viewport->rect().contains(titleShown)) << "the title at " << titleShown.y();
+    ASSERT_NE(disclosure.content(), nullptr);
+    const int contentTop = disclosure.content()->mapTo(viewport, QPoint(0, 0)).y();
+    EXPECT_LE(contentTop + viewport->height() / 2, viewport->height())
+        << "the opened content fills the visible area below the title (it starts at " << contentTop << ")";
 }
 
 TEST_F(DisplayDetailFormTest, APageShownBeforeAnyRequestStaysAtTheTopAndOneShownByARequestScrolls) {

@@ -433,6 +433,37 @@ TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayAp
     EXPECT_FALSE(row.showsConfirmation());
 }
 
+// On a short screen the panel scrolls and the emergency row is its last section. Its confirmation
+// is taller than the idle row; it opens in view, and "복구 실행" is on screen once it is offered.
+TEST_F(MenuPanelViewTest, TheEmergencyConfirmationOpensInViewWithItsRunButtonOnScreen) {
+    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    settle();
+    QScrollBar& bar = *panel->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the content is taller than the panel";
+    auto& row = panel->emergencyRecoveryRow();
+    QWidget* viewport = panel->scrollArea().viewport();
+    // Scrolled just far enough to show the start button at the bottom edge.
+    bar.setValue(row.startButton().mapTo(panel->scrollArea().widget(), QPoint(0, row.startButton().height())).y() -
+                 viewport->height() + 2);
+    settle();
+    const auto onScreen = [&](QWidget& widget) {
+        return viewport->rect().contains(QRect(widget.mapTo(viewport, QPoint(0, 0)), widget.size()));
+    };
+    ASSERT_TRUE(onScreen(row.startButton()));
+
+    QTest::mouseClick(&row.startButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(row.showsConfirmation());
+    queue->advance(MenuPanelEmergencyRecoveryConfirmation::armingDelaySeconds);
+    settle();
+    ASSERT_TRUE(row.runButton().isVisibleTo(panel.get()));
+    EXPECT_TRUE(onScreen(row.runButton()))
+        << "run at " << row.runButton().mapTo(viewport, QPoint(0, 0)).y() << " of " << viewport->height();
+    EXPECT_TRUE(onScreen(row.cancelButton()));
+}
+
 TEST_F(MenuPanelViewTest, LeavingThePanelInAnyWayAbandonsTheConfirmation) {
     auto& confirmation = panel->emergencyRecovery();
     auto& row = panel->emergencyRecoveryRow();

@@ -18,6 +18,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
@@ -302,6 +303,31 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
         form.reset();
         settle();
     }
+}
+
+// The display groups' "+" opens the naming row under the header. With the header at the bottom
+// edge of the visible area the row would open out of sight: the page scrolls to show it whole.
+TEST_F(ModesPageViewTest, TheGroupsAddButtonScrollsItsNamingRowIntoView) {
+    showModesPage();
+    form->resize(600, 360);
+    settle();
+    auto* header = dynamic_cast<DisplaySectionHeader*>(form->sectionAnchor(MainWindowTarget::modesDisplayGroups));
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* add = header->actionButton();
+    ASSERT_NE(add, nullptr);
+    QScrollBar& bar = *form->scrollArea().verticalScrollBar();
+    QWidget* viewport = form->scrollArea().viewport();
+    bar.setValue(add->mapTo(form->scrollArea().widget(), QPoint(0, add->height())).y() - viewport->height() + 4);
+    settle();
+    ASSERT_GE(add->mapTo(viewport, QPoint(0, 0)).y(), 0) << "the button is on screen";
+
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    QLineEdit* field = modesPage().groupsSection().namingField();
+    ASSERT_NE(field, nullptr);
+    const QRect shown(field->mapTo(viewport, QPoint(0, 0)), field->size());
+    EXPECT_TRUE(viewport->rect().contains(shown))
+        << "the name field at " << shown.y() << ".." << shown.bottom() << " of " << viewport->height();
 }
 
 // The saved setups' description is read under their title while the list is closed, whole and

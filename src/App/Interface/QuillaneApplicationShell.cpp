@@ -29,6 +29,7 @@
 #include "Services/Preferences/MainWindowOnboardingReset.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/InterfaceText.h"
+#include "Views/Components/QuillaneReveal.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowAccessibility.h"
 #include "Views/MainWindow/MainWindowView.h"
@@ -316,7 +317,8 @@ void QuillaneApplicationShell::showRefusedAutomationRequest() {
     openSettingsWindow();
     if (!settingsView_) return;
     settingsView_->presentStatusMessage(state_.statusMessage.value());
-    settingsView_->scrollArea().ensureWidgetVisible(&settingsView_->automationCard());
+    // Once the window just opened has laid itself out.
+    revealOpenedWidget(settingsView_->automationCard());
 }
 
 QWidget& QuillaneApplicationShell::panel() const {

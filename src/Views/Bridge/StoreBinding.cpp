@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Views/Bridge/FocusKeeper.h"
+
 namespace ulvo {
 
 struct StoreBinding::Shared {
@@ -15,6 +17,8 @@ struct StoreBinding::Shared {
         }
         dirty = false;
         ++renderCount;
+        // A re-render never takes the keyboard focus from its control nor scrolls the page.
+        const FocusKeeper keepFocus;
         render();
     }
 };

@@ -13,7 +13,8 @@ namespace ulvo {
 // the view dirty and schedules one `render()` on the main queue's next turn, so an operation that
 // assigns several properties in a row is drawn once, with all of them, never half-updated. The
 // values delivered at subscription do not schedule a render: the view draws itself once when it
-// is built (call `renderNow()`). Main thread only.
+// is built (call `renderNow()`). Every render keeps the keyboard focus where it was and the page
+// where it stood (`FocusKeeper`). Main thread only.
 //
 // Destroying the binding ends its subscriptions and drops a render still scheduled, so a view may
 // own its binding and go away at any time.

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Views/Bridge/StoreBinding.h"
+#include "Views/Components/QuillaneReveal.h"
 #include "Views/Components/QuillaneSystemSymbol.h"
 #include "Views/Components/QuillaneViewContext.h"
 
@@ -117,6 +118,8 @@ void QuillaneDisclosureGroup::setBelowTitle(QWidget* below) {
 void QuillaneDisclosureGroup::toggle() {
     setExpanded(!expanded_);
     if (onExpandedChanged_) onExpandedChanged_(expanded_);
+    // Opened by hand: what it shows comes into view as it unrolls.
+    if (expanded_) revealOpenedWidget(*this);
 }
 
 void QuillaneDisclosureGroup::setAnimationDuration(int milliseconds) {

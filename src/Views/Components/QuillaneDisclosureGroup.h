@@ -19,7 +19,8 @@ class StoreBinding;
 // group changes at once. The expanded state belongs to the owner: the group reports a click through
 // `onExpandedChanged` and shows what `setExpanded` last said (it sets its own state first, so an
 // owner that only listens still sees the group open). The title button's accessibility value
-// reads "펼쳐짐" / "접힘" in the interface language. Main thread only; `context` outlives it.
+// reads "펼쳐짐" / "접힘" in the interface language. Opened by a click or a key, the group comes
+// into view in its scroll area as it unrolls. Main thread only; `context` outlives it.
 class QuillaneDisclosureGroup final : public QWidget {
 public:
     QuillaneDisclosureGroup(const QuillaneViewContext& context, const QString& title, QWidget* content,

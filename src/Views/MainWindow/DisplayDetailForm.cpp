@@ -155,12 +155,10 @@ void DisplayDetailForm::placeHighlightOutline() {
     if (!outline_) return;
     const auto target = formState().highlightedTarget;
     QWidget* anchor = target ? sectionAnchor(*target) : nullptr;
-    // A modes header draws its own outline; a disclosure is outlined at its title row, not
-    // around everything it holds.
-    const auto* header = dynamic_cast<const DisplaySectionHeader*>(anchor);
+    // A disclosure is outlined at its title row, not around everything it holds. A section header
+    // sits in a slot of its own size: the outline lies on the page, which has room around it.
     if (auto* group = dynamic_cast<QuillaneDisclosureGroup*>(anchor)) anchor = group->titleButton();
-    if (!anchor || (header && header->isOutlined()) || !content_->isAncestorOf(anchor) ||
-        !anchor->isVisibleTo(content_)) {
+    if (!anchor || !content_->isAncestorOf(anchor) || !anchor->isVisibleTo(content_)) {
         outline_->hide();
         return;
     }

@@ -12,7 +12,6 @@
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneChipButton.h"
-#include "Views/Components/QuillaneSectionOutline.h"
 #include "Views/Components/QuillaneStatusPill.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -23,7 +22,6 @@ namespace ulvo {
 namespace {
 
 constexpr int sectionHeaderDescriptionMaximumWidth = 460;
-constexpr double sectionHeaderOutlineInset = 6;
 
 QString sectionHeaderText(const DisplayDetailForm& form, const std::string& korean) {
     return form.context().text(korean);
@@ -136,10 +134,6 @@ DisplaySectionHeader::DisplaySectionHeader(DisplayDetailForm& form, Options opti
 
 DisplaySectionHeader::~DisplaySectionHeader() = default;
 
-bool DisplaySectionHeader::isOutlined() const {
-    return options_.kind == Kind::modes && options_.target && form_.formState().highlightedTarget == options_.target;
-}
-
 void DisplaySectionHeader::render() {
     const auto& context = form_.context();
     const bool isDisplay = options_.kind == Kind::display;
@@ -183,28 +177,7 @@ void DisplaySectionHeader::render() {
     } else {
         setAccessibleName(title_->text());
     }
-    if (options_.kind == Kind::modes) {
-        auto* parent = parentWidget();
-        if (parent && !outline_) {
-            // Drawn 6 points outside the header block: a sibling above the header, so it can reach
-            // beyond the header's own rectangle without moving the header's content.
-            outline_ = new QuillaneSectionOutline(parent);
-            outline_->hide();
-        }
-        if (outline_) {
-            outline_->setColor(context.color(QuillaneThemeToken::accent, 0.85));
-            outline_->setVisible(isOutlined());
-            placeOutline();
-        }
-    }
     update();
-}
-
-void DisplaySectionHeader::placeOutline() {
-    if (!outline_ || outline_->parentWidget() != parentWidget()) return;
-    const int inset = static_cast<int>(sectionHeaderOutlineInset);
-    outline_->setGeometry(geometry().adjusted(-inset, -inset, inset, inset));
-    outline_->raise();
 }
 
 void DisplaySectionHeader::placeScopePill() {
@@ -229,15 +202,7 @@ bool DisplaySectionHeader::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show:
-        placeScopePill();
-        placeOutline();
-        break;
-    case QEvent::ParentChange:
-        delete outline_;
-        outline_ = nullptr;
-        render();
-        break;
+    case QEvent::Show: placeScopePill(); break;
     default: break;
     }
     return handled;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -17,15 +16,14 @@ namespace ulvo {
 
 class DisplayDetailForm;
 class QuillaneStatusPill;
-class QuillaneSectionOutline;
 class StoreBinding;
 
 // The header that starts a section of the Modes, Display or Support page: its title, its
 // explanation and, by kind, a scope pill and an add button (modes) or an action chip (support).
 // It is the section's anchor: its object name is "main-window-subsection-" and the target's name
 // ("main-window-support-" and the title for a support header without a target), it is what
-// navigation scrolls to and what the scroll-driven selection measures. A modes header outlines
-// itself while the form highlights its target. Built by the form's header functions.
+// navigation scrolls to and what the scroll-driven selection measures; the form draws the outline
+// around it while a request highlights its target. Built by the form's header functions.
 //
 // Titles, descriptions and action titles are Korean source texts shown in the interface language;
 // the scope and description of a modes header are shown as given. Main thread only; the form
@@ -60,15 +58,12 @@ public:
     QLabel* descriptionLabel() const { return description_; }
     QuillaneStatusPill* scopePill() const { return scope_; }
     QAbstractButton* actionButton() const { return action_; }
-    // Whether the outline is drawn now (modes headers while their target is highlighted).
-    bool isOutlined() const;
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     void render();
-    void placeOutline();
     // Keeps the scope pill beside the title while both fit the header's width, below it otherwise,
     // so a long scope is never squeezed and cut.
     void placeScopePill();
@@ -81,7 +76,6 @@ private:
     QHBoxLayout* titleRow_ = nullptr;
     QHBoxLayout* scopeBelowRow_ = nullptr;
     QAbstractButton* action_ = nullptr;
-    QPointer<QuillaneSectionOutline> outline_;
     std::unique_ptr<StoreBinding> binding_;
 };
 

@@ -90,7 +90,8 @@ void MainWindowView::install(QuillaneViewContext& context, MainWindowPlatformAct
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(area, 1);
     // Results of what the user did in this window (a file saved, a desk setup applied, a check
-    // started) appear along the bottom for a few seconds; hidden, the bar takes no room.
+    // started) appear along the bottom for a few seconds, in a place the bar keeps while it is
+    // hidden, so the page above never moves when a result comes or goes.
     statusBar_ = new SettingsStatusBar(context, this);
     statusBar_->setObjectName(QStringLiteral("mainWindowStatusBar"));
     statusBar_->hide();

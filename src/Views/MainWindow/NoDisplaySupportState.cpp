@@ -12,6 +12,7 @@
 #include "Models/MainWindow/Support/SupportWindowRequests.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneRecoveryJournalSummaryView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -65,7 +66,7 @@ void NoDisplaySupportState::render() {
     // request: the page stays where it was, and the control that had the keyboard focus keeps it.
     const int scrolled = scroll_->verticalScrollBar()->value();
     QWidget* content = scroll_->widget();
-    SupportFocusKeeper focus(*content);
+    const FocusKeeper focus(*content);
     while (QLayoutItem* item = stack_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();

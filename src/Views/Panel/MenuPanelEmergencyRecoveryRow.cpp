@@ -9,6 +9,7 @@
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Components/QuillaneReveal.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Panel/MenuPanelPaintedButton.h"
@@ -141,8 +142,12 @@ void MenuPanelEmergencyRecoveryRow::render() {
     const bool ready = confirmation_.isReady();
     const int minimumHeight = static_cast<int>(context_.buttonMinimumHeight());
 
+    // The confirmation is taller than the idle row: opened at the bottom of a scrolling panel, it
+    // is brought into view with its buttons.
+    const bool opening = confirming && confirm_->isHidden();
     idle_->setVisible(!confirming);
     confirm_->setVisible(confirming);
+    if (opening) revealOpenedWidget(*confirm_);
 
     idleIcon_->setColor(warning);
     idleLabel_->setText(context_.text("비상 복구 · 기본 색상으로 되돌리기"));

@@ -55,7 +55,11 @@ SettingsStatusBar::SettingsStatusBar(const QuillaneViewContext& context, QWidget
     row->addWidget(symbol_, 0, Qt::AlignVCenter);
     row->addWidget(message_, 1, Qt::AlignVCenter);
     row->addSpacing(8);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    // The bar keeps its place while it says nothing: coming and going, it never moves the page
+    // above it under the pointer (a click meant for a control would land on another).
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
     context_.watchEnvironment(*binding_);
     binding_->renderNow();

@@ -13,7 +13,8 @@ class StoreBinding;
 // The settings window's bottom bar with the latest result text: a pulse symbol in the muted
 // colour and the text (callout, wrapped), on the surface colour with a divider along its top.
 // Assistive technology reads it as one element named "마지막 작업 결과" whose value is the text.
-// The text is stored as the store wrote it and shown in the interface language. Main thread only;
+// The text is stored as the store wrote it and shown in the interface language. Hidden, the bar
+// keeps its place in its window's layout, so its coming and going moves nothing. Main thread only;
 // `context` outlives it.
 class SettingsStatusBar final : public QWidget {
 public:

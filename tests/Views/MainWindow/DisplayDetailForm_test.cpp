@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <QAbstractButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -166,7 +168,7 @@ TEST_F(DisplayDetailFormTest, ScrollingByHandSelectsTheHeaderNearestTheReadingLi
     EXPECT_EQ(selectionChanges, 2);
 }
 
-TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesAModesHeaderFor1Point6Seconds) {
+TEST_F(DisplayDetailFormTest, AModesHeaderShowsItsScopePillAndItsAddButtonWhenGivenThem) {
     buildForm(MainWindowTarget::modesPresets);
     auto* layout = qobject_cast<QVBoxLayout*>(form->currentPage()->layout());
     auto* presets = form->modesSectionHeader(MainWindowTarget::modesPresets, "색상 프리셋", "모든 디스플레이", "설명",
@@ -178,19 +180,57 @@ TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesAModesHeaderFor1Point
     ASSERT_NE(presets->scopePill(), nullptr);
     ASSERT_NE(presets->actionButton(), nullptr);
     EXPECT_EQ(workModes->actionButton(), nullptr);
+}
 
-    ASSERT_TRUE(windowState.receiveTargetRequest("modesWorkModes", true));
+// "Manage Presets…" in the panel opens the Modes page at its presets and outlines their header for
+// 1.6 s. The outline is seen on the page as the window shows it: the accent along a line just above
+// the real header, in its place on the real page, and the page's own colour there afterwards.
+TEST_F(DisplayDetailFormTest, ARequestFromElsewhereOutlinesTheModesHeaderOnScreenFor1Point6Seconds) {
+    buildForm(MainWindowTarget::adjustEssentials);
+    ASSERT_TRUE(windowState.receiveTargetRequest("modesPresets", true));
     form->syncNavigation();
     settle();
-    EXPECT_TRUE(workModes->isOutlined());
-    EXPECT_FALSE(presets->isOutlined());
+    auto* header = dynamic_cast<DisplaySectionHeader*>(form->sectionAnchor(MainWindowTarget::modesPresets));
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->isVisible());
+    // The outline's top stroke runs 5 points above the header, clear of its rounded corners.
+    const QRect frame(header->mapTo(form.get(), QPoint(0, 0)), header->size());
+    const auto strokePixels = [&] {
+        const QImage shot = form->grab().toImage();
+        const double scale = shot.devicePixelRatio();
+        std::vector<QColor> pixels;
+        for (int x = frame.left() + 14; x <= frame.right() - 14; x += 5) {
+            pixels.emplace_back(
+                shot.pixelColor(static_cast<int>(x * scale), static_cast<int>((frame.top() - 5) * scale)));
+        }
+        return pixels;
+    };
+    const auto outlined = strokePixels();
     queue().advance(1.5);
     settle();
-    EXPECT_TRUE(workModes->isOutlined());
+    const auto stillOutlined = strokePixels();
     queue().advance(0.2);
     settle();
-    EXPECT_FALSE(workModes->isOutlined());
     EXPECT_FALSE(windowState.form.highlightedTarget);
+    const auto plain = strokePixels();
+    ASSERT_FALSE(plain.empty());
+    const QColor accent = context->color(QuillaneThemeToken::accent, 0.85);
+    const auto accentOver = [&](const QColor& seen, const QColor& under) {
+        const double alpha = accent.alphaF();
+        const auto blend = [&](double over, double below) { return 255 * (over * alpha + below * (1 - alpha)); };
+        return seen != under && std::abs(seen.red() - blend(accent.redF(), under.redF())) <= 24 &&
+               std::abs(seen.green() - blend(accent.greenF(), under.greenF())) <= 24 &&
+               std::abs(seen.blue() - blend(accent.blueF(), under.blueF())) <= 24;
+    };
+    const auto drawnAlong = [&](const std::vector<QColor>& shot) {
+        int drawn = 0;
+        for (std::size_t index = 0; index < plain.size(); ++index)
+            drawn += accentOver(shot[index], plain[index]) ? 1 : 0;
+        return drawn;
+    };
+    const int most = static_cast<int>(plain.size() * 9 / 10);
+    EXPECT_GE(drawnAlong(outlined), most) << "the outline shows above the header";
+    EXPECT_GE(drawnAlong(stillOutlined), most) << "and is still there after 1.5 s";
 }
 
 // "More adjustments…" in the panel asks for the fine tuning with an outline. The section unrolls
@@ -253,6 +293,38 @@ TEST_F(DisplayDetailFormTest, TheFineTuningRequestedFromThePanelEndsNearTheTopWi
         }
     }
     EXPECT_GE(drawn, static_cast<int>(plain.size() * 9 / 10)) << "the outline shows along the title's top edge";
+}
+
+// "Color Fine-Tuning" opened by hand with its title at the bottom edge of the visible area: as it
+// unrolls, the page scrolls to show what it opened, its title staying on screen.
+TEST_F(DisplayDetailFormTest, OpeningTheFineTuningByHandScrollsToWhatItOpens) {
+    buildForm(MainWindowTarget::adjustEssentials);
+    settle();
+    auto* page = dynamic_cast<AdjustPageView*>(form->currentPage());
+    ASSERT_NE(page, nullptr);
+    QuillaneDisclosureGroup& disclosure = page->fineTuningDisclosure();
+    ASSERT_FALSE(disclosure.isExpanded());
+    QWidget* viewport = form->scrollArea().viewport();
+    QAbstractButton* title = disclosure.titleButton();
+    const auto titleBottom = [&] { return title->mapTo(viewport, QPoint(0, title->height())).y(); };
+    // The window made just tall enough to show the title at its bottom edge.
+    form->resize(form->width(), form->height() - (viewport->height() - titleBottom() - 4));
+    settle();
+    ASSERT_LE(titleBottom(), viewport->height());
+    ASSERT_GE(titleBottom(), viewport->height() - 40);
+
+    QTest::mouseClick(title, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(disclosure.isExpanded());
+    QVariantAnimation& unrolling = disclosure.animation();
+    unrolling.setCurrentTime(unrolling.duration());
+    settle();
+    const QRect titleShown(title->mapTo(viewport, QPoint(0, 0)), title->size());
+    EXPECT_TRUE(viewport->rect().contains(titleShown)) << "the title at " << titleShown.y();
+    ASSERT_NE(disclosure.content(), nullptr);
+    const int contentTop = disclosure.content()->mapTo(viewport, QPoint(0, 0)).y();
+    EXPECT_LE(contentTop + viewport->height() / 2, viewport->height())
+        << "the opened content fills the visible area below the title (it starts at " << contentTop << ")";
 }
 
 TEST_F(DisplayDetailFormTest, APageShownBeforeAnyRequestStaysAtTheTopAndOneShownByARequestScrolls) {

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -630,6 +632,20 @@ TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWit
     queue().advance(4.1);
     settle();
     ASSERT_FALSE(window->statusBar()->isVisible()) << "the saving's own message has gone";
+    // The page scrolled to its end, where a shorter or taller page area shows at once.
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("main-window-route-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(window->contentWidget(), nullptr);
+    const auto pageArea = [&] {
+        return QRect(window->contentWidget()->mapTo(window.get(), QPoint(0, 0)), window->contentWidget()->size());
+    };
+    const auto pageContentTop = [&] { return scroll->widget()->mapTo(window.get(), QPoint(0, 0)).y(); };
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0) << "the page scrolls";
+    const QRect quietPage = pageArea();
+    const int quietTop = pageContentTop();
+
     store().applySetupPreset(state().customSetupPresets.value().front());
     settle();
     const std::string said = state().statusMessage.value();
@@ -639,13 +655,17 @@ TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWit
     const QRect bar = window->statusBar()->geometry();
     EXPECT_EQ(bar.bottom(), window->rect().bottom());
     EXPECT_EQ(bar.width(), window->width());
-    ASSERT_NE(window->contentWidget(), nullptr);
-    const QRect page(window->contentWidget()->mapTo(window.get(), QPoint(0, 0)), window->contentWidget()->size());
+    const QRect page = pageArea();
     EXPECT_LE(page.bottom(), bar.top());
+    // It takes a place of its own: the page keeps its size, and nothing on it moves.
+    EXPECT_EQ(page, quietPage);
+    EXPECT_EQ(pageContentTop(), quietTop);
 
     queue().advance(4.1);
     settle();
     EXPECT_FALSE(window->statusBar()->isVisible()) << "it goes after a few seconds";
+    EXPECT_EQ(pageArea(), quietPage);
+    EXPECT_EQ(pageContentTop(), quietTop) << "nothing on the page moves when it goes";
 }
 
 // The top bar's appearance menu and the tool tips are windows of their own: they are drawn in

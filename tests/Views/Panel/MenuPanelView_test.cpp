@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QWindow>
@@ -236,6 +237,50 @@ TEST_F(MenuPanelViewTest, KeyPressesWhileAMonitorWriteIsPendingAddUp) {
     EXPECT_FALSE(card.ddcBusyText().isVisibleTo(&card));
 }
 
+// Arrow keys on the monitor's brightness write to the monitor over DDC/CI; the write makes the
+// panel render again (busy, then free). The slider keeps the keyboard focus throughout, so no
+// press moves on to the colour temperature below it.
+TEST_F(MenuPanelViewTest, TheMonitorSliderKeepsTheKeyboardFocusThroughItsWrites) {
+    store->setSelectedDisplayID(2);
+    store->probeDDC(2);
+    ASSERT_TRUE(
+        queue->runUntil([&] { return store->state().ddcSnapshots.value().count(2) == 1 && !store->isDDCBusy(2); }));
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    settle();
+    auto& card = panel->quickTuneCard();
+    ASSERT_EQ(card.monitorRow(), MenuPanelQuickTuneCard::MonitorRow::ddc);
+    QSlider& slider = card.ddcMonitorRow().slider();
+    slider.setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &slider);
+    const double warmth = store->colorAdjustment(2).warmth;
+    const auto brightness = [&] {
+        return store->state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::brightness).current;
+    };
+    const DDCWriteKey key{2, DDCVCPCode::brightness};
+    auto written = brightness();
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        // The monitor takes writes some time apart: virtual time moves on until this one is done.
+        const auto done = [&] {
+            const auto& statuses = store->state().ddcWriteStatuses.value();
+            return brightness() != written && statuses.count(key) == 1 &&
+                   statuses.at(key).phase != DDCWriteStatusPhase::pending && !store->isDDCBusy(2);
+        };
+        for (int step = 0; step < 40 && !done(); ++step) {
+            queue->advance(0.05);
+            (void)queue->runUntil(done, std::chrono::milliseconds(100));
+        }
+        settle();
+        EXPECT_GT(brightness(), written) << "the press reached the monitor's brightness";
+        written = brightness();
+        EXPECT_EQ(QApplication::focusWidget(), &slider) << "the focus stays on the monitor's brightness";
+    }
+    EXPECT_DOUBLE_EQ(store->colorAdjustment(2).warmth, warmth) << "the colour temperature is untouched";
+}
+
 // One notch of the wheel with the pointer over the middle of `target`, delivered to its window as
 // the window system delivers it (positive `notches` turn it away from the user, which moves a
 // slider up and a page towards its top). The window finds the widget under the pointer, and an
@@ -461,6 +506,37 @@ TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayAp
     settle();
     EXPECT_EQ(store->colorAdjustment(1), ColorAdjustment{}) << "every display back to neutral";
     EXPECT_FALSE(row.showsConfirmation());
+}
+
+// On a short screen the panel scrolls and the emergency row is its last section. Its confirmation
+// is taller than the idle row; it opens in view, and "복구 실행" is on screen once it is offered.
+TEST_F(MenuPanelViewTest, TheEmergencyConfirmationOpensInViewWithItsRunButtonOnScreen) {
+    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    settle();
+    QScrollBar& bar = *panel->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the content is taller than the panel";
+    auto& row = panel->emergencyRecoveryRow();
+    QWidget* viewport = panel->scrollArea().viewport();
+    // Scrolled just far enough to show the start button at the bottom edge.
+    bar.setValue(row.startButton().mapTo(panel->scrollArea().widget(), QPoint(0, row.startButton().height())).y() -
+                 viewport->height() + 2);
+    settle();
+    const auto onScreen = [&](QWidget& widget) {
+        return viewport->rect().contains(QRect(widget.mapTo(viewport, QPoint(0, 0)), widget.size()));
+    };
+    ASSERT_TRUE(onScreen(row.startButton()));
+
+    QTest::mouseClick(&row.startButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(row.showsConfirmation());
+    queue->advance(MenuPanelEmergencyRecoveryConfirmation::armingDelaySeconds);
+    settle();
+    ASSERT_TRUE(row.runButton().isVisibleTo(panel.get()));
+    EXPECT_TRUE(onScreen(row.runButton()))
+        << "run at " << row.runButton().mapTo(viewport, QPoint(0, 0)).y() << " of " << viewport->height();
+    EXPECT_TRUE(onScreen(row.cancelButton()));
 }
 
 TEST_F(MenuPanelViewTest, LeavingThePanelInAnyWayAbandonsTheConfirmation) {

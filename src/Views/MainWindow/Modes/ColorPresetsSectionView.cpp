@@ -17,6 +17,7 @@
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -82,7 +83,7 @@ void ColorPresetsSectionView::beginRename(const std::string& presetID, const std
 }
 
 void ColorPresetsSectionView::render() {
-    const ModesFieldFocusKeeper keepFocus(*this);
+    const FocusKeeper keepFocus(*this);
     auto& context = form_.context();
     auto& state = form_.formState();
     const DisplayID displayID = form_.displayID();

@@ -17,9 +17,11 @@
 #include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneGlyphMark.h"
+#include "Views/Components/QuillaneReveal.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
@@ -46,8 +48,13 @@ DisplayGroupsSectionView::DisplayGroupsSectionView(DisplayDetailForm& form, QWid
 DisplayGroupsSectionView::~DisplayGroupsSectionView() = default;
 
 void DisplayGroupsSectionView::render() {
-    const ModesFieldFocusKeeper keepFocus(*this);
+    const FocusKeeper keepFocus(*this);
     auto& context = form_.context();
+    // The naming row the "+" opens may lie below the visible area: it is brought into view.
+    const bool wasNaming = namingField_ != nullptr;
+    const auto revealOpenedNaming = [this, wasNaming] {
+        if (namingField_ && !wasNaming) revealOpenedWidget(*namingField_->parentWidget());
+    };
     clearModesLayout(root_);
     scopePicker_ = nullptr;
     namingField_ = nullptr;
@@ -57,6 +64,7 @@ void DisplayGroupsSectionView::render() {
     const auto displayCount = context.state().displays.value().size();
     if (!showsSingleDisplayGroupForm(displayCount)) {
         buildManagement(root_, this);
+        revealOpenedNaming();
         return;
     }
     auto* explanation = new QWidget(this);
@@ -87,6 +95,7 @@ void DisplayGroupsSectionView::render() {
         form_.formStateDidChange();
     });
     root_->addWidget(disclosure_);
+    revealOpenedNaming();
 }
 
 void DisplayGroupsSectionView::buildManagement(QVBoxLayout* into, QWidget* owner) {

@@ -16,6 +16,7 @@
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneGlyphMark.h"
 #include "Views/Components/QuillanePanelFrame.h"
@@ -174,7 +175,7 @@ void NoDisplayModesPageView::presentPreview() {
 }
 
 void NoDisplayModesPageView::render() {
-    const ModesFieldFocusKeeper keepFocus(*this);
+    const FocusKeeper keepFocus(*this);
     const auto& state = context_.state();
     setAccessibleName(context_.text("모드, 디스플레이 없이 관리 가능"));
     styleModesLabel(*explanationTitle_, context_.text("모드 관리"), context_, QuillaneFontStyle::title3,

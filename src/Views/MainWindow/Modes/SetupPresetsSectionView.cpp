@@ -16,6 +16,7 @@
 #include "Models/MainWindow/Modes/SetupPresetRows.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneGlyphMark.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -139,7 +140,7 @@ QPushButton* SetupPresetsSectionView::rowButton(const std::string& setupID, cons
 }
 
 void SetupPresetsSectionView::render() {
-    const ModesFieldFocusKeeper keepFocus(*this);
+    const FocusKeeper keepFocus(*this);
     auto& context = form_.context();
     const auto& state = context.state();
     const auto language = context.language();
@@ -220,7 +221,6 @@ void SetupPresetsSectionView::render() {
             button->setProperty("actionTitle", QString::fromStdString(title));
             // Rebuilt with the row on every change; the keyboard focus follows it by this name.
             button->setObjectName(setupPresetRowControlName(captured.id, setupPresetRowActionKey(action)));
-            markModesFocusKept(*button);
             switch (action) {
             case SetupPresetRowAction::preview:
                 connect(button, &QPushButton::clicked, button,
@@ -286,7 +286,6 @@ void SetupPresetsSectionView::render() {
             if (!actions.moreMenu.empty()) {
                 auto* more = new QToolButton(arrangement);
                 more->setObjectName(setupPresetRowControlName(captured.id, "more"));
-                markModesFocusKept(*more);
                 more->setText(context.text("더 보기"));
                 more->setPopupMode(QToolButton::InstantPopup);
                 auto* menu = new QMenu(more);

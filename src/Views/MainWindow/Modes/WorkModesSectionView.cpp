@@ -18,6 +18,7 @@
 #include "Models/MainWindow/Modes/WorkModeCards.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -71,7 +72,7 @@ QMenu* WorkModesSectionView::cardMenu(const std::string& sceneID) const {
 }
 
 void WorkModesSectionView::render() {
-    const ModesFieldFocusKeeper keepFocus(*this);
+    const FocusKeeper keepFocus(*this);
     auto& context = form_.context();
     for (QWidget* cell : cells_) {
         grid_->removeWidget(cell);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillanePanelFrame.h"
@@ -96,7 +97,7 @@ QWidget* QuillaneHealthCheckWizardView::makeActionItem(const QuillaneHealthCheck
 
 void QuillaneHealthCheckWizardView::render() {
     // The body is rebuilt; the focused control's place keeps the focus, and the page does not scroll.
-    SupportFocusKeeper focus(*this);
+    const FocusKeeper focus(*this);
     const auto content = model_.content(context_.language());
     actionButtons_.clear();
     if (body_) {

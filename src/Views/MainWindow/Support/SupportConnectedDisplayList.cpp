@@ -6,6 +6,7 @@
 
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneStatusMarkerView.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -31,7 +32,7 @@ SupportConnectedDisplayList::~SupportConnectedDisplayList() = default;
 
 void SupportConnectedDisplayList::render() {
     // The body is rebuilt; the focused control's place keeps the focus, and the page does not scroll.
-    SupportFocusKeeper focus(*this);
+    const FocusKeeper focus(*this);
     const DisplayStoreDisplayOperations& store = context_.facets().displays;
     const auto& state = context_.state();
     rows_ = supportConnectedDisplayRows(

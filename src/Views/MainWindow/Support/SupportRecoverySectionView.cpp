@@ -8,6 +8,7 @@
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillanePanelFrame.h"
 #include "Views/Components/QuillaneViewContext.h"
@@ -84,7 +85,7 @@ QWidget* SupportRecoverySectionView::makeActionCard(const SupportRecoveryActionC
 
 void SupportRecoverySectionView::render() {
     // The body is rebuilt; the focused control's place keeps the focus, and the page does not scroll.
-    SupportFocusKeeper focus(*this);
+    const FocusKeeper focus(*this);
     const auto& state = context_.state();
     content_ = SupportRecoverySection::make(context_.facets().recovery.recoverySnapshot(displayID_),
                                             state.softwareColorCorrectionEnabled.value(), context_.language());

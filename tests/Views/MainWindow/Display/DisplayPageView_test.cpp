@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QImage>
 #include <QFontMetrics>
 #include <QVBoxLayout>
@@ -113,6 +116,51 @@ TEST_F(DisplayPageViewTest, AProbeTurnsTheUnverifiedMonitorIntoItsControls) {
     EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->phase, DDCWriteStatusPhase::succeeded);
     const auto contrast = state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::contrast);
     EXPECT_EQ(writeStatus(2, DDCVCPCode::contrast)->requestedRawValue, contrast.scaledValue(0.30));
+}
+
+// Arrow keys on the monitor's brightness write to the monitor; each write re-renders the section
+// (the row is busy, then free again). The slider keeps the keyboard focus and the page its place
+// throughout, so every press goes to the monitor's brightness.
+TEST_F(DisplayPageViewTest, TheMonitorSliderKeepsTheKeyboardFocusAndThePageItsPlaceThroughItsWrites) {
+    auto& page = buildPage(2, 1000, 520);
+    ASSERT_TRUE(probe(2));
+    const auto rows = page.monitorControls().ddcRows();
+    ASSERT_EQ(rows.size(), 2u);
+    QuillaneStepSlider& slider = rows[0]->slider();
+    QScrollBar& bar = *form->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the page scrolls";
+    bar.setValue(std::min(bar.maximum(), slider.mapTo(form->scrollArea().widget(), QPoint(0, 0)).y() - 120));
+    QApplication::setActiveWindow(form.get());
+    slider.setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), &slider);
+    const int scrolled = bar.value();
+    ASSERT_GT(scrolled, 0);
+    const auto brightness = [&] {
+        return state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::brightness).current;
+    };
+    const auto contrast = state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::contrast).current;
+    auto written = brightness();
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        // The monitor takes writes some time apart: virtual time moves on until this one is done.
+        const auto done = [&] {
+            const auto status = writeStatus(2, DDCVCPCode::brightness);
+            return brightness() != written && status && status->phase != DDCWriteStatusPhase::pending &&
+                   !store().isDDCBusy(2);
+        };
+        for (int step = 0; step < 40 && !done(); ++step) {
+            queue().advance(0.05);
+            (void)queue().runUntil(done, std::chrono::milliseconds(100));
+        }
+        settle();
+        EXPECT_GT(brightness(), written) << "the press reached the monitor's brightness";
+        written = brightness();
+        EXPECT_EQ(QApplication::focusWidget(), &slider) << "the focus stays on the slider";
+        EXPECT_EQ(bar.value(), scrolled) << "the page does not move";
+    }
+    EXPECT_EQ(state().ddcSnapshots.value().at(2).values.at(DDCVCPCode::contrast).current, contrast);
 }
 
 TEST_F(DisplayPageViewTest, TheGuidanceSpeaksTheInterfaceLanguageAndItsLinksLeadToTheLiveStatus) {

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QKeyEvent>
 #include <QImage>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Modes/ModesRenameDrafts.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Views/MainWindow/DisplaySectionHeader.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
 #include "Views/MainWindow/Modes/DisplayGroupsSectionView.h"
 #include "Views/MainWindow/Modes/ModesRoundedPanel.h"
@@ -289,6 +293,86 @@ TEST_F(ModesPageViewTest, TheNoticeStandsWhileAdjustedColoursAreOffAndItsButtonT
     settle();
     EXPECT_TRUE(state().softwareColorCorrectionEnabled.value());
     EXPECT_TRUE(page.colorEffectOffNotice().isHidden());
+}
+
+// A preset applied from the keyboard, and the notice's "켜기" pressed from the keyboard, change what
+// the page shows (the applied row, the notice goes), but the page does not scroll: the control that
+// had the focus keeps it or, when it went, hands it on without scrolling. Each button stands at
+// the bottom edge of the visible area, where handing the focus on to the next control would scroll.
+TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeavesThePageWhereItWas) {
+    struct KeyboardPressCase {
+        const char* name;
+        std::function<QAbstractButton*(ModesPageView&)> button;
+        std::function<bool()> done;
+    };
+    const std::vector<KeyboardPressCase> cases{
+        {"a preset row", [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); },
+         [this] { return store().colorAdjustment(firstDisplayID()) == DisplayPreset::builtIns()[1].adjustment; }},
+        {"the notice's button",
+         [this](ModesPageView& page) {
+             store().setSoftwareColorCorrectionEnabled(false);
+             settle();
+             return page.colorEffectOffNotice().findChild<QAbstractButton*>();
+         },
+         [this] { return state().softwareColorCorrectionEnabled.value(); }},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto& page = showModesPage();
+        // Narrow and short: one column, and the page scrolls.
+        form->resize(600, 360);
+        QApplication::setActiveWindow(form.get());
+        settle();
+        QAbstractButton* button = testCase.button(page);
+        ASSERT_NE(button, nullptr);
+        QScrollBar& bar = *form->scrollArea().verticalScrollBar();
+        QWidget* viewport = form->scrollArea().viewport();
+        const int buttonBottom = button->mapTo(form->scrollArea().widget(), QPoint(0, button->height())).y();
+        if (buttonBottom + 2 <= viewport->height()) {
+            form->resize(form->width(), form->height() - (viewport->height() - buttonBottom - 2));
+        } else {
+            bar.setValue(buttonBottom - viewport->height() + 2);
+        }
+        settle();
+        ASSERT_EQ(button->mapTo(viewport, QPoint(0, button->height())).y(), viewport->height() - 2);
+        ASSERT_LT(bar.value(), bar.maximum() - 60) << "room to scroll on";
+        button->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        const int scrolled = bar.value();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        EXPECT_TRUE(testCase.done());
+        EXPECT_EQ(bar.value(), scrolled) << "the page stays where it was";
+        form.reset();
+        settle();
+    }
+}
+
+// The display groups' "+" opens the naming row under the header. With the header at the bottom
+// edge of the visible area the row would open out of sight: the page scrolls to show it whole.
+TEST_F(ModesPageViewTest, TheGroupsAddButtonScrollsItsNamingRowIntoView) {
+    showModesPage();
+    form->resize(600, 360);
+    settle();
+    auto* header = dynamic_cast<DisplaySectionHeader*>(form->sectionAnchor(MainWindowTarget::modesDisplayGroups));
+    ASSERT_NE(header, nullptr);
+    QAbstractButton* add = header->actionButton();
+    ASSERT_NE(add, nullptr);
+    QScrollBar& bar = *form->scrollArea().verticalScrollBar();
+    QWidget* viewport = form->scrollArea().viewport();
+    bar.setValue(add->mapTo(form->scrollArea().widget(), QPoint(0, add->height())).y() - viewport->height() + 4);
+    settle();
+    ASSERT_GE(add->mapTo(viewport, QPoint(0, 0)).y(), 0) << "the button is on screen";
+
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    QLineEdit* field = modesPage().groupsSection().namingField();
+    ASSERT_NE(field, nullptr);
+    const QRect shown(field->mapTo(viewport, QPoint(0, 0)), field->size());
+    EXPECT_TRUE(viewport->rect().contains(shown))
+        << "the name field at " << shown.y() << ".." << shown.bottom() << " of " << viewport->height();
 }
 
 // The saved setups' description is read under their title while the list is closed, whole and

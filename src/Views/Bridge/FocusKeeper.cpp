@@ -1,0 +1,165 @@
+#include "Views/Bridge/FocusKeeper.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QList>
+#include <QScrollBar>
+#include <QWidget>
+#include <algorithm>
+
+namespace ulvo {
+
+namespace {
+
+// Whether `widget` is meant to be shown inside `scope`: no widget between them was hidden on
+// purpose. Controls just built are not on screen yet, so visibility itself does not tell.
+bool shownInFocusScope(const QWidget& scope, const QWidget* widget) {
+    for (; widget && widget != &scope; widget = widget->parentWidget()) {
+        if (widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    }
+    return widget == &scope;
+}
+
+bool focusableInScope(const QWidget& scope, const QWidget* widget) {
+    return widget && widget != &scope && widget->focusPolicy() != Qt::NoFocus && shownInFocusScope(scope, widget);
+}
+
+// The controls inside `scope` that can take the keyboard focus, in the order they were made.
+QList<QWidget*> focusableControls(const QWidget& scope) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : scope.findChildren<QWidget*>()) {
+        if (focusableInScope(scope, widget)) controls.push_back(widget);
+    }
+    return controls;
+}
+
+// Gives `control` the focus when it is enabled again, if no control has taken the focus of its
+// window meanwhile. One per control; it goes once it has done its work or the control goes.
+class FocusReturnOnEnable final : public QObject {
+public:
+    static constexpr const char* name = "ulvoFocusReturnOnEnable";
+
+    static void install(QWidget& control) {
+        if (control.findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) return;
+        new FocusReturnOnEnable(control);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* control = static_cast<QWidget*>(parent());
+        if (watched == control && event->type() == QEvent::EnabledChange && control->isEnabled()) {
+            if (!control->window()->focusWidget()) control->setFocus(Qt::OtherFocusReason);
+            control->removeEventFilter(this);
+            // Done: a later hand-off installs a new one while this one waits to be deleted.
+            setObjectName(QString());
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit FocusReturnOnEnable(QWidget& control) : QObject(&control) {
+        setObjectName(QString::fromLatin1(name));
+        control.installEventFilter(this);
+    }
+};
+
+} // namespace
+
+FocusKeeper::FocusKeeper() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) note(*window, *window);
+    }
+}
+
+FocusKeeper::FocusKeeper(QWidget& scope) {
+    note(*scope.window(), scope);
+}
+
+void FocusKeeper::note(QWidget& window, QWidget& scope) {
+    QWidget* focused = window.focusWidget();
+    if (!focused || !scope.isAncestorOf(focused)) return;
+    // A focus left on a control hidden on purpose is being moved by its view (a row trading one
+    // arrangement of its buttons for another): not this keeper's to keep.
+    if (!focusableInScope(scope, focused)) return;
+    Kept kept;
+    kept.window = &window;
+    kept.scope = &scope;
+    kept.control = focused;
+    kept.name = focused->objectName();
+    kept.place = static_cast<int>(focusableControls(scope).indexOf(focused));
+    if (auto* field = qobject_cast<QLineEdit*>(focused)) kept.cursor = field->cursorPosition();
+    for (QWidget* holder = focused->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(holder)) {
+            for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+                if (bar) kept.scrolled.emplace_back(bar, bar->value());
+            }
+        }
+        if (holder == &window) break;
+    }
+    kept_.push_back(std::move(kept));
+}
+
+FocusKeeper::~FocusKeeper() {
+    for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept) giveBack(*kept);
+}
+
+void FocusKeeper::giveBack(const Kept& kept) {
+    if (!kept.window || !kept.scope) return;
+    const QWidget& scope = *kept.scope;
+    QWidget* now = kept.window->focusWidget();
+    if (kept.control && now == kept.control && focusableInScope(scope, kept.control)) return;
+    const auto restoreScroll = [&kept] {
+        // Handing the focus on scrolled to the control it went to.
+        for (const auto& [bar, value] : kept.scrolled) {
+            if (bar) bar->setValue(value);
+        }
+    };
+    // A view that rebuilt the control gave the focus to its twin itself (a keeper of its own, which
+    // may choose an arrangement not yet shown).
+    if (now && now != kept.control && !kept.name.isEmpty() && now->objectName() == kept.name &&
+        scope.isAncestorOf(now)) {
+        restoreScroll();
+        return;
+    }
+
+    // The render moved the focus: find the control it belongs to now.
+    QWidget* target = focusableInScope(scope, kept.control) ? kept.control.data() : nullptr;
+    if (!target && !kept.name.isEmpty()) {
+        // The one shown control of that name; two arrangements of a row not laid out yet may
+        // both be hidden, and the first is taken (the row gives the focus on as it shows one).
+        QWidget* shown = nullptr;
+        QWidget* first = nullptr;
+        int shownCount = 0;
+        for (QWidget* candidate : scope.findChildren<QWidget*>(kept.name)) {
+            if (candidate == kept.control || candidate->focusPolicy() == Qt::NoFocus) continue;
+            if (!first) first = candidate;
+            if (!focusableInScope(scope, candidate)) continue;
+            shown = candidate;
+            ++shownCount;
+        }
+        target = shownCount == 1 ? shown : shownCount == 0 ? first : nullptr;
+    }
+    if (!target && kept.place >= 0) {
+        const auto controls = focusableControls(scope);
+        if (kept.place < controls.size()) target = controls[kept.place];
+    }
+    if (target && target->isEnabled()) {
+        // In an inactive window this only records where the focus goes when it is active again.
+        target->setFocus(Qt::OtherFocusReason);
+        if (auto* field = qobject_cast<QLineEdit*>(target); field && kept.cursor >= 0)
+            field->setCursorPosition(std::min(kept.cursor, static_cast<int>(field->text().size())));
+    } else {
+        // No key may land on the control the focus was handed to; a disabled control gets the focus
+        // back when it can take it.
+        if (now && now != target) now->clearFocus();
+        if (target) FocusReturnOnEnable::install(*target);
+    }
+    restoreScroll();
+}
+
+} // namespace ulvo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QScrollBar;
+class QWidget;
+
+namespace ulvo {
+
+// The one rule of every re-render: the control that had the keyboard focus keeps it, and the page
+// does not scroll. A render hides, disables, replaces or deletes controls; when the focused one is
+// among them, Qt hands the focus on to the next control of the window, and a scroll area on the way
+// scrolls to that control. The user's next key would then change something else, in a place they
+// never looked at.
+//
+// Made before a render, the keeper notes the focused control of a window (the window's own focus,
+// active or not: an inactive window gives it back when it is active again) and where the scroll
+// areas holding it stand; nothing is touched while the render runs. When it goes, and only when the
+// render moved that window's focus, it gives the focus back and puts the scroll areas back where
+// they were. The focus goes back to, in this order:
+// - the control itself while it is still there and shown;
+// - the one control of the same object name (a row rebuilt with its control, found by its name; a
+//   text field keeps its cursor);
+// - the control that now stands at the same place among the focusable controls (the next one when
+//   the focused control went, so the focus stays where the user was).
+// A control disabled by the render (a control busy with a write) gets the focus back when it is
+// enabled again, unless the user has put the focus somewhere meanwhile; until then no control has
+// it, so no key lands on another control. Main thread only.
+//
+// `StoreBinding` keeps every window's focus around each render it runs, so every view follows the
+// rule. A view that rebuilds part of itself outside a store change (a click that opens a form)
+// makes a keeper for that part itself.
+class FocusKeeper {
+public:
+    // Keeps the focus of every shown window.
+    FocusKeeper();
+    // Keeps the focus of `scope`'s window while its focused control lies inside `scope`.
+    explicit FocusKeeper(QWidget& scope);
+    ~FocusKeeper();
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    struct Kept {
+        QPointer<QWidget> window;
+        QPointer<QWidget> scope;
+        QPointer<QWidget> control;
+        QString name;
+        int place = -1;
+        int cursor = -1;
+        std::vector<std::pair<QPointer<QScrollBar>, int>> scrolled;
+    };
+
+    void note(QWidget& window, QWidget& scope);
+    static void giveBack(const Kept& kept);
+
+    std::vector<Kept> kept_;
+};
+
+} // namespace ulvo

@@ -19,6 +19,7 @@
 #include "Support/DisplayNumberPipe.h"
 #include "Support/ThreadSafetyLimit.h"
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 extern char** environ;
@@ -95,7 +96,87 @@ const XTestFunctions& xtestFunctions() {
     return functions;
 }
 
+// The few Xlib calls only the tests make, from the library the platform's table already loaded.
+using GetWindowAttributes = int (*)(Display*, Window, XWindowAttributes*);
+using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                                  unsigned long*, unsigned char**);
+using GetAtomName = char* (*)(Display*, Atom);
+
+struct WindowInspectionFunctions {
+    GetWindowAttributes attributes = nullptr;
+    GetWindowProperty property = nullptr;
+    GetAtomName atomName = nullptr;
+};
+
+const WindowInspectionFunctions& windowInspectionFunctions() {
+    static const WindowInspectionFunctions functions = [] {
+        WindowInspectionFunctions loaded;
+        // Never closed: Xlib stays for the process.
+        if (void* handle = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {
+            loaded.attributes = reinterpret_cast<GetWindowAttributes>(::dlsym(handle, "XGetWindowAttributes"));
+            loaded.property = reinterpret_cast<GetWindowProperty>(::dlsym(handle, "XGetWindowProperty"));
+            loaded.atomName = reinterpret_cast<GetAtomName>(::dlsym(handle, "XGetAtomName"));
+        }
+        return loaded;
+    }();
+    return functions;
+}
+
+std::vector<std::string> windowAtomListProperty(Display* display, Window window, const char* name) {
+    const auto* x = xvfbKeyboardLibrary();
+    const auto& inspect = windowInspectionFunctions();
+    std::vector<std::string> names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = x->XInternAtom(display, name, False);
+    if (inspect.property(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data) {
+        return names;
+    }
+    if (type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long index = 0; index < count; ++index) {
+            if (char* atomName = inspect.atomName(display, atoms[index])) {
+                names.emplace_back(atomName);
+                x->XFree(atomName);
+            }
+        }
+    }
+    x->XFree(data);
+    return names;
+}
+
+// Errors about a window that is gone are the answer, not a failure of the test process.
+int ignoreWindowInspectionError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
+
+X11WindowManagerView x11WindowManagerView(const std::string& displayName, unsigned long window) {
+    X11WindowManagerView view;
+    const auto* x = xvfbKeyboardLibrary();
+    const auto& inspect = windowInspectionFunctions();
+    if (!x || !inspect.attributes || !inspect.property || !inspect.atomName) return view;
+    Display* display = x->XOpenDisplay(displayName.c_str());
+    if (!display) return view;
+    const auto previous = x->XSetErrorHandler(ignoreWindowInspectionError);
+    XWindowAttributes attributes{};
+    if (inspect.attributes(display, window, &attributes) != 0) {
+        view.exists = true;
+        view.viewable = attributes.map_state == IsViewable;
+        view.overrideRedirect = attributes.override_redirect != 0;
+        view.states = windowAtomListProperty(display, window, "_NET_WM_STATE");
+        view.types = windowAtomListProperty(display, window, "_NET_WM_WINDOW_TYPE");
+    }
+    x->XSync(display, False);
+    x->XSetErrorHandler(previous);
+    x->XCloseDisplay(display);
+    return view;
+}
 
 std::unique_ptr<XvfbKeyboardServer> XvfbKeyboardServer::start(std::string* problem, const std::string& display,
                                                               const std::string& screen) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct _XDisplay;
 
@@ -76,5 +77,20 @@ public:
 private:
     _XDisplay* display_;
 };
+
+// What a window manager and a taskbar read of the top-level window `window` on `display`, asked over
+// a connection of its own as another program on the desktop asks.
+struct X11WindowManagerView {
+    // False when the window does not exist (then nothing else is filled in).
+    bool exists = false;
+    // Shown on the screen (mapped, with every parent mapped).
+    bool viewable = false;
+    // Bypasses the window manager: never managed, so never listed by a taskbar.
+    bool overrideRedirect = false;
+    // The atom names of its _NET_WM_STATE and _NET_WM_WINDOW_TYPE properties.
+    std::vector<std::string> states;
+    std::vector<std::string> types;
+};
+X11WindowManagerView x11WindowManagerView(const std::string& display, unsigned long window);
 
 } // namespace ulvo::test

@@ -8,6 +8,7 @@
 
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
+#include "Support/XvfbKeyboardServer.h"
 
 namespace ulvo {
 namespace {
@@ -192,12 +193,16 @@ TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal) {
     EXPECT_EQ(cli.standardError.find("interface"), std::string::npos) << cli.standardError;
 }
 
+// On a server of its own that picked a free display number and said so once it took
+// connections, so no other server on the machine can take the number first.
 TEST(StartUp, InterfaceOpensItsWindowUnderXvfb) {
-    if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string problem;
+    const auto xvfb = test::XvfbKeyboardServer::start(&problem);
+    if (!xvfb) GTEST_SKIP() << "no Xvfb: " << problem;
     test::TempDir dir;
-    const auto result =
-        runCommand({"/usr/bin/xvfb-run", "-a", ULVO_EXECUTABLE},
-                   isolatedEnvironment(dir, {{"QT_QPA_PLATFORM", "xcb"}, {"ULVO_INTERFACE_SMOKE_TEST", "1"}}));
+    const auto result = runCommand({ULVO_EXECUTABLE}, isolatedEnvironment(dir, {{"DISPLAY", xvfb->display()},
+                                                                                {"QT_QPA_PLATFORM", "xcb"},
+                                                                                {"ULVO_INTERFACE_SMOKE_TEST", "1"}}));
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
 }
 

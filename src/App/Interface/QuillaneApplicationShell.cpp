@@ -193,12 +193,18 @@ void QuillaneApplicationShell::buildSettingsWindow() {
         *settingsWindow_, new QuillaneSceneRoot(state_, mainQueue_, "설정", [this, settings](QuillaneSceneRoot& root) {
             // The frame follows the text size at every render, so a change resizes it at once.
             const auto size = settingsSceneSize(root.state().textSize.value(), mainScreenVisibleHeight());
-            settings->setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
+            const QSize fixed(static_cast<int>(size.width), static_cast<int>(size.height));
+            if (settings->size() != fixed) {
+                settings->setFixedSize(fixed);
+                // A larger text size grows the open window towards the screen's edges and the panel.
+                if (settings->isVisible()) keepSettingsWindowOnScreen();
+            }
             settings->setWindowTitle(settingsView_ ? settingsView_->windowTitleText() : root.titleText());
         }));
     // The settings window's size follows the text size; only where it was is remembered.
-    QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults(),
-                                          QuillaneWindowPlacementMemory::Sizing::positionOnly);
+    settingsPlacement_ =
+        QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults(),
+                                              QuillaneWindowPlacementMemory::Sizing::positionOnly);
     if (viewContext_) installSettingsView();
 }
 
@@ -294,7 +300,40 @@ void QuillaneApplicationShell::openMainWindow() {
 }
 
 void QuillaneApplicationShell::openSettingsWindow() {
-    present(settingsWindow());
+    QWidget& window = settingsWindow();
+    if (!window.isVisible()) placeSettingsWindow();
+    present(window);
+}
+
+QSize QuillaneApplicationShell::decoratedSize(const QWidget& window) const {
+    QSize decorations(0, 0);
+    // Known once the main window was shown under the window manager.
+    if (mainWindow_->isVisible()) decorations = mainWindow_->frameGeometry().size() - mainWindow_->size();
+    return window.size() + decorations.expandedTo(QSize(0, 0));
+}
+
+void QuillaneApplicationShell::placeSettingsWindow() {
+    QWidget& window = *settingsWindow_;
+    const bool remembered = settingsPlacement_ && settingsPlacement_->restoredFrame();
+    std::optional<QRect> frame;
+    if (!settingsPlaced_ && !remembered) {
+        // Left to the window manager, it opened wherever there was room (the screen's left
+        // edge, under the taskbar), away from the window it was opened from.
+        std::optional<QRect> owner;
+        if (mainWindow_->isVisible() && !mainWindow_->isMinimized()) owner = mainWindow_->frameGeometry();
+        frame = placeNewWindowFrame(decoratedSize(window), owner, availableScreenAreas());
+    } else {
+        frame = keepWindowFrameOnScreen(QRect(window.pos(), decoratedSize(window)), availableScreenAreas());
+    }
+    settingsPlaced_ = true;
+    if (frame) window.move(frame->topLeft());
+}
+
+void QuillaneApplicationShell::keepSettingsWindowOnScreen() {
+    QWidget& window = *settingsWindow_;
+    const QRect frame(window.pos(), decoratedSize(window));
+    const QRect kept = keepWindowFrameOnScreen(frame, availableScreenAreas());
+    if (kept.topLeft() != frame.topLeft()) window.move(kept.topLeft());
 }
 
 void QuillaneApplicationShell::presentUserRequestedWindow() {

@@ -9,6 +9,7 @@
 #include "Foundation/MainQueue.h"
 
 class QMenu;
+class QSize;
 class QWidget;
 
 namespace ulvo {
@@ -22,6 +23,7 @@ class QuillaneMenuBarExtra;
 class QuillaneSceneRoot;
 class QuillaneViewContext;
 class QuillaneWindowForegrounding;
+class QuillaneWindowPlacementMemory;
 class SettingsView;
 struct DisplayStoreFacets;
 struct DisplayStoreState;
@@ -109,6 +111,14 @@ private:
     void buildMenuPanel();
     void buildSettingsWindow();
     void installSettingsView();
+    // Puts the settings window, before it shows, where the user sees all of it: over the main
+    // window the first time (unless a remembered place was put back), else where it was.
+    void placeSettingsWindow();
+    // Moves the settings window as little as needed to lie wholly on its screen again.
+    void keepSettingsWindowOnScreen();
+    // The size of `window`'s frame: the window with the decorations the window manager puts
+    // around the main window.
+    QSize decoratedSize(const QWidget& window) const;
 
     // Tells the shell once when the main window has first been painted.
     class FirstPaintWatch;
@@ -125,6 +135,9 @@ private:
     QuillaneSceneRoot* panelRoot_ = nullptr;
     QuillaneSceneRoot* mainRoot_ = nullptr;
     QuillaneSceneRoot* settingsRoot_ = nullptr;
+    QuillaneWindowPlacementMemory* settingsPlacement_ = nullptr;
+    // Whether the settings window has had a place in this run.
+    bool settingsPlaced_ = false;
     QuillaneMenuBarExtra* menuBarExtra_ = nullptr;
     QuillaneApplicationDelegate* delegate_ = nullptr;
     std::unique_ptr<QMenu> trayMenu_;

@@ -30,15 +30,6 @@ bool topEdgeReachable(const QRect& frame, const QList<QRect>& screens) {
     });
 }
 
-QList<QRect> availableScreenAreas() {
-    QList<QRect> areas;
-    if (QScreen* primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
-    }
-    return areas;
-}
-
 std::optional<QRect> frameFromValue(const platform::UserDefaultsValue& value) {
     const auto* fields = value.getIf<platform::UserDefaultsValue::Dictionary>();
     if (!fields) return std::nullopt;
@@ -63,7 +54,51 @@ platform::UserDefaultsValue valueFromFrame(const QRect& frame) {
     return platform::UserDefaultsValue(std::move(fields));
 }
 
+// The screen that holds most of `frame`, or the one whose centre is nearest when it lies on none.
+// `screens` is not empty.
+const QRect& homeScreenOf(const QRect& frame, const QList<QRect>& screens) {
+    const QRect* home = nullptr;
+    long long mostShared = 0;
+    for (const QRect& screen : screens) {
+        const QRect shared = screen.intersected(frame);
+        const long long area = shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
+        if (area > mostShared) {
+            mostShared = area;
+            home = &screen;
+        }
+    }
+    if (home) return *home;
+    long long nearest = -1;
+    for (const QRect& screen : screens) {
+        const QPoint apart = screen.center() - frame.center();
+        const long long distance =
+            static_cast<long long>(apart.x()) * apart.x() + static_cast<long long>(apart.y()) * apart.y();
+        if (nearest < 0 || distance < nearest) {
+            nearest = distance;
+            home = &screen;
+        }
+    }
+    return *home;
+}
+
+// `frame` shrunk to `screen` when larger and moved as little as needed to lie wholly on it.
+QRect frameWhollyOn(const QRect& frame, const QRect& screen) {
+    QRect placed(frame.topLeft(), frame.size().boundedTo(screen.size()));
+    placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.left() + screen.width() - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), screen.top(), screen.top() + screen.height() - placed.height()));
+    return placed;
+}
+
 } // namespace
+
+QList<QRect> availableScreenAreas() {
+    QList<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) areas.append(primary->availableGeometry());
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
 
 std::optional<QRect> placeRememberedWindowFrame(const QRect& saved, const QList<QRect>& screens) {
     if (screens.isEmpty() || saved.isEmpty()) return std::nullopt;
@@ -85,6 +120,24 @@ std::optional<QRect> placeRememberedWindowFrame(const QRect& saved, const QList<
     QRect placed(QPoint(0, 0), saved.size().boundedTo(primary.size()));
     placed.moveCenter(primary.center());
     return placed;
+}
+
+QRect keepWindowFrameOnScreen(const QRect& frame, const QList<QRect>& screens) {
+    if (screens.isEmpty() || frame.isEmpty()) return frame;
+    return frameWhollyOn(frame, homeScreenOf(frame, screens));
+}
+
+std::optional<QRect> placeNewWindowFrame(const QSize& size, const std::optional<QRect>& owner,
+                                         const QList<QRect>& screens) {
+    if (screens.isEmpty() || size.isEmpty()) return std::nullopt;
+    QRect placed(QPoint(0, 0), size);
+    if (owner && !owner->isEmpty()) {
+        // On the owner's screen, whichever screen the centred frame would reach furthest into.
+        placed.moveCenter(owner->center());
+        return frameWhollyOn(placed, homeScreenOf(*owner, screens));
+    }
+    placed.moveCenter(screens.front().center());
+    return frameWhollyOn(placed, screens.front());
 }
 
 QuillaneWindowPlacementMemory* QuillaneWindowPlacementMemory::attach(QWidget& window, std::string key,
@@ -126,6 +179,7 @@ void QuillaneWindowPlacementMemory::restore() {
         window_.resize(placed->size());
     }
     window_.move(placed->topLeft());
+    restoredFrame_ = true;
 }
 
 void QuillaneWindowPlacementMemory::store() {

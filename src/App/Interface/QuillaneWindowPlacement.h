@@ -23,6 +23,22 @@ class UserDefaults;
 // no screen or the saved frame is empty.
 std::optional<QRect> placeRememberedWindowFrame(const QRect& saved, const QList<QRect>& screens);
 
+// The available areas (less panels and docks) of the screens there are now, the primary one first.
+QList<QRect> availableScreenAreas();
+
+// `frame` moved as little as needed to lie wholly on the screen (available area, of `screens`) that
+// holds most of it, or the nearest one when it lies on none, and shrunk to that screen when larger:
+// nothing of a window that opens or grows there goes under a panel or off the edge. Unchanged
+// without a screen.
+QRect keepWindowFrameOnScreen(const QRect& frame, const QList<QRect>& screens);
+
+// Where a window whose frame is `size` opens when it has no place of its own yet: centred on the
+// frame `owner` of the window it belongs with (when that one is shown), on the screen that holds
+// most of the owner, else centred on the primary screen (`screens`, the primary one first); and
+// kept wholly on that screen. Nothing when there is no screen.
+std::optional<QRect> placeNewWindowFrame(const QSize& size, const std::optional<QRect>& owner,
+                                         const QList<QRect>& screens);
+
 // Remembers a window's frame across runs in the user defaults under `key`: the saved frame is
 // put back (placed by `placeRememberedWindowFrame` on the screens there are now) when the
 // memory is attached, before the window is first shown, and the frame is stored again each time
@@ -40,6 +56,8 @@ public:
 
     // Stores the window's frame now.
     void store();
+    // Whether a remembered frame was put back when the memory was attached.
+    bool restoredFrame() const { return restoredFrame_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +72,7 @@ private:
     std::shared_ptr<platform::UserDefaults> defaults_;
     Sizing sizing_;
     QTimer* settleTimer_ = nullptr;
+    bool restoredFrame_ = false;
 };
 
 } // namespace ulvo

@@ -203,8 +203,13 @@ BrightnessHUDPanelView::BrightnessHUDPanelView(std::shared_ptr<BrightnessHUDView
     : mainQueue_(mainQueue), card_(std::make_unique<BrightnessHUDCardView>(std::move(viewModel), mainQueue)),
       fadeGeneration_(std::make_shared<std::uint64_t>(0)) {
     card_->setObjectName(QStringLiteral("brightnessHUD"));
-    card_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                          Qt::WindowTransparentForInput);
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
+    // An X11 window manager hands every window it manages to the taskbar, a utility window too, so
+    // the card would flash up there as "Ulvo" at every key. Left to the X server alone, it is
+    // never listed nor focused. Only there: elsewhere the hint means nothing or something else.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) flags |= Qt::BypassWindowManagerHint;
+    card_->setWindowFlags(flags);
     card_->setAttribute(Qt::WA_ShowWithoutActivating);
     card_->setAttribute(Qt::WA_TranslucentBackground);
     card_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -14,6 +14,8 @@ namespace {
 
 constexpr double routeTabBarHeight = 2;
 constexpr double routeTabGap = 5;
+// Room each side of the title for the focus ring.
+constexpr int routeTabFocusPadding = 5;
 
 // A route tab is a page tab to screen readers: its title as its name, selected while its page is
 // shown, and pressed to show that page. As a plain checkable button it was read as a check box.
@@ -91,7 +93,7 @@ QFont MainWindowRouteTab::titleFont() const {
 
 QSize MainWindowRouteTab::sizeHint() const {
     const QFontMetricsF metrics(context_.font(QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold));
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2,
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 2 + 2 * routeTabFocusPadding,
             static_cast<int>(std::ceil(metrics.height() + routeTabGap + routeTabBarHeight))};
 }
 
@@ -108,8 +110,18 @@ void MainWindowRouteTab::paintEvent(QPaintEvent*) {
                           bounds.height() - routeTabGap - routeTabBarHeight);
     painter.drawText(textArea, Qt::AlignCenter, text());
     if (content_.isCurrent) {
-        painter.fillRect(QRectF(bounds.left(), bounds.height() - routeTabBarHeight, bounds.width(), routeTabBarHeight),
+        painter.fillRect(QRectF(bounds.left() + routeTabFocusPadding, bounds.height() - routeTabBarHeight,
+                                bounds.width() - 2 * routeTabFocusPadding, routeTabBarHeight),
                          context_.color(QuillaneThemeToken::textPrimary));
+    }
+    // Reached from the keyboard (a click never focuses a tab): a ring round the title, as the
+    // window's other controls draw theirs. Not for the focus a window gives its first control
+    // when it opens, which would read as a second selection.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(textArea.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
     }
 }
 

@@ -60,6 +60,8 @@ public:
         setObjectName(QStringLiteral("settingsButton"));
         setFixedSize(32, 32);
         setCursor(Qt::PointingHandCursor);
+        // Like the page tabs: reached with Tab, not left focused by a click.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -96,6 +98,12 @@ protected:
         QPainterPath hole;
         hole.addEllipse(centre, 2.3, 2.3);
         painter.fillPath(gear.subtracted(hole), ink);
+        // Focus from the keyboard: a ring round the whole button, as the page tabs draw theirs.
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(context_.color(QuillaneThemeToken::accent, 0.6), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
     }
 
 private:
@@ -111,7 +119,8 @@ MainWindowTopBar::MainWindowTopBar(const QuillaneViewContext& context, Handlers 
     row_->setContentsMargins(84, topBarTopExtra, topBarTrailingInset, 0);
 
     auto* tabs = new QHBoxLayout();
-    tabs->setSpacing(22);
+    // 22 points between titles; each tab keeps room for its focus ring on both sides.
+    tabs->setSpacing(12);
     for (std::size_t index = 0; index < mainWindowTaskRouteAllCases.size(); ++index) {
         auto* tab = new MainWindowRouteTab(context_, this);
         tabs_[index] = tab;

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixTable.h"
 #include "Models/Theme/QuillaneThemeTokens.h"
@@ -77,6 +78,10 @@ SettingsReportPreviewSheet::SettingsReportPreviewSheet(const QuillaneViewContext
     table_->setMinimumSize(reportDocumentMinimumWidth, reportDocumentMinimumHeight);
     table_->hide();
     column->addWidget(table_, 1);
+    outcome_ = makeSettingsImportLabel(this);
+    outcome_->setObjectName(QStringLiteral("reportPreviewOutcome"));
+    outcome_->hide();
+    column->addWidget(outcome_);
 
     auto* buttons = new QWidget(this);
     auto* buttonsLayout = new SettingsImportFitLayout(8, 8, SettingsImportFitLayout::RowAlignment::center, buttons);
@@ -93,8 +98,8 @@ SettingsReportPreviewSheet::SettingsReportPreviewSheet(const QuillaneViewContext
     buttonsLayout->addFitWidget(close, SettingsImportFitLayout::Role::natural);
     column->addWidget(buttons);
 
-    connect(copy, &QAbstractButton::clicked, this, [copyAction = actions.copy] { copyAction(); });
-    connect(save, &QAbstractButton::clicked, this, [saveAction = actions.save] { saveAction(); });
+    connect(copy, &QAbstractButton::clicked, this, [this, copyAction = actions.copy] { showOutcome(copyAction()); });
+    connect(save, &QAbstractButton::clicked, this, [this, saveAction = actions.save] { showOutcome(saveAction()); });
     connect(close, &QAbstractButton::clicked, this, [closeAction = actions.close] { closeAction(); });
 
     binding_ = std::make_unique<StoreBinding>(context_.mainQueue(), [this] { render(); });
@@ -113,12 +118,33 @@ void SettingsReportPreviewSheet::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void SettingsReportPreviewSheet::showOutcome(const std::optional<std::string>& outcome) {
+    // A cancelled save panel leaves what was said before.
+    if (!outcome) return;
+    outcome_->setText(QString::fromStdString(*outcome));
+    outcome_->setAccessibleName(outcome_->text());
+    styleSettingsImportLabel(*outcome_, context_, QuillaneFontStyle::callout, QuillaneFontWeight::medium, false);
+    outcome_->show();
+    // The sheet grows by the line rather than squeezing it over the document.
+    render();
+}
+
 void SettingsReportPreviewSheet::render() {
     applyQuillaneScreenBackground(*this, context_);
     const auto textSize = context_.textSize();
+    const int width = static_cast<int>(SettingsReportPreview::minimumSheetWidth(textSize));
+    // Room for what the last copy or save said, below the document, which keeps its own minimum.
+    int outcomeRoom = 0;
+    if (!outcome_->isHidden()) {
+        const int textWidth = std::max(width, this->width()) - contentsMargins().left() - contentsMargins().right() -
+                              layout()->contentsMargins().left() - layout()->contentsMargins().right();
+        outcomeRoom =
+            (outcome_->hasHeightForWidth() ? outcome_->heightForWidth(textWidth) : outcome_->sizeHint().height()) +
+            layout()->spacing();
+    }
     setMinimumSize(
-        static_cast<int>(SettingsReportPreview::minimumSheetWidth(textSize)),
-        static_cast<int>(SettingsReportPreview::minimumSheetHeight(textSize, reportMainScreenVisibleHeight())));
+        width, static_cast<int>(SettingsReportPreview::minimumSheetHeight(textSize, reportMainScreenVisibleHeight())) +
+                   outcomeRoom);
     title_->setText(context_.text(SettingsReportPreview::sheetTitle(kind_, privacyMode_)));
     setWindowTitle(title_->text()); // the title of the sheet that shows it
     styleSettingsImportLabel(*title_, context_, QuillaneFontStyle::title3, QuillaneFontWeight::semibold, false);

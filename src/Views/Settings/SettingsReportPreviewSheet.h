@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,17 @@ class StoreBinding;
 // The preview of a diagnostic report or a DDC compatibility matrix before it leaves the machine:
 // its title and explanation, the report's whole JSON text (monospaced, selectable, scrollable,
 // never shortened) or the matrix as a table of rows and columns in the interface language (its
-// JSON text when it cannot be read), and "복사", "파일로 저장…" and "닫기" (also Escape). The buttons only call their
-// actions; the sheet stays open after a copy or a save. Main thread only; `context` outlives it.
+// JSON text when it cannot be read), and "복사", "파일로 저장…" and "닫기" (also Escape). The buttons
+// only call their actions; the sheet stays open after a copy or a save and shows above its buttons
+// what the last of them reported (the window's status line is behind the sheet). Main thread
+// only; `context` outlives it.
 class SettingsReportPreviewSheet final : public QWidget {
 public:
     struct Actions {
-        std::function<void()> copy;
-        std::function<void()> save;
+        // Each returns what it reported, in the interface language, or nothing when nothing
+        // happened (a save panel that was cancelled).
+        std::function<std::optional<std::string>()> copy;
+        std::function<std::optional<std::string>()> save;
         std::function<void()> close;
     };
     SettingsReportPreviewSheet(const QuillaneViewContext& context, SettingsReportKind kind,
@@ -46,6 +51,8 @@ public:
     QAbstractButton& copyButton() const { return *copy_; }
     QAbstractButton& saveButton() const { return *save_; }
     QAbstractButton& closeButton() const { return *close_; }
+    // What the last copy or save reported; hidden until one did.
+    QuillaneWrappingLabel& outcomeLabel() const { return *outcome_; }
 
 protected:
     // Escape presses "닫기".
@@ -54,6 +61,7 @@ protected:
 private:
     void render();
     void renderMatrixTable();
+    void showOutcome(const std::optional<std::string>& outcome);
 
     const QuillaneViewContext& context_;
     SettingsReportKind kind_;
@@ -63,6 +71,7 @@ private:
     std::string text_;
     QPlainTextEdit* document_;
     QTableWidget* table_;
+    QuillaneWrappingLabel* outcome_;
     QAbstractButton* copy_;
     QAbstractButton* save_;
     QAbstractButton* close_;

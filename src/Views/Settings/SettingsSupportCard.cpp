@@ -78,16 +78,17 @@ SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
     view_.setDiagnosticPreviewSheetBuilder([this](const QuillaneDiagnosticReportPreview& preview) -> QWidget* {
         return new SettingsReportPreviewSheet(
             view_.context(), SettingsReportKind::diagnosticReport, preview.privacyMode, preview.text(),
-            {[this, preview] { copyDiagnosticPreview(preview); }, [this, preview] { saveDiagnosticPreview(preview); },
+            {[this, preview] { return std::optional(copyDiagnosticPreview(preview)); },
+             [this, preview] { return saveDiagnosticPreview(preview); },
              [this] { view_.setDiagnosticPreview(std::nullopt); }});
     });
     view_.setCompatibilityMatrixPreviewSheetBuilder(
         [this](const QuillaneDDCCompatibilityMatrixPreview& preview) -> QWidget* {
-            return new SettingsReportPreviewSheet(view_.context(), SettingsReportKind::compatibilityMatrix,
-                                                  preview.privacyMode, preview.text(),
-                                                  {[this, preview] { copyCompatibilityMatrixPreview(preview); },
-                                                   [this, preview] { saveCompatibilityMatrixPreview(preview); },
-                                                   [this] { view_.setCompatibilityMatrixPreview(std::nullopt); }});
+            return new SettingsReportPreviewSheet(
+                view_.context(), SettingsReportKind::compatibilityMatrix, preview.privacyMode, preview.text(),
+                {[this, preview] { return std::optional(copyCompatibilityMatrixPreview(preview)); },
+                 [this, preview] { return saveCompatibilityMatrixPreview(preview); },
+                 [this] { view_.setCompatibilityMatrixPreview(std::nullopt); }});
         });
 
     binding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { render(); });
@@ -153,37 +154,42 @@ void SettingsSupportCard::prepareCompatibilityMatrixPreview(QuillaneDiagnosticPr
     store.displays.assignStatusMessage(prepared.statusMessage);
 }
 
-void SettingsSupportCard::copyText(SettingsReportKind kind, const std::string& text) {
+std::string SettingsSupportCard::copyText(SettingsReportKind kind, const std::string& text) {
     auto& context = view_.context();
-    context.facets().displays.assignStatusMessage(SettingsReportPreview::copy(
+    auto outcome = SettingsReportPreview::copy(
         kind, text, [this](const std::string& copied) { return clipboard_->copyPlainText(copied); },
-        context.language()));
+        context.language());
+    view_.presentStatusMessage(outcome);
+    return outcome;
 }
 
-void SettingsSupportCard::saveData(SettingsReportKind kind, const std::string& data) {
+std::optional<std::string> SettingsSupportCard::saveData(SettingsReportKind kind, const std::string& data) {
     auto& context = view_.context();
     const auto destination =
         panels_->chooseSaveLocation(context.text(SettingsReportPreview::savePanelTitle(kind)).toStdString(),
                                     std::string(SettingsReportPreview::defaultFileName(kind)));
-    if (!destination) return;
-    context.facets().displays.assignStatusMessage(
-        SettingsReportPreview::save(kind, data, *destination, writer_, context.language()));
+    if (!destination) return std::nullopt;
+    // Shown again at every save, as an export's outcome is: the same text twice is two saves.
+    auto outcome = SettingsReportPreview::save(kind, data, *destination, writer_, context.language());
+    view_.presentStatusMessage(outcome);
+    return outcome;
 }
 
-void SettingsSupportCard::copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
-    copyText(SettingsReportKind::diagnosticReport, preview.text());
+std::string SettingsSupportCard::copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
+    return copyText(SettingsReportKind::diagnosticReport, preview.text());
 }
 
-void SettingsSupportCard::copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview) {
-    copyText(SettingsReportKind::compatibilityMatrix, preview.text());
+std::string SettingsSupportCard::copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview) {
+    return copyText(SettingsReportKind::compatibilityMatrix, preview.text());
 }
 
-void SettingsSupportCard::saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
-    saveData(SettingsReportKind::diagnosticReport, preview.data);
+std::optional<std::string> SettingsSupportCard::saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview) {
+    return saveData(SettingsReportKind::diagnosticReport, preview.data);
 }
 
-void SettingsSupportCard::saveCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview) {
-    saveData(SettingsReportKind::compatibilityMatrix, preview.data);
+std::optional<std::string> SettingsSupportCard::saveCompatibilityMatrixPreview(
+    const QuillaneDDCCompatibilityMatrixPreview& preview) {
+    return saveData(SettingsReportKind::compatibilityMatrix, preview.data);
 }
 
 } // namespace ulvo

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixPreview.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
@@ -22,8 +24,9 @@ class StoreBinding;
 // The "지원" card: builds the diagnostic report or the DDC compatibility matrix from the store's
 // current state (basic, or detailed behind a collapsed group meant for support staff) and opens
 // its preview; only from there can the text be copied or the bytes saved. Building probes no
-// monitor and writes nothing; copying and saving report in the status line whether they really
-// happened. Main thread only; `view` outlives the card.
+// monitor and writes nothing; copying and saving say whether they really happened, in the status
+// line (each time, as exporting the settings does) and in the preview that asked. Main thread only;
+// `view` outlives the card.
 class SettingsSupportCard final : public QWidget {
 public:
     explicit SettingsSupportCard(SettingsView& view, QWidget* parent = nullptr);
@@ -36,10 +39,12 @@ public:
 
     void prepareDiagnosticPreview(QuillaneDiagnosticPrivacyMode privacyMode);
     void prepareCompatibilityMatrixPreview(QuillaneDiagnosticPrivacyMode privacyMode);
-    void copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
-    void copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
-    void saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
-    void saveCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
+    // Each returns what it reported, in the interface language; a save whose panel was cancelled
+    // reports nothing.
+    std::string copyDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
+    std::string copyCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
+    std::optional<std::string> saveDiagnosticPreview(const QuillaneDiagnosticReportPreview& preview);
+    std::optional<std::string> saveCompatibilityMatrixPreview(const QuillaneDDCCompatibilityMatrixPreview& preview);
 
     // The four actions: the basic report, then (inside the group) the detailed report and the
     // two matrices.
@@ -48,8 +53,8 @@ public:
 
 private:
     void render();
-    void copyText(SettingsReportKind kind, const std::string& text);
-    void saveData(SettingsReportKind kind, const std::string& data);
+    std::string copyText(SettingsReportKind kind, const std::string& text);
+    std::optional<std::string> saveData(SettingsReportKind kind, const std::string& data);
 
     SettingsView& view_;
     std::unique_ptr<SettingsClipboard> clipboard_;

@@ -300,8 +300,10 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     inputSheet.hide();
 
     for (const auto kind : {SettingsReportKind::diagnosticReport, SettingsReportKind::compatibilityMatrix}) {
-        SettingsReportPreviewSheet sheet(*context, kind, QuillaneDiagnosticPrivacyMode::privacyPreserving, "{}",
-                                         SettingsReportPreviewSheet::Actions{[] {}, [] {}, [] {}});
+        SettingsReportPreviewSheet sheet(
+            *context, kind, QuillaneDiagnosticPrivacyMode::privacyPreserving, "{}",
+            SettingsReportPreviewSheet::Actions{[] { return std::optional<std::string>(); },
+                                                [] { return std::optional<std::string>(); }, [] {}});
         sheet.show();
         settleViews();
         scan.scan(sheet, "report preview sheet");

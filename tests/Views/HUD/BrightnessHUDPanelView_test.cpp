@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "Services/HUD/BrightnessHUDLayout.h"
 #include "Services/HUD/BrightnessHUDViewModel.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
+#include "Support/RunCommand.h"
+#include "Support/XvfbKeyboardServer.h"
 #include "Views/HUD/BrightnessHUDPanelView.h"
 #include "Views/Support/ViewScreenshots.h"
 
@@ -135,6 +139,44 @@ TEST_F(BrightnessHUDPanelViewTest, CardDrawsEachKindOfFeedback) {
         EXPECT_GT(qAlpha(image.pixel(140, 66)), 200);
         EXPECT_TRUE(saveViewScreenshot(card, std::string("hud-") + c.name));
     }
+}
+
+// Set for the copy of this test executable that runs inside the private X server.
+constexpr const char* hudOnXvfbVariable = "ULVO_BRIGHTNESS_HUD_ON_XVFB";
+
+// The card is feedback, not a window of the application: a taskbar (tint2, a desktop's panel)
+// must not list it while it flashes up, so it bypasses the window manager or asks to be left out
+// of the taskbar, on a real X server.
+TEST_F(BrightnessHUDPanelViewTest, TheCardStaysOutOfTheTaskbarOnX11) {
+    const char* inside = std::getenv(hudOnXvfbVariable);
+    if (!inside || std::string(inside) != "1") GTEST_SKIP() << "runs inside the X server of the test below";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    controller.present(hudFeedback("55%", "DDC/CI"));
+    QApplication::processEvents();
+    auto& card = panel().card();
+    ASSERT_TRUE(card.isVisible());
+    const auto seen = x11WindowManagerView(std::getenv("DISPLAY"), card.winId());
+    ASSERT_TRUE(seen.exists);
+    EXPECT_TRUE(seen.viewable) << "the card is on the screen";
+    const bool skipsTaskbar =
+        std::find(seen.states.begin(), seen.states.end(), "_NET_WM_STATE_SKIP_TASKBAR") != seen.states.end();
+    EXPECT_TRUE(seen.overrideRedirect || skipsTaskbar) << "a taskbar lists it";
+}
+
+TEST(BrightnessHUDOnXvfbServer, TheCardStaysOutOfTheTaskbar) {
+    if (std::getenv(hudOnXvfbVariable)) GTEST_SKIP() << "already inside the server";
+    std::string problem;
+    const auto server = XvfbKeyboardServer::start(&problem);
+    if (!server) GTEST_SKIP() << "Xvfb is not available: " << problem;
+    const auto run =
+        runCommand({"/proc/self/exe", "--gtest_filter=BrightnessHUDPanelViewTest.TheCardStaysOutOfTheTaskbarOnX11"},
+                   {{hudOnXvfbVariable, "1"},
+                    {"DISPLAY", server->display()},
+                    {"QT_QPA_PLATFORM", "xcb"},
+                    {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
+    EXPECT_NE(run.standardOutput.find("[  PASSED  ] 1 test"), std::string::npos) << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.find("SKIPPED"), std::string::npos) << run.standardOutput;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -220,6 +221,76 @@ TEST_F(MainWindowViewTest, EveryTabAndItsShortcutShowItsPageAndTheCurrentTabNavi
     EXPECT_EQ(window->viewState().navigationRequestID, requests + 1);
     bar().settingsButton().click();
     EXPECT_EQ(settingsOpened, 1);
+}
+
+// Tab from the keyboard walks the top bar first: each of its stops (the four page tabs, the display
+// picker, the appearance menu, the settings button) shows that it has the focus, drawn in the
+// window's pixels, in light and in dark, and shows nothing once the focus has moved on.
+TEST_F(MainWindowViewTest, EveryStopOfTheTopBarShowsTheFocusThatTabGaveIt) {
+    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
+        SCOPED_TRACE(appearance == QuillaneAppearance::light ? "light" : "dark");
+        store().setAppearance(appearance);
+        openWindow();
+        QApplication::setActiveWindow(window.get());
+        settle();
+        ASSERT_TRUE(window->isActiveWindow());
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        settle();
+        const auto shownAt = [&](const QRect& area) { return window->grab(area).toImage(); };
+        // Tab as the window system hands it over: to the focused control, else to the window.
+        const auto pressTab = [&] {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &release);
+            settle();
+        };
+        const auto areaOf = [&](QWidget& stop) {
+            return QRect(stop.mapTo(window.get(), QPoint(0, 0)), stop.size()).adjusted(-4, -4, 4, 4);
+        };
+        // Each stop as shown right after Tab gave it the focus, and after the next Tab took it away.
+        std::vector<QWidget*> stops;
+        std::vector<QImage> focused, unfocused;
+        for (int press = 0; press < 8; ++press) {
+            pressTab();
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            if (press > 0) {
+                ASSERT_FALSE(stops.back()->hasFocus());
+                unfocused.push_back(shownAt(areaOf(*stops.back())));
+            }
+            if (press == 7) break;
+            ASSERT_TRUE(bar().isAncestorOf(now)) << "stop " << press << " is outside the top bar";
+            stops.push_back(now);
+            focused.push_back(shownAt(areaOf(*now)));
+        }
+        const std::vector<QWidget*> expected{&bar().tab(MainWindowTaskRoute::adjust),
+                                             &bar().tab(MainWindowTaskRoute::modes),
+                                             &bar().tab(MainWindowTaskRoute::display),
+                                             &bar().tab(MainWindowTaskRoute::support),
+                                             &bar().displayPicker(),
+                                             &bar().appearanceButton(),
+                                             &bar().settingsButton()};
+        ASSERT_EQ(stops, expected);
+        for (std::size_t index = 0; index < stops.size(); ++index) {
+            SCOPED_TRACE(stops[index]->accessibleName().toStdString());
+            ASSERT_EQ(focused[index].size(), unfocused[index].size());
+            int changed = 0;
+            for (int y = 0; y < focused[index].height(); ++y) {
+                for (int x = 0; x < focused[index].width(); ++x) {
+                    const QColor a = focused[index].pixelColor(x, y), b = unfocused[index].pixelColor(x, y);
+                    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) >
+                        60)
+                        ++changed;
+                }
+            }
+            // A ring round even the smallest stop changes more than a few stray pixels.
+            EXPECT_GE(changed, stops[index]->width() + stops[index]->height()) << "no visible focus";
+        }
+        window.reset();
+        settle();
+    }
 }
 
 TEST_F(MainWindowViewTest, WithoutDisplaysOnlyModesAndSupportWorkAndDisplaysComingBackMoveNothing) {

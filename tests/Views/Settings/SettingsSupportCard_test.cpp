@@ -80,20 +80,42 @@ TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSaves
     ASSERT_EQ(clipboard->copies.size(), 2U);
     EXPECT_EQ(clipboard->copies[0], preview.text());
 
-    // Save: the bytes unchanged; a cancelled panel says nothing; a failed write says why.
+    // Save: the bytes unchanged; a cancelled panel says nothing; a failed write says why. Each
+    // outcome is said in the sheet, which covers the window's status line, and in that line as an
+    // export's is, again at a second save.
     const auto target = files / "report.json";
-    panels->saveAnswers = {target, std::nullopt, files / "missing" / "report.json"};
+    panels->saveAnswers = {target, std::nullopt, target, files / "missing" / "report.json"};
+    const auto saysInTheSheet = [&](const std::string& text) {
+        settle();
+        EXPECT_TRUE(sheet->outcomeLabel().isVisible());
+        EXPECT_EQ(sheet->outcomeLabel().text().toStdString(), text);
+        // Beside the document and the buttons, never drawn over them.
+        const QRect said = sheet->outcomeLabel().geometry();
+        EXPECT_FALSE(said.intersects(sheet->document().geometry()));
+        EXPECT_FALSE(said.intersects(sheet->saveButton().parentWidget()->geometry()));
+        EXPECT_GE(said.height(), sheet->outcomeLabel().heightForWidth(said.width())) << "every line of it";
+        EXPECT_EQ(view->visibleStatusMessage(), text);
+    };
     sheet->saveButton().click();
     EXPECT_EQ(state().statusMessage.value(), "진단 리포트 저장 완료");
+    saysInTheSheet("진단 리포트 저장 완료");
     std::ifstream saved(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), preview.data);
     EXPECT_EQ(panels->saveRequests.back(),
               (FakeSettingsFilePanels::Request{"Ulvo 진단 리포트 저장", "Ulvo-Diagnostic-Report.json"}));
     sheet->saveButton().click();
     EXPECT_EQ(state().statusMessage.value(), "진단 리포트 저장 완료");
+    saysInTheSheet("진단 리포트 저장 완료");
+    // The status line has faded; the same outcome of the next save shows there again.
+    queue().advance(30);
+    settle();
+    ASSERT_EQ(view->visibleStatusMessage(), std::nullopt);
+    sheet->saveButton().click();
+    saysInTheSheet("진단 리포트 저장 완료");
     sheet->saveButton().click();
     EXPECT_EQ(state().statusMessage.value().rfind("진단 리포트를 저장하지 못했습니다: ", 0), 0U)
         << state().statusMessage.value();
+    saysInTheSheet(state().statusMessage.value());
     settle();
     EXPECT_TRUE(view->diagnosticPreviewSheet().isPresented()) << "copy and save leave the sheet open";
 

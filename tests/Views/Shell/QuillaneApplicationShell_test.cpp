@@ -1,10 +1,14 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QSystemTrayIcon>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +22,9 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Support/RunCommand.h"
+#include "Support/ThreadSafetyLimit.h"
+#include "Support/XvfbKeyboardServer.h"
 #include "Views/Support/IsolatedDefaultsFolder.h"
 #include "Views/Support/ViewScreenshots.h"
 
@@ -248,6 +255,81 @@ TEST_F(QuillaneApplicationShellTest, WithATrayTheIconFollowsTheFirstPaint) {
     EXPECT_FALSE(trayShell.panel().isVisible()) << "the tray's panel opens only when the icon is clicked";
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Set for the copy of this test executable that runs inside the private X server.
+constexpr const char* shellOnXvfbVariable = "ULVO_APPLICATION_SHELL_ON_XVFB";
+
+// Whether `frame` lies wholly on the available area of a screen.
+bool liesWhollyOnAScreen(const QRect& frame) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().contains(frame)) return true;
+    }
+    return false;
+}
+
+// Lets the X server's answers in until `done` (what the window system has said of the windows'
+// frames comes in as events), within the safety limit.
+bool shellWindowsSettle(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + safety;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done()) return true;
+    }
+    return done();
+}
+
+// Settings opens over the main window it was opened from, not wherever the screen had room, and
+// all of it stays on the screen, also when a larger text size makes it grow.
+TEST_F(QuillaneApplicationShellTest, SettingsOpensOverTheMainWindowAndStaysWhollyOnTheScreen) {
+    const char* inside = std::getenv(shellOnXvfbVariable);
+    if (!inside || std::string(inside) != "1") GTEST_SKIP() << "runs inside the X server of the test below";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    shell.start();
+    paintAndTurn();
+    // The main window in the lower right of a 2400 × 1400 screen, far from where the screen's
+    // middle would put a window.
+    MainWindowView& main = shell.mainWindow();
+    main.move(1500, 740);
+    ASSERT_TRUE(shellWindowsSettle([&] { return main.frameGeometry().topLeft() == QPoint(1500, 740); }));
+
+    shell.openSettingsWindow();
+    QWidget& settings = shell.settingsWindow();
+    ASSERT_TRUE(shellWindowsSettle([&] { return settings.isVisible() && settings.windowHandle()->isExposed(); }));
+    const QPoint apart = settings.frameGeometry().center() - main.frameGeometry().center();
+    EXPECT_LE(apart.manhattanLength(), 2) << "settings at " << settings.x() << "," << settings.y();
+    EXPECT_TRUE(liesWhollyOnAScreen(settings.frameGeometry()));
+
+    // The largest text size makes the window larger while it is open: it moves to stay on the screen.
+    state.textSize = QuillaneTextSize::veryLarge;
+    queue.runUntilIdle();
+    ASSERT_TRUE(shellWindowsSettle([&] { return settings.frameGeometry().width() == 960; }));
+    EXPECT_TRUE(shellWindowsSettle([&] { return liesWhollyOnAScreen(settings.frameGeometry()); }))
+        << "settings at " << settings.x() << "," << settings.y() << " size " << settings.width() << "×"
+        << settings.height();
+
+    // Closed and opened again in the same run: where it was.
+    const QPoint left = settings.pos();
+    settings.hide();
+    shell.openSettingsWindow();
+    ASSERT_TRUE(shellWindowsSettle([&] { return settings.isVisible(); }));
+    EXPECT_EQ(settings.pos(), left);
+}
+
+TEST(QuillaneApplicationShellOnXvfbServer, SettingsOpensOverTheMainWindowAndStaysWhollyOnTheScreen) {
+    if (std::getenv(shellOnXvfbVariable)) GTEST_SKIP() << "already inside the server";
+    std::string problem;
+    const auto server = XvfbKeyboardServer::start(&problem, {}, "2400x1400x24");
+    if (!server) GTEST_SKIP() << "Xvfb is not available: " << problem;
+    const auto run = runCommand({"/proc/self/exe", "--gtest_filter=QuillaneApplicationShellTest."
+                                                   "SettingsOpensOverTheMainWindowAndStaysWhollyOnTheScreen"},
+                                {{shellOnXvfbVariable, "1"},
+                                 {"DISPLAY", server->display()},
+                                 {"QT_QPA_PLATFORM", "xcb"},
+                                 {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
+    EXPECT_NE(run.standardOutput.find("[  PASSED  ] 1 test"), std::string::npos) << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.find("SKIPPED"), std::string::npos) << run.standardOutput;
 }
 
 } // namespace

@@ -50,6 +50,70 @@ TEST(QuillaneWindowPlacementRule, KeepsAReachableFrameAndBringsALostOneBack) {
     }
 }
 
+// A window that opens or grows lies wholly on a screen's available area (above a bottom panel), and
+// one that has no place yet opens over the window it belongs with, on that window's screen.
+TEST(QuillaneWindowPlacementRule, ANewOrGrownWindowLiesWhollyOnItsScreen) {
+    // A 1600 × 1000 screen with a 40-point taskbar along the bottom, and a monitor to its right.
+    const QRect desk(0, 0, 1600, 960);
+    const QRect monitorRight(1600, 0, 1920, 1080);
+    const QSize settings(802, 624);
+    struct NewWindowCase {
+        const char* what;
+        std::optional<QRect> owner;
+        QList<QRect> screens;
+        std::optional<QRect> placed;
+    };
+    const NewWindowCase opened[] = {
+        {"centred on the main window", QRect(380, 162, 842, 644), {desk}, QRect(400, 172, 802, 624)},
+        {"main window low on the screen: lifted off the taskbar",
+         QRect(380, 500, 842, 644),
+         {desk},
+         QRect(400, 336, 802, 624)},
+        {"main window at the left edge: not off it", QRect(-200, 100, 842, 644), {desk}, QRect(0, 110, 802, 624)},
+        {"main window on the second screen: there too",
+         QRect(2000, 100, 842, 644),
+         {desk, monitorRight},
+         QRect(2020, 110, 802, 624)},
+        {"main window across both screens: on the one holding most of it",
+         QRect(1300, 100, 842, 644),
+         {desk, monitorRight},
+         QRect(1600, 110, 802, 624)},
+        {"no main window: centred on the primary screen",
+         std::nullopt,
+         {desk, monitorRight},
+         QRect(399, 168, 802, 624)},
+        {"no screen", QRect(380, 162, 842, 644), {}, std::nullopt},
+    };
+    for (const auto& c : opened) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(placeNewWindowFrame(settings, c.owner, c.screens), c.placed);
+    }
+
+    struct KeptFrameCase {
+        const char* what;
+        QRect frame;
+        QList<QRect> screens;
+        QRect kept;
+    };
+    const KeptFrameCase kept[] = {
+        {"already wholly on the screen", QRect(100, 80, 802, 624), {desk}, QRect(100, 80, 802, 624)},
+        {"grown under the taskbar and off the right edge",
+         QRect(900, 500, 982, 744),
+         {desk},
+         QRect(618, 216, 982, 744)},
+        {"larger than the screen: shrunk to it", QRect(-50, -50, 1700, 1100), {desk}, desk},
+        {"on no screen: brought to the nearest",
+         QRect(4000, 100, 802, 624),
+         {desk, monitorRight},
+         QRect(2718, 100, 802, 624)},
+        {"no screen: left alone", QRect(4000, 100, 802, 624), {}, QRect(4000, 100, 802, 624)},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(keepWindowFrameOnScreen(c.frame, c.screens), c.kept);
+    }
+}
+
 class QuillaneWindowPlacementMemoryTest : public ::testing::Test {
 protected:
     int argc = 1;

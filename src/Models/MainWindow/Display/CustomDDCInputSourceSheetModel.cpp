@@ -5,6 +5,7 @@
 namespace ulvo {
 
 void CustomDDCInputSourceSheetModel::beginEditing(const CustomDDCInputSource& source) {
+    refusal_.reset();
     editingSource_ = source;
     draftName_ = source.name;
     // The value as stored, in decimal: a value typed as 0x11 comes back as 17.
@@ -15,11 +16,17 @@ void CustomDDCInputSourceSheetModel::cancelEditing() {
     resetToAdding();
 }
 
-void CustomDDCInputSourceSheetModel::finishSave(bool succeeded) {
-    if (succeeded) resetToAdding();
+void CustomDDCInputSourceSheetModel::finishSave(bool succeeded, std::string refusal) {
+    if (succeeded) {
+        resetToAdding();
+        return;
+    }
+    refusal_ = std::move(refusal);
 }
 
 void CustomDDCInputSourceSheetModel::sourceDeleted(const CustomDDCInputSource& source) {
+    // The source that made a value a duplicate may be the one gone.
+    refusal_.reset();
     if (editingSource_ && editingSource_->id == source.id) resetToAdding();
 }
 
@@ -46,6 +53,7 @@ bool CustomDDCInputSourceSheetModel::isEditingAllowed(const CustomDDCInputSource
 }
 
 void CustomDDCInputSourceSheetModel::resetToAdding() {
+    refusal_.reset();
     editingSource_.reset();
     draftName_.clear();
     draftRawValue_.clear();

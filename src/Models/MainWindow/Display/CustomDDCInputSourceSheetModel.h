@@ -49,12 +49,17 @@ public:
     void beginEditing(const CustomDDCInputSource& source);
     // Cancel: back to adding, with empty fields.
     void cancelEditing();
-    // The store's answer to the add or save: true returns to adding with empty fields; false
-    // changes nothing.
-    void finishSave(bool succeeded);
+    // The store's answer to the add or save: true returns to adding with empty fields; false keeps
+    // the fields and the mode, and `refusal` (the store's reason, in the interface language) for
+    // the sheet to show beside the fields: the status line under a modal sheet is out of sight.
+    void finishSave(bool succeeded, std::string refusal);
     // After a delete was asked for (whatever its outcome): the edit ends only when it was this
     // source's.
     void sourceDeleted(const CustomDDCInputSource& source);
+    // Why the last add or save was refused; gone with the next save, edit, cancel or delete, and
+    // when the sheet turns to another display (`forgetRefusal`), where it may no longer hold.
+    const std::optional<std::string>& refusal() const { return refusal_; }
+    void forgetRefusal() { refusal_.reset(); }
 
     // "추가" while adding, "수정 저장" while editing (Korean source texts).
     std::string saveButtonTitle() const;
@@ -72,6 +77,7 @@ private:
     std::string draftName_;
     std::string draftRawValue_;
     std::optional<CustomDDCInputSource> editingSource_;
+    std::optional<std::string> refusal_;
 };
 
 } // namespace ulvo

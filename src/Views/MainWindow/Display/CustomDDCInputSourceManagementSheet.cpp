@@ -85,6 +85,10 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
     entry->addWidget(save_);
     entry->addWidget(cancel_);
     layout->addLayout(entry);
+    refusal_ = makeDisplayPageLabel(this, true);
+    refusal_->setObjectName(QStringLiteral("customSourceRefusal"));
+    refusal_->hide();
+    layout->addWidget(refusal_);
 
     auto* divider = makeDisplayPageDivider(this);
     styleDisplayPageDivider(context_, *divider);
@@ -127,6 +131,7 @@ CustomDDCInputSourceManagementSheet::CustomDDCInputSourceManagementSheet(Quillan
 CustomDDCInputSourceManagementSheet::~CustomDDCInputSourceManagementSheet() = default;
 
 void CustomDDCInputSourceManagementSheet::setDisplay(DisplayID displayID, std::string displayName) {
+    if (displayID != displayID_) model_->forgetRefusal();
     displayID_ = displayID;
     displayName_ = std::move(displayName);
     render();
@@ -139,7 +144,8 @@ void CustomDDCInputSourceManagementSheet::saveDraft() {
                            ? store.updateCustomDDCInputSource(*model_->editingSource(), model_->draftName(),
                                                               model_->draftRawValue(), displayID_)
                            : store.addCustomDDCInputSource(model_->draftName(), model_->draftRawValue(), displayID_);
-    model_->finishSave(saved);
+    // On a refusal the store's status text is the reason, in the interface language.
+    model_->finishSave(saved, saved ? std::string() : context_.state().statusMessage.value());
     render();
 }
 
@@ -148,9 +154,9 @@ void CustomDDCInputSourceManagementSheet::render() {
     const QColor primary = context_.primaryLabelColor();
     const QColor secondary = context_.secondaryLabelColor();
     setWindowTitle(context_.text("사용자 지정 입력 소스 관리"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, context_.color(QuillaneThemeToken::background));
-    setPalette(palette);
+    // A window of its own does not take the main window's palette: its fields, buttons and list
+    // would keep the desktop's light colours in dark mode.
+    setPalette(context_.windowPalette());
     setAutoFillBackground(true);
 
     styleDisplayPageLabel(context_, *title_, context_.text("사용자 지정 입력 소스 관리"), QuillaneFontStyle::title3,
@@ -187,6 +193,12 @@ void CustomDDCInputSourceManagementSheet::render() {
     save_->setEnabled(editingAllowed);
     cancel_->setText(context_.text("취소"));
     cancel_->setVisible(model_->isEditing());
+    refusal_->setVisible(model_->refusal().has_value());
+    if (const auto& refusal = model_->refusal()) {
+        styleDisplayPageLabel(context_, *refusal_, QStringLiteral("⚠ ") + QString::fromStdString(*refusal),
+                              QuillaneFontStyle::callout, context_.color(QuillaneThemeToken::destructive));
+        refusal_->setAccessibleName(QString::fromStdString(*refusal));
+    }
 
     list_->setVisible(!state.sources.empty());
     empty_->setVisible(state.sources.empty());
@@ -271,9 +283,12 @@ void CustomDDCInputSourceManagementSheet::renderRows() {
             model_->sourceDeleted(source);
             render();
         });
-        layout->addWidget(buttons.copy, 0, Qt::AlignVCenter);
-        layout->addWidget(buttons.edit, 0, Qt::AlignVCenter);
-        layout->addWidget(buttons.remove, 0, Qt::AlignVCenter);
+        // Under the row's style sheet the buttons would take the application's (light) palette
+        // rather than the sheet's.
+        for (QPushButton* button : {buttons.copy, buttons.edit, buttons.remove}) {
+            button->setPalette(context_.windowPalette());
+            layout->addWidget(button, 0, Qt::AlignVCenter);
+        }
         rowsLayout_->insertWidget(position++, row);
         rowButtons_.push_back(buttons);
         rowLabels_.emplace_back(name, value);

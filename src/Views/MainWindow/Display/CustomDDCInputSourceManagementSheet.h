@@ -22,7 +22,8 @@ class StoreBinding;
 // The sheet in which the user keeps named input-source values for one monitor: lists the saved
 // sources, adds, edits and deletes them, and copies a value. It never talks to the monitor; the
 // store validates and saves every change and reports the outcome in its status line, so a refused
-// add or save leaves the fields as typed. "완료" (or any dismissal) discards the fields. The sheet
+// add or save leaves the fields as typed, and the sheet says why under them (the status line is
+// behind the modal sheet, and fades). It is drawn in the window's palette, light or dark. "완료" (or any dismissal) discards the fields. The sheet
 // manages the display of the page under it: when the window shows another display, the sheet
 // follows it (name, list, notices, where a save goes) and keeps what was typed. Main thread only.
 class CustomDDCInputSourceManagementSheet final : public QDialog {
@@ -45,6 +46,8 @@ public:
     QPushButton& cancelButton() const { return *cancel_; }
     QPushButton& doneButton() const { return *done_; }
     QLabel& noticeLabel() const { return *notice_; }
+    // Why the last add or save was refused; hidden when nothing was.
+    QLabel& refusalLabel() const { return *refusal_; }
     QWidget& emptyPlaceholder() const { return *empty_; }
     // The buttons of each listed source, in stored order.
     struct RowButtons {
@@ -72,6 +75,7 @@ private:
     QLineEdit* value_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QLabel* refusal_ = nullptr;
     QScrollArea* list_ = nullptr;
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;

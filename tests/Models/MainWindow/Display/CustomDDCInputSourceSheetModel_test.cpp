@@ -18,13 +18,18 @@ TEST(CustomDDCInputSourceSheetModel, EditSaveCancelAndDeleteMoveBetweenAddingAnd
     EXPECT_FALSE(sheet.isEditing());
     EXPECT_EQ(sheet.saveButtonTitle(), "추가");
 
-    // A refused add keeps both fields as typed.
+    // A refused add keeps both fields as typed, and the reason until the next attempt.
     sheet.setDraftName("Game");
     sheet.setDraftRawValue("300");
-    sheet.finishSave(false);
+    sheet.finishSave(false, "Value must be between 0 and 255.");
     EXPECT_EQ(sheet.draftName(), "Game");
     EXPECT_EQ(sheet.draftRawValue(), "300");
     EXPECT_FALSE(sheet.isEditing());
+    EXPECT_EQ(sheet.refusal(), "Value must be between 0 and 255.");
+    sheet.setDraftRawValue("64");
+    EXPECT_EQ(sheet.refusal(), "Value must be between 0 and 255.") << "typing keeps it in sight";
+    sheet.forgetRefusal();
+    EXPECT_EQ(sheet.refusal(), std::nullopt);
 
     // Edit fills the fields with the stored name and the value in decimal.
     sheet.beginEditing(sheetConsole);
@@ -49,15 +54,38 @@ TEST(CustomDDCInputSourceSheetModel, EditSaveCancelAndDeleteMoveBetweenAddingAnd
     EXPECT_EQ(sheet.draftName(), "");
     EXPECT_EQ(sheet.draftRawValue(), "");
 
-    // A refused save stays in editing; a successful one returns to adding with empty fields.
+    // A refused save stays in editing; a successful one returns to adding with empty fields and
+    // takes the reason away.
     sheet.beginEditing(sheetConsole);
     sheet.setDraftName("");
-    sheet.finishSave(false);
+    sheet.finishSave(false, "Enter a name.");
     EXPECT_TRUE(sheet.isEditing());
+    EXPECT_EQ(sheet.refusal(), "Enter a name.");
     sheet.setDraftName("Console");
-    sheet.finishSave(true);
+    sheet.finishSave(true, "");
     EXPECT_FALSE(sheet.isEditing());
     EXPECT_EQ(sheet.draftName(), "");
+    EXPECT_EQ(sheet.refusal(), std::nullopt);
+
+    // Whatever else the user turns to takes the reason away: another edit, a delete, cancel.
+    struct RefusalEndCase {
+        const char* what;
+        void (*act)(CustomDDCInputSourceSheetModel&);
+    };
+    const RefusalEndCase ends[] = {
+        {"edit", [](CustomDDCInputSourceSheetModel& model) { model.beginEditing(sheetDock); }},
+        {"delete of another source", [](CustomDDCInputSourceSheetModel& model) { model.sourceDeleted(sheetDock); }},
+        {"cancel", [](CustomDDCInputSourceSheetModel& model) { model.cancelEditing(); }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.what);
+        CustomDDCInputSourceSheetModel refused;
+        refused.setDraftRawValue("0x11");
+        refused.finishSave(false, "0x11 is already named on this monitor.");
+        ASSERT_TRUE(refused.refusal().has_value());
+        end.act(refused);
+        EXPECT_EQ(refused.refusal(), std::nullopt);
+    }
 
     // Cancel discards the edit.
     sheet.beginEditing(sheetDock);

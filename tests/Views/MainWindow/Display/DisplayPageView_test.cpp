@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QImage>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -482,7 +483,8 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
     EXPECT_EQ(sheet.saveButton().text(), "추가");
     EXPECT_FALSE(sheet.cancelButton().isVisibleTo(&sheet));
 
-    // A refused add (above 255) keeps the fields as typed; the reason is the store's status.
+    // A refused add (above 255) keeps the fields as typed; the reason is the store's status, and
+    // the sheet says it too.
     sheet.nameField().setText("Game");
     sheet.nameField().textEdited("Game");
     sheet.valueField().setText("300");
@@ -492,6 +494,7 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
     EXPECT_EQ(sheet.nameField().text(), "Game");
     EXPECT_EQ(sheet.valueField().text(), "300");
     EXPECT_FALSE(state().statusMessage.value().empty());
+    EXPECT_TRUE(sheet.refusalLabel().isVisibleTo(&sheet));
 
     // Typed in hexadecimal, stored and listed; the fields empty again.
     sheet.valueField().setText("0x40");
@@ -501,6 +504,7 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
     ASSERT_EQ(sheet.rowTexts().size(), 1u);
     EXPECT_EQ(sheet.rowTexts()[0], std::make_pair(QStringLiteral("Game"), QStringLiteral("64 · 0x40")));
     EXPECT_TRUE(sheet.nameField().text().isEmpty());
+    EXPECT_FALSE(sheet.refusalLabel().isVisibleTo(&sheet)) << "the reason goes with the save that worked";
     EXPECT_FALSE(sheet.emptyPlaceholder().isVisibleTo(&sheet));
 
     // Edit fills the fields with the value in decimal; a save replaces the name.
@@ -530,6 +534,70 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
     EXPECT_FALSE(sheet.model().isEditing());
     EXPECT_TRUE(sheet.nameField().text().isEmpty());
     EXPECT_TRUE(sheet.emptyPlaceholder().isVisibleTo(&sheet));
+}
+
+// The sheet is modal: the window's status line is behind it and fades. A refusal is said in the
+// sheet, in the interface language, and stays there; the sheet, its fields and its list are drawn in
+// the dark appearance when that is chosen.
+TEST_F(DisplayPageViewTest, TheCustomInputSheetSaysWhyItRefusedAndIsDrawnInTheDarkAppearance) {
+    store().setLanguage(QuillaneLanguage::english);
+    store().setAppearance(QuillaneAppearance::dark);
+    ASSERT_TRUE(store().addCustomDDCInputSource("Console", "0x0C", 2));
+    auto& page = buildPage(2);
+    ASSERT_TRUE(probe(2));
+    page.monitorControls().manageButton().click();
+    settle();
+    auto* sheet = page.customInputSourceSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->isVisible());
+
+    const auto meanLightness = [](const QImage& image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) sum += QColor(image.pixel(x, y)).lightnessF();
+        }
+        return sum / std::max(1, image.width() * image.height());
+    };
+    const auto shownAt = [&](QWidget& part) {
+        return sheet->grab(QRect(part.mapTo(sheet, QPoint(0, 0)), part.size())).toImage();
+    };
+    EXPECT_LT(meanLightness(sheet->grab().toImage()), 0.35) << "the sheet as a whole";
+    EXPECT_LT(meanLightness(shownAt(sheet->nameField())), 0.5) << "the name field";
+    EXPECT_LT(meanLightness(shownAt(sheet->valueField())), 0.5) << "the value field";
+    ASSERT_FALSE(sheet->rowButtons().empty());
+    EXPECT_LT(meanLightness(shownAt(*sheet->rowButtons()[0].copy->parentWidget()->parentWidget())), 0.5)
+        << "the list of saved sources";
+    for (QPushButton* button :
+         {sheet->rowButtons()[0].copy, sheet->rowButtons()[0].edit, sheet->rowButtons()[0].remove}) {
+        EXPECT_LT(meanLightness(shownAt(*button)), 0.5) << button->text().toStdString();
+    }
+
+    // 12 is 0x0C, already named: refused, and said in the sheet in English.
+    sheet->nameField().setText("Game");
+    sheet->nameField().textEdited("Game");
+    sheet->valueField().setText("12");
+    sheet->valueField().textEdited("12");
+    sheet->saveButton().click();
+    settle();
+    ASSERT_EQ(store().customDDCInputSources(2).size(), 1u);
+    const QString reason = QString::fromStdString(state().statusMessage.value());
+    ASSERT_FALSE(reason.isEmpty());
+    ASSERT_TRUE(sheet->refusalLabel().isVisible());
+    EXPECT_TRUE(sheet->refusalLabel().text().contains(reason)) << sheet->refusalLabel().text().toStdString();
+    EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[가-힣]")))) << reason.toStdString();
+    // Drawn: the label's pixels are not all the sheet's background.
+    const QImage said = shownAt(sheet->refusalLabel());
+    const QColor background = said.pixelColor(0, 0);
+    int inked = 0;
+    for (int y = 0; y < said.height(); ++y) {
+        for (int x = 0; x < said.width(); ++x) inked += said.pixelColor(x, y) != background ? 1 : 0;
+    }
+    EXPECT_GT(inked, 50);
+
+    // Long after the status line has faded, the reason is still in the sheet.
+    queue().advance(30);
+    settle();
+    EXPECT_TRUE(sheet->refusalLabel().isVisible());
 }
 
 TEST_F(DisplayPageViewTest, TheManageButtonOpensTheSheetAndDoneClosesItWithoutSaving) {

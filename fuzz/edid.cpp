@@ -23,27 +23,42 @@ bool isEdidDescriptorText(const std::optional<std::string>& text, std::size_t li
     return std::all_of(text->begin(), text->end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-// What the base block's monitor name descriptors hold, read from the layout alone: how many
-// there are, the letters of their texts (the printable bytes before a line feed) with every
-// space left out, and how many spaces they have, so that how the parts are trimmed and joined
-// does not matter.
+// What the monitor name descriptors hold, read from the layout alone: how many there are, the
+// letters of their texts (each byte's low seven bits, as some monitors set bit 7, up to a line
+// feed; the printable ones) with every space left out, and how many spaces they have, so that how
+// the parts are trimmed and joined does not matter.
 struct EdidNameDescriptors {
     std::size_t count = 0;
     std::string letters;
     std::size_t spaces = 0;
 };
 
-EdidNameDescriptors edidNameDescriptors(std::span<const std::uint8_t> block) {
-    EdidNameDescriptors found;
-    for (std::size_t slot = 54; slot + 18 <= 126; slot += 18) {
-        if (block[slot] != 0 || block[slot + 1] != 0 || block[slot + 3] != 0xFC) continue;
-        ++found.count;
-        for (std::size_t i = slot + 5; i < slot + 18 && block[i] != 0x0A; ++i) {
-            if (block[i] == ' ') ++found.spaces;
-            if (block[i] > 0x20 && block[i] < 0x7F) found.letters += static_cast<char>(block[i]);
-        }
+void addEdidNameDescriptor(std::span<const std::uint8_t> slot, EdidNameDescriptors& found) {
+    if (slot[0] != 0 || slot[1] != 0 || slot[3] != 0xFC) return;
+    ++found.count;
+    for (std::size_t i = 5; i < 18; ++i) {
+        const auto byte = static_cast<std::uint8_t>(slot[i] & 0x7F);
+        if (byte == 0x0A) break;
+        if (byte == ' ') ++found.spaces;
+        if (byte > 0x20 && byte < 0x7F) found.letters += static_cast<char>(byte);
     }
-    return found;
+}
+
+// Those of the base block; when they hold no letter, those of the CTA extension blocks (tag 2)
+// that byte 126 announces and the bytes hold, in the slots from the offset in their byte 2 up to
+// the checksum.
+EdidNameDescriptors edidNameDescriptors(std::span<const std::uint8_t> bytes) {
+    EdidNameDescriptors base;
+    for (std::size_t slot = 54; slot + 18 <= 126; slot += 18) addEdidNameDescriptor(bytes.subspan(slot, 18), base);
+    if (!base.letters.empty()) return base;
+    EdidNameDescriptors extensions;
+    for (std::size_t index = 1; index <= bytes[126] && (index + 1) * 128 <= bytes.size(); ++index) {
+        const auto block = bytes.subspan(index * 128, 128);
+        if (block[0] != 0x02 || block[2] < 4) continue;
+        for (std::size_t slot = block[2]; slot + 18 <= 127; slot += 18)
+            addEdidNameDescriptor(block.subspan(slot, 18), extensions);
+    }
+    return extensions;
 }
 
 std::string edidTextWithoutSpaces(std::string text) {
@@ -72,7 +87,7 @@ void checkEdid(std::span<const std::uint8_t> bytes) {
                 "the manufacturer is three letters of the vendor number");
         // A long name is split over several descriptors of 13 characters each; the parts are
         // joined in order, each trimmed, with at most the one space between them that one of
-        // them had at that end.
+        // them had at that end. The base block's name wins over the extension blocks'.
         const auto names = edidNameDescriptors(bytes);
         require(isEdidDescriptorText(info->monitorName, 13 * names.count),
                 "the name is trimmed printable ASCII of at most 13 characters per name descriptor");
@@ -83,7 +98,8 @@ void checkEdid(std::span<const std::uint8_t> bytes) {
                 "the name has no space its descriptors lack");
         require(isEdidDescriptorText(info->serialText, 13),
                 "the serial text is trimmed printable ASCII of at most 13 characters");
-        // Extension blocks are read for a serial text only, and only when the base block has none.
+        // Extension blocks are read for a serial text and a name, each only when the base block has
+        // none.
         const auto baseBlockInfo = *ulvo::platform::parseEdid(bytes.first(ulvo::platform::edidBlockLength));
         require(info->serialTextInBaseBlock == baseBlockInfo.serialText.has_value(),
                 "the serial text is said to come from the base block exactly when the base block has one");
@@ -92,6 +108,11 @@ void checkEdid(std::span<const std::uint8_t> bytes) {
             require(!info->serialText || (bytes.size() >= 2 * ulvo::platform::edidBlockLength && bytes[126] > 0),
                     "a serial text from beyond the base block comes from an extension block it announces");
             infoWithoutExtensions.serialText.reset();
+        }
+        if (!baseBlockInfo.monitorName) {
+            require(!info->monitorName || (bytes.size() >= 2 * ulvo::platform::edidBlockLength && bytes[126] > 0),
+                    "a name from beyond the base block comes from an extension block it announces");
+            infoWithoutExtensions.monitorName.reset();
         }
         require(infoWithoutExtensions == baseBlockInfo,
                 "bytes beyond the base block change nothing but the serial text");

@@ -17,6 +17,7 @@
 #include "Views/Settings/SettingsBehaviorCard.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsAutomationCard.h"
+#include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
 

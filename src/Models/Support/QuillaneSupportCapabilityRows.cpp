@@ -155,6 +155,12 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::colorProfileC
         row.detail = "아직 시스템 색상 프로파일을 읽지 못했습니다. 기본 색감 조정에는 없어도 됩니다.";
         return row;
     }
+    if (state->noProfileSet) {
+        // Read, and nothing is set: the usual case on Linux, nothing to mend.
+        row.detail = state->message.value_or(DisplayColorProfileState::noProfileSetMessage());
+        row.technicalDetail = "색상 프로파일 지정 안 됨";
+        return row;
+    }
     if (state->availability == DisplayColorProfileState::Availability::unavailable) {
         row.status = QuillaneSupportStatus::unavailable;
         row.detail = state->message.value_or("이 디스플레이의 색상 기준 정보를 읽지 못했습니다.");

@@ -318,6 +318,10 @@ public:
     void installApplicationActivationObserver();
     // A screen-profile notice: every visible display's profile state may be stale.
     void markExternalDisplayProfileChange();
+    // What a screen-profile notice does: marks every visible display, then reads their profiles
+    // again, so that the profile list follows the profiles as closely as the notice does (each
+    // mark goes as its display's new state comes in). Defined in DisplayStoreColorProfiles.cpp.
+    void followDisplayProfileChange();
     void invalidateKnownDisplayHardwareStateForSystemEvent();
     void readDisplayColorSpaceName(DisplayID displayID);
 

@@ -275,7 +275,7 @@ void DisplayStore::installSystemDisplayEventObserversIfNeeded() {
     }
     if (dependencies_.displayProfileChangeObserverInstaller) {
         auto tokens = dependencies_.displayProfileChangeObserverInstaller(
-            weakly([](DisplayStore& store) { store.markExternalDisplayProfileChange(); }));
+            weakly([](DisplayStore& store) { store.followDisplayProfileChange(); }));
         for (auto& token : tokens) {
             internals_.systemDisplayEventObservers.push_back(std::move(token));
         }

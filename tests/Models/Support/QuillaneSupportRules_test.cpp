@@ -139,6 +139,11 @@ TEST(DisplayStateObservation, FreshnessLabelsAndAdvice) {
          "Reading the profile information failed. Try refreshing it again."},
         {Freshness::notRead, "아직 읽지 않음", "Not read yet", "프로파일 정보를 새로고침하면 현재 값을 읽습니다.",
          "Refresh the profile information to read the current value."},
+        {Freshness::noProfileSet, "프로파일 지정 안 됨", "No profile set",
+         "이 화면에는 색상 프로파일이 지정되어 있지 않아, 앱이 색을 이 화면에 맞춰 보정하지 않고 그대로 보냅니다. "
+         "프로파일을 지정하면 색을 관리하는 앱이 이 화면의 색 특성에 맞춰 색을 보정합니다.",
+         "No color profile is set for this screen, so apps send it colors without correcting them for it. With a "
+         "profile set, color-managed apps correct colors for this screen's characteristics."},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(rawValue(testCase.freshness));
@@ -186,6 +191,8 @@ TEST(DisplayStateObservation, ObservedFromTheStoresRecords) {
         {"read failed, even after a change", unreadableProfiles(2, "오류"), true, Freshness::readFailed, std::nullopt},
         {"read", read, false, Freshness::read, "Studio Panel"},
         {"read, then the system announced a change", read, true, Freshness::mayNeedRecheck, "Studio Panel"},
+        {"read, no profile set", readProfiles(2, {}), false, Freshness::noProfileSet, std::nullopt},
+        {"no profile set, then a change", readProfiles(2, {}), true, Freshness::mayNeedRecheck, std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -6,7 +6,8 @@ namespace {
 
 std::string hardwareAccessCause(const platform::AccessProblem& problem) {
     using Kind = platform::AccessProblemKind;
-    const bool writing = problem.remedy == platform::AccessRemedy::runInDesktopSession;
+    const bool writing = problem.remedy == platform::AccessRemedy::runInDesktopSession ||
+                         problem.remedy == platform::AccessRemedy::makeBacklightWritable;
     switch (problem.kind) {
     case Kind::permissionDenied:
         return writing ? problem.path + "에 쓸 권한이 없습니다." : problem.path + "을(를) 열 권한이 없습니다.";
@@ -32,6 +33,11 @@ std::string hardwareAccessRemedy(platform::AccessRemedy remedy) {
     case Remedy::runInDesktopSession:
         return "데스크톱 세션 안에서 Ulvo를 실행하세요. 로그인 관리자는 활성 세션의 사용자에게 밝기 변경을 "
                "허용합니다.";
+    case Remedy::makeBacklightWritable:
+        return "시스템 버스에 응답하는 로그인 관리자가 없어 밝기를 대신 바꿔 줄 곳이 없습니다. 로그인 관리자 없이 "
+               "밝기를 바꾸려면 이 파일에 직접 쓸 수 있어야 합니다. video 그룹이 백라이트 밝기 파일에 쓸 수 있게 하는 "
+               "udev 규칙(brightnessctl 패키지에 들어 있습니다)을 두고, video 그룹에 가입한 뒤(sudo usermod -aG video "
+               "$USER) 다시 로그인하세요.";
     }
     return {};
 }
@@ -47,7 +53,7 @@ std::string hardwareAccessMessage(const platform::AccessProblem& problem) {
 bool isHardwareAccessMessage(std::string_view text) {
     using Remedy = platform::AccessRemedy;
     for (const auto remedy : {Remedy::applyUdevRuleOrJoinI2CGroup, Remedy::loadI2CDevModule, Remedy::unloadKernelDriver,
-                              Remedy::runInDesktopSession}) {
+                              Remedy::runInDesktopSession, Remedy::makeBacklightWritable}) {
         const auto words = " " + hardwareAccessRemedy(remedy);
         if (text.size() > words.size() && text.substr(text.size() - words.size()) == words) return true;
     }

@@ -28,6 +28,10 @@ enum class AccessRemedy {
     // The file cannot be written and the login manager would not write it either: run the program
     // inside the user's own desktop session, where the login manager sets the brightness.
     runInDesktopSession,
+    // The file cannot be written and no login manager answers on the system bus to write it
+    // instead: without one the file itself must be made writable (a udev rule for the backlight
+    // that lets the video group write it, and membership in that group).
+    makeBacklightWritable,
 };
 
 // A hardware access that failed for a reason the user can mend: which file, why, and what to do.

@@ -50,6 +50,17 @@ TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
          "No permission to write /sys/class/backlight/intel_backlight/brightness. The login manager could not set it "
          "either (Not allowed to change brightness.). Run Ulvo inside your desktop session: the login manager lets "
          "the user of the active session set the brightness."},
+        {"backlight with no login manager on the bus",
+         {AccessProblemKind::permissionDenied, "/sys/class/backlight/intel_backlight/brightness",
+          AccessRemedy::makeBacklightWritable, std::nullopt},
+         "/sys/class/backlight/intel_backlight/brightness에 쓸 권한이 없습니다. 시스템 버스에 응답하는 로그인 관리자가 "
+         "없어 밝기를 대신 바꿔 줄 곳이 없습니다. 로그인 관리자 없이 밝기를 바꾸려면 이 파일에 직접 쓸 수 있어야 "
+         "합니다. video 그룹이 백라이트 밝기 파일에 쓸 수 있게 하는 udev 규칙(brightnessctl 패키지에 들어 "
+         "있습니다)을 두고, video 그룹에 가입한 뒤(sudo usermod -aG video $USER) 다시 로그인하세요.",
+         "No permission to write /sys/class/backlight/intel_backlight/brightness. No login manager answers on the "
+         "system bus to set it instead. Without one, the file itself must be writable for you: add a udev rule that "
+         "lets the video group write the backlight's brightness file (brightnessctl ships one), join the video group "
+         "(sudo usermod -aG video $USER) and log in again."},
         {"read-only sysfs",
          {AccessProblemKind::readOnly, "/sys/class/backlight/acpi_video0/brightness", AccessRemedy::runInDesktopSession,
           std::nullopt},

@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 218> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 219> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -30,6 +30,10 @@ constexpr std::array<EnglishRuntimeTranslationRow, 218> patternRows{{
     {R"~(데스크톱 세션 안에서 Ulvo를 실행하세요\. 로그인 관리자는 활성 세션의 사용자에게 밝기 변경을 허용합니다\.)~",
      "Run Ulvo inside your desktop session: the login manager lets the user of the active session set the "
      "brightness."},
+    {R"~(시스템 버스에 응답하는 로그인 관리자가 없어 밝기를 대신 바꿔 줄 곳이 없습니다\. 로그인 관리자 없이 밝기를 바꾸려면 이 파일에 직접 쓸 수 있어야 합니다\. video 그룹이 백라이트 밝기 파일에 쓸 수 있게 하는 udev 규칙\(brightnessctl 패키지에 들어 있습니다\)을 두고, video 그룹에 가입한 뒤\(sudo usermod -aG video \$USER\) 다시 로그인하세요\.)~",
+     "No login manager answers on the system bus to set it instead. Without one, the file itself must be writable "
+     "for you: add a udev rule that lets the video group write the backlight's brightness file (brightnessctl ships "
+     "one), join the video group (sudo usermod -aG video \\$USER) and log in again."},
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",

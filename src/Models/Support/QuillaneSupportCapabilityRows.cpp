@@ -58,7 +58,7 @@ std::vector<std::string> QuillaneDisplaySupportSummaryBuilder::supportedControlL
 
 std::optional<std::string> QuillaneDisplaySupportSummaryBuilder::hardwareAccessFailure(
     const std::optional<DDCSnapshot>& snapshot) {
-    if (!snapshot || !snapshot->lastErrorIsHardwareAccess || !snapshot->lastError) return std::nullopt;
+    if (!snapshot || !snapshot->lastErrorIsHardwareAccess() || !snapshot->lastError) return std::nullopt;
     return snapshot->lastError;
 }
 

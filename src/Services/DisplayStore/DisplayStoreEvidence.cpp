@@ -160,9 +160,15 @@ DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, 
                                   "확인 전에는 모니터 자체 설정 항목을 숨깁니다.", "questionmark.circle",
                                   DDCCapabilityBadgeTone::secondary};
     }
-    return DDCCapabilityBadgeResolver::badge(*display, ddcCapabilityEntry(displayID), isBusy,
-                                             hasCurrentSessionDDCProbeEvidence(*display), SystemClock().now(),
-                                             DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+    std::optional<DDCSnapshot> session;
+    if (const auto found = state_.ddcSnapshots.value().find(displayID); found != state_.ddcSnapshots.value().end()) {
+        session = found->second;
+    }
+    return DDCCapabilityBadgeResolver::withSessionAccessFailure(
+        DDCCapabilityBadgeResolver::badge(*display, ddcCapabilityEntry(displayID), isBusy,
+                                          hasCurrentSessionDDCProbeEvidence(*display), SystemClock().now(),
+                                          DDCCapabilityBadgeResolver::defaultStaleInterval, language()),
+        session, language());
 }
 
 std::optional<DDCSnapshot> DisplayStore::monitorControlEvidence(DisplayID displayID) const {

@@ -212,9 +212,10 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
     const auto probed = internals_.currentSessionDDCProbeKeysByDisplayID.find(displayID);
     const bool probedInCurrentSession = probed != internals_.currentSessionDDCProbeKeysByDisplayID.end() &&
                                         probed->second.isSameMonitorConnection(currentKey);
-    input.ddcBadge =
+    input.ddcBadge = DDCCapabilityBadgeResolver::withSessionAccessFailure(
         DDCCapabilityBadgeResolver::badge(*display, input.capabilityEntry, input.isDDCBusy, probedInCurrentSession,
-                                          now(), DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+                                          now(), DDCCapabilityBadgeResolver::defaultStaleInterval, language()),
+        input.ddcSnapshot, language());
     input.colorProfileState = colorProfileState(displayID);
     if (const auto found = state_.ddcReliabilitySummaries.value().find(displayID);
         found != state_.ddcReliabilitySummaries.value().end()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/HardwareAccessMessage.h"
 #include "Models/Support/QuillaneDisplayStateObservation.h"
 #include "Models/Support/QuillaneModeScope.h"
 #include "Models/Support/QuillaneMonitorCapability.h"
@@ -74,6 +75,32 @@ TEST(MonitorCapabilityReport, TitlesAndPhrasesInBothLanguages) {
                            {DDCVCPCode::inputSource, "Input source switching", "Needs a check", Marker::unchecked},
                            {DDCVCPCode::audioVolume, "Speaker volume", "Needs a check", Marker::unchecked},
                        }));
+}
+
+// A check that never reached the monitor for this computer's access says so on every row and in
+// the summary, whatever the codes' own entries were, and is marked for attention.
+TEST(MonitorCapabilityReport, ACheckBlockedByAccessSaysSoOnEveryRow) {
+    std::optional<DDCSnapshot> blocked = probe(2, {}, {});
+    blocked->lastError = "/dev/i2c-5을(를) 열 권한이 없습니다.";
+    blocked->hardwareAccessProblem =
+        platform::AccessProblem{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                                platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+    for (const auto language : {Language::korean, Language::english}) {
+        SCOPED_TRACE(rawValue(language));
+        const auto rows = QuillaneMonitorCapabilityReport::capabilities(blocked, language);
+        ASSERT_EQ(rows.size(), 4u);
+        for (const auto& row : rows) {
+            EXPECT_EQ(row.marker, Marker::needsAttention);
+            EXPECT_EQ(row.statusPhrase,
+                      language == Language::english ? "Blocked on this computer" : "이 컴퓨터에서 막힘");
+        }
+        EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryLine(blocked, false, language),
+                  language == Language::english
+                      ? "Monitor connection blocked on this computer · screen colors and presets stay usable"
+                      : "이 컴퓨터가 모니터 연결을 막고 있음 · 화면 색과 프리셋은 계속 쓸 수 있습니다");
+    }
+    EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryMarker(blocked, false), Marker::needsAttention);
+    EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryMarker(blocked, true), Marker::confirmed) << "a panel";
 }
 
 TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
@@ -217,6 +244,78 @@ TEST(SmallSupportRules, WorkModeReach) {
               (QuillaneWorkModeReach{"화면 색만", std::nullopt}));
     EXPECT_EQ(QuillaneModeScope::workModeReach(false, Language::english),
               (QuillaneWorkModeReach{"Screen colors only", std::nullopt}));
+}
+
+// A check that failed for this computer's access gets guidance about that, never "not an error"
+// and never the monitor menu, hub or cable: the cause with its file, and the commands for it.
+TEST(SmallSupportRules, GuidanceForACheckBlockedByAccessNamesTheCauseAndTheCommands) {
+    using Kind = platform::AccessProblemKind;
+    using Remedy = platform::AccessRemedy;
+    const std::string install = "sudo cmake --install build --component access --prefix /usr";
+    const struct {
+        const char* name;
+        platform::AccessProblem problem;
+        std::string englishTitle;
+        std::string englishCause;
+        std::vector<std::string> englishSteps;
+        std::string koreanFirstStep;
+    } cases[] = {
+        {"permission",
+         {Kind::permissionDenied, "/dev/i2c-5", Remedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
+         "Ulvo may not open this monitor's connection",
+         "No permission to open /dev/i2c-5.",
+         {"Installed under /usr/local or ~/.local? In Ulvo's source folder, install the udev rule where udev reads "
+          "it: " +
+              install,
+          "Apply the rule: sudo udevadm control --reload, then sudo udevadm trigger (or log in again).",
+          "Check again."},
+         "/usr/local이나 ~/.local에 설치했다면 Ulvo 소스 폴더에서 udev 규칙을 udev가 읽는 곳에 설치합니다: " + install},
+        {"no module",
+         {Kind::i2cModuleNotLoaded, "/dev/i2c-*", Remedy::loadI2CDevModule, std::nullopt},
+         "There are no monitor connection devices (/dev/i2c-*)",
+         "There is no /dev/i2c-* device: the i2c-dev kernel module is not loaded.",
+         {"Load the module: sudo modprobe i2c-dev.",
+          "Have it load at every boot: in Ulvo's source folder, install the modules-load.d file: " + install,
+          "Check again."},
+         "모듈을 로드합니다: sudo modprobe i2c-dev"},
+        {"missing device file",
+         {Kind::busNodeMissing, "/dev/i2c-5", Remedy::recreateBusNode, std::nullopt},
+         "This monitor's connection device file is missing",
+         "The device file of the monitor's I2C bus, /dev/i2c-5, does not exist.",
+         {"Make the device file again: sudo modprobe i2c-dev, then sudo udevadm trigger.",
+          "In a container or sandbox, pass that device file in.", "Check again."},
+         "장치 파일을 다시 만듭니다: sudo modprobe i2c-dev, 이어서 sudo udevadm trigger"},
+        {"kernel driver",
+         {Kind::heldByKernelDriver, "/dev/i2c-5", Remedy::unloadKernelDriver, std::nullopt},
+         "A kernel driver is using this monitor's connection",
+         "A kernel driver holds the monitor's address on /dev/i2c-5.",
+         {"Unload the driver: sudo modprobe -r ddcci_backlight ddcci.", "Check again."},
+         "드라이버를 내립니다: sudo modprobe -r ddcci_backlight ddcci"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuillaneUnverifiedCapabilityGuidance::resolve(true, Language::english, c.problem), std::nullopt)
+            << "a monitor that answers needs none";
+        const auto english = QuillaneUnverifiedCapabilityGuidance::resolve(false, Language::english, c.problem);
+        ASSERT_TRUE(english.has_value());
+        EXPECT_EQ(english->title, c.englishTitle);
+        EXPECT_EQ(english->explanation,
+                  c.englishCause + " The request never reached the monitor: the cause is on this computer, not the "
+                                   "monitor, the cable or its DDC/CI setting. Ulvo still adjusts this screen's color "
+                                   "on the Adjust tab.");
+        EXPECT_EQ(english->steps, c.englishSteps);
+        EXPECT_EQ(english->marker, Marker::needsAttention);
+        EXPECT_EQ(english->recheckTitle, "Check again");
+
+        const auto korean = QuillaneUnverifiedCapabilityGuidance::resolve(false, Language::korean, c.problem);
+        ASSERT_TRUE(korean.has_value());
+        EXPECT_EQ(korean->explanation.rfind(hardwareAccessCause(c.problem), 0), 0u) << korean->explanation;
+        EXPECT_EQ(korean->explanation.find("오류는 아니며"), std::string::npos);
+        ASSERT_FALSE(korean->steps.empty());
+        EXPECT_EQ(korean->steps.front(), c.koreanFirstStep);
+        EXPECT_EQ(korean->steps.back(), "다시 확인합니다");
+        EXPECT_LE(korean->steps.size(), 3u) << "the card has room for three steps";
+    }
 }
 
 TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {

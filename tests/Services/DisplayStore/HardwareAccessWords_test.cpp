@@ -109,7 +109,7 @@ const std::vector<AccessCase>& accessCases() {
          {Kind::permissionDenied, "/dev/i2c-5", Remedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
          true,
          "No permission to open /dev/i2c-5.",
-         "Apply the udev rule installed with Ulvo"},
+         "The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after sudo udevadm control --reload"},
         {"no buses at all",
          {Kind::i2cModuleNotLoaded, "/dev/i2c-*", Remedy::loadI2CDevModule, std::nullopt},
          false,
@@ -219,7 +219,7 @@ TEST_F(HardwareAccessWordsTest, AFailureThatIsNotAboutAccessKeepsTheConnectionSu
             EXPECT_FALSE(textHas(card.helpText, "udev")) << card.helpText;
         }
         ASSERT_TRUE(store->state().ddcSnapshots.value().contains(accessMonitorID));
-        EXPECT_FALSE(store->state().ddcSnapshots.value().at(accessMonitorID).lastErrorIsHardwareAccess);
+        EXPECT_FALSE(store->state().ddcSnapshots.value().at(accessMonitorID).lastErrorIsHardwareAccess());
     }
 }
 

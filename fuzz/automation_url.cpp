@@ -2,14 +2,28 @@
 // start of the program.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "FuzzCheck.h"
 #include "Models/Automation/QuillaneAutomationURLParser.h"
+#include "Models/UnicodeText.h"
 
 namespace {
+
+// The characters of `text`, or nothing when it is not well-formed UTF-8 and so has no count
+// every reader would agree on.
+std::optional<std::size_t> automationURLCharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    bool wellFormed = true;
+    ulvo::unicode::forEachScalar(text, [&](UChar32 scalar, std::string_view) {
+        wellFormed = wellFormed && scalar >= 0;
+        ++count;
+    });
+    return wellFormed ? std::optional(count) : std::nullopt;
+}
 
 // Every byte but the unreserved ones escaped, so that the text reads back as itself.
 std::string percentEncodedAutomationValue(std::string_view text) {
@@ -66,16 +80,27 @@ bool hasEmptyAutomationText(const ulvo::QuillaneAutomationCommand& command) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using ulvo::fuzz::require;
+    using ErrorKind = ulvo::QuillaneAutomationURLError::Kind;
+    constexpr auto maximumLength = ulvo::QuillaneAutomationURLError::maximumURLLength;
     const std::string_view url(reinterpret_cast<const char*>(data), size);
     const auto parsed = ulvo::QuillaneAutomationURLParser::command(url);
+    // The bound is in characters. Well-formed text has a count every reader agrees on; bytes
+    // that are not UTF-8 may be refused as too long or as no URL at all, as long as they are
+    // refused, except that more bytes than the longest text allowed could take are never read.
+    const auto characters = automationURLCharacterCount(url);
+    const bool tooLong = characters ? *characters > maximumLength : size > 4 * maximumLength;
     if (const auto* error = std::get_if<ulvo::QuillaneAutomationURLError>(&parsed)) {
         // The text the status line shows is built for every refusal.
         require(!error->errorDescription().empty(), "every refusal has a description");
-        if (size > ulvo::QuillaneAutomationURLError::maximumURLLength)
-            require(error->kind == ulvo::QuillaneAutomationURLError::Kind::urlTooLong, "a long URL is refused unread");
+        if (tooLong) require(error->kind == ErrorKind::urlTooLong, "a long URL is refused unread");
+        if (error->kind == ErrorKind::urlTooLong) {
+            require(size > maximumLength && (!characters || *characters > maximumLength),
+                    "a URL within the bound is never refused as too long");
+        }
         return 0;
     }
-    require(size <= ulvo::QuillaneAutomationURLError::maximumURLLength, "a long URL is never read");
+    // Every byte of an accepted URL is an ASCII character, so bytes and characters agree.
+    require(size <= maximumLength, "a long URL is never read");
     const auto& command = std::get<ulvo::QuillaneAutomationCommand>(parsed);
     require(!hasEmptyAutomationText(command), "an accepted command names its preset or scene and its display");
     const auto canonical = canonicalAutomationURL(command);

@@ -100,6 +100,9 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // the wish to see the window) to the running one and ends. No display is needed for that.
     const auto instanceAddress = ulvo::QuillaneInstanceAddress::forThisProcess();
     std::unique_ptr<ulvo::QuillaneInstanceLock> instanceLock;
+    // The folder the lock was made in, held open: the socket is made in it, whatever becomes of
+    // its path.
+    std::unique_ptr<ulvo::QuillaneInstanceFolder> instanceFolder;
     std::size_t firstOwnRequest = 0;
     if (instanceAddress) {
         auto claim = ulvo::claimInstanceOrForward(*instanceAddress, requests, runningInstancePatience);
@@ -119,6 +122,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
             return 1;
         case Outcome::primary:
             instanceLock = std::move(claim.lock);
+            instanceFolder = std::move(claim.folder);
             firstOwnRequest = claim.deliveredCount;
             break;
         }
@@ -209,9 +213,9 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         [&commandRunner](const std::vector<std::string>& arguments, ulvo::QuillaneInstanceServer::AnswerLine answer) {
             commandRunner.run(arguments, std::move(answer));
         });
-    if (instanceLock) {
+    if (instanceLock && instanceFolder) {
         std::string problem;
-        if (!instanceServer.listen(instanceAddress->socketPath, &problem))
+        if (!instanceServer.listen(*instanceFolder, instanceAddress->socketPath, &problem))
             std::fprintf(stderr, "ulvo: later starts cannot reach this one (%s).\n", problem.c_str());
     }
     for (std::size_t index = firstOwnRequest; index < requests.size(); ++index) router.openURL(requests[index].url);

@@ -87,7 +87,7 @@ std::string reason(DisplayIdentityConfidence confidence) {
     return {};
 }
 
-std::string aliasKey(const DisplaySnapshot& snapshot) {
+std::string positionAliasKey(const DisplaySnapshot& snapshot) {
     const DisplayIdentity identity = DisplayIdentity::of(snapshot);
     if (identity.hasReliableSerial) {
         return identity.rawValue;
@@ -98,6 +98,36 @@ std::string aliasKey(const DisplaySnapshot& snapshot) {
     const std::string role =
         std::string(snapshot.isMain ? "main" : "secondary") + "-" + (snapshot.isBuiltin ? "builtin" : "external");
     return identity.rawValue + "#local-bounds-" + bounds + "#" + role;
+}
+
+std::string aliasKey(const DisplaySnapshot& snapshot) {
+    const DisplayIdentity identity = DisplayIdentity::of(snapshot);
+    if (identity.hasReliableSerial) {
+        return identity.rawValue;
+    }
+    if (snapshot.connector.empty()) {
+        return positionAliasKey(snapshot);
+    }
+    return identity.rawValue + "#connector-" + DisplayIdentity::sanitizedName(snapshot.connector);
+}
+
+std::map<std::string, std::string> positionAliasKeyMoves(const std::vector<DisplaySnapshot>& displays) {
+    std::map<std::string, std::string> moves;
+    std::set<std::string> shared;
+    for (const auto& display : displays) {
+        const std::string from = positionAliasKey(display);
+        const std::string to = aliasKey(display);
+        if (from == to) {
+            continue;
+        }
+        if (!moves.emplace(from, to).second && moves.at(from) != to) {
+            shared.insert(from);
+        }
+    }
+    for (const auto& key : shared) {
+        moves.erase(key);
+    }
+    return moves;
 }
 
 std::set<std::string> sharedIdentityRawValues(const std::vector<DisplaySnapshot>& displays) {
@@ -122,10 +152,15 @@ std::vector<DisplayIdentityDescriptor> descriptors(const std::vector<DisplaySnap
         descriptor.rawIdentity = identity.rawValue;
         descriptor.displayName = display.name;
         descriptor.aliasKey = aliasKey(display);
-        if (const auto alias = aliasesByKey.find(descriptor.aliasKey); alias != aliasesByKey.end()) {
+        for (const auto& key : {descriptor.aliasKey, positionAliasKey(display)}) {
+            const auto alias = aliasesByKey.find(key);
+            if (alias == aliasesByKey.end()) {
+                continue;
+            }
             std::string trimmed = unicode::trimmingWhitespaceAndNewlines(alias->second);
             if (!trimmed.empty()) {
                 descriptor.alias = std::move(trimmed);
+                break;
             }
         }
         if (counts.at(identity.rawValue) > 1) {

@@ -52,19 +52,32 @@ struct DisplayIdentityDescriptor {
 };
 
 // Displays of one model that report no serial number share an identity raw value; these rules
-// recognise such look-alike displays and tell them apart while they stay where they are. All
-// are pure functions of the snapshots.
+// recognise such look-alike displays and tell them apart by the port they are plugged into
+// (where the platform names none, by where they stand). All are pure functions of the snapshots.
 namespace DisplayIdentityDescriptorBuilder {
 
 // The raw value for a display with a reliable serial; otherwise the raw value with the
-// display's integral bounds and role, e.g.
-// "<raw>#local-bounds-1512x0x2560x1440#secondary-external".
+// display's connector, e.g. "<raw>#connector-DP-1", or, where the platform names no connector,
+// the position key below. A connector stays the same when the arrangement, the resolution or
+// the main display changes, or the look-alike leaves; a position does not.
 std::string aliasKey(const DisplaySnapshot& snapshot);
+
+// The key of the display's integral bounds and role, e.g.
+// "<raw>#local-bounds-1512x0x2560x1440#secondary-external" (the raw value for a display with a
+// reliable serial): what aliases and colour values of look-alikes were saved under before
+// connectors told them apart, still read where nothing is saved under the alias key.
+std::string positionAliasKey(const DisplaySnapshot& snapshot);
+
+// For the visible displays whose alias key is their connector's, position alias key -> alias
+// key, so that what was saved under where a display stood moves to its port. A position key
+// that two visible displays share is left where it is: which of them it meant is unknown.
+std::map<std::string, std::string> positionAliasKeyMoves(const std::vector<DisplaySnapshot>& displays);
 
 // The raw values that two or more of the displays produce.
 std::set<std::string> sharedIdentityRawValues(const std::vector<DisplaySnapshot>& displays);
 
-// One descriptor per display, in the order of the displays.
+// One descriptor per display, in the order of the displays. A display's alias is the one under
+// its alias key, else the one under its position alias key.
 std::vector<DisplayIdentityDescriptor> descriptors(const std::vector<DisplaySnapshot>& displays,
                                                    const std::map<std::string, std::string>& aliasesByKey);
 

@@ -88,5 +88,6 @@ std::size_t std::hash<ulvo::DisplaySnapshot>::operator()(const ulvo::DisplaySnap
         ulvo::hashCombine(seed, mode);
     }
     ulvo::hashCombine(seed, snapshot.hardwareBrightness);
+    ulvo::hashCombine(seed, snapshot.connector);
     return seed;
 }

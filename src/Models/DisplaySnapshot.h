@@ -33,6 +33,10 @@ struct DisplaySnapshot {
     std::vector<DisplayModeSnapshot> modes;
     // Built-in brightness, 0 to 1; absent when it was not read or the read failed.
     std::optional<double> hardwareBrightness;
+    // Where the display is plugged in, as the window system names the port ("DP-1", "HDMI-A-2");
+    // empty where the platform names none. Stable for a given port and cable, whatever the
+    // arrangement, so it tells apart monitors that say the same about themselves.
+    std::string connector;
 
     // The display's title with its role marks, e.g. "디스플레이 3 · 주 디스플레이" or
     // "Display 3 · Main". A given `displayName` is used as it is; otherwise the fallback names

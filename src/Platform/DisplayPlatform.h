@@ -39,6 +39,13 @@ public:
     virtual std::optional<std::string> displayUUID(DisplayID display) = 0;
     // The name of the display's colour space, as the platform spells it.
     virtual std::optional<std::string> colorSpaceName(DisplayID display) = 0;
+    // Where the display is plugged in, as the window system names the port ("DP-1",
+    // "HDMI-A-2"); nothing for a display that is not active, or on a platform that names no
+    // ports (the default).
+    virtual std::optional<std::string> connectorName(DisplayID display) {
+        (void)display;
+        return std::nullopt;
+    }
 
     // --- Modes ---------------------------------------------------------------
 

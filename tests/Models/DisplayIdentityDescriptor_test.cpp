@@ -69,6 +69,42 @@ INSTANTIATE_TEST_SUITE_P(
                      "vendor-1234-model-5678-serial-901-external"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+DisplaySnapshot pluggedInto(DisplaySnapshot snapshot, std::string connector) {
+    snapshot.connector = std::move(connector);
+    return snapshot;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, DisplayAliasKey,
+    ::testing::Values(
+        AliasKeyCase{"SerialLessOnAPort",
+                     pluggedInto(externalDisplay(2, "Studio Panel", 0, {1512, 0, 2560, 1440}), "DP-1"),
+                     "vendor-1234-model-5678-serial-missing-name-Studio-Panel-external#connector-DP-1"},
+        AliasKeyCase{"PortNameIsSanitised",
+                     pluggedInto(externalDisplay(2, "Studio Panel", 0, {0, 0, 2560, 1440}), "HDMI A/2 #x"),
+                     "vendor-1234-model-5678-serial-missing-name-Studio-Panel-external#connector-HDMI-A-2--x"},
+        AliasKeyCase{"BuiltInPanelOnItsPort", pluggedInto(builtInDisplay(), "eDP-1"),
+                     "vendor-1552-model-41007-serial-missing-name-Built-in-Display-builtin#connector-eDP-1"},
+        AliasKeyCase{"ReliableSerialIgnoresThePort",
+                     pluggedInto(externalDisplay(2, "Studio Panel", 901, {0, 0, 2560, 1440}), "DP-1"),
+                     "vendor-1234-model-5678-serial-901-external"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisplayAliasKey, OnAPortOnlyThePortCountsAndThePositionKeyStaysReadable) {
+    const auto here = pluggedInto(externalDisplay(2, "Studio Panel", 0, {1512, 0, 2560, 1440}), "DP-1");
+    auto elsewhere = here;
+    elsewhere.bounds = {0, 0, 1920, 1080};
+    elsewhere.isMain = true;
+    elsewhere.id = 9;
+    EXPECT_EQ(Builder::aliasKey(here), Builder::aliasKey(elsewhere));
+    EXPECT_EQ(Builder::positionAliasKey(here), "vendor-1234-model-5678-serial-missing-name-Studio-Panel-external"
+                                               "#local-bounds-1512x0x2560x1440#secondary-external");
+    auto otherPort = here;
+    otherPort.connector = "DP-2";
+    EXPECT_NE(Builder::aliasKey(here), Builder::aliasKey(otherPort));
+    EXPECT_EQ(Builder::positionAliasKey(here), Builder::positionAliasKey(otherPort));
+}
+
 TEST(DisplayAliasKey, MovingChangesOnlyTheAliasKeyOfASerialLessDisplay) {
     const auto here = externalDisplay(2, "Studio Panel", 0, {1512, 0, 2560, 1440});
     auto moved = here;
@@ -145,6 +181,31 @@ TEST_F(LookAlikeDisplays, AliasesAreFoundByAliasKeyAndTrimmed) {
     EXPECT_EQ(descriptors[1].alias, std::nullopt);
     EXPECT_EQ(descriptors[2].alias, std::nullopt);
     EXPECT_EQ(descriptors[3].alias, std::nullopt);
+}
+
+// Aliases given before ports told look-alikes apart are under where the display stood: read
+// while nothing is under its port's key, and moved there with the display standing at that place.
+TEST_F(LookAlikeDisplays, AliasesSavedByPositionAreReadAndMoveToThePort) {
+    const auto leftOnX = pluggedInto(left, "DP-1");
+    const auto rightOnY = pluggedInto(right, "HDMI-A-2");
+    const std::map<std::string, std::string> aliases{
+        {Builder::positionAliasKey(left), "왼쪽"},
+        {Builder::positionAliasKey(right), "오른쪽"},
+        {Builder::aliasKey(rightOnY), "Right, by its port"},
+    };
+    const auto descriptors = Builder::descriptors({leftOnX, rightOnY}, aliases);
+    ASSERT_EQ(descriptors.size(), 2U);
+    EXPECT_EQ(descriptors[0].aliasKey, lookAlikeRaw + "#connector-DP-1");
+    EXPECT_EQ(descriptors[0].alias, std::optional<std::string>("왼쪽"));
+    EXPECT_EQ(descriptors[1].alias, std::optional<std::string>("Right, by its port"));
+
+    EXPECT_EQ(
+        Builder::positionAliasKeyMoves({leftOnX, rightOnY, withSerial, left}),
+        (std::map<std::string, std::string>{{Builder::positionAliasKey(left), lookAlikeRaw + "#connector-DP-1"},
+                                            {Builder::positionAliasKey(right), lookAlikeRaw + "#connector-HDMI-A-2"}}))
+        << "displays with a serial or without a port keep their keys";
+    // Two look-alikes at one place on two ports: which one the alias meant is unknown.
+    EXPECT_TRUE(Builder::positionAliasKeyMoves({leftOnX, pluggedInto(left, "HDMI-A-2")}).empty());
 }
 
 TEST_F(LookAlikeDisplays, NoDisplaysGiveNothing) {

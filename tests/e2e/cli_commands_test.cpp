@@ -48,7 +48,7 @@ const DisplayScene& builtInScene(const std::string& id) {
 }
 
 // Every test gets a fresh simulated world (three displays: 1 built-in, 2 and 3 external), a fresh
-// defaults folder and its own temporary folder for the preferences lock.
+// defaults folder (which holds the preferences lock too) and its own temporary folder.
 class CLICommandsEndToEnd : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -93,11 +93,8 @@ protected:
         auto opened = platform::JSONFileUserDefaults::open(
             std::string(platform::JSONFileUserDefaults::standardSuiteName), defaultsDirectory);
         EXPECT_TRUE(opened.defaults);
-        UserDefaultsPreferencesStore::Configuration configuration;
-        configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
-        configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
-        configuration.temporaryDirectory = dir.path();
-        return UserDefaultsPreferencesStore(configuration);
+        return UserDefaultsPreferencesStore::production(
+            std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults)), nullptr);
     }
 
     void enableAutomation() const {
@@ -238,6 +235,32 @@ TEST_F(CLICommandsEndToEnd, ADamagedDefaultsFileIsReportedKeptAsideAndReadAsTheD
             EXPECT_EQ(again.standardError, "");
         }
     }
+}
+
+// A settings file that cannot be read at all is not a damaged one set aside: what it holds is
+// still the user's, so `read settings` does not show the defaults in its place. Standard output
+// says the settings could not be read, standard error names the file and what to do, and the
+// status is 3; JSON output is the failure document alone.
+TEST_F(CLICommandsEndToEnd, ASettingsFileThatCannotBeReadIsAFailureNotTheDefaults) {
+    const auto suiteFile = defaultsDirectory / "com.pelloran.ulvo.json";
+    std::filesystem::create_directories(suiteFile);
+    std::filesystem::permissions(suiteFile, std::filesystem::perms::none);
+    const std::string message =
+        "저장된 설정을 읽지 못해 보여 주지 않았습니다. Cannot read the settings file " + suiteFile.string() +
+        ": it is a folder, not a file. The stored settings stay as they are and nothing is saved over them; make the "
+        "file readable to you (or move it aside to start again from the defaults), then try again.";
+
+    const auto text = cli({"read", "settings"});
+    EXPECT_EQ(text.exitStatus, 3);
+    EXPECT_EQ(text.standardOutput, "Settings: not shown, because the stored settings could not be read.\n");
+    EXPECT_EQ(text.standardError, message + "\n");
+
+    const auto json = cli({"read", "settings", "--json"});
+    EXPECT_EQ(json.exitStatus, 3);
+    EXPECT_EQ(json.standardOutput, "");
+    EXPECT_EQ(nlohmann::json::parse(json.standardError),
+              (nlohmann::json{{"schemaVersion", 1}, {"error", true}, {"exitCode", 3}, {"message", message}}));
+    EXPECT_TRUE(std::filesystem::is_directory(suiteFile)) << "left as it was";
 }
 
 TEST_F(CLICommandsEndToEnd, ExitCodesOfRefusedCommands) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -454,6 +455,54 @@ TEST_F(DisplayConfigCLI, AnApplyOverADamagedDefaultsFileKeepsItAsideFirstAndSays
     std::ifstream kept(copy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
     EXPECT_EQ(savedAdjustment(referenceIdentity)["warmth"], 0.3);
+}
+
+// What keeps an apply from saving is named, by path, with what to do: the settings file that
+// cannot be read (no lock helps with that), or a settings folder that others could write to (where
+// they could hold or remove the locks). Nothing is written to a display.
+TEST_F(DisplayConfigCLI, AnApplyThatCannotSaveNamesTheFileAndWhatIsWrong) {
+    const auto file = writeFile("display.toml", "[[display]]\ndisplayID = 2\nwarmth = 0.3\n");
+    const auto suiteFile = defaultsFolder / "com.pelloran.ulvo.json";
+    const auto lockFile = defaultsFolder / "ulvo-display-config-com_pelloran_ulvo_displayDesiredState_rollback_v1.lock";
+    struct BlockedCase {
+        std::string name;
+        std::function<void()> arrange;
+        std::string blocked;
+    };
+    const std::vector<BlockedCase> cases{
+        {"a folder, mode 000, in place of the settings file",
+         [&] {
+             std::filesystem::create_directory(suiteFile);
+             std::filesystem::permissions(suiteFile, std::filesystem::perms::none);
+         },
+         "display-config apply blocked: Unable to reserve the preferences for saving; apply failed closed before "
+         "display writes. Cannot read the settings file " +
+             suiteFile.string() +
+             ": it is a folder, not a file. The stored settings stay as they are and nothing is saved over them; "
+             "make the file readable to you (or move it aside to start again from the defaults), then try again.\n"},
+        {"a settings folder that everyone may write to",
+         [&] { std::filesystem::permissions(defaultsFolder, std::filesystem::perms::all); },
+         "display-config apply blocked: Unable to acquire the display-config lock; apply failed closed before "
+         "display writes. Cannot use the lock file " +
+             lockFile.string() + ": its folder " + defaultsFolder.string() +
+             " is open to other users (mode 0777), so they could hold or remove the lock. Make it writable by you "
+             "alone (chmod go-w '" +
+             defaultsFolder.string() + "'), then try again.\n"},
+    };
+    const auto worldBefore = fileBytes(worldPath);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::filesystem::remove_all(defaultsFolder);
+        std::filesystem::create_directories(defaultsFolder);
+        testCase.arrange();
+
+        const auto result = cli({"apply", "--file", file});
+        EXPECT_EQ(result.exitStatus, 3);
+        EXPECT_EQ(result.standardOutput, "");
+        EXPECT_TRUE(result.standardError.ends_with(testCase.blocked)) << result.standardError;
+        EXPECT_EQ(result.standardError.find("preferences lock"), std::string::npos) << result.standardError;
+        EXPECT_EQ(fileBytes(worldPath), worldBefore);
+    }
 }
 
 TEST_F(DisplayConfigCLI, HelpPrintsTheUsageWithoutAFinalLineFeed) {

@@ -121,7 +121,7 @@ public:
 
 private:
     void enableInterfaceURLAutomationOrFail() {
-        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir_ / "defaults", dir_.path()));
+        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir_ / "defaults"));
     }
 
     test::TempDir dir_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -11,9 +12,12 @@
 #include <thread>
 #include <unistd.h>
 
+#include "Platform/Linux/EdidBuilder.h"
+#include "Platform/Linux/GammaRamp.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/X11Connection.h"
+#include "Platform/Linux/X11/X11Library.h"
 #include "e2e/InterfaceURLAutomation.h"
 #include "Support/BackgroundProcess.h"
 #include "Support/XorgDummyServer.h"
@@ -22,6 +26,8 @@
 
 namespace ulvo {
 namespace {
+
+using PlantedMonitorEdid = ulvo::platform::test::EdidBuilder;
 
 // Polls `done` until it holds; the limit only ends a failing test.
 bool waitForColourTables(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -53,6 +59,8 @@ platform::HardwareGammaRamp someoneElsesTables(std::size_t size) {
 
 class ColourTablesGivenBack : public ::testing::Test {
 protected:
+    // How many outputs the server brings up connected (DUMMY0 first).
+    int connectedOutputs = 1;
     test::TempDir dir;
     std::unique_ptr<test::XorgDummyServer> server;
     // Another program on the desktop: it loads tables of its own and reads them back.
@@ -64,12 +72,13 @@ protected:
 
     void SetUp() override {
         std::string problem;
-        server = test::XorgDummyServer::start(dir.path(), &problem);
+        server = test::XorgDummyServer::start(dir.path(), &problem, connectedOutputs);
         if (!server) GTEST_SKIP() << problem;
         otherProgram = platform::X11Connection::open(server->display(), &problem);
         ASSERT_TRUE(otherProgram) << problem;
         const auto list = platform::RandRDisplayPlatform(otherProgram).activeDisplayList();
         ASSERT_FALSE(list.displays.empty());
+        // DUMMY0 is at the origin: the main display, listed first.
         display = list.displays[0];
         otherProgram->use([&](platform::X11Connection::Session& session) {
             output = platform::RandROutputGammaAccess(session).outputName(display).value_or("");
@@ -95,9 +104,7 @@ protected:
                 {"ULVO_INTERFACE_SMOKE_TEST", ""}};
     }
 
-    void enableURLAutomation() const {
-        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder, dir.path()));
-    }
+    void enableURLAutomation() const { ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder)); }
 
     // What the output shows, read with XRRGetCrtcGamma.
     platform::HardwareGammaRamp shown() const {
@@ -145,6 +152,106 @@ protected:
         return ulvo;
     }
 };
+
+// Ulvo's neutral tables: the three channels alike, each entry the identity ramp's (to rounding).
+bool showsNeutralTables(const platform::HardwareGammaRamp& ramp) {
+    if (ramp.red.empty() || ramp.green != ramp.red || ramp.blue != ramp.red) return false;
+    const auto identity = platform::identityHardwareRamp(ramp.red.size());
+    for (std::size_t index = 0; index < identity.size(); ++index)
+        if (std::abs(static_cast<int>(ramp.red[index]) - static_cast<int>(identity[index])) > 2) return false;
+    return true;
+}
+
+// Two monitors of a desk, as a kernel driver reports them in the "EDID" property.
+const PlantedMonitorEdid deskMonitor{.manufacturer = "AOC", .product = 0x2369, .serial = 0x000004D2, .name = "Desk 24"};
+const PlantedMonitorEdid visitingMonitor{
+    .manufacturer = "BNQ", .product = 0x7F2B, .serial = 0x00A3F1C5, .name = "Visitor 27"};
+
+// The same desk with a second monitor beside DUMMY0 that nothing tints.
+class MonitorSwapOnATintedPort : public ColourTablesGivenBack {
+protected:
+    MonitorSwapOnATintedPort() { connectedOutputs = 2; }
+
+    // Switches DUMMY0 off, as `xrandr --output DUMMY0 --off` does, or on again at 1024x768
+    // (its first mode when it has none of that size), as `xrandr --output DUMMY0 --mode 1024x768`.
+    void switchDummy0(bool on) const {
+        bool done = false;
+        otherProgram->use([&](platform::X11Connection::Session& session) {
+            const auto& x = session.library();
+            auto* xDisplay = reinterpret_cast<Display*>(session.display());
+            XRRScreenResources* resources = x.XRRGetScreenResourcesCurrent(xDisplay, session.rootWindow());
+            if (!resources) return;
+            for (int index = 0; index < resources->noutput && !done; ++index) {
+                RROutput id = resources->outputs[index];
+                XRROutputInfo* info = x.XRRGetOutputInfo(xDisplay, resources, id);
+                if (!info) continue;
+                if (std::string(info->name, static_cast<std::size_t>(info->nameLen)) == output && info->ncrtc > 0) {
+                    const RRCrtc crtc = info->crtc != None ? info->crtc : info->crtcs[0];
+                    RRMode mode = info->nmode > 0 ? info->modes[0] : None;
+                    for (int m = 0; m < resources->nmode; ++m)
+                        for (int listed = 0; listed < info->nmode; ++listed)
+                            if (resources->modes[m].id == info->modes[listed] && resources->modes[m].width == 1024 &&
+                                resources->modes[m].height == 768)
+                                mode = resources->modes[m].id;
+                    session.clearErrors();
+                    const Status status =
+                        on ? x.XRRSetCrtcConfig(xDisplay, resources, crtc, CurrentTime, 0, 0, mode, RR_Rotate_0, &id, 1)
+                           : x.XRRSetCrtcConfig(xDisplay, resources, crtc, CurrentTime, 0, 0, None, RR_Rotate_0,
+                                                nullptr, 0);
+                    done = status == Success && session.syncAndTakeError() == 0;
+                }
+                x.XRRFreeOutputInfo(info);
+            }
+            x.XRRFreeScreenResources(resources);
+        });
+        ASSERT_TRUE(done) << (on ? "on" : "off");
+    }
+};
+
+// A monitor plugged into the port of a tinted one never shows that one's tint: it gets neutral
+// tables, or its own saved colour; and at the end it is not given the tables recorded for the
+// monitor before it.
+TEST_F(MonitorSwapOnATintedPort, TheNewMonitorGetsNeutralTablesOrItsOwnColourNeverTheOneBefores) {
+    ASSERT_TRUE(server->setEdid("DUMMY0", deskMonitor.bytes()));
+    ASSERT_TRUE(server->setEdid("DUMMY1", visitingMonitor.bytes()));
+    output = "DUMMY0";
+    display = server->outputID("DUMMY0").value_or(0);
+    const auto calibration = someoneElsesTables(shown().red.size());
+    otherProgramLoads(calibration);
+    auto ulvo = startUlvoAndTint(calibration);
+    const auto deskTint = shown();
+    ASSERT_NE(deskTint, calibration);
+    ASSERT_FALSE(showsNeutralTables(deskTint));
+
+    // The desk monitor unplugged, another one plugged into its port.
+    ASSERT_NO_FATAL_FAILURE(switchDummy0(false));
+    ASSERT_TRUE(server->setEdid("DUMMY0", visitingMonitor.bytes()));
+    ASSERT_NO_FATAL_FAILURE(switchDummy0(true));
+    EXPECT_TRUE(
+        waitForColourTables([&] { return showsNeutralTables(shown()) || !ulvo->running(); }, std::chrono::seconds(30)))
+        << "the new monitor keeps the tint of the one before\n"
+        << ulvo->standardError();
+
+    // Only its EDID changes, the port stays on (a property event): the desk monitor is back and
+    // gets its own colour again; then the visitor once more, and neutral tables again.
+    ASSERT_TRUE(server->setEdid("DUMMY0", deskMonitor.bytes()));
+    EXPECT_TRUE(waitForColourTables([&] { return shown() == deskTint || !ulvo->running(); }, std::chrono::seconds(30)))
+        << ulvo->standardError();
+    ASSERT_TRUE(server->setEdid("DUMMY0", visitingMonitor.bytes()));
+    EXPECT_TRUE(
+        waitForColourTables([&] { return showsNeutralTables(shown()) || !ulvo->running(); }, std::chrono::seconds(30)))
+        << "a changed EDID alone goes unnoticed\n"
+        << ulvo->standardError();
+
+    // At the end the visitor is not given the desk monitor's calibration.
+    ::kill(ulvo->pid(), SIGTERM);
+    EXPECT_TRUE(waitForColourTables([&] { return !ulvo->running(); }, std::chrono::seconds(20)));
+    const int status = ulvo->stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ulvo->standardError();
+    EXPECT_TRUE(showsNeutralTables(shown()));
+    EXPECT_FALSE(recordExists());
+    EXPECT_EQ(ulvo->standardError().find("colour tables"), std::string::npos) << ulvo->standardError();
+}
 
 TEST_F(ColourTablesGivenBack, AQuitSignalGivesBackExactlyTheTablesAnotherProgramHadLoaded) {
     for (const int quitSignal : {SIGTERM, SIGINT, SIGHUP}) {

@@ -12,8 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Linux/EdidBuilder.h"
+#include "Platform/Linux/MeasuredEdids.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
+#include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/X11Connection.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
 #include "Support/XorgDummyServer.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
@@ -57,9 +61,12 @@ protected:
     // Plants `first` on DUMMY0 and `second` on DUMMY1, runs the command line and returns what it
     // listed, by output name.
     std::map<std::string, ListedMonitor> listWith(const PlantedEdid& first, const PlantedEdid& second) const {
+        return listWith(first.bytes(), second.bytes());
+    }
+    std::map<std::string, ListedMonitor> listWith(const std::vector<std::uint8_t>& first,
+                                                  const std::vector<std::uint8_t>& second) const {
         std::map<std::string, ListedMonitor> listed;
-        const std::map<std::string, std::vector<std::uint8_t>> planted = {{"DUMMY0", first.bytes()},
-                                                                          {"DUMMY1", second.bytes()}};
+        const std::map<std::string, std::vector<std::uint8_t>> planted = {{"DUMMY0", first}, {"DUMMY1", second}};
         std::map<std::uint32_t, std::string> outputs;
         for (const auto& [output, edid] : planted) {
             const auto id = server->outputID(output);
@@ -184,39 +191,79 @@ TEST_F(MonitorIdentityOnXorg, AMonitorWithoutANameKeepsItsNameAndIdentityOnTheOt
         }
 }
 
+// Two byte-identical monitors without a serial number: what Ulvo saves for one is kept under
+// the port it is plugged into, so the other one cannot take it by standing in its place.
+TEST_F(MonitorIdentityOnXorg, TwinsWithoutASerialKeepTheirColourUnderTheirPorts) {
+    auto twin = aocPlaceholderUnit;
+    twin.serialText.clear();
+    const auto listed = listWith(twin, twin);
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed.at("DUMMY0").identity, listed.at("DUMMY1").identity);
+    const auto dummy0 = server->outputID("DUMMY0");
+    ASSERT_TRUE(dummy0);
+    // The command line applies saved colour only where the user allowed automation.
+    ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir / "defaults"));
+
+    const auto run = test::runCommand(
+        {ULVO_EXECUTABLE, "cli", "apply-safe-preset", "night", "--display", std::to_string(*dummy0)}, environment());
+    ASSERT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
+
+    auto opened = platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName),
+                                                       dir / "defaults");
+    ASSERT_TRUE(opened.defaults);
+    UserDefaultsPreferencesStore::Configuration configuration;
+    configuration.defaults = std::shared_ptr<platform::UserDefaults>(std::move(opened.defaults));
+    configuration.storageKey = std::string(UserDefaultsPreferencesStore::productionStorageKey);
+    configuration.temporaryDirectory = dir.path();
+    const auto saved = UserDefaultsPreferencesStore(configuration).loadResult().preferences.displayAdjustments;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : saved) keys.push_back(key);
+    EXPECT_EQ(keys,
+              std::vector<std::string>{listed.at("DUMMY0").identity + "#connector-DUMMY0#manual-color-adjustment"});
+}
+
 // EDIDs as some monitors write them, and the name each must show.
 struct WrittenNameCase {
     const char* label;
-    PlantedEdid edid;
+    std::vector<std::uint8_t> edid;
     std::string name;
 };
 
 TEST_F(MonitorIdentityOnXorg, NamesAreShownAsTheMonitorWroteThemEvenInOddOrDamagedEdids) {
     const WrittenNameCase cases[] = {
         {"padded with 0xFF, not a line feed",
-         {.manufacturer = "ACR",
-          .product = 0x0750,
-          .serial = 0x9270A1C3,
-          .name = "VG27A\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"},
+         PlantedEdid{.manufacturer = "ACR",
+                     .product = 0x0750,
+                     .serial = 0x9270A1C3,
+                     .name = "VG27A\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}
+             .bytes(),
          "VG27A"},
         {"reserved bytes not zero",
-         {.manufacturer = "HWP",
-          .product = 0x3324,
-          .serial = 0x01010101,
-          .name = "HP Z27",
-          .serialText = "CN4Z1234",
-          .descriptorReservedByte = 0x01},
+         PlantedEdid{.manufacturer = "HWP",
+                     .product = 0x3324,
+                     .serial = 0x01010101,
+                     .name = "HP Z27",
+                     .serialText = "CN4Z1234",
+                     .descriptorReservedByte = 0x01}
+             .bytes(),
          "HP Z27"},
         {"wrong checksum",
-         {.manufacturer = "AOC", .product = 0x2369, .serial = 0x4D2, .name = "2369M", .breakChecksum = true},
+         PlantedEdid{.manufacturer = "AOC", .product = 0x2369, .serial = 0x4D2, .name = "2369M", .breakChecksum = true}
+             .bytes(),
          "2369M"},
         {"name over two descriptors",
-         {.manufacturer = "SAM",
-          .product = 0x0F2D,
-          .serial = 0x4A4C3331,
-          .name = "SAMSUNG SYNCM",
-          .secondName = "ASTER"},
+         PlantedEdid{.manufacturer = "SAM",
+                     .product = 0x0F2D,
+                     .serial = 0x4A4C3331,
+                     .name = "SAMSUNG SYNCM",
+                     .secondName = "ASTER"}
+             .bytes(),
          "SAMSUNG SYNCMASTER"},
+        {"bit 7 set in the name's space and last digit", platform::test::acerAL1714Edid(), "Acer AL1714"},
+        {"named only in a CTA extension", platform::test::lcm17NameInExtensionEdid(), "LCM17BT35H"},
+        {"named and serial text in a CTA extension", platform::test::lcm17NameInExtensionEdid(true), "LCM17BT35H"},
+        {"a manufacturer letter of value 0, no name", PlantedEdid{.manufacturer = "KK@", .product = 0x4B4B}.bytes(),
+         "KK@ 4B4B"},
     };
     static_assert(std::size(cases) % 2 == 0, "planted two at a time");
     std::map<std::string, ListedMonitor> found;
@@ -233,6 +280,15 @@ TEST_F(MonitorIdentityOnXorg, NamesAreShownAsTheMonitorWroteThemEvenInOddOrDamag
     // The damaged EDID still identifies the monitor by what it carries.
     EXPECT_EQ(found.at("wrong checksum").identity, "vendor-1507-model-9065-serial-1234-external");
     EXPECT_TRUE(found.at("reserved bytes not zero").hasReliableSerial) << "its serial text is read too";
+    EXPECT_EQ(found.at("bit 7 set in the name's space and last digit").identity,
+              "vendor-1138-model-44358-serial-1147157055-external");
+    // Without a serial the name is the identity.
+    EXPECT_EQ(found.at("named only in a CTA extension").identity,
+              "vendor-11616-model-19275-serial-missing-name-LCM17BT35H-external");
+    EXPECT_TRUE(found.at("named and serial text in a CTA extension").hasReliableSerial);
+    // The same key as when the letter showed as '?': what was saved for the monitor is found.
+    EXPECT_EQ(found.at("a manufacturer letter of value 0, no name").identity,
+              "vendor-11616-model-19275-serial-missing-name-KK--4B4B-external");
 }
 
 } // namespace

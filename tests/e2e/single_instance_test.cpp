@@ -71,9 +71,7 @@ protected:
                 {"ULVO_INTERFACE_SMOKE_TEST", ""}};
     }
 
-    void enableURLAutomation() const {
-        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder, dir.path()));
-    }
+    void enableURLAutomation() const { ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(defaultsFolder)); }
 
     // The socket the running interface listens on, once there is one.
     bool listening() const { return listeningIn(runtimeFolder); }

@@ -334,7 +334,7 @@ protected:
         std::filesystem::create_directories(ownRuntime);
         std::filesystem::permissions(ownRuntime, std::filesystem::perms::owner_all);
         std::filesystem::create_directories(output);
-        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir / "defaults", dir.path()));
+        ASSERT_NO_FATAL_FAILURE(test::enableInterfaceURLAutomation(dir / "defaults"));
     }
 
     std::map<std::string, std::string> environment(std::map<std::string, std::string> extra = {}) const {

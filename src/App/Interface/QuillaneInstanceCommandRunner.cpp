@@ -2,6 +2,9 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "Platform/PlatformServices.h"
@@ -9,43 +12,125 @@
 
 namespace ulvo {
 
-QuillaneInstanceCommandRunner::QuillaneInstanceCommandRunner(Work work, Finished finished)
-    : work_(std::move(work)), finished_(std::move(finished)), context_(std::make_unique<QObject>()) {}
+struct QuillaneInstanceCommandRunner::Shared {
+    explicit Shared(Work work) : work(std::move(work)) {}
 
-QuillaneInstanceCommandRunner::~QuillaneInstanceCommandRunner() {
-    for (auto& entry : running_)
-        if (entry.thread.joinable()) entry.thread.join();
-    // Answers posted meanwhile go with the context, undelivered.
-    context_.reset();
+    // Called on the commands' threads; never changed.
+    const Work work;
+
+    std::mutex mutex;
+    std::condition_variable commandEnded;
+    // Guarded by `mutex`: the commands whose work has not returned, and those whose work has.
+    std::size_t running = 0;
+    std::set<std::uint64_t> ended;
+    // Guarded by `mutex`: where a thread posts its answer, and to whom; both null once the runner
+    // has begun to go, after which nothing is posted.
+    QObject* context = nullptr;
+    QuillaneInstanceCommandRunner* owner = nullptr;
+};
+
+namespace {
+
+// The joint state of runners whose commands were abandoned, kept until the process ends: an
+// abandoned thread then never holds its last reference, so neither the work nor what it holds
+// (the interface's platform objects) is ever destroyed on that thread, or while it may still use
+// them. One runner's worth at most in a real run: the interface's, abandoned as it quits.
+void keepUntilTheProcessEnds(std::shared_ptr<void> state) {
+    static std::mutex keptMutex;
+    // Never destroyed, so not at exit either, when an abandoned thread may still be running.
+    static auto* kept = new std::vector<std::shared_ptr<void>>();
+    const std::lock_guard lock(keptMutex);
+    kept->push_back(std::move(state));
 }
 
-void QuillaneInstanceCommandRunner::joinFinished() {
-    for (auto entry = running_.begin(); entry != running_.end();) {
-        if (entry->done.load()) {
-            entry->thread.join();
-            entry = running_.erase(entry);
-        } else {
-            ++entry;
-        }
+} // namespace
+
+QuillaneInstanceCommandRunner::QuillaneInstanceCommandRunner(Work work, Finished finished,
+                                                             QuillaneInstanceCommandLimits limits)
+    : shared_(std::make_shared<Shared>(std::move(work))), finished_(std::move(finished)), limits_(limits),
+      context_(std::make_unique<QObject>()) {
+    shared_->context = context_.get();
+    shared_->owner = this;
+}
+
+QuillaneInstanceCommandRunner::~QuillaneInstanceCommandRunner() {
+    std::set<std::uint64_t> ended;
+    bool abandoning = false;
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->commandEnded.wait_for(lock, limits_.quitPatience, [this] { return shared_->running == 0; });
+        // From here on no thread posts anything.
+        shared_->context = nullptr;
+        shared_->owner = nullptr;
+        ended = shared_->ended;
+        abandoning = shared_->running > 0;
     }
+    // Answers posted meanwhile go with the context, undelivered.
+    context_.reset();
+    for (auto& [number, command] : commands_) {
+        // A thread whose work has returned has nothing left to do but end.
+        if (ended.contains(number))
+            command.thread.join();
+        else
+            command.thread.detach();
+    }
+    if (abandoning) keepUntilTheProcessEnds(shared_);
+}
+
+std::size_t QuillaneInstanceCommandRunner::runningCommandCount() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->running;
 }
 
 void QuillaneInstanceCommandRunner::run(const std::vector<std::string>& arguments, AnswerLine answer) {
-    joinFinished();
-    auto& entry = running_.emplace_back();
-    QObject* context = context_.get();
-    entry.thread = std::thread([this, &entry, context, arguments, answer = std::move(answer)] {
-        auto line = QuillaneCLIHandOff::encodeAnswer(work_(arguments));
-        QMetaObject::invokeMethod(
-            context,
-            [finished = finished_, answer, line = std::move(line)] {
-                // The caller may look at the interface as soon as it has the answer.
-                if (finished) finished();
-                answer(line);
-            },
-            Qt::QueuedConnection);
-        entry.done.store(true);
+    {
+        std::unique_lock lock(shared_->mutex);
+        if (shared_->running >= limits_.maximumRunningCommands) {
+            const auto running = shared_->running;
+            lock.unlock();
+            auto line = QuillaneCLIHandOff::encodeAnswer(QuillaneCLIHandOff::busyAnswer(arguments, running));
+            QMetaObject::invokeMethod(
+                context_.get(), [answer = std::move(answer), line = std::move(line)] { answer(line); },
+                Qt::QueuedConnection);
+            return;
+        }
+        ++shared_->running;
+    }
+    const auto number = nextCommand_++;
+    auto& command = commands_[number];
+    command.answer = std::move(answer);
+    // The thread holds the joint state and its own copies, nothing of the runner's.
+    command.thread = std::thread([shared = shared_, number, arguments] {
+        auto line = QuillaneCLIHandOff::encodeAnswer(shared->work(arguments));
+        const std::lock_guard lock(shared->mutex);
+        --shared->running;
+        shared->ended.insert(number);
+        if (shared->context) {
+            // Runs on the main thread while the runner is there: the runner drops what is still
+            // queued for its context before it goes.
+            QMetaObject::invokeMethod(
+                shared->context,
+                [owner = shared->owner, number, line = std::move(line)] { owner->deliver(number, line); },
+                Qt::QueuedConnection);
+        }
+        shared->commandEnded.notify_all();
     });
+}
+
+void QuillaneInstanceCommandRunner::deliver(std::uint64_t number, const std::string& line) {
+    const auto found = commands_.find(number);
+    if (found == commands_.end()) return;
+    // Its work has returned and it posted this: the thread is ending.
+    found->second.thread.join();
+    auto answer = std::move(found->second.answer);
+    commands_.erase(found);
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->ended.erase(number);
+    }
+    // The caller may look at the interface as soon as it has the answer.
+    if (finished_) finished_();
+    if (answer) answer(line);
 }
 
 QuillaneCLIHandOff::Answer QuillaneInstanceCommandRunner::runInProcess(const platform::PlatformServices& services,

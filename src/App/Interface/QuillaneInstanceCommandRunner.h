@@ -1,8 +1,10 @@
 #pragma once
 
-#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,10 +20,34 @@ namespace platform {
 struct PlatformServices;
 }
 
+// How many handed-over commands run at once, and how long quitting waits for them.
+struct QuillaneInstanceCommandLimits {
+    // Commands that are still running count, whether or not their connection is still open; one
+    // more is refused at once, with an answer that says so (QuillaneCLIHandOff::busyAnswer). The
+    // commands are a few software-colour changes a person starts: a handful at once is plenty,
+    // and the bound keeps a stuck command (or a client that starts many and hangs up) from
+    // piling up threads.
+    std::size_t maximumRunningCommands = 4;
+    // How long the runner's end waits for commands still running before it abandons them. A
+    // command that works ends in well under a second; one that is stuck (a file that gives no
+    // data until its read time-out) must not keep the interface from quitting.
+    std::chrono::milliseconds quitPatience{2000};
+};
+
 // Runs the command-line commands handed over to the running interface (QuillaneCLIHandOff) away
 // from the main thread, so that a slow display never holds up the windows, and hands each answer
-// line back on the main thread. Main thread only; the destructor waits for the commands still
-// running, whose answers are then dropped.
+// line back on the main thread. Main thread only.
+//
+// Each command runs on a thread of its own, at most QuillaneInstanceCommandLimits::
+// maximumRunningCommands at once. The destructor waits at most `quitPatience` for the commands
+// still running; their answers are dropped. A command still running then is abandoned: its thread
+// is detached and runs on until its work returns. Such a thread touches only what it owns jointly
+// with the runner (the work, with whatever the work holds, the interface's platform services
+// among them, and a small record under a mutex), never the runner itself, its Qt objects or the
+// answer callbacks; once the runner has gone it delivers nothing. That joint state is then kept,
+// never freed, until the process ends: the thread may finish at any time without reaching
+// anything freed, and the platform objects the work holds are never destroyed on that thread nor
+// while it may still use them. The work must be safe to run on several threads at once.
 class QuillaneInstanceCommandRunner {
 public:
     using Work = std::function<QuillaneCLIHandOff::Answer(const std::vector<std::string>& arguments)>;
@@ -32,13 +58,19 @@ public:
     // `finished` lets the interface read again what a command changed in the stored settings
     // and the journal; without it the windows would keep showing, and later write back, the
     // values from before the command.
-    explicit QuillaneInstanceCommandRunner(Work work, Finished finished = {});
+    explicit QuillaneInstanceCommandRunner(Work work, Finished finished = {},
+                                           QuillaneInstanceCommandLimits limits = {});
     ~QuillaneInstanceCommandRunner();
     QuillaneInstanceCommandRunner(const QuillaneInstanceCommandRunner&) = delete;
     QuillaneInstanceCommandRunner& operator=(const QuillaneInstanceCommandRunner&) = delete;
 
-    // Starts `arguments` on a thread of its own; `answer` gets the encoded answer line.
+    // Starts `arguments` on a thread of its own; `answer` gets the encoded answer line, later, on
+    // the main thread. With as many commands running as the limit allows, nothing is started and
+    // `answer` gets the refusal (status 3) instead, also later.
     void run(const std::vector<std::string>& arguments, AnswerLine answer);
+
+    // The commands whose work has not returned yet, abandoned ones not included.
+    std::size_t runningCommandCount() const;
 
     // The command line run in this process over `services` (the interface's own platform, which
     // holds the colour tables for as long as the interface runs), with both streams captured. It
@@ -47,16 +79,22 @@ public:
                                                    const std::vector<std::string>& arguments);
 
 private:
-    struct Running {
+    // What the runner shares with its threads.
+    struct Shared;
+    struct Command {
         std::thread thread;
-        std::atomic<bool> done{false};
+        AnswerLine answer;
     };
-    void joinFinished();
+    void deliver(std::uint64_t command, const std::string& line);
 
-    Work work_;
+    std::shared_ptr<Shared> shared_;
     Finished finished_;
+    QuillaneInstanceCommandLimits limits_;
+    // The receiver of the answers the threads post; answers posted to it are dropped with it.
     std::unique_ptr<QObject> context_;
-    std::list<Running> running_;
+    // The commands started and not yet answered, by number.
+    std::map<std::uint64_t, Command> commands_;
+    std::uint64_t nextCommand_ = 0;
 };
 
 } // namespace ulvo

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "App/Interface/QuillaneSingleInstance.h"
+
 namespace ulvo {
 
 namespace {
@@ -33,16 +35,25 @@ QuillaneInstanceServer::QuillaneInstanceServer(QObject* parent) : QObject(parent
 }
 
 QuillaneInstanceServer::~QuillaneInstanceServer() {
-    // The socket file goes with the server, so the next start finds nothing to clear away.
+    // The socket file goes with the server, so the next start finds nothing to clear away; only
+    // our own, from the folder it was made in. Closing the server removes nothing of ours: the
+    // name it knows the socket by was the socket's name before it was put in place.
+    if (listeningSocket_) listeningSocket_->removeSocketFile();
     server_->close();
 }
 
-bool QuillaneInstanceServer::listen(const std::filesystem::path& socketPath, std::string* problem) {
-    const auto name = QString::fromStdString(socketPath.string());
-    QLocalServer::removeServer(name);
-    if (server_->listen(name)) return true;
-    if (problem) *problem = server_->errorString().toStdString();
-    return false;
+bool QuillaneInstanceServer::listen(const QuillaneInstanceFolder& folder, const std::filesystem::path& socketPath,
+                                    std::string* problem) {
+    auto made = QuillaneInstanceListeningSocket::listen(folder, socketPath, problem);
+    if (!made) return false;
+    const int descriptor = made->takeDescriptor();
+    if (!server_->listen(static_cast<qintptr>(descriptor))) {
+        ::close(descriptor);
+        if (problem) *problem = server_->errorString().toStdString();
+        return false;
+    }
+    listeningSocket_ = std::move(made);
+    return true;
 }
 
 void QuillaneInstanceServer::setRequestHandler(RequestHandler handler) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ class QLocalServer;
 class QLocalSocket;
 
 namespace ulvo {
+
+class QuillaneInstanceFolder;
+class QuillaneInstanceListeningSocket;
 
 // The running interface's end of the local socket: takes the requests of later starts of
 // `ulvo` (an automation URL, or "bring the window forward") and hands each to the request
@@ -25,7 +29,9 @@ public:
     using RequestHandler = std::function<void(const QuillaneInstanceRequest& request)>;
     // Runs a handed-over command (QuillaneInstanceRequest::Kind::runCommand) and calls `answer`
     // with the answer line, later and on the main thread; an answer for a connection that has
-    // gone meanwhile is dropped. Without one such requests are closed without an answer.
+    // gone meanwhile is dropped. A connection's end does not end its command, so the handler
+    // bounds how many run at once and answers the rest with a refusal (see
+    // QuillaneInstanceCommandRunner). Without one such requests are closed without an answer.
     using AnswerLine = std::function<void(const std::string& line)>;
     using CommandHandler = std::function<void(const std::vector<std::string>& arguments, AnswerLine answer)>;
 
@@ -41,10 +47,14 @@ public:
     explicit QuillaneInstanceServer(QObject* parent = nullptr);
     ~QuillaneInstanceServer() override;
 
-    // Listens at `socketPath`, readable and writable by this user only. Whoever calls this holds
-    // the instance lock, so a socket file already there is a crashed run's and is removed first.
-    // False, with the reason in `problem`, when it cannot listen.
-    bool listen(const std::filesystem::path& socketPath, std::string* problem);
+    // Listens at `socketPath`, readable and writable by this user only, made in the checked
+    // instance folder `folder` (the socket's folder) through its held descriptor, never by its
+    // path (see QuillaneInstanceListeningSocket). Whoever calls this holds the instance lock, so a
+    // socket file already there is a crashed run's and is replaced. False, with the reason naming
+    // the path in `problem`, when it cannot listen, or when the folder's path no longer leads to
+    // `folder` once it listens. The socket file goes with the server, taken from the folder it was
+    // made in, and only while it is still this server's socket.
+    bool listen(const QuillaneInstanceFolder& folder, const std::filesystem::path& socketPath, std::string* problem);
     // Without a handler, requests are still answered and dropped.
     void setRequestHandler(RequestHandler handler);
     void setCommandHandler(CommandHandler handler);
@@ -58,6 +68,7 @@ private:
     void watch(QLocalSocket* socket);
 
     QLocalServer* server_;
+    std::unique_ptr<QuillaneInstanceListeningSocket> listeningSocket_;
     RequestHandler handler_;
     CommandHandler commandHandler_;
     int openConnections_ = 0;

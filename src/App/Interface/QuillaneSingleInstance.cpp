@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "App/Interface/QuillaneInstanceAddress.h"
 #include "Foundation/Clock.h"
@@ -68,6 +69,7 @@ public:
     InstanceSocketDescriptor(const InstanceSocketDescriptor&) = delete;
     InstanceSocketDescriptor& operator=(const InstanceSocketDescriptor&) = delete;
     int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
 
 private:
     int descriptor_;
@@ -103,6 +105,16 @@ InstanceAttempt attemptInstanceRequest(const sockaddr_un& address, const std::st
         if (errno == EAGAIN) return busy("its queue of connections is full");
         return finished(Outcome::nobodyListening, instanceSystemErrorText(errno));
     }
+    // The socket file was looked at before, but another user's socket may have taken its place
+    // since: whoever listens on the connection made is what counts, before anything is sent.
+    ucred listener{};
+    socklen_t listenerSize = sizeof listener;
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &listener, &listenerSize) != 0)
+        return finished(Outcome::refused, "cannot tell who listens there: " + instanceSystemErrorText(errno));
+    if (listener.uid != ::getuid())
+        return finished(Outcome::refused, std::string(address.sun_path) + " is answered by a program of " +
+                                              instanceOwnerText(listener.uid) +
+                                              ", not by your Ulvo; nothing was sent to it");
 
     std::size_t written = 0;
     while (written < line.size()) {
@@ -206,11 +218,150 @@ std::unique_ptr<QuillaneInstanceFolder> QuillaneInstanceFolder::open(const Quill
     }
     const int kept = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (kept < 0) return fail("cannot keep the folder " + named + " open: " + instanceSystemErrorText(errno) + ".");
-    return std::unique_ptr<QuillaneInstanceFolder>(new QuillaneInstanceFolder(kept, path));
+    return std::unique_ptr<QuillaneInstanceFolder>(new QuillaneInstanceFolder(kept, path, ours));
 }
 
 QuillaneInstanceFolder::~QuillaneInstanceFolder() {
     if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::optional<std::string> QuillaneInstanceFolder::problemWithItsPath() const {
+    const auto quoted = instanceShellQuoted(path_);
+    const std::string parent = path_.parent_path().string();
+    const std::string remedy =
+        ours_ ? " Other users can rename what is in " + parent +
+                    "; set TMPDIR to a folder of your own (or XDG_RUNTIME_DIR to your session's folder) and start "
+                    "Ulvo again."
+              : " Make sure only you can change $XDG_RUNTIME_DIR and what leads to it, or unset it, and start Ulvo "
+                "again.";
+    struct stat held {};
+    if (::fstat(descriptor_, &held) != 0)
+        return "cannot read the folder " + path_.string() + ": " + instanceSystemErrorText(errno) + ".";
+    if (held.st_uid != ::getuid())
+        return "the folder " + path_.string() + " now belongs to " + instanceOwnerText(held.st_uid) + "." + remedy;
+    const mode_t foreignAccess = ours_ ? (S_IRWXG | S_IRWXO) : (S_IWGRP | S_IWOTH);
+    if ((held.st_mode & foreignAccess) != 0) {
+        return "the folder " + path_.string() + " is now open to other users (mode " + instanceModeText(held.st_mode) +
+               "). Make it private (chmod 700 " + quoted + ") and start Ulvo again.";
+    }
+    // The folder of our own is never reached through a link; the session's folder may be.
+    struct stat named {};
+    if ((ours_ ? ::lstat(path_.c_str(), &named) : ::stat(path_.c_str(), &named)) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return path_.string() + " is gone: the folder was renamed or removed while Ulvo started." + remedy;
+        return "cannot look at " + path_.string() + " again: " + instanceSystemErrorText(error) + ".";
+    }
+    if (named.st_dev == held.st_dev && named.st_ino == held.st_ino && S_ISDIR(named.st_mode)) return std::nullopt;
+    std::string instead;
+    if (S_ISLNK(named.st_mode)) {
+        instead = "a symbolic link";
+    } else if (!S_ISDIR(named.st_mode)) {
+        instead = "something other than a folder";
+    } else {
+        instead = "another folder";
+    }
+    if (named.st_uid != ::getuid()) instead += " of " + instanceOwnerText(named.st_uid);
+    return path_.string() + " is no longer the folder Ulvo checked: it was renamed away while Ulvo started, and " +
+           instead + " is there now." + remedy;
+}
+
+std::unique_ptr<QuillaneInstanceListeningSocket> QuillaneInstanceListeningSocket::listen(
+    const QuillaneInstanceFolder& folder, const std::filesystem::path& socketPath, std::string* problem) {
+    const auto fail = [problem](std::string text) {
+        if (problem) *problem = std::move(text);
+        return std::unique_ptr<QuillaneInstanceListeningSocket>();
+    };
+    const auto named = socketPath.string();
+    if (socketPath.parent_path() != folder.path() || !socketPath.has_filename())
+        return fail(named + " is not in the folder " + folder.path().string() + ".");
+    // A descriptor of the folder of this object's own: the socket is bound by a name that leads
+    // through it, so it must stay open for as long as the socket may be looked up by that name.
+    const int held = ::fcntl(folder.descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (held < 0)
+        return fail("cannot keep the folder " + folder.path().string() + " open: " + instanceSystemErrorText(errno) +
+                    ".");
+    std::unique_ptr<QuillaneInstanceListeningSocket> made(
+        new QuillaneInstanceListeningSocket(held, socketPath.filename().string()));
+
+    // Bound under a name of this process's own first, and put in place by a rename: the socket
+    // appears at its name whole, listening and owner-only, and replaces one a crashed run left.
+    made->temporaryName_ = "." + made->name_ + "." + std::to_string(::getpid()) + ".new";
+    ::unlinkat(held, made->temporaryName_.c_str(), 0); // an earlier process of the same id crashed
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // /proc/self/fd/<n> is the held folder itself, wherever its path now leads.
+    const std::string bound = "/proc/self/fd/" + std::to_string(held) + "/" + made->temporaryName_;
+    if (bound.size() >= sizeof address.sun_path) return fail(named + " is too long a name for a local socket.");
+    std::memcpy(address.sun_path, bound.c_str(), bound.size() + 1);
+    InstanceSocketDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0) return fail("cannot make a local socket: " + instanceSystemErrorText(errno) + ".");
+    // The file a socket is bound to takes the socket's own mode: owner only from the start.
+    if (::fchmod(socket.get(), 0600) != 0)
+        return fail("cannot make the socket private: " + instanceSystemErrorText(errno) + ".");
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        if (::access("/proc/self/fd", F_OK) != 0)
+            return fail("cannot make the socket " + named +
+                        ": /proc is not mounted, and Ulvo makes its socket in the folder it checked through it.");
+        return fail("cannot make the socket " + named + ": " + instanceSystemErrorText(error) + ".");
+    }
+    struct stat socketFile {};
+    if (::fstatat(held, made->temporaryName_.c_str(), &socketFile, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISSOCK(socketFile.st_mode)) {
+        ::unlinkat(held, made->temporaryName_.c_str(), 0);
+        return fail("cannot find the socket just made for " + named + ".");
+    }
+    made->made_ = true;
+    made->device_ = static_cast<std::uint64_t>(socketFile.st_dev);
+    made->inode_ = static_cast<std::uint64_t>(socketFile.st_ino);
+    // Where a socket's own mode does not carry over to its file, the file is made private before
+    // it takes its name.
+    if ((socketFile.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmodat(held, made->temporaryName_.c_str(), 0600, 0) != 0)
+        return fail("cannot make the socket " + named + " private: " + instanceSystemErrorText(errno) + ".");
+    if (::listen(socket.get(), 50) != 0)
+        return fail("cannot listen at " + named + ": " + instanceSystemErrorText(errno) + ".");
+    if (::renameat(held, made->temporaryName_.c_str(), held, made->name_.c_str()) != 0) {
+        const int error = errno;
+        if (error == EISDIR || error == ENOTEMPTY || error == EEXIST)
+            return fail(named + " is a folder, not Ulvo's socket. Remove it (rm -r " + instanceShellQuoted(socketPath) +
+                        ") and start Ulvo again.");
+        return fail("cannot put the socket in place at " + named + ": " + instanceSystemErrorText(error) + ".");
+    }
+    made->temporaryName_.clear();
+
+    // Looked at again now that it listens: the folder's path must still lead here, where later
+    // starts look, and the socket there must be the one made.
+    if (auto moved = folder.problemWithItsPath()) return fail(std::move(*moved));
+    struct stat placed {};
+    if (::fstatat(held, made->name_.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(placed.st_mode) ||
+        static_cast<std::uint64_t>(placed.st_dev) != made->device_ ||
+        static_cast<std::uint64_t>(placed.st_ino) != made->inode_ || placed.st_uid != ::getuid() ||
+        (placed.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return fail("the socket at " + named + " was changed or replaced as soon as it was made; start Ulvo again.");
+    made->socket_ = socket.release();
+    return made;
+}
+
+QuillaneInstanceListeningSocket::~QuillaneInstanceListeningSocket() {
+    removeSocketFile();
+    if (socket_ >= 0) ::close(socket_);
+    ::close(folder_);
+}
+
+int QuillaneInstanceListeningSocket::takeDescriptor() {
+    return std::exchange(socket_, -1);
+}
+
+void QuillaneInstanceListeningSocket::removeSocketFile() {
+    if (!made_) return;
+    made_ = false;
+    const auto& name = temporaryName_.empty() ? name_ : temporaryName_;
+    struct stat status {};
+    if (::fstatat(folder_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_dev) != device_ || static_cast<std::uint64_t>(status.st_ino) != inode_)
+        return;
+    ::unlinkat(folder_, name.c_str(), 0);
 }
 
 QuillaneInstanceLock::QuillaneInstanceLock(const std::filesystem::path& path, const QuillaneInstanceFolder* folder)
@@ -335,14 +486,15 @@ QuillaneInstanceClaim claimInstanceOrForward(const QuillaneInstanceAddress& addr
     };
 
     std::string unavailable;
-    const auto folder = QuillaneInstanceFolder::open(address, &unavailable);
+    auto folder = QuillaneInstanceFolder::open(address, &unavailable);
     auto lock = std::make_unique<QuillaneInstanceLock>(address.lockPath, folder.get());
     std::string lastProblem;
     while (true) {
         auto state = folder ? lock->tryAcquire() : QuillaneInstanceLock::Outcome::unavailable;
         if (folder && state == QuillaneInstanceLock::Outcome::unavailable) unavailable = lock->problem();
         switch (state) {
-        case QuillaneInstanceLock::Outcome::acquired: return {Outcome::primary, std::move(lock), {}, delivered};
+        case QuillaneInstanceLock::Outcome::acquired:
+            return {Outcome::primary, std::move(lock), {}, delivered, std::move(folder)};
         case QuillaneInstanceLock::Outcome::unavailable:
             // Whether an interface runs cannot be told from the lock: one that answers at the
             // address takes the requests, and otherwise none may start.

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ class Sleeper;
 // The folder that holds an instance's lock and socket, opened and checked: a folder (not a
 // symbolic link to one, where the address says the folder is ours to make), owned by this user,
 // and not open to others. Checked through the open descriptor, so what was checked is what the
-// lock is made in.
+// lock and the socket are made in, whatever becomes of the folder's path.
 class QuillaneInstanceFolder {
 public:
     // Opens (and for a private temporary folder first creates, mode 0700) the folder of
@@ -33,12 +35,62 @@ public:
     int descriptor() const { return descriptor_; }
     const std::filesystem::path& path() const { return path_; }
 
+    // Nothing while the folder's path still leads to this folder as it was checked: the same
+    // folder (device and inode), not through a symbolic link where the folder is ours to make,
+    // still this user's and still closed to others. Otherwise what has become of it, naming the
+    // path, and what to do: later starts look for the interface by that path, so whoever renamed
+    // the folder away or replaced it decides what they find.
+    std::optional<std::string> problemWithItsPath() const;
+
 private:
-    QuillaneInstanceFolder(int descriptor, std::filesystem::path path)
-        : descriptor_(descriptor), path_(std::move(path)) {}
+    QuillaneInstanceFolder(int descriptor, std::filesystem::path path, bool ours)
+        : descriptor_(descriptor), path_(std::move(path)), ours_(ours) {}
 
     int descriptor_;
     std::filesystem::path path_;
+    // A private temporary folder of ours (rather than one the session provides).
+    bool ours_;
+};
+
+// The running interface's listening socket, made in its instance folder through the folder's
+// held descriptor, never by the folder's path: a folder renamed away meanwhile still gets it,
+// and a folder another user put in its place gets nothing. The socket file is readable and
+// writable by this user only from the moment it appears, and replaces a socket a crashed run
+// left at its name. Once listening, the folder's path is checked again (see
+// QuillaneInstanceFolder::problemWithItsPath) and so is the socket file; the socket is not kept
+// when either has changed, since later starts could not reach it.
+class QuillaneInstanceListeningSocket {
+public:
+    // Listens at `socketPath`, whose folder must be `folder`'s path. Nothing, with the reason
+    // (naming the path) and what to do about it in `problem`, when it cannot; nothing is left
+    // behind then. Whoever calls this holds the instance lock.
+    static std::unique_ptr<QuillaneInstanceListeningSocket> listen(const QuillaneInstanceFolder& folder,
+                                                                   const std::filesystem::path& socketPath,
+                                                                   std::string* problem);
+    // Removes the socket file (see removeSocketFile) and closes what is still held.
+    ~QuillaneInstanceListeningSocket();
+    QuillaneInstanceListeningSocket(const QuillaneInstanceListeningSocket&) = delete;
+    QuillaneInstanceListeningSocket& operator=(const QuillaneInstanceListeningSocket&) = delete;
+
+    // The listening socket, handed over once; whoever takes it closes it. The held folder stays
+    // open until this object goes: the name the socket was bound by leads through it.
+    int takeDescriptor();
+    // Removes the socket file made here from the folder it was made in, if the file at its name
+    // there is still that socket; never anything else, and never by the folder's path.
+    void removeSocketFile();
+
+private:
+    QuillaneInstanceListeningSocket(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+
+    // A descriptor of the instance folder of this object's own.
+    int folder_;
+    std::string name_;
+    std::string temporaryName_;
+    int socket_ = -1;
+    // The socket file made (device and inode), while it may still be in the folder.
+    bool made_ = false;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
 };
 
 // The lock that marks the running interface of an instance address. Held from before the
@@ -137,6 +189,8 @@ struct QuillaneInstanceClaim {
     // How many of the requests, from the first, the other interface carried out before this one
     // became primary (it ended part-way); the rest are this process's own.
     std::size_t deliveredCount = 0;
+    // The checked folder the lock was made in (primary only), for the socket to be made in.
+    std::unique_ptr<QuillaneInstanceFolder> folder{};
 };
 QuillaneInstanceClaim claimInstanceOrForward(const QuillaneInstanceAddress& address,
                                              const std::vector<QuillaneInstanceRequest>& requests,

@@ -22,7 +22,7 @@ IdentityDescriptorCacheSignature IdentityDescriptorCacheSignature::of(
     for (const auto& display : displays) {
         signature.displays.push_back({display.id, display.name, display.vendorNumber, display.modelNumber,
                                       display.serialNumber, display.isMain, display.isBuiltin,
-                                      integralBounds(display.bounds)});
+                                      integralBounds(display.bounds), display.connector});
     }
     // A map is already ordered by key, and its keys are unique.
     for (const auto& [key, value] : aliasesByKey) {

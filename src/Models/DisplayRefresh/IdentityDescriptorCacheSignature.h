@@ -23,6 +23,7 @@ struct IdentityDescriptorCacheDisplay {
     bool isBuiltin = false;
     // The smallest rectangle with whole-point edges that contains the display's bounds.
     DisplayRect bounds;
+    std::string connector;
 
     bool operator==(const IdentityDescriptorCacheDisplay&) const = default;
 };

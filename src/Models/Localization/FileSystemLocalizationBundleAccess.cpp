@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "Platform/Shared/BoundedFileRead.h"
+
 extern char** environ;
 
 namespace ulvo {
@@ -101,28 +103,14 @@ std::optional<std::string> FileSystemLocalizationBundleAccess::pathForResource(c
 }
 
 std::optional<std::string> FileSystemLocalizationBundleAccess::contentsOfFile(std::string_view path) const {
-    // Only regular files: a FIFO or a device would never end.
-    std::error_code error;
-    const fs::path location(path);
-    if (!fs::is_regular_file(location, error)) {
+    // Only a regular file, opened once and never waited on: a named pipe or a device would never
+    // end, and one that takes the file's place after a look at the path must not be opened for
+    // reading as if it were the file.
+    auto read = platform::readRegularFile(fs::path(path), maximumFileSize);
+    if (read.status != platform::RegularFileReadStatus::read) {
         return std::nullopt;
     }
-    std::ifstream stream(location, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    std::string contents;
-    char buffer[64 * 1024];
-    while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-        contents.append(buffer, static_cast<std::size_t>(stream.gcount()));
-        if (contents.size() > maximumFileSize) {
-            return std::nullopt;
-        }
-    }
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    return contents;
+    return std::move(read.bytes);
 }
 
 std::string FileSystemLocalizationBundleAccess::systemLocalizedString(const LocalizationBundle& bundle,

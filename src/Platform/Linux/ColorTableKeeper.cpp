@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <utility>
 
+#include "Platform/Linux/GammaRamp.h"
+
 namespace ulvo::platform {
 
 namespace {
 
 bool colorTablesWereLoaded(const OutputColorTables& tables, const HardwareGammaRamp& ramp) {
     return std::find(tables.loaded.begin(), tables.loaded.end(), ramp) != tables.loaded.end();
+}
+
+// The recorded tables belong to another monitor than the one shown now. A record that names no
+// monitor (an older one, or a monitor without an EDID) cannot tell, and counts as the same.
+bool colorTablesOfAnotherMonitor(const OutputColorTables& tables, const OutputGammaAccess::Shown& shown) {
+    return !tables.monitor.empty() && tables.monitor != shown.monitor;
+}
+
+// What an output shows that no program changed, at the size of what it shows now.
+HardwareGammaRamp unchangedColorTables(const OutputGammaAccess::Shown& shown) {
+    const auto ramp = identityHardwareRamp(shown.ramp.red.size());
+    return {ramp, ramp, ramp};
 }
 
 void noteColorTablesLoaded(OutputColorTables& tables, const HardwareGammaRamp& ramp) {
@@ -53,7 +67,13 @@ bool ColorTableKeeper::willLoad(OutputGammaAccess& access, const std::string& ou
 
     auto& outputs = record_.outputs;
     auto entry = outputs.find(output);
-    if (entry != outputs.end() && !colorTablesWereLoaded(entry->second, shown->ramp)) {
+    if (entry != outputs.end() && colorTablesOfAnotherMonitor(entry->second, *shown)) {
+        // Another monitor was plugged in: what was recorded is the one before's. Tables of this
+        // process's that it shows now were never its own; anything else is what it showed first.
+        OutputColorTables tables;
+        tables.before = colorTablesWereLoaded(entry->second, shown->ramp) ? unchangedColorTables(*shown) : shown->ramp;
+        entry->second = std::move(tables);
+    } else if (entry != outputs.end() && !colorTablesWereLoaded(entry->second, shown->ramp)) {
         // Another program loaded tables since this process's last load: those are what this
         // output shows before this change, and what it gets back.
         entry->second.before = shown->ramp;
@@ -73,6 +93,7 @@ bool ColorTableKeeper::willLoad(OutputGammaAccess& access, const std::string& ou
         entry = outputs.emplace(output, std::move(tables)).first;
     }
     entry->second.crtc = shown->crtc;
+    entry->second.monitor = shown->monitor;
     noteColorTablesLoaded(entry->second, ramp);
     // The other outputs on that CRTC show the new tables too.
     for (auto& [name, other] : outputs) {
@@ -109,7 +130,8 @@ ColorTableRestorationReport ColorTableKeeper::giveBackLocked(OutputGammaAccess& 
             report.restored.push_back(name);
         } else if (!colorTablesWereLoaded(tables, shown->ramp)) {
             report.leftAsTheyAre.push_back(name);
-        } else if (access.load(name, tables.before)) {
+        } else if (access.load(name, colorTablesOfAnotherMonitor(tables, *shown) ? unchangedColorTables(*shown)
+                                                                                 : tables.before)) {
             report.restored.push_back(name);
         } else {
             // Kept, so that the next start tries again.

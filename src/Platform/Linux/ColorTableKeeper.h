@@ -20,6 +20,9 @@ public:
     struct Shown {
         std::uint32_t crtc = 0;
         HardwareGammaRamp ramp;
+        // What the monitor plugged in there says about itself (from its EDID), as text only
+        // compared; empty when it says nothing.
+        std::string monitor;
     };
     virtual ~OutputGammaAccess() = default;
     // What the output named `output` shows now; nothing when it is not shown (gone, switched off)
@@ -45,11 +48,17 @@ public:
     // process's last load) and the tables about to be loaded, and writes the record. False once
     // the tables were given back: the load must not happen. A record that cannot be written does
     // not stop the load; giveBack reports it.
+    //
+    // The tables recorded belong to the monitor that showed them: when another monitor is on the
+    // output now, what it shows of this process's earlier loads was never its own, so what it
+    // gets back is the identity ramp (what an output shows that nobody changed), not the tables
+    // recorded for the monitor before it.
     bool willLoad(OutputGammaAccess& access, const std::string& output, const HardwareGammaRamp& ramp);
 
     // Gives back every recorded output still showing what this process loaded and removes the
-    // record (keeping only outputs whose tables could not be loaded). With `finish`, every later
-    // willLoad is refused.
+    // record (keeping only outputs whose tables could not be loaded). An output that shows them
+    // on another monitor than the one recorded gets the identity ramp instead. With `finish`,
+    // every later willLoad is refused.
     ColorTableRestorationReport giveBack(OutputGammaAccess& access, bool finish);
 
     // True once begin was called: from then on every load goes through willLoad.

@@ -89,6 +89,7 @@ std::string encodeColorTableRecord(const ColorTableRecord& record) {
         nlohmann::json loaded = nlohmann::json::array();
         for (const auto& ramp : tables.loaded) loaded.push_back(colorTableRampJSON(ramp));
         outputs[name] = {{"before", colorTableRampJSON(tables.before)}, {"loaded", loaded}, {"crtc", tables.crtc}};
+        if (!tables.monitor.empty()) outputs[name]["monitor"] = tables.monitor;
     }
     const nlohmann::json document{{"version", colorTableRecordVersion}, {"outputs", outputs}};
     // Only strings and integers: the write cannot fail.
@@ -131,6 +132,11 @@ std::optional<ColorTableRecord> decodeColorTableRecord(std::string_view bytes, s
         if (!crtc->is_number_unsigned() || crtc->get<std::uint64_t>() > 0xFFFFFFFFu)
             return fail("the CRTC of " + whose + " is not a number");
         tables.crtc = crtc->get<std::uint32_t>();
+        // Records written before monitors were told apart have none.
+        if (const auto monitor = value.find("monitor"); monitor != value.end()) {
+            if (!monitor->is_string()) return fail("the monitor of " + whose + " is not text");
+            tables.monitor = monitor->get<std::string>();
+        }
         record.outputs.emplace(name, std::move(tables));
     }
     return record;

@@ -30,6 +30,9 @@ struct OutputColorTables {
     std::vector<HardwareGammaRamp> loaded;
     // The CRTC the output was shown on at the last load; outputs on one CRTC share its tables.
     std::uint32_t crtc = 0;
+    // The monitor `before` was shown on (OutputGammaAccess::Shown::monitor); empty when it said
+    // nothing or the record is older than this field, and then any monitor counts as that one.
+    std::string monitor;
     bool operator==(const OutputColorTables&) const = default;
 };
 

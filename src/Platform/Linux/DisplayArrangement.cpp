@@ -18,6 +18,11 @@ std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(const s
         if (!then) {
             flags = DisplayChange::added | DisplayChange::desktopShapeChanged;
             if (now.isMain) flags |= DisplayChange::setMain;
+        } else if (then->monitor != now.monitor) {
+            // The port stayed, the monitor did not: whatever held for the one before (its colour
+            // tables, its DDC connection) must be looked at afresh.
+            flags = DisplayChange::removed | DisplayChange::added | DisplayChange::desktopShapeChanged;
+            if (now.isMain) flags |= DisplayChange::setMain;
         } else {
             if (then->bounds.x != now.bounds.x || then->bounds.y != now.bounds.y) flags |= DisplayChange::moved;
             if (then->mode != now.mode || then->bounds.width != now.bounds.width ||

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,19 +20,25 @@ inline constexpr std::uint32_t displayModeSafeFlag = 0x00000002;
 inline constexpr std::uint32_t displayModeDefaultFlag = 0x00000004;
 inline constexpr std::uint32_t displayModeInterlacedFlag = 0x00000040;
 
-// What a reconfiguration notice compares: per active display, its bounds, mode and whether it is
-// main. A window system's backend reads it from its own state (RandR, a compositor's heads).
+// What a reconfiguration notice compares: per active display, its bounds, mode, whether it is
+// main and which monitor it is. A window system's backend reads it from its own state (RandR, a
+// compositor's heads).
 struct DisplayArrangement {
     std::uint32_t output = 0;
     PlatformRect bounds;
     std::uint32_t mode = 0;
     bool isMain = false;
+    // What the monitor plugged in there says about itself (from its EDID, or the make, model and
+    // serial number the compositor gives), as text only compared; empty when it says nothing.
+    std::string monitor;
     bool operator==(const DisplayArrangement&) const = default;
 };
 
 // The notices of a change from `before` to `after`: for each display that was
 // added, removed, moved, switched mode or became (or stopped being) main,
-// its flags; empty when nothing a caller sees changed.
+// its flags; empty when nothing a caller sees changed. Another monitor under
+// a display's number (plugged into its port while it was shown, or its EDID
+// changed) is reported as that display removed and added at once.
 std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(const std::vector<DisplayArrangement>& before,
                                                                          const std::vector<DisplayArrangement>& after);
 

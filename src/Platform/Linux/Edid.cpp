@@ -17,11 +17,23 @@ std::uint32_t edidRawSerialNumber(std::span<const std::uint8_t> bytes) {
            (static_cast<std::uint32_t>(bytes[14]) << 16) | (static_cast<std::uint32_t>(bytes[15]) << 24);
 }
 
+// How the bytes of a descriptor's text are read.
+enum class EdidTextBytes {
+    // Each byte as its low seven bits: some monitors set bit 7 in their
+    // name's bytes (an Acer AL1714 writes 0xA0 for the space and 0xB4 for
+    // the last '4').
+    lowSevenBits,
+    // Bytes above 0x7F dropped, as a serial text has always been read: the
+    // number derived from it keys saved settings.
+    asciiOnly,
+};
+
 // The printable bytes of a display descriptor's text, up to its line feed.
-std::string edidDescriptorRawText(std::span<const std::uint8_t> descriptor) {
+std::string edidDescriptorRawText(std::span<const std::uint8_t> descriptor, EdidTextBytes reading) {
     std::string text;
     for (std::size_t i = 5; i < edidDescriptorLength; ++i) {
-        const auto byte = descriptor[i];
+        const auto byte =
+            reading == EdidTextBytes::lowSevenBits ? static_cast<std::uint8_t>(descriptor[i] & 0x7F) : descriptor[i];
         if (byte == 0x0A) break;
         if (byte >= 0x20 && byte < 0x7F) text += static_cast<char>(byte);
     }
@@ -40,23 +52,42 @@ bool edidIsTaggedDescriptor(std::span<const std::uint8_t> block, std::size_t off
     return block[offset] == 0 && block[offset + 1] == 0 && block[offset + 3] == tag;
 }
 
-// The trimmed text of the display descriptor with `tag` in the slot at
-// `offset`, if it is one and has text.
-std::optional<std::string> edidTaggedText(std::span<const std::uint8_t> block, std::size_t offset, std::uint8_t tag) {
-    if (!edidIsTaggedDescriptor(block, offset, tag)) return std::nullopt;
-    return edidTrimmedText(edidDescriptorRawText(block.subspan(offset, edidDescriptorLength)));
+// The trimmed serial text of the slot at `offset`, if it is a serial text
+// descriptor and has text.
+std::optional<std::string> edidSerialTextAt(std::span<const std::uint8_t> block, std::size_t offset) {
+    if (!edidIsTaggedDescriptor(block, offset, edidSerialTextTag)) return std::nullopt;
+    return edidTrimmedText(
+        edidDescriptorRawText(block.subspan(offset, edidDescriptorLength), EdidTextBytes::asciiOnly));
 }
 
-// The first serial text among the detailed timing slots of a CTA extension
-// block; byte 2 gives where they start (0 or under 4: none).
-std::optional<std::string> edidExtensionSerialText(std::span<const std::uint8_t> block) {
+// A monitor name split over several descriptors, joined in order. A space
+// that ends or starts a part stays as one space between the parts.
+class EdidNameParts {
+public:
+    void addSlot(std::span<const std::uint8_t> block, std::size_t offset) {
+        if (!edidIsTaggedDescriptor(block, offset, edidNameTag)) return;
+        const auto part =
+            edidDescriptorRawText(block.subspan(offset, edidDescriptorLength), EdidTextBytes::lowSevenBits);
+        const auto trimmed = edidTrimmedText(part);
+        if (!trimmed) return;
+        const bool spaced = !joined_.empty() && (joined_.back() == ' ' || part.front() == ' ');
+        joined_ = edidTrimmedText(joined_).value_or("") + (spaced ? " " : "") + *trimmed;
+        if (part.back() == ' ') joined_ += ' ';
+    }
+
+    std::optional<std::string> name() const { return edidTrimmedText(joined_); }
+
+private:
+    std::string joined_;
+};
+
+// Where the 18-byte slots of a CTA extension block start: byte 2 gives the
+// offset after the data blocks; 0 or under 4 means there are none.
+std::optional<std::size_t> edidCtaSlotsStart(std::span<const std::uint8_t> block) {
     if (block[0] != ctaExtensionTag) return std::nullopt;
     const std::size_t start = block[2];
     if (start < 4) return std::nullopt;
-    for (std::size_t offset = start; offset + edidDescriptorLength <= edidBlockLength - 1;
-         offset += edidDescriptorLength)
-        if (auto text = edidTaggedText(block, offset, edidSerialTextTag)) return text;
-    return std::nullopt;
+    return start;
 }
 } // namespace
 
@@ -69,7 +100,14 @@ std::string edidManufacturerLetters(std::uint16_t vendorNumber) {
     std::string letters;
     for (int shift : {10, 5, 0}) {
         const int value = (vendorNumber >> shift) & 0x1F;
-        letters += (value >= 1 && value <= 26) ? static_cast<char>('A' + value - 1) : '?';
+        // 0 shows as '@', as edid-decode prints it. 27-31 (edid-decode's
+        // '[' to '_') stay '?': a monitor with neither a name nor a serial
+        // is saved under "<letters> <product>", and where '?' and '@' make
+        // the same saved key, '_' would not.
+        if (value == 0)
+            letters += '@';
+        else
+            letters += value <= 26 ? static_cast<char>('A' + value - 1) : '?';
     }
     return letters;
 }
@@ -112,28 +150,32 @@ std::optional<EdidInfo> parseEdid(std::span<const std::uint8_t> bytes) {
     info.manufacturerID = edidManufacturerLetters(info.vendorNumber);
     info.productCode = static_cast<std::uint16_t>(bytes[10] | (bytes[11] << 8));
     info.serialNumber = edidRawSerialNumber(bytes);
-    // Four 18-byte slots; a detailed timing has a non-zero pixel clock. A
-    // name split over several slots is joined; a space that ends or starts a
-    // part stays as one space between the parts.
-    std::string joinedName;
+    // Four 18-byte slots; a detailed timing has a non-zero pixel clock.
+    EdidNameParts baseName;
     for (std::size_t offset = 54; offset + edidDescriptorLength <= 126; offset += edidDescriptorLength) {
-        if (edidIsTaggedDescriptor(bytes, offset, edidNameTag)) {
-            const auto part = edidDescriptorRawText(bytes.subspan(offset, edidDescriptorLength));
-            if (const auto trimmed = edidTrimmedText(part)) {
-                const bool spaced = !joinedName.empty() && (joinedName.back() == ' ' || part.front() == ' ');
-                joinedName = edidTrimmedText(joinedName).value_or("") + (spaced ? " " : "") + *trimmed;
-                if (part.back() == ' ') joinedName += ' ';
-            }
-        }
-        if (!info.serialText) info.serialText = edidTaggedText(bytes, offset, edidSerialTextTag);
+        baseName.addSlot(bytes, offset);
+        if (!info.serialText) info.serialText = edidSerialTextAt(bytes, offset);
     }
-    info.monitorName = edidTrimmedText(joinedName);
     info.serialTextInBaseBlock = info.serialText.has_value();
+    // The slots of CTA extension blocks end before the block's checksum.
+    EdidNameParts extensionName;
     const std::size_t extensions = bytes[126];
-    for (std::size_t block = 1; block <= extensions && !info.serialText; ++block) {
-        if (bytes.size() < (block + 1) * edidBlockLength) break;
-        info.serialText = edidExtensionSerialText(bytes.subspan(block * edidBlockLength, edidBlockLength));
+    for (std::size_t index = 1; index <= extensions; ++index) {
+        if (bytes.size() < (index + 1) * edidBlockLength) break;
+        const auto block = bytes.subspan(index * edidBlockLength, edidBlockLength);
+        const auto start = edidCtaSlotsStart(block);
+        if (!start) continue;
+        for (std::size_t offset = *start; offset + edidDescriptorLength <= edidBlockLength - 1;
+             offset += edidDescriptorLength) {
+            extensionName.addSlot(block, offset);
+            if (!info.serialText) info.serialText = edidSerialTextAt(block, offset);
+        }
     }
+    // A name in the base block is what the monitor has always been known
+    // by, and without a serial number its identity: an extension block's
+    // name counts only when the base block has none.
+    info.monitorName = baseName.name();
+    if (!info.monitorName) info.monitorName = extensionName.name();
     return info;
 }
 

@@ -9,13 +9,14 @@
 namespace ulvo::platform {
 
 // What a monitor says about itself in its EDID: the base block, and the
-// serial text of any CTA extension block.
+// display descriptors of its CTA extension blocks.
 struct EdidInfo {
     // The packed manufacturer identifier, bytes 8-9 read big-endian; this is
     // the number the display list reports as the vendor.
     std::uint16_t vendorNumber = 0;
     // The three letters packed in vendorNumber ("DEL", "SAM"); a five-bit
-    // value outside 1-26 shows as "?".
+    // value of 0 shows as '@' (as edid-decode prints it), one of 27-31 as
+    // '?'.
     std::string manufacturerID;
     // Bytes 10-11 read little-endian.
     std::uint16_t productCode = 0;
@@ -24,7 +25,9 @@ struct EdidInfo {
     std::uint32_t serialNumber = 0;
     // The monitor name descriptors (tag 0xFC) of the base block, each
     // trimmed, joined in order with nothing between them (a long name is
-    // split over several descriptors); nothing when absent or blank.
+    // split over several descriptors); when the base block has none, those
+    // of the CTA extension blocks, joined the same way; nothing when absent
+    // or blank.
     std::optional<std::string> monitorName;
     // The first serial text descriptor (tag 0xFF), trimmed: from the base
     // block, else from the first extension block that has one; nothing when
@@ -62,9 +65,13 @@ bool hasEdidHeader(std::span<const std::uint8_t> bytes);
 // clock of a timing) are zero; its reserved bytes 2 and 4 are not checked, as
 // real monitors set them. Text is the slot's bytes 5-17 up to a line feed,
 // with non-printable bytes (0xFF and 0x00 padding among them) dropped and
-// spaces trimmed at both ends; a slot with nothing left is absent. CTA
-// extension blocks (tag 0x02; as many as byte 126 announces and the bytes
-// hold) are searched for a serial text only.
+// spaces trimmed at both ends; a slot with nothing left is absent. A name's
+// bytes are read as their low seven bits, as some monitors set bit 7 in
+// them (0xA0 is a space); a serial text's bytes above 0x7F are dropped, so
+// that the number derived from it stays what it was. CTA extension blocks
+// (tag 0x02; as many as byte 126 announces and the bytes hold) have their
+// descriptors in the slots from the offset in their byte 2 (after the data
+// blocks) to the checksum.
 std::optional<EdidInfo> parseEdid(std::span<const std::uint8_t> bytes);
 
 // The three letters of a packed manufacturer identifier.

@@ -8,14 +8,15 @@ namespace ulvo::platform {
 // dlopen the first time any of them is needed. The command line and the DDC
 // helper start without mapping the library at all; only reading or checking a
 // colour profile pays for it. Each member has the name and type of the
-// library's own function.
+// library's own function. Profiles are handed to it as bytes already read
+// (cmsOpenProfileFromMemTHR), never by file name: opening a file is ours to do
+// safely.
 struct LcmsLibrary {
 #define ULVO_LCMS_FUNCTIONS(X)                                                                                         \
     X(cmsCreateContext)                                                                                                \
     X(cmsDeleteContext)                                                                                                \
     X(cmsGetContextUserData)                                                                                           \
     X(cmsSetLogErrorHandlerTHR)                                                                                        \
-    X(cmsOpenProfileFromFileTHR)                                                                                       \
     X(cmsOpenProfileFromMemTHR)                                                                                        \
     X(cmsCreate_sRGBProfileTHR)                                                                                        \
     X(cmsCloseProfile)                                                                                                 \

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Platform/Linux/LcmsLibrary.h"
+#include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/IccProfileDescription.h"
 #include "Platform/Shared/Utf8Text.h"
 
@@ -27,7 +28,12 @@ struct ProfileHolder {
 } // namespace
 
 std::optional<std::string> lcmsProfileDescription(const std::filesystem::path& path) {
-    if (!isIccProfileFileWithinLimit(path)) return std::nullopt;
+    // Opened once, without waiting, and read whole within the limit; Little CMS parses the bytes
+    // read. Looking at the path first and letting the library open it by name would open whatever
+    // took the file's place meanwhile: a named pipe there would hold the caller until somebody
+    // wrote to it.
+    const auto read = readRegularFile(path, static_cast<std::size_t>(maximumIccProfileFileSize));
+    if (read.status != RegularFileReadStatus::read) return std::nullopt;
     const auto* lcms = LcmsLibrary::get();
     if (!lcms) return std::nullopt;
 
@@ -35,7 +41,8 @@ std::optional<std::string> lcmsProfileDescription(const std::filesystem::path& p
     // Little CMS reports its errors to no one.
     ContextHolder context{*lcms, lcms->cmsCreateContext(nullptr, nullptr)};
     if (!context.context) return std::nullopt;
-    ProfileHolder profile{*lcms, lcms->cmsOpenProfileFromFileTHR(context.context, path.c_str(), "r")};
+    ProfileHolder profile{*lcms, lcms->cmsOpenProfileFromMemTHR(context.context, read.bytes.data(),
+                                                                static_cast<cmsUInt32Number>(read.bytes.size()))};
     if (!profile.profile) return std::nullopt;
     // The description tag holds a (multi-localized) text; one that is there
     // but empty is an empty description, not a missing one.

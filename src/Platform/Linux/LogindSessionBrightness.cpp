@@ -38,7 +38,7 @@ std::optional<std::string> LogindSessionBrightness::setBrightness(const std::str
     std::optional<std::string> failure;
     std::string sessionPath = sessionBrightnessCallerSession;
     if (sessionID_ && !sessionID_->empty()) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
         sd_bus_message* reply = nullptr;
         const char* path = nullptr;
         result = bus.sd_bus_call_method(connection, sessionBrightnessDestination, "/org/freedesktop/login1",
@@ -53,7 +53,7 @@ std::optional<std::string> LogindSessionBrightness::setBrightness(const std::str
         bus.sd_bus_error_free(&error);
     }
     if (!failure) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
         sd_bus_message* reply = nullptr;
         result = bus.sd_bus_call_method(connection, sessionBrightnessDestination, sessionPath.c_str(),
                                         "org.freedesktop.login1.Session", "SetBrightness", &error, &reply, "ssu",

@@ -135,7 +135,7 @@ void LogindSystemWakePlatform::watch() {
     if (result < 0) {
         failure = "the system bus refused to pass on the login manager's sleep signal (" + sdBusErrorText(result) + ")";
     } else {
-        sd_bus_error callError = SD_BUS_ERROR_NULL;
+        sd_bus_error callError{}; // SD_BUS_ERROR_NULL, without its C compound literal
         sd_bus_message* reply = nullptr;
         int hasOwner = 0;
         result =

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,36 +163,52 @@ RegularFileRead readRegularFile(const std::filesystem::path& path, std::size_t m
     return result;
 }
 
-std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes) {
-    // Opening a pipe for reading would wait for a writer; without blocking it opens at once.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes,
+                                               std::chrono::milliseconds timeout) {
+    using ReadClock = std::chrono::steady_clock;
+    const auto deadline = ReadClock::now() + std::max(timeout, std::chrono::milliseconds::zero());
+    // Opening a pipe for reading would wait for a writer; without blocking it opens at once. The
+    // descriptor stays non-blocking: a pipe that has no writer reads as empty, and one whose
+    // writer is still producing is waited for with poll, never longer than the time left.
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         return errno;
-    }
-    // Reads then block as usual, so a pipe whose writer is still producing is read to its end,
-    // while a pipe that has no writer reads as empty.
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        const int error = errno;
-        ::close(descriptor);
-        return error;
     }
     std::string bytes(maximumBytes, '\0');
     std::size_t total = 0;
     int failure = 0;
     while (total < maximumBytes) {
         const ssize_t count = ::read(descriptor, bytes.data() + total, maximumBytes - total);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failure = errno;
-            break;
+        if (count > 0) {
+            total += static_cast<std::size_t>(count);
+            continue;
         }
         if (count == 0) {
             break;
         }
-        total += static_cast<std::size_t>(count);
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            failure = errno;
+            break;
+        }
+        // Nothing there yet, and a writer may still send some.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ReadClock::now()).count();
+        if (left <= 0) {
+            failure = ETIMEDOUT;
+            break;
+        }
+        pollfd ready{descriptor, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 0x7fffffff)));
+        if (polled < 0 && errno != EINTR) {
+            failure = errno;
+            break;
+        }
+        // Ready, hung up or interrupted: the next read says which; the time left decides the rest.
     }
     // Nothing was written through the descriptor, so a failing close loses nothing.
     ::close(descriptor);
@@ -200,6 +217,14 @@ std::variant<std::string, int> readFileBounded(const std::filesystem::path& path
     }
     bytes.resize(total);
     return bytes;
+}
+
+std::string fileReadTimedOutReason(std::chrono::milliseconds timeout) {
+    const auto tenths = (std::max(timeout.count(), std::chrono::milliseconds::rep{0}) + 50) / 100;
+    std::string seconds = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) seconds += "." + std::to_string(tenths % 10);
+    return "it gave no data in time: nothing more came from it within " + seconds +
+           (seconds == "1" ? " second" : " seconds") + " (is it a named pipe that nothing writes to?)";
 }
 
 } // namespace ulvo::platform

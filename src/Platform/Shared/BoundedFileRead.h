@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,10 +10,23 @@
 
 namespace ulvo::platform {
 
+// How long readFileBounded waits, in all, for the data of a file to come and end. A file given
+// by name to a command is most often a regular file, read at once; a pipe that another program
+// fills (a shell's process substitution) is read to its end within it.
+inline constexpr std::chrono::milliseconds defaultFileReadTimeout{10000};
+
 // Reads at most `maximumBytes` of the file at `path`, whatever the file is: a pipe or an endless
 // device is never read without bound, and a named pipe without a writer reads as empty rather
-// than waiting for one. Gives the bytes read, or the errno of the failure.
-std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes);
+// than waiting for one. A file that gives no more data (a named pipe whose writer stays open and
+// writes nothing, a terminal) is waited for until `timeout` has passed since the call, then the
+// read fails with ETIMEDOUT: nothing can hold the caller longer. A regular file never waits, so
+// a zero timeout still reads it whole. Gives the bytes read, or the errno of the failure.
+std::variant<std::string, int> readFileBounded(const std::filesystem::path& path, std::size_t maximumBytes,
+                                               std::chrono::milliseconds timeout = defaultFileReadTimeout);
+
+// Why a read failed with ETIMEDOUT after `timeout`, for a message that names the file:
+// "it gave no data in time (...)".
+std::string fileReadTimedOutReason(std::chrono::milliseconds timeout);
 
 // What tells one version of a file from another without reading it: which file it is (device and
 // inode) and what stat says of its size and of the times of its last change (nanoseconds

@@ -1,7 +1,6 @@
 #include "Platform/Shared/IccProfileDescription.h"
 
 #include <cstdint>
-#include <system_error>
 
 #include "Platform/Shared/BoundedFileRead.h"
 #include "Platform/Shared/Utf8Text.h"
@@ -88,12 +87,6 @@ std::optional<std::string> iccProfileDescription(std::string_view bytes) {
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-bool isIccProfileFileWithinLimit(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return !ec && size <= maximumIccProfileFileSize && std::filesystem::is_regular_file(path, ec);
 }
 
 std::optional<std::string> iccProfileFileDescription(const std::filesystem::path& path) {

@@ -20,7 +20,4 @@ std::optional<std::string> iccProfileFileDescription(const std::filesystem::path
 
 inline constexpr std::uintmax_t maximumIccProfileFileSize = 16u * 1024u * 1024u;
 
-// True for a regular file no larger than maximumIccProfileFileSize.
-bool isIccProfileFileWithinLimit(const std::filesystem::path& path);
-
 } // namespace ulvo::platform

@@ -425,4 +425,10 @@ std::shared_ptr<UserDefaults> JSONFileUserDefaults::suiteBeside(const UserDefaul
     return std::shared_ptr<UserDefaults>(std::move(opened.defaults));
 }
 
+std::optional<std::filesystem::path> JSONFileUserDefaults::folderOf(const UserDefaults& defaults) {
+    const auto* files = dynamic_cast<const JSONFileUserDefaults*>(&defaults);
+    if (files == nullptr) return std::nullopt;
+    return files->directory_;
+}
+
 } // namespace ulvo::platform

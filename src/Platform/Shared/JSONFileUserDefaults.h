@@ -81,6 +81,11 @@ public:
     // files. Other kinds of defaults have no place to look, so there is no such suite (null).
     static std::shared_ptr<UserDefaults> suiteBeside(const UserDefaults& defaults, std::string_view suiteName);
 
+    // The folder that holds `defaults` when its suite is kept as a file; nothing for other kinds
+    // of defaults. Files that belong with the suite (locks shared by every process that uses it)
+    // go here.
+    static std::optional<std::filesystem::path> folderOf(const UserDefaults& defaults);
+
     const std::string& suiteName() const override { return suiteName_; }
     const std::filesystem::path& filePath() const { return filePath_; }
     const std::filesystem::path& lockPath() const { return lockPath_; }

@@ -1,10 +1,6 @@
 #include "Platform/Shared/UserDirectories.h"
 
 #include <cstdlib>
-#include <string>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ulvo::platform {
 
@@ -27,15 +23,6 @@ std::optional<std::filesystem::path> applicationSupportDirectory() {
 std::filesystem::path temporaryDirectory() {
     if (auto tmp = absoluteFromEnvironment("TMPDIR")) return *tmp;
     return "/tmp";
-}
-
-std::filesystem::path userTemporaryDirectory(const std::filesystem::path& sharedRoot) {
-    if (auto tmp = absoluteFromEnvironment("TMPDIR")) return *tmp;
-    if (auto runtime = absoluteFromEnvironment("XDG_RUNTIME_DIR")) return *runtime;
-    auto folder = sharedRoot / ("ulvo-" + std::to_string(::geteuid()));
-    // An existing folder is left as it is; mkdir never follows a symbolic link in its place.
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
 }
 
 } // namespace ulvo::platform

@@ -110,6 +110,13 @@ std::optional<std::string> SimulatedDisplayPlatform::colorSpaceName(DisplayID di
     return entry ? stringField(*entry, "colorSpace") : std::nullopt;
 }
 
+std::optional<std::string> SimulatedDisplayPlatform::connectorName(DisplayID display) {
+    auto entry = onlineDisplay(display);
+    auto connector = entry ? stringField(*entry, "connector") : std::nullopt;
+    if (!connector || connector->empty()) return std::nullopt;
+    return connector;
+}
+
 std::optional<DisplayMode> SimulatedDisplayPlatform::currentMode(DisplayID display) {
     auto entry = onlineDisplay(display);
     return entry ? currentDisplayMode(*entry) : std::nullopt;

@@ -46,6 +46,9 @@ public:
     PlatformRect bounds(DisplayID display) override;
     std::optional<std::string> displayUUID(DisplayID display) override;
     std::optional<std::string> colorSpaceName(DisplayID display) override;
+    // The display's "connector" in the world; the built-in world names none, as the platform it
+    // stands for named no ports.
+    std::optional<std::string> connectorName(DisplayID display) override;
 
     std::optional<DisplayMode> currentMode(DisplayID display) override;
     std::optional<std::vector<DisplayMode>> allModes(DisplayID display,

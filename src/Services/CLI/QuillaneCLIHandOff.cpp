@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Services/CLI/QuillaneCLI.h"
 #include "Services/CLI/QuillaneCLIOptions.h"
 
 namespace ulvo::QuillaneCLIHandOff {
@@ -113,6 +114,35 @@ std::string encodeAnswer(const Answer& answer) {
                                   std::to_string(encoded.size()) + " bytes).\n"});
 }
 
+Answer busyAnswer(const std::vector<std::string>& arguments, std::size_t maximumRunning) {
+    const auto word = arguments.empty() ? std::string() : arguments.front();
+    const auto parsed = parseQuillaneCLIOptions(
+        arguments.empty() ? arguments : std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    const auto most = std::to_string(maximumRunning);
+    std::string message;
+    if (word == "display-config") {
+        const auto command = parsed.positionals.empty() ? word : word + " " + parsed.positionals.front();
+        message = command + " was not run: too many commands are running in Ulvo (it runs at most " + most +
+                  " commands handed over from the command line at once). Nothing was changed. Try again when they "
+                  "finish.";
+    } else {
+        message = word +
+                  " 명령을 실행하지 않았습니다. Ulvo에서 실행 중인 명령이 너무 많습니다(명령줄에서 넘겨받은 "
+                  "명령은 한 번에 " +
+                  most + "개까지 실행합니다). 아무것도 바꾸지 않았습니다. 실행 중인 명령이 끝난 뒤 다시 실행하세요.";
+    }
+    Answer answer;
+    QuillaneCLIEnvironment environment{};
+    environment.standardError = [&answer](std::string_view text) {
+        answer.standardError += text;
+        return true;
+    };
+    // Written as the command line writes every failure, JSON included.
+    answer.status =
+        QuillaneCLI(std::move(environment)).fail(QuillaneCLIExitCode::failure, message, parsed.options.json);
+    return answer;
+}
+
 std::optional<Answer> decodeAnswer(std::string_view line) {
     if (line.size() > maximumAnswerBytes || !line.ends_with('\n') || !line.starts_with(handOffAnswerPrefix))
         return std::nullopt;
@@ -157,6 +187,17 @@ Result handOff(const std::filesystem::path& socketPath, const std::vector<std::s
         if (errno == EAGAIN) return handOffFailure(Outcome::notSent, "the running Ulvo is busy; try again in a moment");
         return handOffFailure(Outcome::noInterface, std::strerror(errno));
     }
+    // The socket file was looked at before, but another user's socket may have taken its place
+    // since: whoever listens on the connection made is what counts, before the command is sent.
+    ucred listener{};
+    socklen_t listenerSize = sizeof listener;
+    if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &listener, &listenerSize) != 0)
+        return handOffFailure(Outcome::notSent, std::string("cannot tell who listens at ") + socketPath.string() +
+                                                    ": " + std::strerror(errno));
+    if (listener.uid != ::getuid())
+        return handOffFailure(Outcome::notSent, socketPath.string() + " is answered by a program of uid " +
+                                                    std::to_string(listener.uid) +
+                                                    ", not by your Ulvo; the command was not sent to it");
 
     std::size_t written = 0;
     while (written < request->size()) {

@@ -22,7 +22,8 @@ namespace ulvo {
 //   "ULVO1 cli <JSON array of the arguments after "cli">\n"
 //   answer "ULVO1 result <JSON object: status, standardOutput, standardError>\n"
 //
-// Both lines are bounded; the interface answers a refused or malformed request with nothing.
+// Both lines are bounded; the interface answers a refused or malformed request with nothing, and
+// a command it cannot run now, with too many handed-over commands running, with busyAnswer.
 namespace QuillaneCLIHandOff {
 
 // The most a request line may hold, newline included: the instance socket's bound for any
@@ -62,6 +63,13 @@ std::string encodeAnswer(const Answer& answer);
 // The answer of a whole line, newline included; nothing when it is anything else (a status
 // outside 0 to 3 included).
 std::optional<Answer> decodeAnswer(std::string_view line);
+
+// The answer to a command the interface refused because it already runs `maximumRunning`
+// handed-over commands, the most it runs at once: nothing was done, status 3 (the work did not
+// complete), and standard error says that too many commands are running in Ulvo and to try again
+// when they finish, in the words of the command's other messages (as its JSON error document
+// when the arguments ask for "--json").
+Answer busyAnswer(const std::vector<std::string>& arguments, std::size_t maximumRunning);
 
 struct Result {
     enum class Outcome {

@@ -61,6 +61,10 @@ std::string DisplayDesiredStateApplier::joinedLines(const std::vector<std::strin
     return joined;
 }
 
+std::string DisplayDesiredStateApplier::withCause(std::string_view text, const std::string& cause) {
+    return cause.empty() ? std::string(text) : std::string(text) + " " + cause;
+}
+
 QuillaneRecoveryJournalEntry DisplayDesiredStateApplier::journalEntry(
     std::string_view actionTitle, QuillaneRecoveryJournalStatus status, std::string summary, std::string detail,
     const std::vector<DisplayDesiredStateChange>& targets) const {
@@ -144,9 +148,10 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
     }
 
     // From here to the journal entry no other apply or rollback of any process runs.
-    const auto applyLock = rollbackStore_->acquireApplyLock();
+    std::string lockProblem;
+    const auto applyLock = rollbackStore_->acquireApplyLock(&lockProblem);
     if (!applyLock) {
-        result.blocked = {std::string(applyLockUnavailableText)};
+        result.blocked = {withCause(applyLockUnavailableText, lockProblem)};
         addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
                                      joinedLines(result.blocked), plan.changes));
         return result;
@@ -154,9 +159,10 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
 
     // The preferences lock too, before anything is written: a refusal now leaves every display,
     // the rollback record and the defaults as they were.
-    const auto preferencesReservation = preferencesStore_->reserveWrite();
+    std::string preferencesProblem;
+    const auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
     if (!preferencesReservation) {
-        result.blocked = {std::string(applyPreferencesLockUnavailableText)};
+        result.blocked = {withCause(applyPreferencesUnavailableText, preferencesProblem)};
         return result;
     }
 
@@ -209,17 +215,20 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
     bool rollbackNeedsUpdate = false;
     if (!result.applied.empty()) {
         std::map<std::string, ColorAdjustment> replaced;
-        const auto saved = preferencesReservation->mutateLatest([&](QuillanePreferences& latest) {
-            replaced.clear();
-            for (const auto& change : result.applied) {
-                const auto found = latest.displayAdjustments.find(change.adjustmentStorageKey);
-                replaced[change.identityRawValue] =
-                    found == latest.displayAdjustments.end() ? ColorAdjustment{} : found->second;
-                latest.displayAdjustments[change.adjustmentStorageKey] = change.desired;
-            }
-        });
+        std::string saveProblem;
+        const auto saved = preferencesReservation->mutateLatest(
+            [&](QuillanePreferences& latest) {
+                replaced.clear();
+                for (const auto& change : result.applied) {
+                    const auto found = latest.displayAdjustments.find(change.adjustmentStorageKey);
+                    replaced[change.identityRawValue] =
+                        found == latest.displayAdjustments.end() ? ColorAdjustment{} : found->second;
+                    latest.displayAdjustments[change.adjustmentStorageKey] = change.desired;
+                }
+            },
+            &saveProblem);
         if (!saved) {
-            failures.emplace_back(applyNotPersistedText);
+            failures.push_back(withCause(applyNotPersistedText, saveProblem));
         } else {
             for (const auto& [identity, adjustment] : replaced) {
                 auto& previous = rollback.previousAdjustmentsByDisplayIdentity[identity];

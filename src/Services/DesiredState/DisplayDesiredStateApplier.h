@@ -52,12 +52,14 @@ public:
     static constexpr std::string_view captureUnavailableText =
         "Rollback capture unavailable; apply failed closed before display writes.";
     static constexpr std::string_view previousRollbackLostText = "Unable to preserve the previous successful rollback.";
+    // The texts of a refusal or a failed save; the store's description of the cause (which file,
+    // what is wrong with it, what to do) follows each one after a space.
     static constexpr std::string_view applyLockUnavailableText =
         "Unable to acquire the display-config lock; apply failed closed before display writes.";
-    static constexpr std::string_view applyPreferencesLockUnavailableText =
-        "Unable to acquire the preferences lock; apply failed closed before display writes.";
+    static constexpr std::string_view applyPreferencesUnavailableText =
+        "Unable to reserve the preferences for saving; apply failed closed before display writes.";
     static constexpr std::string_view applyNotPersistedText =
-        "Unable to acquire the preferences lock; applied display values were not persisted.";
+        "Unable to save the preferences; applied display values were not persisted.";
     static constexpr std::string_view appliedRollbackLostText =
         "Unable to preserve rollback data for successfully applied displays.";
     static constexpr std::string_view previousRollbackLostAfterFailureText =
@@ -65,10 +67,10 @@ public:
     static constexpr std::string_view noRollbackText = "No rollback data available.";
     static constexpr std::string_view rollbackLockUnavailableText =
         "Unable to acquire the display-config lock; rollback made no changes.";
-    static constexpr std::string_view rollbackPreferencesLockUnavailableText =
-        "Unable to acquire the preferences lock; rollback made no changes.";
+    static constexpr std::string_view rollbackPreferencesUnavailableText =
+        "Unable to reserve the preferences for saving; rollback made no changes.";
     static constexpr std::string_view rollbackNotPersistedText =
-        "Unable to acquire the preferences lock; rolled-back display values were not persisted.";
+        "Unable to save the preferences; rolled-back display values were not persisted.";
     static constexpr std::string_view unresolvedRollbackLostText =
         "Unable to preserve rollback data for unresolved displays.";
 
@@ -119,6 +121,8 @@ private:
                                               const std::vector<DisplayDesiredStateChange>& targets) const;
     // The texts one per line, as a journal entry's detail.
     static std::string joinedLines(const std::vector<std::string>& texts);
+    // `text`, then `cause` after a space when there is one.
+    static std::string withCause(std::string_view text, const std::string& cause);
     // Saves `record`, reads it back and tells whether what is stored now equals it.
     bool saveVerified(const DisplayDesiredStateRollbackRecord& record) const;
     // Puts the record stored before an apply back (or removes the record when there was none) and

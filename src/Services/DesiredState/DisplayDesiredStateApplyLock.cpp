@@ -36,12 +36,9 @@ std::optional<DisplayDesiredStateApplyLock> DisplayDesiredStateApplyLock::acquir
                                                                                   const Clock& clock, Sleeper& sleeper,
                                                                                   double waitSeconds,
                                                                                   std::string* error) {
-    auto file = BoundedLockFile::acquire(path, clock, sleeper, waitSeconds, pollIntervalSeconds);
+    auto file = BoundedLockFile::acquire(path, clock, sleeper, waitSeconds, pollIntervalSeconds, error,
+                                         "another display-config apply or rollback");
     if (!file) {
-        if (error != nullptr) {
-            *error = "cannot lock " + path.string() +
-                     ": it cannot be opened, or another display-config apply or rollback still holds it";
-        }
         return std::nullopt;
     }
     return DisplayDesiredStateApplyLock(std::move(*file));

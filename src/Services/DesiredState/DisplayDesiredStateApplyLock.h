@@ -18,10 +18,10 @@ namespace ulvo {
 // a rollback record and then restore "their" previous record over the other's verified one, or
 // capture previous values that the other was about to replace.
 //
-// It is an exclusive lock on a file in the user's temporary folder, beside the preferences lock and
-// taken the same way (BoundedLockFile: mode 0600, no symbolic link, a bounded wait, an
-// interrupted call retried). The lock is released when the object goes away (or the process
-// ends).
+// It is an exclusive lock on a file beside the preferences lock (in the settings folder) and taken
+// the same way (BoundedLockFile: mode 0600 in a folder of the user's alone, no symbolic link, a
+// bounded wait, an interrupted call retried). The lock is released when the object goes away (or
+// the process ends).
 class DisplayDesiredStateApplyLock {
 public:
     // How long acquire() waits for another holder, and how often it tries meanwhile.
@@ -39,7 +39,9 @@ public:
 
     // Takes the exclusive lock on `path`, waiting at most `waitSeconds` (on `clock`, sleeping on
     // `sleeper` between tries) while another holder has it. Nothing, with a description in
-    // `error`, when the file cannot be opened or locked, or the wait ends first.
+    // `error` that names the file, what is wrong and what to do (BoundedLockFile::acquire), when
+    // the file or its folder cannot be trusted, the file cannot be opened or locked, or the wait
+    // ends first.
     static std::optional<DisplayDesiredStateApplyLock> acquire(const std::filesystem::path& path, const Clock& clock,
                                                                Sleeper& sleeper, double waitSeconds,
                                                                std::string* error = nullptr);

@@ -1,5 +1,6 @@
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "Platform/Shared/BoundedFileRead.h"
@@ -8,16 +9,23 @@
 namespace ulvo {
 namespace {
 
-DisplayDesiredStateFileReadError readError(const std::filesystem::path& path, int error) {
+DisplayDesiredStateFileReadError readError(const std::filesystem::path& path, int error,
+                                           std::chrono::milliseconds timeout) {
+    if (error == ETIMEDOUT) return {path.string(), platform::fileReadTimedOutReason(timeout)};
     return {path.string(), std::generic_category().message(error)};
 }
 
 } // namespace
 
 DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path) {
-    auto read = platform::readFileBounded(path, displayDesiredStateMaximumFileBytes + 1);
+    return readDisplayDesiredStateFile(path, platform::defaultFileReadTimeout);
+}
+
+DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path,
+                                                              std::chrono::milliseconds timeout) {
+    auto read = platform::readFileBounded(path, displayDesiredStateMaximumFileBytes + 1, timeout);
     if (const int* error = std::get_if<int>(&read)) {
-        return readError(path, *error);
+        return readError(path, *error, timeout);
     }
     return std::get<std::string>(std::move(read));
 }

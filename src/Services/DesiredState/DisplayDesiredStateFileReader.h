@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -22,7 +23,12 @@ using DisplayDesiredStateFileReadResult = std::variant<std::string, DisplayDesir
 // Reads at most displayDesiredStateMaximumFileBytes + 1 bytes of the file at `path`, whatever
 // the file is (a pipe or an endless device included): a result of that length means the file
 // is too large, which the parser reports with that count. The path is taken as given (relative
-// to the working directory, no tilde expansion).
+// to the working directory, no tilde expansion). A file that gives no data in time (a named
+// pipe whose writer writes nothing) fails once the platform's file read time-out (10 s) has
+// passed, saying so, so that no command waits for it for ever.
 DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path);
+// The same, waiting at most `timeout` in all for the file's data.
+DisplayDesiredStateFileReadResult readDisplayDesiredStateFile(const std::filesystem::path& path,
+                                                              std::chrono::milliseconds timeout);
 
 } // namespace ulvo

@@ -15,9 +15,10 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     result.action = "rollback";
 
     // From reading the record to the journal entry no apply or other rollback of any process runs.
-    const auto applyLock = rollbackStore_->acquireApplyLock();
+    std::string lockProblem;
+    const auto applyLock = rollbackStore_->acquireApplyLock(&lockProblem);
     if (!applyLock) {
-        result.blocked = {std::string(rollbackLockUnavailableText)};
+        result.blocked = {withCause(rollbackLockUnavailableText, lockProblem)};
         addJournalEntry(journalEntry(rollbackActionTitle, Status::blocked, "display.toml rollback incomplete",
                                      joinedLines(result.blocked), {}));
         return result;
@@ -37,9 +38,10 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
     }
 
     // The preferences lock too, before the first display is written.
-    const auto preferencesReservation = preferencesStore_->reserveWrite();
+    std::string preferencesProblem;
+    const auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
     if (!preferencesReservation) {
-        result.blocked = {std::string(rollbackPreferencesLockUnavailableText)};
+        result.blocked = {withCause(rollbackPreferencesUnavailableText, preferencesProblem)};
         return result;
     }
 
@@ -89,23 +91,26 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::rollback(
 
     // The restored values, merged into the latest stored preferences.
     if (!result.rolledBack.empty()) {
-        const auto saved = preferencesReservation->mutateLatest([&](QuillanePreferences& latest) {
-            for (const auto& item : result.rolledBack) {
-                std::string key = item.identityRawValue;
-                if (stored->adjustmentStorageKeysByIdentity) {
-                    const auto found = stored->adjustmentStorageKeysByIdentity->find(item.identityRawValue);
-                    if (found != stored->adjustmentStorageKeysByIdentity->end()) {
-                        key = found->second;
+        std::string saveProblem;
+        const auto saved = preferencesReservation->mutateLatest(
+            [&](QuillanePreferences& latest) {
+                for (const auto& item : result.rolledBack) {
+                    std::string key = item.identityRawValue;
+                    if (stored->adjustmentStorageKeysByIdentity) {
+                        const auto found = stored->adjustmentStorageKeysByIdentity->find(item.identityRawValue);
+                        if (found != stored->adjustmentStorageKeysByIdentity->end()) {
+                            key = found->second;
+                        }
                     }
+                    latest.displayAdjustments[key] = item.restored;
                 }
-                latest.displayAdjustments[key] = item.restored;
-            }
-        });
+            },
+            &saveProblem);
         if (!saved) {
             for (const auto& item : result.rolledBack) {
                 unresolved.insert(item.identityRawValue);
             }
-            failures.emplace_back(rollbackNotPersistedText);
+            failures.push_back(withCause(rollbackNotPersistedText, saveProblem));
         }
     }
 

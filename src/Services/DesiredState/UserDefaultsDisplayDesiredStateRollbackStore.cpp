@@ -8,7 +8,7 @@
 #include "Models/JSONDecoding.h"
 #include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
-#include "Platform/Shared/UserDirectories.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Foundation/JSONWriter.h"
 
 namespace ulvo {
@@ -42,7 +42,10 @@ UserDefaultsDisplayDesiredStateRollbackStore UserDefaultsDisplayDesiredStateRoll
     std::shared_ptr<platform::UserDefaults> standardDefaults) {
     Configuration configuration;
     configuration.defaults = std::move(standardDefaults);
-    configuration.temporaryDirectory = platform::userTemporaryDirectory();
+    // Beside the suite, like the preferences lock: a folder of the user's own that every process
+    // sharing these settings finds.
+    configuration.temporaryDirectory =
+        platform::JSONFileUserDefaults::folderOf(*configuration.defaults).value_or(std::filesystem::path());
     return UserDefaultsDisplayDesiredStateRollbackStore(std::move(configuration));
 }
 
@@ -102,6 +105,13 @@ std::optional<std::string> UserDefaultsDisplayDesiredStateRollbackStore::unreada
 
 std::optional<DisplayDesiredStateApplyLock> UserDefaultsDisplayDesiredStateRollbackStore::acquireApplyLock(
     std::string* error) {
+    if (configuration_.temporaryDirectory.empty()) {
+        if (error != nullptr) {
+            *error = "The settings suite " + configuration_.defaults->suiteName() +
+                     " is not kept in a folder, so there is no folder for the display-config lock.";
+        }
+        return std::nullopt;
+    }
     return DisplayDesiredStateApplyLock::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
                                                  configuration_.lockWaitSeconds, error);
 }

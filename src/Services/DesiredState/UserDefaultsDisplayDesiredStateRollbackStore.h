@@ -16,8 +16,8 @@ namespace ulvo {
 // Keeps the one rollback record as compact JSON, a data value under `storageKey` in the user
 // defaults. There is no older key to migrate from. A stored value that is no readable record is
 // never lost: a save or a clear first keeps it beside itself as "<storageKey>.damaged-<UTC
-// second>" in the same suite, and changes nothing where that copy cannot be made. The apply lock is a file in
-// `temporaryDirectory` named after the storage key.
+// second>" in the same suite, and changes nothing where that copy cannot be made. The apply lock
+// is a file in `temporaryDirectory` named after the storage key.
 class UserDefaultsDisplayDesiredStateRollbackStore final : public DisplayDesiredStateRollbackStoring {
 public:
     static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.displayDesiredState.rollback.v1";
@@ -26,7 +26,10 @@ public:
         // Must not be null.
         std::shared_ptr<platform::UserDefaults> defaults;
         std::string storageKey{productionStorageKey};
-        // The folder of the apply lock file.
+        // The folder of the apply lock file, despite the member's name no temporary folder: one of
+        // the user's own that every process sharing the record finds (production: the folder of
+        // the suite, beside the preferences lock). Empty: no lock can be taken, so no apply or
+        // rollback runs.
         std::filesystem::path temporaryDirectory;
         // Time for the bounded lock wait; null: the system clock and sleeper.
         std::shared_ptr<const Clock> clock;
@@ -38,7 +41,7 @@ public:
     explicit UserDefaultsDisplayDesiredStateRollbackStore(Configuration configuration);
 
     // The command line's store: the production key in `standardDefaults` and the lock in the
-    // user's temporary folder.
+    // folder of `standardDefaults` (none where suites are not files in a folder).
     static UserDefaultsDisplayDesiredStateRollbackStore production(
         std::shared_ptr<platform::UserDefaults> standardDefaults);
 

@@ -367,6 +367,10 @@ private:
     // marked suspended so that what the store shows is what the display shows. The saved value
     // stays; resuming or any change applies it.
     void suspendEffectOfReturningDisplays(const std::set<std::string>& visibleInstanceKeys);
+    // Values saved for look-alike monitors under where they stood (before their ports told them
+    // apart) move to the keys of the visible displays' ports, and the preferences are saved when
+    // anything moved (DisplayAdjustmentKeying::positionKeyMoves, and the aliases alike).
+    void moveLookAlikeValuesFromPositionsToPorts();
     // Advances the DDC hot-plug epoch and drops the display's cached backlight service.
     void resetPhysicalDisplayConnection(DisplayID displayID);
     void reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys);
@@ -832,6 +836,12 @@ public:
     // Writes neutral tables to every visible display, whatever its effect mode or last write.
     // Sets no status text: the caller chooses it from the result.
     DisabledSoftwareCorrectionResult applyNeutralColorOutputForDisabledCorrection();
+    // For each visible display under whose number another monitor appeared (`changed`, from
+    // DisplayMonitorHistory) while the one before may still show this run's tables: unless this
+    // run has written the new monitor's tables since it came, writes neutral ones, so that a
+    // monitor never shows the colour another monitor was given. Failures are the status text, and
+    // stay pending for the next refresh.
+    void clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bool>& changed);
     // While adaptive brightness is on: a new reading of the built-in display (past the policy's
     // deadband and interval) is carried to every external display through the brightness sync.
     void applyAdaptiveBrightnessFromBuiltInDisplay();

@@ -142,6 +142,7 @@ bool DisplayStore::writeColorAdjustment(const ColorAdjustment& adjustment, Displ
         internals_.autoApplyTracker.appliedSignatures[displayInstanceKey(identity->rawValue, displayID)] =
             stableApplySignature(effective);
     }
+    internals_.displayMonitorHistory.noteTablesLoaded(displayID, effective == ColorAdjustment());
     reportStatus(correctionEnabled ? colorAdjustmentAppliedStatus : colorAdjustmentSavedWhileCorrectionOffStatus,
                  preferencesSaved);
     return true;
@@ -152,6 +153,8 @@ bool DisplayStore::applyTemporaryColorAdjustment(const ColorAdjustment& adjustme
         reportStatus(error->description());
         return false;
     }
+    // No tracker follows a preview or a dimming: the history must know the port shows them.
+    internals_.displayMonitorHistory.noteTablesLoaded(displayID, adjustment == ColorAdjustment());
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "Foundation/MainQueue.h"
 #include "Models/ColorOutput/AdaptiveBrightnessPolicy.h"
 #include "Models/ColorOutput/AutoApplyTracker.h"
+#include "Models/ColorOutput/DisplayMonitorHistory.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DDC/DDCConnectionToken.h"
@@ -128,6 +129,9 @@ struct DisplayStoreInternals {
     // ---- Colour (later facets) ----
     AdaptiveBrightnessPolicy adaptiveBrightnessPolicy;
     AutoApplyTracker autoApplyTracker;
+    // Which monitor each display number showed, and where another one came since the output
+    // handling last looked.
+    DisplayMonitorHistory displayMonitorHistory;
     QuillaneEffectRecoveryState effectRecoveryState;
     std::unordered_map<UUID, std::string> temporaryNeutralComparisonTokens;
     std::map<std::string, TemporaryNeutralComparisonSession> temporaryNeutralComparisonSessions;

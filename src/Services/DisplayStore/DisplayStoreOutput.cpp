@@ -1,7 +1,10 @@
 // Bringing the screens back in line with the saved state after a refresh or a switch: every
-// display shows its saved colour (neutral colour while software colour is off), and external
-// displays follow the built-in display's brightness while adaptive brightness is on. Nothing here
-// changes what is saved.
+// display shows its saved colour (neutral colour while software colour is off), a monitor plugged
+// into a port where another was never shows that one's colour, and external displays follow the
+// built-in display's brightness while adaptive brightness is on. Nothing here changes what is
+// saved.
+
+#include <algorithm>
 
 #include "Models/ColorOutput/AdaptiveBrightnessFollowing.h"
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
@@ -72,6 +75,7 @@ void DisplayStore::applySavedAdjustmentsIfNeeded(RefreshIntent reason) {
             continue;
         }
         appliedSignatures[instanceKey] = signature;
+        internals_.displayMonitorHistory.noteTablesLoaded(display.id, effective == ColorAdjustment());
         ++outcome.appliedCount;
     }
 
@@ -98,6 +102,48 @@ DisplayStore::DisabledSoftwareCorrectionResult DisplayStore::applyNeutralColorOu
         ++result.appliedCount;
     }
     return result;
+}
+
+void DisplayStore::clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bool>& changed) {
+    const std::vector<DisplaySnapshot> displays = state_.displays.value();
+    const ColorAdjustment neutral;
+    OutputAfterRefreshStatus::AutoApplyOutcome outcome;
+    outcome.correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    for (const auto& change : changed) {
+        // Named apart: a structured binding cannot be captured below by every supported compiler.
+        const DisplayID displayID = change.first;
+        if (!change.second) {
+            continue;
+        }
+        const auto visible = std::find_if(displays.begin(), displays.end(),
+                                          [displayID](const auto& display) { return display.id == displayID; });
+        if (visible == displays.end()) {
+            // Gone again before its tables were written: still to do when it comes back.
+            internals_.displayMonitorHistory.changedDisplayIDs[displayID] = true;
+            continue;
+        }
+        const DisplaySnapshot& display = *visible;
+        // Written since the monitor came (its saved value by auto-apply, or neutral output while
+        // software colour is off): what it shows is its own.
+        const auto instanceKey = displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id);
+        if (internals_.autoApplyTracker.appliedSignatures.contains(instanceKey)) {
+            continue;
+        }
+        if (const auto error = dependencies_.gammaController->apply(neutral, display.id)) {
+            outcome.failures.push_back(OutputAfterRefreshStatus::failureText(
+                displayLabel(display), localizedString(language(), error->description())));
+            // Still the one before's tables: the next refresh tries again.
+            internals_.displayMonitorHistory.changedDisplayIDs[display.id] = true;
+            continue;
+        }
+        internals_.autoApplyTracker.appliedSignatures[instanceKey] = stableApplySignature(neutral);
+    }
+    // A neutral write is what a new monitor shows anyway: only a failure is worth a word.
+    if (!outcome.failures.empty()) {
+        if (auto text = OutputAfterRefreshStatus::autoApply(outcome, language())) {
+            assignStatusMessage(std::move(*text));
+        }
+    }
 }
 
 void DisplayStore::applyAdaptiveBrightnessFromBuiltInDisplay() {

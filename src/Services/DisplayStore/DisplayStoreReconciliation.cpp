@@ -10,6 +10,7 @@
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Models/DisplayRefresh/DisplayHardwareChangeDetection.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
@@ -37,6 +38,25 @@ bool keepReconciledEntries(Map& map, Keep keep) {
     return removed;
 }
 
+// Renames the map's keys by `moves` (old key -> new key). A value already under the new key
+// stays, and the old one goes with the move: it was superseded. True when something changed.
+template <typename Map>
+bool moveReconciledKeys(Map& map, const std::map<std::string, std::string>& moves) {
+    bool moved = false;
+    for (const auto& [from, to] : moves) {
+        const auto found = map.find(from);
+        if (found == map.end()) {
+            continue;
+        }
+        if (!map.contains(to)) {
+            map.emplace(to, found->second);
+        }
+        map.erase(from);
+        moved = true;
+    }
+    return moved;
+}
+
 // Removes one key from a published map or set, assigning only when it was there.
 template <typename Container, typename Key>
 void eraseReconciledKey(Published<Container>& property, const Key& key) {
@@ -60,6 +80,8 @@ std::map<DisplayID, DDCCapabilityCacheKey> DisplayStore::currentHardwareKeysByDi
 }
 
 void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate& profileUpdate) {
+    // First, so that every key computed below is the one the values live under from now on.
+    moveLookAlikeValuesFromPositionsToPorts();
     const auto& displays = state_.displays.value();
     std::set<std::string> visibleInstanceKeys;
     std::set<std::string> visibleAdjustmentKeys;
@@ -83,6 +105,9 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
 
     pruneDDCSessionEvidenceForVisibleDisplays();
     reconcileTemporaryNeutralComparisons(visibleAdjustmentKeys);
+    // Before the tracker forgets the instances that are gone: what this run wrote to them tells
+    // whether a monitor arriving later under their numbers may find those tables.
+    internals_.displayMonitorHistory.observe(displays, internals_.autoApplyTracker);
     internals_.autoApplyTracker.reconcileVisibleInstances(visibleInstanceKeys);
     internals_.effectRecoveryState.reconcileVisibleIdentities(recoveryRawValues);
     suspendEffectOfReturningDisplays(visibleInstanceKeys);
@@ -136,6 +161,27 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
     }
 
     restoreSelectionAfterDisplayRefresh();
+}
+
+void DisplayStore::moveLookAlikeValuesFromPositionsToPorts() {
+    const auto& displays = state_.displays.value();
+    const auto moves = DisplayAdjustmentKeying::positionKeyMoves(displays, state_.colorAdjustments.value());
+    const auto aliasMoves = DisplayIdentityDescriptorBuilder::positionAliasKeyMoves(displays);
+    auto colors = state_.colorAdjustments.value();
+    auto advanced = state_.advancedColorAdjustmentsByDisplayIdentity.value();
+    auto aliases = state_.displayAliasesByKey.value();
+    const bool colorsMoved = moveReconciledKeys(colors, moves);
+    const bool advancedMoved = moveReconciledKeys(advanced, moves);
+    const bool aliasesMoved = moveReconciledKeys(aliases, aliasMoves);
+    if (!colorsMoved && !advancedMoved && !aliasesMoved) {
+        return;
+    }
+    publishIfChanged(state_.colorAdjustments, std::move(colors));
+    publishIfChanged(state_.advancedColorAdjustmentsByDisplayIdentity, std::move(advanced));
+    publishIfChanged(state_.displayAliasesByKey, std::move(aliases));
+    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
+    // A failed save keeps the moved values published; the next save carries them.
+    savePreferences();
 }
 
 void DisplayStore::suspendEffectOfReturningDisplays(const std::set<std::string>& visibleInstanceKeys) {

@@ -165,6 +165,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     if (intent == RefreshIntent::passiveViewAppearance) {
         return;
     }
+    const auto anotherMonitor = internals_.displayMonitorHistory.takeChanges();
     if (state_.softwareColorCorrectionEnabled.value()) {
         if (state_.autoApplyEnabled.value()) {
             applySavedAdjustmentsIfNeeded(intent);
@@ -176,6 +177,9 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
             assignStatusMessage(std::move(*text));
         }
     }
+    // Whatever was written above, a new monitor on a port must not keep the colour of the one
+    // before: X keeps a CRTC's tables when the monitor on its output changes.
+    clearTablesLeftForAnotherMonitor(anotherMonitor);
     if (state_.adaptiveBrightnessEnabled.value()) {
         applyAdaptiveBrightnessFromBuiltInDisplay();
     }

@@ -68,6 +68,7 @@ std::vector<DisplaySnapshot> DisplayManager::activeDisplays(BrightnessControllin
         snapshot.isMain = platform_->isMain(displayID);
         snapshot.isBuiltin = platform_->isBuiltin(displayID);
         snapshot.bounds = displayRect(platform_->bounds(displayID));
+        snapshot.connector = platform_->connectorName(displayID).value_or("");
 
         if (request.includeHardwareBrightness) {
             snapshot.hardwareBrightness = brightnessController.brightness(displayID);

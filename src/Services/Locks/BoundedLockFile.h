@@ -18,11 +18,19 @@ namespace ulvo {
 // keeps its lock: it guards short internal writes of the platform stand-ins only.)
 class BoundedLockFile {
 public:
-    // Opens `path` for reading and writing, creating it with mode 0600 when missing and refusing
-    // a symbolic link or anything that is not a regular file there. Nothing when the file cannot
-    // be opened, the lock call fails, or the wait runs out.
+    // Opens `path` for reading and writing, creating it with mode 0600 when missing, in a folder
+    // that must be this user's alone (platform::openPrivateFolder: made with mode 0700 when
+    // missing; refused when it belongs to another user, when others may write to it, or when it
+    // is another user's symbolic link), and refusing a symbolic link, anything that is not a
+    // regular file, another user's file, or a file that others may open in the lock file's place
+    // (platform::openPrivateLockFile). Nothing when the file cannot be opened, the lock call
+    // fails, or the wait runs out; then `problem` gets one or two sentences that name the path,
+    // what is wrong (whose it is, its mode, what it is instead) and what to do. `holders` names
+    // who may hold the lock meanwhile, for the sentence that says the wait ran out.
     static std::optional<BoundedLockFile> acquire(const std::filesystem::path& path, const Clock& clock,
-                                                  Sleeper& sleeper, double waitSeconds, double pollIntervalSeconds);
+                                                  Sleeper& sleeper, double waitSeconds, double pollIntervalSeconds,
+                                                  std::string* problem = nullptr,
+                                                  std::string_view holders = "another process");
 
     // `prefix`, then `storageKey` with every scalar that is not a letter, mark or digit replaced
     // by "_" and cut to its first 96 scalars, then ".lock": a name that is safe in any folder

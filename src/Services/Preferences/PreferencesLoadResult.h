@@ -21,6 +21,12 @@ struct PreferencesLoadResult {
     // file or record and where its copy is kept (English); the command line prints it on
     // standard error, the application adds it to its status message. Nothing when all was read.
     std::optional<std::string> damageNotice = std::nullopt;
+    // The stored settings could not be read at all and are still out of reach (their file is a
+    // folder or cannot be read, or it is damaged and could not be moved aside), as opposed to a
+    // damaged record or file that was found and set aside: `preferences` are then the defaults,
+    // not what is stored, and `damageNotice` says which file and why. Whoever shows the stored
+    // settings must say that they could not be read rather than show these.
+    bool storedSettingsUnreadable = false;
 
     bool operator==(const PreferencesLoadResult&) const = default;
 };

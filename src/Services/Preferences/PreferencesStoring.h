@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "Models/Preferences/QuillanePreferences.h"
@@ -17,15 +18,19 @@ using PreferencesMutation = std::function<void(QuillanePreferences&)>;
 // never fails for want of the lock. Move-only; the lock goes with the object.
 class PreferencesWriteReservation {
 public:
-    using Mutate = std::function<std::optional<QuillanePreferences>(const PreferencesMutation&)>;
+    using Mutate = std::function<std::optional<QuillanePreferences>(const PreferencesMutation&, std::string* problem)>;
 
     // `mutate` runs a mutateLatest while the reservation holds what it needs (it may keep a
-    // lock alive through its captures).
+    // lock alive through its captures), and says why nothing was saved in `problem` (which may
+    // be null) where it can.
     explicit PreferencesWriteReservation(Mutate mutate) : mutate_(std::move(mutate)) {}
 
-    // As PreferencesStoring::mutateLatest, under the reserved lock.
-    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) const {
-        return mutate_(mutation);
+    // As PreferencesStoring::mutateLatest, under the reserved lock. When nothing is saved,
+    // `problem` (unless null) gets what went wrong, naming the file, where the store knows it;
+    // it is left as it was otherwise.
+    std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation,
+                                                    std::string* problem = nullptr) const {
+        return mutate_(mutation, problem);
     }
 
 private:
@@ -49,12 +54,15 @@ public:
     virtual std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) = 0;
 
     // Takes the preferences lock now and keeps it for the returned reservation; nothing when it
-    // cannot be had (or the stored preferences cannot be written now), before the caller has
-    // changed anything. The reservation must not outlive the store. A store without a lock of
-    // its own reserves nothing: its reservation simply forwards to mutateLatest.
-    virtual std::optional<PreferencesWriteReservation> reserveWrite() {
+    // cannot be had (or the stored preferences cannot be read now, so that a save would fail),
+    // before the caller has changed anything. Then `problem` (unless null) gets what is wrong:
+    // the lock file or the settings file, by path, and what to do. The reservation must not
+    // outlive the store. A store without a lock of its own reserves nothing: its reservation
+    // simply forwards to mutateLatest.
+    virtual std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) {
+        (void)problem;
         return PreferencesWriteReservation(
-            [this](const PreferencesMutation& mutation) { return mutateLatest(mutation); });
+            [this](const PreferencesMutation& mutation, std::string*) { return mutateLatest(mutation); });
     }
 };
 

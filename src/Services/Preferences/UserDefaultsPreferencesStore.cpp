@@ -10,7 +10,6 @@
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
-#include "Platform/Shared/UserDirectories.h"
 #include "Services/Locks/BoundedLockFile.h"
 
 namespace ulvo {
@@ -29,12 +28,18 @@ struct StoredData {
     // The bytes of a data value under the key; nothing when the key is absent or holds
     // another kind of value.
     std::optional<std::string> bytes;
+    // The suite cannot be read even now: its file was not a damaged document that the read
+    // moved aside (after which the suite reads as empty), but is out of reach.
+    bool stillUnreadable = false;
 };
 
 StoredData storedData(const UserDefaults& defaults, const std::string& key) {
     const auto read = defaults.value(key);
     if (read.error) {
-        return {true, read.error->message, std::nullopt};
+        // A damaged file is moved aside by the read that finds it; asked again, the suite then
+        // reads as empty. One that still fails holds whatever it holds out of reach.
+        const bool still = defaults.value(key).error.has_value();
+        return {true, read.error->message, std::nullopt, still};
     }
     if (!read.value) {
         return {};
@@ -43,6 +48,14 @@ StoredData storedData(const UserDefaults& defaults, const std::string& key) {
         return {false, std::nullopt, data->bytes};
     }
     return {};
+}
+
+// The notice for a suite that cannot be read at all: the defaults' own description of the file,
+// and what the user can do about it.
+std::string outOfReachNotice(const std::string& problem) {
+    return problem +
+           ". The stored settings stay as they are and nothing is saved over them; make the file readable to you "
+           "(or move it aside to start again from the defaults), then try again.";
 }
 
 // The stored record, or nothing when the bytes are no readable record. Never throws.
@@ -71,9 +84,13 @@ std::optional<std::string> encodedRecord(const QuillanePreferences& preferences)
     }
 }
 
-PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice) {
-    return {QuillanePreferences::defaults(), true, std::string(UserDefaultsPreferencesStore::unreadableMessage), false,
-            std::move(damageNotice)};
+PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice, bool outOfReach = false) {
+    return {QuillanePreferences::defaults(),
+            true,
+            std::string(UserDefaultsPreferencesStore::unreadableMessage),
+            false,
+            outOfReach && damageNotice ? outOfReachNotice(*damageNotice) : std::move(damageNotice),
+            outOfReach};
 }
 
 // Whether what is stored under the key is something a save would replace without it having been
@@ -132,7 +149,10 @@ UserDefaultsPreferencesStore UserDefaultsPreferencesStore::production(
     configuration.defaults = std::move(standardDefaults);
     configuration.storageKey = std::string(productionStorageKey);
     configuration.legacyStorageKeys = {std::string(legacyStorageKey)};
-    configuration.temporaryDirectory = platform::userTemporaryDirectory();
+    // Beside the suite: a folder of the user's own that every process sharing these settings
+    // finds, unlike a temporary folder, which another user may own or write to.
+    configuration.temporaryDirectory =
+        platform::JSONFileUserDefaults::folderOf(*configuration.defaults).value_or(std::filesystem::path());
     return UserDefaultsPreferencesStore(std::move(configuration));
 }
 
@@ -149,13 +169,14 @@ PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
     if (primary.unreadable) {
         // Whatever the suite holds is out of reach; a legacy record must not be offered for
         // saving over it, so start from the defaults and say so.
-        return unreadableResult(primary.problem);
+        return unreadableResult(primary.problem, primary.stillUnreadable);
     }
     if (primary.bytes) {
         return decodePrimaryData(*primary.bytes);
     }
     std::optional<std::string> legacyProblem;
-    const auto candidates = legacyDataCandidates(legacyProblem);
+    bool legacyOutOfReach = false;
+    const auto candidates = legacyDataCandidates(legacyProblem, legacyOutOfReach);
     for (const auto& candidate : candidates) {
         if (!candidate) {
             continue;
@@ -165,7 +186,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
         }
     }
     if (!candidates.empty()) {
-        return unreadableResult(std::move(legacyProblem));
+        return unreadableResult(std::move(legacyProblem), legacyOutOfReach);
     }
     return {QuillanePreferences::defaults(), false, std::nullopt, false};
 }
@@ -187,7 +208,7 @@ PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(const std:
 }
 
 std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyDataCandidates(
-    std::optional<std::string>& problem) const {
+    std::optional<std::string>& problem, bool& outOfReach) const {
     std::vector<std::optional<std::string>> candidates;
     const auto collect = [&](const UserDefaults& defaults) {
         for (const auto& key : configuration_.legacyStorageKeys) {
@@ -198,6 +219,7 @@ std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyData
                 candidates.emplace_back(std::nullopt);
                 if (!problem) {
                     problem = std::move(found.problem);
+                    outOfReach = found.stillUnreadable;
                 }
             } else if (found.bytes) {
                 candidates.emplace_back(std::move(found.bytes));
@@ -211,27 +233,54 @@ std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyData
     return candidates;
 }
 
-std::optional<BoundedLockFile> UserDefaultsPreferencesStore::acquireLock() const {
+std::optional<BoundedLockFile> UserDefaultsPreferencesStore::acquireLock(std::string* problem) const {
+    if (configuration_.temporaryDirectory.empty()) {
+        if (problem != nullptr) {
+            *problem = "The settings suite " + configuration_.defaults->suiteName() +
+                       " is not kept in a folder, so there is no folder for the preferences lock.";
+        }
+        return std::nullopt;
+    }
     return BoundedLockFile::acquire(lockFilePath(), *configuration_.clock, *configuration_.sleeper,
-                                    configuration_.lockWaitSeconds, lockPollIntervalSeconds);
+                                    configuration_.lockWaitSeconds, lockPollIntervalSeconds, problem,
+                                    "another Ulvo window or command saving settings");
 }
 
 std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateLatest(const PreferencesMutation& mutation) {
-    const auto lock = acquireLock();
+    const auto lock = acquireLock(nullptr);
     if (!lock) {
         return std::nullopt;
     }
-    return mutateHoldingLock(mutation);
+    return mutateHoldingLock(mutation, nullptr);
 }
 
-std::optional<PreferencesWriteReservation> UserDefaultsPreferencesStore::reserveWrite() {
-    auto lock = acquireLock();
-    if (!lock || !configuration_.synchronizeDefaults()) {
+std::optional<PreferencesWriteReservation> UserDefaultsPreferencesStore::reserveWrite(std::string* problem) {
+    auto lock = acquireLock(problem);
+    if (!lock) {
+        return std::nullopt;
+    }
+    if (!synchronizedDefaults(problem)) {
         return std::nullopt;
     }
     auto held = std::make_shared<BoundedLockFile>(std::move(*lock));
-    return PreferencesWriteReservation(
-        [this, held](const PreferencesMutation& mutation) { return mutateHoldingLock(mutation); });
+    return PreferencesWriteReservation([this, held](const PreferencesMutation& mutation, std::string* mutateProblem) {
+        return mutateHoldingLock(mutation, mutateProblem);
+    });
+}
+
+bool UserDefaultsPreferencesStore::synchronizedDefaults(std::string* problem) const {
+    if (configuration_.synchronizeDefaults()) {
+        return true;
+    }
+    if (problem != nullptr) {
+        // The defaults' own description of what cannot be read, where they have one.
+        const auto status = configuration_.defaults->value(configuration_.storageKey);
+        *problem = status.error ? outOfReachNotice(status.error->message)
+                                : "The settings suite " + configuration_.defaults->suiteName() +
+                                      " could not be read a moment ago (a damaged file in its place is moved aside "
+                                      "when found); try again.";
+    }
+    return false;
 }
 
 bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
@@ -248,28 +297,36 @@ bool UserDefaultsPreferencesStore::keepUnreadableRecord() const {
         .has_value();
 }
 
-std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateHoldingLock(
-    const PreferencesMutation& mutation) {
-    if (!configuration_.synchronizeDefaults()) {
+std::optional<QuillanePreferences> UserDefaultsPreferencesStore::mutateHoldingLock(const PreferencesMutation& mutation,
+                                                                                   std::string* problem) {
+    const auto fail = [problem](std::string text) -> std::optional<QuillanePreferences> {
+        if (problem != nullptr) {
+            *problem = std::move(text);
+        }
+        return std::nullopt;
+    };
+    if (!synchronizedDefaults(problem)) {
         return std::nullopt;
     }
     // The load gives the defaults for a record it cannot read; that record is kept beside it
     // before the save replaces it, and without a copy nothing is saved.
     auto preferences = loadResult().preferences;
     if (!keepUnreadableRecord()) {
-        return std::nullopt;
+        return fail("The unreadable preferences record \"" + configuration_.storageKey + "\" in the settings suite " +
+                    configuration_.defaults->suiteName() + " could not be kept aside, so it was not replaced.");
     }
     if (mutation) {
         mutation(preferences);
     }
     const auto bytes = encodedRecord(preferences);
     if (!bytes) {
-        return std::nullopt;
+        return fail("The preferences could not be encoded (a text that is not UTF-8).");
     }
-    if (!configuration_.defaults->setValue(configuration_.storageKey, UserDefaultsValue::data(*bytes)).succeeded()) {
-        return std::nullopt;
+    const auto written = configuration_.defaults->setValue(configuration_.storageKey, UserDefaultsValue::data(*bytes));
+    if (!written.succeeded()) {
+        return fail(written.error->message + ".");
     }
-    if (!configuration_.synchronizeDefaults()) {
+    if (!synchronizedDefaults(problem)) {
         return std::nullopt;
     }
     return preferences;

@@ -26,11 +26,16 @@ namespace ulvo {
 // in the same suite, and saves nothing where that copy cannot be made); a suite that cannot be
 // read gives the defaults, the message and the defaults' own description as the notice;
 // without it the legacy keys are read, first in `defaults`, then in `legacyDefaults`, and the
-// first readable record is returned for the caller to save under the storage key. Legacy keys
-// are never removed. Colour values outside their ranges are clamped on load and reported.
+// first readable record is returned for the caller to save under the storage key. A suite that is
+// still out of reach when asked again (not a damaged file that the first read moved aside) is
+// reported as storedSettingsUnreadable. Legacy keys are never removed. Colour values outside
+// their ranges are clamped on load and reported.
 //
-// Every write is a read-modify-write under an exclusive lock file in the user's temporary
-// folder, so the interface process and command-line processes never undo each other's saves.
+// Every write is a read-modify-write under an exclusive lock file, so the interface process and
+// command-line processes never undo each other's saves. The lock file lives beside the suite, in
+// the settings folder, which must be the user's alone (BoundedLockFile says what is refused);
+// a lock that cannot be taken makes the save fail with a description of what is wrong.
+// Lock files that earlier versions left in a temporary folder are never looked at.
 class UserDefaultsPreferencesStore final : public PreferencesStoring {
 public:
     static constexpr std::string_view productionStorageKey = "com.pelloran.ulvo.preferences.v1";
@@ -64,7 +69,9 @@ public:
         std::shared_ptr<platform::UserDefaults> legacyDefaults;
         // Null: whether `defaults` is readable right now (UserDefaults::synchronize).
         SynchronizeDefaults synchronizeDefaults;
-        // The folder of the lock file.
+        // The folder of the lock file, despite the member's name no temporary folder: one of the
+        // user's own that every process sharing the record finds (production: the folder of the
+        // suite). Empty: no lock can be taken, so nothing is saved.
         std::filesystem::path temporaryDirectory;
         // Time for the bounded lock wait; null: the system clock and sleeper.
         std::shared_ptr<const Clock> clock;
@@ -78,7 +85,8 @@ public:
     // The configuration of the interface and command-line processes: the production key in
     // `standardDefaults`, the legacy key, the legacy suite "com.pelloran.quillane" beside
     // `standardDefaults` (none where suites are not files in a folder or it cannot be opened),
-    // and the lock file in the user's temporary folder.
+    // and the lock file in the folder of `standardDefaults` (none where suites are not files in a
+    // folder).
     static UserDefaultsPreferencesStore production(std::shared_ptr<platform::UserDefaults> standardDefaults);
     // The same with the legacy suite given (null for none).
     static UserDefaultsPreferencesStore production(std::shared_ptr<platform::UserDefaults> standardDefaults,
@@ -93,18 +101,25 @@ public:
 
     PreferencesLoadResult loadResult() override;
     std::optional<QuillanePreferences> mutateLatest(const PreferencesMutation& mutation) override;
-    // Holds the lock file for the reservation's life, once the defaults are readable.
-    std::optional<PreferencesWriteReservation> reserveWrite() override;
+    // Holds the lock file for the reservation's life, once the defaults are readable. `problem`
+    // names the lock file or the settings file and says what is wrong with it.
+    std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override;
 
 private:
     PreferencesLoadResult decodePrimaryData(const std::string& bytes) const;
     std::string damagedRecordNotice() const;
     // The data values under the legacy keys, in the order they are tried; nothing for a suite
     // that could not be read, whose description (the first one) goes to `problem`.
-    std::vector<std::optional<std::string>> legacyDataCandidates(std::optional<std::string>& problem) const;
-    std::optional<BoundedLockFile> acquireLock() const;
-    // mutateLatest once the lock is held.
-    std::optional<QuillanePreferences> mutateHoldingLock(const PreferencesMutation& mutation);
+    // `outOfReach` tells whether that suite still cannot be read.
+    std::vector<std::optional<std::string>> legacyDataCandidates(std::optional<std::string>& problem,
+                                                                 bool& outOfReach) const;
+    // The lock file, or nothing with what is wrong in `problem` (unless null).
+    std::optional<BoundedLockFile> acquireLock(std::string* problem) const;
+    // Whether the defaults can be read now (synchronizeDefaults); when not, what is wrong goes to
+    // `problem` (unless null).
+    bool synchronizedDefaults(std::string* problem) const;
+    // mutateLatest once the lock is held; why nothing was saved goes to `problem` (unless null).
+    std::optional<QuillanePreferences> mutateHoldingLock(const PreferencesMutation& mutation, std::string* problem);
     // Copies what is stored under the storage key to a ".damaged-<UTC date>" key beside it when
     // it is no readable record; false when that copy cannot be made (nothing may be saved then).
     bool keepUnreadableRecord() const;

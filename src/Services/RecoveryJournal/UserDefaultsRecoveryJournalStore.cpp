@@ -30,6 +30,12 @@ bool holdsUnreadableJournal(const UserDefaultsValue& value) {
     return data == nullptr || !decodeRecoveryJournal(data->bytes);
 }
 
+// What loading counts as nothing stored, yet must not replace without a copy: a value that is not
+// data at all. (Data decides alone, readable or not, so it is never replaced by a migration.)
+bool holdsValueOfAnotherKind(const UserDefaultsValue& value) {
+    return value.getIf<UserDefaultsData>() == nullptr;
+}
+
 QuillaneRecoveryJournalLoadResult resetResult() {
     return {QuillaneRecoveryJournal{}, true, std::string(UserDefaultsRecoveryJournalStore::resetMessage)};
 }
@@ -98,16 +104,19 @@ QuillaneRecoveryJournalLoadResult UserDefaultsRecoveryJournalStore::loadResult()
         const std::string& copy = reencoded ? *reencoded : *candidate;
 
         // Under the suite's lock, so that a journal another process saved since the read above
-        // is never replaced by the older one.
+        // is never replaced by the older one. A value of another kind under the key is no
+        // journal, but it is someone's: it is kept beside itself before the copy replaces it, and
+        // where it cannot be kept nothing is written.
         std::optional<std::string> storedMeanwhile;
-        defaults_->updateValue(storageKey_, [&](std::optional<UserDefaultsValue>& value) {
-            if (const auto* bytes = dataBytes(value)) {
-                storedMeanwhile = *bytes;
-                return false;
-            }
-            value = UserDefaultsData{copy};
-            return true;
-        });
+        (void)platform::updateValueKeepingDamage(*defaults_, storageKey_, holdsValueOfAnotherKind, clock_->now(),
+                                                 [&](std::optional<UserDefaultsValue>& value) {
+                                                     if (const auto* bytes = dataBytes(value)) {
+                                                         storedMeanwhile = *bytes;
+                                                         return false;
+                                                     }
+                                                     value = UserDefaultsData{copy};
+                                                     return true;
+                                                 });
         if (storedMeanwhile) {
             return decodedCurrentData(*storedMeanwhile);
         }

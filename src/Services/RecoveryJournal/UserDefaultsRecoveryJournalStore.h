@@ -60,8 +60,11 @@ public:
     //    counts as unreadable data. A value of another kind counts as nothing stored.
     // 2. Otherwise the data values under the legacy keys, first in `defaults`, then in the
     //    legacy suite, are tried in order; the first readable one is migrated, stored under the
-    //    storage key and returned. Should another process store a journal under the storage key
-    //    meanwhile, that journal is used instead and nothing is written.
+    //    storage key and returned. A value of another kind under the storage key is first kept
+    //    beside itself as "<storageKey>.damaged-<UTC second>" (the journal is still returned,
+    //    and nothing is written, when that copy cannot be made). Should another process store a
+    //    journal under the storage key meanwhile, that journal is used instead and nothing is
+    //    written.
     // 3. Candidates but none readable: an empty journal with the reset message. None at all: an
     //    empty journal, silently.
     QuillaneRecoveryJournalLoadResult loadResult() override;

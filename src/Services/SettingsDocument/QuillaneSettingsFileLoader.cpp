@@ -11,7 +11,9 @@
 namespace ulvo::QuillaneSettingsFileLoader {
 namespace {
 
-QuillaneSettingsFileReadError settingsReadError(const std::filesystem::path& path, int error) {
+QuillaneSettingsFileReadError settingsReadError(const std::filesystem::path& path, int error,
+                                                std::chrono::milliseconds timeout) {
+    if (error == ETIMEDOUT) return {path.string(), platform::fileReadTimedOutReason(timeout)};
     return {path.string(), std::generic_category().message(error)};
 }
 
@@ -30,9 +32,15 @@ std::variant<std::optional<std::int64_t>, std::error_code> fileSize(const std::f
 
 std::variant<std::string, QuillaneSettingsFileReadError> readBounded(const std::filesystem::path& path,
                                                                      std::size_t maximumBytes) {
-    auto read = platform::readFileBounded(path, maximumBytes);
+    return readBoundedWithin(path, maximumBytes, platform::defaultFileReadTimeout);
+}
+
+std::variant<std::string, QuillaneSettingsFileReadError> readBoundedWithin(const std::filesystem::path& path,
+                                                                           std::size_t maximumBytes,
+                                                                           std::chrono::milliseconds timeout) {
+    auto read = platform::readFileBounded(path, maximumBytes, timeout);
     if (const int* error = std::get_if<int>(&read)) {
-        return settingsReadError(path, *error);
+        return settingsReadError(path, *error, timeout);
     }
     return std::get<std::string>(std::move(read));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,9 +38,15 @@ std::variant<std::optional<std::int64_t>, std::error_code> fileSize(const std::f
 
 // Reads at most `maximumBytes` bytes of the file, whatever it is: a pipe without a writer
 // gives what is there (nothing) instead of waiting for one, and an endless device stops at the
-// bound. A result of `maximumBytes` bytes means that there may have been more.
+// bound. A result of `maximumBytes` bytes means that there may have been more. A file that gives
+// no data in time (a named pipe whose writer writes nothing) is a read error once the platform's
+// file read time-out (10 s) has passed, with a reason that says so.
 std::variant<std::string, QuillaneSettingsFileReadError> readBounded(const std::filesystem::path& path,
                                                                      std::size_t maximumBytes);
+// The same, waiting at most `timeout` in all for the file's data.
+std::variant<std::string, QuillaneSettingsFileReadError> readBoundedWithin(const std::filesystem::path& path,
+                                                                           std::size_t maximumBytes,
+                                                                           std::chrono::milliseconds timeout);
 
 // How `load` reaches the file; the defaults are the two functions above.
 struct FileAccess {

@@ -1,6 +1,8 @@
 #include "Views/MainWindow/NoDisplaySupportState.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,7 +61,11 @@ QWidget* NoDisplaySupportState::element(const std::string& elementID) const {
 void NoDisplaySupportState::render() {
     using Kind = NoDisplaySupportItem::Kind;
     const auto& state = context_.state();
-    // Rebuilt whole: the texts follow the language and the journal its entries.
+    // Rebuilt whole: the texts follow the language and the journal its entries. A rebuild is no
+    // request: the page stays where it was, and the control that had the keyboard focus keeps it.
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    QWidget* content = scroll_->widget();
+    SupportFocusKeeper focus(*content);
     while (QLayoutItem* item = stack_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -68,7 +74,6 @@ void NoDisplaySupportState::render() {
         delete item;
     }
     elements_.clear();
-    QWidget* content = scroll_->widget();
     for (const auto& item : noDisplaySupportItems(context_.language())) {
         switch (item.kind) {
         case Kind::header: {
@@ -120,6 +125,20 @@ void NoDisplaySupportState::render() {
         }
         }
     }
+    // Shown and laid out now rather than one Qt event later (the layout's own way), so that a
+    // scroll the same main-queue turn asks for measures the new headers where they stand.
+    for (int index = 0; index < stack_->count(); ++index) {
+        if (QWidget* widget = stack_->itemAt(index)->widget()) widget->show();
+    }
+    layOutNow();
+    scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+void NoDisplaySupportState::layOutNow() {
+    scroll_->widget()->layout()->activate();
+    // The scroll area sizes the page, and so its scroll range, when a layout request reaches it.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(scroll_, &request);
 }
 
 void NoDisplaySupportState::setNavigation(MainWindowTarget selectedTarget, std::int64_t navigationRequestID) {
@@ -149,7 +168,7 @@ void NoDisplaySupportState::prepareDestination(MainWindowTarget target) {
         if (!*alive) return;
         QWidget* header = element(elementID);
         if (!header) return;
-        if (QWidget* content = scroll_->widget()) content->layout()->activate();
+        layOutNow();
         scroll_->verticalScrollBar()->setValue(header->mapTo(scroll_->widget(), QPoint(0, 0)).y());
         focusedTarget_ = target;
         if (QAccessible::isActive()) {

@@ -47,6 +47,9 @@ protected:
 
 private:
     void render();
+    // Lays the page out and gives the scroll area its height at once, instead of when Qt's posted
+    // layout requests arrive.
+    void layOutNow();
     void prepareDestination(MainWindowTarget target);
 
     QuillaneViewContext& context_;

@@ -33,7 +33,8 @@ TEST(CLIResponse, DisplayListLeavesOutABrightnessThatWasNotRead) {
                             .bounds = {},
                             .currentMode = std::nullopt,
                             .modes = {},
-                            .hardwareBrightness = 0.5};
+                            .hardwareBrightness = 0.5,
+                            .connector = ""};
     DisplaySnapshot monitor{.id = 4294967295u,
                             .name = "Desk/Left",
                             .vendorNumber = 4268,
@@ -44,7 +45,8 @@ TEST(CLIResponse, DisplayListLeavesOutABrightnessThatWasNotRead) {
                             .bounds = {},
                             .currentMode = std::nullopt,
                             .modes = {},
-                            .hardwareBrightness = std::nullopt};
+                            .hardwareBrightness = std::nullopt,
+                            .connector = "DP-1"};
     const CLIResponse response{
         .command = "list displays",
         .result =

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 
 #include "Models/Localization/FileSystemLocalizationBundleAccess.h"
+#include "Support/NamedPipeSafetyNet.h"
+#include "Support/NamedPipeSwapper.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -137,6 +139,43 @@ TEST_F(LocalizationFixture, UnreadableTableFilesContributeNothing) {
     EXPECT_EQ(localization.manuallyLocalizedString("첫 파일", "en",
                                                    {standardizedPath(pipeBundle.string()), std::nullopt, std::nullopt}),
               std::nullopt);
+}
+
+TEST_F(LocalizationFixture, ATableSwappedForANamedPipeWhileItIsReadIsNeverWaitedOn) {
+    // Another program puts a named pipe and the table in turn where the table is read: a reader
+    // that looks at the path and then opens it by name meets the pipe sooner or later.
+    const fs::path table = englishTable(temp / "Swapped.bundle");
+    fs::create_directories(table.parent_path());
+    const std::string contents = "\"표\" = \"Table\";";
+    ulvo::test::NamedPipeSwapper swapper(table, contents);
+    ASSERT_TRUE(swapper.ready());
+    struct SwappedTableReads {
+        int read = 0;
+        int skipped = 0;
+        int wrong = 0;
+    };
+    const auto reads = ulvo::test::resultWithoutHanging<SwappedTableReads>(
+        [&] {
+            SwappedTableReads seen;
+            // Until the pipe and the table have taken turns many times and the table was read
+            // at least once, however the two threads are scheduled.
+            for (int call = 0; call < 200000 && (seen.read == 0 || swapper.swaps() < 500); ++call) {
+                const auto read = access.contentsOfFile(table.string());
+                if (!read) {
+                    ++seen.skipped;
+                } else if (*read == contents) {
+                    ++seen.read;
+                } else {
+                    ++seen.wrong;
+                }
+            }
+            return seen;
+        },
+        {swapper.pipe()});
+    ASSERT_TRUE(reads.has_value()) << "a read waited for a writer on the named pipe put in the table's place";
+    EXPECT_EQ(reads->wrong, 0);
+    EXPECT_GT(reads->read, 0);
+    EXPECT_GE(swapper.swaps(), 500) << "the pipe and the table did not take turns often enough to show anything";
 }
 
 TEST_F(LocalizationFixture, ApplicationFindsItsResourceBundleOnceInItsResources) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/Linux/GammaRamp.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
@@ -29,6 +32,8 @@ class FakeOutputGammaAccess final : public OutputGammaAccess {
 public:
     std::map<std::string, std::uint32_t> crtcOfOutput;
     std::map<std::uint32_t, HardwareGammaRamp> rampOfCrtc;
+    // What the monitor on each output says about itself; none for an output not listed.
+    std::map<std::string, std::string> monitorOfOutput;
     bool refuseLoads = false;
 
     void connect(const std::string& output, std::uint32_t crtc, const HardwareGammaRamp& ramp) {
@@ -40,7 +45,9 @@ public:
     std::optional<Shown> shown(const std::string& output) override {
         const auto found = crtcOfOutput.find(output);
         if (found == crtcOfOutput.end()) return std::nullopt;
-        return Shown{found->second, rampOfCrtc.at(found->second)};
+        const auto monitor = monitorOfOutput.find(output);
+        return Shown{found->second, rampOfCrtc.at(found->second),
+                     monitor == monitorOfOutput.end() ? std::string() : monitor->second};
     }
     bool load(const std::string& output, const HardwareGammaRamp& ramp) override {
         const auto found = crtcOfOutput.find(output);
@@ -266,6 +273,94 @@ TEST_F(ColorTableKeeperTest, AnOutputThatRefusesItsTablesStaysRecordedForTheNext
     EXPECT_EQ(screen.showing("DP-1"), keeperRamp(1000));
 }
 
+// The tables recorded for an output belong to the monitor that showed them. A monitor plugged
+// in there later (X keeps the CRTC's tables) never gets them: what it shows of this process's
+// loads goes back to the identity ramp, what another program gave it stays its own.
+TEST(ColorTableKeeperMonitors, AnotherMonitorOnTheOutputNeverGetsTheTablesRecordedForTheOneBefore) {
+    const auto calibration = keeperRamp(1000);
+    const auto night = keeperRamp(20000);
+    const auto unchanged = HardwareGammaRamp{identityHardwareRamp(8), identityHardwareRamp(8), identityHardwareRamp(8)};
+    // What happens on DP-1 after the monitor changed, before the tables are given back: loads by
+    // this process (through the keeper) and by another program.
+    struct SwapCase {
+        const char* name;
+        std::vector<HardwareGammaRamp> ulvoLoadsAfter;
+        std::optional<HardwareGammaRamp> otherProgramLoadsFirst;
+        const char* monitorAtTheEnd;
+        HardwareGammaRamp givenBack;
+    };
+    const std::vector<SwapCase> cases = {
+        {"left with the night tint", {}, std::nullopt, "visitor", unchanged},
+        {"given neutral tables by this process", {unchanged}, std::nullopt, "visitor", unchanged},
+        {"given its own tint by this process", {keeperRamp(30000)}, std::nullopt, "visitor", unchanged},
+        {"given tables by another program first, then tinted",
+         {keeperRamp(30000)},
+         keeperRamp(7000),
+         "visitor",
+         keeperRamp(7000)},
+        {"the first monitor back", {}, std::nullopt, "office", calibration},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ulvo::test::TempDir folder;
+        const auto record = folder / "ulvo.colour-tables.json";
+        FakeOutputGammaAccess desktop;
+        ColorTableKeeper keeper;
+        const auto ulvoLoads = [&](const HardwareGammaRamp& ramp) {
+            ASSERT_TRUE(keeper.willLoad(desktop, "DP-1", ramp));
+            ASSERT_TRUE(desktop.load("DP-1", ramp));
+        };
+        desktop.connect("DP-1", 60, calibration);
+        desktop.monitorOfOutput["DP-1"] = "office";
+        keeper.begin(desktop, record);
+        ulvoLoads(night);
+        desktop.monitorOfOutput["DP-1"] = "visitor";
+        if (c.otherProgramLoadsFirst) desktop.load("DP-1", *c.otherProgramLoadsFirst);
+        for (const auto& ramp : c.ulvoLoadsAfter) ulvoLoads(ramp);
+        desktop.monitorOfOutput["DP-1"] = c.monitorAtTheEnd;
+
+        const auto report = keeper.giveBack(desktop, true);
+        EXPECT_EQ(desktop.showing("DP-1"), c.givenBack);
+        EXPECT_EQ(report.restored, std::vector<std::string>{"DP-1"});
+        EXPECT_FALSE(std::filesystem::exists(record));
+    }
+}
+
+TEST_F(ColorTableKeeperTest, AfterACrashAMonitorPluggedInMeanwhileGetsTheIdentityRamp) {
+    struct CrashCase {
+        const char* name;
+        // The record of the crashed run names the monitor, or it was written before monitors were.
+        bool recordNamesTheMonitor;
+        HardwareGammaRamp givenBack;
+    };
+    const auto unchanged = HardwareGammaRamp{identityHardwareRamp(8), identityHardwareRamp(8), identityHardwareRamp(8)};
+    for (const auto& c :
+         {CrashCase{"record names the monitor", true, unchanged}, CrashCase{"older record", false, keeperRamp(1000)}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(record);
+        FakeOutputGammaAccess desktop;
+        desktop.connect("DP-1", 60, keeperRamp(1000));
+        desktop.monitorOfOutput["DP-1"] = "office";
+        {
+            ColorTableKeeper crashed;
+            crashed.begin(desktop, record);
+            ASSERT_TRUE(crashed.willLoad(desktop, "DP-1", keeperRamp(20000)));
+            desktop.load("DP-1", keeperRamp(20000));
+        }
+        if (!c.recordNamesTheMonitor) {
+            auto older = ColorTableRecordFile(record).load(Date{}).record;
+            ASSERT_TRUE(older);
+            older->outputs.at("DP-1").monitor.clear();
+            ASSERT_TRUE(ColorTableRecordFile(record).save(*older, nullptr));
+        }
+        desktop.monitorOfOutput["DP-1"] = "visitor";
+
+        ColorTableKeeper next;
+        EXPECT_EQ(next.begin(desktop, record).restored, std::vector<std::string>{"DP-1"});
+        EXPECT_EQ(desktop.showing("DP-1"), c.givenBack);
+    }
+}
+
 TEST_F(ColorTableKeeperTest, WithoutARecordLoadsPassAndNothingIsKept) {
     // The command line: never begun, so its tables last.
     screen.connect("DP-1", 60, keeperRamp(1000));
@@ -277,11 +372,20 @@ TEST_F(ColorTableKeeperTest, WithoutARecordLoadsPassAndNothingIsKept) {
 
 TEST(ColorTableRecordCoding, RoundTripsAndRefusesWhatIsNotARecord) {
     ColorTableRecord record;
-    record.outputs["DP-1"] = {keeperRamp(0), {keeperRamp(65000), keeperRamp(40000)}, 0xFFFFFFFFu};
-    record.outputs["HDMI-1"] = {keeperRamp(100, 2), {keeperRamp(65530, 2)}, 7};
+    record.outputs["DP-1"] = {keeperRamp(0), {keeperRamp(65000), keeperRamp(40000)}, 0xFFFFFFFFu, {}};
+    record.outputs["HDMI-1"] = {keeperRamp(100, 2), {keeperRamp(65530, 2)}, 7, "5577006791947779410"};
     const auto bytes = encodeColorTableRecord(record);
     std::string problem;
     EXPECT_EQ(decodeColorTableRecord(bytes, &problem), record) << problem;
+    // Only an output whose monitor said something names one; a record written before monitors
+    // were told apart names none, and is read as such.
+    EXPECT_EQ(bytes.find("\"monitor\""), bytes.rfind("\"monitor\""));
+    EXPECT_GT(bytes.find("\"monitor\""), bytes.find("\"HDMI-1\""));
+    const auto older = decodeColorTableRecord(
+        R"({"version":1,"outputs":{"DP-1":{"before":{"red":"0000","green":"0000","blue":"0000"},"loaded":[{"red":"0001","green":"0000","blue":"0000"}],"crtc":1}}})",
+        &problem);
+    ASSERT_TRUE(older) << problem;
+    EXPECT_EQ(older->outputs.at("DP-1").monitor, "");
 
     const char* refused[] = {
         "",
@@ -291,6 +395,7 @@ TEST(ColorTableRecordCoding, RoundTripsAndRefusesWhatIsNotARecord) {
         R"({"version":1,"outputs":{"DP-1":{"before":{"red":"0000","green":"0000","blue":"000"},"loaded":[{"red":"0000","green":"0000","blue":"0000"}],"crtc":1}}})",
         R"({"version":1,"outputs":{"DP-1":{"before":{"red":"0000","green":"0000","blue":"0000"},"loaded":[{"red":"00000000","green":"00000000","blue":"00000000"}],"crtc":1}}})",
         R"({"version":1,"outputs":{"DP-1":{"before":{"red":"0000","green":"0000","blue":"0000"},"loaded":[{"red":"0000","green":"0000","blue":"0000"}],"crtc":-1}}})",
+        R"({"version":1,"outputs":{"DP-1":{"before":{"red":"0000","green":"0000","blue":"0000"},"loaded":[{"red":"0000","green":"0000","blue":"0000"}],"crtc":1,"monitor":7}}})",
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text);

@@ -9,7 +9,7 @@ namespace ulvo::platform::test {
 
 // Builds EDID base blocks byte by byte, independently of the decoder.
 struct EdidBuilder {
-    std::string manufacturer = "DEL";
+    std::string manufacturer = "DEL"; // three letters; '@' packs as 0
     std::uint16_t product = 0xA0B1;
     std::uint32_t serial = 0;
     std::string name{};       // empty: no name descriptor
@@ -19,8 +19,10 @@ struct EdidBuilder {
     std::string secondName{};
     // Written to the reserved bytes 2 and 4 of every text descriptor.
     std::uint8_t descriptorReservedByte = 0;
-    // A CTA extension block carrying this serial text (empty: no extension).
+    // A CTA extension block carrying this serial text, then a name descriptor for each of
+    // extensionNames (both empty: no extension).
     std::string extensionSerialText{};
+    std::vector<std::string> extensionNames{};
 
     static void putText(std::vector<std::uint8_t>& edid, std::size_t offset, std::uint8_t tag, const std::string& text,
                         std::uint8_t reserved = 0) {
@@ -60,15 +62,24 @@ struct EdidBuilder {
         if (!name.empty()) putText(edid, 72, 0xFC, name, descriptorReservedByte);
         if (!serialText.empty()) putText(edid, 90, 0xFF, serialText, descriptorReservedByte);
         if (!secondName.empty()) putText(edid, 108, 0xFC, secondName, descriptorReservedByte);
-        if (!extensionSerialText.empty()) edid[126] = 1;
+        const bool extended = !extensionSerialText.empty() || !extensionNames.empty();
+        if (extended) edid[126] = 1;
         sealBlock(edid, 0);
         if (breakChecksum) edid[127] ^= 0x01;
-        if (!extensionSerialText.empty()) {
+        if (extended) {
             edid.resize(256, 0);
             edid[128] = 0x02; // CTA extension, revision 3
             edid[129] = 0x03;
             edid[130] = 4; // detailed timings start right after the header
-            putText(edid, 128 + 4, 0xFF, extensionSerialText);
+            std::size_t slot = 128 + 4;
+            if (!extensionSerialText.empty()) {
+                putText(edid, slot, 0xFF, extensionSerialText);
+                slot += 18;
+            }
+            for (const auto& extensionName : extensionNames) {
+                putText(edid, slot, 0xFC, extensionName);
+                slot += 18;
+            }
             sealBlock(edid, 128);
         }
         return edid;

@@ -7,11 +7,13 @@
 
 #include "Platform/Linux/StableDisplayUUID.h"
 #include "Platform/Linux/EdidBuilder.h"
+#include "Platform/Linux/MeasuredEdids.h"
 
 namespace ulvo::platform {
 namespace {
 
 using ulvo::platform::test::EdidBuilder;
+using ulvo::platform::test::edidFromHexRows;
 
 struct IdentityCase {
     const char* label;
@@ -167,6 +169,38 @@ TEST(EdidTest, ReportsTheNameAndSerialNumberThatTellMonitorsApart) {
         {"name over two descriptors", {.name = "SAMSUNG SYNCM", .secondName = "ASTER"}, "SAMSUNG SYNCMASTER", 0},
         {"second part after a space", {.name = "LC27F", .secondName = " 390"}, "LC27F 390", 0},
         {"padded serial text", {.serial = 0x12345678, .serialText = "  ZX0K3T7Q \xFF"}, "DEL A0B1", 0xBD0A23C5},
+        // Saved settings are keyed on the number derived from a serial text: its bytes with bit 7
+        // set are dropped as they always were, unlike a name's.
+        {"bit 7 in a serial text",
+         {.serial = 0x12345678, .serialText = "CN\xB4Z1234"},
+         "DEL A0B1",
+         edidSerialNumberFromText("CNZ1234")},
+        {"bit 7 in a name over two descriptors",
+         {.name = "SAMSUNG\xA0", .secondName = "SYNCM\xC1STER"},
+         "SAMSUNG SYNCMASTER",
+         0},
+        {"name only in an extension block",
+         {.manufacturer = "BNQ", .product = 0x7F2B, .extensionNames = {"BenQ GW2780"}},
+         "BenQ GW2780",
+         0},
+        {"name over two descriptors of an extension block",
+         {.extensionNames = {"SAMSUNG SYNCM", "ASTER"}},
+         "SAMSUNG SYNCMASTER",
+         0},
+        {"name and serial text in an extension block",
+         {.manufacturer = "SAM",
+          .product = 0x7102,
+          .serial = 0x01010101,
+          .extensionSerialText = "ZX0K3T7Q",
+          .extensionNames = {"LC27F390"}},
+         "LC27F390",
+         0xBD0A23C5},
+        // Without a serial number the name is the identity: a base block's name stays it.
+        {"an extension's name does not replace the base block's",
+         {.manufacturer = "AOC", .product = 0x2369, .name = "2369M", .extensionNames = {"AOC 2369M HDMI"}},
+         "2369M",
+         0},
+        {"a blank name in the base block", {.name = "    ", .extensionNames = {"U2720Q"}}, "U2720Q", 0},
         {"blank serial text", {.serial = 0x12345678, .serialText = "    "}, "DEL A0B1", 0},
     };
     for (const auto& c : cases) {
@@ -180,6 +214,132 @@ TEST(EdidTest, ReportsTheNameAndSerialNumberThatTellMonitorsApart) {
         const auto bytes = c.edid.bytes();
         EXPECT_EQ(edidIdentitySerialNumber(bytes), c.identitySerial);
     }
+}
+
+// Whole EDIDs, byte for byte: the monitors measured with names that were misread, and the
+// project's own fixtures (fuzz/corpus/edid), whose identity must not change.
+struct WholeEdidCase {
+    const char* label;
+    std::vector<std::uint8_t> bytes;
+    std::string manufacturerID;
+    std::optional<std::string> monitorName;
+    std::optional<std::string> serialText;
+    bool serialTextInBaseBlock;
+    std::uint32_t identitySerial;
+    std::string displayName;
+};
+
+TEST(EdidTest, ReadsWholeEdidsOfRealMonitorsAndOfTheProjectsFixtures) {
+    const WholeEdidCase cases[] = {
+        {"Acer AL1714, bit 7 set in its name", ulvo::platform::test::acerAL1714Edid(), "ACR", "Acer AL1714",
+         "ETL4909014", true, 0x44603A3F, "Acer AL1714"},
+        {"LCM17BT35H, named only in its CTA extension", ulvo::platform::test::lcm17NameInExtensionEdid(), "KK@",
+         "LCM17BT35H", std::nullopt, false, 0, "LCM17BT35H"},
+        {"LCM17BT35H with a serial text after its name", ulvo::platform::test::lcm17NameInExtensionEdid(true), "KK@",
+         "LCM17BT35H", "BT35H2308150", false, edidSerialNumberFromText("BT35H2308150"), "LCM17BT35H"},
+        {"corpus: named-with-serial-text",
+         edidFromHexRows({
+             "00 FF FF FF FF FF FF 00 10 AC B1 A0 78 56 34 12",
+             "00 00 01 04 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 02 3A 58 58 58 58 58 58 58 58",
+             "58 58 58 58 58 58 58 58 00 00 00 FC 00 44 45 4C",
+             "4C 20 55 32 37 32 30 51 0A 20 00 00 00 FF 00 41",
+             "42 43 31 32 33 0A 20 20 20 20 20 20 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 27",
+         }),
+         "DEL", "DELL U2720Q", "ABC123", true, 1166364645, "DELL U2720Q"},
+        {"corpus: numeric-serial-no-name",
+         edidFromHexRows({
+             "00 FF FF FF FF FF FF 00 4C 2D 2A 0F 06 12 0F 00",
+             "00 00 01 04 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 02 3A 58 58 58 58 58 58 58 58",
+             "58 58 58 58 58 58 58 58 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 6C",
+         }),
+         "SAM", std::nullopt, std::nullopt, false, 987654, "SAM 0F2A"},
+        {"corpus: with-extension-block, its block 1 not announced by byte 126",
+         edidFromHexRows({
+             "00 FF FF FF FF FF FF 00 10 AC B1 A0 00 00 00 00",
+             "00 00 01 04 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 02 3A 58 58 58 58 58 58 58 58",
+             "58 58 58 58 58 58 58 58 00 00 00 FC 00 53 74 75",
+             "64 69 6F 20 50 61 6E 65 6C 0A 00 00 00 FF 00 53",
+             "4E 2D 34 32 0A 20 20 20 20 20 20 20 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 8D",
+             "02 03 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+             "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 FB",
+         }),
+         "DEL", "Studio Panel", "SN-42", true, 134057805, "Studio Panel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // The fixture itself: whole blocks, each summing to 0.
+        ASSERT_EQ(c.bytes.size() % edidBlockLength, 0u);
+        for (std::size_t start = 0; start < c.bytes.size(); start += edidBlockLength) {
+            std::uint8_t sum = 0;
+            for (std::size_t i = start; i < start + edidBlockLength; ++i)
+                sum = static_cast<std::uint8_t>(sum + c.bytes[i]);
+            EXPECT_EQ(sum, 0) << "block at " << start;
+        }
+        const auto info = parseEdid(c.bytes);
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->baseBlockChecksumValid);
+        EXPECT_EQ(info->manufacturerID, c.manufacturerID);
+        EXPECT_EQ(info->monitorName, c.monitorName);
+        EXPECT_EQ(info->serialText, c.serialText);
+        EXPECT_EQ(info->serialTextInBaseBlock, c.serialTextInBaseBlock);
+        EXPECT_EQ(info->identitySerialNumber(), c.identitySerial);
+        EXPECT_EQ(edidIdentitySerialNumber(c.bytes), c.identitySerial);
+        EXPECT_EQ(info->displayName(), c.displayName);
+    }
+}
+
+// Block 1 of the LCM17BT35H changed one way at a time, and its checksum made good again.
+struct ExtensionPlacementCase {
+    const char* label;
+    std::size_t offset;
+    std::uint8_t value;
+    std::string displayName;
+};
+
+TEST(EdidTest, ReadsAnExtensionsNameOnlyWhereItsCtaBlockPutsDescriptors) {
+    const auto measured = ulvo::platform::test::lcm17NameInExtensionEdid();
+    const ExtensionPlacementCase cases[] = {
+        {"as measured", 130, 0x18, "LCM17BT35H"},
+        {"another kind of extension (DisplayID)", 128, 0x70, "KK@ 4B4B"},
+        {"no detailed timings (offset 0)", 130, 0x00, "KK@ 4B4B"},
+        {"descriptors said to start past the name", 130, 0x3C, "KK@ 4B4B"},
+        // The name slot read from 0x1A is no descriptor (its first bytes are not zero).
+        {"descriptors said to start two bytes late", 130, 0x1A, "KK@ 4B4B"},
+        {"no extension announced", 126, 0x00, "KK@ 4B4B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto bytes = measured;
+        bytes[c.offset] = c.value;
+        const std::size_t block = c.offset / edidBlockLength * edidBlockLength;
+        std::uint8_t sum = 0;
+        for (std::size_t i = block; i < block + edidBlockLength - 1; ++i)
+            sum = static_cast<std::uint8_t>(sum + bytes[i]);
+        bytes[block + edidBlockLength - 1] = static_cast<std::uint8_t>(0x100 - sum);
+        const auto info = parseEdid(bytes);
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->baseBlockChecksumValid);
+        EXPECT_EQ(info->displayName(), c.displayName);
+    }
+    // An extension cut short is not read.
+    EXPECT_EQ(parseEdid(std::span(measured).first(255))->displayName(), "KK@ 4B4B");
 }
 
 TEST(EdidTest, DerivesSerialNumbersFromTextTheSameWayInEveryVersion) {
@@ -204,10 +364,17 @@ TEST(EdidTest, ReadsTheSerialNumberOfAnEdidFragment) {
     EXPECT_EQ(edidIdentitySerialNumber(noHeader), 0u);
 }
 
-TEST(EdidTest, ShowsImpossibleManufacturerLettersAsQuestionMarks) {
-    EXPECT_EQ(edidManufacturerLetters(0x0000), "???");
-    EXPECT_EQ(edidManufacturerLetters(0x7FFF), "???");
-    EXPECT_EQ(edidManufacturerLetters(0x10AC), "DEL");
+TEST(EdidTest, ShowsManufacturerLettersAsEdidDecodeDoes) {
+    const struct {
+        std::uint16_t vendorNumber;
+        const char* letters;
+    } cases[] = {
+        {0x10AC, "DEL"}, {0x6B5A, "ZZZ"}, {0x90AC, "DEL"}, // the top bit is reserved
+        {0x2D60, "KK@"},                                   // a letter of value 0 is '@'
+        {0x0000, "@@@"}, {0x0021, "@AA"}, {0x7FFF, "???"}, // 27-31 are no letters (edid-decode's '[' to '_')
+        {0x6F7B, "???"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(edidManufacturerLetters(c.vendorNumber), c.letters) << c.vendorNumber;
 }
 
 TEST(StableDisplayUUIDTest, IsAnUpperCaseVersionEightUUID) {

@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "Platform/Linux/LcmsProfileDescription.h"
+#include "Support/NamedPipeSafetyNet.h"
+#include "Support/NamedPipeSwapper.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::platform {
@@ -267,6 +269,43 @@ TEST_F(FileColorProfilePlatformTest, ReadsDescriptionsWithLittleCMS) {
     EXPECT_EQ(platform.profileDescription({(dir / "missing.icc").string()}), std::nullopt);
     EXPECT_EQ(platform.profileDescription({""}), std::nullopt);
     EXPECT_EQ(lcmsProfileDescription(dir.path()), std::nullopt) << "a folder";
+}
+
+TEST_F(FileColorProfilePlatformTest, AProfileSwappedForANamedPipeWhileItIsReadIsNeverWaitedOn) {
+    // Another program puts a named pipe and the profile in turn where the profile is read: a
+    // reader that looks at the path and then opens it by name meets the pipe sooner or later.
+    const auto path = dir / "swapped.icc";
+    ulvo::test::NamedPipeSwapper swapper(path, iccProfile("Swapped"));
+    constexpr int swappedReadsAtMost = 200000;
+    ASSERT_TRUE(swapper.ready());
+    struct SwappedReads {
+        int described = 0;
+        int refused = 0;
+        int wrong = 0;
+    };
+    const auto reads = ulvo::test::resultWithoutHanging<SwappedReads>(
+        [&] {
+            SwappedReads seen;
+            // Until the pipe and the file have taken turns many times and the file was read at
+            // least once, however the two threads are scheduled.
+            for (int call = 0; call < swappedReadsAtMost && (seen.described == 0 || swapper.swaps() < 500); ++call) {
+                const auto description = lcmsProfileDescription(path);
+                if (!description) {
+                    ++seen.refused;
+                } else if (*description == "Swapped") {
+                    ++seen.described;
+                } else {
+                    ++seen.wrong;
+                }
+            }
+            return seen;
+        },
+        {swapper.pipe()});
+    ASSERT_TRUE(reads.has_value()) << "a read waited for a writer on the named pipe put in the profile's place";
+    EXPECT_EQ(reads->wrong, 0);
+    // The profile itself is still read whenever it is the file there.
+    EXPECT_GT(reads->described, 0);
+    EXPECT_GE(swapper.swaps(), 500) << "the pipe and the file did not take turns often enough to show anything";
 }
 
 TEST(CanonicalUUIDTextTest, AcceptsOnlyUpperCaseHyphenatedUUIDs) {

@@ -5,9 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "Platform/Shared/UserDirectories.h"
 
 namespace ulvo::platform {
@@ -66,33 +63,6 @@ TEST(UserDirectories, TemporaryDirectoryNeedsAnAbsoluteTMPDIR) {
         ScopedEnvironment environment({{"TMPDIR", std::string("scratch")}});
         EXPECT_EQ(temporaryDirectory(), "/tmp");
     }
-}
-
-TEST(UserDirectories, UserTemporaryDirectoryIsTheUsersOwn) {
-    const auto root = std::filesystem::temp_directory_path() / ("ulvo-user-temp-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    {
-        ScopedEnvironment environment(
-            {{"TMPDIR", std::string("/scratch")}, {"XDG_RUNTIME_DIR", std::string("/run/user/7")}});
-        EXPECT_EQ(userTemporaryDirectory(root), "/scratch");
-    }
-    {
-        ScopedEnvironment environment({{"TMPDIR", std::nullopt}, {"XDG_RUNTIME_DIR", std::string("/run/user/7")}});
-        EXPECT_EQ(userTemporaryDirectory(root), "/run/user/7");
-    }
-    {
-        // Without either, a folder of this user's own below the shared root, closed to others.
-        ScopedEnvironment environment({{"TMPDIR", std::string("relative")}, {"XDG_RUNTIME_DIR", std::nullopt}});
-        const auto folder = userTemporaryDirectory(root);
-        EXPECT_EQ(folder, root / ("ulvo-" + std::to_string(::geteuid())));
-        struct stat status {};
-        ASSERT_EQ(::lstat(folder.c_str(), &status), 0);
-        EXPECT_TRUE(S_ISDIR(status.st_mode));
-        EXPECT_EQ(status.st_mode & 0777, 0700U);
-        EXPECT_EQ(status.st_uid, ::geteuid());
-        EXPECT_EQ(userTemporaryDirectory(root), folder);
-    }
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -101,6 +101,19 @@ TEST_F(SimulatedDisplayPlatformTest, DisconnectedAndUnknownDisplaysReportNothing
     }
 }
 
+// The built-in world stands for a platform that names no ports; a world may give a display one.
+TEST_F(SimulatedDisplayPlatformTest, ADisplayHasAConnectorOnlyWhereTheWorldNamesOne) {
+    for (DisplayID display : {1u, 2u, 3u}) EXPECT_EQ(platform.connectorName(display), std::nullopt) << display;
+    world.modify([](nlohmann::json& w) {
+        findDisplay(w, 3)->operator[]("connector") = "HDMI-A-2";
+        findDisplay(w, 2)->operator[]("connector") = "";
+    });
+    EXPECT_EQ(platform.connectorName(3), "HDMI-A-2");
+    EXPECT_EQ(platform.connectorName(2), std::nullopt);
+    world.modify([](nlohmann::json& w) { disconnectDisplay(w, 3); });
+    EXPECT_EQ(platform.connectorName(3), std::nullopt);
+}
+
 TEST_F(SimulatedDisplayPlatformTest, DisconnectingTheMainDisplayHandsMainToAnotherAndBack) {
     world.modify([](nlohmann::json& w) { disconnectDisplay(w, 1); });
     EXPECT_TRUE(platform.isMain(2));

@@ -252,9 +252,11 @@ TEST_F(ApplierTest, CallsThatEndBeforeAnyDisplayIsWrittenLeaveTheRecordAndThePre
          [](ApplierWorld& t) { t.rollbackStore->refuseLock = true; },
          JournalStatus::blocked,
          blockedSummary,
-         "Unable to acquire the display-config lock; apply failed closed before display writes.",
+         "Unable to acquire the display-config lock; apply failed closed before display writes. The lock file is "
+         "held by another process.",
          both,
-         {"Unable to acquire the display-config lock; apply failed closed before display writes."}},
+         {"Unable to acquire the display-config lock; apply failed closed before display writes. The lock file is "
+          "held by another process."}},
         {"the record cannot be stored",
          planOf({studio, office}),
          [](ApplierWorld& t) { t.rollbackStore->refuseWrites = true; },
@@ -391,9 +393,8 @@ TEST_F(ApplierTest, WhenThePreferencesCannotBeSavedTheTablesStayAndTheRecordKeep
     const auto result = applier.apply(planOf({studio, office}));
 
     EXPECT_EQ(appliedIdentities(result), (std::vector{studioIdentity, officeIdentity}));
-    EXPECT_EQ(
-        result.blocked,
-        std::vector<std::string>{"Unable to acquire the preferences lock; applied display values were not persisted."});
+    EXPECT_EQ(result.blocked,
+              std::vector<std::string>{"Unable to save the preferences; applied display values were not persisted."});
     expectTablesOf(2, warm(0.5));
     expectTablesOf(3, warm(-0.3));
     ASSERT_TRUE(rollbackStore->stored.has_value());

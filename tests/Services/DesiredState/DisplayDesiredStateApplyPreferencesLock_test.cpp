@@ -41,15 +41,13 @@ private:
 class ApplyUnderAHeldPreferencesLock : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(folder / "tmp");
         auto preferencesConfiguration = test::productionStoreIn(folder.path()).configuration();
         preferencesConfiguration.clock = clock;
         preferencesConfiguration.sleeper = sleeper;
         preferences = std::make_shared<UserDefaultsPreferencesStore>(preferencesConfiguration);
 
-        UserDefaultsDisplayDesiredStateRollbackStore::Configuration rollbackConfiguration;
-        rollbackConfiguration.defaults = preferencesConfiguration.defaults;
-        rollbackConfiguration.temporaryDirectory = folder / "tmp";
+        auto rollbackConfiguration =
+            UserDefaultsDisplayDesiredStateRollbackStore::production(preferencesConfiguration.defaults).configuration();
         rollbackConfiguration.clock = clock;
         rollbackConfiguration.sleeper = sleeper;
         rollbackStore = std::make_shared<UserDefaultsDisplayDesiredStateRollbackStore>(rollbackConfiguration);
@@ -107,13 +105,18 @@ TEST_F(ApplyUnderAHeldPreferencesLock, ARefusedApplyOrRollbackChangesNothingAtAl
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     DisplayDesiredStateApplier applier(preferences, rollbackStore, journal, controller(), clock);
+    const std::string held = "Cannot take the lock file " + preferences->lockFilePath().string() +
+                             ": another Ulvo window or command saving settings still held it after 5 seconds. Try "
+                             "again once it has finished.";
     const auto applied = applier.apply(planFor(0.6));
     EXPECT_EQ(applied.blocked,
-              std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesLockUnavailableText)});
+              std::vector<std::string>{std::string(DisplayDesiredStateApplier::applyPreferencesUnavailableText) + " " +
+                                       held});
     EXPECT_TRUE(applied.applied.empty());
     const auto rolledBack = applier.rollback({});
-    EXPECT_EQ(rolledBack.blocked, std::vector<std::string>{
-                                      std::string(DisplayDesiredStateApplier::rollbackPreferencesLockUnavailableText)});
+    EXPECT_EQ(rolledBack.blocked,
+              std::vector<std::string>{std::string(DisplayDesiredStateApplier::rollbackPreferencesUnavailableText) +
+                                       " " + held});
 
     EXPECT_EQ(bytesOf(worldFile), worldBefore);
     EXPECT_EQ(bytesOf(defaultsFile), defaultsBefore);

@@ -1,5 +1,6 @@
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
+#include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -67,6 +69,21 @@ TEST(DisplayDesiredStateFileReader, NamedPipeWithoutWriterReadsAsEmptyInsteadOfW
     const auto bytes = readBytes(pipe);
     EXPECT_EQ(bytes, "");
     EXPECT_EQ(parsedOutcome(bytes), "display.toml is empty.");
+}
+
+TEST(DisplayDesiredStateFileReader, ANamedPipeThatGivesNoDataInTimeIsAnErrorNamingIt) {
+    const test::TempDir folder;
+    test::NamedPipeWithSilentWriter pipe(folder / "display.toml");
+    ASSERT_TRUE(pipe.ready());
+    const auto read = test::resultOrRelease<DisplayDesiredStateFileReadResult>(
+        [&pipe] { return readDisplayDesiredStateFile(pipe.path(), std::chrono::milliseconds(0)); },
+        [&pipe] { pipe.release(); });
+    ASSERT_TRUE(read.has_value()) << "the read waited for the writer";
+    const auto* error = std::get_if<DisplayDesiredStateFileReadError>(&*read);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->description(), pipe.path().string() +
+                                        ": it gave no data in time: nothing more came from it within 0 seconds (is it "
+                                        "a named pipe that nothing writes to?)");
 }
 
 TEST(DisplayDesiredStateFileReader, ReportsWhatCannotBeRead) {

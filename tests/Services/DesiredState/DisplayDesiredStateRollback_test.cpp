@@ -237,9 +237,8 @@ TEST_F(RollbackTest, WhenThePreferencesCannotBeSavedEveryEntryStays) {
     const auto result = applier.rollback({modelTwo, modelTen});
 
     EXPECT_EQ(result.rolledBack.size(), 2u);
-    EXPECT_EQ(result.blocked,
-              std::vector<std::string>{
-                  "Unable to acquire the preferences lock; rolled-back display values were not persisted."});
+    EXPECT_EQ(result.blocked, std::vector<std::string>{
+                                  "Unable to save the preferences; rolled-back display values were not persisted."});
     expectTablesOf(2, warmAdjustment(0.1));
     EXPECT_EQ(rollbackStore->stored, stored);
     EXPECT_EQ(onlyJournalEntry().status, JournalStatus::partial);
@@ -262,7 +261,8 @@ TEST_F(RollbackTest, RefusalsBeforeAnyWriteAndAnUnkeptRecordAreReported) {
     rollbackStore->refuseLock = true;
     auto result = applier.rollback({modelTwo, modelTen});
     EXPECT_EQ(result.blocked,
-              std::vector<std::string>{"Unable to acquire the display-config lock; rollback made no changes."});
+              std::vector<std::string>{"Unable to acquire the display-config lock; rollback made no changes. The "
+                                       "lock file is held by another process."});
     EXPECT_TRUE(gamma->loaded().empty());
     EXPECT_EQ(preferences->mutationCount, 0);
     EXPECT_EQ(onlyJournalEntry().status, JournalStatus::blocked);

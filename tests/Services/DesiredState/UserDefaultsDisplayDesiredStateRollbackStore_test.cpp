@@ -1,6 +1,7 @@
 #include "Services/DesiredState/UserDefaultsDisplayDesiredStateRollbackStore.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,23 +137,48 @@ TEST_F(RollbackStoreTest, TheApplyLockIsOneFileSharedByEveryHolderAndWaitsBounde
     std::string error;
     auto other = makeStore();
     EXPECT_FALSE(other.acquireApplyLock(&error).has_value());
-    EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
+    EXPECT_EQ(error, "Cannot take the lock file " + store.lockFilePath().string() +
+                         ": another display-config apply or rollback still held it after 2 seconds. Try again once "
+                         "it has finished.");
     EXPECT_GE(sleeper->sleeps().size(), 100U) << "polls until the wait is over";
 
     held.reset();
     EXPECT_TRUE(other.acquireApplyLock().has_value());
 }
 
-TEST_F(RollbackStoreTest, ALockFileThatCannotBeOpenedIsAnErrorNotAWait) {
-    Store::Configuration configuration;
-    configuration.defaults = defaults;
-    configuration.temporaryDirectory = dir / "missing" / "folder";
-    configuration.clock = clock;
-    configuration.sleeper = sleeper;
-    std::string error;
-    EXPECT_FALSE(Store(configuration).acquireApplyLock(&error).has_value());
-    EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
-    EXPECT_TRUE(sleeper->sleeps().empty());
+TEST_F(RollbackStoreTest, ALockFolderThatCannotBeUsedIsAnErrorNotAWait) {
+    std::ofstream(dir / "a-file") << "";
+    std::filesystem::create_directories(dir / "shared");
+    std::filesystem::permissions(dir / "shared", std::filesystem::perms::all);
+    struct FolderCase {
+        std::filesystem::path folder;
+        std::string words;
+    };
+    const std::vector<FolderCase> cases{
+        {dir / "a-file" / "folder", "Cannot create the folder " + (dir / "a-file" / "folder").string()},
+        {dir / "shared", "its folder " + (dir / "shared").string() + " is open to other users (mode 0777)"},
+        {{},
+         "The settings suite com.pelloran.ulvo is not kept in a folder, so there is no folder for the "
+         "display-config lock."},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.folder.string());
+        Store::Configuration configuration;
+        configuration.defaults = defaults;
+        configuration.temporaryDirectory = testCase.folder;
+        configuration.clock = clock;
+        configuration.sleeper = sleeper;
+        std::string error;
+        EXPECT_FALSE(Store(configuration).acquireApplyLock(&error).has_value());
+        EXPECT_NE(error.find(testCase.words), std::string::npos) << error;
+        EXPECT_TRUE(sleeper->sleeps().empty());
+    }
+}
+
+TEST_F(RollbackStoreTest, TheProductionLockLivesBesideTheSuite) {
+    const auto store = Store::production(defaults);
+    EXPECT_EQ(store.lockFilePath(),
+              dir / "defaults" / "ulvo-display-config-com_pelloran_ulvo_displayDesiredState_rollback_v1.lock");
 }
 
 TEST_F(RollbackStoreTest, ANamedPipeInPlaceOfTheApplyLockIsRefusedAtOnce) {

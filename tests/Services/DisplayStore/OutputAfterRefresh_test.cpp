@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayFixtures.h"
+#include "Models/DisplayIdentityDescriptor.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -317,6 +318,163 @@ TEST_F(OutputAfterRefreshTest, AMonitorThatComesBackIsSuspendedUnlessARefreshWri
         EXPECT_EQ(writesSince(beforeResume), (OutputGammaWrites{{outputStudioID, studioValue}}));
         EXPECT_EQ(store->recoverySnapshot(outputStudioID)->mode, QuillaneEffectRecoveryMode::active);
     }
+}
+
+// ---- Another monitor on a port ----
+
+// A display number stands for a port: a monitor plugged in where another was comes back under the
+// same number, and X keeps the tables the one before was given. The newcomer gets its own saved
+// colour (with auto-apply) or neutral tables, never the one before's; a port this run never
+// tinted is left to whatever else set its tables.
+TEST_F(OutputAfterRefreshTest, AMonitorPluggedInWhereATintedOneWasGetsItsOwnColourOrNeutral) {
+    const auto office = externalDisplay(outputStudioID, "Office", 41, {1512, 0, 2560, 1440});
+    const auto visitor = externalDisplay(outputStudioID, "Visitor", 42, {1512, 0, 2560, 1440});
+    struct PortCase {
+        const char* name;
+        bool officeTinted;
+        bool visitorSaved;
+        bool autoApply;
+        bool correctionEnabled;
+        bool portEmptyBetween;
+        OutputGammaWrites written;
+    };
+    const OutputGammaWrites neutral = {{outputStudioID, ColorAdjustment()}};
+    const std::vector<PortCase> cases = {
+        {"nothing saved for it", true, false, true, true, true, neutral},
+        {"its EDID changed while the port stayed on", true, false, true, true, false, neutral},
+        {"its own saved value", true, true, true, true, true, {{outputStudioID, sideValue}}},
+        {"auto-apply off", true, true, false, true, true, neutral},
+        {"software colour off: one neutral write", true, false, true, false, true, neutral},
+        {"the port was never tinted", false, false, true, true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gammaController = std::make_shared<FakeGammaController>();
+        preferencesStore->stored.displayAdjustments.clear();
+        preferencesStore->stored.autoApplyEnabled = c.autoApply;
+        preferencesStore->stored.softwareColorCorrectionEnabled = c.correctionEnabled;
+        if (c.visitorSaved) saveBeforeStart(visitor, sideValue);
+        start({panel, office});
+        if (c.officeTinted) {
+            store->updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
+        }
+        if (c.portEmptyBetween) {
+            displayManager->displays = {panel};
+            explicitRefresh();
+        }
+        displayManager->displays = {panel, visitor};
+        store->assignStatusMessage("before");
+        const auto writesBefore = gammaController->writes().size();
+        explicitRefresh();
+
+        auto written = writesSince(writesBefore);
+        std::erase_if(written, [](const auto& write) { return write.first == outputPanelID; });
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(store->colorAdjustment(outputStudioID), c.visitorSaved ? sideValue : ColorAdjustment())
+            << "the one before's value stays its own";
+
+        // Once the newcomer shows its own, later refreshes leave it as any other display.
+        const auto writesAfter = gammaController->writes().size();
+        explicitRefresh();
+        written = writesSince(writesAfter);
+        std::erase_if(written, [](const auto& write) { return write.first == outputPanelID; });
+        OutputGammaWrites rewritten;
+        if (c.visitorSaved && c.autoApply) {
+            rewritten = {{outputStudioID, sideValue}};
+        } else if (!c.correctionEnabled) {
+            rewritten = neutral;
+        }
+        EXPECT_EQ(written, rewritten);
+    }
+}
+
+// Seen by the quick first phase of a refresh, gone again before the colour was written: when it
+// comes back, its port still shows the one before's tables.
+TEST_F(OutputAfterRefreshTest, ANewMonitorThatLeavesBeforeItsTablesAreWrittenGetsThemWhenItComesBack) {
+    const auto office = externalDisplay(outputStudioID, "Office", 41, {1512, 0, 2560, 1440});
+    const auto visitor = externalDisplay(outputStudioID, "Visitor", 42, {1512, 0, 2560, 1440});
+    start({panel, office});
+    store->updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
+    const auto writesBefore = gammaController->writes().size();
+
+    displayManager->displays = {panel, visitor};
+    store->refresh(RefreshIntent::explicitUserRefresh);
+    displayManager->displays = {panel};
+    store->refresh(RefreshIntent::explicitUserRefresh);
+    finishFullRefreshes();
+    EXPECT_EQ(writesSince(writesBefore), OutputGammaWrites{});
+
+    displayManager->displays = {panel, visitor};
+    explicitRefresh();
+    EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputStudioID, ColorAdjustment()}}));
+}
+
+TEST_F(OutputAfterRefreshTest, ANeutralWriteForANewMonitorThatFailsIsReported) {
+    const auto office = externalDisplay(outputStudioID, "Office", 41, {1512, 0, 2560, 1440});
+    const auto visitor = externalDisplay(outputStudioID, "Visitor", 42, {1512, 0, 2560, 1440});
+    start({panel, office});
+    store->updateColorAdjustment(outputStudioID, [&](ColorAdjustment& value) { value = studioValue; });
+    displayManager->displays = {panel, visitor};
+    gammaController->refusing[outputStudioID] = 1001;
+    explicitRefresh();
+    EXPECT_EQ(status(), "색상 자동 적용 실패: " + refusal(visitor, 1001));
+
+    // Not written, so the next refresh tries again.
+    gammaController->refusing.clear();
+    const auto writesBefore = gammaController->writes().size();
+    explicitRefresh();
+    EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputStudioID, ColorAdjustment()}}));
+}
+
+// ---- Look-alikes told apart by their ports ----
+
+// Two monitors of one model without a serial, side by side on two ports, with values an earlier
+// version saved under where each stood. The first refresh moves each value (and alias) to the
+// port of the display standing there; from then on a look-alike takes only its own port's value,
+// wherever it stands.
+TEST_F(OutputAfterRefreshTest, LookAlikesKeepTheirValuesByPortNotByPosition) {
+    auto onPort = [](DisplaySnapshot display, const char* connector) {
+        display.connector = connector;
+        return display;
+    };
+    const auto twinA = onPort(externalDisplay(outputStudioID, "Twin", 0, {1512, 0, 2560, 1440}), "DP-1");
+    const auto twinB = onPort(externalDisplay(outputSideID, "Twin", 0, {4072, 0, 2560, 1440}), "HDMI-A-2");
+    const auto raw = identity(twinA);
+    const auto byPosition = [&](const DisplaySnapshot& display) {
+        return DisplayIdentityDescriptorBuilder::positionAliasKey(display) + "#manual-color-adjustment";
+    };
+    preferencesStore->stored.displayAdjustments = {{byPosition(twinA), studioValue}, {byPosition(twinB), sideValue}};
+    preferencesStore->stored.advancedColorAdjustmentsByDisplayIdentity[byPosition(twinA)].saturation = 1.2;
+    preferencesStore->stored.displayAliasesByKey = {{DisplayIdentityDescriptorBuilder::positionAliasKey(twinA), "A"}};
+
+    start({panel, twinA, twinB});
+    EXPECT_EQ(writesSince(0), (OutputGammaWrites{{outputStudioID, studioValue}, {outputSideID, sideValue}}));
+    const auto portA = raw + "#connector-DP-1#manual-color-adjustment";
+    const auto portB = raw + "#connector-HDMI-A-2#manual-color-adjustment";
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments,
+              (std::map<std::string, ColorAdjustment>{{portA, studioValue}, {portB, sideValue}}))
+        << "saved, and nothing is left under the positions";
+    EXPECT_EQ(preferencesStore->stored.advancedColorAdjustmentsByDisplayIdentity.count(portA), 1u);
+    EXPECT_EQ(preferencesStore->stored.displayAliasesByKey,
+              (std::map<std::string, std::string>{{raw + "#connector-DP-1", "A"}}));
+
+    // A away, B moved to where A stood, on its own cable: B keeps B's value.
+    auto bWhereAStood = twinB;
+    bWhereAStood.bounds = twinA.bounds;
+    displayManager->displays = {panel, bWhereAStood};
+    auto writesBefore = gammaController->writes().size();
+    explicitRefresh();
+    EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputSideID, sideValue}}));
+    EXPECT_EQ(store->colorAdjustment(outputSideID), sideValue);
+
+    // A back on its port at another place and at another resolution: still A's.
+    auto aElsewhere = twinA;
+    aElsewhere.bounds = {0, 1440, 1920, 1080};
+    displayManager->displays = {panel, aElsewhere, bWhereAStood};
+    writesBefore = gammaController->writes().size();
+    explicitRefresh();
+    EXPECT_EQ(writesSince(writesBefore), (OutputGammaWrites{{outputStudioID, studioValue}, {outputSideID, sideValue}}));
+    EXPECT_EQ(preferencesStore->stored.displayAdjustments.size(), 2u) << "nothing moved twice";
 }
 
 // ---- Neutral output while software colour is off ----

@@ -104,6 +104,14 @@ TEST_F(DisplayManagerTest, NoActiveDisplayOrAnUnreadableListGivesNothingAndReads
     EXPECT_TRUE(brightness.reads().empty());
 }
 
+TEST_F(DisplayManagerTest, EachSnapshotSaysWhichPortTheDisplayIsPluggedInto) {
+    platform->displays[1].connector = "HDMI-A-2";
+    const auto displays = manager.activeDisplays(brightness, {false, false, {}});
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_EQ(displays[0].connector, "") << "a platform that names no port for the panel";
+    EXPECT_EQ(displays[1].connector, "HDMI-A-2");
+}
+
 TEST_F(DisplayManagerTest, DisplaysThatAreNoScreenGetFallbackNames) {
     platform->displays.push_back(fakeDisplay(5, 1, 2, 3, false, false, {0, 1000, 800, 600}));
     const auto displays = manager.activeDisplays(brightness, {false, false, {{5, "Studio Display"}}});

@@ -18,13 +18,10 @@ inline std::shared_ptr<platform::UserDefaults> standardSuiteIn(const std::filesy
     return suiteIn(folder, platform::JSONFileUserDefaults::standardSuiteName);
 }
 
-// The production store of a user whose defaults live in `folder / "defaults"` and whose
-// temporary folder is `folder / "tmp"`.
+// The production store of a user whose defaults, and so the preferences lock beside them, live in
+// `folder / "defaults"`.
 inline UserDefaultsPreferencesStore productionStoreIn(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder / "tmp");
-    auto configuration = UserDefaultsPreferencesStore::production(standardSuiteIn(folder / "defaults")).configuration();
-    configuration.temporaryDirectory = folder / "tmp";
-    return UserDefaultsPreferencesStore(std::move(configuration));
+    return UserDefaultsPreferencesStore::production(standardSuiteIn(folder / "defaults"));
 }
 
 } // namespace ulvo::test

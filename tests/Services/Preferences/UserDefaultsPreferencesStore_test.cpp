@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/VirtualSleeper.h"
 #include "Services/Preferences/PreferencesStoreFixtures.h"
+#include "Support/Fakes/FakeSleeper.h"
 #include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
@@ -355,10 +358,10 @@ TEST(BoundedLockFileName, ReplacesWhatIsNotALetterMarkOrDigitAndKeeps96Scalars) 
     EXPECT_EQ(Store::lockFileName(std::string(96, 'k') + ".one"), Store::lockFileName(std::string(96, 'k') + "/two"));
 }
 
-TEST_F(PreferencesStoreTest, TheLockFileIsAPrivateFileInTheTemporaryFolder) {
+TEST_F(PreferencesStoreTest, TheLockFileIsAPrivateFileBesideTheSuite) {
     auto preferences = store();
     ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences&) {}));
-    const auto path = folder / "tmp" / "ulvo-preferences-com_pelloran_ulvo_preferences_v1.lock";
+    const auto path = folder / "defaults" / "ulvo-preferences-com_pelloran_ulvo_preferences_v1.lock";
     EXPECT_EQ(preferences.lockFilePath(), path);
     struct stat status {};
     ASSERT_EQ(::lstat(path.c_str(), &status), 0);
@@ -385,6 +388,145 @@ TEST_F(PreferencesStoreTest, SomethingOtherThanAFileAtTheLockPathStopsTheSave) {
     EXPECT_EQ(read(standard(), currentKey), before);
 }
 
+// Sets environment variables for one test and puts the old values back.
+class PreferencesScopedEnvironment {
+public:
+    explicit PreferencesScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~PreferencesScopedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    PreferencesScopedEnvironment(const PreferencesScopedEnvironment&) = delete;
+    PreferencesScopedEnvironment& operator=(const PreferencesScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Earlier versions kept the lock in $TMPDIR, else $XDG_RUNTIME_DIR, where another user may own the
+// file or hold its lock. Whatever is left or planted there now is never looked at: the save
+// neither waits nor fails.
+TEST_F(PreferencesStoreTest, LockFilesInTheOldTemporaryPlacesDoNoHarm) {
+    const std::string oldName = "ulvo-preferences-com_pelloran_ulvo_preferences_v1.lock";
+    std::vector<int> holders;
+    for (const auto& place : {folder / "tmp", folder / "runtime"}) {
+        std::filesystem::create_directories(place);
+        const auto old = place / oldName;
+        const int descriptor = ::open(old.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_EQ(::flock(descriptor, LOCK_EX), 0);
+        ASSERT_EQ(::fchown(descriptor, 4242, 4242), 0);
+        holders.push_back(descriptor);
+    }
+    const PreferencesScopedEnvironment environment(
+        {{"TMPDIR", (folder / "tmp").string()}, {"XDG_RUNTIME_DIR", (folder / "runtime").string()}});
+    auto configuration = Store::production(standard()).configuration();
+    const auto clock = std::make_shared<ManualClock>();
+    // A wait, were there one, would pass at once in virtual time and show in the sleeps.
+    const auto sleeper = std::make_shared<test::FakeSleeper>(*clock);
+    configuration.clock = clock;
+    configuration.sleeper = sleeper;
+    Store preferences(configuration);
+
+    EXPECT_EQ(preferences.lockFilePath(), folder / "defaults" / oldName);
+    std::string problem;
+    const auto reservation = preferences.reserveWrite(&problem);
+    ASSERT_TRUE(reservation.has_value()) << problem;
+    EXPECT_TRUE(reservation->mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
+    EXPECT_TRUE(sleeper->sleeps().empty());
+    for (const int descriptor : holders) {
+        ::close(descriptor);
+    }
+}
+
+// What is in the way of a save is said, by path: the lock's folder, or the settings file itself,
+// which a lock does not help with.
+TEST_F(PreferencesStoreTest, AReservationThatCannotBeHadSaysWhatIsWrongAndWhere) {
+    struct ReservationCase {
+        std::string name;
+        std::function<void(const std::filesystem::path& defaults)> arrange;
+        std::string expected;
+        bool mentionsTheLock;
+    };
+    const auto defaultsText = (folder / "defaults").string();
+    const auto suiteText = (folder / "defaults" / "com.pelloran.ulvo.json").string();
+    const std::vector<ReservationCase> cases{
+        {"the settings folder is open to others",
+         [](const auto& defaults) { std::filesystem::permissions(defaults, std::filesystem::perms::all); },
+         "its folder " + defaultsText + " is open to other users (mode 0777)", true},
+        {"the settings folder belongs to another user",
+         [](const auto& defaults) { ASSERT_EQ(::chown(defaults.c_str(), 4242, 4242), 0); },
+         "its folder " + defaultsText + " belongs to uid 4242", true},
+        {"a folder, mode 000, in place of the settings file",
+         [](const auto& defaults) {
+             const auto suite = defaults / "com.pelloran.ulvo.json";
+             std::filesystem::create_directory(suite);
+             std::filesystem::permissions(suite, std::filesystem::perms::none);
+         },
+         "Cannot read the settings file " + suiteText +
+             ": it is a folder, not a file. The stored settings stay as they are and nothing is saved over them; "
+             "make the file readable to you (or move it aside to start again from the defaults), then try again.",
+         false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::filesystem::remove_all(folder / "defaults");
+        std::filesystem::create_directories(folder / "defaults");
+        testCase.arrange(folder / "defaults");
+
+        std::string problem;
+        EXPECT_FALSE(store().reserveWrite(&problem).has_value());
+        EXPECT_NE(problem.find(testCase.expected), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("lock file") != std::string::npos, testCase.mentionsTheLock) << problem;
+        EXPECT_EQ(store().mutateLatest([](QuillanePreferences&) {}), std::nullopt);
+    }
+}
+
+// A suite that cannot be read even when asked again holds the user's settings out of reach: the
+// defaults are not what is stored. A damaged file moved aside is another matter: from then on the
+// defaults are what is stored.
+TEST_F(PreferencesStoreTest, ASuiteStillOutOfReachIsToldApartFromOneSetAside) {
+    struct ReachCase {
+        std::string name;
+        std::string suite;
+        bool asFolder;
+        bool outOfReach;
+    };
+    const std::vector<ReachCase> cases{
+        {"the settings file is a folder", std::string(platform::JSONFileUserDefaults::standardSuiteName), true, true},
+        {"the legacy settings file is a folder", std::string(Store::legacySuiteName), true, true},
+        {"the settings file is damaged", std::string(platform::JSONFileUserDefaults::standardSuiteName), false, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        test::TempDir caseFolder;
+        std::filesystem::create_directories(caseFolder / "defaults");
+        const auto suiteFile = caseFolder / "defaults" / (testCase.suite + ".json");
+        if (testCase.asFolder) {
+            std::filesystem::create_directory(suiteFile);
+        } else {
+            std::ofstream(suiteFile) << "{ damaged";
+        }
+        const auto [loaded, notice] = splitNotice(test::productionStoreIn(caseFolder.path()).loadResult());
+        EXPECT_EQ(loaded.storedSettingsUnreadable, testCase.outOfReach);
+        EXPECT_EQ(loaded.preferences, QuillanePreferences::defaults());
+        EXPECT_TRUE(loaded.recoveredFromCorruption);
+        EXPECT_NE(notice.find(suiteFile.string()), std::string::npos) << notice;
+    }
+}
+
 // Another holder of the lock is waited for on the injected clock, never for ever.
 class PreferencesLockWaitTest : public PreferencesStoreTest {
 protected:
@@ -398,6 +540,7 @@ protected:
 
     // An exclusive lock on the store's lock file, as another process would hold it.
     int holdLock(const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
         const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         EXPECT_GE(descriptor, 0);
         EXPECT_EQ(::flock(descriptor, LOCK_EX), 0);

@@ -16,6 +16,7 @@
 #include "Foundation/ManualClock.h"
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Platform/Shared/UserDefaultsDamagedValue.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalCoding.h"
 #include "Support/Fakes/FakeUserDefaults.h"
 #include "Support/NamedPipeSafetyNet.h"
@@ -194,12 +195,62 @@ TEST_F(RecoveryJournalStoreTest, LegacyJournalIsReencodedWhenItsTextsAreMigrated
     EXPECT_EQ(storedData(*standard, legacyKey), renamedLegacy);
 }
 
-TEST_F(RecoveryJournalStoreTest, ValueOfAnotherKindCountsAsNothingStored) {
+// A value of another kind under the current key is no journal, so the legacy journal is taken
+// over; but the value is someone's, and it is kept beside itself before the copy replaces it.
+TEST_F(RecoveryJournalStoreTest, ValueOfAnotherKindCountsAsNothingStoredAndIsKeptBeforeTheMigration) {
+    struct OtherKindCase {
+        std::string name;
+        UserDefaultsValue value;
+    };
+    const std::vector<OtherKindCase> cases{
+        {"a string", UserDefaultsValue("a string, not data")},
+        {"a string holding a journal", UserDefaultsValue(plainLegacy)},
+        {"an integer", UserDefaultsValue(7)},
+        {"a Boolean", UserDefaultsValue(true)},
+        {"an array", UserDefaultsValue(UserDefaultsValue::Array{UserDefaultsValue::data(plainLegacy)})},
+        {"a dictionary", UserDefaultsValue(UserDefaultsValue::Dictionary{{"entries", UserDefaultsValue(1.5)}})},
+    };
+    // 2026-12-12T11:55:00Z
+    const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    const std::string copyKey = primaryKey + ".damaged-20261212T115500Z";
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        test::TempDir caseFolder;
+        std::shared_ptr<UserDefaults> caseStandard(
+            JSONFileUserDefaults::open(std::string(JSONFileUserDefaults::standardSuiteName), caseFolder.path())
+                .defaults);
+        ASSERT_TRUE(caseStandard);
+        put(*caseStandard, primaryKey, testCase.value);
+        put(*caseStandard, legacyKey, UserDefaultsData{plainLegacy});
+        Store caseStore(caseStandard, primaryKey, {legacyKey}, nullptr, clock);
+
+        EXPECT_EQ(caseStore.loadResult(),
+                  (QuillaneRecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
+        EXPECT_EQ(storedData(*caseStandard, primaryKey), plainLegacy);
+        EXPECT_EQ(stored(*caseStandard, copyKey), testCase.value);
+        // Read again, the copy decides and nothing more is kept.
+        EXPECT_EQ(caseStore.loadResult().journal, decoded(plainLegacy));
+        EXPECT_EQ(stored(*caseStandard, copyKey + "-2"), std::nullopt);
+    }
+}
+
+// Where the value of another kind cannot be kept, it is not replaced; the legacy journal is still
+// used, and the next save keeps the value aside as a save always does.
+TEST_F(RecoveryJournalStoreTest, AValueOfAnotherKindThatCannotBeKeptIsNotReplacedByTheMigration) {
+    const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    const std::string copyKey = primaryKey + ".damaged-20261212T115500Z";
     put(*standard, primaryKey, "a string, not data");
-    put(*standard, legacyKey, 7);
     put(*legacySuite, legacyKey, UserDefaultsData{plainLegacy});
-    EXPECT_EQ(store().loadResult().journal, decoded(plainLegacy));
-    EXPECT_EQ(storedData(*standard, primaryKey), plainLegacy);
+    // Something that is no copy sits under every name a copy could take this second.
+    put(*standard, copyKey, 0);
+    for (int number = 2; number <= platform::maximumDamagedValueCopiesPerSecond; ++number)
+        put(*standard, copyKey + "-" + std::to_string(number), 0);
+    Store withClock(standard, primaryKey, {legacyKey}, legacySuite, clock);
+
+    EXPECT_EQ(withClock.loadResult(), (QuillaneRecoveryJournalLoadResult{decoded(plainLegacy), false, std::nullopt}));
+    EXPECT_EQ(stored(*standard, primaryKey), UserDefaultsValue("a string, not data"));
+    EXPECT_FALSE(withClock.save(journalOfEntries(1, noon)).has_value());
+    EXPECT_EQ(stored(*standard, primaryKey), UserDefaultsValue("a string, not data"));
 }
 
 TEST_F(RecoveryJournalStoreTest, NoReadableLegacyJournalStartsAnEmptyJournalWritingNothing) {

@@ -1,5 +1,6 @@
 #include "Services/SettingsDocument/QuillaneSettingsFileLoader.h"
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "Models/SettingsDocument/QuillaneSettingsDocumentCoder.h"
 #include "Models/SettingsDocument/QuillaneSettingsDocumentLimits.h"
 #include "Foundation/DateCoding.h"
+#include "Support/NamedPipeSafetyNet.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -155,6 +157,25 @@ TEST(QuillaneSettingsFileLoader, PipeWithoutWriterReadsAsEmptyInsteadOfWaiting) 
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     EXPECT_EQ(as<Error>(Loader::load(pipe)), Error::invalidData());
+}
+
+TEST(QuillaneSettingsFileLoader, PipeThatGivesNoDataInTimeIsAReadErrorThatSaysSo) {
+    test::TempDir folder;
+    test::NamedPipeWithSilentWriter pipe(folder / "settings.json");
+    ASSERT_TRUE(pipe.ready());
+    // Part of a document, and then nothing: not taken for the whole of one.
+    ASSERT_TRUE(pipe.write(documentOfSize(20'000).substr(0, 100)));
+    const Loader::FileAccess noTimeToWait{Loader::fileSize, [](const std::filesystem::path& path, std::size_t bytes) {
+                                              return Loader::readBoundedWithin(path, bytes,
+                                                                               std::chrono::milliseconds(0));
+                                          }};
+    const auto loaded = test::resultOrRelease<QuillaneSettingsFileLoadResult>(
+        [&] { return Loader::load(pipe.path(), noTimeToWait); }, [&pipe] { pipe.release(); });
+    ASSERT_TRUE(loaded.has_value()) << "the read waited for the writer";
+    EXPECT_EQ(as<QuillaneSettingsFileReadError>(*loaded),
+              (QuillaneSettingsFileReadError{pipe.path().string(),
+                                             "it gave no data in time: nothing more came from it within 0 seconds (is "
+                                             "it a named pipe that nothing writes to?)"}));
 }
 
 TEST(QuillaneSettingsFileLoader, PipeFilledByAnotherProgramIsReadToItsEnd) {

@@ -25,6 +25,8 @@ struct FakeDisplay {
     std::optional<platform::DisplayMode> currentMode;
     // Nothing: the mode list cannot be read.
     std::optional<std::vector<platform::DisplayMode>> modes = std::vector<platform::DisplayMode>{};
+    // Empty: the platform names no port for it.
+    std::string connector;
 };
 
 inline FakeDisplay fakeDisplay(platform::DisplayID id, std::uint32_t vendor, std::uint32_t model, std::uint32_t serial,
@@ -76,6 +78,10 @@ public:
     std::uint32_t serialNumber(platform::DisplayID id) override { return find(id) ? find(id)->serial : 0; }
     bool isMain(platform::DisplayID id) override { return find(id) && find(id)->isMain; }
     bool isBuiltin(platform::DisplayID id) override { return find(id) && find(id)->isBuiltin; }
+    std::optional<std::string> connectorName(platform::DisplayID id) override {
+        if (!find(id) || find(id)->connector.empty()) return std::nullopt;
+        return find(id)->connector;
+    }
     platform::PlatformRect bounds(platform::DisplayID id) override {
         return find(id) ? find(id)->bounds : platform::PlatformRect{};
     }

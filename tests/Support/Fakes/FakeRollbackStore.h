@@ -23,6 +23,8 @@ public:
     // Saves after this many succeed are refused (nullopt: no limit).
     std::optional<int> savesBeforeRefusing;
     bool refuseLock = false;
+    // What a refused acquireApplyLock says.
+    std::string lockRefusal = "The lock file is held by another process.";
     bool lockHeld = false;
     // Changes every record on its way into the store (a store that does not keep what it is
     // given).
@@ -58,7 +60,7 @@ public:
         logEvent(log_, "lock.acquire");
         if (refuseLock) {
             if (error != nullptr) {
-                *error = "refused";
+                *error = lockRefusal;
             }
             return std::nullopt;
         }

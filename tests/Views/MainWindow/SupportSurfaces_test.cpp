@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -154,6 +155,67 @@ TEST_F(SupportSurfacesTest, SupportStateScrollsOnlyAfterARequest) {
     EXPECT_LT(bar.value(), recovery->mapTo(supportState.scrollArea().widget(), QPoint()).y());
     EXPECT_EQ(supportState.focusedTarget(), MainWindowTarget::supportLiveHealth);
     EXPECT_NE(supportState.element("no-display-support-문제 해결"), nullptr);
+}
+
+// The page is rebuilt whenever what it shows changes (here the colours; in use, mostly the display
+// list or the journal arriving from the store's background work at any time). A rebuild is no
+// request: the page stays where it was and the focused control keeps the focus, and a request that
+// arrives in the same turn as a rebuild still lands on its header.
+TEST_F(SupportSurfacesTest, SupportStateRebuildsWithoutScrollingOrLosingTheFocus) {
+    NoDisplaySupportState supportState(*context);
+    supportState.resize(760, 360);
+    supportState.show();
+    settle();
+    ASSERT_TRUE(supportState.isActiveWindow());
+    auto& bar = *supportState.scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the state must be taller than the view for this test";
+    const auto headerTop = [&](const char* elementID) {
+        QWidget* header = supportState.element(elementID);
+        return header ? header->mapTo(supportState.scrollArea().widget(), QPoint()).y() : -1;
+    };
+    bool dark = false;
+    const auto rebuild = [&] {
+        dark = !dark;
+        context->setSystemColorScheme(dark ? QuillaneColorScheme::dark : QuillaneColorScheme::light);
+    };
+
+    // At the top, on the rescan button: Qt would hand the focus of the hidden old button on to the
+    // settings link at the foot of the page and scroll down to it.
+    supportState.rescanButton().setFocus();
+    const QWidget* oldRescan = &supportState.rescanButton();
+    rebuild();
+    settle();
+    ASSERT_NE(&supportState.rescanButton(), oldRescan) << "the page was not rebuilt";
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), &supportState.rescanButton());
+
+    // A rebuild in the turn before a request: the request scrolls to the rebuilt header.
+    struct RequestCase {
+        MainWindowTarget target;
+        const char* elementID;
+    };
+    std::int64_t requestID = 0;
+    for (const RequestCase& request :
+         {RequestCase{MainWindowTarget::supportRecovery, "main-window-subsection-supportRecovery"},
+          RequestCase{MainWindowTarget::supportLiveHealth, "main-window-subsection-supportLiveHealth"}}) {
+        SCOPED_TRACE(request.elementID);
+        rebuild();
+        supportState.setNavigation(request.target, ++requestID);
+        settle();
+        EXPECT_EQ(bar.value(), std::min(bar.maximum(), headerTop(request.elementID)));
+        EXPECT_GT(bar.value(), 0);
+    }
+
+    // Further down, on the settings link: both stay.
+    supportState.setNavigation(MainWindowTarget::supportRecovery, ++requestID);
+    settle();
+    const int scrolled = bar.value();
+    ASSERT_GT(scrolled, 0);
+    supportState.settingsLink().setFocus();
+    rebuild();
+    settle();
+    EXPECT_EQ(bar.value(), scrolled);
+    EXPECT_EQ(QApplication::focusWidget(), &supportState.settingsLink());
 }
 
 } // namespace

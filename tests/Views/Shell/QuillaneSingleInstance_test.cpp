@@ -55,12 +55,15 @@ protected:
     QCoreApplication application{argc, argv};
     ulvo::test::TempDir dir;
     QuillaneInstanceAddress address{dir / "instance.socket", dir / "instance.lock"};
+    std::unique_ptr<QuillaneInstanceFolder> folder;
     QuillaneInstanceServer server;
     std::vector<QuillaneInstanceRequest> handled;
 
     void SetUp() override {
         std::string problem;
-        ASSERT_TRUE(server.listen(address.socketPath, &problem)) << problem;
+        folder = QuillaneInstanceFolder::open(address, &problem);
+        ASSERT_TRUE(folder) << problem;
+        ASSERT_TRUE(server.listen(*folder, address.socketPath, &problem)) << problem;
         server.setRequestHandler([this](const QuillaneInstanceRequest& request) { handled.push_back(request); });
     }
 
@@ -212,9 +215,10 @@ TEST_F(QuillaneSingleInstanceTest, AStaleSocketFromACrashedRunDoesNotBlockTheNex
     const QuillaneInstanceAddress crashed{stale, dir / "stale.lock"};
     auto claim = claimInstanceOrForward(crashed, {request}, std::chrono::milliseconds(0));
     ASSERT_EQ(claim.outcome, QuillaneInstanceClaim::Outcome::primary) << claim.problem;
+    ASSERT_TRUE(claim.folder);
     QuillaneInstanceServer restarted;
     std::string problem;
-    ASSERT_TRUE(restarted.listen(stale, &problem)) << problem;
+    ASSERT_TRUE(restarted.listen(*claim.folder, stale, &problem)) << problem;
     int activations = 0;
     restarted.setRequestHandler([&](const QuillaneInstanceRequest&) { ++activations; });
     const auto sent =

@@ -136,6 +136,13 @@ std::optional<std::string> WaylandDisplayPlatform::colorSpaceName(DisplayID disp
     return std::string("sRGB");
 }
 
+std::optional<std::string> WaylandDisplayPlatform::connectorName(DisplayID display) {
+    const auto state = snapshot();
+    const auto* head = state ? activeWaylandHead(*state, display) : nullptr;
+    if (!head) return std::nullopt;
+    return head->name;
+}
+
 std::optional<DisplayMode> WaylandDisplayPlatform::currentMode(DisplayID display) {
     const auto state = snapshot();
     return state ? waylandCurrentDisplayMode(*state, display) : std::nullopt;

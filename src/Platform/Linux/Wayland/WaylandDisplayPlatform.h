@@ -61,6 +61,8 @@ public:
     PlatformRect bounds(DisplayID display) override;
     std::optional<std::string> displayUUID(DisplayID display) override;
     std::optional<std::string> colorSpaceName(DisplayID display) override;
+    // The head's name ("DP-1", "HDMI-A-2").
+    std::optional<std::string> connectorName(DisplayID display) override;
 
     std::optional<DisplayMode> currentMode(DisplayID display) override;
     std::optional<std::vector<DisplayMode>> allModes(DisplayID display,

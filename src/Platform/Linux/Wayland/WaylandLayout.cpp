@@ -194,7 +194,8 @@ std::vector<DisplayArrangement> waylandDisplayArrangement(const WaylandOutputSna
         const auto& mode = head->modes[*head->currentMode];
         const auto modeText = std::to_string(mode.width) + "x" + std::to_string(mode.height) + "@" +
                               std::to_string(mode.refreshMillihertz);
-        result.push_back({display, waylandGlobalBounds(snapshot, display), fnv1a32(modeText), display == main});
+        result.push_back({display, waylandGlobalBounds(snapshot, display), fnv1a32(modeText), display == main,
+                          head->make + "\n" + head->model + "\n" + head->serialNumber});
     }
     return result;
 }

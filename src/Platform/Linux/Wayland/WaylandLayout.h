@@ -66,7 +66,8 @@ WaylandPlanResult planWaylandOriginMoves(const WaylandOutputSnapshot& snapshot,
                                          const std::vector<ConfiguredOrigin>& moves);
 
 // What reconfiguration notices compare (see arrangementChanges): per active display its bounds,
-// a number standing for its mode (size and refresh rate) and whether it is main.
+// a number standing for its mode (size and refresh rate), whether it is main, and the head's
+// make, model and serial number as the monitor.
 std::vector<DisplayArrangement> waylandDisplayArrangement(const WaylandOutputSnapshot& snapshot);
 
 } // namespace ulvo::platform

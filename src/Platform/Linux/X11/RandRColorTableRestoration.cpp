@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Platform/Linux/X11/RandRLayout.h"
+#include "Platform/Linux/X11/RandRScreenAccess.h"
 #include "Platform/Linux/X11/X11Library.h"
 
 namespace ulvo::platform {
@@ -49,18 +51,22 @@ std::string colorTableDisplayKey(std::string name) {
 
 } // namespace
 
-std::optional<std::pair<std::uint32_t, int>> RandROutputGammaAccess::crtcOf(const std::string& output) {
+std::optional<RandROutputGammaAccess::Showing> RandROutputGammaAccess::crtcOf(const std::string& output) {
     const X11Library& xlib = session_.library();
     Display* display = colorTableXDisplay(session_);
     session_.clearErrors();
     ColorTableScreenResources holder{xlib, colorTableScreenResources(session_)};
     if (!holder.resources) return std::nullopt;
     RRCrtc crtc = None;
+    RROutput found = None;
     for (int index = 0; index < holder.resources->noutput && crtc == None; ++index) {
         XRROutputInfo* info = xlib.XRRGetOutputInfo(display, holder.resources, holder.resources->outputs[index]);
         if (!info) continue;
         const std::string name(info->name, static_cast<std::size_t>(std::max(0, info->nameLen)));
-        if (name == output && info->connection != RR_Disconnected) crtc = info->crtc;
+        if (name == output && info->connection != RR_Disconnected) {
+            crtc = info->crtc;
+            found = holder.resources->outputs[index];
+        }
         xlib.XRRFreeOutputInfo(info);
     }
     if (crtc == None) return std::nullopt;
@@ -70,7 +76,7 @@ std::optional<std::pair<std::uint32_t, int>> RandROutputGammaAccess::crtcOf(cons
     if (!showing) return std::nullopt;
     const int size = xlib.XRRGetCrtcGammaSize(display, crtc);
     if (session_.syncAndTakeError() != 0 || size <= 0) return std::nullopt;
-    return std::pair{static_cast<std::uint32_t>(crtc), size};
+    return Showing{static_cast<std::uint32_t>(found), static_cast<std::uint32_t>(crtc), size};
 }
 
 std::optional<OutputGammaAccess::Shown> RandROutputGammaAccess::shown(const std::string& output) {
@@ -78,30 +84,32 @@ std::optional<OutputGammaAccess::Shown> RandROutputGammaAccess::shown(const std:
     if (!crtc) return std::nullopt;
     const X11Library& xlib = session_.library();
     session_.clearErrors();
-    XRRCrtcGamma* gamma = xlib.XRRGetCrtcGamma(colorTableXDisplay(session_), crtc->first);
+    XRRCrtcGamma* gamma = xlib.XRRGetCrtcGamma(colorTableXDisplay(session_), crtc->crtc);
     std::optional<Shown> result;
     if (session_.syncAndTakeError() == 0 && gamma && gamma->size > 0) {
         const auto size = static_cast<std::size_t>(gamma->size);
         result = Shown{
-            crtc->first,
-            {{gamma->red, gamma->red + size}, {gamma->green, gamma->green + size}, {gamma->blue, gamma->blue + size}}};
+            crtc->crtc,
+            {{gamma->red, gamma->red + size}, {gamma->green, gamma->green + size}, {gamma->blue, gamma->blue + size}},
+            {}};
     }
     if (gamma) xlib.XRRFreeGamma(gamma);
+    if (result) result->monitor = randrMonitorOfEdid(readOutputEdid(session_, crtc->output));
     return result;
 }
 
 bool RandROutputGammaAccess::load(const std::string& output, const HardwareGammaRamp& ramp) {
     const auto crtc = crtcOf(output);
     // A ramp of another size was recorded for another mode or CRTC: it cannot be given back.
-    if (!crtc || static_cast<std::size_t>(crtc->second) != ramp.red.size()) return false;
+    if (!crtc || static_cast<std::size_t>(crtc->rampSize) != ramp.red.size()) return false;
     const X11Library& xlib = session_.library();
-    XRRCrtcGamma* gamma = xlib.XRRAllocGamma(crtc->second);
+    XRRCrtcGamma* gamma = xlib.XRRAllocGamma(crtc->rampSize);
     if (!gamma) return false;
     std::copy(ramp.red.begin(), ramp.red.end(), gamma->red);
     std::copy(ramp.green.begin(), ramp.green.end(), gamma->green);
     std::copy(ramp.blue.begin(), ramp.blue.end(), gamma->blue);
     session_.clearErrors();
-    xlib.XRRSetCrtcGamma(colorTableXDisplay(session_), crtc->first, gamma);
+    xlib.XRRSetCrtcGamma(colorTableXDisplay(session_), crtc->crtc, gamma);
     xlib.XRRFreeGamma(gamma);
     return session_.syncAndTakeError() == 0;
 }

@@ -10,8 +10,9 @@
 
 namespace ulvo::platform {
 
-// The outputs' CRTC gamma ramps through an open RandR session, by output name. Used only inside
-// X11Connection::use, with the session it hands out.
+// The outputs' CRTC gamma ramps through an open RandR session, by output name, with the monitor
+// each shows them on told by its EDID (randrMonitorOfEdid). Used only inside X11Connection::use,
+// with the session it hands out.
 class RandROutputGammaAccess final : public OutputGammaAccess {
 public:
     explicit RandROutputGammaAccess(X11Connection::Session& session) : session_(session) {}
@@ -23,8 +24,13 @@ public:
     std::optional<std::string> outputName(std::uint32_t output);
 
 private:
+    struct Showing {
+        std::uint32_t output = 0;
+        std::uint32_t crtc = 0;
+        int rampSize = 0;
+    };
     // The CRTC that shows the output named `output`, and its ramp size.
-    std::optional<std::pair<std::uint32_t, int>> crtcOf(const std::string& output);
+    std::optional<Showing> crtcOf(const std::string& output);
 
     X11Connection::Session& session_;
 };

@@ -25,8 +25,11 @@ public:
             Display* display = reinterpret_cast<Display*>(separate->display);
             const X11Library& xlib = *separate->library;
             const bool answered = connection_->withinBound(*separate, [&] {
+                // Output property events too: a kernel driver that reads another monitor's EDID
+                // on a port that stays on changes only the "EDID" property.
                 xlib.XRRSelectInput(display, separate->rootWindow,
-                                    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+                                    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask |
+                                        RROutputPropertyNotifyMask);
                 xlib.XSync(display, False);
             });
             if (!answered || separate->lost->load()) {
@@ -160,6 +163,12 @@ std::optional<std::string> RandRDisplayPlatform::colorSpaceName(DisplayID displa
     return std::string("sRGB");
 }
 
+std::optional<std::string> RandRDisplayPlatform::connectorName(DisplayID display) {
+    const auto active = activeOutput(display, false);
+    if (!active) return std::nullopt;
+    return active->output->name;
+}
+
 std::optional<DisplayMode> RandRDisplayPlatform::currentMode(DisplayID display) {
     const auto state = readState(false);
     return state ? currentDisplayMode(*state, display) : std::nullopt;
@@ -289,7 +298,7 @@ std::optional<LinuxDisplayConnection> RandRDisplayPlatform::connection(DisplayID
 }
 
 std::optional<std::vector<DisplayArrangement>> RandRDisplayPlatform::currentArrangement() {
-    const auto state = readState(false);
+    const auto state = readState(true);
     if (!state) return std::nullopt;
     return displayArrangement(*state);
 }

@@ -32,9 +32,10 @@ namespace ulvo::platform {
 //   extended dynamic range, so the reading is always 1;
 // - a mode switch or a completed origin configuration is one change of the
 //   server's configuration (see applyRandRPlan), for the X session only;
-// - reconfiguration notices compare the arrangement (bounds, mode, main) with
-//   the one last delivered; the watcher is a thread with its own connection
-//   that listens for RandR screen, CRTC and output change events.
+// - reconfiguration notices compare the arrangement (bounds, mode, main, the
+//   monitor's EDID) with the one last delivered; the watcher is a thread with
+//   its own connection that listens for RandR screen, CRTC and output change
+//   events and output property events (a new EDID on a port that stays on).
 class RandRDisplayPlatform final : public DisplayPlatform {
 public:
     explicit RandRDisplayPlatform(std::shared_ptr<X11Connection> connection);
@@ -49,6 +50,8 @@ public:
     PlatformRect bounds(DisplayID display) override;
     std::optional<std::string> displayUUID(DisplayID display) override;
     std::optional<std::string> colorSpaceName(DisplayID display) override;
+    // The output's name ("DP-1", "HDMI-1", "DUMMY0").
+    std::optional<std::string> connectorName(DisplayID display) override;
 
     std::optional<DisplayMode> currentMode(DisplayID display) override;
     std::optional<std::vector<DisplayMode>> allModes(DisplayID display,

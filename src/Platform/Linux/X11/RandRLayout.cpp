@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "Platform/Linux/StableDisplayUUID.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {
@@ -201,10 +202,14 @@ std::vector<DisplayArrangement> displayArrangement(const RandRScreenState& state
     std::vector<DisplayArrangement> result;
     const auto main = mainOutput(state);
     for (const auto output : activeOutputs(state))
-        result.push_back(
-            {output, globalBounds(state, output), crtcOfActiveOutput(state, output)->mode, output == main});
+        result.push_back({output, globalBounds(state, output), crtcOfActiveOutput(state, output)->mode, output == main,
+                          randrMonitorOfEdid(state.output(output)->edid)});
     return result;
 }
 
+std::string randrMonitorOfEdid(const std::vector<std::uint8_t>& edid) {
+    if (edid.empty()) return {};
+    return std::to_string(fnv1a64(std::string_view(reinterpret_cast<const char*>(edid.data()), edid.size())));
+}
 
 } // namespace ulvo::platform

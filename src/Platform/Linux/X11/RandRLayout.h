@@ -75,7 +75,12 @@ RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector
 // a mode the output does not list.
 RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t output, std::uint32_t mode);
 
-// What a reconfiguration notice compares (see DisplayArrangement.h).
+// What a reconfiguration notice compares (see DisplayArrangement.h); the monitor is told by the
+// output's EDID (randrMonitorOfEdid), so the state must be read with it.
 std::vector<DisplayArrangement> displayArrangement(const RandRScreenState& state);
+
+// The monitor an EDID comes from, as text that is only compared: the same for the same bytes in
+// every process and run, empty for no EDID.
+std::string randrMonitorOfEdid(const std::vector<std::uint8_t>& edid);
 
 } // namespace ulvo::platform

@@ -225,4 +225,15 @@ std::optional<RandRGammaTarget> gammaTargetOfOutput(X11Connection::Session& sess
     return RandRGammaTarget{static_cast<std::uint32_t>(crtc), size};
 }
 
+std::vector<std::uint8_t> readOutputEdid(X11Connection::Session& session, std::uint32_t output) {
+    const X11Library& xlib = session.library();
+    Display* display = xDisplay(session);
+    session.clearErrors();
+    const Atom edidAtom = xlib.XInternAtom(display, RR_PROPERTY_RANDR_EDID, True);
+    auto edid = outputEdid(xlib, display, static_cast<RROutput>(output), edidAtom);
+    // An output that went meanwhile makes the server report an error: it has no EDID then.
+    if (session.syncAndTakeError() != 0) edid.clear();
+    return edid;
+}
+
 } // namespace ulvo::platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Platform/Linux/X11/RandRLayout.h"
 #include "Platform/Linux/X11/RandRScreenState.h"
@@ -28,5 +29,8 @@ struct RandRGammaTarget {
     int size = 0;
 };
 std::optional<RandRGammaTarget> gammaTargetOfOutput(X11Connection::Session& session, std::uint32_t output);
+
+// The output's "EDID" property; empty when it has none or it cannot be read.
+std::vector<std::uint8_t> readOutputEdid(X11Connection::Session& session, std::uint32_t output);
 
 } // namespace ulvo::platform

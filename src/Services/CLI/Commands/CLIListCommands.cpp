@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,9 +20,29 @@ namespace {
 
 using ExitCode = QuillaneCLI::ExitCode;
 
-QuillanePreferences loadPreferences(const QuillaneCLI& cli) {
+// The stored preferences for a command that shows them, or the status it ends with.
+struct StoredPreferencesRead {
+    std::optional<QuillanePreferences> preferences;
+    std::int32_t status = 0;
+};
+
+// As QuillaneCLI::loadPreferences, except where the stored settings could not be read at all:
+// the defaults the store gives then are not what is stored, so instead of showing them the
+// command says so on standard output (text mode; `reportTitle` heads the line as it heads the
+// report), reports the failure, naming the file and what to do, and ends with status 3.
+StoredPreferencesRead storedPreferences(const QuillaneCLI& cli, bool json, std::string_view reportTitle) {
     // Only the record is used; a repair made while loading is not saved from here.
-    return cli.loadPreferences();
+    auto loaded = cli.environment().preferencesStore->loadResult();
+    if (!loaded.storedSettingsUnreadable) {
+        if (loaded.damageNotice) cli.writeError(*loaded.damageNotice + "\n");
+        return {std::move(loaded.preferences), rawValue(ExitCode::success)};
+    }
+    if (!json) {
+        cli.writeOutput(std::string(reportTitle) + ": not shown, because the stored settings could not be read.\n");
+    }
+    std::string message = "저장된 설정을 읽지 못해 보여 주지 않았습니다.";
+    if (loaded.damageNotice) message += " " + *loaded.damageNotice;
+    return {std::nullopt, cli.fail(ExitCode::failure, message, json)};
 }
 
 std::vector<DisplaySnapshot> activeDisplays(const QuillaneCLI& cli, bool includeHardwareBrightness) {
@@ -72,7 +94,9 @@ std::int32_t emitText(const QuillaneCLI& cli, const std::string& text) {
 namespace CLIListCommands {
 
 std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
-    const QuillanePreferences preferences = loadPreferences(cli);
+    const auto stored = storedPreferences(cli, json, "Presets");
+    if (!stored.preferences) return stored.status;
+    const QuillanePreferences& preferences = *stored.preferences;
     std::vector<CLIResponse::Preset> items;
     for (const auto& preset : DisplayPreset::builtIns()) items.push_back(CLIResponse::Preset::from(preset));
     for (const auto& preset : preferences.customPresets) items.push_back(CLIResponse::Preset::from(preset));
@@ -81,7 +105,9 @@ std::int32_t emitPresetList(const QuillaneCLI& cli, bool json) {
 }
 
 std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
-    const QuillanePreferences preferences = loadPreferences(cli);
+    const auto stored = storedPreferences(cli, json, "Scenes");
+    if (!stored.preferences) return stored.status;
+    const QuillanePreferences& preferences = *stored.preferences;
     std::vector<CLIResponse::Scene> items;
     for (const auto& scene : DisplayScene::builtIns()) items.push_back(CLIResponse::Scene::from(scene));
     for (const auto& scene : preferences.customScenes) items.push_back(CLIResponse::Scene::from(scene));
@@ -98,13 +124,17 @@ std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json) {
 }
 
 std::int32_t emitSettingsSummary(const QuillaneCLI& cli, bool json) {
-    const auto settings = CLIResponse::Settings::from(loadPreferences(cli));
+    const auto stored = storedPreferences(cli, json, "Settings");
+    if (!stored.preferences) return stored.status;
+    const auto settings = CLIResponse::Settings::from(*stored.preferences);
     if (json) return cli.emitJSON({.command = "read settings", .result = CLIResponse::SettingsResult{settings}});
     return emitText(cli, CLITextReports::settingsSummary(settings));
 }
 
 std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
-    const QuillanePreferences preferences = loadPreferences(cli);
+    const auto stored = storedPreferences(cli, json, "Diagnostics (CLI read-only)");
+    if (!stored.preferences) return stored.status;
+    const QuillanePreferences& preferences = *stored.preferences;
     std::vector<CLIResponse::DiagnosticDisplay> displays;
     std::size_t position = 0;
     bool hasMonitor = false;

@@ -9,7 +9,10 @@ namespace ulvo {
 // The read-only reports of "list" and "read" (QuillaneCLI::handleList and handleRead). Each
 // prints a text report (status 0) or, with `json`, one CLIResponse (0, or 3 when it cannot be
 // encoded). None of them writes anything: preferences that had to be repaired while loading
-// are shown as loaded and not saved back.
+// are shown as loaded and not saved back. A report of stored settings (all but the display
+// list) whose settings could not be read at all shows no defaults in their place: in text mode
+// one line on standard output says that they could not be read, and the failure, naming the file
+// and what to do, goes to standard error (as a JSON error with `json`); the status is 3.
 namespace CLIListCommands {
 
 // The built-in presets, then the custom ones in stored order.

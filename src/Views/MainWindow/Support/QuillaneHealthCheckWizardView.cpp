@@ -95,6 +95,8 @@ QWidget* QuillaneHealthCheckWizardView::makeActionItem(const QuillaneHealthCheck
 }
 
 void QuillaneHealthCheckWizardView::render() {
+    // The body is rebuilt; the focused control's place keeps the focus, and the page does not scroll.
+    SupportFocusKeeper focus(*this);
     const auto content = model_.content(context_.language());
     actionButtons_.clear();
     if (body_) {

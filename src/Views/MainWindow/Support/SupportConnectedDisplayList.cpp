@@ -30,6 +30,8 @@ SupportConnectedDisplayList::SupportConnectedDisplayList(QuillaneViewContext& co
 SupportConnectedDisplayList::~SupportConnectedDisplayList() = default;
 
 void SupportConnectedDisplayList::render() {
+    // The body is rebuilt; the focused control's place keeps the focus, and the page does not scroll.
+    SupportFocusKeeper focus(*this);
     const DisplayStoreDisplayOperations& store = context_.facets().displays;
     const auto& state = context_.state();
     rows_ = supportConnectedDisplayRows(

@@ -83,6 +83,8 @@ QWidget* SupportRecoverySectionView::makeActionCard(const SupportRecoveryActionC
 }
 
 void SupportRecoverySectionView::render() {
+    // The body is rebuilt; the focused control's place keeps the focus, and the page does not scroll.
+    SupportFocusKeeper focus(*this);
     const auto& state = context_.state();
     content_ = SupportRecoverySection::make(context_.facets().recovery.recoverySnapshot(displayID_),
                                             state.softwareColorCorrectionEnabled.value(), context_.language());

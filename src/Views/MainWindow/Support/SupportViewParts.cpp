@@ -1,6 +1,7 @@
 #include "Views/MainWindow/Support/SupportViewParts.h"
 
 #include <QFont>
+#include <QList>
 #include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -12,6 +13,40 @@
 #include "Views/Components/QuillaneWrappingLabel.h"
 
 namespace ulvo {
+namespace {
+
+// The controls inside `scope` that can take the keyboard focus, in the order they were made, leaving
+// out those hidden on purpose (with every control under them): the old controls of a rebuild.
+QList<QWidget*> supportFocusableControls(const QWidget& scope) {
+    const auto hiddenOnPurpose = [&scope](const QWidget* widget) {
+        for (; widget && widget != &scope; widget = widget->parentWidget()) {
+            if (widget->testAttribute(Qt::WA_WState_Hidden) && widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                return true;
+        }
+        return false;
+    };
+    QList<QWidget*> controls;
+    for (QWidget* widget : scope.findChildren<QWidget*>()) {
+        if (widget->focusPolicy() != Qt::NoFocus && !hiddenOnPurpose(widget)) controls.push_back(widget);
+    }
+    return controls;
+}
+
+} // namespace
+
+SupportFocusKeeper::SupportFocusKeeper(QWidget& scope) : scope_(scope) {
+    // The window's focus widget, active or not: an inactive window gives it back when it is active.
+    QWidget* focused = scope.window()->focusWidget();
+    if (!focused || !scope.isAncestorOf(focused)) return;
+    place_ = static_cast<int>(supportFocusableControls(scope).indexOf(focused));
+    focused->clearFocus();
+}
+
+SupportFocusKeeper::~SupportFocusKeeper() {
+    if (place_ < 0) return;
+    const auto controls = supportFocusableControls(scope_);
+    if (place_ < controls.size()) controls[place_]->setFocus(Qt::OtherFocusReason);
+}
 
 void setSupportTextColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();

@@ -201,6 +201,11 @@ TEST(WaylandLayoutTest, ArrangementNoticesSeeMovesModeAndRefreshChanges) {
          DisplayChange::setMode | DisplayChange::desktopShapeChanged},
         {"switched off", [](WaylandOutputSnapshot& s) { s.heads[0].enabled = false; },
          DisplayChange::removed | DisplayChange::desktopShapeChanged},
+        // The same connector, the same mode and place: only the monitor plugged in is another.
+        {"another monitor's serial number", [](WaylandOutputSnapshot& s) { s.heads[0].serialNumber = "B2"; },
+         DisplayChange::removed | DisplayChange::added | DisplayChange::desktopShapeChanged},
+        {"another model", [](WaylandOutputSnapshot& s) { s.heads[0].model = "Other"; },
+         DisplayChange::removed | DisplayChange::added | DisplayChange::desktopShapeChanged},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -191,6 +191,24 @@ TEST(RandRLayoutTest, TurnsArrangementChangesIntoNotices) {
                 ElementsAre(Pair(13, DisplayChange::added | DisplayChange::desktopShapeChanged)));
     EXPECT_THAT(arrangementChanges(before, displayArrangement(unplugged)),
                 ElementsAre(Pair(11, DisplayChange::removed | DisplayChange::desktopShapeChanged)));
+
+    // Another monitor's EDID on a port that stays on, as a kernel driver sets it: the same
+    // number, place and mode, and yet a monitor that must be looked at afresh. The same EDID
+    // read again is no change.
+    auto withEdid = state;
+    withEdid.outputs[1].edid = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x05, 0xE3};
+    auto anotherEdid = withEdid;
+    anotherEdid.outputs[1].edid.back() = 0xE4;
+    EXPECT_THAT(arrangementChanges(displayArrangement(withEdid), displayArrangement(anotherEdid)),
+                ElementsAre(Pair(12, DisplayChange::removed | DisplayChange::added | DisplayChange::setMain |
+                                         DisplayChange::desktopShapeChanged)));
+    EXPECT_THAT(arrangementChanges(displayArrangement(withEdid), displayArrangement(withEdid)), IsEmpty());
+    EXPECT_THAT(arrangementChanges(before, displayArrangement(withEdid)),
+                ElementsAre(Pair(12, DisplayChange::removed | DisplayChange::added | DisplayChange::setMain |
+                                         DisplayChange::desktopShapeChanged)))
+        << "an EDID where there was none is a monitor too";
+    EXPECT_EQ(randrMonitorOfEdid({}), "");
+    EXPECT_EQ(randrMonitorOfEdid(withEdid.outputs[1].edid), randrMonitorOfEdid(withEdid.outputs[1].edid));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Services/CLI/Commands/CLICommandFixture.h"
 #include "Services/CLI/QuillaneCLIHandOff.h"
+#include "Support/ForeignUserListener.h"
 #include "Support/TempDir.h"
 
 namespace ulvo {
@@ -106,6 +108,38 @@ TEST(CLIHandOffMessage, AnswersCarryTheTextsAndStatusAndNothingElse) {
          }) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(HandOff::decodeAnswer(bad).has_value());
+    }
+}
+
+TEST(CLIHandOffMessage, ACommandRefusedForTooManyRunningSaysSoInItsOwnWordsAndDidNotComplete) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string standardError;
+    };
+    const std::string english = " was not run: too many commands are running in Ulvo (it runs at most 4 commands "
+                                "handed over from the command line at once). Nothing was changed. Try again when they "
+                                "finish.";
+    const std::string korean = " 명령을 실행하지 않았습니다. Ulvo에서 실행 중인 명령이 너무 많습니다(명령줄에서 "
+                               "넘겨받은 명령은 한 번에 4개까지 실행합니다). 아무것도 바꾸지 않았습니다. 실행 중인 "
+                               "명령이 끝난 뒤 다시 실행하세요.";
+    const std::vector<Case> cases{
+        {{"display-config", "apply", "--file", "/home/u/display.toml"}, "display-config apply" + english + "\n"},
+        {{"display-config", "rollback", "--json"},
+         "{\n  \"error\" : true,\n  \"exitCode\" : 3,\n  \"message\" : \"display-config rollback" + english +
+             "\",\n  \"schemaVersion\" : 1\n}\n"},
+        {{"apply-safe-preset", "night", "--display", "2"}, "apply-safe-preset" + korean + "\n"},
+        {{"apply-safe-scene", "work", "--all-visible", "--json"},
+         "{\n  \"error\" : true,\n  \"exitCode\" : 3,\n  \"message\" : \"apply-safe-scene" + korean +
+             "\",\n  \"schemaVersion\" : 1\n}\n"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.front());
+        // What the command line prints, after the answer has crossed the socket.
+        const auto answer = HandOff::decodeAnswer(HandOff::encodeAnswer(HandOff::busyAnswer(testCase.arguments, 4)));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->status, 3);
+        EXPECT_EQ(answer->standardOutput, "");
+        EXPECT_EQ(answer->standardError, testCase.standardError);
     }
 }
 
@@ -204,6 +238,26 @@ TEST(CLIHandOffClient, NothingIsSentWhereNoInterfaceOfThisUserListens) {
     EXPECT_NE(file.problem.find("is not a socket of this user"), std::string::npos) << file.problem;
     std::ifstream back(dir / "file.socket");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "x");
+}
+
+TEST(CLIHandOffClient, NothingIsSentToAnotherUsersProgramThatTookTheSocketsPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "starting a program of another user needs root";
+    const ulvo::test::TempDir dir;
+    // The other user's program listens in a folder of theirs; its socket file looks like ours, as
+    // it does when it replaced our socket after the file was looked at.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0711), 0);
+    const auto theirs = dir / "theirs";
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), 4242, 4242), 0);
+    const auto socketPath = theirs / "ulvo.socket";
+    ulvo::test::ForeignUserListener listener(socketPath, 4242, HandOff::encodeAnswer({0, "forged\n", ""}));
+    ASSERT_TRUE(listener.listening());
+
+    const auto result = HandOff::handOff(socketPath, {"display-config", "rollback"}, std::chrono::seconds(5));
+    EXPECT_EQ(result.outcome, HandOffOutcome::notSent) << result.problem;
+    EXPECT_NE(result.problem.find(socketPath.string()), std::string::npos) << result.problem;
+    EXPECT_NE(result.problem.find("uid 4242"), std::string::npos) << result.problem;
+    EXPECT_EQ(listener.received(), std::string()) << "the command was sent to another user's program";
 }
 
 // The commands with a hand-off in their environment, over fakes.

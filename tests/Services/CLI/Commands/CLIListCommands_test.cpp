@@ -317,5 +317,59 @@ TEST_F(CLIListCommandsTest, DamagedStoredStateIsReportedOnStandardErrorWithoutCh
     }
 }
 
+// Settings that could not be read at all are not shown as if the defaults were stored: each
+// report of stored settings says so on standard output, names the file and what to do in its
+// failure, and ends with 3; JSON output gets the failure document alone.
+TEST_F(CLIListCommandsTest, StoredSettingsOutOfReachAreAFailureNotTheDefaults) {
+    struct OutOfReachCase {
+        std::vector<std::string> command;
+        std::string line;
+    };
+    const std::vector<OutOfReachCase> cases{
+        {{"read", "settings"}, "Settings: not shown, because the stored settings could not be read.\n"},
+        {{"read", "settings", "--json"}, ""},
+        {{"list", "presets"}, "Presets: not shown, because the stored settings could not be read.\n"},
+        {{"list", "scenes", "--json"}, ""},
+        {{"read", "diagnostics"},
+         "Diagnostics (CLI read-only): not shown, because the stored settings could not be read.\n"},
+    };
+    const std::string notice =
+        "Cannot read the settings file /d/com.pelloran.ulvo.json: it is a folder, not a file. The stored settings "
+        "stay as they are and nothing is saved over them; make the file readable to you (or move it aside to start "
+        "again from the defaults), then try again.";
+    const std::string message = "저장된 설정을 읽지 못해 보여 주지 않았습니다. " + notice;
+    PreferencesLoadResult outOfReach{
+        QuillanePreferences::defaults(), true, "저장된 설정을 읽지 못해 기본값으로 복구했습니다.", false, notice, true};
+    for (const auto& testCase : cases) {
+        std::string trace;
+        for (const auto& word : testCase.command) trace += word + " ";
+        SCOPED_TRACE(trace);
+        const std::vector<std::string> arguments(testCase.command.begin() + 1, testCase.command.end());
+        const bool json = testCase.line.empty();
+
+        clearOutput();
+        preferences->loadAnswer = outOfReach;
+        const auto status = testCase.command.front() == "list" ? list(arguments) : read(arguments);
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(standardOutput, testCase.line);
+        if (json) {
+            EXPECT_EQ(errorJSON(),
+                      (nlohmann::json{{"schemaVersion", 1}, {"error", true}, {"exitCode", 3}, {"message", message}}));
+        } else {
+            EXPECT_EQ(standardError, message + "\n");
+        }
+        EXPECT_EQ(errorWrites, 1);
+
+        // The same defaults with the file set aside are what is stored now: shown, status 0.
+        clearOutput();
+        outOfReach.storedSettingsUnreadable = false;
+        preferences->loadAnswer = outOfReach;
+        EXPECT_EQ(testCase.command.front() == "list" ? list(arguments) : read(arguments), 0);
+        EXPECT_NE(standardOutput, testCase.line);
+        EXPECT_EQ(standardError, notice + "\n");
+        outOfReach.storedSettingsUnreadable = true;
+    }
+}
+
 } // namespace
 } // namespace ulvo

@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -74,6 +76,43 @@ TEST_F(SupportPageViewTest, RecoveryCardsSuspendResumeCompareAndUndoThroughTheSt
     auto* compare = section.button(RecoveryAction::enterStockComparison);
     EXPECT_FALSE(compare->isEnabled());
     EXPECT_EQ(compare->toolTip().toStdString(), "조정한 색감 적용이 꺼져 있어 이미 앱 보정 없이 보고 있습니다.");
+}
+
+// A section of the page is rebuilt whenever what it shows changes: after a press of one of its own
+// cards, or when the store's background work publishes the displays or their monitor states. The
+// page stays where it was and the focus stays in its place (Qt would hand the focus of a hidden
+// control on to the next one of the window and scroll the page to it).
+TEST_F(SupportPageViewTest, RebuiltSectionsKeepThePageStillAndTheFocusInPlace) {
+    const DisplayID display = firstDisplayID();
+    store().updateColorAdjustment(display, [](ColorAdjustment& adjustment) { adjustment.contrast = 0.8; });
+    buildSupportPage(display, MainWindowTarget::supportRecovery);
+    ASSERT_TRUE(form->isActiveWindow());
+    auto& bar = *form->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the page must be taller than the view for this test";
+
+    // The keyboard presses "suspend" on the recovery section: its card turns into "resume".
+    auto& section = page().recoverySection();
+    QWidget* suspend = section.button(RecoveryAction::suspendEffect);
+    ASSERT_NE(suspend, nullptr);
+    suspend->setFocus();
+    int scrolled = bar.value();
+    sendKey(*suspend, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(store().recoverySnapshot(display)->mode, QuillaneEffectRecoveryMode::suspended);
+    EXPECT_EQ(bar.value(), scrolled);
+    EXPECT_EQ(QApplication::focusWidget(), section.button(RecoveryAction::resumeEffect));
+
+    // A display row of the status column has the focus when the list is built again.
+    auto& list = page().connectedDisplayList();
+    ASSERT_GE(list.rowButtons().size(), 2u);
+    QWidget* oldRow = list.rowButtons()[1];
+    oldRow->setFocus();
+    scrolled = bar.value();
+    context->setSystemColorScheme(QuillaneColorScheme::dark);
+    settle();
+    ASSERT_NE(list.rowButtons()[1], oldRow) << "the list was not rebuilt";
+    EXPECT_EQ(bar.value(), scrolled);
+    EXPECT_EQ(QApplication::focusWidget(), list.rowButtons()[1]);
 }
 
 // Both reset actions wait for the user's answer in the window's one confirmation queue; a second

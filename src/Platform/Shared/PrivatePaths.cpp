@@ -1,0 +1,228 @@
+#include "Platform/Shared/PrivatePaths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Platform/Shared/BoundedFileRead.h"
+
+namespace ulvo::platform {
+
+namespace {
+
+using Fault = PrivatePathProblem::Fault;
+
+PrivatePathProblem privatePathProblem(Fault fault, std::filesystem::path path) {
+    PrivatePathProblem problem;
+    problem.fault = fault;
+    problem.path = std::move(path);
+    return problem;
+}
+
+PrivatePathProblem privatePathError(Fault fault, std::filesystem::path path, int error) {
+    auto problem = privatePathProblem(fault, std::move(path));
+    problem.error = error;
+    return problem;
+}
+
+// What is at `path` in words, for a wrong kind of file.
+std::string privatePathKind(mode_t mode) {
+    if (S_ISREG(mode)) return "a file";
+    return describeFileType(mode);
+}
+
+// Creates `path` and any missing parents, each with mode 0700; the folder that could not be made
+// and why.
+std::optional<PrivatePathProblem> createPrivateFolders(const std::filesystem::path& path) {
+    std::filesystem::path partial;
+    for (const auto& component : path) {
+        partial /= component;
+        if (partial == partial.root_path()) continue;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return privatePathError(Fault::cannotCreate, partial, errno);
+    }
+    return std::nullopt;
+}
+
+// The owner and mode checks every private path shares.
+std::optional<PrivatePathProblem> foreignAccessProblem(const std::filesystem::path& path, const struct stat& status,
+                                                       mode_t foreignAccess) {
+    if (status.st_uid != ::geteuid()) {
+        auto problem = privatePathProblem(Fault::foreignOwner, path);
+        problem.owner = status.st_uid;
+        return problem;
+    }
+    if ((status.st_mode & foreignAccess) != 0) {
+        auto problem = privatePathProblem(Fault::openToOthers, path);
+        problem.mode = status.st_mode & 07777;
+        return problem;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+
+PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+PrivateFolder::~PrivateFolder() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+PrivateFolderOpenResult openPrivateFolder(const std::filesystem::path& path, const PrivateFolderRules& rules) {
+    const auto fail = [](PrivatePathProblem problem) {
+        return PrivateFolderOpenResult{std::nullopt, std::move(problem)};
+    };
+    if (path.empty()) return fail(privatePathError(Fault::cannotOpen, path, ENOENT));
+    if (rules.createWhenMissing) {
+        if (auto problem = createPrivateFolders(path)) return fail(std::move(*problem));
+    }
+
+    // What sits at the path itself, link or not.
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return fail(privatePathError(Fault::cannotOpen, path, errno));
+    if (S_ISLNK(link.st_mode)) {
+        const bool followed = rules.links == PrivateFolderLinks::followed ||
+                              (rules.links == PrivateFolderLinks::followedWhenOwn && link.st_uid == ::geteuid());
+        if (!followed) {
+            auto problem = privatePathProblem(Fault::symbolicLink, path);
+            problem.owner = link.st_uid;
+            return fail(std::move(problem));
+        }
+    } else if (!S_ISDIR(link.st_mode)) {
+        auto problem = privatePathProblem(Fault::wrongKind, path);
+        problem.owner = link.st_uid;
+        problem.foundInstead = privatePathKind(link.st_mode);
+        return fail(std::move(problem));
+    }
+
+    // Whatever the path names by now, only the folder opened here is checked and used.
+    const int noFollow = rules.links == PrivateFolderLinks::refused ? O_NOFOLLOW : 0;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
+    if (descriptor < 0) {
+        const int error = errno;
+        struct stat target {};
+        if (error == ENOTDIR && ::stat(path.c_str(), &target) == 0) {
+            auto problem = privatePathProblem(Fault::wrongKind, path);
+            problem.owner = target.st_uid;
+            problem.foundInstead = privatePathKind(target.st_mode);
+            return fail(std::move(problem));
+        }
+        if (error == ELOOP && noFollow != 0) {
+            auto problem = privatePathProblem(Fault::symbolicLink, path);
+            problem.owner = link.st_uid;
+            return fail(std::move(problem));
+        }
+        return fail(privatePathError(Fault::cannotOpen, path, error));
+    }
+    PrivateFolder folder(descriptor, path);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return fail(privatePathError(Fault::cannotOpen, path, errno));
+    if (auto problem = foreignAccessProblem(path, status, rules.foreignAccess)) return fail(std::move(*problem));
+    return {std::move(folder), std::nullopt};
+}
+
+PrivateLockFileOpenResult openPrivateLockFile(const PrivateFolder& folder, const std::string& name) {
+    const auto path = folder.path() / name;
+    const auto fail = [](PrivatePathProblem problem) { return PrivateLockFileOpenResult{-1, std::move(problem)}; };
+    // No link is followed; without blocking and without a controlling terminal, so that nothing
+    // put in the file's place can make opening it wait or take over anything.
+    int descriptor;
+    do {
+        descriptor = ::openat(folder.descriptor(), name.c_str(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        const int error = errno;
+        struct stat found {};
+        const bool there = ::fstatat(folder.descriptor(), name.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0;
+        if (there && S_ISLNK(found.st_mode)) {
+            auto problem = privatePathProblem(Fault::symbolicLink, path);
+            problem.owner = found.st_uid;
+            return fail(std::move(problem));
+        }
+        if (there && !S_ISREG(found.st_mode)) {
+            auto problem = privatePathProblem(Fault::wrongKind, path);
+            problem.owner = found.st_uid;
+            problem.foundInstead = privatePathKind(found.st_mode);
+            return fail(std::move(problem));
+        }
+        return fail(privatePathError(Fault::cannotOpen, path, error));
+    }
+    struct stat status {};
+    std::optional<PrivatePathProblem> problem;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = privatePathError(Fault::cannotOpen, path, errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        problem = privatePathProblem(Fault::wrongKind, path);
+        problem->owner = status.st_uid;
+        problem->foundInstead = privatePathKind(status.st_mode);
+    } else {
+        // Read access is enough to hold a lock, so nobody else may have either.
+        problem = foreignAccessProblem(path, status, S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    }
+    if (problem) {
+        ::close(descriptor);
+        return fail(std::move(*problem));
+    }
+    return {descriptor, std::nullopt};
+}
+
+namespace {
+
+// The user's name in the password database; nothing for a uid that has none here.
+std::optional<std::string> privatePathUserName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        found->pw_name[0] != '\0')
+        return std::string(found->pw_name);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string userDescription(uid_t uid) {
+    if (const auto name = privatePathUserName(uid)) return "user " + *name + " (uid " + std::to_string(uid) + ")";
+    return "uid " + std::to_string(uid);
+}
+
+std::string userNameForCommands(uid_t uid) {
+    return privatePathUserName(uid).value_or(std::to_string(uid));
+}
+
+std::string permissionText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+std::string shellQuoted(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    for (const char character : path.string()) {
+        if (character == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted.push_back(character);
+        }
+    }
+    return quoted + "'";
+}
+
+} // namespace ulvo::platform

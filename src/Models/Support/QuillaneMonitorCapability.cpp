@@ -87,6 +87,11 @@ std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuilt
         return capabilityText(language, "이 컴퓨터가 모니터 연결을 막고 있음 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
                               "Monitor connection blocked on this computer · screen colors and presets stay usable");
     }
+    if (!snapshot) {
+        // Not checked in this run: the same words as the capability rows, never "unverified".
+        return capabilityText(language, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+                              "Needs a check · screen colors and presets stay usable");
+    }
     if (confirmedTitles.empty()) {
         return capabilityText(language, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
                               "Capability unverified · screen colors and presets stay usable");
@@ -103,7 +108,10 @@ QuillaneStatusMarker summaryMarker(const std::optional<DDCSnapshot>& snapshot, b
             return QuillaneStatusMarker::confirmed;
         }
     }
-    if (snapshot && snapshot->hardwareAccessProblem) {
+    if (!snapshot) {
+        return QuillaneStatusMarker::unchecked;
+    }
+    if (snapshot->hardwareAccessProblem) {
         return QuillaneStatusMarker::needsAttention;
     }
     return QuillaneStatusMarker::unsupported;

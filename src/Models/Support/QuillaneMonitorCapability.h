@@ -36,12 +36,13 @@ std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnaps
 
 // One line: the built-in display's own brightness path, the confirmed controls after "직접 제어
 // 가능 · ", or the reassurance that screen colours stay usable when none is confirmed (after
-// saying that this computer blocks the connection, when that is why).
+// saying that the monitor needs a check when there is none, or that this computer blocks the
+// connection, when that is why).
 std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin, QuillaneLanguage language);
 
-// Confirmed for a built-in display or when one of the four controls answered; needs attention
-// when this computer's access kept the check from the monitor; unsupported otherwise (also
-// without a check).
+// Confirmed for a built-in display or when one of the four controls answered; unchecked without
+// a check; needs attention when this computer's access kept the check from the monitor;
+// unsupported otherwise.
 QuillaneStatusMarker summaryMarker(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin);
 
 } // namespace QuillaneMonitorCapabilityReport

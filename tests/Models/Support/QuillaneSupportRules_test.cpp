@@ -127,8 +127,9 @@ TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
          "Direct control available · " + englishBrightness + ", Speaker volume", Marker::confirmed},
         {"nothing answered", nothing, false, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
          "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
-        {"no check", std::nullopt, false, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
-         "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
+        // Not checked in this run says so, in the capability rows' words, never "unverified".
+        {"no check", std::nullopt, false, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+         "Needs a check · screen colors and presets stay usable", Marker::unchecked},
         {"only controls outside the four", probe(2, {DDCVCPCode::audioMute}), false,
          "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
          "Capability unverified · screen colors and presets stay usable", Marker::unsupported},

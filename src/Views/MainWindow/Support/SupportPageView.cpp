@@ -78,9 +78,8 @@ SupportPageView::~SupportPageView() = default;
 void SupportPageView::buildStatusColumn(QVBoxLayout& column) {
     auto& context = form_.context();
     QWidget* holder = &columns_->firstColumnWidget();
-    liveHealthHeader_ =
-        makeSupportPageHeader(form_, supportLiveHealthHeader(), holder, "다시 검색", "arrow.clockwise",
-                              [&context] { context.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
+    liveHealthHeader_ = makeSupportPageHeader(form_, supportLiveHealthHeader(), holder, "다시 검색", "arrow.clockwise",
+                                              [&context] { context.facets().displays.rescanDisplaysAndMonitors(); });
     column.addWidget(liveHealthHeader_);
 
     connectedCard_ = new DisplayReferenceCard(context, "", std::nullopt, true, holder);

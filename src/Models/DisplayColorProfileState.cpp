@@ -76,6 +76,12 @@ std::optional<DisplayColorProfileState::Availability> fromRawValue<DisplayColorP
     return displayColorProfileAvailabilityRawValues.fromRawValue(rawValue);
 }
 
+const char* DisplayColorProfileState::noProfileSetMessage() {
+    return "이 디스플레이에는 색상 프로파일이 지정되어 있지 않습니다. Linux에서는 흔한 상태입니다. 프로파일을 "
+           "지정하면 색을 관리하는 앱이 이 화면의 색 특성에 맞춰 색을 보정합니다. Ulvo의 화면 색 조정에는 없어도 "
+           "됩니다.";
+}
+
 DisplayColorProfileState DisplayColorProfileState::available(DisplayID displayID,
                                                              std::optional<std::string> displayUUID,
                                                              std::vector<DisplayColorProfile> profiles) {
@@ -92,7 +98,8 @@ DisplayColorProfileState DisplayColorProfileState::available(DisplayID displayID
     }
     if (profiles.empty()) {
         state.availability = Availability::unavailable;
-        state.message = "이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.";
+        state.noProfileSet = true;
+        state.message = noProfileSetMessage();
     } else {
         state.availability = Availability::available;
     }

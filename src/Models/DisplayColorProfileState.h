@@ -27,11 +27,18 @@ struct DisplayColorProfileState {
     std::optional<std::string> currentProfileID;
     // Why the state is unavailable; none when available.
     std::optional<std::string> message;
+    // The registry was read and lists no profile for the display: none is set, which is how a
+    // display starts out on Linux. Nothing failed, but there is nothing to choose from either, so
+    // the state is unavailable and `message` says that no profile is set and what one would do.
+    bool noProfileSet = false;
 
     // The state of a display whose registry lists `profiles` (in any order). An empty list makes
-    // an unavailable state.
+    // the unavailable state of a display without a profile (`noProfileSet`).
     static DisplayColorProfileState available(DisplayID displayID, std::optional<std::string> displayUUID,
                                               std::vector<DisplayColorProfile> profiles);
+
+    // What `message` says when no profile is set (Korean source text).
+    static const char* noProfileSetMessage();
 
     // The profile whose id is `currentProfileID`, else the first one flagged current, else none.
     std::optional<DisplayColorProfile> currentProfile() const;

@@ -13,6 +13,9 @@ enum class AccessProblemKind {
     readOnly,
     // No /dev/i2c-* exists at all: the i2c-dev module that makes them is not loaded.
     i2cModuleNotLoaded,
+    // Other /dev/i2c-* exist, but not the one of the bus the monitor is on (a /dev that udev did
+    // not fill, or a container or sandbox that was given only some device files).
+    busNodeMissing,
     // The bus opened, but a kernel driver holds the monitor's address (EBUSY).
     heldByKernelDriver,
 };
@@ -23,11 +26,18 @@ enum class AccessRemedy {
     applyUdevRuleOrJoinI2CGroup,
     // Load i2c-dev now (modprobe); the installed modules-load.d file loads it at boot.
     loadI2CDevModule,
+    // Make the missing device file again (modprobe, udevadm trigger), or pass it into the
+    // container or sandbox the program runs in.
+    recreateBusNode,
     // Unload the kernel driver that claims the monitor (ddcci and its backlight driver).
     unloadKernelDriver,
     // The file cannot be written and the login manager would not write it either: run the program
     // inside the user's own desktop session, where the login manager sets the brightness.
     runInDesktopSession,
+    // The file cannot be written and no login manager answers on the system bus to write it
+    // instead: without one the file itself must be made writable (a udev rule for the backlight
+    // that lets the video group write it, and membership in that group).
+    makeBacklightWritable,
 };
 
 // A hardware access that failed for a reason the user can mend: which file, why, and what to do.

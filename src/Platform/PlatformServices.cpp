@@ -10,6 +10,7 @@
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
+#include "Platform/Linux/LoginManagerPresence.h"
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
@@ -114,6 +115,22 @@ std::optional<std::filesystem::path> profilesRoot(const PlatformServices::Enviro
 // for tests and for diagnosing another machine's layout.
 std::filesystem::path sysfsRoot(const PlatformServices::EnvironmentLookup& environment) {
     return absolutePath(environment("ULVO_SYSFS_ROOT")).value_or("/sys");
+}
+
+// The built-in panel's brightness through sysfs, and through the login manager where the file is
+// not writable; when neither can write it, whether a login manager answers at all decides what the
+// user is told to do.
+std::shared_ptr<SysfsBacklightPlatform> linuxBacklight(const PlatformServices::EnvironmentLookup& environment) {
+    const auto sysfs = sysfsRoot(environment);
+    const auto busAddress = environment("DBUS_SYSTEM_BUS_ADDRESS");
+    const auto loginManager = std::make_shared<LogindSessionBrightness>(busAddress, environment("XDG_SESSION_ID"));
+    return std::make_shared<SysfsBacklightPlatform>(
+        SysfsBacklightPlatform::Folders{sysfs / "class" / "backlight", sysfs / "class" / "drm"},
+        SysfsBacklightPlatform::writeExistingFile,
+        [loginManager](const std::string& device, std::uint32_t raw) {
+            return loginManager->setBrightness(device, raw);
+        },
+        [busAddress] { return loginManagerAnswers(busAddress); });
 }
 
 std::optional<std::string> processEnvironmentValue(const char* name) {
@@ -224,7 +241,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         const auto gamma = std::make_shared<WaylandGammaPlatform>(*waylandSocket);
         services.gamma = gamma;
         services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
-        services.backlight = std::make_shared<SysfsBacklightPlatform>();
+        services.backlight = linuxBacklight(environment);
         services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
         services.i2c = std::make_shared<LinuxI2CPlatform>(
             [wayland](std::uint32_t display) { return wayland->connection(display); },
@@ -248,13 +265,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
         services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
         const auto sysfs = sysfsRoot(environment);
-        const auto loginManager = std::make_shared<LogindSessionBrightness>(environment("DBUS_SYSTEM_BUS_ADDRESS"),
-                                                                            environment("XDG_SESSION_ID"));
-        services.backlight = std::make_shared<SysfsBacklightPlatform>(
-            SysfsBacklightPlatform::Folders{sysfs / "class" / "backlight", sysfs / "class" / "drm"},
-            SysfsBacklightPlatform::writeExistingFile, [loginManager](const std::string& device, std::uint32_t raw) {
-                return loginManager->setBrightness(device, raw);
-            });
+        services.backlight = linuxBacklight(environment);
         services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
         services.i2c = std::make_shared<LinuxI2CPlatform>(
             [displays](std::uint32_t display) { return displays->connection(display); },

@@ -8,6 +8,7 @@
 
 #include "Models/ColorProfileError.h"
 #include "Models/DisplayColorProfileState.h"
+#include "Models/QuillaneLanguage.h"
 
 namespace ulvo {
 namespace {
@@ -99,10 +100,17 @@ TEST(DisplayColorProfileState, EqualNamesKeepRegistryOrder) {
     EXPECT_EQ(ids(state.profiles), (std::vector<std::string>{"3", "1", "2"}));
 }
 
-TEST(DisplayColorProfileState, EmptyListIsUnavailable) {
+// A registry that lists nothing for the display: no profile is set (nothing failed), and there is
+// nothing to choose from.
+TEST(DisplayColorProfileState, EmptyListIsADisplayWithoutAProfile) {
     const auto state = DisplayColorProfileState::available(9, std::nullopt, {});
     EXPECT_EQ(state.availability, DisplayColorProfileState::Availability::unavailable);
-    EXPECT_EQ(state.message, std::optional<std::string>("이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다."));
+    EXPECT_TRUE(state.noProfileSet);
+    EXPECT_EQ(state.message, std::optional<std::string>(DisplayColorProfileState::noProfileSetMessage()));
+    EXPECT_EQ(localizedString(QuillaneLanguage::english, *state.message),
+              "No color profile is set for this display, which is usual on Linux. With one set, color-managed apps "
+              "correct colors for this screen's characteristics. Ulvo's screen color adjustment works without one.");
+    EXPECT_FALSE(DisplayColorProfileState::available(9, std::nullopt, {profile("1", "sRGB")}).noProfileSet);
     EXPECT_EQ(state.currentProfileID, std::nullopt);
     EXPECT_EQ(state.currentProfile(), std::nullopt);
 }

@@ -25,16 +25,31 @@ TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
     } cases[] = {
         {"bus not permitted",
          {AccessProblemKind::permissionDenied, "/dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
-         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo와 함께 설치된 udev 규칙(60-ulvo-i2c.rules)을 적용하거나(sudo "
-         "udevadm control --reload && sudo udevadm trigger) i2c 그룹에 가입한 뒤 다시 로그인하세요.",
-         "No permission to open /dev/i2c-5. Apply the udev rule installed with Ulvo (60-ulvo-i2c.rules, then sudo "
-         "udevadm control --reload && sudo udevadm trigger), or join the i2c group and log in again."},
+         "/dev/i2c-5을(를) 열 권한이 없습니다. Ulvo와 함께 설치되는 udev 규칙(60-ulvo-i2c.rules)은 sudo udevadm "
+         "control --reload와 sudo udevadm trigger를 실행하거나 다시 로그인하면 적용됩니다. /usr/local이나 ~/.local에 "
+         "설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 sudo cmake --install build --component access "
+         "--prefix /usr로 설치하세요. i2c 그룹에 가입한 뒤 다시 로그인해도 됩니다.",
+         "No permission to open /dev/i2c-5. The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after "
+         "sudo udevadm control --reload and sudo udevadm trigger, or a new login. udev does not read it under "
+         "/usr/local or ~/.local: install it with sudo cmake --install build --component access --prefix /usr in "
+         "Ulvo's source folder. Joining the i2c group, then logging in again, also gives access."},
         {"no bus nodes",
          {AccessProblemKind::i2cModuleNotLoaded, "/dev/i2c-*", AccessRemedy::loadI2CDevModule, std::nullopt},
          "/dev/i2c-* 장치가 하나도 없습니다. i2c-dev 커널 모듈이 로드되지 않았습니다. sudo modprobe i2c-dev로 모듈을 "
-         "로드하세요. Ulvo와 함께 설치된 modules-load.d 파일이 부팅할 때마다 로드합니다.",
-         "There is no /dev/i2c-* device: the i2c-dev kernel module is not loaded. Load it with sudo modprobe i2c-dev; "
-         "the modules-load.d file installed with Ulvo loads it at every boot."},
+         "로드하세요. Ulvo와 함께 설치되는 modules-load.d 파일(ulvo-i2c-dev.conf)이 부팅할 때마다 로드하지만, "
+         "/usr/local이나 ~/.local에 설치된 파일은 systemd가 읽지 않으니 Ulvo 소스 폴더에서 sudo cmake --install "
+         "build --component access --prefix /usr로 설치하세요.",
+         "There is no /dev/i2c-* device: the i2c-dev kernel module is not loaded. Load it with sudo modprobe i2c-dev. "
+         "The modules-load.d file installed with Ulvo (ulvo-i2c-dev.conf) loads it at every boot, but systemd does not "
+         "read it under /usr/local or ~/.local: install it with sudo cmake --install build --component access "
+         "--prefix /usr in Ulvo's source folder."},
+        {"the monitor's bus has no device file",
+         {AccessProblemKind::busNodeMissing, "/dev/i2c-5", AccessRemedy::recreateBusNode, std::nullopt},
+         "모니터가 연결된 I2C 버스의 장치 파일 /dev/i2c-5이(가) 없습니다. sudo modprobe i2c-dev와 sudo udevadm "
+         "trigger로 장치 파일을 다시 만드세요. 컨테이너나 샌드박스 안에서 실행 중이라면 그 장치 파일을 안으로 넘겨 "
+         "주어야 합니다.",
+         "The device file of the monitor's I2C bus, /dev/i2c-5, does not exist. Make it again with sudo modprobe "
+         "i2c-dev and sudo udevadm trigger; inside a container or sandbox, pass that device file in."},
         {"held by a driver",
          {AccessProblemKind::heldByKernelDriver, "/dev/i2c-6", AccessRemedy::unloadKernelDriver, std::nullopt},
          "/dev/i2c-6의 모니터 주소를 커널 드라이버가 사용하고 있습니다. 그 드라이버를 내리면(예: sudo modprobe -r "
@@ -50,6 +65,17 @@ TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
          "No permission to write /sys/class/backlight/intel_backlight/brightness. The login manager could not set it "
          "either (Not allowed to change brightness.). Run Ulvo inside your desktop session: the login manager lets "
          "the user of the active session set the brightness."},
+        {"backlight with no login manager on the bus",
+         {AccessProblemKind::permissionDenied, "/sys/class/backlight/intel_backlight/brightness",
+          AccessRemedy::makeBacklightWritable, std::nullopt},
+         "/sys/class/backlight/intel_backlight/brightness에 쓸 권한이 없습니다. 시스템 버스에 응답하는 로그인 관리자가 "
+         "없어 밝기를 대신 바꿔 줄 곳이 없습니다. 로그인 관리자 없이 밝기를 바꾸려면 이 파일에 직접 쓸 수 있어야 "
+         "합니다. video 그룹이 백라이트 밝기 파일에 쓸 수 있게 하는 udev 규칙(brightnessctl 패키지에 들어 "
+         "있습니다)을 두고, video 그룹에 가입한 뒤(sudo usermod -aG video $USER) 다시 로그인하세요.",
+         "No permission to write /sys/class/backlight/intel_backlight/brightness. No login manager answers on the "
+         "system bus to set it instead. Without one, the file itself must be writable for you: add a udev rule that "
+         "lets the video group write the backlight's brightness file (brightnessctl ships one), join the video group "
+         "(sudo usermod -aG video $USER) and log in again."},
         {"read-only sysfs",
          {AccessProblemKind::readOnly, "/sys/class/backlight/acpi_video0/brightness", AccessRemedy::runInDesktopSession,
           std::nullopt},
@@ -66,6 +92,8 @@ TEST(HardwareAccessMessage, SaysWhichFileWhyAndWhatToDoInKoreanAndEnglish) {
         // A refused brightness write is said in these words, not as a code.
         EXPECT_EQ(DisplayControlError::hardwareAccess(c.problem).description(), korean);
         EXPECT_TRUE(isHardwareAccessMessage(korean));
+        // The first sentence alone is the file and why.
+        EXPECT_EQ(korean.rfind(hardwareAccessCause(c.problem), 0), 0U) << korean;
     }
 }
 
@@ -78,6 +106,8 @@ TEST(HardwareAccessMessage, RecognisesOnlyWholeAccessWords) {
     EXPECT_FALSE(isHardwareAccessMessage("모니터 밝기 50% 적용됨"));
     EXPECT_FALSE(isHardwareAccessMessage(words + " 밝기 50"));
     EXPECT_FALSE(isHardwareAccessMessage(words.substr(words.find("Ulvo와"))));
+    EXPECT_FALSE(isHardwareAccessMessage(hardwareAccessCause(
+        {AccessProblemKind::permissionDenied, "/dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt})));
 }
 
 } // namespace

@@ -142,6 +142,7 @@ void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics) 
     json["brightnessSyncCalibrationCount"] = diagnostics.brightnessSyncCalibrationCount;
     json["sceneHotKeysEnabled"] = diagnostics.sceneHotKeysEnabled;
     json["displays"] = array(diagnostics.displays);
+    setIfPresent(json, "monitorAccess", diagnostics.monitorAccess);
 }
 
 void to_json(nlohmann::json& json, const CLIResponse::ChangePlanEntry& entry) {

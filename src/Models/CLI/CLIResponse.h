@@ -125,6 +125,10 @@ struct CLIResponse {
         std::int64_t brightnessSyncCalibrationCount = 0;
         bool sceneHotKeysEnabled = false;
         std::vector<DiagnosticDisplay> displays{};
+        // Why monitors cannot be reached on this computer, when access is why (which file, why,
+        // what to do; in English like the rest of the report). Left out when there is no such
+        // problem or no external display to reach.
+        std::optional<std::string> monitorAccess{};
 
         // `displayCount` is the number of `displays`.
         static Diagnostics from(const QuillanePreferences& preferences, std::vector<DiagnosticDisplay> displays);

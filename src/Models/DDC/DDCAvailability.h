@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "Platform/AccessProblem.h"
 
 namespace ulvo {
 
@@ -10,9 +13,9 @@ struct DDCAvailability {
     bool isTransportAvailable = false;
     std::uint32_t busCount = 0;
     std::string message;
-    // The path is closed to this user (see `DDCSnapshot::lastErrorIsHardwareAccess`); `message`
-    // then holds the access words.
-    bool isHardwareAccessProblem = false;
+    // Set when the path is closed to this user (see `DDCSnapshot::hardwareAccessProblem`);
+    // `message` then holds its words.
+    std::optional<platform::AccessProblem> hardwareAccessProblem = std::nullopt;
 
     bool operator==(const DDCAvailability&) const = default;
 };

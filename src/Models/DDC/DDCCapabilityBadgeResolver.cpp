@@ -141,4 +141,24 @@ std::string DDCCapabilityBadgeResolver::unsupportedReason(const DDCCapabilityEnt
     return text(language, "응답한 모니터 설정 항목이 없습니다.", "No monitor controls responded.");
 }
 
+DDCCapabilityBadge DDCCapabilityBadgeResolver::withSessionAccessFailure(DDCCapabilityBadge badge,
+                                                                        const std::optional<DDCSnapshot>& session,
+                                                                        QuillaneLanguage language) {
+    if (badge.kind == DDCCapabilityBadgeKind::checking || !session || !session->hardwareAccessProblem ||
+        !session->lastError) {
+        return badge;
+    }
+    using Kind = platform::AccessProblemKind;
+    std::string title;
+    switch (session->hardwareAccessProblem->kind) {
+    case Kind::i2cModuleNotLoaded: title = text(language, "i2c-dev 모듈 없음", "i2c-dev not loaded"); break;
+    case Kind::busNodeMissing: title = text(language, "장치 파일 없음", "Device file missing"); break;
+    case Kind::heldByKernelDriver: title = text(language, "드라이버가 사용 중", "Held by a driver"); break;
+    case Kind::permissionDenied:
+    case Kind::readOnly: title = text(language, "접근 권한 없음", "No access"); break;
+    }
+    return {DDCCapabilityBadgeKind::recheckNeeded, std::move(title), localizedString(language, *session->lastError),
+            "exclamationmark.triangle", DDCCapabilityBadgeTone::orange};
+}
+
 } // namespace ulvo

@@ -6,6 +6,7 @@
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DDC/DDCCapabilityBadge.h"
+#include "Models/DDC/DDCSnapshot.h"
 #include "Models/DisplaySnapshot.h"
 #include "Models/QuillaneLanguage.h"
 #include "Foundation/Date.h"
@@ -42,6 +43,14 @@ struct DDCCapabilityBadgeResolver {
 
     // The entry's failure reason (localized) when it has one, else the no-response text.
     static std::string unsupportedReason(const DDCCapabilityEntry& entry, QuillaneLanguage language);
+
+    // `badge` as it is while a check runs, or unless `session` (the check of this run on the
+    // connection present now) failed because this computer keeps the user from the monitor's bus.
+    // Then the saved evidence says nothing about now: an orange badge named after the cause, its
+    // words as the detail, that asks for a new check once access is granted.
+    static DDCCapabilityBadge withSessionAccessFailure(DDCCapabilityBadge badge,
+                                                       const std::optional<DDCSnapshot>& session,
+                                                       QuillaneLanguage language);
 };
 
 } // namespace ulvo

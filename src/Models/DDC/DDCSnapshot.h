@@ -8,6 +8,7 @@
 #include "Models/DDC/DDCControlValue.h"
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayID.h"
+#include "Platform/AccessProblem.h"
 
 namespace ulvo {
 
@@ -22,11 +23,14 @@ struct DDCSnapshot {
     std::map<DDCVCPCode, std::string> unsupported;
     // Set when the probe as a whole failed (no transport, or no code answered).
     std::optional<std::string> lastError;
-    // The failure is this user's access to the monitor's bus (no permission on /dev/i2c-N, no
-    // i2c-dev module, a kernel driver holding the address): `lastError` then holds the words that
-    // name the file, the cause and what to do. Set where the failure is found, never guessed from
-    // the text.
-    bool lastErrorIsHardwareAccess = false;
+    // Set when the failure is this computer's access to the monitor's bus (no permission on
+    // /dev/i2c-N, no i2c-dev module, a missing device file, a kernel driver holding the address):
+    // which file, why and what to do. `lastError` then holds its words, and no code counts as
+    // unsupported, since the monitor was never asked. Set where the failure is found, never guessed
+    // from the text.
+    std::optional<platform::AccessProblem> hardwareAccessProblem = std::nullopt;
+
+    bool lastErrorIsHardwareAccess() const { return hardwareAccessProblem.has_value(); }
 
     // The labels of the answering codes in code order joined with ", "; without any, the probe's
     // error or "응답한 모니터 설정 항목 없음".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <string>
 
 #include "Models/DDC/DDCReliabilityDurationBucket.h"
 
@@ -40,6 +41,21 @@ std::optional<std::string> DisplayRefreshRules::neutralOutputStatusText(std::int
         return std::string("조정한 색감 적용 꺼짐 — 화면은 원래 색으로 둡니다");
     }
     return std::nullopt;
+}
+
+std::string DisplayRefreshRules::rescanStatusText(std::size_t displaysRead, std::size_t monitorsChecking,
+                                                  QuillaneLanguage language) {
+    const auto read = std::to_string(displaysRead);
+    const auto checking = std::to_string(monitorsChecking);
+    if (language == QuillaneLanguage::english) {
+        auto text = "Read " + read + (displaysRead == 1 ? " display" : " displays") + " again";
+        if (monitorsChecking == 0) return text;
+        return text + " · checking " + checking + (monitorsChecking == 1 ? " monitor's" : " monitors'") +
+               " controls… this can take a few seconds";
+    }
+    auto text = "화면 " + read + "개를 다시 읽었습니다";
+    if (monitorsChecking == 0) return text;
+    return text + " · 모니터 " + checking + "대의 기능 확인 중… 몇 초 걸릴 수 있습니다";
 }
 
 std::set<std::string> DisplayRefreshRules::newlySeenIdentities(

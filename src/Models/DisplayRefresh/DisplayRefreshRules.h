@@ -8,6 +8,7 @@
 
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Foundation/Date.h"
+#include "Models/QuillaneLanguage.h"
 
 namespace ulvo {
 
@@ -36,6 +37,11 @@ struct DisplayRefreshRules {
     // display was set, else nothing (the status line stays as it was).
     static std::optional<std::string> neutralOutputStatusText(std::int64_t displaysSetNeutral,
                                                               const std::vector<std::string>& failures);
+
+    // What a rescan of the live status did, in `language`: how many displays it read again and
+    // how many monitors it is checking now (none when every monitor was busy or there is none).
+    static std::string rescanStatusText(std::size_t displaysRead, std::size_t monitorsChecking,
+                                        QuillaneLanguage language);
 
     // The identity raw values present now that were not present at the last output handling.
     static std::set<std::string> newlySeenIdentities(const std::set<std::string>& currentIdentityRawValues,

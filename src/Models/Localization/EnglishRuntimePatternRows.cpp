@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 226> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 229> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -17,19 +17,32 @@ constexpr std::array<EnglishRuntimeTranslationRow, 226> patternRows{{
      "$1 cannot be written: it is on a read-only file system."},
     {R"~((/.+?) 장치가 하나도 없습니다\. i2c-dev 커널 모듈이 로드되지 않았습니다\.)~",
      "There is no $1 device: the i2c-dev kernel module is not loaded."},
+    {R"~(모니터가 연결된 I2C 버스의 장치 파일 (/.+?)이\(가\) 없습니다\.)~",
+     "The device file of the monitor's I2C bus, $1, does not exist."},
     {R"~((/.+?)의 모니터 주소를 커널 드라이버가 사용하고 있습니다\.)~",
      "A kernel driver holds the monitor's address on $1."},
     {R"~(로그인 관리자도 밝기를 바꾸지 못했습니다\((.*)\)\.)~", "The login manager could not set it either ($1)."},
-    {R"~(Ulvo와 함께 설치된 udev 규칙\(60-ulvo-i2c\.rules\)을 적용하거나\(sudo udevadm control --reload && sudo udevadm trigger\) i2c 그룹에 가입한 뒤 다시 로그인하세요\.)~",
-     "Apply the udev rule installed with Ulvo (60-ulvo-i2c.rules, then sudo udevadm control --reload && sudo udevadm "
-     "trigger), or join the i2c group and log in again."},
-    {R"~(sudo modprobe i2c-dev로 모듈을 로드하세요\. Ulvo와 함께 설치된 modules-load\.d 파일이 부팅할 때마다 로드합니다\.)~",
-     "Load it with sudo modprobe i2c-dev; the modules-load.d file installed with Ulvo loads it at every boot."},
+    {R"~(Ulvo와 함께 설치되는 udev 규칙\(60-ulvo-i2c\.rules\)은 sudo udevadm control --reload와 sudo udevadm trigger를 실행하거나 다시 로그인하면 적용됩니다\. /usr/local이나 ~/\.local에 설치된 규칙은 udev가 읽지 않으니, Ulvo 소스 폴더에서 sudo cmake --install build --component access --prefix /usr로 설치하세요\. i2c 그룹에 가입한 뒤 다시 로그인해도 됩니다\.)~",
+     "The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after sudo udevadm control --reload and sudo "
+     "udevadm trigger, or a new login. udev does not read it under /usr/local or ~/.local: install it with sudo cmake "
+     "--install build --component access --prefix /usr in Ulvo's source folder. Joining the i2c group, then logging "
+     "in again, also gives access."},
+    {R"~(sudo modprobe i2c-dev로 모듈을 로드하세요\. Ulvo와 함께 설치되는 modules-load\.d 파일\(ulvo-i2c-dev\.conf\)이 부팅할 때마다 로드하지만, /usr/local이나 ~/\.local에 설치된 파일은 systemd가 읽지 않으니 Ulvo 소스 폴더에서 sudo cmake --install build --component access --prefix /usr로 설치하세요\.)~",
+     "Load it with sudo modprobe i2c-dev. The modules-load.d file installed with Ulvo (ulvo-i2c-dev.conf) loads it at "
+     "every boot, but systemd does not read it under /usr/local or ~/.local: install it with sudo cmake --install "
+     "build --component access --prefix /usr in Ulvo's source folder."},
+    {R"~(sudo modprobe i2c-dev와 sudo udevadm trigger로 장치 파일을 다시 만드세요\. 컨테이너나 샌드박스 안에서 실행 중이라면 그 장치 파일을 안으로 넘겨 주어야 합니다\.)~",
+     "Make it again with sudo modprobe i2c-dev and sudo udevadm trigger; inside a container or sandbox, pass that "
+     "device file in."},
     {R"~(그 드라이버를 내리면\(예: sudo modprobe -r ddcci_backlight ddcci\) Ulvo가 모니터와 통신할 수 있습니다\.)~",
      "Unload that driver (for example sudo modprobe -r ddcci_backlight ddcci) so that Ulvo can talk to the monitor."},
     {R"~(데스크톱 세션 안에서 Ulvo를 실행하세요\. 로그인 관리자는 활성 세션의 사용자에게 밝기 변경을 허용합니다\.)~",
      "Run Ulvo inside your desktop session: the login manager lets the user of the active session set the "
      "brightness."},
+    {R"~(시스템 버스에 응답하는 로그인 관리자가 없어 밝기를 대신 바꿔 줄 곳이 없습니다\. 로그인 관리자 없이 밝기를 바꾸려면 이 파일에 직접 쓸 수 있어야 합니다\. video 그룹이 백라이트 밝기 파일에 쓸 수 있게 하는 udev 규칙\(brightnessctl 패키지에 들어 있습니다\)을 두고, video 그룹에 가입한 뒤\(sudo usermod -aG video \$USER\) 다시 로그인하세요\.)~",
+     "No login manager answers on the system bus to set it instead. Without one, the file itself must be writable "
+     "for you: add a udev rule that lets the video group write the backlight's brightness file (brightnessctl ships "
+     "one), join the video group (sudo usermod -aG video \\$USER) and log in again."},
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",

@@ -10,6 +10,7 @@ constexpr auto quillaneDisplayProfileFreshnessRawValues = rawValueTable<Quillane
         {QuillaneDisplayProfileFreshness::mayNeedRecheck, "mayNeedRecheck"},
         {QuillaneDisplayProfileFreshness::readFailed, "readFailed"},
         {QuillaneDisplayProfileFreshness::notRead, "notRead"},
+        {QuillaneDisplayProfileFreshness::noProfileSet, "noProfileSet"},
     },
     QuillaneDisplayProfileFreshness::notRead);
 static_assert(quillaneDisplayProfileFreshnessRawValues.listsExactly(quillaneDisplayProfileFreshnessAllCases));
@@ -34,6 +35,8 @@ std::string displayLabel(QuillaneDisplayProfileFreshness freshness, QuillaneLang
         return std::string(choosing(language, "프로파일을 읽지 못함", "Could not read the profile"));
     case QuillaneDisplayProfileFreshness::notRead:
         return std::string(choosing(language, "아직 읽지 않음", "Not read yet"));
+    case QuillaneDisplayProfileFreshness::noProfileSet:
+        return std::string(choosing(language, "프로파일 지정 안 됨", "No profile set"));
     }
     return "";
 }

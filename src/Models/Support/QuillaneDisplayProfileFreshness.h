@@ -17,13 +17,14 @@ enum class QuillaneDisplayProfileFreshness {
     mayNeedRecheck,
     readFailed,
     notRead,
+    // Read, and no profile is set for the display.
+    noProfileSet,
 };
 
-inline constexpr std::array<QuillaneDisplayProfileFreshness, 4> quillaneDisplayProfileFreshnessAllCases{
-    QuillaneDisplayProfileFreshness::read,
-    QuillaneDisplayProfileFreshness::mayNeedRecheck,
-    QuillaneDisplayProfileFreshness::readFailed,
-    QuillaneDisplayProfileFreshness::notRead,
+inline constexpr std::array<QuillaneDisplayProfileFreshness, 5> quillaneDisplayProfileFreshnessAllCases{
+    QuillaneDisplayProfileFreshness::read,         QuillaneDisplayProfileFreshness::mayNeedRecheck,
+    QuillaneDisplayProfileFreshness::readFailed,   QuillaneDisplayProfileFreshness::notRead,
+    QuillaneDisplayProfileFreshness::noProfileSet,
 };
 
 // The case name.

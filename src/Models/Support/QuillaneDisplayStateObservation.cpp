@@ -14,7 +14,11 @@ QuillaneDisplayStateObservation QuillaneDisplayStateObservation::observe(
     if (!profileState) {
         observation.profileFreshness = QuillaneDisplayProfileFreshness::notRead;
     } else if (profileState->availability == DisplayColorProfileState::Availability::unavailable) {
-        observation.profileFreshness = QuillaneDisplayProfileFreshness::readFailed;
+        // A registry that lists nothing was read all the same; a notice since then may mean a
+        // profile has been added.
+        observation.profileFreshness = !profileState->noProfileSet ? QuillaneDisplayProfileFreshness::readFailed
+                                       : externalProfileChanged    ? QuillaneDisplayProfileFreshness::mayNeedRecheck
+                                                                   : QuillaneDisplayProfileFreshness::noProfileSet;
     } else {
         observation.profileFreshness = externalProfileChanged ? QuillaneDisplayProfileFreshness::mayNeedRecheck
                                                               : QuillaneDisplayProfileFreshness::read;
@@ -50,6 +54,13 @@ std::optional<std::string> QuillaneDisplayStateObservation::freshnessAdvice(Quil
     case QuillaneDisplayProfileFreshness::notRead:
         return std::string(choosing(language, "프로파일 정보를 새로고침하면 현재 값을 읽습니다.",
                                     "Refresh the profile information to read the current value."));
+    case QuillaneDisplayProfileFreshness::noProfileSet:
+        return std::string(choosing(
+            language,
+            "이 화면에는 색상 프로파일이 지정되어 있지 않아, 앱이 색을 이 화면에 맞춰 보정하지 않고 그대로 "
+            "보냅니다. 프로파일을 지정하면 색을 관리하는 앱이 이 화면의 색 특성에 맞춰 색을 보정합니다.",
+            "No color profile is set for this screen, so apps send it colors without correcting them for it. With a "
+            "profile set, color-managed apps correct colors for this screen's characteristics."));
     }
     return std::nullopt;
 }

@@ -33,7 +33,8 @@ struct QuillaneDisplayStateObservation {
     // "Color space not read" (English for English, Korean otherwise).
     std::string colorSpaceText(QuillaneLanguage language) const;
 
-    // Nothing for a profile that was read; otherwise what the user can do about it, in
+    // Nothing for a profile that was read; for a display without a profile, what setting one would
+    // do; otherwise what the user can do about it, in
     // `language` (English for English, Korean otherwise).
     std::optional<std::string> freshnessAdvice(QuillaneLanguage language) const;
 

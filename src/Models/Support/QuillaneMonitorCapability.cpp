@@ -56,9 +56,14 @@ std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnaps
                                                     QuillaneLanguage language) {
     std::vector<QuillaneMonitorCapability> result;
     result.reserve(everydayCodes.size());
+    // A check that never reached the monitor knows nothing of its controls: each says why.
+    const bool unreached = snapshot && snapshot->hardwareAccessProblem;
     for (const auto code : everydayCodes) {
-        const auto codeMarker = marker(code, snapshot);
-        result.push_back({code, title(code, language), phrase(codeMarker, language), codeMarker});
+        const auto codeMarker = unreached ? QuillaneStatusMarker::needsAttention : marker(code, snapshot);
+        result.push_back({code, title(code, language),
+                          unreached ? capabilityText(language, "이 컴퓨터에서 막힘", "Blocked on this computer")
+                                    : phrase(codeMarker, language),
+                          codeMarker});
     }
     return result;
 }
@@ -78,6 +83,15 @@ std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuilt
         }
         confirmedTitles += capability.title;
     }
+    if (confirmedTitles.empty() && snapshot && snapshot->hardwareAccessProblem) {
+        return capabilityText(language, "이 컴퓨터가 모니터 연결을 막고 있음 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+                              "Monitor connection blocked on this computer · screen colors and presets stay usable");
+    }
+    if (!snapshot) {
+        // Not checked in this run: the same words as the capability rows, never "unverified".
+        return capabilityText(language, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+                              "Needs a check · screen colors and presets stay usable");
+    }
     if (confirmedTitles.empty()) {
         return capabilityText(language, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
                               "Capability unverified · screen colors and presets stay usable");
@@ -93,6 +107,12 @@ QuillaneStatusMarker summaryMarker(const std::optional<DDCSnapshot>& snapshot, b
         if (marker(code, snapshot) == QuillaneStatusMarker::confirmed) {
             return QuillaneStatusMarker::confirmed;
         }
+    }
+    if (!snapshot) {
+        return QuillaneStatusMarker::unchecked;
+    }
+    if (snapshot->hardwareAccessProblem) {
+        return QuillaneStatusMarker::needsAttention;
     }
     return QuillaneStatusMarker::unsupported;
 }

@@ -28,16 +28,21 @@ namespace QuillaneMonitorCapabilityReport {
 
 // Always four entries in the order brightness, contrast, input source, audio volume. Without a
 // check every entry is unchecked; with one, a code that answered is confirmed, a code that was
-// asked and did not answer unsupported, any other unchecked.
+// asked and did not answer unsupported, any other unchecked. A check that never reached the
+// monitor because of this computer's access marks every entry for attention, "blocked on this
+// computer".
 std::vector<QuillaneMonitorCapability> capabilities(const std::optional<DDCSnapshot>& snapshot,
                                                     QuillaneLanguage language);
 
 // One line: the built-in display's own brightness path, the confirmed controls after "직접 제어
-// 가능 · ", or the reassurance that screen colours stay usable when none is confirmed.
+// 가능 · ", or the reassurance that screen colours stay usable when none is confirmed (after
+// saying that the monitor needs a check when there is none, or that this computer blocks the
+// connection, when that is why).
 std::string summaryLine(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin, QuillaneLanguage language);
 
-// Confirmed for a built-in display or when one of the four controls answered; unsupported
-// otherwise (also without a check).
+// Confirmed for a built-in display or when one of the four controls answered; unchecked without
+// a check; needs attention when this computer's access kept the check from the monitor;
+// unsupported otherwise.
 QuillaneStatusMarker summaryMarker(const std::optional<DDCSnapshot>& snapshot, bool isBuiltin);
 
 } // namespace QuillaneMonitorCapabilityReport

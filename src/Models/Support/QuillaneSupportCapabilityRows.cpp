@@ -58,7 +58,7 @@ std::vector<std::string> QuillaneDisplaySupportSummaryBuilder::supportedControlL
 
 std::optional<std::string> QuillaneDisplaySupportSummaryBuilder::hardwareAccessFailure(
     const std::optional<DDCSnapshot>& snapshot) {
-    if (!snapshot || !snapshot->lastErrorIsHardwareAccess || !snapshot->lastError) return std::nullopt;
+    if (!snapshot || !snapshot->lastErrorIsHardwareAccess() || !snapshot->lastError) return std::nullopt;
     return snapshot->lastError;
 }
 
@@ -153,6 +153,12 @@ QuillaneSupportCapabilityRow QuillaneDisplaySupportSummaryBuilder::colorProfileC
                                      {support_actions::reportPreviewInSettings()}};
     if (!state) {
         row.detail = "아직 시스템 색상 프로파일을 읽지 못했습니다. 기본 색감 조정에는 없어도 됩니다.";
+        return row;
+    }
+    if (state->noProfileSet) {
+        // Read, and nothing is set: the usual case on Linux, nothing to mend.
+        row.detail = state->message.value_or(DisplayColorProfileState::noProfileSetMessage());
+        row.technicalDetail = "색상 프로파일 지정 안 됨";
         return row;
     }
     if (state->availability == DisplayColorProfileState::Availability::unavailable) {

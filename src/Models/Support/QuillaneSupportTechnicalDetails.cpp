@@ -164,7 +164,9 @@ std::vector<std::string> detailLines(const DetailWords& words, QuillaneLanguage 
         lines.emplace_back(words.connectionNote);
     }
     if (colorProfileState) {
-        const bool unreadable = colorProfileState->availability == DisplayColorProfileState::Availability::unavailable;
+        const bool unreadable =
+            colorProfileState->availability == DisplayColorProfileState::Availability::unavailable &&
+            !colorProfileState->noProfileSet;
         lines.push_back(words.profileInfo + translated(unreadable ? "읽지 못함" : "읽음"));
         const auto count = std::to_string(colorProfileState->profiles.size());
         lines.push_back(words.profilesRead + (english ? count : count + "개"));

@@ -6,11 +6,14 @@
 
 #include "Models/QuillaneLanguage.h"
 #include "Models/Support/QuillaneStatusMarker.h"
+#include "Platform/AccessProblem.h"
 
 namespace ulvo {
 
 // What the display page tells the user when a monitor does not answer monitor-control requests:
-// that it is not an error, what still works and three things to try.
+// that it is not an error, what still works and three things to try. When the request never
+// reached the monitor because this computer keeps the user from its bus, it says so instead: which
+// file and why, and the commands that open the way.
 struct QuillaneUnverifiedCapabilityGuidance {
     std::string title;
     std::string explanation;
@@ -21,9 +24,11 @@ struct QuillaneUnverifiedCapabilityGuidance {
     std::string detailTitle;
 
     // Nothing for a monitor that answers; otherwise the guidance in `language` (English for
-    // English, Korean otherwise).
-    static std::optional<QuillaneUnverifiedCapabilityGuidance> resolve(bool respondsToMonitorControls,
-                                                                       QuillaneLanguage language);
+    // English, Korean otherwise): about `accessProblem` when the check failed for it (then never
+    // "not an error"), else about the monitor's silence.
+    static std::optional<QuillaneUnverifiedCapabilityGuidance> resolve(
+        bool respondsToMonitorControls, QuillaneLanguage language,
+        const std::optional<platform::AccessProblem>& accessProblem = std::nullopt);
 
     bool operator==(const QuillaneUnverifiedCapabilityGuidance&) const = default;
 };

@@ -166,16 +166,30 @@ std::optional<AccessProblem> LinuxI2CPlatform::accessProblem() {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folders_.dev, ec), end; !ec && it != end; it.increment(ec))
         if (auto bus = i2cBusNumber(it->path().filename().string()); bus && *bus <= busMask) present.push_back(*bus);
-    if (present.empty())
+    // i2c-dev registers its class in sysfs as it loads, and udev then makes the /dev nodes: with
+    // that class present, the module is loaded and whatever node is absent is what is missing.
+    std::error_code classError;
+    if (present.empty() && !std::filesystem::is_directory(folders_.sysfs / "class" / "i2c-dev", classError))
         return AccessProblem{AccessProblemKind::i2cModuleNotLoaded, (folders_.dev / "i2c-*").string(),
                              AccessRemedy::loadI2CDevModule, std::nullopt};
     std::sort(present.begin(), present.end());
 
     std::vector<std::uint32_t> candidates;
-    for (const auto& connector : readDrmConnectors(folders_.sysfs / "class" / "drm"))
-        if (connector.connected && connector.ddcBus &&
-            std::binary_search(present.begin(), present.end(), *connector.ddcBus))
+    std::optional<std::uint32_t> missing;
+    for (const auto& connector : readDrmConnectors(folders_.sysfs / "class" / "drm")) {
+        if (!connector.connected || !connector.ddcBus || *connector.ddcBus > busMask) continue;
+        if (std::binary_search(present.begin(), present.end(), *connector.ddcBus))
             candidates.push_back(*connector.ddcBus);
+        else if (!missing || *connector.ddcBus < *missing)
+            missing = *connector.ddcBus;
+    }
+    // A connected monitor's bus without its device file: nothing can open it, whatever the
+    // permissions of the others. With no node at all (a /dev that udev did not fill, a container
+    // given none) and no monitor to name its bus, every node is missing.
+    if (missing || present.empty())
+        return AccessProblem{AccessProblemKind::busNodeMissing,
+                             (missing ? deviceFile(*missing) : folders_.dev / "i2c-*").string(),
+                             AccessRemedy::recreateBusNode, std::nullopt};
     if (candidates.empty())
         for (const auto bus : present)
             if (adapterName(bus).rfind("SMBus", 0) != 0) candidates.push_back(bus);

@@ -61,11 +61,12 @@ public:
     I2CServicesResult services() override;
     I2CTransferResult transfer(const I2CTarget& target, const I2CTransfer& transfer) override;
 
-    // No /dev/i2c-* at all: i2c-dev is not loaded. Otherwise the display adapters' buses are
-    // opened and the DDC/CI chip addressed: the first refused for permission, or whose chip a
-    // kernel driver holds, is the problem. The display adapters' buses are the connected
-    // connectors' "ddc" buses; without any, every bus but the motherboard's SMBus adapters,
-    // which the shipped udev rule rightly leaves to root.
+    // No /dev/i2c-* and no i2c-dev class in sysfs: i2c-dev is not loaded. A connected connector's
+    // "ddc" bus without its /dev/i2c-N (or, the module loaded, no node at all): that device file is
+    // missing. Otherwise the display adapters' buses are opened and the DDC/CI chip addressed: the
+    // first refused for permission, or whose chip a kernel driver holds, is the problem. The
+    // display adapters' buses are the connected connectors' "ddc" buses; without any, every bus
+    // but the motherboard's SMBus adapters, which the shipped udev rule rightly leaves to root.
     std::optional<AccessProblem> accessProblem() override;
 
     static std::uint64_t framebufferRegistryID(const std::string& connectorFolderName, std::uint32_t bus);

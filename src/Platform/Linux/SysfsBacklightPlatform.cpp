@@ -71,8 +71,10 @@ int SysfsBacklightPlatform::writeExistingFile(const std::filesystem::path& path,
     return ::close(fd) == 0 ? 0 : errno;
 }
 
-SysfsBacklightPlatform::SysfsBacklightPlatform(Folders folders, FileWriter writer, LoginManagerWriter loginManager)
-    : folders_(std::move(folders)), writer_(std::move(writer)), loginManager_(std::move(loginManager)) {}
+SysfsBacklightPlatform::SysfsBacklightPlatform(Folders folders, FileWriter writer, LoginManagerWriter loginManager,
+                                               LoginManagerPresence loginManagerPresence)
+    : folders_(std::move(folders)), writer_(std::move(writer)), loginManager_(std::move(loginManager)),
+      loginManagerPresence_(std::move(loginManagerPresence)) {}
 
 std::optional<AccessProblem> SysfsBacklightPlatform::accessProblem(IOServiceHandle service) {
     std::lock_guard lock(mutex_);
@@ -269,6 +271,13 @@ std::int32_t SysfsBacklightPlatform::setFloatParameter(IOServiceHandle service, 
             if (!problem->detail) {
                 problem.reset();
                 error = 0;
+            } else if (loginManagerPresence_ && !loginManagerPresence_()) {
+                // Nobody to ask: the bus's own error says nothing the user can act on. A file the
+                // user may not write can be made writable; a read-only /sys belongs to a
+                // container or sandbox, whose desktop session outside has a login manager.
+                problem->detail.reset();
+                if (problem->kind == AccessProblemKind::permissionDenied)
+                    problem->remedy = AccessRemedy::makeBacklightWritable;
             }
         }
     }

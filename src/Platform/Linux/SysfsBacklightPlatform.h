@@ -40,7 +40,8 @@ namespace ulvo::platform {
 // read-only) goes to the login manager, which sets the brightness for the user
 // of the active session. When that fails too the write reports
 // backlightPermissionDenied and accessProblem() says which file, why, and what
-// the login manager answered.
+// the login manager answered, or, when no login manager answers on the bus at
+// all, that the file itself must be made writable.
 class SysfsBacklightPlatform final : public BacklightPlatform {
 public:
     struct Folders {
@@ -59,10 +60,14 @@ public:
     // Sets the named device's raw level through the login manager; nothing when done, else why not
     // in the login manager's words. None: nobody else can write it.
     using LoginManagerWriter = std::function<std::optional<std::string>(const std::string& device, std::uint32_t raw)>;
+    // Whether a login manager answers on the system bus at all; asked only after the writer
+    // failed, to tell a refusal from nobody there. None: one is taken to answer.
+    using LoginManagerPresence = std::function<bool()>;
 
     SysfsBacklightPlatform() : SysfsBacklightPlatform(Folders{}) {}
     explicit SysfsBacklightPlatform(Folders folders, FileWriter writer = writeExistingFile,
-                                    LoginManagerWriter loginManager = nullptr);
+                                    LoginManagerWriter loginManager = nullptr,
+                                    LoginManagerPresence loginManagerPresence = nullptr);
 
     ServiceListResult matchingDisplayServices() override;
     std::optional<nlohmann::json> displayInfo(IOServiceHandle service, std::uint32_t options) override;
@@ -93,6 +98,7 @@ private:
     Folders folders_;
     FileWriter writer_;
     LoginManagerWriter loginManager_;
+    LoginManagerPresence loginManagerPresence_;
     mutable std::mutex mutex_;
     IOServiceHandle nextHandle_ = 1;
     std::map<std::string, IOServiceHandle> handlesByName_;

@@ -58,6 +58,9 @@ QuillaneCLIEnvironment QuillaneCLIEnvironment::production(const platform::Platfo
         .standardOutput = standardOutputWriter(),
         .standardError = standardErrorWriter(),
         .clock = std::make_shared<SystemClock>(),
+        .monitorAccessProblem = [i2c = services.i2c]() -> std::optional<platform::AccessProblem> {
+            return i2c ? i2c->accessProblem() : std::nullopt;
+        },
         // The process itself loads the tables; production() says where they would not last.
         .handOffToInterface = {},
     };

@@ -49,6 +49,10 @@ struct QuillaneCLIEnvironment {
     QuillaneCLIOutputWriter standardError;
     // The time of journal entries and rollback records.
     std::shared_ptr<Clock> clock;
+    // Why monitors cannot be reached on this computer when access is why (no permission on the
+    // buses, no i2c-dev, a missing device file, a kernel driver on the address); nothing otherwise.
+    // May open device files, briefly; asked only by the diagnostics report. Unset: not asked.
+    std::function<std::optional<platform::AccessProblem>()> monitorAccessProblem;
     // Set in a command-line process whose display system gives colour tables back as soon as the
     // process that loaded them ends (PlatformServices::colorTablesEndWithProcess): the commands
     // that change software colour hand their run to the running interface through it (see

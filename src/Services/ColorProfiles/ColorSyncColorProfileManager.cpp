@@ -9,7 +9,6 @@
 namespace ulvo {
 namespace {
 
-constexpr const char* profileStateUnavailableMessage = "이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.";
 constexpr const char* setDefaultFailedMessage = "색상 프로파일을 적용하지 못했습니다.";
 constexpr const char* restoreFactoryFailedMessage = "기본 색상 프로파일로 복원하지 못했습니다.";
 
@@ -50,15 +49,9 @@ std::optional<platform::ColorSyncUUID> ColorSyncColorProfileManager::displayUUID
 ColorProfileStateResult ColorSyncColorProfileManager::profileState(const DisplaySnapshot& display) const {
     const auto uuid = displayUUID(display.id);
     if (!uuid) return ColorProfileError::displayUUIDUnavailable(display.id);
-    auto profiles = collectColorSyncProfiles(*colorProfiles_, keys_, *uuid);
-    if (!profiles.empty()) return DisplayColorProfileState::available(display.id, uuid->text, std::move(profiles));
-
-    DisplayColorProfileState state;
-    state.displayID = display.id;
-    state.displayUUID = uuid->text;
-    state.availability = DisplayColorProfileState::Availability::unavailable;
-    state.message = profileStateUnavailableMessage;
-    return state;
+    // The registry answered; an empty list is a display without a profile, not a failure.
+    return DisplayColorProfileState::available(display.id, uuid->text,
+                                               collectColorSyncProfiles(*colorProfiles_, keys_, *uuid));
 }
 
 std::optional<ColorProfileChangeError> ColorSyncColorProfileManager::validate(

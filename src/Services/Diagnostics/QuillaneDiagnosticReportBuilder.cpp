@@ -97,9 +97,17 @@ QuillaneDiagnosticDisplay displayReport(const QuillaneDiagnosticReportInput& inp
     const auto fingerprint = DDCCapabilityCacheKey::connectionFingerprintFor(display);
     const auto displayEvidence = evidence(input, display, identity.rawValue, fingerprint);
     const bool probeBusy = input.ddcProbeBusyDisplayIDs.count(display.id) > 0;
-    const auto badge = DDCCapabilityBadgeResolver::badge(
-        display, displayEvidence.entry, probeBusy, displayEvidence.probedInCurrentSession, input.generatedAt,
-        QuillaneDiagnosticReportBuilder::evidenceStaleInterval, input.language);
+    // This run's check, while it was made on the connection present now.
+    std::optional<DDCSnapshot> sessionSnapshot;
+    if (const auto snapshot = input.ddcSnapshots.find(display.id);
+        displayEvidence.probedInCurrentSession && snapshot != input.ddcSnapshots.end()) {
+        sessionSnapshot = snapshot->second;
+    }
+    const auto badge = DDCCapabilityBadgeResolver::withSessionAccessFailure(
+        DDCCapabilityBadgeResolver::badge(
+            display, displayEvidence.entry, probeBusy, displayEvidence.probedInCurrentSession, input.generatedAt,
+            QuillaneDiagnosticReportBuilder::evidenceStaleInterval, input.language),
+        sessionSnapshot, input.language);
 
     QuillaneDiagnosticDisplay record;
     record.reportID = positionName(index);
@@ -136,10 +144,8 @@ QuillaneDiagnosticDisplay displayReport(const QuillaneDiagnosticReportInput& inp
     });
     ddc.capability =
         QuillaneDiagnosticReportBuilder::capabilityReport(displayEvidence.entry, badge, redaction, privacyMode);
-    if (displayEvidence.probedInCurrentSession) {
-        if (const auto snapshot = input.ddcSnapshots.find(display.id); snapshot != input.ddcSnapshots.end()) {
-            ddc.snapshot = QuillaneDiagnosticReportBuilder::snapshotReport(snapshot->second, redaction, privacyMode);
-        }
+    if (sessionSnapshot) {
+        ddc.snapshot = QuillaneDiagnosticReportBuilder::snapshotReport(*sessionSnapshot, redaction, privacyMode);
     }
     ddc.writeStatuses =
         QuillaneDiagnosticReportBuilder::writeStatusReports(display.id, input.ddcWriteStatuses, redaction, privacyMode);
@@ -339,7 +345,7 @@ QuillaneDiagnosticDDCSnapshot QuillaneDiagnosticReportBuilder::snapshotReport(
     if (hardwareDetails) {
         record.busCount = snapshot.busCount;
     }
-    if (snapshot.lastError && snapshot.lastErrorIsHardwareAccess) {
+    if (snapshot.lastError && snapshot.lastErrorIsHardwareAccess()) {
         // Access words carry no value read from a monitor, only the file and the command, whose
         // digits (i2c, the bus number, the rule's name) are what the reader needs.
         record.lastError = QuillaneDiagnosticRedaction::redactingTokensAndPaths(*snapshot.lastError, redaction);

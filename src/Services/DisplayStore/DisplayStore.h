@@ -306,6 +306,7 @@ public:
 
     // The one entry of a display refresh.
     void refresh(RefreshIntent intent) override;
+    void rescanDisplaysAndMonitors() override;
     // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
     // after the request, and none while a full read is under way.
     void schedulePassiveViewRefresh() override;
@@ -318,6 +319,10 @@ public:
     void installApplicationActivationObserver();
     // A screen-profile notice: every visible display's profile state may be stale.
     void markExternalDisplayProfileChange();
+    // What a screen-profile notice does: marks every visible display, then reads their profiles
+    // again, so that the profile list follows the profiles as closely as the notice does (each
+    // mark goes as its display's new state comes in). Defined in DisplayStoreColorProfiles.cpp.
+    void followDisplayProfileChange();
     void invalidateKnownDisplayHardwareStateForSystemEvent();
     void readDisplayColorSpaceName(DisplayID displayID);
 
@@ -402,6 +407,11 @@ public:
 
 private:
     std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
+    // The badge every surface shows, judged at `now`: until a check of this run reached the
+    // monitor on the connection present now, the monitor's controls are hidden (a write needs
+    // what that check read), so a saved check that would vouch for them says the monitor needs a
+    // check instead. Nothing checks a monitor by itself at start or after a reconnection.
+    DDCCapabilityBadge monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const;
     std::shared_ptr<DDCConnectionAwareWriting> connectionAwareDDCController() const;
     static DDCConnectionTokenCurrentness ddcTokenCurrentness(
         const std::shared_ptr<DDCConnectionAwareWriting>& controller);
@@ -422,6 +432,8 @@ public:
     // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
     // (with the status message saying why) when DDC traffic holds the display.
     std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
+    // After a rescan's full read: checks each external monitor that nothing holds, and says so.
+    void checkMonitorsAfterRescan();
 
 private:
     // How a probe answer's connection is checked: with the tokens seen before and after the

@@ -92,6 +92,11 @@ void DisplayStore::syncColorProfileStatesOfVisibleDisplays() {
     }
 }
 
+void DisplayStore::followDisplayProfileChange() {
+    markExternalDisplayProfileChange();
+    syncColorProfileStatesOfVisibleDisplays();
+}
+
 void DisplayStore::refreshColorProfile(DisplayID displayID) {
     const auto* display = displaySnapshot(displayID);
     if (display == nullptr) {

@@ -32,6 +32,11 @@ public:
 
     // The one entry of a display refresh.
     virtual void refresh(RefreshIntent intent) = 0;
+    // The live status's "search again": reads the display list afresh like an explicit refresh
+    // and, once the full read is in, checks every connected external monitor that no other
+    // monitor traffic holds; the status line then says how many displays were read and how many
+    // monitors are being checked. Each check reports its own outcome as the card's button does.
+    virtual void rescanDisplaysAndMonitors() = 0;
     // Called by a window or the panel when it is shown: at most one refresh every 4 s, 0.35 s
     // after the request, and none while a full read is under way.
     virtual void schedulePassiveViewRefresh() = 0;

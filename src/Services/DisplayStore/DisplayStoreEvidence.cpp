@@ -160,9 +160,22 @@ DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, 
                                   "확인 전에는 모니터 자체 설정 항목을 숨깁니다.", "questionmark.circle",
                                   DDCCapabilityBadgeTone::secondary};
     }
-    return DDCCapabilityBadgeResolver::badge(*display, ddcCapabilityEntry(displayID), isBusy,
-                                             hasCurrentSessionDDCProbeEvidence(*display), SystemClock().now(),
-                                             DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+    return monitorControlsBadge(*display, isBusy, SystemClock().now());
+}
+
+DDCCapabilityBadge DisplayStore::monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const {
+    std::optional<DDCSnapshot> session;
+    if (const auto found = state_.ddcSnapshots.value().find(display.id); found != state_.ddcSnapshots.value().end()) {
+        session = found->second;
+    }
+    const bool probedNow = hasCurrentSessionDDCProbeEvidence(display);
+    auto badge = DDCCapabilityBadgeResolver::badge(display, ddcCapabilityEntry(display.id), isBusy, probedNow, now,
+                                                   DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+    if (!probedNow && MonitorControlEvidence::savedCheckWaitsForThisRun(badge.kind)) {
+        badge = DDCCapabilityBadgeResolver::badge(display, std::nullopt, isBusy, false, now,
+                                                  DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+    }
+    return DDCCapabilityBadgeResolver::withSessionAccessFailure(badge, session, language());
 }
 
 std::optional<DDCSnapshot> DisplayStore::monitorControlEvidence(DisplayID displayID) const {

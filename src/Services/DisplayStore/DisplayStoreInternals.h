@@ -99,6 +99,8 @@ struct DisplayStoreInternals {
     std::int64_t colorProfileStateReadSequenceAtFullReadStart = 0;
     std::int64_t displayRefreshGeneration = 0;
     std::optional<std::int64_t> activeFullDisplayRefreshGeneration;
+    // The refresh after whose full read a rescan checks the monitors.
+    std::optional<std::int64_t> monitorCheckAfterRescanGeneration;
     std::optional<Date> activeFullDisplayRefreshStartedAt;
     bool activeFullDisplayRefreshRecords = false;
     // Cancels the collection of full snapshots of the running refresh.

@@ -8,6 +8,7 @@
 #include "Models/DDC/StoreRules/DDCStoreStatusText.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/HardwareAccessMessage.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
@@ -85,9 +86,9 @@ void DisplayStore::beginResolvedDDCProbe(const DisplaySnapshot& display, const U
         // answer, judged by the request alone.
         auto snapshot = emptyProbeSnapshot(displayID);
         // A user who may not open the buses is told which file and what to do, not to reconnect.
-        const auto accessWords = connectionAware->unreachableAccessText();
-        snapshot.lastError = accessWords.value_or(DDCStoreStatusText::connectionNotFound(language()));
-        snapshot.lastErrorIsHardwareAccess = accessWords.has_value();
+        snapshot.hardwareAccessProblem = connectionAware->unreachableAccessProblem();
+        snapshot.lastError = snapshot.hardwareAccessProblem ? hardwareAccessMessage(*snapshot.hardwareAccessProblem)
+                                                            : DDCStoreStatusText::connectionNotFound(language());
         completeDDCProbe(snapshot, display, requestID, false, purpose, std::nullopt,
                          DDCProbeConnectionCheck::requestOnly);
         return;

@@ -200,21 +200,12 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
     if (const auto found = state_.ddcSnapshots.value().find(displayID); found != state_.ddcSnapshots.value().end()) {
         input.ddcSnapshot = found->second;
     }
-    // The saved evidence of the monitor, and whether a probe of this run vouches for it on the
-    // connection present now.
-    const auto identityRawValue = DisplayIdentity::of(*display).rawValue;
+    // The saved evidence of the monitor, for the details; the badge is the one every surface shows.
     const auto& entries = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
-    if (const auto found = entries.find(identityRawValue); found != entries.end()) {
+    if (const auto found = entries.find(DisplayIdentity::of(*display).rawValue); found != entries.end()) {
         input.capabilityEntry = found->second;
     }
-    const auto currentKey =
-        DDCCapabilityCacheKey{identityRawValue, DDCCapabilityCacheKey::connectionFingerprintFor(*display)};
-    const auto probed = internals_.currentSessionDDCProbeKeysByDisplayID.find(displayID);
-    const bool probedInCurrentSession = probed != internals_.currentSessionDDCProbeKeysByDisplayID.end() &&
-                                        probed->second.isSameMonitorConnection(currentKey);
-    input.ddcBadge =
-        DDCCapabilityBadgeResolver::badge(*display, input.capabilityEntry, input.isDDCBusy, probedInCurrentSession,
-                                          now(), DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+    input.ddcBadge = monitorControlsBadge(*display, input.isDDCBusy, now());
     input.colorProfileState = colorProfileState(displayID);
     if (const auto found = state_.ddcReliabilitySummaries.value().find(displayID);
         found != state_.ddcReliabilitySummaries.value().end()) {

@@ -48,6 +48,23 @@ void DisplayStore::refresh(RefreshIntent intent) {
                                                        startedAt, dependencies_.flightRecorderClock->now()));
 }
 
+void DisplayStore::rescanDisplaysAndMonitors() {
+    refresh(RefreshIntent::explicitUserRefresh);
+    // Without a display the refresh has already closed, and there is nothing to check.
+    internals_.monitorCheckAfterRescanGeneration = internals_.activeFullDisplayRefreshGeneration;
+}
+
+void DisplayStore::checkMonitorsAfterRescan() {
+    std::size_t checking = 0;
+    const auto displays = state_.displays.value();
+    for (const auto& display : displays) {
+        // Busy covers the leases of a timed-out probe or write as well.
+        if (display.isBuiltin || isDDCBusy(display.id)) continue;
+        if (startDDCProbe(display, DDCProbePurpose::full)) ++checking;
+    }
+    assignStatusMessage(DisplayRefreshRules::rescanStatusText(displays.size(), checking, language()));
+}
+
 void DisplayStore::startProgressiveFullRefresh(RefreshIntent intent,
                                                const std::map<DisplayID, std::string>& screenNamesByDisplayID) {
     internals_.externalProfileChangeSequenceAtRefreshStart = internals_.externalProfileChangeSequence;
@@ -123,6 +140,10 @@ void DisplayStore::completeFullDisplayRefresh(std::int64_t generation, RefreshIn
         static_cast<std::int64_t>(state_.displays.value().size()), fullPhaseStartedAt);
     if (!noDisplays) {
         runPostRefreshOutputHandlingIfNeeded(intent);
+    }
+    if (internals_.monitorCheckAfterRescanGeneration == generation) {
+        internals_.monitorCheckAfterRescanGeneration.reset();
+        if (!noDisplays) checkMonitorsAfterRescan();
     }
 }
 
@@ -279,7 +300,7 @@ void DisplayStore::installSystemDisplayEventObserversIfNeeded() {
     }
     if (dependencies_.displayProfileChangeObserverInstaller) {
         auto tokens = dependencies_.displayProfileChangeObserverInstaller(
-            weakly([](DisplayStore& store) { store.markExternalDisplayProfileChange(); }));
+            weakly([](DisplayStore& store) { store.followDisplayProfileChange(); }));
         for (auto& token : tokens) {
             internals_.systemDisplayEventObservers.push_back(std::move(token));
         }

@@ -109,6 +109,9 @@ DisplayReferenceCard::DisplayReferenceCard(const QuillaneViewContext& context, s
         panel_ = new QuillanePanelFrame(context_, QuillanePanelKind::soft, 14, 16, this);
         outer->addWidget(panel_);
         stack = panel_->contentLayout();
+        // The card's content fills the panel: an aligned layout is given only its size hint's
+        // height, which cuts off the last lines of wrapped text that needs more at the card's width.
+        stack->setAlignment(Qt::Alignment());
     }
     stack->setSpacing(10);
     QWidget* host = isFlat_ ? static_cast<QWidget*>(this) : panel_;

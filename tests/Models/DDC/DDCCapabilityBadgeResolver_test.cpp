@@ -270,5 +270,53 @@ TEST(DDCCapabilityBadgeVocabulary, RawValuesAreTheCaseNamesInDeclarationOrder) {
     EXPECT_EQ(tones, (std::vector<std::string>{"secondary", "green", "orange", "red"}));
 }
 
+// A check of this run that never reached the monitor for this computer's access outranks what
+// the saved evidence says (even a confirmed monitor): named after the cause, its words as the
+// detail, asking for a new check. A running check, or a check that failed for another reason,
+// leaves the badge as it is.
+TEST(DDCCapabilityBadgeAccessFailure, ACheckBlockedByAccessNamesTheCause) {
+    using AccessKind = platform::AccessProblemKind;
+    const DDCCapabilityBadge confirmed{Kind::confirmed, "확인됨", "모니터 밝기", "checkmark.circle", Tone::green};
+    const auto blocked = [](AccessKind kind, const char* path) {
+        DDCSnapshot snapshot;
+        snapshot.displayID = 3;
+        snapshot.hardwareAccessProblem =
+            platform::AccessProblem{kind, path, platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+        snapshot.lastError = std::string(path) + "을(를) 열 권한이 없습니다.";
+        return snapshot;
+    };
+    const struct {
+        const char* name;
+        AccessKind kind;
+        std::string korean;
+        std::string english;
+    } cases[] = {
+        {"permission", AccessKind::permissionDenied, "접근 권한 없음", "No access"},
+        {"no module", AccessKind::i2cModuleNotLoaded, "i2c-dev 모듈 없음", "i2c-dev not loaded"},
+        {"missing file", AccessKind::busNodeMissing, "장치 파일 없음", "Device file missing"},
+        {"kernel driver", AccessKind::heldByKernelDriver, "드라이버가 사용 중", "Held by a driver"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto session = blocked(c.kind, "/dev/i2c-5");
+        for (const auto language : {Language::korean, Language::english}) {
+            const auto badge = DDCCapabilityBadgeResolver::withSessionAccessFailure(confirmed, session, language);
+            EXPECT_EQ(badge.kind, Kind::recheckNeeded);
+            EXPECT_EQ(badge.title, language == Language::english ? c.english : c.korean);
+            EXPECT_EQ(badge.detail, localizedString(language, *session.lastError));
+            EXPECT_EQ(badge.tone, Tone::orange);
+        }
+    }
+    const auto session = blocked(AccessKind::permissionDenied, "/dev/i2c-5");
+    const DDCCapabilityBadge checking{Kind::checking, "확인 중…", std::nullopt, "progress.indicator", Tone::secondary};
+    EXPECT_EQ(DDCCapabilityBadgeResolver::withSessionAccessFailure(checking, session, Language::korean), checking);
+    DDCSnapshot silent;
+    silent.displayID = 3;
+    silent.lastError = "모니터 설정 연결은 있지만 응답한 항목이 없습니다.";
+    EXPECT_EQ(DDCCapabilityBadgeResolver::withSessionAccessFailure(confirmed, silent, Language::korean), confirmed);
+    EXPECT_EQ(DDCCapabilityBadgeResolver::withSessionAccessFailure(confirmed, std::nullopt, Language::korean),
+              confirmed);
+}
+
 } // namespace
 } // namespace ulvo

@@ -173,6 +173,7 @@ TEST(SupportCapabilityRows, ColorProfileRow) {
     };
     auto availableWithoutProfiles = readProfiles(7, {});
     availableWithoutProfiles.availability = DisplayColorProfileState::Availability::available;
+    availableWithoutProfiles.noProfileSet = false;
     struct Case {
         const char* name;
         std::optional<DisplayColorProfileState> state;
@@ -193,6 +194,8 @@ TEST(SupportCapabilityRows, ColorProfileRow) {
                           profile("c", "sRGB", false)}),
          row("시스템 색상 프로파일을 읽었습니다. 현재: Studio Panel. 처음에는 바꾸지 않아도 됩니다.", Status::available,
              "색상 프로파일 3개")},
+        {"read, no profile set (the usual case on Linux): nothing to mend", readProfiles(7, {}),
+         row(DisplayColorProfileState::noProfileSetMessage(), Status::informational, "색상 프로파일 지정 안 됨")},
         {"read without any profile", availableWithoutProfiles,
          row("시스템 색상 프로파일을 읽었습니다. 현재: 현재 프로파일. 처음에는 바꾸지 않아도 됩니다.",
              Status::available, "색상 프로파일 0개")},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Models/HardwareAccessMessage.h"
 #include "Models/Support/QuillaneDisplayStateObservation.h"
 #include "Models/Support/QuillaneModeScope.h"
 #include "Models/Support/QuillaneMonitorCapability.h"
@@ -76,6 +77,32 @@ TEST(MonitorCapabilityReport, TitlesAndPhrasesInBothLanguages) {
                        }));
 }
 
+// A check that never reached the monitor for this computer's access says so on every row and in
+// the summary, whatever the codes' own entries were, and is marked for attention.
+TEST(MonitorCapabilityReport, ACheckBlockedByAccessSaysSoOnEveryRow) {
+    std::optional<DDCSnapshot> blocked = probe(2, {}, {});
+    blocked->lastError = "/dev/i2c-5을(를) 열 권한이 없습니다.";
+    blocked->hardwareAccessProblem =
+        platform::AccessProblem{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                                platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+    for (const auto language : {Language::korean, Language::english}) {
+        SCOPED_TRACE(rawValue(language));
+        const auto rows = QuillaneMonitorCapabilityReport::capabilities(blocked, language);
+        ASSERT_EQ(rows.size(), 4u);
+        for (const auto& row : rows) {
+            EXPECT_EQ(row.marker, Marker::needsAttention);
+            EXPECT_EQ(row.statusPhrase,
+                      language == Language::english ? "Blocked on this computer" : "이 컴퓨터에서 막힘");
+        }
+        EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryLine(blocked, false, language),
+                  language == Language::english
+                      ? "Monitor connection blocked on this computer · screen colors and presets stay usable"
+                      : "이 컴퓨터가 모니터 연결을 막고 있음 · 화면 색과 프리셋은 계속 쓸 수 있습니다");
+    }
+    EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryMarker(blocked, false), Marker::needsAttention);
+    EXPECT_EQ(QuillaneMonitorCapabilityReport::summaryMarker(blocked, true), Marker::confirmed) << "a panel";
+}
+
 TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
     const auto everything =
         probe(2, {DDCVCPCode::brightness, DDCVCPCode::contrast, DDCVCPCode::inputSource, DDCVCPCode::audioVolume});
@@ -100,8 +127,9 @@ TEST(MonitorCapabilityReport, SummaryLineAndMarker) {
          "Direct control available · " + englishBrightness + ", Speaker volume", Marker::confirmed},
         {"nothing answered", nothing, false, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
          "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
-        {"no check", std::nullopt, false, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
-         "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
+        // Not checked in this run says so, in the capability rows' words, never "unverified".
+        {"no check", std::nullopt, false, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
+         "Needs a check · screen colors and presets stay usable", Marker::unchecked},
         {"only controls outside the four", probe(2, {DDCVCPCode::audioMute}), false,
          "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다",
          "Capability unverified · screen colors and presets stay usable", Marker::unsupported},
@@ -139,6 +167,11 @@ TEST(DisplayStateObservation, FreshnessLabelsAndAdvice) {
          "Reading the profile information failed. Try refreshing it again."},
         {Freshness::notRead, "아직 읽지 않음", "Not read yet", "프로파일 정보를 새로고침하면 현재 값을 읽습니다.",
          "Refresh the profile information to read the current value."},
+        {Freshness::noProfileSet, "프로파일 지정 안 됨", "No profile set",
+         "이 화면에는 색상 프로파일이 지정되어 있지 않아, 앱이 색을 이 화면에 맞춰 보정하지 않고 그대로 보냅니다. "
+         "프로파일을 지정하면 색을 관리하는 앱이 이 화면의 색 특성에 맞춰 색을 보정합니다.",
+         "No color profile is set for this screen, so apps send it colors without correcting them for it. With a "
+         "profile set, color-managed apps correct colors for this screen's characteristics."},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(rawValue(testCase.freshness));
@@ -186,6 +219,8 @@ TEST(DisplayStateObservation, ObservedFromTheStoresRecords) {
         {"read failed, even after a change", unreadableProfiles(2, "오류"), true, Freshness::readFailed, std::nullopt},
         {"read", read, false, Freshness::read, "Studio Panel"},
         {"read, then the system announced a change", read, true, Freshness::mayNeedRecheck, "Studio Panel"},
+        {"read, no profile set", readProfiles(2, {}), false, Freshness::noProfileSet, std::nullopt},
+        {"no profile set, then a change", readProfiles(2, {}), true, Freshness::mayNeedRecheck, std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -210,6 +245,78 @@ TEST(SmallSupportRules, WorkModeReach) {
               (QuillaneWorkModeReach{"화면 색만", std::nullopt}));
     EXPECT_EQ(QuillaneModeScope::workModeReach(false, Language::english),
               (QuillaneWorkModeReach{"Screen colors only", std::nullopt}));
+}
+
+// A check that failed for this computer's access gets guidance about that, never "not an error"
+// and never the monitor menu, hub or cable: the cause with its file, and the commands for it.
+TEST(SmallSupportRules, GuidanceForACheckBlockedByAccessNamesTheCauseAndTheCommands) {
+    using Kind = platform::AccessProblemKind;
+    using Remedy = platform::AccessRemedy;
+    const std::string install = "sudo cmake --install build --component access --prefix /usr";
+    const struct {
+        const char* name;
+        platform::AccessProblem problem;
+        std::string englishTitle;
+        std::string englishCause;
+        std::vector<std::string> englishSteps;
+        std::string koreanFirstStep;
+    } cases[] = {
+        {"permission",
+         {Kind::permissionDenied, "/dev/i2c-5", Remedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
+         "Ulvo may not open this monitor's connection",
+         "No permission to open /dev/i2c-5.",
+         {"Installed under /usr/local or ~/.local? In Ulvo's source folder, install the udev rule where udev reads "
+          "it: " +
+              install,
+          "Apply the rule: sudo udevadm control --reload, then sudo udevadm trigger (or log in again).",
+          "Check again."},
+         "/usr/local이나 ~/.local에 설치했다면 Ulvo 소스 폴더에서 udev 규칙을 udev가 읽는 곳에 설치합니다: " + install},
+        {"no module",
+         {Kind::i2cModuleNotLoaded, "/dev/i2c-*", Remedy::loadI2CDevModule, std::nullopt},
+         "There are no monitor connection devices (/dev/i2c-*)",
+         "There is no /dev/i2c-* device: the i2c-dev kernel module is not loaded.",
+         {"Load the module: sudo modprobe i2c-dev.",
+          "Have it load at every boot: in Ulvo's source folder, install the modules-load.d file: " + install,
+          "Check again."},
+         "모듈을 로드합니다: sudo modprobe i2c-dev"},
+        {"missing device file",
+         {Kind::busNodeMissing, "/dev/i2c-5", Remedy::recreateBusNode, std::nullopt},
+         "This monitor's connection device file is missing",
+         "The device file of the monitor's I2C bus, /dev/i2c-5, does not exist.",
+         {"Make the device file again: sudo modprobe i2c-dev, then sudo udevadm trigger.",
+          "In a container or sandbox, pass that device file in.", "Check again."},
+         "장치 파일을 다시 만듭니다: sudo modprobe i2c-dev, 이어서 sudo udevadm trigger"},
+        {"kernel driver",
+         {Kind::heldByKernelDriver, "/dev/i2c-5", Remedy::unloadKernelDriver, std::nullopt},
+         "A kernel driver is using this monitor's connection",
+         "A kernel driver holds the monitor's address on /dev/i2c-5.",
+         {"Unload the driver: sudo modprobe -r ddcci_backlight ddcci.", "Check again."},
+         "드라이버를 내립니다: sudo modprobe -r ddcci_backlight ddcci"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuillaneUnverifiedCapabilityGuidance::resolve(true, Language::english, c.problem), std::nullopt)
+            << "a monitor that answers needs none";
+        const auto english = QuillaneUnverifiedCapabilityGuidance::resolve(false, Language::english, c.problem);
+        ASSERT_TRUE(english.has_value());
+        EXPECT_EQ(english->title, c.englishTitle);
+        EXPECT_EQ(english->explanation,
+                  c.englishCause + " The request never reached the monitor: the cause is on this computer, not the "
+                                   "monitor, the cable or its DDC/CI setting. Ulvo still adjusts this screen's color "
+                                   "on the Adjust tab.");
+        EXPECT_EQ(english->steps, c.englishSteps);
+        EXPECT_EQ(english->marker, Marker::needsAttention);
+        EXPECT_EQ(english->recheckTitle, "Check again");
+
+        const auto korean = QuillaneUnverifiedCapabilityGuidance::resolve(false, Language::korean, c.problem);
+        ASSERT_TRUE(korean.has_value());
+        EXPECT_EQ(korean->explanation.rfind(hardwareAccessCause(c.problem), 0), 0u) << korean->explanation;
+        EXPECT_EQ(korean->explanation.find("오류는 아니며"), std::string::npos);
+        ASSERT_FALSE(korean->steps.empty());
+        EXPECT_EQ(korean->steps.front(), c.koreanFirstStep);
+        EXPECT_EQ(korean->steps.back(), "다시 확인합니다");
+        EXPECT_LE(korean->steps.size(), 3u) << "the card has room for three steps";
+    }
 }
 
 TEST(SmallSupportRules, GuidanceOnlyForAMonitorThatDoesNotAnswer) {

@@ -44,7 +44,8 @@ TEST(SupportRawValues, ExactlyTheCaseNames) {
                                                     "explicitAdvanced", "informational"});
     expectRawValues(quillaneSupportActionKindAllCases,
                     {"probeDDC", "openHardwareSection", "openSettingsDiagnostics", "readOnlyChecklist"});
-    expectRawValues(quillaneDisplayProfileFreshnessAllCases, {"read", "mayNeedRecheck", "readFailed", "notRead"});
+    expectRawValues(quillaneDisplayProfileFreshnessAllCases,
+                    {"read", "mayNeedRecheck", "readFailed", "notRead", "noProfileSet"});
     expectRawValues(quillaneStatusMarkerAllCases,
                     {"confirmed", "unchecked", "unsupported", "needsAttention", "irreversible"});
     expectRawValues(mainWindowTargetAllCases,

@@ -268,6 +268,11 @@ struct I2CAccessMachine {
         return buses->buses["i2c-" + std::to_string(number)];
     }
 
+    // A bus that i2c-dev knows (its sysfs entry) but whose /dev node is not there.
+    void busWithoutDeviceFile(std::uint32_t number, const std::string& adapterName) {
+        tree.write("sys/class/i2c-dev/i2c-" + std::to_string(number) + "/name", adapterName + "\n");
+    }
+
     void connector(const std::string& name, bool connected, std::uint32_t ddcBus) {
         tree.connector(name, connected, connected ? dell : Bytes{}, static_cast<int>(ddcBus), "sys/class/drm");
     }
@@ -275,9 +280,10 @@ struct I2CAccessMachine {
     LinuxI2CPlatform platform() { return LinuxI2CPlatform({}, buses, nullptr, {tree / "sys", tree / "dev"}); }
 };
 
-// When monitors cannot be reached, the platform says whether access is why: no bus nodes at all,
-// a display adapter's bus the user may not open, or a monitor address a kernel driver holds. The
-// motherboard's SMBus, which stays root's under the shipped udev rule, is never the reason.
+// When monitors cannot be reached, the platform says whether access is why: i2c-dev not loaded (no
+// bus nodes and no i2c-dev class), a connected monitor's bus without its node, a display adapter's
+// bus the user may not open, or a monitor address a kernel driver holds. The motherboard's SMBus,
+// which stays root's under the shipped udev rule, is never the reason.
 TEST(LinuxI2CAccessProblem, SaysWhichBusWhyAndWhatToDo) {
     const struct {
         const char* name;
@@ -295,6 +301,31 @@ TEST(LinuxI2CAccessProblem, SaysWhichBusWhyAndWhatToDo) {
              m.connector("card0-HDMI-A-1", true, 5);
          },
          AccessProblemKind::permissionDenied, "dev/i2c-5", AccessRemedy::applyUdevRuleOrJoinI2CGroup},
+        {"the connector's ddc bus has no device file while others do",
+         [](I2CAccessMachine& m) {
+             m.bus(0, "SMBus I801 adapter");
+             m.bus(3, "i915 gmbus dpb");
+             m.connector("card0-HDMI-A-1", true, 5);
+         },
+         AccessProblemKind::busNodeMissing, "dev/i2c-5", AccessRemedy::recreateBusNode},
+        {"i2c-dev loaded, but no device file in this /dev",
+         [](I2CAccessMachine& m) {
+             m.busWithoutDeviceFile(5, "i915 gmbus dpb");
+             m.connector("card0-HDMI-A-1", true, 5);
+         },
+         AccessProblemKind::busNodeMissing, "dev/i2c-5", AccessRemedy::recreateBusNode},
+        {"i2c-dev loaded, no device file and no monitor to name its bus",
+         [](I2CAccessMachine& m) { m.busWithoutDeviceFile(3, "i915 gmbus dpb"); }, AccessProblemKind::busNodeMissing,
+         "dev/i2c-*", AccessRemedy::recreateBusNode},
+        {"i2c-dev not loaded while a monitor's connector names its bus",
+         [](I2CAccessMachine& m) { m.connector("card0-HDMI-A-1", true, 5); }, AccessProblemKind::i2cModuleNotLoaded,
+         "dev/i2c-*", AccessRemedy::loadI2CDevModule},
+        {"a disconnected connector's missing bus is not asked",
+         [](I2CAccessMachine& m) {
+             m.bus(3, "i915 gmbus dpb");
+             m.connector("card0-DP-2", false, 7);
+         },
+         std::nullopt, "", AccessRemedy::applyUdevRuleOrJoinI2CGroup},
         {"without connectors, any graphics bus",
          [](I2CAccessMachine& m) {
              m.bus(1, "AMDGPU DM i2c hw bus 0");

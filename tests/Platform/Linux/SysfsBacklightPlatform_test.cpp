@@ -133,39 +133,59 @@ TEST_F(SysfsBacklightPlatformTest, ReportsRefusedWritesWithTheirOwnCodes) {
 
 // A file the user may not write goes to the login manager with the device's name and raw level;
 // only when that fails too is the write refused, saying which file, why and what the login
-// manager answered. Other failures never reach the login manager.
+// manager answered, or, when no login manager answers on the bus at all, that the file itself
+// must be made writable (never the bus's own error). Other failures never reach the login manager.
 TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
     device("intel_backlight", "raw", 10, 1200);
     const auto file = (tree / "class/backlight/intel_backlight/brightness").string();
+    const std::string serviceUnknown = "The name org.freedesktop.login1 was not provided by any .service files";
     const struct {
         const char* name;
         int fileError;
         std::optional<std::string> loginManagerAnswer; // nothing: it set the brightness
+        // Whether a login manager answers on the bus; nothing: the platform cannot tell.
+        std::optional<bool> loginManagerPresent;
         std::int32_t code;
         std::optional<AccessProblem> problem;
         bool loginManagerAsked;
     } cases[] = {
-        {"permission, login manager sets it", EACCES, std::nullopt, IOReturnCode::success, std::nullopt, true},
-        {"read-only /sys, login manager sets it", EROFS, std::nullopt, IOReturnCode::success, std::nullopt, true},
-        {"permission, login manager refuses", EPERM, "Not allowed", SysfsBacklightPlatform::backlightPermissionDenied,
+        {"permission, login manager sets it", EACCES, std::nullopt, true, IOReturnCode::success, std::nullopt, true},
+        {"read-only /sys, login manager sets it", EROFS, std::nullopt, true, IOReturnCode::success, std::nullopt, true},
+        {"permission, login manager refuses", EPERM, "Not allowed", true,
+         SysfsBacklightPlatform::backlightPermissionDenied,
          AccessProblem{AccessProblemKind::permissionDenied, file, AccessRemedy::runInDesktopSession, "Not allowed"},
          true},
-        {"read-only /sys, no bus", EROFS, "system bus: No such file or directory",
+        {"permission, refused, presence unknown", EPERM, "Not allowed", std::nullopt,
          SysfsBacklightPlatform::backlightPermissionDenied,
-         AccessProblem{AccessProblemKind::readOnly, file, AccessRemedy::runInDesktopSession,
-                       "system bus: No such file or directory"},
+         AccessProblem{AccessProblemKind::permissionDenied, file, AccessRemedy::runInDesktopSession, "Not allowed"},
          true},
-        {"device gone", ENODEV, std::nullopt, IOReturnCode::noDevice, std::nullopt, false},
+        {"permission, no login manager on the bus", EACCES, serviceUnknown, false,
+         SysfsBacklightPlatform::backlightPermissionDenied,
+         AccessProblem{AccessProblemKind::permissionDenied, file, AccessRemedy::makeBacklightWritable, std::nullopt},
+         true},
+        {"read-only /sys, no bus", EROFS, "system bus: No such file or directory", false,
+         SysfsBacklightPlatform::backlightPermissionDenied,
+         AccessProblem{AccessProblemKind::readOnly, file, AccessRemedy::runInDesktopSession, std::nullopt}, true},
+        {"device gone", ENODEV, std::nullopt, true, IOReturnCode::noDevice, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> asked;
+        int presenceQuestions = 0;
+        SysfsBacklightPlatform::LoginManagerPresence presence;
+        if (c.loginManagerPresent) {
+            presence = [&] {
+                ++presenceQuestions;
+                return *c.loginManagerPresent;
+            };
+        }
         SysfsBacklightPlatform platform(
             folders(), [&](const std::filesystem::path&, const std::string&) { return c.fileError; },
             [&](const std::string& name, std::uint32_t raw) {
                 asked.push_back(name + "=" + std::to_string(raw));
                 return c.loginManagerAnswer;
-            });
+            },
+            presence);
         const auto handle = platform.matchingDisplayServices().services.at(0);
         EXPECT_EQ(platform.setFloatParameter(handle, 0, backlightBrightnessParameter, 0.25f), c.code);
         EXPECT_EQ(platform.accessProblem(handle), c.problem);
@@ -173,6 +193,8 @@ TEST_F(SysfsBacklightPlatformTest, RefusedWritesGoThroughTheLoginManager) {
             EXPECT_THAT(asked, ElementsAre("intel_backlight=300"));
         else
             EXPECT_THAT(asked, ::testing::IsEmpty());
+        // The bus is asked who is there only after the login manager failed.
+        EXPECT_EQ(presenceQuestions, c.loginManagerPresent && c.loginManagerAnswer ? 1 : 0);
     }
 
     // Without a login manager the refusal still names the file and the way out; a later write

@@ -106,7 +106,8 @@ TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutProfilesIsUnavailableNotA
     EXPECT_EQ(state->displayUUID, "0F0F0F0F-0000-4000-8000-000000000003");
     EXPECT_TRUE(state->profiles.empty());
     EXPECT_EQ(state->currentProfileID, std::nullopt);
-    EXPECT_EQ(state->message, "이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.");
+    EXPECT_TRUE(state->noProfileSet);
+    EXPECT_EQ(state->message, DisplayColorProfileState::noProfileSetMessage());
 }
 
 TEST_F(ColorSyncColorProfileManagerTest, DisplayWithoutUUIDFailsEveryOperation) {

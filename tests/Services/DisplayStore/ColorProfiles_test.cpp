@@ -243,7 +243,7 @@ TEST_F(ColorProfilesTest, AFactoryRestoreThatLeavesAUserProfileCurrentIsUnconfir
 
 TEST_F(ColorProfilesTest, RefreshingRereadsClearsTheExternalMarkAndForgetsAGoneDisplay) {
     start();
-    profileChangeHandler();
+    store->markExternalDisplayProfileChange();
     ASSERT_TRUE(store->state().displayIDsWithExternalProfileChange.value().contains(profiledMonitorID));
     store->refreshColorProfile(profiledMonitorID);
     EXPECT_EQ(status(), "색상 프로파일 정보를 다시 읽었습니다");
@@ -251,9 +251,11 @@ TEST_F(ColorProfilesTest, RefreshingRereadsClearsTheExternalMarkAndForgetsAGoneD
     EXPECT_EQ(profileEvents(),
               (std::vector<std::pair<ProfilePhase, ProfileOutcome>>{{ProfilePhase::sync, ProfileOutcome::succeeded}}));
 
+    // A registry with nothing for the display: no profile is set, which is no failure.
     colorProfileManager->profiles.clear();
     store->refreshColorProfile(profiledMonitorID);
-    EXPECT_EQ(status(), "이 디스플레이의 색상 프로파일 정보를 찾지 못했습니다.") << "the manager's own message";
+    EXPECT_EQ(status(), DisplayColorProfileState::noProfileSetMessage());
+    EXPECT_TRUE(store->state().colorProfileStates.value().at(profiledMonitorID).noProfileSet);
 
     // A display that is no longer listed loses its recorded state.
     auto& state = editableState(*store);
@@ -385,7 +387,8 @@ TEST_F(ColorProfilesTest, StatusTextsReadInEnglishInEnglishMode) {
              manager->profiles.clear();
              store->refreshColorProfile(profiledMonitorID);
          },
-         "Could not find color profile information for this display."},
+         "No color profile is set for this display, which is usual on Linux. With one set, color-managed apps "
+         "correct colors for this screen's characteristics. Ulvo's screen color adjustment works without one."},
         {[&] { store->setColorProfile("warm", profiledMonitorID); }, "Refresh the color profile information first"},
         {[&] { store->restoreColorSyncSettings(); },
          "Screen output color calibration restored to the system defaults — saved values kept"},

@@ -54,7 +54,7 @@ void PrintTo(const BadgeCase& badgeCase, std::ostream* stream) {
 
 class DDCEvidenceBadgeTest : public DisplayStoreFixture, public ::testing::WithParamInterface<BadgeCase> {};
 
-TEST_P(DDCEvidenceBadgeTest, TheBadgeFollowsTheSavedEvidenceAndItsAge) {
+TEST_P(DDCEvidenceBadgeTest, TheBadgeFollowsTheSavedEvidenceItsAgeAndThisRunsCheck) {
     const auto& c = GetParam();
     const auto entry = savedEvidenceEntry(c.ageInDays, c.contrastState);
     capabilityCacheStore->stored.entriesByDisplayIdentity[entry.key.displayIdentityRawValue] = entry;
@@ -66,17 +66,19 @@ TEST_P(DDCEvidenceBadgeTest, TheBadgeFollowsTheSavedEvidenceAndItsAge) {
     EXPECT_EQ(store->resolveDDCCapabilityBadge(evidenceMonitorID, c.isBusy).kind, c.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DDCEvidenceBadgeTest,
-                         ::testing::Values(BadgeCase{"SixDaysOldConfirmed", 6, DDCCapabilityControlState::supported,
-                                                     false, DDCCapabilityBadgeKind::confirmed},
-                                           BadgeCase{"SixDaysOldUnstable", 6, DDCCapabilityControlState::unstable,
-                                                     false, DDCCapabilityBadgeKind::unstable},
-                                           BadgeCase{"EightDaysOldNeedsARecheck", 8,
-                                                     DDCCapabilityControlState::supported, false,
-                                                     DDCCapabilityBadgeKind::recheckNeeded},
-                                           BadgeCase{"BusyIsChecking", 1, DDCCapabilityControlState::supported, true,
-                                                     DDCCapabilityBadgeKind::checking}),
-                         [](const ::testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DDCEvidenceBadgeTest,
+    // A saved check that still holds waits for this run's check: the controls it
+    // speaks of appear only after one, so until then the monitor needs a check.
+    ::testing::Values(BadgeCase{"SixDaysOldConfirmedWaitsForThisRun", 6, DDCCapabilityControlState::supported, false,
+                                DDCCapabilityBadgeKind::unchecked},
+                      BadgeCase{"SixDaysOldUnstableWaitsForThisRun", 6, DDCCapabilityControlState::unstable, false,
+                                DDCCapabilityBadgeKind::unchecked},
+                      BadgeCase{"EightDaysOldNeedsARecheck", 8, DDCCapabilityControlState::supported, false,
+                                DDCCapabilityBadgeKind::recheckNeeded},
+                      BadgeCase{"BusyIsChecking", 1, DDCCapabilityControlState::supported, true,
+                                DDCCapabilityBadgeKind::checking}),
+    [](const ::testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
 
 class DDCEvidenceTest : public DisplayStoreFixture {};
 
@@ -100,6 +102,8 @@ TEST_F(DDCEvidenceTest, AFullProbeReplacesThisRunsEntryAndMergesIntoTheSavedCach
     const auto monitor = ddcTestMonitor(evidenceMonitorID);
     DisplayStoreDDCTestAccess::publishDisplays(*store, {monitor});
     EXPECT_FALSE(store->hasCurrentSessionDDCProbeEvidence(monitor));
+    EXPECT_EQ(store->resolveDDCCapabilityBadge(evidenceMonitorID, false).kind, DDCCapabilityBadgeKind::unchecked);
+    EXPECT_FALSE(store->monitorControlEvidence(evidenceMonitorID)) << "the saved check alone shows no controls";
 
     store->probeDDC(evidenceMonitorID);
     queue->runUntilIdle();

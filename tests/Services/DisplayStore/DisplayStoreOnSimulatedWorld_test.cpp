@@ -2,6 +2,7 @@
 // its own: displays read through the platform, monitors answering over DDC/CI (in this process),
 // and a display moved by another program reaching the store through the platform's notices.
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "Models/DDC/MonitorControlEvidence.h"
 #include "Models/GammaTransferTableEvidence.h"
 #include "Models/QuillaneLanguage.h"
+#include "Models/Support/QuillaneDisplaySupportSummary.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
@@ -184,29 +186,71 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAn
     EXPECT_EQ(entries.front().targets.front().displayID, 2u);
 }
 
-TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsCapabilityReadsTheSameFromFirstStartThroughARestart) {
-    const auto answersBrightness = [](const DisplayStore& store) {
-        return MonitorControlEvidence::answersBrightness(std::nullopt, store.monitorControlEvidence(2));
-    };
+// What every surface says of monitor 2's controls, each read from where that surface reads it:
+// the Display page's controls (this run's snapshot), its capability card (badge and evidence), the
+// Support page's monitor row, its one-line summary and its connected-display line.
+struct MonitorControlsOnEverySurface {
+    bool controlsShown = false;
+    DDCCapabilityBadgeKind badge = DDCCapabilityBadgeKind::unchecked;
+    bool cardAnswersBrightness = false;
+    std::optional<QuillaneSupportStatus> supportRow;
+    std::string supportLine;
+
+    static MonitorControlsOnEverySurface of(const DisplayStore& store) {
+        MonitorControlsOnEverySurface seen;
+        const auto& snapshots = store.state().ddcSnapshots.value();
+        seen.controlsShown = snapshots.contains(2) && snapshots.at(2).values.contains(DDCVCPCode::brightness);
+        seen.badge = store.resolveDDCCapabilityBadge(2, store.isDDCProbeActivityBusy(2)).kind;
+        seen.cardAnswersBrightness =
+            MonitorControlEvidence::answersBrightness(std::nullopt, store.monitorControlEvidence(2));
+        if (const auto summary = store.supportSummary(2)) {
+            for (const auto& row : summary->capabilities) {
+                if (row.id == "monitor-direct-control") seen.supportRow = row.status;
+            }
+            seen.supportLine = summary->capabilityLine;
+        }
+        return seen;
+    }
+
+    // Hidden controls with every surface asking for the check, or shown controls that every
+    // surface confirms.
+    void expectOneStatus(bool checkedThisRun, const char* when) const {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(controlsShown, checkedThisRun);
+        EXPECT_EQ(cardAnswersBrightness, checkedThisRun);
+        if (checkedThisRun) {
+            EXPECT_EQ(badge, DDCCapabilityBadgeKind::confirmed) << rawValue(badge);
+            EXPECT_EQ(supportRow, QuillaneSupportStatus::available);
+            EXPECT_EQ(supportLine.rfind("직접 제어 가능 · ", 0), 0u) << supportLine;
+        } else {
+            EXPECT_TRUE(badge == DDCCapabilityBadgeKind::unchecked || badge == DDCCapabilityBadgeKind::recheckNeeded)
+                << rawValue(badge);
+            EXPECT_EQ(supportRow, QuillaneSupportStatus::needsCheck);
+            EXPECT_EQ(supportLine, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다");
+        }
+    }
+};
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsControlsReadTheSameEverywhereThroughARestartAndAReplug) {
     {
         const auto store = makeStore();
+        store->setLanguage(QuillaneLanguage::korean);
         ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
 
         // Never checked: nothing is known, and nothing claims the monitor does not answer.
+        MonitorControlsOnEverySurface::of(*store).expectOneStatus(false, "first start");
         EXPECT_EQ(store->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::unchecked);
-        EXPECT_FALSE(store->monitorControlEvidence(2));
         EXPECT_FALSE(MonitorControlEvidence::showsNoAnswerGuidance(false, std::nullopt, std::nullopt));
 
         // The check runs, and says so.
         store->probeDDC(2);
         EXPECT_TRUE(store->isDDCProbeActivityBusy(2));
-        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, store->isDDCProbeActivityBusy(2)).kind,
-                  DDCCapabilityBadgeKind::checking);
+        EXPECT_EQ(MonitorControlsOnEverySurface::of(*store).badge, DDCCapabilityBadgeKind::checking);
         ASSERT_TRUE(queue->runUntil([&] { return !store->isDDCProbeActivityBusy(2); }));
-        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::confirmed);
-        EXPECT_TRUE(answersBrightness(*store));
+        MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after the check");
 
-        // Another resolution of the same monitor keeps the confirmation and what it answered.
+        // Another resolution of the same monitor: whatever the reconfiguration keeps, every
+        // surface says the same of it.
         const auto* before = display(*store, 2);
         const auto width = before->bounds.width;
         std::optional<DisplayModeSnapshot> other;
@@ -220,18 +264,39 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsCapabilityReadsTheSameFromFirs
             return display(*store, 2) && display(*store, 2)->bounds.width != width;
         }));
         queue->runUntilIdle();
-        EXPECT_EQ(store->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::confirmed);
-        // The reconfiguration retires this run's connection tokens, so the values are read again
-        // before the next write; what the monitor answered still stands.
-        EXPECT_TRUE(answersBrightness(*store));
+        const auto afterMode = MonitorControlsOnEverySurface::of(*store);
+        afterMode.expectOneStatus(afterMode.controlsShown, "after another resolution");
+
+        // Unplugged and plugged in again: nothing checks the monitor by itself, so its controls
+        // wait for a check, and every surface asks for it.
+        changeWorld({"disconnect", "2"});
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(0.7);
+            return !display(*store, 2);
+        }));
+        changeWorld({"connect", "2"});
+        ASSERT_TRUE(queue->runUntil([&] {
+            queue->advance(0.7);
+            return display(*store, 2) && !display(*store, 2)->modes.empty();
+        }));
+        queue->runUntilIdle();
+        MonitorControlsOnEverySurface::of(*store).expectOneStatus(false, "after a replug");
     }
 
-    // A new run has not read the monitor, yet the saved check stands for it everywhere.
+    // A new run has not read the monitor: the saved check does not stand in for controls that
+    // are not shown.
     const auto restarted = makeStore();
+    restarted->setLanguage(QuillaneLanguage::korean);
     ASSERT_TRUE(queue->runUntil([&] { return display(*restarted, 2) && !display(*restarted, 2)->modes.empty(); }));
     EXPECT_FALSE(restarted->state().ddcSnapshots.value().contains(2));
-    EXPECT_EQ(restarted->resolveDDCCapabilityBadge(2, false).kind, DDCCapabilityBadgeKind::confirmed);
-    EXPECT_TRUE(answersBrightness(*restarted));
+    MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(false, "after a restart");
+
+    restarted->probeDDC(2);
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(1);
+        return !restarted->isDDCProbeActivityBusy(2);
+    }));
+    MonitorControlsOnEverySurface::of(*restarted).expectOneStatus(true, "checked after the restart");
 
     // A real fault: the monitor stops answering, and the next check says so.
     changeWorld({"fault", "2", "noReply", "true"});
@@ -243,9 +308,37 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AMonitorsCapabilityReadsTheSameFromFirs
     const auto kind = restarted->resolveDDCCapabilityBadge(2, false).kind;
     EXPECT_TRUE(kind == DDCCapabilityBadgeKind::unstable || kind == DDCCapabilityBadgeKind::unsupported)
         << rawValue(kind);
-    EXPECT_FALSE(answersBrightness(*restarted));
+    EXPECT_FALSE(MonitorControlEvidence::answersBrightness(std::nullopt, restarted->monitorControlEvidence(2)));
     EXPECT_TRUE(
         MonitorControlEvidence::showsNoAnswerGuidance(false, std::nullopt, restarted->monitorControlEvidence(2)));
+}
+
+TEST_F(DisplayStoreOnSimulatedWorldTest, SearchingAgainReadsTheDisplaysAndChecksEachFreeMonitorSayingSo) {
+    const auto store = makeStore();
+    store->setLanguage(QuillaneLanguage::korean);
+    ASSERT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
+    MonitorControlsOnEverySurface::of(*store).expectOneStatus(false, "before the search");
+
+    std::vector<std::string> statuses;
+    const auto watching =
+        store->state().statusMessage.subscribe([&statuses](const std::string& text) { statuses.push_back(text); });
+    store->rescanDisplaysAndMonitors();
+    ASSERT_TRUE(queue->runUntil([&] {
+        queue->advance(0.5);
+        return store->state().ddcSnapshots.value().contains(2) && store->state().ddcSnapshots.value().contains(3) &&
+               !store->isDDCProbeActivityBusy(2) && !store->isDDCProbeActivityBusy(3);
+    }));
+    // It read the display list, then said what it read and which monitors it is checking; the
+    // built-in panel has no monitor controls to check.
+    const auto said = [&statuses](const std::string& text) {
+        return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
+    };
+    EXPECT_TRUE(said(localizedString(store->language(), "화면 정보 새로 읽는 중…")));
+    EXPECT_TRUE(said("화면 3개를 다시 읽었습니다 · 모니터 2대의 기능 확인 중… 몇 초 걸릴 수 있습니다"))
+        << ::testing::PrintToString(statuses);
+    EXPECT_FALSE(store->state().ddcSnapshots.value().contains(1));
+    MonitorControlsOnEverySurface::of(*store).expectOneStatus(true, "after the search");
+    EXPECT_EQ(store->resolveDDCCapabilityBadge(3, false).kind, DDCCapabilityBadgeKind::confirmed);
 }
 
 TEST_F(DisplayStoreOnSimulatedWorldTest, TheProductionCompositionInstallsEveryObserverOfTheStore) {

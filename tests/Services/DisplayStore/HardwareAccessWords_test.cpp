@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,12 @@
 #include "Support/Fakes/FakeBacklightPlatform.h"
 #include "Support/Fakes/FakeDDCTransport.h"
 #include "Support/Fakes/FakeI2CPlatform.h"
+#include "Support/PrivateSystemBus.h"
+#include "Support/TempDir.h"
+#include "Platform/Linux/LoginManagerPresence.h"
+#include "Platform/Linux/LogindSessionBrightness.h"
+#include "Platform/Linux/SysfsBacklightPlatform.h"
+#include "Platform/Linux/SysfsTree.h"
 
 namespace ulvo::test {
 namespace {
@@ -101,7 +109,7 @@ const std::vector<AccessCase>& accessCases() {
          {Kind::permissionDenied, "/dev/i2c-5", Remedy::applyUdevRuleOrJoinI2CGroup, std::nullopt},
          true,
          "No permission to open /dev/i2c-5.",
-         "Apply the udev rule installed with Ulvo"},
+         "The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after sudo udevadm control --reload"},
         {"no buses at all",
          {Kind::i2cModuleNotLoaded, "/dev/i2c-*", Remedy::loadI2CDevModule, std::nullopt},
          false,
@@ -213,7 +221,7 @@ TEST_F(HardwareAccessWordsTest, AFailureThatIsNotAboutAccessKeepsTheConnectionSu
             EXPECT_FALSE(textHas(card.helpText, "udev")) << card.helpText;
         }
         ASSERT_TRUE(store->state().ddcSnapshots.value().contains(accessMonitorID));
-        EXPECT_FALSE(store->state().ddcSnapshots.value().at(accessMonitorID).lastErrorIsHardwareAccess);
+        EXPECT_FALSE(store->state().ddcSnapshots.value().at(accessMonitorID).lastErrorIsHardwareAccess());
     }
 }
 
@@ -277,6 +285,89 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
         const auto report = store->makeDiagnosticReport({}, Date{}, QuillaneDiagnosticPrivacyMode::privacyPreserving);
         EXPECT_EQ(report.appState.statusMessage, shown);
     }
+}
+
+// The built-in panel's brightness file is root's and the login manager cannot take the write:
+// the real backlight platform over a fake /sys, the login manager asked over a private system bus.
+// With no login manager on the bus the words say so and how brightness can be written without it:
+// never the bus's own error, never "run Ulvo inside your desktop session". (A login manager that
+// is there and refuses keeps its own answer: BacklightAccessWordsTest.)
+class BacklightLoginManagerWordsTest : public DisplayStoreFixture {
+protected:
+    ulvo::test::TempDir busFolder;
+    ulvo::platform::test::SysfsTree sysfs;
+
+    std::string statusAfterAWrite(const std::string& busAddress, QuillaneLanguage language) {
+        sysfs.write("class/backlight/intel_backlight/type", "raw\n");
+        sysfs.write("class/backlight/intel_backlight/brightness", "600\n");
+        sysfs.write("class/backlight/intel_backlight/max_brightness", "1200\n");
+        const auto loginManager = std::make_shared<platform::LogindSessionBrightness>(busAddress, std::nullopt);
+        // File modes do not bind the superuser the tests run as: the write is refused as the kernel
+        // refuses a user's.
+        const auto backlight = std::make_shared<platform::SysfsBacklightPlatform>(
+            platform::SysfsBacklightPlatform::Folders{sysfs / "class/backlight", sysfs / "class/drm"},
+            [](const std::filesystem::path&, const std::string&) { return EACCES; },
+            [loginManager](const std::string& device, std::uint32_t raw) {
+                return loginManager->setBrightness(device, raw);
+            },
+            [busAddress] { return platform::loginManagerAnswers(busAddress); });
+        const auto panelService = backlight->matchingDisplayServices().services.at(0);
+        const auto cache = std::make_shared<BacklightDisplayServiceCache>(
+            [panelService](DisplayID displayID) -> std::optional<platform::IOServiceHandle> {
+                return displayID == accessPanelID ? std::optional(panelService) : std::nullopt;
+            },
+            [backlight](platform::IOServiceHandle handle) { return backlight->retain(handle); },
+            [backlight](platform::IOServiceHandle handle) { return backlight->release(handle); });
+        DisplaySnapshot panel;
+        panel.id = accessPanelID;
+        panel.name = "Built-in Display";
+        panel.isBuiltin = true;
+        panel.hardwareBrightness = 0.5;
+        panel.bounds = {0, 0, 1512, 982};
+        preferencesStore->stored.language = language;
+        displayManager->displays = {panel};
+        auto deps = dependencies();
+        deps.brightnessController = std::make_shared<BacklightBrightnessController>(cache, backlight);
+        const auto store = DisplayStore::make(deps);
+        queue->runUntilIdle();
+        finishFullRefreshes();
+        store->setHardwareBrightness(0.3, accessPanelID);
+        queue->runUntilIdle();
+        EXPECT_EQ(sysfs.read("class/backlight/intel_backlight/brightness"), "600\n") << "nothing was written";
+        return store->state().statusMessage.value();
+    }
+};
+
+TEST_F(BacklightLoginManagerWordsTest, NoLoginManagerOnTheBusIsSaidWithHowToWriteWithoutIt) {
+    ulvo::test::PrivateSystemBus bus(busFolder.path());
+    ASSERT_FALSE(bus.failure()) << *bus.failure();
+    const auto file = (sysfs / "class/backlight/intel_backlight/brightness").string();
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        const bool english = language == QuillaneLanguage::english;
+        SCOPED_TRACE(english ? "English" : "Korean");
+        const auto shown = statusAfterAWrite(bus.address(), language);
+        EXPECT_EQ(shown, localizedString(language, hardwareAccessMessage(
+                                                       {platform::AccessProblemKind::permissionDenied, file,
+                                                        platform::AccessRemedy::makeBacklightWritable, std::nullopt})));
+        if (english) {
+            EXPECT_TRUE(textHas(shown, "No permission to write " + file + ".")) << shown;
+            EXPECT_TRUE(textHas(shown, "No login manager answers on the system bus")) << shown;
+            EXPECT_TRUE(textHas(shown, "udev rule that lets the video group write")) << shown;
+            EXPECT_TRUE(textHas(shown, "sudo usermod -aG video $USER")) << shown;
+            EXPECT_FALSE(textHas(shown, "desktop session")) << shown;
+        } else {
+            EXPECT_TRUE(textHas(shown, "시스템 버스에 응답하는 로그인 관리자가 없어")) << shown;
+            EXPECT_FALSE(textHas(shown, "데스크톱 세션")) << shown;
+        }
+        EXPECT_FALSE(textHas(shown, "org.freedesktop")) << "no raw bus error: " << shown;
+        EXPECT_FALSE(textHas(shown, "service files")) << "no raw bus error: " << shown;
+    }
+
+    // No bus at all is no login manager either.
+    const auto noBus =
+        statusAfterAWrite("unix:path=" + (busFolder / "no-such-bus").string(), QuillaneLanguage::english);
+    EXPECT_TRUE(textHas(noBus, "No login manager answers on the system bus")) << noBus;
+    EXPECT_FALSE(textHas(noBus, "No such file")) << noBus;
 }
 
 } // namespace

@@ -214,16 +214,18 @@ TEST_F(ConnectionAwareProbeDDCTest, AConnectionThatCannotBeNamedIsReportedLikeAF
 // A connection that cannot be named because the user may not open the buses says so, with the
 // file and what to do, in the status line and the snapshot the Support page and report read.
 TEST_F(ConnectionAwareProbeDDCTest, AConnectionBarredByAccessSaysWhichFileAndWhatToDo) {
-    const auto accessText =
-        hardwareAccessMessage({ulvo::platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
-                               ulvo::platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt});
-    awareController->setUnreachableAccessText(accessText);
+    const ulvo::platform::AccessProblem problem{ulvo::platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                                                ulvo::platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup,
+                                                std::nullopt};
+    const auto accessText = hardwareAccessMessage(problem);
+    awareController->setUnreachableAccessProblem(problem);
     start();
     probe();
     EXPECT_TRUE(awareController->probeCalls().empty()) << "nothing reaches the monitor";
     EXPECT_EQ(status(), accessText);
     EXPECT_NE(status().find("/dev/i2c-5"), std::string::npos);
     EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, accessText);
+    EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).hardwareAccessProblem, problem);
     EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::failed);
 }
 

@@ -123,9 +123,29 @@ TEST_F(QueriesOfOneDisplayTest, ProfileFreshnessFollowsTheReadAndExternalChanges
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), "Studio Calibrated"), tokens.end());
     EXPECT_EQ(store->displayStateObservation(2)->profileFreshness, QuillaneDisplayProfileFreshness::readFailed);
 
+    // A profile notice reads every display's profiles again, so that the list and the freshness
+    // follow the notice without a refresh by hand.
+    DisplayColorProfile dropped;
+    dropped.id = "dropped.icc";
+    dropped.name = "Dropped Profile";
+    dropped.isCurrent = true;
+    colorProfileManager->profiles = {dropped};
     ASSERT_TRUE(profileChangeHandler);
     profileChangeHandler();
-    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::mayNeedRecheck);
+    queue->runUntilIdle();
+    for (const DisplayID displayID : {DisplayID(1), DisplayID(2)}) {
+        SCOPED_TRACE(displayID);
+        EXPECT_EQ(store->displayStateObservation(displayID)->profileFreshness, QuillaneDisplayProfileFreshness::read);
+        EXPECT_EQ(store->displayStateObservation(displayID)->currentProfileName, "Dropped Profile");
+        ASSERT_EQ(store->state().colorProfileStates.value().at(displayID).profiles.size(), 1u);
+    }
+    EXPECT_TRUE(store->state().displayIDsWithExternalProfileChange.value().empty());
+
+    // The folder emptied again: no profile is set, said as such.
+    colorProfileManager->profiles.clear();
+    profileChangeHandler();
+    queue->runUntilIdle();
+    EXPECT_EQ(store->displayStateObservation(1)->profileFreshness, QuillaneDisplayProfileFreshness::noProfileSet);
     EXPECT_FALSE(store->displayStateObservation(9).has_value());
 }
 

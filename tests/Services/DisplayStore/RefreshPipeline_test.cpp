@@ -219,7 +219,10 @@ TEST_F(RefreshPipelineTest, ApplicationActivationReconcilesWithoutRefreshing) {
     EXPECT_EQ(refreshCollector->pending.size(), 1u);
 }
 
-TEST_F(RefreshPipelineTest, ScreenProfileNoticesMarkTheVisibleDisplaysUntilAFullReadReadsThem) {
+// A screen-profile notice reads the visible displays' profiles again at once, so that the list
+// follows the profile folder; a full read that started before the notice brings what it found
+// then and does not put it over the newer states.
+TEST_F(RefreshPipelineTest, ScreenProfileNoticesReadTheVisibleDisplaysProfilesAgain) {
     const auto store = makeRefreshStore();
     ASSERT_TRUE(profileChangeHandler);
     // Before any display is known a notice changes nothing.
@@ -227,27 +230,29 @@ TEST_F(RefreshPipelineTest, ScreenProfileNoticesMarkTheVisibleDisplaysUntilAFull
     store->refresh(RefreshIntent::explicitUserRefresh);
     profileChangeHandler();
     EXPECT_TRUE(store->state().displayIDsWithExternalProfileChange.value().empty());
+    EXPECT_TRUE(store->state().colorProfileStates.value().empty());
 
     displayManager->displays = fullDisplays;
     store->refresh(RefreshIntent::explicitUserRefresh);
-    profileChangeHandler();
-    EXPECT_EQ(store->state().displayIDsWithExternalProfileChange.value(), (std::set<DisplayID>{1, 2}));
-
-    // A read that started before the notice keeps the marks...
-    const auto index = refreshCollector->pending.size() - 1;
-    refreshCollector->pending[index].resolve(
-        DisplayFullRefreshResult{fullDisplays, {{1, DisplayColorProfileState::available(1, std::nullopt, {})}}});
-    queue->runUntilIdle();
-    EXPECT_EQ(store->state().displayIDsWithExternalProfileChange.value(), (std::set<DisplayID>{1, 2}));
-
-    // ...one that started after it clears the marks of the displays it read.
+    DisplayColorProfile dropped;
+    dropped.id = "dropped.icc";
+    dropped.name = "Dropped";
+    colorProfileManager->profiles = {dropped};
     colorSpaceReader->names[1] = "Display P3";
-    store->refresh(RefreshIntent::explicitUserRefresh);
+    profileChangeHandler();
+    EXPECT_TRUE(store->state().displayIDsWithExternalProfileChange.value().empty());
+    for (const DisplayID displayID : {DisplayID(1), DisplayID(2)}) {
+        SCOPED_TRACE(displayID);
+        ASSERT_TRUE(store->state().colorProfileStates.value().contains(displayID));
+        EXPECT_EQ(store->state().colorProfileStates.value().at(displayID).profiles.size(), 1u);
+    }
+    EXPECT_EQ(store->state().displayColorSpaceNames.value(), (std::map<DisplayID, std::string>{{1, "Display P3"}}));
+
+    // The read that started before the notice finds no profile; what the notice read stays.
     refreshCollector->pending.back().resolve(
         DisplayFullRefreshResult{fullDisplays, {{1, DisplayColorProfileState::available(1, std::nullopt, {})}}});
     queue->runUntilIdle();
-    EXPECT_EQ(store->state().displayIDsWithExternalProfileChange.value(), (std::set<DisplayID>{2}));
-    EXPECT_EQ(store->state().displayColorSpaceNames.value(), (std::map<DisplayID, std::string>{{1, "Display P3"}}));
+    EXPECT_EQ(store->state().colorProfileStates.value().at(1).profiles.size(), 1u);
 }
 
 } // namespace

@@ -202,18 +202,18 @@ public:
         return token.hotplugEpoch != 0 && token.hotplugEpoch == epoch_;
     }
     // What the controller says when access to the buses is why no connection can be named.
-    void setUnreachableAccessText(std::optional<std::string> text) {
+    void setUnreachableAccessProblem(std::optional<platform::AccessProblem> problem) {
         std::lock_guard guard(mutex_);
-        accessText_ = std::move(text);
+        accessProblem_ = std::move(problem);
     }
-    std::optional<std::string> unreachableAccessText() override {
+    std::optional<platform::AccessProblem> unreachableAccessProblem() override {
         std::lock_guard guard(mutex_);
-        return accessText_;
+        return accessProblem_;
     }
 
 private:
     std::map<DisplayID, DDCConnectionToken> tokens_;
-    std::optional<std::string> accessText_;
+    std::optional<platform::AccessProblem> accessProblem_;
     std::uint64_t epoch_ = 1;
 };
 

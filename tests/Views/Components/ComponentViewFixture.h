@@ -20,6 +20,11 @@ namespace ulvo::test {
 // simulated world on virtual time, and the view context every component is built with.
 class ComponentViewFixture : public ::testing::Test {
 protected:
+    ComponentViewFixture() = default;
+    // The world with some of its platform stand-ins replaced before the store is made.
+    explicit ComponentViewFixture(const SimulatedViewStore::ServicesAdjustment& adjustServices)
+        : world({}, adjustServices) {}
+
     int argc = 1;
     char name[8] = "ulvo";
     char* argv[2] = {name, nullptr};

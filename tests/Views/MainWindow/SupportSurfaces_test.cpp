@@ -302,7 +302,7 @@ TEST_F(SupportSurfacesTest, HealthCheckShowsAnAccessFailureInItsSummary) {
         DDCSnapshot snapshot;
         snapshot.displayID = 7;
         snapshot.lastError = c.lastError;
-        snapshot.lastErrorIsHardwareAccess = c.isAccess;
+        if (c.isAccess) snapshot.hardwareAccessProblem = problem;
         input.ddcSnapshot = snapshot;
         input.language = QuillaneLanguage::english;
 

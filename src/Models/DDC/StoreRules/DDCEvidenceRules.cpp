@@ -79,7 +79,7 @@ DDCSnapshot snapshotAfterAppliedWrite(DisplayID displayID, const std::optional<D
     snapshot.values[readBack.code] = readBack;
     snapshot.unsupported.erase(readBack.code);
     snapshot.lastError.reset();
-    snapshot.lastErrorIsHardwareAccess = false;
+    snapshot.hardwareAccessProblem.reset();
     return snapshot;
 }
 
@@ -101,7 +101,7 @@ DDCSnapshot snapshotAfterBrightnessProbe(const std::optional<DDCSnapshot>& reusa
     snapshot.busCount = probe.busCount;
     if (!probe.values.contains(DDCVCPCode::brightness)) {
         snapshot.lastError = probe.lastError;
-        snapshot.lastErrorIsHardwareAccess = probe.lastErrorIsHardwareAccess;
+        snapshot.hardwareAccessProblem = probe.hardwareAccessProblem;
     }
     return snapshot;
 }

@@ -91,6 +91,10 @@ bool showsColorProfileBlock(const std::optional<DisplayColorProfileState>& state
     return state && state->availability == DisplayColorProfileState::Availability::available;
 }
 
+std::string colorProfileEmptyStateTitle(const std::optional<DisplayColorProfileState>& state) {
+    return state && state->noProfileSet ? "지정된 프로파일 없음" : "프로파일 정보 없음";
+}
+
 std::string colorProfileEmptyStateDescription(const std::optional<DisplayColorProfileState>& state) {
     if (state && state->message) return *state->message;
     return "이 디스플레이의 색상 프로파일 정보를 아직 읽지 못했습니다.";

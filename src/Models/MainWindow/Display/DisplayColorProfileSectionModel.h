@@ -55,6 +55,10 @@ std::string profileDynamicRangePreviewText(DisplayProfileDynamicRangeIntent inte
 // Whether the section shows the profile block (an available state) rather than the empty state.
 bool showsColorProfileBlock(const std::optional<DisplayColorProfileState>& state);
 
+// The empty state's title (Korean source text): that no profile is set when the registry was read
+// and lists none, else that there is no profile information.
+std::string colorProfileEmptyStateTitle(const std::optional<DisplayColorProfileState>& state);
+
 // The empty state's description (Korean source text): the state's message, or the note that the
 // profiles have not been read yet.
 std::string colorProfileEmptyStateDescription(const std::optional<DisplayColorProfileState>& state);

@@ -68,7 +68,15 @@ SupportDiagnosticsContent SupportDiagnosticsContent::make(const std::optional<Qu
     return content;
 }
 
-std::string supportMonitorSilenceNote(QuillaneLanguage language) {
+std::string supportMonitorSilenceNote(QuillaneLanguage language, const std::optional<DDCSnapshot>& snapshot) {
+    if (snapshot && snapshot->hardwareAccessProblem) {
+        return std::string(choosing(
+            language,
+            "이 모니터는 응답하지 않은 것이 아니라, 이 컴퓨터의 접근 설정 때문에 요청이 모니터까지 가지 못했습니다. "
+            "위에 적힌 대로 접근을 연 뒤 다시 확인하세요. Ulvo의 화면 색 조정은 그와 무관하게 동작합니다.",
+            "This monitor was not silent: access on this computer kept the request from reaching it. Open that "
+            "access as described above, then check again. Ulvo screen color adjustment works regardless."));
+    }
     return std::string(
         choosing(language,
                  "모니터가 응답하지 않아도 오류가 아닙니다. 케이블·허브·모니터 설정에 따라 응답하지 않을 수 "

@@ -77,9 +77,11 @@ struct SupportDiagnosticsContent {
     bool operator==(const SupportDiagnosticsContent&) const = default;
 };
 
-// The note under the health card: a monitor that does not answer is not an error. Chosen by
-// language directly.
-std::string supportMonitorSilenceNote(QuillaneLanguage language);
+// The note under the health card: a monitor that does not answer is not an error; or, when the
+// display's check (`snapshot`) never reached the monitor because of this computer's access, that
+// it was not the monitor's silence. Chosen by language directly.
+std::string supportMonitorSilenceNote(QuillaneLanguage language,
+                                      const std::optional<DDCSnapshot>& snapshot = std::nullopt);
 
 // The Korean source texts of the support page's section headers (the header localizes them) and
 // the element id of the two untargeted ones.

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/DisplayIdentity.h"
+#include "Models/HardwareAccessMessage.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
 #include "Services/CLI/Commands/CLITextReports.h"
 #include "Services/Preferences/PreferencesStoring.h"
@@ -135,7 +137,9 @@ std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
     const QuillanePreferences& preferences = *stored.preferences;
     std::vector<CLIResponse::DiagnosticDisplay> displays;
     std::size_t position = 0;
+    bool hasMonitor = false;
     for (const auto& snapshot : activeDisplays(cli, false)) {
+        hasMonitor = hasMonitor || !snapshot.isBuiltin;
         const std::string placeholder = "Display " + std::to_string(++position);
         displays.push_back({
             .title = placeholder,
@@ -146,7 +150,14 @@ std::int32_t emitDiagnosticsSummary(const QuillaneCLI& cli, bool json) {
             .hardwareBrightness = std::nullopt,
         });
     }
-    const auto diagnostics = CLIResponse::Diagnostics::from(preferences, std::move(displays));
+    auto diagnostics = CLIResponse::Diagnostics::from(preferences, std::move(displays));
+    // Only a monitor is reached over the I2C buses: a laptop panel alone needs none of them.
+    const auto& monitorAccessProblem = cli.environment().monitorAccessProblem;
+    if (hasMonitor && monitorAccessProblem) {
+        if (const auto problem = monitorAccessProblem()) {
+            diagnostics.monitorAccess = QuillaneEnglishRuntimeLocalization::translate(hardwareAccessMessage(*problem));
+        }
+    }
     if (json) {
         return cli.emitJSON({.command = "read diagnostics", .result = CLIResponse::DiagnosticsResult{diagnostics}});
     }

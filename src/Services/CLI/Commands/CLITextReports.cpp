@@ -70,7 +70,7 @@ std::string settingsSummary(const CLIResponse::Settings& settings) {
 }
 
 std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics) {
-    return joinedLines({
+    auto lines = std::vector<std::string>{
         "Diagnostics (CLI read-only):",
         "- source: " + diagnostics.source,
         "- displays: " + std::to_string(diagnostics.displayCount),
@@ -83,7 +83,9 @@ std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics) {
         std::string("- brightness sync: ") + onOffText(diagnostics.brightnessSyncEnabled),
         "- brightness sync calibration offsets: " + std::to_string(diagnostics.brightnessSyncCalibrationCount),
         std::string("- scene hotkeys: ") + onOffText(diagnostics.sceneHotKeysEnabled),
-    });
+    };
+    if (diagnostics.monitorAccess) lines.push_back("- monitor access: " + *diagnostics.monitorAccess);
+    return joinedLines(lines);
 }
 
 std::string importPreview(const CLIResponse::ChangePlan& plan) {

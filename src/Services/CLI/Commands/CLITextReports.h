@@ -27,8 +27,8 @@ std::string displayList(const std::vector<CLIResponse::Display>& displays);
 // "Settings:" and ten value lines.
 std::string settingsSummary(const CLIResponse::Settings& settings);
 
-// "Diagnostics (CLI read-only):" and nine value lines; the per-display records are left to
-// the JSON form.
+// "Diagnostics (CLI read-only):" and nine value lines, then "- monitor access: " and its words
+// when monitors cannot be reached for access; the per-display records are left to the JSON form.
 std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics);
 
 // "Settings import preview:", the plan's title, its summary, its entry count and the note that

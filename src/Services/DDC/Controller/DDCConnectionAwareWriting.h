@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Models/DDC/DDCConnectionToken.h"
+#include "Platform/AccessProblem.h"
 #include "Services/DDC/Controller/DDCWriting.h"
 
 namespace ulvo {
@@ -29,10 +30,10 @@ public:
     // Whether the token still names a connection: its epoch is not 0 and is the current one.
     virtual bool isConnectionTokenCurrent(const DDCConnectionToken& token) = 0;
 
-    // When no connection can be named for a display: the text to show (Korean source text) when
-    // this user's access to the buses is why, which file and what to do; nothing otherwise, and
-    // nothing from writers that cannot tell. May open device files, briefly.
-    virtual std::optional<std::string> unreachableAccessText() { return std::nullopt; }
+    // When no connection can be named for a display: the access problem (which file, why, what to
+    // do) when this user's access to the buses is why; nothing otherwise, and nothing from writers
+    // that cannot tell. May open device files, briefly.
+    virtual std::optional<platform::AccessProblem> unreachableAccessProblem() { return std::nullopt; }
 };
 
 } // namespace ulvo

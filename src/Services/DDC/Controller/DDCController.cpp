@@ -79,23 +79,39 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
     // The text of a result code; a monitor that cannot be reached because this user may not use
     // its bus is told which file, why and what to do instead of being sent to check the cable.
     std::string describe(std::int32_t status) const {
-        if (auto words = accessWords(status)) return std::move(*words);
+        if (const auto problem = accessProblem(status)) return hardwareAccessMessage(*problem);
         return message(status);
     }
 
-    // The access words of a code that may mean this user cannot reach the monitor, when the
-    // platform finds such a problem; nothing otherwise.
-    std::optional<std::string> accessWords(std::int32_t status) const {
+    // The access problem behind a code that may mean this user cannot reach the monitor, when
+    // the platform finds one; nothing otherwise.
+    std::optional<platform::AccessProblem> accessProblem(std::int32_t status) const {
         if ((status == statusNoConnection || status == statusNoBus || status == statusOpenFailed) && accessDiagnosis) {
-            if (const auto problem = accessDiagnosis()) return hardwareAccessMessage(*problem);
+            return accessDiagnosis();
         }
         return std::nullopt;
     }
 
     // The availability of a transport answer, its failure marked when it is about access.
     DDCAvailability availabilityOf(std::int32_t status, std::uint32_t busCount) const {
-        if (auto words = accessWords(status)) return DDCAvailability{false, busCount, std::move(*words), true};
+        if (auto problem = accessProblem(status)) {
+            auto words = hardwareAccessMessage(*problem);
+            return DDCAvailability{false, busCount, std::move(words), std::move(problem)};
+        }
         return DDCAvailability{status == statusSuccess, busCount, message(status)};
+    }
+
+    // A check in which no code answered and the bus itself would not open or was not there (the
+    // transport found the display's bus, but every transaction failed before reaching the monitor):
+    // when access is why, the check failed as a whole for that reason, and no code was refused
+    // by the monitor.
+    void markAccessFailure(DDCSnapshot& snapshot, const std::optional<std::int32_t>& unreachedStatus) const {
+        if (!snapshot.values.empty() || !unreachedStatus) return;
+        if (auto problem = accessProblem(*unreachedStatus)) {
+            snapshot.unsupported.clear();
+            snapshot.lastError = hardwareAccessMessage(*problem);
+            snapshot.hardwareAccessProblem = std::move(problem);
+        }
     }
 
     std::function<std::string(std::int32_t)> describer() const {
@@ -180,7 +196,7 @@ struct DDCController::Core : std::enable_shared_from_this<DDCController::Core> {
                             snapshot.displayID = displayID;
                             snapshot.busCount = availability.busCount;
                             snapshot.lastError = availability.message;
-                            snapshot.lastErrorIsHardwareAccess = availability.isHardwareAccessProblem;
+                            snapshot.hardwareAccessProblem = availability.hardwareAccessProblem;
                             answer.resolve(std::move(snapshot));
                         });
                     return;
@@ -290,7 +306,7 @@ DDCSnapshot DDCController::brightnessProbeSnapshot(DisplayID displayID, const DD
     snapshot.busCount = availability.busCount;
     if (!availability.isTransportAvailable) {
         snapshot.lastError = availability.message;
-        snapshot.lastErrorIsHardwareAccess = availability.isHardwareAccessProblem;
+        snapshot.hardwareAccessProblem = availability.hardwareAccessProblem;
     } else if (value) {
         snapshot.values.emplace(DDCVCPCode::brightness, *value);
     } else {
@@ -317,11 +333,12 @@ PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const Cance
             if (availability.status != statusSuccess) {
                 const auto described = core->availabilityOf(availability.status, availability.busCount);
                 snapshot.lastError = described.message;
-                snapshot.lastErrorIsHardwareAccess = described.isHardwareAccessProblem;
+                snapshot.hardwareAccessProblem = described.hardwareAccessProblem;
                 return snapshot;
             }
             // A code that fails, times out or meets a changed connection does not
             // end the probe: every code gets its own answer.
+            std::optional<std::int32_t> unreachedStatus;
             for (const auto code : ddcVCPCodeProbeOrder) {
                 if (flag.isSet()) {
                     return DDCCancellationError{};
@@ -331,11 +348,13 @@ PendingResult<DDCSnapshot> DDCController::probe(DisplayID displayID, const Cance
                     snapshot.values.emplace(code, DDCControlValue{code, read.current, read.maximum});
                 } else {
                     snapshot.unsupported.emplace(code, message(read.status));
+                    if (read.status == statusNoBus || read.status == statusOpenFailed) unreachedStatus = read.status;
                 }
             }
             if (snapshot.values.empty()) {
                 snapshot.lastError = noAnsweringControlMessage();
             }
+            core->markAccessFailure(snapshot, unreachedStatus);
             return snapshot;
         });
 }
@@ -363,7 +382,11 @@ PendingResult<DDCSnapshot> DDCController::probeBrightness(DisplayID displayID, c
                                                DDCControlValue{DDCVCPCode::brightness, read.current, read.maximum},
                                                std::nullopt);
             }
-            return brightnessProbeSnapshot(displayID, availability, std::nullopt, message(read.status));
+            auto snapshot = brightnessProbeSnapshot(displayID, availability, std::nullopt, message(read.status));
+            if (read.status == statusNoBus || read.status == statusOpenFailed) {
+                core->markAccessFailure(snapshot, read.status);
+            }
+            return snapshot;
         });
 }
 
@@ -416,14 +439,11 @@ bool DDCController::isConnectionTokenCurrent(const DDCConnectionToken& token) {
     return token.hotplugEpoch != 0 && token.hotplugEpoch == core_->transport->currentHotplugEpoch();
 }
 
-std::optional<std::string> DDCController::unreachableAccessText() {
+std::optional<platform::AccessProblem> DDCController::unreachableAccessProblem() {
     if (!core_->accessDiagnosis) {
         return std::nullopt;
     }
-    if (const auto problem = core_->accessDiagnosis()) {
-        return hardwareAccessMessage(*problem);
-    }
-    return std::nullopt;
+    return core_->accessDiagnosis();
 }
 
 void DDCController::invalidateConnectionTokens() {

@@ -58,7 +58,7 @@ public:
     std::optional<DDCConnectionToken> currentConnectionToken(DisplayID displayID) override;
     bool isConnectionTokenCurrent(const DDCConnectionToken& token) override;
     void invalidateConnectionTokens() override;
-    std::optional<std::string> unreachableAccessText() override;
+    std::optional<platform::AccessProblem> unreachableAccessProblem() override;
 
     // The text shown for a transport result code.
     static std::string message(std::int32_t status);

@@ -212,7 +212,7 @@ void DisplayColorProfileSection::buildProfileBlock() {
 void DisplayColorProfileSection::buildEmptyState() {
     QuillaneViewContext& context = environment_.context;
     const auto state = context.facets().colorProfiles.colorProfileState(displayID_);
-    content_->addWidget(makeDisplayColorEmptyState(this, context, context.text("프로파일 정보 없음"),
+    content_->addWidget(makeDisplayColorEmptyState(this, context, context.text(colorProfileEmptyStateTitle(state)),
                                                    context.text(colorProfileEmptyStateDescription(state)), 24));
     refresh_ =
         new QuillaneChipButton(context, context.text("프로파일 정보 새로고침"), QuillaneChipProminence::neutral, this);

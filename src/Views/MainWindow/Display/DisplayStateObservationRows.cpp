@@ -63,7 +63,8 @@ void DisplayStateObservationRows::render() {
     }
     auto* freshnessRow = makeDisplayColorLabelledRow(this, context_, context_.text("프로파일 정보 상태"), freshness);
     freshnessRow->setToolTip(context_.text(
-        "Ulvo가 읽은 프로파일 정보가 최신인지만 표시합니다. 프로파일을 자동으로 다시 읽거나 바꾸지 않습니다."));
+        "Ulvo가 읽은 프로파일 정보가 최신인지 표시합니다. 프로파일 폴더가 바뀌면 다시 읽지만, 프로파일을 바꾸지는 "
+        "않습니다."));
     rows_->addWidget(freshnessRow);
 }
 

@@ -56,6 +56,8 @@ DisplayUnverifiedCapabilityGuidanceView::DisplayUnverifiedCapabilityGuidanceView
         number->setMinimumWidth(12);
         number->setAlignment(Qt::AlignRight | Qt::AlignTop);
         auto* text = makeDisplayPageLabel(this, true);
+        // A step may be a command to type: it can be selected and copied.
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(number, 0, Qt::AlignTop);
         row->addWidget(text, 1);
         steps->addLayout(row);
@@ -110,10 +112,12 @@ void DisplayUnverifiedCapabilityGuidanceView::render() {
     const auto hardwareBrightness = display ? display->hardwareBrightness : std::nullopt;
     const auto evidence = isBuiltin ? std::nullopt : monitors.monitorControlEvidence(displayID_);
     const bool due = MonitorControlEvidence::showsNoAnswerGuidance(isBuiltin, hardwareBrightness, evidence);
-    const auto guidance =
-        due ? QuillaneUnverifiedCapabilityGuidance::resolve(
-                  MonitorControlEvidence::answersBrightness(hardwareBrightness, evidence), context_.language())
-            : std::nullopt;
+    // A check that never reached the monitor for this computer's access says that instead of the
+    // monitor's silence.
+    const auto guidance = due ? QuillaneUnverifiedCapabilityGuidance::resolve(
+                                    MonitorControlEvidence::answersBrightness(hardwareBrightness, evidence),
+                                    context_.language(), evidence ? evidence->hardwareAccessProblem : std::nullopt)
+                              : std::nullopt;
     setVisible(guidance.has_value());
     if (!guidance) return;
 

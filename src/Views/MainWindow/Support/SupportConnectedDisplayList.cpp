@@ -3,8 +3,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <map>
+#include <utility>
 
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
+#include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
@@ -23,6 +26,7 @@ SupportConnectedDisplayList::SupportConnectedDisplayList(QuillaneViewContext& co
     const auto& state = context_.state();
     binding_->watch(state.displays);
     binding_->watch(state.ddcSnapshots);
+    binding_->watch(state.ddcCapabilityCache);
     binding_->watch(state.displayAliasesByKey);
     context_.watchEnvironment(*binding_);
     binding_->renderNow();
@@ -35,8 +39,15 @@ void SupportConnectedDisplayList::render() {
     const FocusKeeper focus(*this);
     const DisplayStoreDisplayOperations& store = context_.facets().displays;
     const auto& state = context_.state();
+    // What each monitor answers, from the one place the Display page's card reads too.
+    std::map<DisplayID, DDCSnapshot> evidence;
+    for (const auto& display : state.displays.value()) {
+        if (auto known = context_.facets().monitors.monitorControlEvidence(display.id)) {
+            evidence.emplace(display.id, std::move(*known));
+        }
+    }
     rows_ = supportConnectedDisplayRows(
-        state.displays.value(), state.ddcSnapshots.value(),
+        state.displays.value(), evidence,
         [&store](const DisplaySnapshot& display) { return store.displayLabel(display); }, context_.language());
     buttons_.clear();
     if (body_) {

@@ -67,6 +67,10 @@ SupportPageView::SupportPageView(DisplayDetailForm& form, QWidget* parent) : QWi
     binding_->watch(context.state().recoveryJournal);
     context.watchEnvironment(*binding_);
     binding_->renderNow();
+    noteBinding_ = std::make_unique<StoreBinding>(context.mainQueue(), [this] { renderNote(); });
+    noteBinding_->watch(context.state().ddcSnapshots);
+    context.watchEnvironment(*noteBinding_);
+    noteBinding_->renderNow();
 }
 
 SupportPageView::~SupportPageView() = default;
@@ -74,9 +78,8 @@ SupportPageView::~SupportPageView() = default;
 void SupportPageView::buildStatusColumn(QVBoxLayout& column) {
     auto& context = form_.context();
     QWidget* holder = &columns_->firstColumnWidget();
-    liveHealthHeader_ =
-        makeSupportPageHeader(form_, supportLiveHealthHeader(), holder, "다시 검색", "arrow.clockwise",
-                              [&context] { context.facets().displays.refresh(RefreshIntent::explicitUserRefresh); });
+    liveHealthHeader_ = makeSupportPageHeader(form_, supportLiveHealthHeader(), holder, "다시 검색", "arrow.clockwise",
+                                              [&context] { context.facets().displays.rescanDisplaysAndMonitors(); });
     column.addWidget(liveHealthHeader_);
 
     connectedCard_ = new DisplayReferenceCard(context, "", std::nullopt, true, holder);
@@ -163,9 +166,6 @@ void SupportPageView::render() {
     auto& context = form_.context();
     const auto& state = context.state();
     connectedCard_->setVisible(state.displays.value().size() >= 2);
-    note_->setText(QString::fromStdString(supportMonitorSilenceNote(context.language())));
-    note_->setFont(context.font(QuillaneFontStyle::caption));
-    setSupportTextColor(*note_, context.secondaryLabelColor());
     journal_->setJournal(state.recoveryJournal.value(), static_cast<int>(state.displays.value().size()));
     settingsText_->setText(
         context.text("진단 리포트 미리보기·복사·저장, 내보내기와 가져오기, 단축키와 자동화, 글자 크기와 "
@@ -175,6 +175,18 @@ void SupportPageView::render() {
     settingsButton_->setText(context.text("설정 열기"));
     settingsButton_->updateGeometry();
     rebuildSymptoms();
+}
+
+void SupportPageView::renderNote() {
+    auto& context = form_.context();
+    const auto& snapshots = context.state().ddcSnapshots.value();
+    std::optional<DDCSnapshot> snapshot;
+    if (const auto found = snapshots.find(form_.displayID()); found != snapshots.end()) {
+        snapshot = found->second;
+    }
+    note_->setText(QString::fromStdString(supportMonitorSilenceNote(context.language(), snapshot)));
+    note_->setFont(context.font(QuillaneFontStyle::caption));
+    setSupportTextColor(*note_, context.secondaryLabelColor());
 }
 
 } // namespace ulvo

@@ -48,6 +48,9 @@ public:
 
 private:
     void render();
+    // The note under the health card, which follows the display's check on its own so that a
+    // check does not rebuild the rest of the page.
+    void renderNote();
     void buildStatusColumn(QVBoxLayout& column);
     void buildRecoveryColumn(QVBoxLayout& column);
     void rebuildSymptoms();
@@ -68,6 +71,7 @@ private:
     QLabel* settingsText_ = nullptr;
     SupportChipButton* settingsButton_ = nullptr;
     std::unique_ptr<StoreBinding> binding_;
+    std::unique_ptr<StoreBinding> noteBinding_;
 };
 
 } // namespace ulvo

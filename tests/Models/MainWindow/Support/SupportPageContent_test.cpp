@@ -184,5 +184,27 @@ TEST(SupportPageContentTest, HeadersAnchorTargetsOrTheirKoreanTitle) {
     EXPECT_EQ(supportMonitorSilenceNote(QuillaneLanguage::korean).rfind("모니터가 응답하지 않아도", 0), 0u);
 }
 
+// Under a check that never reached the monitor for this computer's access, the note says it was
+// not the monitor's silence, and never "not an error"; any other check keeps the silence note.
+TEST(SupportPageContentTest, TheSilenceNoteGivesWayToAccess) {
+    DDCSnapshot silent;
+    silent.displayID = 2;
+    silent.lastError = "모니터 설정 연결은 있지만 응답한 항목이 없습니다.";
+    DDCSnapshot blocked = silent;
+    blocked.hardwareAccessProblem =
+        platform::AccessProblem{platform::AccessProblemKind::i2cModuleNotLoaded, "/dev/i2c-*",
+                                platform::AccessRemedy::loadI2CDevModule, std::nullopt};
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        EXPECT_EQ(supportMonitorSilenceNote(language, silent), supportMonitorSilenceNote(language));
+        EXPECT_EQ(supportMonitorSilenceNote(language, std::nullopt), supportMonitorSilenceNote(language));
+    }
+    EXPECT_EQ(supportMonitorSilenceNote(QuillaneLanguage::english, blocked),
+              "This monitor was not silent: access on this computer kept the request from reaching it. Open that "
+              "access as described above, then check again. Ulvo screen color adjustment works regardless.");
+    const auto korean = supportMonitorSilenceNote(QuillaneLanguage::korean, blocked);
+    EXPECT_EQ(korean.rfind("이 모니터는 응답하지 않은 것이 아니라", 0), 0u) << korean;
+    EXPECT_EQ(korean.find("오류가 아닙니다"), std::string::npos) << korean;
+}
+
 } // namespace
 } // namespace ulvo

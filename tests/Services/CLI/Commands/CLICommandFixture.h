@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ protected:
     std::string standardError;
     int outputWrites = 0;
     int errorWrites = 0;
+    // What the machine says of its monitors' buses; unset: nobody is asked.
+    std::function<std::optional<platform::AccessProblem>()> monitorAccessProblem;
 
     QuillaneCLI makeCLI() {
         QuillaneCLIEnvironment environment;
@@ -76,6 +79,7 @@ protected:
         brightness->writesForbidden = true;
         environment.brightnessController = brightness;
         environment.gammaController = gamma;
+        environment.monitorAccessProblem = monitorAccessProblem;
         environment.standardOutput = [this](std::string_view text) {
             standardOutput += text;
             ++outputWrites;

@@ -232,6 +232,61 @@ TEST_F(CLIListCommandsTest, DiagnosticsNeverNameTheDisplays) {
     EXPECT_EQ(displayProvider->brightnessRequests, (std::vector<bool>{false, false}));
 }
 
+// When this computer keeps the user from the monitors' buses, the diagnostics say which file, why
+// and what to do, in text and JSON; a machine with only its built-in panel is not asked, and a
+// machine where access is fine says nothing of it.
+TEST_F(CLIListCommandsTest, DiagnosticsNameTheAccessThatKeepsMonitorsOut) {
+    const platform::AccessProblem denied{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                                         platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+    const std::string words =
+        "No permission to open /dev/i2c-5. The udev rule installed with Ulvo (60-ulvo-i2c.rules) takes effect after "
+        "sudo udevadm control --reload and sudo udevadm trigger, or a new login. udev does not read it under "
+        "/usr/local or ~/.local: install it with sudo cmake --install build --component access --prefix /usr in "
+        "Ulvo's source folder. Joining the i2c group, then logging in again, also gives access.";
+    const struct {
+        const char* name;
+        std::vector<DisplaySnapshot> displays;
+        std::optional<platform::AccessProblem> problem;
+        int expectedQuestions;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"a monitor the user may not reach",
+         {builtInDisplay(1), externalDisplay(2, "Studio", 5, {0, 0, 10, 10})},
+         denied,
+         1,
+         words},
+        {"only the built-in panel", {builtInDisplay(1)}, denied, 0, std::nullopt},
+        {"access is fine", {externalDisplay(2, "Studio", 5, {0, 0, 10, 10})}, std::nullopt, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        displayProvider->displays = c.displays;
+        int questions = 0;
+        monitorAccessProblem = [&] {
+            ++questions;
+            return c.problem;
+        };
+        clearOutput();
+        ASSERT_EQ(read({"diagnostics"}), 0);
+        const std::string line = "- monitor access: " + c.expected.value_or("");
+        EXPECT_EQ(standardOutput.find("- monitor access"), c.expected ? standardOutput.find(line) : std::string::npos)
+            << standardOutput;
+        if (c.expected) {
+            EXPECT_EQ(standardOutput.substr(standardOutput.size() - line.size() - 1), line + "\n");
+        }
+
+        clearOutput();
+        ASSERT_EQ(read({"diagnostics", "--json"}), 0);
+        const auto diagnostics = outputJSON()["result"]["diagnostics"];
+        if (c.expected) {
+            EXPECT_EQ(diagnostics["monitorAccess"], *c.expected);
+        } else {
+            EXPECT_FALSE(diagnostics.contains("monitorAccess")) << diagnostics.dump();
+        }
+        EXPECT_EQ(questions, 2 * c.expectedQuestions);
+    }
+}
+
 TEST_F(CLIListCommandsTest, DamagedStoredStateIsReportedOnStandardErrorWithoutChangingTheAnswer) {
     const std::vector<std::vector<std::string>> commands{{"read", "settings"},
                                                          {"read", "settings", "--json"},

@@ -210,6 +210,60 @@ TEST(DDCControllerAccessTest, UnreachableMonitorsSayWhenAccessIsWhy) {
     transport->openGate();
 }
 
+// A monitor whose bus the transport names but whose every transaction fails before reaching it
+// (the device file would not open, or is not there) failed for access when the platform finds an
+// access problem: the check says which file, why and what to do, and no code counts as refused by
+// the monitor. A monitor that answers one code, or that stays silent on an open bus, or a machine
+// where access is fine, keeps the monitor's own answers.
+TEST(DDCControllerAccessTest, EveryTransactionFailingBeforeTheMonitorIsAnAccessFailure) {
+    const platform::AccessProblem denied{platform::AccessProblemKind::permissionDenied, "/dev/i2c-5",
+                                         platform::AccessRemedy::applyUdevRuleOrJoinI2CGroup, std::nullopt};
+    const platform::AccessProblem missing{platform::AccessProblemKind::busNodeMissing, "/dev/i2c-5",
+                                          platform::AccessRemedy::recreateBusNode, std::nullopt};
+    const struct {
+        const char* name;
+        std::int32_t readStatus;
+        bool brightnessAnswers;
+        std::optional<platform::AccessProblem> problem;
+        bool isAccessFailure;
+    } cases[] = {
+        {"bus would not open, permission", -4, false, denied, true},
+        {"bus not there, device file missing", -3, false, missing, true},
+        {"bus would not open, access fine", -4, false, std::nullopt, false},
+        {"brightness answered", -4, true, denied, false},
+        {"monitor silent on an open bus", -6, false, denied, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto transport = std::make_shared<FakeDDCTransport>();
+        DDCController controller(transport, std::make_shared<DDCConnectionLaneRegistry>(), nullptr,
+                                 [&] { return c.problem; });
+        transport->connect(4, 77);
+        transport->setConnectionAvailability(77, {0, 1});
+        for (const auto code : ddcVCPCodeProbeOrder) {
+            const bool answers = c.brightnessAnswers && code == DDCVCPCode::brightness;
+            transport->setRead(77, code, {answers ? 0 : c.readStatus, 40, 100});
+        }
+        for (const bool brightnessOnly : {false, true}) {
+            SCOPED_TRACE(brightnessOnly ? "brightness probe" : "full probe");
+            const auto snapshot = awaited(brightnessOnly ? controller.probeBrightness(4, CancellationToken())
+                                                         : controller.probe(4, CancellationToken()));
+            if (c.isAccessFailure) {
+                EXPECT_EQ(snapshot.hardwareAccessProblem, c.problem);
+                EXPECT_EQ(snapshot.lastError, hardwareAccessMessage(*c.problem));
+                EXPECT_TRUE(snapshot.unsupported.empty()) << "the monitor was never asked";
+                EXPECT_TRUE(snapshot.values.empty());
+            } else {
+                EXPECT_FALSE(snapshot.lastErrorIsHardwareAccess());
+                EXPECT_NE(snapshot.lastError.value_or(""), hardwareAccessMessage(denied));
+                EXPECT_EQ(snapshot.values.contains(DDCVCPCode::brightness), c.brightnessAnswers);
+                EXPECT_EQ(snapshot.unsupported.contains(DDCVCPCode::brightness), !c.brightnessAnswers);
+            }
+        }
+        transport->openGate();
+    }
+}
+
 TEST_F(DDCControllerTest, ProbeOfAConnectionNamedBeforeTheEpochBeganFailsWithThatErrorsText) {
     transport->connectAtEpoch(4, 77, 0);
     const auto snapshot = awaited(controller.probe(4, CancellationToken()));

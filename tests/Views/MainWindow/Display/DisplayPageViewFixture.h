@@ -21,6 +21,10 @@ namespace ulvo::test {
 // only), inside the detail form the window builds, with the window's confirmation queue.
 class DisplayPageViewFixture : public ComponentViewFixture {
 protected:
+    DisplayPageViewFixture() = default;
+    explicit DisplayPageViewFixture(const SimulatedViewStore::ServicesAdjustment& adjustServices)
+        : ComponentViewFixture(adjustServices) {}
+
     MainWindowViewState windowState;
     std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
     std::unique_ptr<DisplayDetailForm> form;

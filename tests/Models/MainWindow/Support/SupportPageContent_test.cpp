@@ -72,12 +72,12 @@ TEST(SupportPageContentTest, ConnectedDisplayListNeedsTwoDisplaysAndMarksWhatAns
     EXPECT_EQ(rows[0].summaryLine, "내장 디스플레이 · 시스템 백라이트 조정 방식을 사용합니다");
     EXPECT_EQ(rows[1].marker, QuillaneStatusMarker::confirmed);
     EXPECT_EQ(rows[1].summaryLine.rfind("직접 제어 가능 · ", 0), 0u) << rows[1].summaryLine;
-    // A monitor without a probe result: the unverified line, not an error.
-    EXPECT_EQ(rows[2].marker, QuillaneStatusMarker::unsupported);
-    EXPECT_EQ(rows[2].summaryLine, "기능 미확인 · 화면 색과 프리셋은 계속 쓸 수 있습니다");
+    // A monitor without this run's check: it needs one, as the Display page says; not an error.
+    EXPECT_EQ(rows[2].marker, QuillaneStatusMarker::unchecked);
+    EXPECT_EQ(rows[2].summaryLine, "확인 필요 · 화면 색과 프리셋은 계속 쓸 수 있습니다");
     const auto english =
         supportConnectedDisplayRows({panel, answering, silent}, snapshots, label, QuillaneLanguage::english);
-    EXPECT_EQ(english[2].summaryLine, "Capability unverified · screen colors and presets stay usable");
+    EXPECT_EQ(english[2].summaryLine, "Needs a check · screen colors and presets stay usable");
 }
 
 TEST(SupportPageContentTest, DiagnosticsStripSettingsActionsOrExplainAMissingDisplay) {

@@ -221,7 +221,9 @@ TEST_F(SupportPageViewTest, TheHealthCheckShowsLabelsNotWordsOutOfSentences) {
     for (const auto& language : languages) {
         store().setLanguage(language.language);
         std::vector<QString> shown;
-        for (const auto& display : state().displays.value()) {
+        // A copy: building the page runs the queue, which may publish a new list of displays.
+        const auto displays = state().displays.value();
+        for (const auto& display : displays) {
             buildSupportPage(display.id);
             auto& wizard = page().diagnostics().wizard();
             for (const auto* label : wizard.findChildren<QLabel*>()) {

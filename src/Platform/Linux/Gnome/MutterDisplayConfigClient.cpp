@@ -421,7 +421,8 @@ MutterAllowedRead MutterDisplayConfigClient::applyAllowed() const {
     return readMutterApplyAllowed(MutterBusCall(busAddress_, callTimeoutMicroseconds_));
 }
 
-MutterApplyResult MutterDisplayConfigClient::apply(const MutterMonitorsConfig& config, MutterApplyMethod method) const {
+MutterApplyResult MutterDisplayConfigClient::apply(const MutterMonitorsConfig& config, MutterApplyMethod method,
+                                                   const MutterDisplayState* basedOn) const {
     MutterApplyResult applied;
     MutterBusCall call(busAddress_, callTimeoutMicroseconds_);
     if (call.problem().outcome != MutterCallOutcome::done) {
@@ -439,6 +440,21 @@ MutterApplyResult MutterDisplayConfigClient::apply(const MutterMonitorsConfig& c
         applied.outcome = MutterCallOutcome::notAllowed;
         applied.problem = std::string(MutterProblemTexts::changesNotAllowed);
         return applied;
+    }
+
+    if (basedOn) {
+        auto now = readMutterState(call);
+        if (!now.state) {
+            applied.outcome = now.outcome;
+            applied.problem = now.problem;
+            return applied;
+        }
+        if (!sameMutterConfiguration(*now.state, *basedOn)) {
+            applied.outcome = MutterCallOutcome::staleConfiguration;
+            applied.problem = std::string(MutterProblemTexts::configurationChangedMeanwhile);
+            applied.stateReadAgain = std::move(now.state);
+            return applied;
+        }
     }
 
     const auto& bus = call.bus();

@@ -92,8 +92,12 @@ public:
     MutterStateRead readState() const;
     MutterAllowedRead applyAllowed() const;
     // Applies `config` with `method`. Asks first whether GNOME allows it (an answer of false
-    // refuses without applying). On a stale serial, reads the state again and changes nothing.
-    MutterApplyResult apply(const MutterMonitorsConfig& config, MutterApplyMethod method) const;
+    // refuses without applying). `basedOn` is the state the configuration was made from: when
+    // given, the state is read again first and a configuration that changed meanwhile (another
+    // program applied one, which GNOME's serial does not show) is not overwritten. On a stale
+    // configuration, by either check, nothing is changed and the state read again is returned.
+    MutterApplyResult apply(const MutterMonitorsConfig& config, MutterApplyMethod method,
+                            const MutterDisplayState* basedOn = nullptr) const;
 
     // Calls `onChanged` on a thread of the watch's own whenever GNOME says its monitors changed
     // (MonitorsChanged), when the service appears on or leaves the bus, and once when the watch

@@ -94,6 +94,22 @@ const MutterLogicalMonitor* MutterDisplayState::primaryLogicalMonitor() const {
     return nullptr;
 }
 
+bool sameMutterConfiguration(const MutterDisplayState& a, const MutterDisplayState& b) {
+    if (a.monitors.size() != b.monitors.size() || a.logicalMonitors != b.logicalMonitors ||
+        a.layoutMode != b.layoutMode)
+        return false;
+    for (std::size_t index = 0; index < a.monitors.size(); ++index) {
+        const auto& first = a.monitors[index];
+        const auto& second = b.monitors[index];
+        if (first.spec != second.spec) return false;
+        const auto* firstMode = first.currentMode();
+        const auto* secondMode = second.currentMode();
+        if ((firstMode == nullptr) != (secondMode == nullptr)) return false;
+        if (firstMode && firstMode->id != secondMode->id) return false;
+    }
+    return true;
+}
+
 MutterMonitorsConfig mutterConfigFromState(const MutterDisplayState& state) {
     MutterMonitorsConfig config;
     config.serial = state.serial;

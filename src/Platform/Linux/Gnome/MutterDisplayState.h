@@ -125,6 +125,12 @@ struct MutterMonitorsConfig {
     bool operator==(const MutterMonitorsConfig&) const = default;
 };
 
+// Whether two states show the same configuration: the same monitors, each in the same mode, in
+// the same logical monitors (place, scale, transform, primary), in the same layout mode. The
+// serial is not compared: GNOME moves it on only when monitors come or go, not when a program
+// applies a configuration, so it alone does not tell that another program changed the displays.
+bool sameMutterConfiguration(const MutterDisplayState& a, const MutterDisplayState& b);
+
 // The configuration GNOME shows now, as an argument that applies it again: every logical monitor
 // with its place, scale, transform and primary flag, each of its monitors in its current mode,
 // quoting the state's serial. Applying it is how a change is taken back. A monitor that is on but

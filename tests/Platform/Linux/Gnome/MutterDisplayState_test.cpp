@@ -147,6 +147,43 @@ TEST(MutterDisplayStateTest, ASessionWithOneGlobalScaleRefusesDifferentScales) {
     EXPECT_EQ(mutterConfigProblem(config, state), std::nullopt);
 }
 
+TEST(MutterDisplayStateTest, AnotherProgramsChangeIsTellableWithoutTheSerial) {
+    struct SameCase {
+        const char* name;
+        std::function<void(MutterDisplayState&)> change;
+        bool same;
+    };
+    const std::vector<SameCase> cases{
+        {"only the serial", [](MutterDisplayState& s) { s.serial += 3; }, true},
+        {"only GNOME's name of a monitor", [](MutterDisplayState& s) { s.monitors[1].displayName = "Dell"; }, true},
+        {"the primary moved",
+         [](MutterDisplayState& s) {
+             s.logicalMonitors[0].primary = false;
+             s.logicalMonitors[1].primary = true;
+         },
+         false},
+        {"a monitor moved", [](MutterDisplayState& s) { s.logicalMonitors[1].y = 10; }, false},
+        {"a scale", [](MutterDisplayState& s) { s.logicalMonitors[0].scale = 1.5; }, false},
+        {"a rotation", [](MutterDisplayState& s) { s.logicalMonitors[1].transform = MutterTransform::normal; }, false},
+        {"another mode",
+         [](MutterDisplayState& s) {
+             s.monitors[0].modes[0].isCurrent = false;
+             s.monitors[0].modes[1].isCurrent = true;
+         },
+         false},
+        {"a monitor turned on", [](MutterDisplayState& s) { s.monitors[2].modes[0].isCurrent = true; }, false},
+        {"a monitor unplugged", [](MutterDisplayState& s) { s.monitors.pop_back(); }, false},
+        {"the layout mode", [](MutterDisplayState& s) { s.layoutMode = MutterLayoutMode::physical; }, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto changed = mutterStateTestFixture();
+        testCase.change(changed);
+        EXPECT_EQ(sameMutterConfiguration(mutterStateTestFixture(), changed), testCase.same);
+        EXPECT_EQ(sameMutterConfiguration(changed, mutterStateTestFixture()), testCase.same);
+    }
+}
+
 TEST(MutterDisplayStateTest, TransformsAndLayoutModesComeFromGnomesRawValues) {
     struct TransformCase {
         std::uint32_t raw;

@@ -112,8 +112,8 @@ bool sameMutterConfiguration(const MutterDisplayState& a, const MutterDisplaySta
 
 MutterMonitorsConfig mutterConfigFromState(const MutterDisplayState& state) {
     MutterMonitorsConfig config;
+    // The layout mode is left to GNOME: naming it, even unchanged, is refused where it cannot change.
     config.serial = state.serial;
-    config.layoutMode = state.layoutMode;
     for (const auto& logical : state.logicalMonitors) {
         MutterLogicalMonitorConfig entry{logical.x, logical.y, logical.scale, logical.transform, logical.primary, {}};
         for (const auto& spec : logical.monitors) {
@@ -163,6 +163,8 @@ std::optional<std::string> mutterConfigProblem(const MutterMonitorsConfig& confi
                        mutterOfferedScalesText(mode->supportedScales);
         }
     }
+    if (config.layoutMode && config.layoutMode != state.layoutMode && !state.supportsChangingLayoutMode)
+        return std::string("GNOME does not let the layout mode change in this session; keep the layout mode it uses");
     if (primaries != 1)
         return primaries == 0 ? std::string("the new configuration has no main display; choose one")
                               : std::string("the new configuration has more than one main display; choose one");

@@ -134,14 +134,16 @@ bool sameMutterConfiguration(const MutterDisplayState& a, const MutterDisplaySta
 // The configuration GNOME shows now, as an argument that applies it again: every logical monitor
 // with its place, scale, transform and primary flag, each of its monitors in its current mode,
 // quoting the state's serial. Applying it is how a change is taken back. A monitor that is on but
-// reports no current mode cannot be named, so it is left out (GNOME would turn it off); the
-// state's layout mode is kept.
+// reports no current mode cannot be named, so it is left out (GNOME would turn it off). The
+// layout mode is not named (GNOME keeps its own; it refuses the property where the mode cannot
+// change, even unchanged).
 MutterMonitorsConfig mutterConfigFromState(const MutterDisplayState& state);
 
 // What is wrong with `config` against `state` before GNOME is asked, in words that say what to
 // do; nothing when GNOME may be asked. Checks what the state alone decides: every connector is a
 // monitor GNOME knows, named once; each mode is one that monitor offers; the scale is one the
-// mode supports; exactly one logical monitor is primary; every logical monitor has a monitor.
+// mode supports; exactly one logical monitor is primary; every logical monitor has a monitor; a
+// new layout mode only where GNOME can change it.
 // Whether the rectangles touch, GNOME decides (its verify method answers that).
 std::optional<std::string> mutterConfigProblem(const MutterMonitorsConfig& config, const MutterDisplayState& state);
 

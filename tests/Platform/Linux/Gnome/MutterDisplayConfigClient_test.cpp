@@ -80,6 +80,7 @@ TEST_F(MutterDisplayConfigClientTest, AChangeIsVerifiedAppliedForTheCountdownThe
     auto config = mutterConfigFromState(*before.state);
     config.logicalMonitors = {{0, 0, 1.0, MutterTransform::normal, true, {{"HDMI-1", "1920x1080@60.000"}}},
                               {1920, 0, 2.0, MutterTransform::normal, false, {{"DP-1", "1920x1080@60.000"}}}};
+    config.layoutMode = MutterLayoutMode::logical;
     ASSERT_EQ(mutterConfigProblem(config, *before.state), std::nullopt);
 
     const auto verified = client().apply(config, MutterApplyMethod::verify);
@@ -110,6 +111,7 @@ TEST_F(MutterDisplayConfigClientTest, AChangeIsVerifiedAppliedForTheCountdownThe
     EXPECT_EQ(calls[0].at("serial"), 5);
     EXPECT_EQ(calls[2].at("serial"), 6);
     EXPECT_EQ(calls[1].at("properties"), nlohmann::json({{"layout-mode", 1}}));
+    EXPECT_EQ(calls[2].at("properties"), nlohmann::json::object()) << "the layout mode is named only when asked";
     EXPECT_EQ(calls[1].at("logicalMonitors"),
               nlohmann::json::parse(R"([{"x":0,"y":0,"scale":1.0,"transform":0,"primary":true,
                                            "monitors":[["HDMI-1","1920x1080@60.000"]]},

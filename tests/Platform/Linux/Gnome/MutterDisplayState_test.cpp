@@ -65,7 +65,7 @@ TEST(MutterDisplayStateTest, TheStateAnswersWhichModeEachMonitorShowsAndWhereItI
 TEST(MutterDisplayStateTest, TheConfigurationFromTheStateAppliesTheSameArrangementAgain) {
     const auto config = mutterConfigFromState(mutterStateTestFixture());
     EXPECT_EQ(config.serial, 17u);
-    EXPECT_EQ(config.layoutMode, MutterLayoutMode::logical);
+    EXPECT_EQ(config.layoutMode, std::nullopt) << "GNOME keeps its layout mode";
     const std::vector<MutterLogicalMonitorConfig> expected{
         {0, 0, 2.0, MutterTransform::normal, true, {{"eDP-1", "2880x1800@60"}}},
         {1440, 0, 1.0, MutterTransform::rotate90, false, {{"DP-1", "2560x1440@59.951"}}}};
@@ -122,6 +122,10 @@ TEST(MutterDisplayStateTest, ConfigurationsGnomeWouldRefuseAreNamedBeforeItIsAsk
         {"an empty logical monitor", [](MutterMonitorsConfig& c) { c.logicalMonitors[1].monitors.clear(); },
          "shows no display"},
         {"every display off", [](MutterMonitorsConfig& c) { c.logicalMonitors.clear(); }, "turns every display off"},
+        {"the same layout mode named", [](MutterMonitorsConfig& c) { c.layoutMode = MutterLayoutMode::logical; }, ""},
+        {"another layout mode where it cannot change",
+         [](MutterMonitorsConfig& c) { c.layoutMode = MutterLayoutMode::physical; },
+         "GNOME does not let the layout mode change in this session"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

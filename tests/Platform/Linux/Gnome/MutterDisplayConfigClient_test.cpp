@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 
@@ -70,6 +71,21 @@ TEST_F(MutterDisplayConfigClientTest, TheStateIsReadWhole) {
     // Properties of other types (a pair, an integer) are passed over without losing the rest.
     EXPECT_EQ(*read.state, standInInitialState());
     EXPECT_EQ(client().applyAllowed().allowed, true);
+}
+
+TEST_F(MutterDisplayConfigClientTest, WithoutAnAddressTheUsersSessionBusIsUsed) {
+    startService();
+    // The session's own bus, as the desktop announces it; restored for the cases after this one.
+    const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    const auto read = MutterDisplayConfigClient().readState();
+    if (saved)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1);
+    else
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_EQ(read.outcome, MutterCallOutcome::done) << read.problem;
+    EXPECT_EQ(read.state, standInInitialState());
 }
 
 TEST_F(MutterDisplayConfigClientTest, AChangeIsVerifiedAppliedForTheCountdownThenKeptAndReadBack) {

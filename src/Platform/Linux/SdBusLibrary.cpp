@@ -50,25 +50,39 @@ std::shared_ptr<const SdBusLibrary> SdBusLibrary::shared(std::string* error) {
     return *table;
 }
 
-sd_bus* SdBusLibrary::openSystemBus(const std::optional<std::string>& address, std::uint64_t callTimeoutMicroseconds,
-                                    int* result) const {
+namespace {
+
+sd_bus* openSdBus(const SdBusLibrary& bus, const std::optional<std::string>& address, bool session,
+                  std::uint64_t callTimeoutMicroseconds, int* result) {
     sd_bus* connection = nullptr;
     int status = 0;
     if (address && !address->empty()) {
-        status = sd_bus_new(&connection);
-        if (status >= 0) status = sd_bus_set_address(connection, address->c_str());
-        if (status >= 0) status = sd_bus_set_bus_client(connection, 1);
-        if (status >= 0) status = sd_bus_start(connection);
+        status = bus.sd_bus_new(&connection);
+        if (status >= 0) status = bus.sd_bus_set_address(connection, address->c_str());
+        if (status >= 0) status = bus.sd_bus_set_bus_client(connection, 1);
+        if (status >= 0) status = bus.sd_bus_start(connection);
     } else {
-        status = sd_bus_open_system(&connection);
+        status = session ? bus.sd_bus_open_user(&connection) : bus.sd_bus_open_system(&connection);
     }
     if (result) *result = status;
     if (status < 0) {
-        if (connection) sd_bus_flush_close_unref(connection);
+        if (connection) bus.sd_bus_flush_close_unref(connection);
         return nullptr;
     }
-    sd_bus_set_method_call_timeout(connection, callTimeoutMicroseconds);
+    bus.sd_bus_set_method_call_timeout(connection, callTimeoutMicroseconds);
     return connection;
+}
+
+} // namespace
+
+sd_bus* SdBusLibrary::openSystemBus(const std::optional<std::string>& address, std::uint64_t callTimeoutMicroseconds,
+                                    int* result) const {
+    return openSdBus(*this, address, false, callTimeoutMicroseconds, result);
+}
+
+sd_bus* SdBusLibrary::openSessionBus(const std::optional<std::string>& address, std::uint64_t callTimeoutMicroseconds,
+                                     int* result) const {
+    return openSdBus(*this, address, true, callTimeoutMicroseconds, result);
 }
 
 } // namespace ulvo::platform

@@ -1,7 +1,7 @@
 #pragma once
 
-// Only the Linux backends that speak to the system bus include this header: it carries sd-bus's
-// types.
+// Only the Linux backends that speak to the system or session bus include this header: it carries
+// sd-bus's types.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 // Every sd-bus function the backends call.
 #define ULVO_SD_BUS_LIBRARY_FUNCTIONS(F)                                                                               \
     F(sd_bus_open_system)                                                                                              \
+    F(sd_bus_open_user)                                                                                                \
     F(sd_bus_new)                                                                                                      \
     F(sd_bus_set_address)                                                                                              \
     F(sd_bus_set_bus_client)                                                                                           \
@@ -27,6 +28,18 @@
     F(sd_bus_slot_unref)                                                                                               \
     F(sd_bus_call_method)                                                                                              \
     F(sd_bus_message_read)                                                                                             \
+    F(sd_bus_message_read_basic)                                                                                       \
+    F(sd_bus_message_enter_container)                                                                                  \
+    F(sd_bus_message_exit_container)                                                                                   \
+    F(sd_bus_message_peek_type)                                                                                        \
+    F(sd_bus_message_skip)                                                                                             \
+    F(sd_bus_message_new_method_call)                                                                                  \
+    F(sd_bus_message_append)                                                                                           \
+    F(sd_bus_message_append_basic)                                                                                     \
+    F(sd_bus_message_open_container)                                                                                   \
+    F(sd_bus_message_close_container)                                                                                  \
+    F(sd_bus_call)                                                                                                     \
+    F(sd_bus_get_property_trivial)                                                                                     \
     F(sd_bus_message_unref)                                                                                            \
     F(sd_bus_error_free)
 
@@ -52,6 +65,9 @@ struct SdBusLibrary {
     // negative errno in `result`, when it cannot be made.
     sd_bus* openSystemBus(const std::optional<std::string>& address, std::uint64_t callTimeoutMicroseconds,
                           int* result) const;
+    // The same for the user's session bus (the desktop's services), or the bus at `address`.
+    sd_bus* openSessionBus(const std::optional<std::string>& address, std::uint64_t callTimeoutMicroseconds,
+                           int* result) const;
 };
 
 } // namespace ulvo::platform

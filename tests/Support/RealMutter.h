@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Support/RunCommand.h"
+
+namespace ulvo::test {
+
+class BackgroundProcess;
+class PrivateSessionBus;
+class XvfbKeyboardServer;
+
+// GNOME's compositor for tests, with its display service on a private session bus of its own.
+// mutter refuses nothing as root, but the tests keep the desktop's rule: as root it runs as
+// "nobody" (through setpriv) in a runtime folder that user owns; the bus lets both meet.
+//   headless: `mutter --headless` with two virtual monitors (1920x1080 and 1280x1024), one mode
+//             each, the first with scales 1 and 2.
+//   nested:   `mutter --nested` inside a private Xvfb with two dummy monitors (LVDS1, LVDS2) of
+//             several modes each, for mode switches.
+// Starting takes a few seconds: a test suite shares one.
+class RealMutter {
+public:
+    enum class Kind { headless, nested };
+
+    // Why mutter cannot be run here (it, setpriv, gdbus or Xvfb is missing); nothing when it can.
+    static std::optional<std::string> unavailableReason(Kind kind);
+
+    RealMutter(const std::filesystem::path& folder, Kind kind);
+    ~RealMutter();
+    RealMutter(const RealMutter&) = delete;
+    RealMutter& operator=(const RealMutter&) = delete;
+
+    const std::optional<std::string>& failure() const { return failure_; }
+    const std::string& busAddress() const;
+
+    // GetCurrentState as `gdbus call` prints it, turned into JSON (python3-gi parses GVariant
+    // text): [serial, monitors, logical monitors, properties], tuples as arrays.
+    nlohmann::json currentStateFromGdbus() const;
+    // ApplyMonitorsConfig through `gdbus call`, as another program would; `logicalMonitors` in
+    // GVariant text, e.g. "[(0, 0, 1.0, 0, true, [('Meta-0', '1920x1080@60.000', @a{sv} {})])]".
+    CommandResult applyFromOutside(std::uint32_t serial, std::uint32_t method,
+                                   const std::string& logicalMonitors) const;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<PrivateSessionBus> bus_;
+    std::unique_ptr<XvfbKeyboardServer> xServer_;
+    std::unique_ptr<BackgroundProcess> process_;
+    std::optional<std::string> failure_;
+};
+
+} // namespace ulvo::test

@@ -225,28 +225,21 @@ TEST_F(HardwareAccessWordsTest, AFailureThatIsNotAboutAccessKeepsTheConnectionSu
     }
 }
 
-// A built-in panel whose brightness file and login manager both refused: the status line says
-// the file, why and what to do in words, and the report carries that status line. The Support
-// page keeps no record of backlight writes, so nothing else carries it.
-class BacklightAccessWordsTest : public DisplayStoreFixture {};
-
-TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatToDo) {
-    const platform::AccessProblem refused{
-        platform::AccessProblemKind::permissionDenied, "/sys/class/backlight/intel_backlight/brightness",
-        platform::AccessRemedy::runInDesktopSession, std::string("Interactive authentication required.")};
-    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
-        SCOPED_TRACE(language == QuillaneLanguage::korean ? "Korean" : "English");
-        const auto backlight = std::make_shared<FakeBacklightPlatform>();
-        backlight->services.emplace_back(accessPanelService, FakeBacklightPlatform::Service{});
-        backlight->service(accessPanelService).writeError = platform::IOReturnCode::notPermitted;
-        backlight->service(accessPanelService).accessProblemAnswer = refused;
+// A built-in panel whose brightness the user sets through a backlight platform that refuses the
+// write, on a store in the interface language the test names.
+class BacklightPanelWordsFixture : public DisplayStoreFixture {
+protected:
+    // The store after the user set the panel to 30 % through `backlight`, whose service for the
+    // panel is `panelService`.
+    std::shared_ptr<DisplayStore> storeAfterAPanelWrite(const std::shared_ptr<platform::BacklightPlatform>& backlight,
+                                                        platform::IOServiceHandle panelService,
+                                                        QuillaneLanguage language) {
         const auto cache = std::make_shared<BacklightDisplayServiceCache>(
-            [](DisplayID displayID) -> std::optional<platform::IOServiceHandle> {
-                return displayID == accessPanelID ? std::optional(accessPanelService) : std::nullopt;
+            [panelService](DisplayID displayID) -> std::optional<platform::IOServiceHandle> {
+                return displayID == accessPanelID ? std::optional(panelService) : std::nullopt;
             },
             [backlight](platform::IOServiceHandle handle) { return backlight->retain(handle); },
             [backlight](platform::IOServiceHandle handle) { return backlight->release(handle); });
-
         DisplaySnapshot panel;
         panel.id = accessPanelID;
         panel.name = "Built-in Display";
@@ -260,9 +253,28 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
         const auto store = DisplayStore::make(deps);
         queue->runUntilIdle();
         finishFullRefreshes();
-
         store->setHardwareBrightness(0.3, accessPanelID);
         queue->runUntilIdle();
+        return store;
+    }
+};
+
+// A built-in panel whose brightness file and login manager both refused: the status line says
+// the file, why and what to do in words, and the report carries that status line. The Support
+// page keeps no record of backlight writes, so nothing else carries it.
+class BacklightAccessWordsTest : public BacklightPanelWordsFixture {};
+
+TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatToDo) {
+    const platform::AccessProblem refused{
+        platform::AccessProblemKind::permissionDenied, "/sys/class/backlight/intel_backlight/brightness",
+        platform::AccessRemedy::runInDesktopSession, std::string("Interactive authentication required.")};
+    for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
+        SCOPED_TRACE(language == QuillaneLanguage::korean ? "Korean" : "English");
+        const auto backlight = std::make_shared<FakeBacklightPlatform>();
+        backlight->services.emplace_back(accessPanelService, FakeBacklightPlatform::Service{});
+        backlight->service(accessPanelService).writeError = platform::IOReturnCode::notPermitted;
+        backlight->service(accessPanelService).accessProblemAnswer = refused;
+        const auto store = storeAfterAPanelWrite(backlight, accessPanelService, language);
 
         const auto words = hardwareAccessMessage(refused);
         // The store keeps the status line in the interface language.
@@ -292,7 +304,7 @@ TEST_F(BacklightAccessWordsTest, ARefusedBacklightWriteSaysWhichFileWhyAndWhatTo
 // With no login manager on the bus the words say so and how brightness can be written without it:
 // never the bus's own error, never "run Ulvo inside your desktop session". (A login manager that
 // is there and refuses keeps its own answer: BacklightAccessWordsTest.)
-class BacklightLoginManagerWordsTest : public DisplayStoreFixture {
+class BacklightLoginManagerWordsTest : public BacklightPanelWordsFixture {
 protected:
     ulvo::test::TempDir busFolder;
     ulvo::platform::test::SysfsTree sysfs;
@@ -312,27 +324,7 @@ protected:
             },
             [busAddress] { return platform::loginManagerAnswers(busAddress); });
         const auto panelService = backlight->matchingDisplayServices().services.at(0);
-        const auto cache = std::make_shared<BacklightDisplayServiceCache>(
-            [panelService](DisplayID displayID) -> std::optional<platform::IOServiceHandle> {
-                return displayID == accessPanelID ? std::optional(panelService) : std::nullopt;
-            },
-            [backlight](platform::IOServiceHandle handle) { return backlight->retain(handle); },
-            [backlight](platform::IOServiceHandle handle) { return backlight->release(handle); });
-        DisplaySnapshot panel;
-        panel.id = accessPanelID;
-        panel.name = "Built-in Display";
-        panel.isBuiltin = true;
-        panel.hardwareBrightness = 0.5;
-        panel.bounds = {0, 0, 1512, 982};
-        preferencesStore->stored.language = language;
-        displayManager->displays = {panel};
-        auto deps = dependencies();
-        deps.brightnessController = std::make_shared<BacklightBrightnessController>(cache, backlight);
-        const auto store = DisplayStore::make(deps);
-        queue->runUntilIdle();
-        finishFullRefreshes();
-        store->setHardwareBrightness(0.3, accessPanelID);
-        queue->runUntilIdle();
+        const auto store = storeAfterAPanelWrite(backlight, panelService, language);
         EXPECT_EQ(sysfs.read("class/backlight/intel_backlight/brightness"), "600\n") << "nothing was written";
         return store->state().statusMessage.value();
     }

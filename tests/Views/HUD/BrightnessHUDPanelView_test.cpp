@@ -11,8 +11,8 @@
 #include "Services/HUD/BrightnessHUDLayout.h"
 #include "Services/HUD/BrightnessHUDViewModel.h"
 #include "Services/HUD/BrightnessHUDWindowController.h"
-#include "Support/RunCommand.h"
 #include "Support/XvfbKeyboardServer.h"
+#include "Support/XvfbTestCopy.h"
 #include "Views/HUD/BrightnessHUDPanelView.h"
 #include "Views/Support/ViewScreenshots.h"
 
@@ -148,8 +148,7 @@ constexpr const char* hudOnXvfbVariable = "ULVO_BRIGHTNESS_HUD_ON_XVFB";
 // must not list it while it flashes up, so it bypasses the window manager or asks to be left out
 // of the taskbar, on a real X server.
 TEST_F(BrightnessHUDPanelViewTest, TheCardStaysOutOfTheTaskbarOnX11) {
-    const char* inside = std::getenv(hudOnXvfbVariable);
-    if (!inside || std::string(inside) != "1") GTEST_SKIP() << "runs inside the X server of the test below";
+    if (!runsInsideXvfbCopy(hudOnXvfbVariable)) GTEST_SKIP() << "runs inside the X server of the test below";
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     controller.present(hudFeedback("55%", "DDC/CI"));
     QApplication::processEvents();
@@ -164,19 +163,10 @@ TEST_F(BrightnessHUDPanelViewTest, TheCardStaysOutOfTheTaskbarOnX11) {
 }
 
 TEST(BrightnessHUDOnXvfbServer, TheCardStaysOutOfTheTaskbar) {
-    if (std::getenv(hudOnXvfbVariable)) GTEST_SKIP() << "already inside the server";
-    std::string problem;
-    const auto server = XvfbKeyboardServer::start(&problem);
-    if (!server) GTEST_SKIP() << "Xvfb is not available: " << problem;
-    const auto run =
-        runCommand({"/proc/self/exe", "--gtest_filter=BrightnessHUDPanelViewTest.TheCardStaysOutOfTheTaskbarOnX11"},
-                   {{hudOnXvfbVariable, "1"},
-                    {"DISPLAY", server->display()},
-                    {"QT_QPA_PLATFORM", "xcb"},
-                    {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
-    EXPECT_NE(run.standardOutput.find("[  PASSED  ] 1 test"), std::string::npos) << run.standardOutput;
-    EXPECT_EQ(run.standardOutput.find("SKIPPED"), std::string::npos) << run.standardOutput;
+    const auto copy =
+        runTestInsideXvfbCopy(hudOnXvfbVariable, "BrightnessHUDPanelViewTest.TheCardStaysOutOfTheTaskbarOnX11");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    expectXvfbCopyPassedItsTest(copy.result);
 }
 
 } // namespace

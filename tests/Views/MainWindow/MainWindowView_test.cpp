@@ -30,6 +30,7 @@
 #include "Models/ColorAdjustment.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Support/EnvironmentOverrides.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -808,10 +809,7 @@ TEST_F(MainWindowViewTest, MenusAndToolTipsAreDrawnInTheWindowsAppearance) {
 class MainWindowOnVirtualTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setVirtualTimeEnvironment("ULVO_PLATFORM", "simulated");
-        setVirtualTimeEnvironment("ULVO_SIMULATION", (folder / "world.json").string());
-        setVirtualTimeEnvironment("ULVO_DEFAULTS_DIR", (folder / "defaults").string());
-        setVirtualTimeEnvironment("ULVO_DDC_IN_PROCESS", "1");
+        ulvo::test::useOwnSimulatedWorld(environment, folder.path());
         auto platform = platform::PlatformServices::production();
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
         auto dependencies = QuillaneApplicationDependencies::productionStoreDependencies(queue, *platform.services);
@@ -835,13 +833,7 @@ protected:
         context.reset();
         store.reset();
         queue->runUntilIdle();
-        for (auto it = savedEnvironment.rbegin(); it != savedEnvironment.rend(); ++it) {
-            if (it->second) {
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                ::unsetenv(it->first.c_str());
-            }
-        }
+        environment.restore();
     }
     void settle() {
         queue->runUntilIdle();
@@ -859,13 +851,7 @@ protected:
     std::unique_ptr<MainWindowView> window;
 
 private:
-    void setVirtualTimeEnvironment(const std::string& variable, const std::string& value) {
-        const char* previous = std::getenv(variable.c_str());
-        savedEnvironment.emplace_back(variable, previous ? std::optional<std::string>(previous) : std::nullopt);
-        ::setenv(variable.c_str(), value.c_str(), 1);
-    }
-
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
+    ulvo::test::EnvironmentOverrides environment;
 };
 
 // A brightness another program (or the keyboard's keys) changed shows in the main window when the

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "Models/Panel/MenuPanelWindowRequests.h"
 #include "Platform/PlatformServices.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Support/EnvironmentOverrides.h"
 #include "Support/TempDir.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Panel/MenuPanelView.h"
@@ -29,10 +29,7 @@ namespace ulvo::test {
 class MenuPanelOnSimulatedWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        setPanelEnvironment("ULVO_PLATFORM", "simulated");
-        setPanelEnvironment("ULVO_SIMULATION", (folder / "world.json").string());
-        setPanelEnvironment("ULVO_DEFAULTS_DIR", (folder / "defaults").string());
-        setPanelEnvironment("ULVO_DDC_IN_PROCESS", "1");
+        ulvo::test::useOwnSimulatedWorld(environment, folder.path());
         auto platform = platform::PlatformServices::production();
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
         store = QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
@@ -65,13 +62,7 @@ protected:
         context.reset();
         store.reset();
         queue->runUntilIdle();
-        for (auto& [name, value] : savedEnvironment) {
-            if (value) {
-                ::setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                ::unsetenv(name.c_str());
-            }
-        }
+        environment.restore();
     }
 
     // Runs what the store and the panel queued, including background work reporting back.
@@ -92,13 +83,7 @@ protected:
     std::unique_ptr<MenuPanelView> panel;
 
 private:
-    void setPanelEnvironment(const std::string& variable, const std::string& value) {
-        const char* previous = std::getenv(variable.c_str());
-        savedEnvironment.emplace_back(variable, previous ? std::optional<std::string>(previous) : std::nullopt);
-        ::setenv(variable.c_str(), value.c_str(), 1);
-    }
-
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
+    ulvo::test::EnvironmentOverrides environment;
 };
 
 } // namespace ulvo::test

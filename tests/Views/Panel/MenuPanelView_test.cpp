@@ -70,7 +70,18 @@ double worldRedTableTop(const std::filesystem::path& world, std::size_t index) {
     return tables.at("red").back().get<double>();
 }
 
-using MenuPanelViewTest = MenuPanelOnSimulatedWorld;
+class MenuPanelViewTest : public MenuPanelOnSimulatedWorld {
+protected:
+    // Shows the panel as the active window of a 500-point screen, where it is shorter than its
+    // content at its default size and scrolls; the scroll bar that moves the content.
+    QScrollBar& showOnAShortScreen() {
+        panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
+        panel->show();
+        QApplication::setActiveWindow(panel.get());
+        settle();
+        return *panel->scrollArea().verticalScrollBar();
+    }
+};
 
 TEST_F(MenuPanelViewTest, SoftwareBrightnessPreviewsWhileDraggedAndCommitsOnceOnRelease) {
     ASSERT_EQ(store->selectedDisplay()->id, 1u);
@@ -295,12 +306,7 @@ void panelWheelOver(QWidget& target, int notches) {
 }
 
 TEST_F(MenuPanelViewTest, TheWheelOverASliderScrollsThePanelUntilTheSliderHasTheFocus) {
-    // A short screen: the panel scrolls at its default size.
-    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
-    panel->show();
-    QApplication::setActiveWindow(panel.get());
-    settle();
-    QScrollBar& bar = *panel->scrollArea().verticalScrollBar();
+    QScrollBar& bar = showOnAShortScreen();
     ASSERT_GT(bar.maximum(), 0) << "the content is taller than the panel";
     const auto world = folder / "world.json";
     const double tableBefore = worldRedTableTop(world, 0);
@@ -511,11 +517,7 @@ TEST_F(MenuPanelViewTest, EmergencyRecoveryNeedsTwoPressesAtLeastAnArmingDelayAp
 // On a short screen the panel scrolls and the emergency row is its last section. Its confirmation
 // is taller than the idle row; it opens in view, and "복구 실행" is on screen once it is offered.
 TEST_F(MenuPanelViewTest, TheEmergencyConfirmationOpensInViewWithItsRunButtonOnScreen) {
-    panel->setVisibleScreenHeightProvider([] { return std::optional<double>(500); });
-    panel->show();
-    QApplication::setActiveWindow(panel.get());
-    settle();
-    QScrollBar& bar = *panel->scrollArea().verticalScrollBar();
+    QScrollBar& bar = showOnAShortScreen();
     ASSERT_GT(bar.maximum(), 0) << "the content is taller than the panel";
     auto& row = panel->emergencyRecoveryRow();
     QWidget* viewport = panel->scrollArea().viewport();

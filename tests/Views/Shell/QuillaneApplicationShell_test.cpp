@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,9 +21,8 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
-#include "Support/RunCommand.h"
 #include "Support/ThreadSafetyLimit.h"
-#include "Support/XvfbKeyboardServer.h"
+#include "Support/XvfbTestCopy.h"
 #include "Views/Support/IsolatedDefaultsFolder.h"
 #include "Views/Support/ViewScreenshots.h"
 
@@ -282,8 +280,7 @@ bool shellWindowsSettle(const std::function<bool()>& done) {
 // Settings opens over the main window it was opened from, not wherever the screen had room, and
 // all of it stays on the screen, also when a larger text size makes it grow.
 TEST_F(QuillaneApplicationShellTest, SettingsOpensOverTheMainWindowAndStaysWhollyOnTheScreen) {
-    const char* inside = std::getenv(shellOnXvfbVariable);
-    if (!inside || std::string(inside) != "1") GTEST_SKIP() << "runs inside the X server of the test below";
+    if (!runsInsideXvfbCopy(shellOnXvfbVariable)) GTEST_SKIP() << "runs inside the X server of the test below";
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     shell.start();
     paintAndTurn();
@@ -317,19 +314,11 @@ TEST_F(QuillaneApplicationShellTest, SettingsOpensOverTheMainWindowAndStaysWholl
 }
 
 TEST(QuillaneApplicationShellOnXvfbServer, SettingsOpensOverTheMainWindowAndStaysWhollyOnTheScreen) {
-    if (std::getenv(shellOnXvfbVariable)) GTEST_SKIP() << "already inside the server";
-    std::string problem;
-    const auto server = XvfbKeyboardServer::start(&problem, {}, "2400x1400x24");
-    if (!server) GTEST_SKIP() << "Xvfb is not available: " << problem;
-    const auto run = runCommand({"/proc/self/exe", "--gtest_filter=QuillaneApplicationShellTest."
-                                                   "SettingsOpensOverTheMainWindowAndStaysWhollyOnTheScreen"},
-                                {{shellOnXvfbVariable, "1"},
-                                 {"DISPLAY", server->display()},
-                                 {"QT_QPA_PLATFORM", "xcb"},
-                                 {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
-    EXPECT_NE(run.standardOutput.find("[  PASSED  ] 1 test"), std::string::npos) << run.standardOutput;
-    EXPECT_EQ(run.standardOutput.find("SKIPPED"), std::string::npos) << run.standardOutput;
+    const auto copy = runTestInsideXvfbCopy(
+        shellOnXvfbVariable, "QuillaneApplicationShellTest.SettingsOpensOverTheMainWindowAndStaysWhollyOnTheScreen",
+        "2400x1400x24");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    expectXvfbCopyPassedItsTest(copy.result);
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "Models/DDC/DDCWriteKey.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Support/RunCommand.h"
-#include "Support/XvfbKeyboardServer.h"
+#include "Support/XvfbTestCopy.h"
 #include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
@@ -29,7 +29,7 @@ constexpr const char* displayPageOnXvfbVariable = "ULVO_DISPLAY_PAGE_ON_XVFB";
 class DisplayPageOnXvfb : public ulvo::test::DisplayPageViewFixture {
 protected:
     void SetUp() override {
-        if (!runsInsideXvfbServer(displayPageOnXvfbVariable)) {
+        if (!ulvo::test::runsInsideXvfbCopy(displayPageOnXvfbVariable)) {
             GTEST_SKIP() << "runs only inside the X server that DisplayPageOnXvfbServer starts";
         }
         DisplayPageViewFixture::SetUp();
@@ -93,20 +93,12 @@ TEST_F(DisplayPageOnXvfb, ProbesWritesContrastAndSwitchesTheModeAfterConfirmatio
 // Starts a private Xvfb server and runs the test above inside it, in a copy of this executable
 // (the interface's platform is chosen once per process).
 TEST(DisplayPageOnXvfbServer, TheDisplayPageDrivesTheSimulatedMonitorInARealWindow) {
-    if (std::getenv(displayPageOnXvfbVariable)) GTEST_SKIP() << "already inside the server";
     ASSERT_TRUE(std::filesystem::exists(ULVO_SIM_EXECUTABLE)) << "build ulvo-sim first: " << ULVO_SIM_EXECUTABLE;
-    std::string problem;
-    const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "1280x1024x24");
-    if (!server) GTEST_SKIP() << "Xvfb is not available: " << problem;
-    const auto run = ulvo::test::runCommand(
-        {"/proc/self/exe", "--gtest_filter=DisplayPageOnXvfb.ProbesWritesContrastAndSwitchesTheModeAfterConfirmation"},
-        {{displayPageOnXvfbVariable, "1"},
-         {"DISPLAY", server->display()},
-         {"QT_QPA_PLATFORM", "xcb"},
-         {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
-    EXPECT_NE(run.standardOutput.find("[  PASSED  ] 1 test"), std::string::npos) << run.standardOutput;
-    EXPECT_EQ(run.standardOutput.find("SKIPPED"), std::string::npos) << run.standardOutput;
+    const auto copy = ulvo::test::runTestInsideXvfbCopy(
+        displayPageOnXvfbVariable, "DisplayPageOnXvfb.ProbesWritesContrastAndSwitchesTheModeAfterConfirmation",
+        "1280x1024x24");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
 }
 
 } // namespace

@@ -65,12 +65,6 @@ protected:
         sendMouse(widget, QEvent::MouseButtonRelease, centre);
         settle();
     }
-    // Whether this copy of the test executable is the one its outer test started inside a private
-    // X server, told by `variable` being "1".
-    static bool runsInsideXvfbServer(const char* variable) {
-        const char* inside = std::getenv(variable);
-        return inside && std::string(inside) == "1";
-    }
     // Probes the monitor and waits (on virtual time) until its result is in and the monitor free.
     bool probe(DisplayID displayID) {
         store().probeDDC(displayID);

@@ -13,7 +13,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Support/RunCommand.h"
 #include "Support/TempDir.h"
-#include "Support/XvfbKeyboardServer.h"
+#include "Support/XvfbTestCopy.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
@@ -28,7 +28,7 @@ constexpr const char* vcpDumpOnXvfbVariable = "ULVO_VCP_DUMP_ON_XVFB";
 class VCPDumpOnXvfb : public ulvo::test::DisplayPageViewFixture {
 protected:
     void SetUp() override {
-        if (!runsInsideXvfbServer(vcpDumpOnXvfbVariable)) {
+        if (!ulvo::test::runsInsideXvfbCopy(vcpDumpOnXvfbVariable)) {
             GTEST_SKIP() << "runs only inside the X server that VCPDumpOnXvfbServer starts";
         }
         DisplayPageViewFixture::SetUp();
@@ -103,19 +103,10 @@ TEST_F(VCPDumpOnXvfb, DumpsTheMonitorAndSavesTheReportThroughTheSaveDialog) {
 
 // Starts a private Xvfb server and runs the test above inside it, in a copy of this executable.
 TEST(VCPDumpOnXvfbServer, TheDisplayPageSavesAVCPDumpInARealWindow) {
-    if (std::getenv(vcpDumpOnXvfbVariable)) GTEST_SKIP() << "already inside the server";
-    std::string problem;
-    const auto server = ulvo::test::XvfbKeyboardServer::start(&problem, {}, "1280x1024x24");
-    if (!server) GTEST_SKIP() << "Xvfb is not available: " << problem;
-    const auto run = ulvo::test::runCommand(
-        {"/proc/self/exe", "--gtest_filter=VCPDumpOnXvfb.DumpsTheMonitorAndSavesTheReportThroughTheSaveDialog"},
-        {{vcpDumpOnXvfbVariable, "1"},
-         {"DISPLAY", server->display()},
-         {"QT_QPA_PLATFORM", "xcb"},
-         {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(run.exitStatus, 0) << run.standardOutput << run.standardError;
-    EXPECT_NE(run.standardOutput.find("[  PASSED  ] 1 test"), std::string::npos) << run.standardOutput;
-    EXPECT_EQ(run.standardOutput.find("SKIPPED"), std::string::npos) << run.standardOutput;
+    const auto copy = ulvo::test::runTestInsideXvfbCopy(
+        vcpDumpOnXvfbVariable, "VCPDumpOnXvfb.DumpsTheMonitorAndSavesTheReportThroughTheSaveDialog", "1280x1024x24");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    ulvo::test::expectXvfbCopyPassedItsTest(copy.result);
 }
 
 } // namespace

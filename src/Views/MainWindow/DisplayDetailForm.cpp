@@ -15,6 +15,7 @@
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
@@ -319,7 +320,9 @@ void DisplayDetailForm::setDisplayID(DisplayID displayID) {
     if (displayID == displayID_) return;
     displayID_ = displayID;
     resetForSelectedDisplayChange(formState());
-    buildPage();
+    // Another display's page opens at its top: the section the reading position of the previous
+    // display had reached is no request to go there.
+    buildPage(false);
     formStateDidChange();
 }
 
@@ -338,7 +341,7 @@ void DisplayDetailForm::syncNavigation() {
     }
 }
 
-void DisplayDetailForm::buildPage() {
+void DisplayDetailForm::buildPage(bool followsRequest) {
     discardPage();
     pendingScrollTarget_.reset();
     switch (route_) {
@@ -348,8 +351,12 @@ void DisplayDetailForm::buildPage() {
     case MainWindowTaskRoute::support: page_ = new SupportPageView(*this, content_); break;
     }
     stack_->addWidget(page_);
-    scroll_->verticalScrollBar()->setValue(0);
+    // Another page, or the page of another display: it starts at its top, whatever the one before
+    // had scrolled to, and the render that built it does not put the old place back.
+    FocusKeeper::contentReplaced(*scroll_);
     // A page shown before any request stays at the top; one shown because of a request goes there.
+    // A request not yet seen that came with another display is followed by `syncNavigation`.
+    if (!followsRequest) return;
     seenRequestID_ = windowState_.navigationRequestID;
     if (windowState_.navigationRequestID >= 1) prepareDestination(windowState_.selectedTarget);
 }
@@ -406,7 +413,8 @@ void DisplayDetailForm::scrollToAnchor(MainWindowTarget target) {
     if (!anchor || !content_->isAncestorOf(anchor) || !anchor->isVisibleTo(content_)) return;
     if (QLayout* layout = content_->layout()) layout->activate();
     content_->adjustSize();
-    const int wanted = std::max(0, anchor->mapTo(content_, QPoint(0, 0)).y() - detailFormNavigationTopMargin);
+    const int wanted = static_cast<int>(
+        sectionScrollOffset(target, anchor->mapTo(content_, QPoint(0, 0)).y(), detailFormNavigationTopMargin));
     QScrollBar* bar = scroll_->verticalScrollBar();
     const int value = std::clamp(wanted, bar->minimum(), bar->maximum());
     if (value < wanted) {

@@ -151,7 +151,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPage();
+    // Builds the page of the current route for the current display, at its top; `followsRequest`:
+    // then goes to the section the window's last request asked for.
+    void buildPage(bool followsRequest = true);
     void prepareDestination(MainWindowTarget target);
     void scrollAndFocus(MainWindowTarget target);
     void scrollToAnchor(MainWindowTarget target);

@@ -158,11 +158,16 @@ void ColorPresetsSectionView::render() {
             apply->contentLayout()->addWidget(badge, 0, Qt::AlignRight | Qt::AlignTop);
             apply->adopt(name);
             apply->adopt(badge);
-            apply->setEnabled(row.isApplyEnabled);
+            // The applied preset cannot be applied again; its button stays in the keyboard's way
+            // (inert, not disabled), so pressing a preset from the keyboard leaves the focus on it.
+            apply->setObjectName(QString::fromStdString("preset-apply-" + row.preset.id));
+            apply->setInert(!row.isApplyEnabled);
             apply->setToolTip(context.text(row.applyHelp));
             apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
-            connect(apply, &QAbstractButton::clicked, apply,
-                    [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
+            if (row.isApplyEnabled) {
+                connect(apply, &QAbstractButton::clicked, apply,
+                        [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
+            }
             frame->layout()->addWidget(apply, 1);
             applyButtons_.push_back(apply);
             if (row.hasMenu) {

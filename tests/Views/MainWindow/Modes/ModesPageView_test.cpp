@@ -225,16 +225,35 @@ TEST_F(ModesPageViewTest, ReturnInANameFieldSavesLikeItsButtonAndNothingWhileThe
     EXPECT_EQ(workModes.renameField(), nullptr);
 }
 
+// The applied preset cannot be applied again: a click, Space or Return on its row saves nothing.
 TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     auto& page = showModesPage();
     auto& presets = page.presetsSection();
     ASSERT_GE(presets.applyButtons().size(), 2u);
-    EXPECT_TRUE(presets.applyButtons()[0]->isEnabled()) << "nothing was applied on a first run";
+    EXPECT_FALSE(presets.applyButtons()[0]->isInert()) << "nothing was applied on a first run";
     presets.applyButtons()[1]->click();
     settle();
     EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
-    EXPECT_TRUE(presets.applyButtons()[0]->isEnabled());
-    EXPECT_FALSE(presets.applyButtons()[1]->isEnabled());
+    EXPECT_FALSE(presets.applyButtons()[0]->isInert());
+    EXPECT_TRUE(presets.applyButtons()[1]->isInert());
+
+    int saves = 0;
+    auto counting = state().colorAdjustments.subscribe([&](const auto&) { ++saves; });
+    saves = 0;
+    QTest::mouseClick(presets.applyButtons()[1], Qt::LeftButton);
+    settle();
+    presets.applyButtons()[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(presets.applyButtons()[1], Qt::Key_Space);
+    QTest::keyClick(presets.applyButtons()[1], Qt::Key_Return);
+    settle();
+    presets.applyButtons()[1]->click();
+    settle();
+    EXPECT_EQ(saves, 0) << "the applied preset was applied again";
+    // The other rows still apply.
+    QTest::mouseClick(presets.applyButtons()[0], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[0].adjustment);
 }
 
 // A first run has applied nothing: though every display shows neutral colours, no preset row and no
@@ -269,7 +288,7 @@ TEST_F(ModesPageViewTest, AFirstRunShowsNothingAppliedUntilSomethingIs) {
     clickModesButton(*neutral);
     settle();
     EXPECT_EQ(appliedMarks(), std::vector<std::string>{"preset-row-neutral"});
-    EXPECT_FALSE(page.presetsSection().applyButtons()[0]->isEnabled());
+    EXPECT_TRUE(page.presetsSection().applyButtons()[0]->isInert());
 
     const auto& workModes = page.workModesSection();
     std::size_t designIndex = 0;
@@ -304,17 +323,22 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
         const char* name;
         std::function<QAbstractButton*(ModesPageView&)> button;
         std::function<bool()> done;
+        // The control that has the focus afterwards; nothing to check when empty.
+        std::function<QWidget*(ModesPageView&)> focused;
     };
     const std::vector<KeyboardPressCase> cases{
         {"a preset row", [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); },
-         [this] { return store().colorAdjustment(firstDisplayID()) == DisplayPreset::builtIns()[1].adjustment; }},
+         [this] { return store().colorAdjustment(firstDisplayID()) == DisplayPreset::builtIns()[1].adjustment; },
+         // The pressed row, built again as the applied one: the next key acts where the user is.
+         [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); }},
         {"the notice's button",
          [this](ModesPageView& page) {
              store().setSoftwareColorCorrectionEnabled(false);
              settle();
              return page.colorEffectOffNotice().findChild<QAbstractButton*>();
          },
-         [this] { return state().softwareColorCorrectionEnabled.value(); }},
+         [this] { return state().softwareColorCorrectionEnabled.value(); },
+         {}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -345,6 +369,11 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
         settle();
         EXPECT_TRUE(testCase.done());
         EXPECT_EQ(bar.value(), scrolled) << "the page stays where it was";
+        if (testCase.focused) {
+            QWidget* expected = testCase.focused(page);
+            EXPECT_NE(QApplication::focusWidget(), nullptr) << "nothing has the focus";
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
         form.reset();
         settle();
     }

@@ -171,13 +171,8 @@ void ColorPresetsSectionView::render() {
             frame->layout()->addWidget(apply, 1);
             applyButtons_.push_back(apply);
             if (row.hasMenu) {
-                auto* menuButton = new QToolButton(frame);
-                menuButton->setText(QStringLiteral("…"));
-                menuButton->setAccessibleName(context.text("더 보기"));
-                menuButton->setAutoRaise(true);
-                menuButton->setPopupMode(QToolButton::InstantPopup);
+                auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), frame);
                 menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
-                menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
                 auto* menu = new QMenu(menuButton);
                 auto* rename = menu->addAction(context.text("수정"));
                 rename->setToolTip(context.text("이 프리셋 이름을 편집합니다."));

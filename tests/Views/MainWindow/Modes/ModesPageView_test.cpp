@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
+#include <cmath>
 #include <QKeyEvent>
 #include <QImage>
 #include <vector>
@@ -374,6 +376,54 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
             EXPECT_NE(QApplication::focusWidget(), nullptr) << "nothing has the focus";
             EXPECT_EQ(QApplication::focusWidget(), expected);
         }
+        form.reset();
+        settle();
+    }
+}
+
+// The "…" buttons that open a card's or a custom preset's menu are drawn in the scheme's text colour,
+// as the page's other small buttons are: in the dark appearance as in the light one, the dots stand
+// out from the card they sit on at least as text must (4.5:1). Checked on the page's pixels.
+TEST_F(ModesPageViewTest, TheMoreButtonsOfCardsAndPresetsStandOutInBothAppearances) {
+    const auto luminance = [](QRgb color) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    store().saveCustomPreset("Mine", firstDisplayID());
+    queue().runUntilIdle();
+    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
+        SCOPED_TRACE(appearance == QuillaneAppearance::dark ? "dark" : "light");
+        store().setAppearance(appearance);
+        queue().runUntilIdle();
+        auto& page = showModesPage();
+        form->setPalette(context->windowPalette());
+        form->setAutoFillBackground(true);
+        settle();
+        const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = shown.devicePixelRatio();
+        int checked = 0;
+        for (auto* button : page.findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(&page) || button->text() != QStringLiteral("…")) continue;
+            const QRect place(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+            // The button draws no background of its own: its corner shows the card under it.
+            const QRgb card = shown.pixel(QPoint(place.left() + 1, place.top() + 1) * scale);
+            double strongest = 1.0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x)
+                    strongest = std::max(strongest, contrast(shown.pixel(QPoint(x, y) * scale), card));
+            }
+            EXPECT_GE(strongest, 4.5) << button->parentWidget()->objectName().toStdString();
+            ++checked;
+        }
+        EXPECT_GE(checked, 6) << "the five built-in work-mode cards and the custom preset";
         form.reset();
         settle();
     }

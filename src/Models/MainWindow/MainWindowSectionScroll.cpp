@@ -1,6 +1,5 @@
 #include "Models/MainWindow/MainWindowSectionScroll.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ulvo {
@@ -20,13 +19,6 @@ std::optional<MainWindowTarget> sectionNearestReadingLine(MainWindowTaskRoute ro
         }
     }
     return nearest;
-}
-
-double sectionScrollOffset(MainWindowTarget target, double headerTop, double topMargin) {
-    const auto pageTargets = targets(taskRoute(target));
-    if (!pageTargets.empty() && pageTargets.front() == target) return 0;
-    if (!std::isfinite(headerTop) || !std::isfinite(topMargin)) return 0;
-    return std::max(0.0, headerTop - topMargin);
 }
 
 } // namespace ulvo

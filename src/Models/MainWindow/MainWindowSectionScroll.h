@@ -18,13 +18,6 @@ inline constexpr double mainWindowSectionReadingLine = 96;
 std::optional<MainWindowTarget> sectionNearestReadingLine(MainWindowTaskRoute route,
                                                           const std::map<MainWindowTarget, double>& headerOffsets);
 
-// How far down the page scrolls to show `target`, whose header's top edge lies `headerTop` points
-// below the top of the page's content: the header `topMargin` below the top of the visible area,
-// never above the page's top. The first section of a page, which the page's tab asks for, is shown
-// from the page's very top instead, so what stands above its header (the capability card an
-// external monitor's Display page opens with) is seen too.
-double sectionScrollOffset(MainWindowTarget target, double headerTop, double topMargin);
-
 // How long a section stays outlined after a request landed on it.
 inline constexpr double mainWindowHighlightSeconds = 1.6;
 

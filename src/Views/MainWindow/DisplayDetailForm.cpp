@@ -320,9 +320,8 @@ void DisplayDetailForm::setDisplayID(DisplayID displayID) {
     if (displayID == displayID_) return;
     displayID_ = displayID;
     resetForSelectedDisplayChange(formState());
-    // Another display's page opens at its top: the section the reading position of the previous
-    // display had reached is no request to go there.
-    buildPage(false);
+    // Another display's page goes again to the section the window last asked for, from its top.
+    buildPage();
     formStateDidChange();
 }
 
@@ -341,7 +340,7 @@ void DisplayDetailForm::syncNavigation() {
     }
 }
 
-void DisplayDetailForm::buildPage(bool followsRequest) {
+void DisplayDetailForm::buildPage() {
     discardPage();
     pendingScrollTarget_.reset();
     switch (route_) {
@@ -355,8 +354,6 @@ void DisplayDetailForm::buildPage(bool followsRequest) {
     // had scrolled to, and the render that built it does not put the old place back.
     FocusKeeper::contentReplaced(*scroll_);
     // A page shown before any request stays at the top; one shown because of a request goes there.
-    // A request not yet seen that came with another display is followed by `syncNavigation`.
-    if (!followsRequest) return;
     seenRequestID_ = windowState_.navigationRequestID;
     if (windowState_.navigationRequestID >= 1) prepareDestination(windowState_.selectedTarget);
 }
@@ -413,8 +410,7 @@ void DisplayDetailForm::scrollToAnchor(MainWindowTarget target) {
     if (!anchor || !content_->isAncestorOf(anchor) || !anchor->isVisibleTo(content_)) return;
     if (QLayout* layout = content_->layout()) layout->activate();
     content_->adjustSize();
-    const int wanted = static_cast<int>(
-        sectionScrollOffset(target, anchor->mapTo(content_, QPoint(0, 0)).y(), detailFormNavigationTopMargin));
+    const int wanted = std::max(0, anchor->mapTo(content_, QPoint(0, 0)).y() - detailFormNavigationTopMargin);
     QScrollBar* bar = scroll_->verticalScrollBar();
     const int value = std::clamp(wanted, bar->minimum(), bar->maximum());
     if (value < wanted) {

@@ -151,9 +151,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Builds the page of the current route for the current display, at its top; `followsRequest`:
-    // then goes to the section the window's last request asked for.
-    void buildPage(bool followsRequest = true);
+    // Builds the page of the current route for the current display, at its top, then goes to the
+    // section the window's last request asked for.
+    void buildPage();
     void prepareDestination(MainWindowTarget target);
     void scrollAndFocus(MainWindowTarget target);
     void scrollToAnchor(MainWindowTarget target);

@@ -68,30 +68,6 @@ TEST(DisplayDetailFormRules, ScrollSelectsTheHeaderNearestThe96PointLine) {
     }
 }
 
-// A page's first section (what its tab asks for) is shown from the page's top, whatever stands
-// above its header; any other section's header comes to the top margin, never past the page's top.
-TEST(DisplayDetailFormRules, TheFirstSectionOfAPageShowsThePageFromItsTop) {
-    struct Case {
-        const char* name;
-        FormTarget target;
-        double headerTop;
-        double offset;
-    };
-    const std::vector<Case> cases{
-        {"the Display page's monitor controls below a capability card", FormTarget::displayMonitorControls, 232, 0},
-        {"the Adjust page's first header", FormTarget::adjustEssentials, 20, 0},
-        {"the first section of Modes", FormTarget::modesPresets, 400, 0},
-        {"the first section of Support", FormTarget::supportLiveHealth, 90, 0},
-        {"a later section comes to the margin", FormTarget::displayResolution, 640, 628},
-        {"a later section near the top stops at the page's top", FormTarget::modesWorkModes, 5, 0},
-        {"an unusable place stays at the top", FormTarget::supportRecovery, std::numeric_limits<double>::infinity(), 0},
-    };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        EXPECT_EQ(sectionScrollOffset(testCase.target, testCase.headerTop, 12), testCase.offset);
-    }
-}
-
 TEST(DisplayDetailFormRules, ScrollSelectionIgnoresAnOldPageAndNeverRaisesTheCounter) {
     MainWindowViewState state;
     state.navigateTo(FormTarget::modesPresets, true);

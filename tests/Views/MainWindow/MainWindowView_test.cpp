@@ -36,7 +36,6 @@
 #include "Views/MainWindow/DisplayDetailColumns.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
-#include "Views/MainWindow/Display/DisplayMonitorCapabilityCardView.h"
 #include "Views/MainWindow/Display/DisplayMonitorControlsSection.h"
 #include "Views/MainWindow/Display/DisplayPageView.h"
 #include "Views/MainWindow/Modes/ColorPresetsSectionView.h"
@@ -674,11 +673,13 @@ TEST_F(MainWindowViewTest, TheModesAndDisplayPagesStartWithTheirContentAndRepeat
     }
 }
 
-// A page or a display the user turns to opens at its top, where its first section is seen: on an
-// external monitor the Display page begins with what the monitor offers ("이 모니터에서 쓸 수 있는
-// 기능"), above the monitor controls. A store change that draws the same page for the same display
-// again leaves the page where the user scrolled it. Checked through the real tabs and picker, with
-// the keyboard focus on a control of the page as a user who worked there leaves it.
+// A page or a display the user turns to shows what the window asked for, never the place the page
+// before had reached: the Display tab asks for the monitor controls, whose header comes to the top
+// of the visible area (on an external monitor the capability card stands above it); another
+// display's page goes to the same section; the other pages' first sections start at their top. A
+// store change that draws the same page for the same display again leaves the page where the user
+// scrolled it. Checked through the real tabs and picker, with the keyboard focus on a control of
+// the page as a user who worked there leaves it.
 TEST_F(MainWindowViewTest, AnotherPageOrDisplayOpensAtItsTopAndAStoreChangeKeepsThePlace) {
     openWindow();
     window->activateWindow();
@@ -733,34 +734,53 @@ TEST_F(MainWindowViewTest, AnotherPageOrDisplayOpensAtItsTopAndAStoreChangeKeeps
         settle();
         ASSERT_EQ(QApplication::focusWidget(), control);
     };
-    // The external monitor's Display page shows its top: the capability card, whole, at the top of
-    // the visible area.
-    const auto expectDisplayPageTop = [&](const char* after) {
+    // The Display page shows the monitor controls' header at the top of the visible area, 12 points
+    // down, as a request for that section puts it; where the page cannot scroll that far, as far as
+    // it goes.
+    const auto expectMonitorControlsAtTheTop = [&](const char* after) {
         SCOPED_TRACE(after);
-        auto* page = dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage());
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(scrollBar.value(), 0);
-        ASSERT_NE(page->capabilityCard(), nullptr);
-        const QRect card(page->capabilityCard()->mapTo(&viewport, QPoint(0, 0)), page->capabilityCard()->size());
-        EXPECT_TRUE(card.top() >= 0 && card.top() <= 80) << card.top();
-    };
 
+        ASSERT_NE(dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage()), nullptr);
+        QWidget* header = window->detailForm()->sectionAnchor(MainWindowTarget::displayMonitorControls);
+        ASSERT_NE(header, nullptr);
+        const int headerTop = header->mapTo(&viewport, QPoint(0, 0)).y();
+        if (scrollBar.value() < scrollBar.maximum())
+            EXPECT_EQ(headerTop, 12);
+        else
+            EXPECT_LE(headerTop, 12);
+        EXPECT_GT(scrollBar.value(), 0) << "the capability card stands above the header";
+    };
     chooseDisplay(1);
     clickTab(MainWindowTaskRoute::adjust);
     workFurtherDown();
     clickTab(MainWindowTaskRoute::display);
-    expectDisplayPageTop("the Display tab after work further down the Adjust page");
+    expectMonitorControlsAtTheTop("the Display tab after work further down the Adjust page");
 
+    // Another display's page goes to the section the window is on (the reading position chose it)
+    // where that page shows it, else it stays at its top; never where the other display's was.
     workFurtherDown();
+    const int otherDisplaysPlace = scrollBar.value();
     chooseDisplay(2);
-    expectDisplayPageTop("another monitor chosen in the picker");
+    {
+        SCOPED_TRACE("another monitor chosen in the picker");
+        EXPECT_NE(scrollBar.value(), otherDisplaysPlace);
+        QWidget* header = window->detailForm()->sectionAnchor(window->detailForm()->navigationTarget());
+        if (scrollBar.value() > 0) {
+            ASSERT_NE(header, nullptr);
+            EXPECT_LE(header->mapTo(&viewport, QPoint(0, 0)).y(), 12);
+        } else {
+            EXPECT_TRUE(header == nullptr || !header->isVisible() || header->mapTo(&viewport, QPoint(0, 0)).y() >= 12);
+        }
+    }
 
-    // Every other page opens at its top too, whatever the page before had scrolled to.
+    // Every other tab asks for its page's first section, whose header is near the page's top: the
+    // page opens there, whatever the page before had scrolled to (the place the keeper used to put
+    // back was more than 60 points down).
     for (const auto route : {MainWindowTaskRoute::modes, MainWindowTaskRoute::support, MainWindowTaskRoute::adjust}) {
         SCOPED_TRACE(static_cast<int>(route));
         workFurtherDown();
         clickTab(route);
-        EXPECT_EQ(scrollBar.value(), 0);
+        EXPECT_LT(scrollBar.value(), 40);
     }
 
     // The same page of the same display drawn again for a store change stays where it was.

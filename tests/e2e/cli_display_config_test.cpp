@@ -265,7 +265,7 @@ TEST_F(DisplayConfigCLI, APartialApplyKeepsOnlyTheWrittenDisplaysAndAPartialRoll
     EXPECT_EQ(json["result"]["displayConfig"]["applied"].size(), 1u);
     EXPECT_EQ(json["result"]["displayConfig"]["blocked"],
               nlohmann::json::array(
-                  {"Ulvo Office 24: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"}));
+                  {"Ulvo Office 24: Could not change the screen settings. Try again shortly. (code 1001)"}));
     EXPECT_TRUE(savedAdjustment(officeIdentity).is_null());
     auto record = storedJSON(rollbackKey);
     EXPECT_EQ(record["displayNamesByIdentity"], nlohmann::json({{referenceIdentity, "Ulvo Reference 27"}}));
@@ -316,8 +316,8 @@ TEST_F(DisplayConfigCLI, AnApplyThatWritesNoDisplayReportsEveryReasonAndKeepsThe
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(
         result.standardError,
-        "display-config apply blocked: Ulvo Reference 27: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
-        "(코드 1001); Ulvo Office 24: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1004)\n");
+        "display-config apply blocked: Ulvo Reference 27: Could not change the screen settings. Try again shortly. "
+        "(code 1001); Ulvo Office 24: Could not change the screen settings. Try again shortly. (code 1004)\n");
     EXPECT_EQ(storedJSON(rollbackKey), earlierRecord) << "the earlier apply can still be rolled back";
     EXPECT_EQ(storedJSON(preferencesKey), preferencesBefore);
     const auto entry = storedJSON(journalKey)["entries"][0];

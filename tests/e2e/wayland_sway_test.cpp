@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Models/GammaTransferTables.h"
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "e2e/InterfaceURLAutomation.h"
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
@@ -514,10 +515,15 @@ TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOr
     EXPECT_THAT(preset.standardOutput, ::testing::HasSubstr(unavailable));
     EXPECT_THAT(preset.standardOutput, ::testing::HasSubstr("\"name\" : \"HEADLESS-2\""));
     EXPECT_THAT(preset.standardError, ::testing::Not(::testing::HasSubstr("Start Ulvo")));
+    // display-config speaks English: the same reason, whole in English.
     const auto applied = cli({"display-config", "apply", "--file", desired.string()});
     EXPECT_EQ(applied.exitStatus, 3);
-    EXPECT_THAT(applied.standardError, ::testing::HasSubstr("display-config apply blocked: HEADLESS-2: "));
-    EXPECT_THAT(applied.standardError, ::testing::HasSubstr(unavailable));
+    EXPECT_THAT(applied.standardError,
+                ::testing::HasSubstr("display-config apply blocked: HEADLESS-2: Could not change the screen settings: "
+                                     "software colour unavailable for this display: the compositor gives no "
+                                     "colour-table control of HEADLESS-2 ("));
+    EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(applied.standardError))
+        << applied.standardError;
     planWorks();
     EXPECT_TRUE(running.running()) << running.standardError();
 }

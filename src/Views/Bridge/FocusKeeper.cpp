@@ -36,6 +36,13 @@ QList<QWidget*> focusableControls(const QWidget& scope) {
     return controls;
 }
 
+// Which content a scroll area shows: counted up each time a view turns it to other content.
+constexpr const char* scrollAreaContentProperty = "ulvoScrollAreaContent";
+
+int scrollAreaContent(const QAbstractScrollArea& area) {
+    return area.property(scrollAreaContentProperty).toInt();
+}
+
 // Gives `control` the focus when it is enabled again, if no control has taken the focus of its
 // window meanwhile. One per control; it goes once it has done its work or the control goes.
 class FocusReturnOnEnable final : public QObject {
@@ -96,12 +103,19 @@ void FocusKeeper::note(QWidget& window, QWidget& scope) {
     for (QWidget* holder = focused->parentWidget(); holder; holder = holder->parentWidget()) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(holder)) {
             for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
-                if (bar) kept.scrolled.emplace_back(bar, bar->value());
+                if (bar) kept.scrolled.push_back({area, bar, bar->value(), scrollAreaContent(*area)});
             }
         }
         if (holder == &window) break;
     }
     kept_.push_back(std::move(kept));
+}
+
+void FocusKeeper::contentReplaced(QAbstractScrollArea& area) {
+    area.setProperty(scrollAreaContentProperty, scrollAreaContent(area) + 1);
+    for (QScrollBar* bar : {area.verticalScrollBar(), area.horizontalScrollBar()}) {
+        if (bar) bar->setValue(bar->minimum());
+    }
 }
 
 FocusKeeper::~FocusKeeper() {
@@ -113,12 +127,30 @@ void FocusKeeper::giveBack(const Kept& kept) {
     const QWidget& scope = *kept.scope;
     QWidget* now = kept.window->focusWidget();
     if (kept.control && now == kept.control && focusableInScope(scope, kept.control)) return;
+    // The first scroll area around the control that now shows other content: the control's place
+    // there is gone with what it showed.
+    QAbstractScrollArea* replaced = nullptr;
+    for (const auto& scrolled : kept.scrolled) {
+        if (scrolled.area && scrollAreaContent(*scrolled.area) != scrolled.content) {
+            replaced = scrolled.area;
+            break;
+        }
+    }
     const auto restoreScroll = [&kept] {
-        // Handing the focus on scrolled to the control it went to.
-        for (const auto& [bar, value] : kept.scrolled) {
-            if (bar) bar->setValue(value);
+        // Handing the focus on scrolled to the control it went to. An area turned to other content
+        // stays where its view put it.
+        for (const auto& scrolled : kept.scrolled) {
+            if (scrolled.area && scrolled.bar && scrollAreaContent(*scrolled.area) == scrolled.content)
+                scrolled.bar->setValue(scrolled.value);
         }
     };
+    if (replaced && !focusableInScope(scope, kept.control)) {
+        // No control of the new content stands for the one that went: the focus goes to none of
+        // them, so no key lands on a control the user has not seen.
+        if (now && (now == replaced || replaced->isAncestorOf(now))) now->clearFocus();
+        restoreScroll();
+        return;
+    }
     // A view that rebuilt the control gave the focus to its twin itself (a keeper of its own, which
     // may choose an arrangement not yet shown).
     if (now && now != kept.control && !kept.name.isEmpty() && now->objectName() == kept.name &&

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractScrollArea;
 class QScrollBar;
 class QWidget;
 
@@ -30,6 +31,11 @@ namespace ulvo {
 // enabled again, unless the user has put the focus somewhere meanwhile; until then no control has
 // it, so no key lands on another control. Main thread only.
 //
+// A render may also turn a scroll area to other content altogether: another page, or the page of
+// another display. That content starts at its top, and none of it was where the user worked, so the
+// view says so (`contentReplaced`) and the keeper then leaves that area where the view put it and
+// hands none of its new controls the focus the replaced content had.
+//
 // `StoreBinding` keeps every window's focus around each render it runs, so every view follows the
 // rule. A view that rebuilds part of itself outside a store change (a click that opens a form)
 // makes a keeper for that part itself.
@@ -41,6 +47,9 @@ public:
     explicit FocusKeeper(QWidget& scope);
     ~FocusKeeper();
     FocusKeeper(const FocusKeeper&) = delete;
+    // Says that `area` now shows other content than before (another page, another display's page)
+    // and scrolls it to its top. A keeper made before does not put the area back where it stood.
+    static void contentReplaced(QAbstractScrollArea& area);
     FocusKeeper& operator=(const FocusKeeper&) = delete;
 
 private:
@@ -51,7 +60,13 @@ private:
         QString name;
         int place = -1;
         int cursor = -1;
-        std::vector<std::pair<QPointer<QScrollBar>, int>> scrolled;
+        struct Scrolled {
+            QPointer<QAbstractScrollArea> area;
+            QPointer<QScrollBar> bar;
+            int value = 0;
+            int content = 0;
+        };
+        std::vector<Scrolled> scrolled;
     };
 
     void note(QWidget& window, QWidget& scope);

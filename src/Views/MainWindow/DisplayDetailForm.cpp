@@ -15,6 +15,7 @@
 #include "Models/MainWindow/MainWindowViewState.h"
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Views/Bridge/FocusKeeper.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
@@ -319,6 +320,7 @@ void DisplayDetailForm::setDisplayID(DisplayID displayID) {
     if (displayID == displayID_) return;
     displayID_ = displayID;
     resetForSelectedDisplayChange(formState());
+    // Another display's page goes again to the section the window last asked for, from its top.
     buildPage();
     formStateDidChange();
 }
@@ -348,7 +350,9 @@ void DisplayDetailForm::buildPage() {
     case MainWindowTaskRoute::support: page_ = new SupportPageView(*this, content_); break;
     }
     stack_->addWidget(page_);
-    scroll_->verticalScrollBar()->setValue(0);
+    // Another page, or the page of another display: it starts at its top, whatever the one before
+    // had scrolled to, and the render that built it does not put the old place back.
+    FocusKeeper::contentReplaced(*scroll_);
     // A page shown before any request stays at the top; one shown because of a request goes there.
     seenRequestID_ = windowState_.navigationRequestID;
     if (windowState_.navigationRequestID >= 1) prepareDestination(windowState_.selectedTarget);

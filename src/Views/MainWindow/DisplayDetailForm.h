@@ -151,6 +151,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the page of the current route for the current display, at its top, then goes to the
+    // section the window's last request asked for.
     void buildPage();
     void prepareDestination(MainWindowTarget target);
     void scrollAndFocus(MainWindowTarget target);

@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "Models/Panel/MenuPanelModeRows.h"
-#include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/MainWindow/Modes/SavedColorAdjustment.h"
 
 namespace ulvo {
 
@@ -54,10 +54,11 @@ MenuPanelPresetRow::MenuPanelPresetRow(QuillaneViewContext& context, std::functi
 }
 
 void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
-    DisplayStoreColorOperations& store = context_.facets().color;
     const auto language = context_.language();
     const auto presets = MenuPanelModeRows::presetList(context_.state().customPresets.value());
-    const ColorAdjustment saved = store.colorAdjustment(display.id);
+    // What is saved for the display, as the Modes page reads it: neutral colours shown only by
+    // default (a first run) make no preset current.
+    const std::optional<ColorAdjustment> saved = savedColorAdjustment(context_.state(), display.id);
 
     caption_->setText(context_.text("프리셋 · 선택한 디스플레이"));
     paintPanelRowText(*caption_, context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::bold),

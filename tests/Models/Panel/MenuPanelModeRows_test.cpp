@@ -42,12 +42,14 @@ TEST(MenuPanelModeRows, TheFirstExactlyEqualPresetIsCurrent) {
 
     struct Case {
         const char* why;
-        ColorAdjustment saved;
+        std::optional<ColorAdjustment> saved;
         std::optional<std::string> currentID;
         const char* title;
     };
     const std::vector<Case> cases{
-        {"nothing saved: the neutral adjustment is the neutral preset", ColorAdjustment{}, "neutral", "기본"},
+        {"nothing saved (a first run): nothing applied, though the colours are neutral", std::nullopt, std::nullopt,
+         "적용한 프리셋 없음"},
+        {"the neutral adjustment saved: the neutral preset", ColorAdjustment{}, "neutral", "기본"},
         {"a custom copy of a built-in: the built-in wins", builtIns[2].adjustment, "night", "야간"},
         {"a custom preset", own, "c-mine", "Mine"},
         {"off by 0.0001 in one field: no preset", almostNeutral, std::nullopt, "사용자 설정"},
@@ -66,6 +68,7 @@ TEST(MenuPanelModeRows, TheFirstExactlyEqualPresetIsCurrent) {
         }
         EXPECT_EQ(currentCount, c.currentID ? 1 : 0) << "at most one entry is checked and disabled; " << c.why;
     }
+    EXPECT_EQ(Rows::currentPresetTitle(presets, std::nullopt, QuillaneLanguage::english), "No preset applied");
 }
 
 TEST(MenuPanelModeRows, WorkModeEntriesNameTheirReach) {

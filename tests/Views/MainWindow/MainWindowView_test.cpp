@@ -15,6 +15,8 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QToolTip>
+#include <QTest>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -670,6 +672,139 @@ TEST_F(MainWindowViewTest, TheModesAndDisplayPagesStartWithTheirContentAndRepeat
             EXPECT_NE(label->text(), pageTitle) << "a page title on page " << digit;
         }
     }
+}
+
+// A page or a display the user turns to shows what the window asked for, never the place the page
+// before had reached: the Display tab asks for the monitor controls, whose header comes to the top
+// of the visible area (on an external monitor the capability card stands above it); another
+// display's page goes to the same section; the other pages' first sections start at their top. A
+// store change that draws the same page for the same display again leaves the page where the user
+// scrolled it. Checked through the real tabs and picker, with the keyboard focus on a control of
+// the page as a user who worked there leaves it.
+TEST_F(MainWindowViewTest, AnotherPageOrDisplayOpensAtItsTopAndAStoreChangeKeepsThePlace) {
+    openWindow();
+    window->activateWindow();
+    settle();
+    const auto displays = state().displays.value();
+    ASSERT_EQ(displays.size(), 3u);
+    ASSERT_FALSE(displays[1].isBuiltin);
+    QScrollBar& scrollBar = *window->detailForm()->scrollArea().verticalScrollBar();
+    QWidget& viewport = *window->detailForm()->scrollArea().viewport();
+    // The new page's controls were not where the user worked: none of them has taken the focus.
+    const auto expectNoFocusOnThePage = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused && window->detailForm()->currentPage()->isAncestorOf(focused))
+            << focused->accessibleName().toStdString();
+    };
+    // As the window's event loop runs them: what Qt posted (a new page's showing) before the
+    // main queue's tasks posted after it (the scroll to a requested section).
+    const auto settleInOrder = [&] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            queue().runUntilIdle();
+        }
+    };
+    const auto clickTab = [&](MainWindowTaskRoute route) {
+        QTest::mouseClick(&bar().tab(route), Qt::LeftButton);
+        settleInOrder();
+        ASSERT_EQ(window->detailForm()->currentRoute(), route);
+        expectNoFocusOnThePage();
+    };
+    const auto chooseDisplay = [&](int index) {
+        bar().displayMenu().actions()[index]->trigger();
+        settleInOrder();
+        ASSERT_EQ(window->detailForm()->displayID(), displays[static_cast<std::size_t>(index)].id);
+        expectNoFocusOnThePage();
+    };
+    // Scrolls the page down and puts the focus on a control shown there, as working on it does.
+    const auto workFurtherDown = [&] {
+        ASSERT_GT(scrollBar.maximum(), 60) << "the page scrolls";
+        scrollBar.setValue(scrollBar.maximum() / 2 + 40);
+        settle();
+        QWidget* control = nullptr;
+        for (auto* candidate : window->detailForm()->currentPage()->findChildren<QAbstractButton*>()) {
+            const QRect place(candidate->mapTo(&viewport, QPoint(0, 0)), candidate->size());
+            if (candidate->isVisible() && candidate->isEnabled() && candidate->focusPolicy() != Qt::NoFocus &&
+                !candidate->accessibleName().isEmpty() && viewport.rect().contains(place)) {
+                control = candidate;
+                break;
+            }
+        }
+        ASSERT_NE(control, nullptr) << "a control in view";
+        control->setFocus(Qt::MouseFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    };
+    // The Display page shows the monitor controls' header at the top of the visible area, 12 points
+    // down, as a request for that section puts it; where the page cannot scroll that far, as far as
+    // it goes.
+    const auto expectMonitorControlsAtTheTop = [&](const char* after) {
+        SCOPED_TRACE(after);
+
+        ASSERT_NE(dynamic_cast<DisplayPageView*>(window->detailForm()->currentPage()), nullptr);
+        QWidget* header = window->detailForm()->sectionAnchor(MainWindowTarget::displayMonitorControls);
+        ASSERT_NE(header, nullptr);
+        const int headerTop = header->mapTo(&viewport, QPoint(0, 0)).y();
+        if (scrollBar.value() < scrollBar.maximum())
+            EXPECT_EQ(headerTop, 12);
+        else
+            EXPECT_LE(headerTop, 12);
+        EXPECT_GT(scrollBar.value(), 0) << "the capability card stands above the header";
+    };
+    chooseDisplay(1);
+    clickTab(MainWindowTaskRoute::adjust);
+    workFurtherDown();
+    clickTab(MainWindowTaskRoute::display);
+    expectMonitorControlsAtTheTop("the Display tab after work further down the Adjust page");
+
+    // Another display's page goes to the section the window is on (the reading position chose it)
+    // where that page shows it, else it stays at its top; never where the other display's was.
+    workFurtherDown();
+    const int otherDisplaysPlace = scrollBar.value();
+    chooseDisplay(2);
+    {
+        SCOPED_TRACE("another monitor chosen in the picker");
+        EXPECT_NE(scrollBar.value(), otherDisplaysPlace);
+        QWidget* header = window->detailForm()->sectionAnchor(window->detailForm()->navigationTarget());
+        if (scrollBar.value() > 0) {
+            ASSERT_NE(header, nullptr);
+            EXPECT_LE(header->mapTo(&viewport, QPoint(0, 0)).y(), 12);
+        } else {
+            EXPECT_TRUE(header == nullptr || !header->isVisible() || header->mapTo(&viewport, QPoint(0, 0)).y() >= 12);
+        }
+    }
+
+    // Every other tab asks for its page's first section, whose header is near the page's top: the
+    // page opens there, whatever the page before had scrolled to (the place the keeper used to put
+    // back was more than 60 points down).
+    for (const auto route : {MainWindowTaskRoute::modes, MainWindowTaskRoute::support, MainWindowTaskRoute::adjust}) {
+        SCOPED_TRACE(static_cast<int>(route));
+        workFurtherDown();
+        clickTab(route);
+        EXPECT_LT(scrollBar.value(), 40);
+    }
+
+    // The same page of the same display drawn again for a store change stays where it was.
+    clickTab(MainWindowTaskRoute::display);
+    workFurtherDown();
+    const int place = scrollBar.value();
+    const QString focusedName = QApplication::focusWidget()->accessibleName();
+    const int rendersBefore = window->renderCount();
+    const auto disconnected = platform::sim::runSimulatedWorldCommand({"disconnect", "1"});
+    ASSERT_EQ(disconnected.exitStatus, 0) << disconnected.standardError;
+    store().refresh(RefreshIntent::explicitUserRefresh);
+    ASSERT_TRUE(queue().runUntil([&] {
+        queue().advance(1);
+        return state().displays.value().size() == 2;
+    }));
+    settle();
+    ASSERT_EQ(window->detailForm()->displayID(), displays[2].id);
+    ASSERT_GT(window->renderCount(), rendersBefore) << "the window was drawn again";
+    EXPECT_EQ(scrollBar.value(), place);
+    // The control, or the one the render built in its place.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), focusedName);
+    EXPECT_TRUE(window->detailForm()->currentPage()->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(MainWindowViewTest, TheLeadingInsetFollowsThisWindowsOwnFullScreenState) {

@@ -429,8 +429,17 @@ TEST_F(MenuPanelViewTest, TheRecentChangeCardNeverCoversOrMovesAControl) {
 
 TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     auto& presets = panel->presetRow();
-    EXPECT_EQ(presets.currentPresetText(), "기본") << "nothing saved is the neutral preset";
+    // A first run applied nothing, though the display shows neutral colours: no preset is current
+    // and the neutral one can be chosen, as on the Modes page.
+    EXPECT_EQ(presets.currentPresetText(), "적용한 프리셋 없음");
     QAction* neutral = panelMenuAction(presets.menu(), "기본");
+    ASSERT_NE(neutral, nullptr);
+    EXPECT_TRUE(neutral->isEnabled());
+    EXPECT_FALSE(neutral->isChecked());
+    neutral->trigger();
+    settle();
+    EXPECT_EQ(presets.currentPresetText(), "기본");
+    neutral = panelMenuAction(presets.menu(), "기본");
     ASSERT_NE(neutral, nullptr);
     EXPECT_FALSE(neutral->isEnabled()) << "the current preset cannot be chosen again";
     EXPECT_TRUE(neutral->isChecked());

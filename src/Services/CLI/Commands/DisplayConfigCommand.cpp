@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Models/UnicodeText.h"
 #include "Services/DesiredState/DisplayDesiredStateApplier.h"
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
@@ -69,8 +70,12 @@ CLIResponse response(const std::string& action, DisplayDesiredStateCommandResult
 }
 
 // The status of an apply or a rollback: the result is always printed; blocked reasons make it 3.
+// The command speaks English; a reason the display layer gave in the interface's Korean (a colour
+// table the system refused) is said in English too, in the text and in the JSON alike. The journal
+// keeps the reasons as they were recorded.
 std::int32_t finishChange(const QuillaneCLI& cli, const std::string& action, DisplayDesiredStateCommandResult result,
                           bool json, const std::string& successText) {
+    for (auto& reason : result.blocked) reason = QuillaneEnglishRuntimeLocalization::translate(reason);
     if (json) {
         const bool blocked = !result.blocked.empty();
         const auto status = cli.emitJSON(response(action, std::move(result)));

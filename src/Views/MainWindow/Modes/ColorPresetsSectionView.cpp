@@ -158,21 +158,21 @@ void ColorPresetsSectionView::render() {
             apply->contentLayout()->addWidget(badge, 0, Qt::AlignRight | Qt::AlignTop);
             apply->adopt(name);
             apply->adopt(badge);
-            apply->setEnabled(row.isApplyEnabled);
+            // The applied preset cannot be applied again; its button stays in the keyboard's way
+            // (inert, not disabled), so pressing a preset from the keyboard leaves the focus on it.
+            apply->setObjectName(QString::fromStdString("preset-apply-" + row.preset.id));
+            apply->setInert(!row.isApplyEnabled);
             apply->setToolTip(context.text(row.applyHelp));
             apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
-            connect(apply, &QAbstractButton::clicked, apply,
-                    [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
+            if (row.isApplyEnabled) {
+                connect(apply, &QAbstractButton::clicked, apply,
+                        [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
+            }
             frame->layout()->addWidget(apply, 1);
             applyButtons_.push_back(apply);
             if (row.hasMenu) {
-                auto* menuButton = new QToolButton(frame);
-                menuButton->setText(QStringLiteral("…"));
-                menuButton->setAccessibleName(context.text("더 보기"));
-                menuButton->setAutoRaise(true);
-                menuButton->setPopupMode(QToolButton::InstantPopup);
+                auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), frame);
                 menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
-                menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
                 auto* menu = new QMenu(menuButton);
                 auto* rename = menu->addAction(context.text("수정"));
                 rename->setToolTip(context.text("이 프리셋 이름을 편집합니다."));

@@ -1,6 +1,8 @@
 #include "Views/MainWindow/Modes/ModesViewStyling.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QToolButton>
 
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -13,6 +15,19 @@ QLabel* makeModesWrappedLabel(QWidget* parent) {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+QToolButton* makeModesMoreButton(const QuillaneViewContext& context, const QString& accessibleName, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(QStringLiteral("…"));
+    button->setAccessibleName(accessibleName);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    // The dots are the whole label: the style's menu arrow would be a second one.
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; } QToolButton::menu-indicator { image: none; "
+                                         "width: 0px; }")
+                              .arg(context.primaryLabelColor().name(QColor::HexArgb)));
+    return button;
 }
 
 QLabel* makeModesLabel(QWidget* parent) {

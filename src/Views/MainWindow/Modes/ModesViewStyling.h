@@ -9,6 +9,7 @@
 class QColor;
 class QLabel;
 class QString;
+class QToolButton;
 class QWidget;
 
 namespace ulvo {
@@ -24,6 +25,11 @@ QLabel* makeModesLabel(QWidget* parent);
 // Sets a label's text, font and text colour.
 void styleModesLabel(QLabel& label, const QString& text, const QuillaneViewContext& context, QuillaneFontStyle style,
                      std::optional<QuillaneFontWeight> weight, const QColor& color);
+
+// The "…" button that opens a row's or a card's menu (`accessibleName` says what it opens): drawn in
+// the scheme's primary text colour, which a styled button does not take from its palette, so it
+// stands out in the dark appearance as in the light one.
+QToolButton* makeModesMoreButton(const QuillaneViewContext& context, const QString& accessibleName, QWidget* parent);
 
 // The colour of a review badge by its role: neutral is the secondary text colour, the others the
 // theme's success, warning and confirmation colours.

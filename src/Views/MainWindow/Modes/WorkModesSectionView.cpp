@@ -193,12 +193,7 @@ void WorkModesSectionView::render() {
             row->addWidget(apply, 1, Qt::AlignTop);
             applyButtons_.push_back(apply);
 
-            auto* menuButton = new QToolButton(panel);
-            menuButton->setText(QStringLiteral("…"));
-            menuButton->setAccessibleName(context.text("더 보기"));
-            menuButton->setAutoRaise(true);
-            menuButton->setPopupMode(QToolButton::InstantPopup);
-            menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+            auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), panel);
             auto* menu = new QMenu(menuButton);
             for (const auto& item : workModeCardMenu(scene, context.state().customDisplayGroups.value())) {
                 switch (item.kind) {

@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
+#include <cmath>
 #include <QKeyEvent>
 #include <QImage>
 #include <vector>
@@ -225,16 +227,35 @@ TEST_F(ModesPageViewTest, ReturnInANameFieldSavesLikeItsButtonAndNothingWhileThe
     EXPECT_EQ(workModes.renameField(), nullptr);
 }
 
+// The applied preset cannot be applied again: a click, Space or Return on its row saves nothing.
 TEST_F(ModesPageViewTest, APresetRowAppliesAndThenShowsItselfApplied) {
     auto& page = showModesPage();
     auto& presets = page.presetsSection();
     ASSERT_GE(presets.applyButtons().size(), 2u);
-    EXPECT_TRUE(presets.applyButtons()[0]->isEnabled()) << "nothing was applied on a first run";
+    EXPECT_FALSE(presets.applyButtons()[0]->isInert()) << "nothing was applied on a first run";
     presets.applyButtons()[1]->click();
     settle();
     EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[1].adjustment);
-    EXPECT_TRUE(presets.applyButtons()[0]->isEnabled());
-    EXPECT_FALSE(presets.applyButtons()[1]->isEnabled());
+    EXPECT_FALSE(presets.applyButtons()[0]->isInert());
+    EXPECT_TRUE(presets.applyButtons()[1]->isInert());
+
+    int saves = 0;
+    auto counting = state().colorAdjustments.subscribe([&](const auto&) { ++saves; });
+    saves = 0;
+    QTest::mouseClick(presets.applyButtons()[1], Qt::LeftButton);
+    settle();
+    presets.applyButtons()[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(presets.applyButtons()[1], Qt::Key_Space);
+    QTest::keyClick(presets.applyButtons()[1], Qt::Key_Return);
+    settle();
+    presets.applyButtons()[1]->click();
+    settle();
+    EXPECT_EQ(saves, 0) << "the applied preset was applied again";
+    // The other rows still apply.
+    QTest::mouseClick(presets.applyButtons()[0], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(store().colorAdjustment(firstDisplayID()), DisplayPreset::builtIns()[0].adjustment);
 }
 
 // A first run has applied nothing: though every display shows neutral colours, no preset row and no
@@ -269,7 +290,7 @@ TEST_F(ModesPageViewTest, AFirstRunShowsNothingAppliedUntilSomethingIs) {
     clickModesButton(*neutral);
     settle();
     EXPECT_EQ(appliedMarks(), std::vector<std::string>{"preset-row-neutral"});
-    EXPECT_FALSE(page.presetsSection().applyButtons()[0]->isEnabled());
+    EXPECT_TRUE(page.presetsSection().applyButtons()[0]->isInert());
 
     const auto& workModes = page.workModesSection();
     std::size_t designIndex = 0;
@@ -304,17 +325,22 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
         const char* name;
         std::function<QAbstractButton*(ModesPageView&)> button;
         std::function<bool()> done;
+        // The control that has the focus afterwards; nothing to check when empty.
+        std::function<QWidget*(ModesPageView&)> focused;
     };
     const std::vector<KeyboardPressCase> cases{
         {"a preset row", [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); },
-         [this] { return store().colorAdjustment(firstDisplayID()) == DisplayPreset::builtIns()[1].adjustment; }},
+         [this] { return store().colorAdjustment(firstDisplayID()) == DisplayPreset::builtIns()[1].adjustment; },
+         // The pressed row, built again as the applied one: the next key acts where the user is.
+         [](ModesPageView& page) { return page.presetsSection().applyButtons().at(1); }},
         {"the notice's button",
          [this](ModesPageView& page) {
              store().setSoftwareColorCorrectionEnabled(false);
              settle();
              return page.colorEffectOffNotice().findChild<QAbstractButton*>();
          },
-         [this] { return state().softwareColorCorrectionEnabled.value(); }},
+         [this] { return state().softwareColorCorrectionEnabled.value(); },
+         {}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -345,6 +371,59 @@ TEST_F(ModesPageViewTest, PressingAPresetOrTheNoticesButtonFromTheKeyboardLeaves
         settle();
         EXPECT_TRUE(testCase.done());
         EXPECT_EQ(bar.value(), scrolled) << "the page stays where it was";
+        if (testCase.focused) {
+            QWidget* expected = testCase.focused(page);
+            EXPECT_NE(QApplication::focusWidget(), nullptr) << "nothing has the focus";
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        }
+        form.reset();
+        settle();
+    }
+}
+
+// The "…" buttons that open a card's or a custom preset's menu are drawn in the scheme's text colour,
+// as the page's other small buttons are: in the dark appearance as in the light one, the dots stand
+// out from the card they sit on at least as text must (4.5:1). Checked on the page's pixels.
+TEST_F(ModesPageViewTest, TheMoreButtonsOfCardsAndPresetsStandOutInBothAppearances) {
+    const auto luminance = [](QRgb color) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    store().saveCustomPreset("Mine", firstDisplayID());
+    queue().runUntilIdle();
+    for (const auto appearance : {QuillaneAppearance::light, QuillaneAppearance::dark}) {
+        SCOPED_TRACE(appearance == QuillaneAppearance::dark ? "dark" : "light");
+        store().setAppearance(appearance);
+        queue().runUntilIdle();
+        auto& page = showModesPage();
+        form->setPalette(context->windowPalette());
+        form->setAutoFillBackground(true);
+        settle();
+        const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = shown.devicePixelRatio();
+        int checked = 0;
+        for (auto* button : page.findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(&page) || button->text() != QStringLiteral("…")) continue;
+            const QRect place(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+            // The button draws no background of its own: its corner shows the card under it.
+            const QRgb card = shown.pixel(QPoint(place.left() + 1, place.top() + 1) * scale);
+            double strongest = 1.0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x)
+                    strongest = std::max(strongest, contrast(shown.pixel(QPoint(x, y) * scale), card));
+            }
+            EXPECT_GE(strongest, 4.5) << button->parentWidget()->objectName().toStdString();
+            ++checked;
+        }
+        EXPECT_GE(checked, 6) << "the five built-in work-mode cards and the custom preset";
         form.reset();
         settle();
     }

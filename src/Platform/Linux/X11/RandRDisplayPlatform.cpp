@@ -77,14 +77,8 @@ private:
 };
 
 RandRDisplayBackend::RandRDisplayBackend(std::shared_ptr<X11Connection> connection)
-    : connection_(std::move(connection)), watcher_(std::make_unique<Watcher>(connection_, [this] {
-          std::function<void()> changed;
-          {
-              std::lock_guard lock(changedMutex_);
-              changed = changed_;
-          }
-          if (changed) changed();
-      })) {}
+    : connection_(std::move(connection)),
+      watcher_(std::make_unique<Watcher>(connection_, [this] { changed_.call(); })) {}
 
 RandRDisplayBackend::~RandRDisplayBackend() {
     watcher_->stop();
@@ -131,10 +125,7 @@ DisplayApplyResult RandRDisplayBackend::apply(const DesiredDisplayConfiguration&
 }
 
 bool RandRDisplayBackend::startWatching(std::function<void()> changed) {
-    {
-        std::lock_guard lock(changedMutex_);
-        changed_ = std::move(changed);
-    }
+    changed_.set(std::move(changed));
     return watcher_->start();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Platform/DisplayConfigurationBackend.h"
+#include "Platform/Shared/WatchCallback.h"
 #include "Platform/Linux/X11/X11Connection.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 
@@ -35,8 +36,7 @@ public:
 
 private:
     std::shared_ptr<X11Connection> connection_;
-    std::mutex changedMutex_;
-    std::function<void()> changed_;
+    WatchCallback changed_;
     class Watcher;
     std::unique_ptr<Watcher> watcher_;
 };

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
-#include "Platform/Linux/DisplayArrangement.h"
+#include "Platform/Shared/DisplayArrangement.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Support/DisplayListChanges.h"
 #include "Support/Fakes/FakeDisplayConfigurationBackend.h"
 
 namespace ulvo::platform {
@@ -62,32 +62,21 @@ struct RandRDisplayList {
 
 // What RandR is asked to do when the display list makes a change on `state`: the plan for the
 // configuration it applies, or the error that refused the change before that.
-RandRPlanResult randrPlanOfChange(const RandRScreenState& state,
-                                  const std::function<std::int32_t(SnapshotDisplayPlatform&)>& change) {
-    RandRDisplayList list(state);
-    const auto error = change(list.displays);
-    const auto applied = list.desktop->applied();
-    if (applied.empty()) return error;
-    return planRandRConfiguration(state, applied.back());
+RandRPlanResult randrPlanOf(const RandRScreenState& state, const ulvo::test::DisplayListChange& change) {
+    if (const auto* error = std::get_if<std::int32_t>(&change)) return *error;
+    return planRandRConfiguration(state, std::get<DesiredDisplayConfiguration>(change));
 }
 
 RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<ConfiguredOrigin>& moves) {
-    return randrPlanOfChange(state, [&](SnapshotDisplayPlatform& displays) {
-        DisplayConfigurationRef configuration = 0;
-        displays.beginConfiguration(&configuration);
-        for (const auto& move : moves)
-            if (const auto error = displays.configureOrigin(configuration, move.display, move.x, move.y)) return error;
-        return displays.completeConfiguration(configuration, DisplayConfigureOption::forSession);
-    });
+    return randrPlanOf(state, ulvo::test::displayListOriginMoves(randrSnapshot(state), moves));
 }
 
 RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t output, std::uint32_t mode) {
-    return randrPlanOfChange(state, [&](SnapshotDisplayPlatform& displays) {
-        DisplayMode wanted{static_cast<std::int32_t>(mode), 0, 0, 0, 0, 0, 0};
-        for (const auto& listed : displays.allModes(output, true).value_or(std::vector<DisplayMode>{}))
-            if (listed.ioDisplayModeID == static_cast<std::int32_t>(mode)) wanted = listed;
-        return displays.setMode(output, wanted);
-    });
+    RandRDisplayList list(state);
+    DisplayMode wanted{static_cast<std::int32_t>(mode), 0, 0, 0, 0, 0, 0};
+    for (const auto& listed : list.displays.allModes(output, true).value_or(std::vector<DisplayMode>{}))
+        if (listed.ioDisplayModeID == static_cast<std::int32_t>(mode)) wanted = listed;
+    return randrPlanOf(state, ulvo::test::displayListModeSwitch(randrSnapshot(state), output, wanted));
 }
 
 std::vector<DisplayArrangement> displayArrangement(const RandRScreenState& state) {

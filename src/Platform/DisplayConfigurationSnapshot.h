@@ -12,13 +12,14 @@
 namespace ulvo::platform {
 
 // The records a display backend speaks in (DisplayConfigurationBackend.h): one snapshot of every
-// output as the desktop describes it, one desired configuration to apply as a whole, and the
+// output as the desktop describes it, one desired configuration to apply in one step, and the
 // answer to applying it. Plain values: nothing here talks to the desktop.
 //
 // Positions are in the desktop's own layout space (X's root window, a compositor's layout, the
 // logical monitors of a desktop that scales): whole logical pixels, y growing downwards. Where
-// its origin lies is the desktop's business; the shared adapter turns it into the global display
-// space, whose origin is the main display's top-left corner.
+// its origin lies is the desktop's business; the shared display list (SnapshotDisplayPlatform)
+// turns it into the global display space, whose origin is the main display's top-left corner
+// (see layoutIsGlobal).
 
 // wl_output's transforms, which every Linux desktop uses in the same order: 0 normal, 1-3 turned
 // 90, 180 and 270 degrees anticlockwise, 4-7 the same after a horizontal flip. The odd ones lie on

@@ -5,15 +5,14 @@
 #include <limits>
 #include <string>
 
+#include "Platform/DisplayConfigurationSnapshot.h"
 #include "Platform/Linux/StableDisplayUUID.h"
 #include "Platform/PlatformErrors.h"
 
 namespace ulvo::platform {
 
 DisplayID waylandDisplayID(std::string_view headName) {
-    const auto number = fnv1a32(headName);
-    // 0 is no display anywhere above.
-    return number == 0 ? 1 : number;
+    return connectorDisplayID(headName);
 }
 
 bool isActiveWaylandHead(const WaylandHead& head) {

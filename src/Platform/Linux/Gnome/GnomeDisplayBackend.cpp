@@ -119,9 +119,9 @@ DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& st
         output.identity.serial = monitor.spec.serial;
         if (const auto drm = drmConnectorForMutterMonitor(monitor.spec, drmConnectors))
             output.identity.edid = drm->edid;
-        // Without an EDID, GNOME's own name ("Built-in display", its vendor and product) says more
-        // than the connector; with one, the EDID's name rules apply as on every other desktop.
-        if (output.identity.edid.empty() && !monitor.displayName.empty()) output.name = monitor.displayName;
+        // The name follows the same rules as on every other desktop (the EDID's, else the
+        // connector's): GNOME's own display-name is the vendor alone for monitors it knows little
+        // of ("MetaVendor" for both virtual monitors), which would not tell them apart.
         output.builtin = monitor.isBuiltin;
         for (std::size_t index = 0; index < monitor.modes.size(); ++index) {
             output.modes.push_back(gnomeSnapshotMode(monitor.modes[index], state.layoutMode));

@@ -1,6 +1,7 @@
 // The GNOME display backend: GNOME's state as a snapshot, a desired configuration as the one
-// ApplyMonitorsConfig is asked for, and both against a stand-in display service on a private
-// session bus (what is sent, each refusal in words, the change watch).
+// ApplyMonitorsConfig is asked for, both against a stand-in display service on a private session
+// bus (what is sent, each refusal in words, the change watch), and against real headless mutter
+// with two virtual monitors, read back with `gdbus call`.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "Platform/Linux/SysfsTree.h"
 #include "Platform/PlatformErrors.h"
 #include "Support/PrivateSessionBus.h"
+#include "Support/RealMutter.h"
 #include "Support/StandInDisplayConfig.h"
 #include "Support/TempDir.h"
 
@@ -97,7 +99,7 @@ TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     EXPECT_EQ(dell.identity.product, "DELL U2720Q");
     EXPECT_EQ(dell.identity.serial, "7XK2M83");
     EXPECT_TRUE(dell.identity.edid.empty()) << "GNOME's DP-1 is no connector of this machine";
-    EXPECT_EQ(dell.name, std::optional<std::string>("Dell 27\"")) << "without an EDID, GNOME's name";
+    EXPECT_EQ(dell.name, std::nullopt) << "named by the rules every desktop shares";
     EXPECT_FALSE(dell.builtin);
     EXPECT_TRUE(dell.enabled);
     EXPECT_TRUE(dell.primary);
@@ -120,7 +122,6 @@ TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     const auto& panel = snapshot.outputs[1];
     EXPECT_EQ(panel.connector, "HDMI-1");
     EXPECT_EQ(panel.identity.edid, panelEdid.bytes()) << "from the kernel's HDMI-A-1";
-    EXPECT_EQ(panel.name, std::nullopt) << "with an EDID, its name rules apply";
     EXPECT_TRUE(panel.builtin);
     EXPECT_TRUE(panel.enabled);
     EXPECT_FALSE(panel.primary);
@@ -597,6 +598,176 @@ TEST_F(GnomeDisplayBackendStandInTest, AWatchStoppedFromItsOwnCallbackStopsAndCa
     ASSERT_TRUE(service->changeFromOutside());
     ASSERT_TRUE(again.waitForMoreThan(0)) << "a watch started after it runs";
     EXPECT_EQ(calls.load(), 1) << "the stopped watch called nothing more";
+}
+
+// The logical monitor gdbus shows for a connector, or null.
+nlohmann::json gnomeBackendGdbusLogicalOf(const nlohmann::json& gnome, const std::string& connector) {
+    for (const auto& logical : gnome.at(2))
+        for (const auto& spec : logical.at(5))
+            if (spec.at(0) == connector) return logical;
+    return nullptr;
+}
+
+// One headless mutter for the suite: it takes seconds to start. Each case starts from Meta-0
+// (1920x1080, main) at the origin and Meta-1 (1280x1024) to its right, applied from outside.
+class GnomeDisplayBackendMutterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (ulvo::test::RealMutter::unavailableReason(ulvo::test::RealMutter::Kind::headless)) return;
+        folder_ = new ulvo::test::TempDir();
+        mutter_ = new ulvo::test::RealMutter(folder_->path(), ulvo::test::RealMutter::Kind::headless);
+    }
+    static void TearDownTestSuite() {
+        delete mutter_;
+        mutter_ = nullptr;
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (const auto reason = ulvo::test::RealMutter::unavailableReason(ulvo::test::RealMutter::Kind::headless))
+            GTEST_SKIP() << *reason;
+        ASSERT_FALSE(mutter_->failure()) << *mutter_->failure();
+        const auto state = mutter_->currentStateFromGdbus();
+        ASSERT_TRUE(state.is_array()) << "gdbus cannot read the state";
+        const auto reset =
+            mutter_->applyFromOutside(state[0].get<std::uint32_t>(), 2,
+                                      "[(0, 0, 1.0, 0, true, [('Meta-0', '1920x1080@60.000', @a{sv} {})]),"
+                                      " (1920, 0, 1.0, 0, false, [('Meta-1', '1280x1024@60.000', @a{sv} {})])]");
+        ASSERT_EQ(reset.exitStatus, 0) << reset.standardError;
+    }
+
+    const ulvo::test::RealMutter& mutter() const { return *mutter_; }
+    GnomeDisplayBackend::Options options() const {
+        return {mutter_->busAddress(), folder_->path() / "no-drm",
+                MutterDisplayConfigClient::defaultCallTimeoutMicroseconds};
+    }
+
+private:
+    static inline ulvo::test::TempDir* folder_ = nullptr;
+    static inline ulvo::test::RealMutter* mutter_ = nullptr;
+};
+
+TEST_F(GnomeDisplayBackendMutterTest, TheSnapshotNamesBothMonitorsWithGnomesPrimaryAndPlaces) {
+    GnomeDisplayBackend backend(options());
+    const auto reading = backend.readSnapshot();
+    ASSERT_EQ(reading.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    const auto gnome = mutter().currentStateFromGdbus();
+    const auto& snapshot = reading.snapshot;
+    ASSERT_EQ(snapshot.outputs.size(), 2u);
+    EXPECT_TRUE(snapshot.configurable);
+    ASSERT_TRUE(snapshot.generation.has_value());
+    EXPECT_EQ(*snapshot.generation >> 32, gnome.at(0).get<std::uint64_t>()) << "GNOME's serial";
+    for (std::size_t index = 0; index < 2; ++index) {
+        const auto& output = snapshot.outputs[index];
+        const auto& printed = gnome.at(1).at(index);
+        SCOPED_TRACE(output.connector);
+        EXPECT_EQ(output.connector, printed.at(0).at(0).get<std::string>());
+        EXPECT_EQ(output.display, connectorDisplayID(output.connector));
+        EXPECT_EQ(output.identity.vendor, printed.at(0).at(1).get<std::string>());
+        EXPECT_EQ(output.identity.product, printed.at(0).at(2).get<std::string>());
+        EXPECT_TRUE(output.enabled);
+        ASSERT_TRUE(output.currentMode.has_value());
+        const auto logical = gnomeBackendGdbusLogicalOf(gnome, output.connector);
+        ASSERT_TRUE(logical.is_array());
+        EXPECT_EQ(output.x, logical.at(0).get<int>());
+        EXPECT_EQ(output.y, logical.at(1).get<int>());
+        EXPECT_EQ(output.primary, logical.at(4).get<bool>());
+    }
+    EXPECT_EQ(snapshot.outputs[0].connector, "Meta-0");
+    EXPECT_TRUE(snapshot.outputs[0].primary) << "GNOME's primary";
+    EXPECT_EQ(snapshot.outputs[1].x, 1920);
+    const auto& mode = snapshot.outputs[1].modes.at(*snapshot.outputs[1].currentMode);
+    EXPECT_EQ(mode.pixelWidth, 1280);
+    EXPECT_EQ(mode.pixelHeight, 1024);
+    EXPECT_NE(snapshot.outputs[0].display, snapshot.outputs[1].display);
+    // GNOME calls both virtual monitors "MetaVendor": they are named by their connectors.
+    EXPECT_EQ(snapshot.outputs[0].name, std::nullopt);
+    EXPECT_EQ(snapshot.outputs[1].name, std::nullopt);
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, ASwapAppliedThroughTheBackendIsWhatGnomeShows) {
+    GnomeDisplayBackend backend(options());
+    const auto before = backend.readSnapshot();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    // Meta-1 to the left of Meta-0, and main; only Meta-1 is named.
+    DesiredDisplayConfiguration desired;
+    desired.basedOnGeneration = before.snapshot.generation;
+    auto moved = gnomeBackendDesiredFrom(gnomeBackendOutput(before.snapshot, "Meta-1"));
+    moved.x = -1280;
+    moved.primary = true;
+    desired.outputs = {moved};
+    const auto result = backend.apply(desired);
+    ASSERT_TRUE(result.applied()) << result.problem;
+
+    const auto gnome = mutter().currentStateFromGdbus();
+    const auto left = gnomeBackendGdbusLogicalOf(gnome, "Meta-1");
+    const auto right = gnomeBackendGdbusLogicalOf(gnome, "Meta-0");
+    ASSERT_TRUE(left.is_array() && right.is_array()) << gnome.dump();
+    EXPECT_EQ(left.at(0), 0) << "the layout starts at 0, 0";
+    EXPECT_EQ(left.at(4), true) << "main";
+    EXPECT_EQ(right.at(0), 1280);
+    EXPECT_EQ(right.at(4), false);
+
+    const auto after = backend.readSnapshot();
+    ASSERT_EQ(after.error, DisplayErrorCode::success);
+    EXPECT_NE(after.snapshot.generation, before.snapshot.generation) << "the configuration changed";
+    EXPECT_TRUE(gnomeBackendOutput(after.snapshot, "Meta-1").primary);
+    EXPECT_EQ(gnomeBackendOutput(after.snapshot, "Meta-0").x, 1280);
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, ThePrimaryMovedFromOutsideIsSeenAndAChangeMadeBeforeItChangesNothing) {
+    GnomeDisplayBackend backend(options());
+    GnomeBackendChangeCounter changes;
+    ASSERT_TRUE(backend.startWatching([&] { changes.count(); }));
+    const auto before = backend.readSnapshot();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    ASSERT_TRUE(gnomeBackendOutput(before.snapshot, "Meta-0").primary);
+
+    const int seen = changes.seen();
+    const auto outside =
+        mutter().applyFromOutside(static_cast<std::uint32_t>(*before.snapshot.generation >> 32), 2,
+                                  "[(0, 0, 1.0, 0, false, [('Meta-0', '1920x1080@60.000', @a{sv} {})]),"
+                                  " (1920, 0, 1.0, 0, true, [('Meta-1', '1280x1024@60.000', @a{sv} {})])]");
+    ASSERT_EQ(outside.exitStatus, 0) << outside.standardError;
+    ASSERT_TRUE(changes.waitForMoreThan(seen)) << "GNOME's change notice did not reach the watch";
+
+    const auto after = backend.readSnapshot();
+    ASSERT_EQ(after.error, DisplayErrorCode::success);
+    EXPECT_TRUE(gnomeBackendOutput(after.snapshot, "Meta-1").primary) << "the main display followed";
+    EXPECT_FALSE(gnomeBackendOutput(after.snapshot, "Meta-0").primary);
+    EXPECT_NE(after.snapshot.generation, before.snapshot.generation)
+        << "GNOME kept its serial, yet the configuration is not the same";
+
+    // Made from the snapshot before the change: refused, nothing changed.
+    DesiredDisplayConfiguration desired;
+    desired.basedOnGeneration = before.snapshot.generation;
+    auto dropped = gnomeBackendDesiredFrom(gnomeBackendOutput(before.snapshot, "Meta-1"));
+    dropped.y = 56;
+    desired.outputs = {dropped};
+    const auto result = backend.apply(desired);
+    EXPECT_EQ(result.error, DisplayErrorCode::cannotComplete);
+    EXPECT_NE(result.problem.find("so nothing was changed"), std::string::npos) << result.problem;
+    const auto gnome = mutter().currentStateFromGdbus();
+    EXPECT_EQ(gnomeBackendGdbusLogicalOf(gnome, "Meta-1").at(1), 0);
+    EXPECT_EQ(gnomeBackendGdbusLogicalOf(gnome, "Meta-1").at(4), true);
+    backend.stopWatching();
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, DisplaysThatDoNotTouchAreRefusedByGnomeInWords) {
+    GnomeDisplayBackend backend(options());
+    const auto before = backend.readSnapshot();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    DesiredDisplayConfiguration desired;
+    desired.basedOnGeneration = before.snapshot.generation;
+    auto apart = gnomeBackendDesiredFrom(gnomeBackendOutput(before.snapshot, "Meta-1"));
+    apart.x = 2100;
+    desired.outputs = {apart};
+    const auto result = backend.apply(desired);
+    EXPECT_EQ(result.error, DisplayErrorCode::illegalArgument);
+    EXPECT_EQ(result.problem, "the displays of the new arrangement do not touch, so nothing was changed; place each "
+                              "display against an edge of another (GNOME: Logical monitors not adjacent)");
+    EXPECT_EQ(gnomeBackendGdbusLogicalOf(mutter().currentStateFromGdbus(), "Meta-1").at(0), 1920);
 }
 
 } // namespace

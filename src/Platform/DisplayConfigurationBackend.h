@@ -30,7 +30,8 @@ public:
     // has applied it or refused it: applied, or failed with a DisplayErrorCode and, where the
     // backend can say more, the reason in a sentence that says what to do (a desktop that refuses
     // every change answers notImplemented). Nothing of a refused configuration stays applied.
-    // Outputs that `desired` leaves as they are stay untouched.
+    // Outputs that `desired` does not name stay as they are, and so does every output that it names
+    // as it is.
     virtual DisplayApplyResult apply(const DesiredDisplayConfiguration& desired) = 0;
 
     // Starts watching the desktop for changes of its configuration: `changed` is called, on a
@@ -53,8 +54,9 @@ public:
         return std::nullopt;
     }
 
-    // The pointer's position in the desktop's layout space; nothing where the desktop keeps it to
-    // itself (Wayland) or it cannot be read (the default).
+    // The pointer's position in the global display space (origin at the top-left corner of the
+    // display the snapshot makes main); nothing where the desktop keeps it to itself (Wayland) or
+    // it cannot be read (the default).
     virtual std::optional<PlatformPoint> cursorLocation() { return std::nullopt; }
 };
 

@@ -95,7 +95,9 @@ struct SnapshotOutput {
     bool builtin = false;
     // Enabled and showing a mode of non-zero size: only such outputs are displays to callers.
     bool enabled = false;
-    // Whether the desktop calls this output its primary one.
+    // Whether the desktop calls this output its primary one: the main display. Where no active
+    // output is primary, the main display is the active output at the layout's origin, else the
+    // top-most, then left-most, active output.
     bool primary = false;
     std::vector<SnapshotMode> modes;
     // Index into `modes`; nothing while the output is off or shows no mode.
@@ -107,8 +109,9 @@ struct SnapshotOutput {
     double scale = 1;
     // One of the transforms above.
     std::int32_t transform = 0;
-    // The colour space's name as the platform spells it; nothing: "sRGB".
-    std::optional<std::string> colorSpaceName;
+    // The colour space's name as the platform spells it; nothing where it names none. A desktop
+    // without a notion of its outputs' colour spaces shows sRGB.
+    std::optional<std::string> colorSpaceName = std::string("sRGB");
     // The largest colour component value the output shows now: 1 for standard dynamic range.
     double maximumExtendedDynamicRange = 1.0;
     bool operator==(const SnapshotOutput&) const = default;
@@ -117,8 +120,13 @@ struct SnapshotOutput {
 // Every output of the desktop, in its order.
 struct DisplayConfigurationSnapshot {
     std::vector<SnapshotOutput> outputs;
-    // Whether apply() can change anything: false where the desktop only describes its outputs.
-    bool configurable = true;
+    // Why apply() can change nothing, in a sentence that says what to do, where the desktop only
+    // describes its outputs; nothing where it can change them.
+    std::optional<std::string> readOnlyReason;
+    // Whether the layout space is the global display space itself: a desktop that measures every
+    // position from the main display's corner, wherever it keeps that display. Otherwise the
+    // global display space is the layout shifted so that the main display's corner is its origin.
+    bool layoutIsGlobal = false;
     // A counter the desktop advances with every change of its configuration, where it keeps one
     // (a serial number of the configuration); nothing where it keeps none.
     std::optional<std::uint64_t> generation;
@@ -132,23 +140,26 @@ struct DisplayConfigurationSnapshot {
 };
 
 // Reading a snapshot: the snapshot, or why there is none as a DisplayErrorCode
-// (invalidConnection when the desktop cannot be reached).
+// (invalidConnection when the desktop cannot be reached) and, where the backend can say more,
+// in a sentence that says what to do.
 struct DisplaySnapshotReading {
     std::int32_t error = 0; // DisplayErrorCode
     DisplayConfigurationSnapshot snapshot;
+    std::string problem;
     bool operator==(const DisplaySnapshotReading&) const = default;
 };
 
-// What one output shall be. Every output of the snapshot the configuration was made from is
-// named, changed or not.
+// What one output shall be, in full: every field counts, changed or not.
 struct DesiredOutput {
     DisplayID display = 0;
     bool enabled = false;
     // For an enabled output: one of its snapshot's modes, equal in every field.
     std::optional<SnapshotMode> mode;
-    // Top-left corner in the desktop's layout space. The layout starts at 0, 0.
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    // Top-left corner in the desktop's layout space, as the snapshot gives it for an output that
+    // does not move. It may lie anywhere: a desktop whose layout must start at 0, 0 shifts the
+    // whole layout there itself.
+    std::int64_t x = 0;
+    std::int64_t y = 0;
     double scale = 1;
     std::int32_t transform = 0;
     bool primary = false;
@@ -163,6 +174,9 @@ enum class DesiredConfigurationLifetime {
     permanent,
 };
 
+// The desktop's configuration as it shall be: each output it names as given, and every output it
+// does not name as it is when the configuration is applied (a change made meanwhile by another
+// program included). A desktop that takes only whole configurations fills those in itself.
 struct DesiredDisplayConfiguration {
     std::vector<DesiredOutput> outputs;
     DesiredConfigurationLifetime lifetime = DesiredConfigurationLifetime::session;
@@ -183,6 +197,9 @@ struct DesiredDisplayConfiguration {
 struct DisplayApplyResult {
     std::int32_t error = 0; // DisplayErrorCode
     std::string problem;
+    // The outputs changed between the snapshot the configuration was made from and the apply, so
+    // nothing was applied: a configuration made afresh from a new snapshot may succeed.
+    bool overtaken = false;
     bool applied() const { return error == 0; }
     bool operator==(const DisplayApplyResult&) const = default;
 };

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/PlatformErrors.h"
+
 namespace ulvo::platform::sim {
 
 namespace {
@@ -101,6 +103,11 @@ std::int64_t displayFault(const nlohmann::json& display, std::string_view name) 
     const auto* faults = member(display, "faults");
     if (!faults) return 0;
     return integerField(*faults, name).value_or(0);
+}
+
+std::int32_t displayFaultErrorCode(const nlohmann::json& display, std::string_view name) {
+    const auto code = displayFault(display, name);
+    return code >= INT32_MIN && code <= INT32_MAX ? static_cast<std::int32_t>(code) : DisplayErrorCode::failure;
 }
 
 std::optional<DisplayMode> modeFromJson(const nlohmann::json& entry) {

@@ -37,6 +37,8 @@ bool isOnline(const nlohmann::json& display);
 
 // A display's fault field (under "faults"): the integer, or 0 when unset.
 std::int64_t displayFault(const nlohmann::json& display, std::string_view name);
+// The same as a display error code; DisplayErrorCode::failure for one out of the codes' range.
+std::int32_t displayFaultErrorCode(const nlohmann::json& display, std::string_view name);
 
 // A mode entry of the world and whether it is a low-resolution duplicate.
 std::optional<DisplayMode> modeFromJson(const nlohmann::json& entry);

@@ -1,0 +1,463 @@
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "Platform/Linux/Edid.h"
+#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/PlatformErrors.h"
+
+namespace ulvo::platform {
+
+// --- Reading a snapshot ---------------------------------------------------------------------------
+
+bool isActiveSnapshotOutput(const SnapshotOutput& output) {
+    if (!output.enabled || !output.currentMode || *output.currentMode >= output.modes.size()) return false;
+    const auto& mode = output.modes[*output.currentMode];
+    return mode.pixelWidth > 0 && mode.pixelHeight > 0;
+}
+
+const SnapshotOutput* activeSnapshotOutput(const DisplayConfigurationSnapshot& snapshot, DisplayID display) {
+    const auto* output = snapshot.output(display);
+    return output && isActiveSnapshotOutput(*output) ? output : nullptr;
+}
+
+std::optional<DisplayID> snapshotMainDisplay(const DisplayConfigurationSnapshot& snapshot) {
+    for (const auto& output : snapshot.outputs)
+        if (output.primary && isActiveSnapshotOutput(output)) return output.display;
+    const SnapshotOutput* first = nullptr;
+    for (const auto& output : snapshot.outputs) {
+        if (!isActiveSnapshotOutput(output)) continue;
+        if (output.x == 0 && output.y == 0) return output.display;
+        if (!first || output.y < first->y || (output.y == first->y && output.x < first->x)) first = &output;
+    }
+    if (!first) return std::nullopt;
+    return first->display;
+}
+
+std::vector<DisplayID> snapshotActiveDisplays(const DisplayConfigurationSnapshot& snapshot) {
+    std::vector<DisplayID> result;
+    const auto main = snapshotMainDisplay(snapshot);
+    if (main) result.push_back(*main);
+    for (const auto& output : snapshot.outputs)
+        if (isActiveSnapshotOutput(output) && output.display != main) result.push_back(output.display);
+    return result;
+}
+
+namespace {
+double usableSnapshotScale(double scale) {
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+std::int64_t scaledSnapshotLength(std::int64_t pixels, double scale) {
+    return static_cast<std::int64_t>(std::trunc(static_cast<double>(pixels) / usableSnapshotScale(scale)));
+}
+
+// The mode's size in points, not turned.
+SnapshotSize snapshotPointSize(const SnapshotOutput& output, const SnapshotMode& mode) {
+    if (mode.logicalSize) return *mode.logicalSize;
+    return {scaledSnapshotLength(mode.pixelWidth, output.scale), scaledSnapshotLength(mode.pixelHeight, output.scale)};
+}
+} // namespace
+
+SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode) {
+    const auto size = snapshotPointSize(output, mode);
+    const bool sideways = (output.transform % 2) != 0;
+    return sideways ? SnapshotSize{size.height, size.width} : size;
+}
+
+namespace {
+// Where the global display space's origin lies in the layout.
+std::pair<std::int64_t, std::int64_t> snapshotGlobalOrigin(const DisplayConfigurationSnapshot& snapshot,
+                                                           const SnapshotOutput& mainOutput) {
+    if (snapshot.layoutIsGlobal) return {0, 0};
+    return {mainOutput.x, mainOutput.y};
+}
+} // namespace
+
+PlatformRect snapshotGlobalBounds(const DisplayConfigurationSnapshot& snapshot, DisplayID display) {
+    const auto* output = activeSnapshotOutput(snapshot, display);
+    const auto main = snapshotMainDisplay(snapshot);
+    const auto* mainOutput = main ? activeSnapshotOutput(snapshot, *main) : nullptr;
+    if (!output || !mainOutput) return {};
+    const auto size = snapshotLayoutSize(*output, output->modes[*output->currentMode]);
+    const auto origin = snapshotGlobalOrigin(snapshot, *mainOutput);
+    return {static_cast<double>(output->x - origin.first), static_cast<double>(output->y - origin.second),
+            static_cast<double>(size.width), static_cast<double>(size.height)};
+}
+
+DisplayMode snapshotDisplayMode(const SnapshotOutput& output, const SnapshotMode& mode) {
+    DisplayMode result;
+    result.ioDisplayModeID = mode.number;
+    result.pixelWidth = mode.pixelWidth;
+    result.pixelHeight = mode.pixelHeight;
+    const auto points = snapshotPointSize(output, mode);
+    result.width = points.width;
+    result.height = points.height;
+    result.refreshRate = mode.refreshRate;
+    if (mode.driverFlags) {
+        result.ioFlags = *mode.driverFlags;
+    } else {
+        result.ioFlags = displayModeValidFlag | displayModeSafeFlag;
+        if (mode.preferred) result.ioFlags |= displayModeDefaultFlag;
+        if (mode.interlaced) result.ioFlags |= displayModeInterlacedFlag;
+    }
+    return result;
+}
+
+I2CDisplayIdentity snapshotDisplayIdentity(const SnapshotOutput& output) {
+    I2CDisplayIdentity identity;
+    identity.displayID = output.display;
+    identity.builtin = output.builtin;
+    if (!output.identity.edid.empty()) {
+        if (const auto edid = parseEdid(output.identity.edid)) {
+            identity.vendorNumber = edid->vendorNumber;
+            identity.modelNumber = edid->productCode;
+            identity.serialNumber = edid->identitySerialNumber();
+        }
+        return identity;
+    }
+    identity.vendorNumber = output.identity.vendorNumber.value_or(0);
+    identity.modelNumber = output.identity.modelNumber.value_or(0);
+    identity.serialNumber = output.identity.serialNumber.value_or(0);
+    return identity;
+}
+
+namespace {
+// A number that changes whenever the mode shown changes.
+std::uint32_t arrangementModeKey(const SnapshotMode& mode) {
+    const auto text = std::to_string(mode.number) + ":" + std::to_string(mode.pixelWidth) + "x" +
+                      std::to_string(mode.pixelHeight) + "@" + std::to_string(mode.refreshRate);
+    return fnv1a32(text);
+}
+
+// The monitor as text that is only compared: the same for the same EDID and the same words.
+std::string arrangementMonitor(const SnapshotIdentity& identity) {
+    std::string text;
+    if (!identity.edid.empty())
+        text = std::to_string(
+            fnv1a64(std::string_view(reinterpret_cast<const char*>(identity.edid.data()), identity.edid.size())));
+    return text + "\n" + identity.vendor + "\n" + identity.product + "\n" + identity.serial;
+}
+} // namespace
+
+std::vector<DisplayArrangement> snapshotArrangement(const DisplayConfigurationSnapshot& snapshot) {
+    std::vector<DisplayArrangement> result;
+    const auto main = snapshotMainDisplay(snapshot);
+    for (const auto display : snapshotActiveDisplays(snapshot)) {
+        const auto* output = activeSnapshotOutput(snapshot, display);
+        result.push_back({display, snapshotGlobalBounds(snapshot, display),
+                          arrangementModeKey(output->modes[*output->currentMode]), display == main,
+                          arrangementMonitor(output->identity)});
+    }
+    return result;
+}
+
+DesiredOutput currentDesiredOutput(const SnapshotOutput& output) {
+    DesiredOutput entry;
+    entry.display = output.display;
+    entry.enabled = isActiveSnapshotOutput(output);
+    if (entry.enabled) entry.mode = output.modes[*output.currentMode];
+    entry.x = output.x;
+    entry.y = output.y;
+    entry.scale = usableSnapshotScale(output.scale);
+    entry.transform = output.transform;
+    entry.primary = output.primary;
+    return entry;
+}
+
+// --- The display list over a backend ---------------------------------------------------------------
+
+SnapshotDisplayPlatform::SnapshotDisplayPlatform(std::shared_ptr<DisplayConfigurationBackend> backend)
+    : backend_(std::move(backend)) {}
+
+SnapshotDisplayPlatform::~SnapshotDisplayPlatform() {
+    backend_->stopWatching();
+}
+
+std::optional<DisplayConfigurationSnapshot> SnapshotDisplayPlatform::currentSnapshot() {
+    auto reading = backend_->readSnapshot();
+    if (reading.error != DisplayErrorCode::success) return std::nullopt;
+    return std::move(reading.snapshot);
+}
+
+DisplayListResult SnapshotDisplayPlatform::activeDisplayList() {
+    const auto reading = backend_->readSnapshot();
+    if (reading.error != DisplayErrorCode::success) return {reading.error, {}};
+    return {DisplayErrorCode::success, snapshotActiveDisplays(reading.snapshot)};
+}
+
+std::uint32_t SnapshotDisplayPlatform::vendorNumber(DisplayID display) {
+    const auto found = connection(display);
+    return found ? found->identity.vendorNumber : 0;
+}
+
+std::uint32_t SnapshotDisplayPlatform::modelNumber(DisplayID display) {
+    const auto found = connection(display);
+    return found ? found->identity.modelNumber : 0;
+}
+
+std::uint32_t SnapshotDisplayPlatform::serialNumber(DisplayID display) {
+    const auto found = connection(display);
+    return found ? found->identity.serialNumber : 0;
+}
+
+bool SnapshotDisplayPlatform::isMain(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    return snapshot && snapshotMainDisplay(*snapshot) == display;
+}
+
+bool SnapshotDisplayPlatform::isBuiltin(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    return output && output->builtin;
+}
+
+PlatformRect SnapshotDisplayPlatform::bounds(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    return snapshot ? snapshotGlobalBounds(*snapshot, display) : PlatformRect{};
+}
+
+std::optional<std::string> SnapshotDisplayPlatform::displayUUID(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    if (!output) return std::nullopt;
+    if (output->uuid) return output->uuid;
+    return stableDisplayUUID(output->identity.edid, output->connector);
+}
+
+std::optional<std::string> SnapshotDisplayPlatform::colorSpaceName(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    return output ? output->colorSpaceName : std::nullopt;
+}
+
+std::optional<std::string> SnapshotDisplayPlatform::connectorName(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    if (!output || output->connector.empty()) return std::nullopt;
+    return output->connector;
+}
+
+std::optional<DisplayMode> SnapshotDisplayPlatform::currentMode(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    if (!output) return std::nullopt;
+    return snapshotDisplayMode(*output, output->modes[*output->currentMode]);
+}
+
+std::optional<std::vector<DisplayMode>> SnapshotDisplayPlatform::allModes(DisplayID display,
+                                                                          bool includeDuplicateLowResolutionModes) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    if (!output) return std::nullopt;
+    std::vector<DisplayMode> modes;
+    for (const auto& mode : output->modes) {
+        if (mode.pixelWidth <= 0 || mode.pixelHeight <= 0) continue;
+        if (mode.lowResolutionDuplicate && !includeDuplicateLowResolutionModes) continue;
+        modes.push_back(snapshotDisplayMode(*output, mode));
+    }
+    return modes;
+}
+
+void SnapshotDisplayPlatform::setLastProblem(std::string problem) {
+    std::lock_guard lock(problemMutex_);
+    lastProblem_ = std::move(problem);
+}
+
+std::string SnapshotDisplayPlatform::lastConfigurationProblem() const {
+    std::lock_guard lock(problemMutex_);
+    return lastProblem_;
+}
+
+std::int32_t SnapshotDisplayPlatform::applyChange(
+    const std::function<Plan(const DisplayConfigurationSnapshot&)>& makePlan) {
+    DisplayApplyResult result;
+    {
+        std::lock_guard lock(applyMutex_);
+        setLastProblem({});
+        // A configuration made from outputs that changed meanwhile is made once more from the
+        // fresh snapshot before that counts as a failure.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto reading = backend_->readSnapshot();
+            if (reading.error != DisplayErrorCode::success) {
+                setLastProblem(reading.problem);
+                return reading.error;
+            }
+            if (reading.snapshot.readOnlyReason) {
+                setLastProblem(*reading.snapshot.readOnlyReason);
+                return DisplayErrorCode::notImplemented;
+            }
+            const auto plan = makePlan(reading.snapshot);
+            if (const auto* error = std::get_if<std::int32_t>(&plan)) return *error;
+            result = backend_->apply(std::get<DesiredDisplayConfiguration>(plan));
+            if (!result.overtaken) break;
+        }
+        if (!result.applied()) {
+            setLastProblem(result.problem);
+            return result.error;
+        }
+    }
+    checkForReconfiguration();
+    return DisplayErrorCode::success;
+}
+
+std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMode& mode) {
+    return applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
+        const auto* output = activeSnapshotOutput(snapshot, display);
+        if (!output) return DisplayErrorCode::illegalArgument;
+        const auto listed = std::find_if(output->modes.begin(), output->modes.end(), [&](const SnapshotMode& entry) {
+            return entry.pixelWidth > 0 && entry.pixelHeight > 0 && snapshotDisplayMode(*output, entry) == mode;
+        });
+        if (listed == output->modes.end()) return DisplayErrorCode::illegalArgument;
+        DesiredDisplayConfiguration desired;
+        desired.basedOnGeneration = snapshot.generation;
+        desired.outputs.push_back(currentDesiredOutput(*output));
+        desired.outputs.back().mode = *listed;
+        return desired;
+    });
+}
+
+std::int32_t SnapshotDisplayPlatform::beginConfiguration(DisplayConfigurationRef* configuration) {
+    return configurations_.begin(configuration);
+}
+
+bool SnapshotDisplayPlatform::isPendingConfiguration(DisplayConfigurationRef configuration) const {
+    return configurations_.contains(configuration);
+}
+
+std::int32_t SnapshotDisplayPlatform::configureOrigin(DisplayConfigurationRef configuration, DisplayID display,
+                                                      std::int32_t x, std::int32_t y) {
+    if (!configurations_.contains(configuration)) return DisplayErrorCode::illegalArgument;
+    const auto reading = backend_->readSnapshot();
+    if (reading.error != DisplayErrorCode::success) return reading.error;
+    if (!activeSnapshotOutput(reading.snapshot, display)) return DisplayErrorCode::illegalArgument;
+    return configurations_.configureOrigin(configuration, {display, x, y});
+}
+
+std::int32_t SnapshotDisplayPlatform::completeConfiguration(DisplayConfigurationRef configuration,
+                                                            DisplayConfigureOption option) {
+    const auto moves = configurations_.take(configuration);
+    if (!moves) return DisplayErrorCode::illegalArgument;
+    if (static_cast<std::uint32_t>(option) > static_cast<std::uint32_t>(DisplayConfigureOption::permanently))
+        return DisplayErrorCode::illegalArgument;
+    if (moves->empty()) return DisplayErrorCode::success;
+    return applyChange([&](const DisplayConfigurationSnapshot& snapshot) -> Plan {
+        // Origins are asked for in the global display space, whose origin is the main display's
+        // top-left corner.
+        const auto main = snapshotMainDisplay(snapshot);
+        const auto* mainOutput = main ? activeSnapshotOutput(snapshot, *main) : nullptr;
+        if (!mainOutput) return DisplayErrorCode::illegalArgument;
+        const auto origin = snapshotGlobalOrigin(snapshot, *mainOutput);
+        DesiredDisplayConfiguration desired;
+        desired.basedOnGeneration = snapshot.generation;
+        desired.lifetime = option == DisplayConfigureOption::permanently ? DesiredConfigurationLifetime::permanent
+                                                                         : DesiredConfigurationLifetime::session;
+        // In the order the displays were first named; a later origin replaced an earlier one.
+        for (const auto& move : *moves) {
+            const auto* output = activeSnapshotOutput(snapshot, move.display);
+            if (!output) return DisplayErrorCode::illegalArgument;
+            desired.outputs.push_back(currentDesiredOutput(*output));
+            desired.outputs.back().x = std::int64_t{move.x} + origin.first;
+            desired.outputs.back().y = std::int64_t{move.y} + origin.second;
+        }
+        return desired;
+    });
+}
+
+std::int32_t SnapshotDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration) {
+    return configurations_.cancel(configuration);
+}
+
+std::vector<ScreenDescription> SnapshotDisplayPlatform::screens() {
+    std::vector<ScreenDescription> result;
+    const auto snapshot = currentSnapshot();
+    if (!snapshot) return result;
+    for (const auto display : snapshotActiveDisplays(*snapshot)) {
+        const auto* output = activeSnapshotOutput(*snapshot, display);
+        ScreenDescription screen;
+        screen.screenNumber = display;
+        if (output->name)
+            screen.localizedName = *output->name;
+        else if (const auto edid = parseEdid(output->identity.edid))
+            screen.localizedName = edid->displayName();
+        else
+            screen.localizedName = output->builtin ? "Built-in Display" : output->connector;
+        screen.frame = snapshotGlobalBounds(*snapshot, display);
+        screen.maximumExtendedDynamicRangeColorComponentValue = output->maximumExtendedDynamicRange;
+        result.push_back(std::move(screen));
+    }
+    return result;
+}
+
+std::optional<PlatformPoint> SnapshotDisplayPlatform::cursorLocation() {
+    return backend_->cursorLocation();
+}
+
+std::optional<LinuxDisplayConnection> SnapshotDisplayPlatform::connection(DisplayID display) {
+    const auto snapshot = currentSnapshot();
+    const auto* output = snapshot ? activeSnapshotOutput(*snapshot, display) : nullptr;
+    if (!output) return std::nullopt;
+    LinuxDisplayConnection result;
+    result.identity = snapshotDisplayIdentity(*output);
+    result.edid = output->identity.edid;
+    result.outputName = output->connector;
+    return result;
+}
+
+std::vector<DisplayReconfiguration> SnapshotDisplayPlatform::reconfigurationsBetween(
+    const DisplayConfigurationSnapshot& before, const DisplayConfigurationSnapshot& after) {
+    if (before.generation && after.generation) {
+        if (*before.generation == *after.generation) return {};
+        if (auto told = backend_->reconfigurationsBetween(before, after)) {
+            std::erase_if(*told, [](const DisplayReconfiguration& entry) { return entry.empty(); });
+            return std::move(*told);
+        }
+    }
+    auto changes = arrangementChanges(snapshotArrangement(before), snapshotArrangement(after));
+    if (changes.empty()) return {};
+    return {std::move(changes)};
+}
+
+ReconfigurationRegistration SnapshotDisplayPlatform::registerReconfigurationCallback(ReconfigurationCallback callback) {
+    if (!callback) return {DisplayErrorCode::illegalArgument, 0};
+    // Notices start with the configuration as it is now.
+    return {DisplayErrorCode::success, notices_.add(std::move(callback), currentSnapshot())};
+}
+
+std::int32_t SnapshotDisplayPlatform::removeReconfigurationCallback(ReconfigurationCallbackToken token) {
+    return notices_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
+}
+
+void SnapshotDisplayPlatform::checkForReconfiguration() {
+    // Under the delivery hold, so that the notices of two looks never interleave.
+    const auto delivery = notices_.hold();
+    auto snapshot = currentSnapshot();
+    if (!snapshot) return;
+    std::vector<DisplayReconfiguration> reconfigurations;
+    const auto tokens = notices_.advance(std::move(*snapshot), [&](const DisplayConfigurationSnapshot& before,
+                                                                   const DisplayConfigurationSnapshot& after) {
+        reconfigurations = reconfigurationsBetween(before, after);
+        return !reconfigurations.empty();
+    });
+    if (!tokens) return;
+    for (const auto& reconfiguration : reconfigurations) {
+        for (const auto& [display, flags] : reconfiguration)
+            notices_.deliver(*tokens, display, DisplayChange::beginConfiguration);
+        for (const auto& [display, flags] : reconfiguration) notices_.deliver(*tokens, display, flags);
+    }
+}
+
+bool SnapshotDisplayPlatform::startReconfigurationWatcher() {
+    // The watch reports changes relative to the configuration as it is now.
+    notices_.startFrom(currentSnapshot());
+    return backend_->startWatching([this] { checkForReconfiguration(); });
+}
+
+void SnapshotDisplayPlatform::stopReconfigurationWatcher() {
+    backend_->stopWatching();
+}
+
+} // namespace ulvo::platform

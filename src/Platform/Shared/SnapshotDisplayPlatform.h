@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Platform/DisplayConfigurationBackend.h"
+#include "Platform/DisplayPlatform.h"
+#include "Platform/Linux/DisplayArrangement.h"
+#include "Platform/Linux/LinuxDisplayConnection.h"
+#include "Platform/Shared/DisplayConfigurationTable.h"
+#include "Platform/Shared/NoticeRegistry.h"
+
+namespace ulvo::platform {
+
+// --- Reading a snapshot the way the display list answers (pure functions) -------------------
+
+// An output that is a display: enabled and showing one of its modes, of a non-zero size in pixels.
+bool isActiveSnapshotOutput(const SnapshotOutput& output);
+// The output of an active display; nothing for any other number.
+const SnapshotOutput* activeSnapshotOutput(const DisplayConfigurationSnapshot& snapshot, DisplayID display);
+
+// The first active output the desktop calls primary; without one, the active output at the
+// layout's origin, else the top-most, then left-most, one (the same one for the same layout,
+// however the desktop orders its outputs).
+std::optional<DisplayID> snapshotMainDisplay(const DisplayConfigurationSnapshot& snapshot);
+// The active displays: the main display first, then the others in the snapshot's order.
+std::vector<DisplayID> snapshotActiveDisplays(const DisplayConfigurationSnapshot& snapshot);
+
+// The output's size in the layout while it shows `mode`: the mode's logical size, else its
+// pixels divided by the output's scale (whole pixels, rounded down; a scale that is not a
+// positive number counts as 1), turned by the output's transform.
+SnapshotSize snapshotLayoutSize(const SnapshotOutput& output, const SnapshotMode& mode);
+// The display's rectangle in the global display space (origin at the main display's top-left
+// corner, unless the layout is the global space already); empty when it is not active.
+PlatformRect snapshotGlobalBounds(const DisplayConfigurationSnapshot& snapshot, DisplayID display);
+
+// A mode as callers see it: the desktop's number, the size in points (the logical size, else the
+// pixels divided by the output's scale, not turned), and the driver's flags (else valid and safe,
+// default for a preferred mode, interlaced for an interlaced one).
+DisplayMode snapshotDisplayMode(const SnapshotOutput& output, const SnapshotMode& mode);
+
+// The identity numbers the display list reports: from the EDID when there is one (the
+// manufacturer identifier, the product code, EdidInfo::identitySerialNumber; 0 for an EDID that
+// cannot be read), else the numbers the desktop gives, else 0.
+I2CDisplayIdentity snapshotDisplayIdentity(const SnapshotOutput& output);
+
+// What reconfiguration notices compare (DisplayArrangement.h): per active display its global
+// bounds, its mode (number, pixels and refresh rate), whether it is main, and the monitor (its
+// EDID, and the make, model and serial number the desktop gives).
+std::vector<DisplayArrangement> snapshotArrangement(const DisplayConfigurationSnapshot& snapshot);
+
+// The output as it is now, as a part of a configuration to apply with changes.
+DesiredOutput currentDesiredOutput(const SnapshotOutput& output);
+
+// --- The display list over a backend ------------------------------------------------------------
+
+// DisplayPlatform over any DisplayConfigurationBackend: every question is answered from a
+// snapshot read for it, a mode switch or an origin configuration becomes one desired
+// configuration that names the displays it changes (so that what another program changes
+// meanwhile stays), and reconfiguration notices come from comparing snapshots (or from the backend's own
+// account of its reconfigurations, where it keeps one). Thread-safe: calls may come from any
+// thread; changes through this object are applied one at a time.
+//
+// Further:
+// - the UUID is the one the desktop keeps, else derived from the EDID and the connector
+//   (StableDisplayUUID.h);
+// - a screen is named as the desktop names it, else by its EDID (EdidInfo::displayName), else
+//   "Built-in Display" for a built-in panel, else by its connector;
+// - a change is refused with notImplemented, and the backend's reason, where the desktop only
+//   describes its outputs; a configuration overtaken by another change is made once more from a
+//   fresh snapshot, and fails with the backend's answer when that is overtaken too;
+// - reconfiguration notices: a look compares the snapshot with the one last delivered; each
+//   reconfiguration is told as a beginConfiguration notice for every display it touched, then
+//   the flags of each. With the backend's watch running, every change the desktop announces is
+//   looked at at once.
+class SnapshotDisplayPlatform : public DisplayPlatform {
+public:
+    explicit SnapshotDisplayPlatform(std::shared_ptr<DisplayConfigurationBackend> backend);
+    // Stops the backend's watch.
+    ~SnapshotDisplayPlatform() override;
+    SnapshotDisplayPlatform(const SnapshotDisplayPlatform&) = delete;
+    SnapshotDisplayPlatform& operator=(const SnapshotDisplayPlatform&) = delete;
+
+    DisplayListResult activeDisplayList() override;
+    std::uint32_t vendorNumber(DisplayID display) override;
+    std::uint32_t modelNumber(DisplayID display) override;
+    std::uint32_t serialNumber(DisplayID display) override;
+    bool isMain(DisplayID display) override;
+    bool isBuiltin(DisplayID display) override;
+    PlatformRect bounds(DisplayID display) override;
+    std::optional<std::string> displayUUID(DisplayID display) override;
+    std::optional<std::string> colorSpaceName(DisplayID display) override;
+    std::optional<std::string> connectorName(DisplayID display) override;
+
+    std::optional<DisplayMode> currentMode(DisplayID display) override;
+    std::optional<std::vector<DisplayMode>> allModes(DisplayID display,
+                                                     bool includeDuplicateLowResolutionModes) override;
+    std::int32_t setMode(DisplayID display, const DisplayMode& mode) override;
+
+    std::int32_t beginConfiguration(DisplayConfigurationRef* configuration) override;
+    std::int32_t configureOrigin(DisplayConfigurationRef configuration, DisplayID display, std::int32_t x,
+                                 std::int32_t y) override;
+    std::int32_t completeConfiguration(DisplayConfigurationRef configuration, DisplayConfigureOption option) override;
+    std::int32_t cancelConfiguration(DisplayConfigurationRef configuration) override;
+    std::string lastConfigurationProblem() const override;
+
+    std::vector<ScreenDescription> screens() override;
+    std::optional<PlatformPoint> cursorLocation() override;
+
+    ReconfigurationRegistration registerReconfigurationCallback(ReconfigurationCallback callback) override;
+    std::int32_t removeReconfigurationCallback(ReconfigurationCallbackToken token) override;
+    void checkForReconfiguration() override;
+    bool startReconfigurationWatcher() override;
+    void stopReconfigurationWatcher() override;
+
+    // Where an active display is plugged in, with the identity the display list reports, for the
+    // I2C stand-in; nothing for a display that is not active.
+    std::optional<LinuxDisplayConnection> connection(DisplayID display);
+
+protected:
+    // True while the configuration is pending.
+    bool isPendingConfiguration(DisplayConfigurationRef configuration) const;
+
+private:
+    // A configuration to apply, or a DisplayErrorCode that refuses the change.
+    using Plan = std::variant<DesiredDisplayConfiguration, std::int32_t>;
+    std::int32_t applyChange(const std::function<Plan(const DisplayConfigurationSnapshot&)>& makePlan);
+    std::optional<DisplayConfigurationSnapshot> currentSnapshot();
+    std::vector<DisplayReconfiguration> reconfigurationsBetween(const DisplayConfigurationSnapshot& before,
+                                                                const DisplayConfigurationSnapshot& after);
+    void setLastProblem(std::string problem);
+
+    const std::shared_ptr<DisplayConfigurationBackend> backend_;
+    DisplayConfigurationTable configurations_;
+    // Compares with the snapshot last delivered.
+    NoticeRegistry<ReconfigurationCallback, DisplayConfigurationSnapshot> notices_;
+
+    // Held while a change is made, so that two changes through this object never interleave.
+    std::mutex applyMutex_;
+    mutable std::mutex problemMutex_;
+    std::string lastProblem_;
+};
+
+} // namespace ulvo::platform

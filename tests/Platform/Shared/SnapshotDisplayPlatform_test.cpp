@@ -1,0 +1,496 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/Linux/DisplayArrangement.h"
+#include "Platform/Linux/EdidBuilder.h"
+#include "Platform/Linux/Edid.h"
+#include "Platform/Linux/StableDisplayUUID.h"
+#include "Platform/PlatformErrors.h"
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Support/Fakes/FakeDisplayConfigurationBackend.h"
+
+namespace ulvo::platform {
+namespace {
+
+using SnapshotNotice = std::pair<DisplayID, DisplayChangeFlags>;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr DisplayChangeFlags snapshotBegin = DisplayChange::beginConfiguration;
+constexpr DisplayChangeFlags shape = DisplayChange::desktopShapeChanged;
+
+SnapshotMode snapshotTestMode(std::int32_t number, std::int64_t width, std::int64_t height, double hertz,
+                              bool preferred = false) {
+    SnapshotMode mode;
+    mode.number = number;
+    mode.pixelWidth = width;
+    mode.pixelHeight = height;
+    mode.refreshRate = hertz;
+    mode.preferred = preferred;
+    return mode;
+}
+
+SnapshotOutput snapshotTestOutput(DisplayID display, std::string connector, std::int32_t x, std::int32_t y) {
+    SnapshotOutput output;
+    output.display = display;
+    output.connector = std::move(connector);
+    output.enabled = true;
+    output.modes = {snapshotTestMode(1, 1920, 1080, 60, true), snapshotTestMode(2, 1280, 720, 60)};
+    output.currentMode = 0;
+    output.x = x;
+    output.y = y;
+    return output;
+}
+
+// A panel at the origin, primary, and a monitor with an EDID to its right.
+DisplayConfigurationSnapshot twoDisplays() {
+    DisplayConfigurationSnapshot snapshot;
+    auto panel = snapshotTestOutput(10, "eDP-1", 0, 0);
+    panel.builtin = true;
+    panel.primary = true;
+    auto monitor = snapshotTestOutput(20, "DP-1", 1920, 0);
+    ulvo::platform::test::EdidBuilder edid;
+    edid.name = "U2720Q";
+    monitor.identity.edid = edid.bytes();
+    snapshot.outputs = {panel, monitor};
+    return snapshot;
+}
+
+// Registers a callback that appends every notice to `seen`; the registration's error.
+std::int32_t recordSnapshotNotices(SnapshotDisplayPlatform& displays, std::vector<SnapshotNotice>& seen) {
+    return displays
+        .registerReconfigurationCallback(
+            [&seen](DisplayID display, DisplayChangeFlags flags) { seen.emplace_back(display, flags); })
+        .error;
+}
+
+class SnapshotDisplayPlatformTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ulvo::test::FakeDisplayConfigurationBackend> backend =
+        std::make_shared<ulvo::test::FakeDisplayConfigurationBackend>();
+    SnapshotDisplayPlatform platform{backend};
+    std::vector<SnapshotNotice> notices;
+
+    void SetUp() override { backend->setSnapshot(twoDisplays()); }
+    void listen() { ASSERT_EQ(recordSnapshotNotices(platform, notices), 0); }
+};
+
+TEST_F(SnapshotDisplayPlatformTest, TheMainDisplayIsThePrimaryElseTheOneAtTheOriginElseTheTopLeftMost) {
+    struct Output {
+        DisplayID display;
+        std::int32_t x, y;
+        bool primary, enabled;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Output> outputs;
+        std::optional<DisplayID> main;
+        std::vector<DisplayID> list;
+    };
+    const Case cases[] = {
+        {"the desktop's primary, wherever it is", {{1, 0, 0, false, true}, {2, 1920, 0, true, true}}, 2, {2, 1}},
+        {"a primary that is off counts for nothing",
+         {{1, 500, 0, false, true}, {2, 0, 0, false, true}, {3, 0, 0, true, false}},
+         2,
+         {2, 1}},
+        {"without a primary, the one at the origin", {{1, 1920, 0, false, true}, {2, 0, 0, false, true}}, 2, {2, 1}},
+        {"else the top-most, then left-most",
+         {{1, 300, -100, false, true}, {2, -200, -100, false, true}, {3, 0, 200, false, true}},
+         2,
+         {2, 1, 3}},
+        {"nothing shown", {{1, 0, 0, true, false}}, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayConfigurationSnapshot snapshot;
+        for (const auto& entry : c.outputs) {
+            auto output = snapshotTestOutput(entry.display, "HDMI-" + std::to_string(entry.display), entry.x, entry.y);
+            output.primary = entry.primary;
+            output.enabled = entry.enabled;
+            snapshot.outputs.push_back(output);
+        }
+        backend->setSnapshot(snapshot);
+        EXPECT_EQ(platform.activeDisplayList(), (DisplayListResult{0, c.list}));
+        for (const auto& entry : c.outputs) EXPECT_EQ(platform.isMain(entry.display), entry.display == c.main);
+        if (!c.main) continue;
+        // The global display space starts at the main display's corner.
+        const auto& mainEntry = *std::find_if(c.outputs.begin(), c.outputs.end(),
+                                              [&](const Output& entry) { return entry.display == *c.main; });
+        for (const auto& entry : c.outputs) {
+            if (!entry.enabled) continue;
+            EXPECT_EQ(platform.bounds(entry.display),
+                      (PlatformRect{static_cast<double>(entry.x - mainEntry.x),
+                                    static_cast<double>(entry.y - mainEntry.y), 1920, 1080}))
+                << entry.display;
+        }
+    }
+}
+
+TEST_F(SnapshotDisplayPlatformTest, SizesFollowTheScaleAndTheTransform) {
+    DisplayConfigurationSnapshot snapshot;
+    auto output = snapshotTestOutput(5, "eDP-1", 100, 50);
+    output.scale = 1.5;
+    output.transform = 1; // on its side
+    auto interlaced = snapshotTestMode(3, 1366, 768, 50);
+    interlaced.interlaced = true;
+    auto withFlags = snapshotTestMode(4, 1024, 768, 60);
+    withFlags.driverFlags = 0x123;
+    auto hiDPI = snapshotTestMode(6, 3024, 1964, 120);
+    hiDPI.logicalSize = SnapshotSize{1512, 982};
+    auto duplicate = snapshotTestMode(7, 1512, 982, 120);
+    duplicate.lowResolutionDuplicate = true;
+    output.modes = {snapshotTestMode(1, 1920, 1080, 60, true),
+                    interlaced,
+                    withFlags,
+                    hiDPI,
+                    duplicate,
+                    snapshotTestMode(8, 0, 0, 0)};
+    snapshot.outputs = {output};
+    backend->setSnapshot(snapshot);
+
+    constexpr std::uint32_t validAndSafe = displayModeValidFlag | displayModeSafeFlag;
+    // Points are pixels divided by the scale, rounded down, as the mode lists them; the bounds
+    // are turned with the output.
+    EXPECT_EQ(platform.bounds(5), (PlatformRect{0, 0, 720, 1280}));
+    EXPECT_EQ(platform.currentMode(5),
+              (DisplayMode{1, 1280, 720, 1920, 1080, 60, validAndSafe | displayModeDefaultFlag}));
+    const std::vector<DisplayMode> listed{
+        {1, 1280, 720, 1920, 1080, 60, validAndSafe | displayModeDefaultFlag},
+        {3, 910, 512, 1366, 768, 50, validAndSafe | displayModeInterlacedFlag},
+        {4, 682, 512, 1024, 768, 60, 0x123},
+        {6, 1512, 982, 3024, 1964, 120, validAndSafe},
+    };
+    EXPECT_EQ(platform.allModes(5, false), listed);
+    auto withDuplicates = listed;
+    withDuplicates.push_back({7, 1008, 654, 1512, 982, 120, validAndSafe});
+    EXPECT_EQ(platform.allModes(5, true), withDuplicates);
+}
+
+TEST_F(SnapshotDisplayPlatformTest, IdentityUUIDAndNameComeFromTheEdidElseFromWhatTheDesktopGives) {
+    ulvo::platform::test::EdidBuilder placeholderSerial;
+    placeholderSerial.serial = 0x01010101;
+    placeholderSerial.serialText = "ABC123";
+    placeholderSerial.name = "U2720Q";
+    ulvo::platform::test::EdidBuilder realSerial;
+    realSerial.serial = 4242;
+    realSerial.product = 0x1234;
+    const std::vector<std::uint8_t> garbage{1, 2, 3, 4};
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> edid;
+        std::optional<std::uint32_t> givenVendor, givenModel, givenSerial;
+        std::optional<std::string> givenUUID, givenName;
+        bool builtin;
+        std::uint32_t vendor, model, serial;
+        std::string screenName;
+    };
+    const std::uint32_t dell = (4u << 10) | (5u << 5) | 12u;
+    const Case cases[] = {
+        {"a placeholder serial gives way to the serial text", placeholderSerial.bytes(), 7, 8, 9, std::nullopt,
+         std::nullopt, false, dell, 0xA0B1, edidSerialNumberFromText("ABC123"), "U2720Q"},
+        {"an EDID without a name is named by maker and product", realSerial.bytes(), std::nullopt, std::nullopt,
+         std::nullopt, std::nullopt, std::nullopt, false, dell, 0x1234, 4242, "DEL 1234"},
+        {"an EDID that cannot be read says nothing, whatever else is given", garbage, 7, 8, 9, std::nullopt,
+         std::nullopt, false, 0, 0, 0, "DP-3"},
+        {"without an EDID, the desktop's numbers, UUID and name",
+         {},
+         7,
+         8,
+         9,
+         std::string("11111111-2222-8333-8444-555555555555"),
+         std::string("Studio"),
+         false,
+         7,
+         8,
+         9,
+         "Studio"},
+        {"a built-in panel without an EDID",
+         {},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         true,
+         0,
+         0,
+         0,
+         "Built-in Display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto output = snapshotTestOutput(30, "DP-3", 0, 0);
+        output.identity.edid = c.edid;
+        output.identity.vendorNumber = c.givenVendor;
+        output.identity.modelNumber = c.givenModel;
+        output.identity.serialNumber = c.givenSerial;
+        output.uuid = c.givenUUID;
+        output.name = c.givenName;
+        output.builtin = c.builtin;
+        DisplayConfigurationSnapshot snapshot;
+        snapshot.outputs = {output};
+        backend->setSnapshot(snapshot);
+
+        EXPECT_EQ(platform.vendorNumber(30), c.vendor);
+        EXPECT_EQ(platform.modelNumber(30), c.model);
+        EXPECT_EQ(platform.serialNumber(30), c.serial);
+        EXPECT_EQ(platform.isBuiltin(30), c.builtin);
+        EXPECT_EQ(platform.displayUUID(30), c.givenUUID ? *c.givenUUID : stableDisplayUUID(c.edid, "DP-3"));
+        EXPECT_EQ(platform.screens(), (std::vector<ScreenDescription>{{30, c.screenName, {0, 0, 1920, 1080}, 1.0}}));
+        const auto connection = platform.connection(30);
+        ASSERT_TRUE(connection);
+        EXPECT_EQ(connection->identity, (I2CDisplayIdentity{30, c.builtin, c.vendor, c.model, c.serial}));
+        EXPECT_EQ(connection->edid, c.edid);
+        EXPECT_EQ(connection->outputName, "DP-3");
+    }
+
+    // A display that is not shown answers nothing.
+    auto snapshot = twoDisplays();
+    snapshot.outputs[1].enabled = false;
+    backend->setSnapshot(snapshot);
+    EXPECT_EQ(platform.vendorNumber(20), 0u);
+    EXPECT_EQ(platform.displayUUID(20), std::nullopt);
+    EXPECT_EQ(platform.connectorName(20), std::nullopt);
+    EXPECT_EQ(platform.colorSpaceName(20), std::nullopt);
+    EXPECT_EQ(platform.connection(20), std::nullopt);
+    EXPECT_EQ(platform.colorSpaceName(10), "sRGB");
+}
+
+TEST_F(SnapshotDisplayPlatformTest, AModeSwitchAppliesTheWholeConfigurationWithOneModeChanged) {
+    listen();
+    const auto before = twoDisplays();
+    ASSERT_EQ(platform.setMode(20, {2, 1280, 720, 1280, 720, 60, displayModeValidFlag | displayModeSafeFlag}), 0);
+
+    // Only the display it changes is named: whatever else changes meanwhile stays.
+    DesiredDisplayConfiguration expected;
+    expected.outputs = {currentDesiredOutput(before.outputs[1])};
+    expected.outputs[0].mode = before.outputs[1].modes[1];
+    EXPECT_THAT(backend->applied(), ElementsAre(expected));
+    EXPECT_EQ(platform.currentMode(20)->ioDisplayModeID, 2);
+    EXPECT_EQ(platform.lastConfigurationProblem(), "");
+    // Told before the call returns.
+    EXPECT_THAT(notices,
+                ElementsAre(SnapshotNotice{20, snapshotBegin}, SnapshotNotice{20, DisplayChange::setMode | shape}));
+}
+
+TEST_F(SnapshotDisplayPlatformTest, RefusedChangesSayWhyAndApplyNothingTheyShouldNot) {
+    const DisplayMode listed{2, 1280, 720, 1280, 720, 60, displayModeValidFlag | displayModeSafeFlag};
+    const DisplayApplyResult refused{DisplayErrorCode::failure, "the desktop refused", false};
+    const DisplayApplyResult overtaken{DisplayErrorCode::cannotComplete, "the outputs changed meanwhile", true};
+    struct Case {
+        const char* name;
+        std::function<void(ulvo::test::FakeDisplayConfigurationBackend&)> arrange;
+        DisplayID display;
+        DisplayMode mode;
+        std::int32_t error;
+        std::size_t applies;
+        std::string problem;
+    };
+    auto readOnly = twoDisplays();
+    readOnly.readOnlyReason = "this desktop lets no program change its outputs";
+    const Case cases[] = {
+        {"a refresh rate the display does not list", [](auto&) {}, 20, {2, 1280, 720, 1280, 720, 59, 3}, 1001, 0, ""},
+        {"a display that is not shown", [](auto&) {}, 99, listed, DisplayErrorCode::illegalArgument, 0, ""},
+        {"a desktop that cannot be read",
+         [](auto& fake) { fake.failReads(DisplayErrorCode::invalidConnection, "the connection is lost"); }, 20, listed,
+         DisplayErrorCode::invalidConnection, 0, "the connection is lost"},
+        {"a desktop that only describes its outputs", [&](auto& fake) { fake.setSnapshot(readOnly); }, 99, listed,
+         DisplayErrorCode::notImplemented, 0, "this desktop lets no program change its outputs"},
+        {"the desktop refuses", [&](auto& fake) { fake.scriptApplyResults({refused}); }, 20, listed, 1000, 1,
+         "the desktop refused"},
+        {"overtaken twice",
+         [&](auto& fake) {
+             fake.scriptApplyResults({overtaken, overtaken});
+         },
+         20, listed, DisplayErrorCode::cannotComplete, 2, "the outputs changed meanwhile"},
+        {"overtaken once, then applied", [&](auto& fake) { fake.scriptApplyResults({overtaken}); }, 20, listed, 0, 2,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fake = std::make_shared<ulvo::test::FakeDisplayConfigurationBackend>();
+        fake->setSnapshot(twoDisplays());
+        SnapshotDisplayPlatform displays(fake);
+        // What the last failure said is gone once the next change is tried.
+        fake->scriptApplyResults({{DisplayErrorCode::failure, "an earlier failure", false}});
+        ASSERT_EQ(displays.setMode(20, listed), DisplayErrorCode::failure);
+        ASSERT_EQ(displays.lastConfigurationProblem(), "an earlier failure");
+        c.arrange(*fake);
+        EXPECT_EQ(displays.setMode(c.display, c.mode), c.error);
+        EXPECT_EQ(fake->applied().size(), 1 + c.applies);
+        EXPECT_EQ(displays.lastConfigurationProblem(), c.problem);
+    }
+}
+
+TEST_F(SnapshotDisplayPlatformTest, OriginsAreAskedInTheGlobalSpaceAndAppliedInTheDesktopsLayout) {
+    // The main display's corner is not the layout's origin here.
+    auto snapshot = twoDisplays();
+    snapshot.outputs[0].x = 100;
+    snapshot.outputs[0].y = 50;
+    snapshot.outputs[1].x = 2020;
+    snapshot.outputs[1].y = 50;
+    backend->setSnapshot(snapshot);
+    listen();
+
+    DisplayConfigurationRef configuration = 0;
+    ASSERT_EQ(platform.beginConfiguration(&configuration), 0);
+    EXPECT_EQ(platform.configureOrigin(configuration, 99, 0, 0), DisplayErrorCode::illegalArgument);
+    ASSERT_EQ(platform.configureOrigin(configuration, 20, -1920, 300), 0);
+    EXPECT_TRUE(backend->applied().empty());
+    ASSERT_EQ(platform.completeConfiguration(configuration, DisplayConfigureOption::permanently), 0);
+
+    DesiredDisplayConfiguration expected;
+    expected.outputs = {currentDesiredOutput(snapshot.outputs[1])};
+    expected.outputs[0].x = -1820;
+    expected.outputs[0].y = 350;
+    expected.lifetime = DesiredConfigurationLifetime::permanent;
+    EXPECT_THAT(backend->applied(), ElementsAre(expected));
+    EXPECT_EQ(platform.bounds(20), (PlatformRect{-1920, 300, 1920, 1080}));
+    EXPECT_THAT(notices,
+                ElementsAre(SnapshotNotice{20, snapshotBegin}, SnapshotNotice{20, DisplayChange::moved | shape}));
+
+    // A desktop that measures its layout from the main display's corner already.
+    snapshot.layoutIsGlobal = true;
+    backend->setSnapshot(snapshot);
+    EXPECT_EQ(platform.bounds(20), (PlatformRect{2020, 50, 1920, 1080}));
+    ASSERT_EQ(platform.beginConfiguration(&configuration), 0);
+    ASSERT_EQ(platform.configureOrigin(configuration, 20, -1920, 300), 0);
+    ASSERT_EQ(platform.completeConfiguration(configuration, DisplayConfigureOption::permanently), 0);
+    EXPECT_EQ(backend->applied().back().outputs[0].x, -1920);
+    EXPECT_EQ(backend->applied().back().outputs[0].y, 300);
+    EXPECT_EQ(platform.bounds(20), (PlatformRect{-1920, 300, 1920, 1080}));
+
+    // For the session only, unless asked for permanently; a display gone by then is refused.
+    ASSERT_EQ(platform.beginConfiguration(&configuration), 0);
+    ASSERT_EQ(platform.configureOrigin(configuration, 20, 0, 1080), 0);
+    ASSERT_EQ(platform.completeConfiguration(configuration, DisplayConfigureOption::forSession), 0);
+    EXPECT_EQ(backend->applied().back().lifetime, DesiredConfigurationLifetime::session);
+    ASSERT_EQ(platform.beginConfiguration(&configuration), 0);
+    ASSERT_EQ(platform.configureOrigin(configuration, 20, 0, 0), 0);
+    auto gone = twoDisplays();
+    gone.outputs.pop_back();
+    backend->setSnapshot(gone);
+    EXPECT_EQ(platform.completeConfiguration(configuration, DisplayConfigureOption::forSession),
+              DisplayErrorCode::illegalArgument);
+    EXPECT_EQ(backend->applied().size(), 3u);
+}
+
+TEST_F(SnapshotDisplayPlatformTest, NoticesTellWhatChangedBetweenTwoSnapshots) {
+    struct Case {
+        const char* name;
+        std::function<void(DisplayConfigurationSnapshot&)> change;
+        std::vector<SnapshotNotice> expected;
+    };
+    const Case cases[] = {
+        {"moved", [](auto& s) { s.outputs[1].y = 200; }, {{20, snapshotBegin}, {20, DisplayChange::moved | shape}}},
+        {"another mode",
+         [](auto& s) { s.outputs[1].currentMode = 1; },
+         {{20, snapshotBegin}, {20, DisplayChange::setMode | shape}}},
+        {"another monitor on the same port",
+         [](auto& s) { s.outputs[1].identity.edid = ulvo::platform::test::EdidBuilder{}.bytes(); },
+         {{20, snapshotBegin}, {20, DisplayChange::removed | DisplayChange::added | shape}}},
+        {"another monitor, told only by the desktop's words",
+         [](auto& s) { s.outputs[0].identity.serial = "B2"; },
+         {{10, snapshotBegin}, {10, DisplayChange::removed | DisplayChange::added | DisplayChange::setMain | shape}}},
+        {"switched off",
+         [](auto& s) { s.outputs[1].enabled = false; },
+         {{20, snapshotBegin}, {20, DisplayChange::removed | shape}}},
+        {"plugged in",
+         [](auto& s) { s.outputs.push_back(snapshotTestOutput(30, "HDMI-A-1", -1920, 0)); },
+         {{30, snapshotBegin}, {30, DisplayChange::added | shape}}},
+        {"the primary changes, and with it the global space",
+         [](auto& s) {
+             s.outputs[0].primary = false;
+             s.outputs[1].primary = true;
+         },
+         {{20, snapshotBegin},
+          {10, snapshotBegin},
+          {20, DisplayChange::moved | DisplayChange::setMain | shape},
+          {10, DisplayChange::moved | DisplayChange::setMain | shape}}},
+        {"only what notices do not tell", [](auto& s) { s.outputs[1].name = "Renamed"; }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fake = std::make_shared<ulvo::test::FakeDisplayConfigurationBackend>();
+        fake->setSnapshot(twoDisplays());
+        SnapshotDisplayPlatform displays(fake);
+        std::vector<SnapshotNotice> seen;
+        ASSERT_EQ(recordSnapshotNotices(displays, seen), 0);
+        auto snapshot = twoDisplays();
+        c.change(snapshot);
+        fake->setSnapshot(snapshot);
+        displays.checkForReconfiguration();
+        EXPECT_THAT(seen, ElementsAreArray(c.expected));
+        // Each change is told once.
+        displays.checkForReconfiguration();
+        EXPECT_EQ(seen.size(), c.expected.size());
+    }
+}
+
+TEST_F(SnapshotDisplayPlatformTest, ADesktopThatCountsItsChangesIsBelievedAboutThem) {
+    auto snapshot = twoDisplays();
+    snapshot.generation = 5;
+    backend->setSnapshot(snapshot);
+    listen();
+
+    // The same generation: nothing changed, whatever the snapshot looks like.
+    snapshot.outputs[1].y = 300;
+    backend->setSnapshot(snapshot);
+    platform.checkForReconfiguration();
+    EXPECT_TRUE(notices.empty());
+
+    // A new generation and the desktop's own account: each reconfiguration told in turn.
+    backend->tellReconfigurations(std::vector<DisplayReconfiguration>{
+        {{20, DisplayChange::setMode}}, {}, {{10, DisplayChange::setMain}, {20, DisplayChange::setMain}}});
+    snapshot.generation = 7;
+    backend->setSnapshot(snapshot);
+    platform.checkForReconfiguration();
+    EXPECT_THAT(notices,
+                ElementsAre(SnapshotNotice{20, snapshotBegin}, SnapshotNotice{20, DisplayChange::setMode},
+                            SnapshotNotice{10, snapshotBegin}, SnapshotNotice{20, snapshotBegin},
+                            SnapshotNotice{10, DisplayChange::setMain}, SnapshotNotice{20, DisplayChange::setMain}));
+
+    // A new generation without an account: the snapshots are compared.
+    notices.clear();
+    backend->tellReconfigurations(std::nullopt);
+    snapshot.generation = 8;
+    snapshot.outputs[1].y = 0;
+    backend->setSnapshot(snapshot);
+    platform.checkForReconfiguration();
+    EXPECT_THAT(notices,
+                ElementsAre(SnapshotNotice{20, snapshotBegin}, SnapshotNotice{20, DisplayChange::moved | shape}));
+}
+
+TEST_F(SnapshotDisplayPlatformTest, TheDesktopsWatchDeliversChangesAndEndsWithThePlatform) {
+    auto fake = std::make_shared<ulvo::test::FakeDisplayConfigurationBackend>();
+    fake->setSnapshot(twoDisplays());
+    {
+        SnapshotDisplayPlatform displays(fake);
+        std::vector<SnapshotNotice> seen;
+        ASSERT_EQ(recordSnapshotNotices(displays, seen), 0);
+        ASSERT_TRUE(displays.startReconfigurationWatcher());
+        auto snapshot = twoDisplays();
+        snapshot.outputs[1].x = 2000;
+        fake->setSnapshot(snapshot);
+        fake->announceChange();
+        EXPECT_THAT(seen,
+                    ElementsAre(SnapshotNotice{20, snapshotBegin}, SnapshotNotice{20, DisplayChange::moved | shape}));
+        displays.stopReconfigurationWatcher();
+        EXPECT_FALSE(fake->isWatching());
+        ASSERT_TRUE(displays.startReconfigurationWatcher());
+        EXPECT_TRUE(fake->isWatching());
+    }
+    EXPECT_FALSE(fake->isWatching());
+}
+
+} // namespace
+} // namespace ulvo::platform

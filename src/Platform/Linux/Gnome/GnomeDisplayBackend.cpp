@@ -108,7 +108,7 @@ std::uint64_t gnomeConfigurationGeneration(const MutterDisplayState& state) {
 DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& state,
                                                     const std::vector<DrmConnector>& drmConnectors, bool applyAllowed) {
     DisplayConfigurationSnapshot snapshot;
-    snapshot.configurable = applyAllowed;
+    if (!applyAllowed) snapshot.readOnlyReason = std::string(MutterProblemTexts::changesNotAllowed);
     snapshot.generation = gnomeConfigurationGeneration(state);
     for (const auto& monitor : state.monitors) {
         SnapshotOutput output;
@@ -346,27 +346,19 @@ GnomeDisplayBackend::~GnomeDisplayBackend() {
     }
 }
 
-std::string GnomeDisplayBackend::lastReadProblem() const {
-    std::lock_guard lock(problemMutex_);
-    return lastReadProblem_;
-}
-
 DisplaySnapshotReading GnomeDisplayBackend::readSnapshot() {
     DisplaySnapshotReading reading;
     const auto read = client_.readState();
     if (!read.state) {
         reading.error = gnomeDisplayError(read.outcome == MutterCallOutcome::done ? MutterCallOutcome::unreadableAnswer
                                                                                   : read.outcome);
-        std::lock_guard lock(problemMutex_);
-        lastReadProblem_ = read.problem;
+        reading.problem = read.problem;
         return reading;
     }
     // Where it cannot be read, GNOME's verify answers whether a change is allowed.
     const auto allowed = client_.applyAllowed();
     reading.snapshot =
         gnomeSnapshotFromState(*read.state, readDrmConnectors(options_.drmClassFolder), allowed.allowed.value_or(true));
-    std::lock_guard lock(problemMutex_);
-    lastReadProblem_.clear();
     return reading;
 }
 
@@ -375,6 +367,8 @@ DisplayApplyResult GnomeDisplayBackend::apply(const DesiredDisplayConfiguration&
     const auto failed = [&](MutterCallOutcome outcome, std::string problem) {
         result.error = gnomeDisplayError(outcome);
         result.problem = std::move(problem);
+        // Made afresh from a new snapshot, the configuration may go through.
+        result.overtaken = outcome == MutterCallOutcome::staleConfiguration;
         return result;
     };
     const auto read = client_.readState();

@@ -27,7 +27,9 @@ std::uint64_t gnomeConfigurationGeneration(const MutterDisplayState& state);
 
 // GNOME's state as a snapshot: every monitor GNOME lists, in its order. `drmConnectors` are the
 // kernel's (readDrmConnectors), for the EDID of monitors GNOME shows on DRM. `applyAllowed` is
-// what ApplyMonitorsConfigAllowed said (true where GNOME does not have it).
+// what ApplyMonitorsConfigAllowed said (true where GNOME does not have it); where it is false the
+// snapshot is read-only and says why. GNOME's layout starts at the top-left corner of the whole
+// desktop, wherever its primary lies.
 DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& state,
                                                     const std::vector<DrmConnector>& drmConnectors, bool applyAllowed);
 
@@ -73,9 +75,6 @@ public:
     bool startWatching(std::function<void()> changed) override;
     void stopWatching() override;
 
-    // The sentence that says why the last readSnapshot() failed; empty after one that succeeded.
-    std::string lastReadProblem() const;
-
 private:
     struct WatchTarget;
     struct RunningWatch {
@@ -86,8 +85,6 @@ private:
 
     Options options_;
     MutterDisplayConfigClient client_;
-    mutable std::mutex problemMutex_;
-    std::string lastReadProblem_;
     std::mutex watchMutex_;
     std::optional<RunningWatch> watch_;
     // Watches stopped from inside their own callback: their thread cannot wait for itself, so

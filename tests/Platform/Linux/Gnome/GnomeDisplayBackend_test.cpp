@@ -88,7 +88,8 @@ TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     const auto snapshot = gnomeSnapshotFromState(gnomeBackendState(), readDrmConnectors(sys / "class/drm"), true);
 
     ASSERT_EQ(snapshot.outputs.size(), 3u);
-    EXPECT_TRUE(snapshot.configurable);
+    EXPECT_EQ(snapshot.readOnlyReason, std::nullopt);
+    EXPECT_FALSE(snapshot.layoutIsGlobal);
     ASSERT_TRUE(snapshot.generation.has_value());
     EXPECT_EQ(*snapshot.generation >> 32, 5u) << "GNOME's serial in the upper half";
 
@@ -144,7 +145,9 @@ TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
     auto physical = gnomeBackendState();
     physical.layoutMode = MutterLayoutMode::physical;
     EXPECT_EQ(gnomeSnapshotFromState(physical, {}, true).outputs[0].modes[0].logicalSize, (SnapshotSize{2560, 1440}));
-    EXPECT_FALSE(gnomeSnapshotFromState(physical, {}, false).configurable);
+    EXPECT_EQ(gnomeSnapshotFromState(physical, {}, false).readOnlyReason,
+              std::optional<std::string>("GNOME does not let other programs change the displays in this session, so "
+                                         "nothing was changed; use GNOME's own display settings"));
 }
 
 TEST(GnomeDisplayBackendTest, TheGenerationMovesWithEveryChangeOfConfigurationNotOnlyWithTheSerial) {
@@ -378,7 +381,7 @@ TEST_F(GnomeDisplayBackendStandInTest, TheSnapshotIsWhatTheServiceSays) {
     startService();
     GnomeDisplayBackend backend(options());
     const auto reading = backend.readSnapshot();
-    ASSERT_EQ(reading.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
     EXPECT_EQ(reading.snapshot, gnomeSnapshotFromState(gnomeBackendStandInState(), {}, true));
     EXPECT_EQ(backend.cursorLocation(), std::nullopt) << "Wayland keeps the pointer to the compositor";
 }
@@ -390,7 +393,7 @@ TEST_F(GnomeDisplayBackendStandInTest, AConfigurationIsVerifiedThenAppliedForThe
         startService();
         GnomeDisplayBackend backend(options());
         const auto before = backend.readSnapshot();
-        ASSERT_EQ(before.error, DisplayErrorCode::success) << backend.lastReadProblem();
+        ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
         auto desired = swapped(before);
         desired.lifetime = lifetime;
         const auto result = backend.apply(desired);
@@ -490,8 +493,8 @@ TEST_F(GnomeDisplayBackendStandInTest, RefusalsAreSaidInWordsAndChangeNothing) {
         startService(testCase.options);
         GnomeDisplayBackend backend(options(testCase.timeout));
         const auto reading = backend.readSnapshot();
-        ASSERT_EQ(reading.error, DisplayErrorCode::success) << backend.lastReadProblem();
-        EXPECT_EQ(reading.snapshot.configurable, testCase.options.applyAllowed);
+        ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+        EXPECT_EQ(reading.snapshot.readOnlyReason.has_value(), !testCase.options.applyAllowed);
         auto desired = swapped(reading);
         testCase.change(desired);
         if (testCase.changeFromOutside) {
@@ -500,6 +503,7 @@ TEST_F(GnomeDisplayBackendStandInTest, RefusalsAreSaidInWordsAndChangeNothing) {
         const auto before = stateNow();
         const auto result = backend.apply(desired);
         EXPECT_EQ(result.error, testCase.error) << result.problem;
+        EXPECT_EQ(result.overtaken, testCase.changeFromOutside) << "only a change made meanwhile may be made afresh";
         EXPECT_NE(result.problem.find(testCase.words), std::string::npos) << result.problem;
         if (testCase.options.onApply == StandIn::ApplyAnswer::never) {
             // The stand-in still answers reads: nothing changed.
@@ -522,23 +526,25 @@ TEST_F(GnomeDisplayBackendStandInTest, WithoutTheServiceTheSnapshotSaysWhy) {
     GnomeDisplayBackend backend(options());
     const auto reading = backend.readSnapshot();
     EXPECT_EQ(reading.error, DisplayErrorCode::invalidConnection);
-    EXPECT_NE(
-        backend.lastReadProblem().find("does not run on the session bus; start Ulvo in the running GNOME session"),
-        std::string::npos)
-        << backend.lastReadProblem();
+    EXPECT_NE(reading.problem.find("does not run on the session bus; start Ulvo in the running GNOME session"),
+              std::string::npos)
+        << reading.problem;
     DesiredDisplayConfiguration desired;
     EXPECT_EQ(backend.apply(desired).error, DisplayErrorCode::invalidConnection);
 
     GnomeDisplayBackend nowhere({"unix:path=" + (folder / "no-bus-here").string(), folder / "no-drm",
                                  MutterDisplayConfigClient::defaultCallTimeoutMicroseconds});
-    EXPECT_EQ(nowhere.readSnapshot().error, DisplayErrorCode::invalidConnection);
-    EXPECT_NE(nowhere.lastReadProblem().find("the session bus cannot be reached"), std::string::npos);
+    const auto unreachable = nowhere.readSnapshot();
+    EXPECT_EQ(unreachable.error, DisplayErrorCode::invalidConnection);
+    EXPECT_NE(unreachable.problem.find("the session bus cannot be reached"), std::string::npos) << unreachable.problem;
     EXPECT_FALSE(nowhere.startWatching([] {})) << "no watch can run without a bus";
 
-    // The service comes: the next read succeeds and says nothing of the earlier problem.
+    // The service comes: the next read succeeds.
     startService();
-    EXPECT_EQ(backend.readSnapshot().error, DisplayErrorCode::success);
-    EXPECT_EQ(backend.lastReadProblem(), "");
+    const auto later = backend.readSnapshot();
+    EXPECT_EQ(later.error, DisplayErrorCode::success);
+    EXPECT_EQ(later.problem, "");
+    EXPECT_EQ(later.snapshot.outputs.size(), 2u);
 }
 
 TEST_F(GnomeDisplayBackendStandInTest, TheWatchTellsOfAChangeFromOutsideAndStopsWhenAsked) {
@@ -651,11 +657,11 @@ private:
 TEST_F(GnomeDisplayBackendMutterTest, TheSnapshotNamesBothMonitorsWithGnomesPrimaryAndPlaces) {
     GnomeDisplayBackend backend(options());
     const auto reading = backend.readSnapshot();
-    ASSERT_EQ(reading.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
     const auto gnome = mutter().currentStateFromGdbus();
     const auto& snapshot = reading.snapshot;
     ASSERT_EQ(snapshot.outputs.size(), 2u);
-    EXPECT_TRUE(snapshot.configurable);
+    EXPECT_EQ(snapshot.readOnlyReason, std::nullopt);
     ASSERT_TRUE(snapshot.generation.has_value());
     EXPECT_EQ(*snapshot.generation >> 32, gnome.at(0).get<std::uint64_t>()) << "GNOME's serial";
     for (std::size_t index = 0; index < 2; ++index) {
@@ -689,7 +695,7 @@ TEST_F(GnomeDisplayBackendMutterTest, TheSnapshotNamesBothMonitorsWithGnomesPrim
 TEST_F(GnomeDisplayBackendMutterTest, ASwapAppliedThroughTheBackendIsWhatGnomeShows) {
     GnomeDisplayBackend backend(options());
     const auto before = backend.readSnapshot();
-    ASSERT_EQ(before.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
     // Meta-1 to the left of Meta-0, and main; only Meta-1 is named.
     DesiredDisplayConfiguration desired;
     desired.basedOnGeneration = before.snapshot.generation;
@@ -721,7 +727,7 @@ TEST_F(GnomeDisplayBackendMutterTest, ThePrimaryMovedFromOutsideIsSeenAndAChange
     GnomeBackendChangeCounter changes;
     ASSERT_TRUE(backend.startWatching([&] { changes.count(); }));
     const auto before = backend.readSnapshot();
-    ASSERT_EQ(before.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
     ASSERT_TRUE(gnomeBackendOutput(before.snapshot, "Meta-0").primary);
 
     const int seen = changes.seen();
@@ -747,6 +753,7 @@ TEST_F(GnomeDisplayBackendMutterTest, ThePrimaryMovedFromOutsideIsSeenAndAChange
     desired.outputs = {dropped};
     const auto result = backend.apply(desired);
     EXPECT_EQ(result.error, DisplayErrorCode::cannotComplete);
+    EXPECT_TRUE(result.overtaken);
     EXPECT_NE(result.problem.find("so nothing was changed"), std::string::npos) << result.problem;
     const auto gnome = mutter().currentStateFromGdbus();
     EXPECT_EQ(gnomeBackendGdbusLogicalOf(gnome, "Meta-1").at(1), 0);
@@ -757,7 +764,7 @@ TEST_F(GnomeDisplayBackendMutterTest, ThePrimaryMovedFromOutsideIsSeenAndAChange
 TEST_F(GnomeDisplayBackendMutterTest, DisplaysThatDoNotTouchAreRefusedByGnomeInWords) {
     GnomeDisplayBackend backend(options());
     const auto before = backend.readSnapshot();
-    ASSERT_EQ(before.error, DisplayErrorCode::success) << backend.lastReadProblem();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
     DesiredDisplayConfiguration desired;
     desired.basedOnGeneration = before.snapshot.generation;
     auto apart = gnomeBackendDesiredFrom(gnomeBackendOutput(before.snapshot, "Meta-1"));

@@ -8,16 +8,20 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
+#include "Platform/Linux/Gnome/GnomeGammaPlatform.h"
 #include "Platform/Linux/SysfsTree.h"
 #include "Platform/PlatformErrors.h"
+#include "Platform/PlatformServices.h"
 #include "Support/PrivateSessionBus.h"
 #include "Support/RealMutter.h"
+#include "Support/RunCommand.h"
 #include "Support/StandInDisplayConfig.h"
 #include "Support/TempDir.h"
 
@@ -313,6 +317,58 @@ TEST(GnomeDisplayBackendTest, AConfigurationGnomeCannotTakeIsRefusedBeforeAsking
     }
 }
 
+TEST(GnomeDisplayBackendTest, GnomeIsChosenWhereItsServiceRunsAndNoWlrootsOutputManagerIsOffered) {
+    struct GnomeChoiceCase {
+        const char* name;
+        std::optional<std::string> requested;
+        bool gnomeService;
+        bool wlrootsOutputs;
+        bool waylandSession;
+        std::optional<PlatformBackend> backend;
+    };
+    const std::vector<GnomeChoiceCase> cases{
+        {"unset, GNOME on Wayland", std::nullopt, true, false, true, PlatformBackend::gnome},
+        {"unset, GNOME on X11", std::nullopt, true, false, false, PlatformBackend::gnome},
+        {"empty, GNOME's service", "", true, false, true, PlatformBackend::gnome},
+        {"unset, a wlroots compositor beside GNOME's service", std::nullopt, true, true, true,
+         PlatformBackend::wayland},
+        {"unset, no GNOME", std::nullopt, false, false, true, PlatformBackend::wayland},
+        {"forced", "gnome", true, true, true, PlatformBackend::gnome},
+        {"forced without GNOME's service", "gnome", false, false, true, std::nullopt},
+        {"another backend forced beside GNOME", "wayland", true, false, true, PlatformBackend::wayland},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        PlatformBackendProbes probes;
+        probes.waylandSession = [&] { return testCase.waylandSession; };
+        probes.linuxAvailable = [] { return true; };
+        probes.gnomeDisplayService = [&] { return testCase.gnomeService; };
+        probes.wlrootsOutputManagement = [&] { return testCase.wlrootsOutputs; };
+        const auto choice = choosePlatformBackend(testCase.requested, probes);
+        EXPECT_EQ(choice.backend, testCase.backend);
+        EXPECT_EQ(choice.error.has_value(), !testCase.backend.has_value());
+    }
+    const auto refused = choosePlatformBackend("gnome", PlatformBackendProbes{nullptr, nullptr, [] { return false; }});
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_NE(refused.error->find("org.gnome.Mutter.DisplayConfig"), std::string::npos) << *refused.error;
+    EXPECT_NE(refused.error->find("DBUS_SESSION_BUS_ADDRESS"), std::string::npos) << *refused.error;
+    const auto unknown = choosePlatformBackend("mutter", PlatformBackendProbes{});
+    ASSERT_TRUE(unknown.error.has_value());
+    EXPECT_NE(unknown.error->find("\"gnome\""), std::string::npos) << *unknown.error;
+    EXPECT_STREQ(platformBackendName(PlatformBackend::gnome), "gnome");
+}
+
+TEST(GnomeDisplayBackendTest, GnomeOffersNoColourTablesAndSaysSo) {
+    GnomeGammaPlatform gamma;
+    const DisplayID display = connectorDisplayID("DP-1");
+    EXPECT_EQ(gamma.gammaTableCapacity(display), 0u);
+    const std::vector<float> ramp{0.0f, 0.5f, 1.0f};
+    EXPECT_EQ(gamma.setTransferTables(display, ramp, ramp, ramp), DisplayErrorCode::notImplemented);
+    EXPECT_EQ(gamma.getTransferTables(display, 256).error, DisplayErrorCode::notImplemented);
+    EXPECT_NE(gamma.unavailableReason(display).find("GNOME gives other programs no colour tables"), std::string::npos)
+        << gamma.unavailableReason(display);
+}
+
 // Waits, bounded, for calls of a watch's callback.
 class GnomeBackendChangeCounter {
 public:
@@ -384,6 +440,39 @@ TEST_F(GnomeDisplayBackendStandInTest, TheSnapshotIsWhatTheServiceSays) {
     ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
     EXPECT_EQ(reading.snapshot, gnomeSnapshotFromState(gnomeBackendStandInState(), {}, true));
     EXPECT_EQ(backend.cursorLocation(), std::nullopt) << "Wayland keeps the pointer to the compositor";
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, ThePlatformChosenForGnomeAnswersFromItsService) {
+    startService();
+    const std::map<std::string, std::string> variables{
+        {"ULVO_PLATFORM", ""},
+        {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+        {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
+        {"XDG_DATA_HOME", (folder / "data").string()},
+        {"HOME", folder.path().string()},
+        {"ULVO_SYSFS_ROOT", (folder / "no-sysfs").string()},
+    };
+    const auto environment = [&](const char* name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end() || found->second.empty()) return std::nullopt;
+        return found->second;
+    };
+    const auto result = PlatformServices::production(environment);
+    ASSERT_TRUE(result.services.has_value()) << result.error.value_or("");
+    EXPECT_EQ(result.services->backend, PlatformBackend::gnome) << "chosen by GNOME's service on the bus";
+    EXPECT_EQ(result.fallbackNotice, std::nullopt);
+    auto& displays = *result.services->displays;
+    const auto dell = connectorDisplayID("DP-1");
+    const auto panel = connectorDisplayID("HDMI-1");
+    EXPECT_EQ(displays.activeDisplayList().displays, (std::vector<DisplayID>{dell, panel})) << "main first";
+    EXPECT_TRUE(displays.isMain(dell)) << "GNOME's primary";
+    EXPECT_FALSE(displays.isMain(panel));
+    EXPECT_EQ(displays.connectorName(panel), std::optional<std::string>("HDMI-1"));
+    EXPECT_EQ(result.services->gamma->gammaTableCapacity(dell), 0u);
+    EXPECT_NE(result.services->gamma->unavailableReason(dell).find("GNOME"), std::string::npos);
+    EXPECT_EQ(result.services->cursor->cursorLocation(), std::nullopt);
+    // Nothing was asked of GNOME's colour tables or configuration just by looking.
+    EXPECT_TRUE(service->applyCalls().empty());
 }
 
 TEST_F(GnomeDisplayBackendStandInTest, AConfigurationIsVerifiedThenAppliedForTheSessionOrKept) {
@@ -690,6 +779,42 @@ TEST_F(GnomeDisplayBackendMutterTest, TheSnapshotNamesBothMonitorsWithGnomesPrim
     // GNOME calls both virtual monitors "MetaVendor": they are named by their connectors.
     EXPECT_EQ(snapshot.outputs[0].name, std::nullopt);
     EXPECT_EQ(snapshot.outputs[1].name, std::nullopt);
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, TheCommandLineListsBothMonitorsUnderTheirNamesWithGnomesPrimaryMain) {
+    for (const char* requested : {"gnome", ""}) {
+        SCOPED_TRACE(std::string("ULVO_PLATFORM=") + requested);
+        ulvo::test::TempDir dir;
+        const auto listed = ulvo::test::runCommand({ULVO_EXECUTABLE, "cli", "list", "displays", "--json"},
+                                                   {{"ULVO_PLATFORM", requested},
+                                                    {"DBUS_SESSION_BUS_ADDRESS", mutter().busAddress()},
+                                                    {"WAYLAND_DISPLAY", ""},
+                                                    {"XDG_SESSION_TYPE", ""},
+                                                    {"DISPLAY", ""},
+                                                    {"XDG_RUNTIME_DIR", (dir / "runtime").string()},
+                                                    {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+                                                    {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                                    {"XDG_DATA_HOME", (dir / "data").string()},
+                                                    {"XDG_STATE_HOME", (dir / "state").string()},
+                                                    {"HOME", dir.path().string()},
+                                                    {"TMPDIR", dir.path().string()}});
+        ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+        EXPECT_EQ(listed.standardError.find("simulated"), std::string::npos) << listed.standardError;
+        // Every display object of the answer, wherever the result puts them.
+        std::map<std::string, nlohmann::json> displays;
+        const auto collect = [&](const nlohmann::json& value, auto&& self) -> void {
+            if (value.is_object() && value.contains("name") && value.contains("isMain"))
+                displays[value.at("name").get<std::string>()] = value;
+            if (value.is_structured())
+                for (const auto& child : value) self(child, self);
+        };
+        collect(nlohmann::json::parse(listed.standardOutput), collect);
+        ASSERT_EQ(displays.size(), 2u) << listed.standardOutput;
+        ASSERT_TRUE(displays.count("Meta-0") && displays.count("Meta-1")) << listed.standardOutput;
+        EXPECT_EQ(displays["Meta-0"].at("id").get<std::uint32_t>(), connectorDisplayID("Meta-0"));
+        EXPECT_EQ(displays["Meta-0"].at("isMain"), true) << "GNOME's primary";
+        EXPECT_EQ(displays["Meta-1"].at("isMain"), false);
+    }
 }
 
 TEST_F(GnomeDisplayBackendMutterTest, ASwapAppliedThroughTheBackendIsWhatGnomeShows) {

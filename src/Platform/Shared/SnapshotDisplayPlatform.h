@@ -11,7 +11,7 @@
 
 #include "Platform/DisplayConfigurationBackend.h"
 #include "Platform/DisplayPlatform.h"
-#include "Platform/Linux/DisplayArrangement.h"
+#include "Platform/Shared/DisplayArrangement.h"
 #include "Platform/Linux/LinuxDisplayConnection.h"
 #include "Platform/Shared/DisplayConfigurationTable.h"
 #include "Platform/Shared/NoticeRegistry.h"

@@ -68,14 +68,8 @@ SnapshotOutput simulatedSnapshotOutput(const nlohmann::json& entry) {
 } // namespace
 
 SimulatedDisplayBackend::SimulatedDisplayBackend(SimulatedWorldFile world)
-    : world_(std::move(world)), watcher_(std::make_unique<SimulatedWorldWatcher>(world_.path(), [this] {
-          std::function<void()> changed;
-          {
-              std::lock_guard lock(changedMutex_);
-              changed = changed_;
-          }
-          if (changed) changed();
-      })) {}
+    : world_(std::move(world)),
+      watcher_(std::make_unique<SimulatedWorldWatcher>(world_.path(), [this] { changed_.call(); })) {}
 
 SimulatedDisplayBackend::~SimulatedDisplayBackend() {
     watcher_->stop();
@@ -149,10 +143,7 @@ DisplayApplyResult SimulatedDisplayBackend::apply(const DesiredDisplayConfigurat
 }
 
 bool SimulatedDisplayBackend::startWatching(std::function<void()> changed) {
-    {
-        std::lock_guard lock(changedMutex_);
-        changed_ = std::move(changed);
-    }
+    changed_.set(std::move(changed));
     return watcher_->start();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/DisplayConfigurationBackend.h"
+#include "Platform/Shared/WatchCallback.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Platform/Simulated/SimulatedWorldWatcher.h"
 
@@ -51,8 +52,7 @@ private:
     SimulatedWorldFile::Snapshot readWorld() const;
 
     SimulatedWorldFile world_;
-    std::mutex changedMutex_;
-    std::function<void()> changed_;
+    WatchCallback changed_;
     std::unique_ptr<SimulatedWorldWatcher> watcher_;
 };
 

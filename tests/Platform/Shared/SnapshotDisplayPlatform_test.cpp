@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/Linux/DisplayArrangement.h"
+#include "Platform/Shared/DisplayArrangement.h"
 #include "Platform/Linux/EdidBuilder.h"
 #include "Platform/Linux/Edid.h"
 #include "Platform/Linux/StableDisplayUUID.h"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/StableDisplayUUID.h"
 #include "Platform/PlatformErrors.h"
 
@@ -98,28 +99,10 @@ std::optional<std::uint32_t> mainOutput(const RandRScreenState& state) {
     return first;
 }
 
-std::vector<std::uint32_t> activeOutputs(const RandRScreenState& state) {
-    std::vector<std::uint32_t> result;
-    const auto main = mainOutput(state);
-    if (main) result.push_back(*main);
-    for (const auto& output : state.outputs)
-        if (isActive(state, output) && output.id != main) result.push_back(output.id);
-    return result;
-}
-
 const RandRCrtc* crtcOfActiveOutput(const RandRScreenState& state, std::uint32_t output) {
     const auto* entry = state.output(output);
     if (!entry || !isActive(state, *entry)) return nullptr;
     return state.crtc(entry->crtc);
-}
-
-PlatformRect globalBounds(const RandRScreenState& state, std::uint32_t output) {
-    const auto* crtc = crtcOfActiveOutput(state, output);
-    const auto main = mainOutput(state);
-    const auto* mainCrtc = main ? crtcOfActiveOutput(state, *main) : nullptr;
-    if (!crtc || !mainCrtc) return {};
-    return {static_cast<double>(crtc->x) - mainCrtc->x, static_cast<double>(crtc->y) - mainCrtc->y,
-            static_cast<double>(crtc->width), static_cast<double>(crtc->height)};
 }
 
 double modeRefreshRate(const RandRMode& mode) {
@@ -130,81 +113,99 @@ double modeRefreshRate(const RandRMode& mode) {
     return static_cast<double>(mode.dotClock) / (static_cast<double>(mode.hTotal) * vTotal);
 }
 
-DisplayMode displayModeOf(const RandRMode& mode, bool preferred) {
-    DisplayMode result;
-    result.ioDisplayModeID = static_cast<std::int32_t>(mode.id);
-    result.width = result.pixelWidth = mode.width;
-    result.height = result.pixelHeight = mode.height;
+std::int32_t randrTransform(std::uint16_t rotation) {
+    constexpr std::uint16_t rotate180 = 4;
+    constexpr std::uint16_t reflectX = 16;
+    constexpr std::uint16_t reflectY = 32;
+    std::int32_t turns = 0;
+    if (rotation & rotate90) turns = 1;
+    if (rotation & rotate180) turns = 2;
+    if (rotation & rotate270) turns = 3;
+    const bool flipX = (rotation & reflectX) != 0;
+    const bool flipY = (rotation & reflectY) != 0;
+    // A vertical flip is a horizontal one turned half round.
+    if (flipY) turns = (turns + 2) % 4;
+    return flipX != flipY ? turns + 4 : turns;
+}
+
+namespace {
+SnapshotMode randrSnapshotMode(const RandRMode& mode, bool preferred) {
+    SnapshotMode result;
+    result.number = static_cast<std::int32_t>(mode.id);
+    result.pixelWidth = mode.width;
+    result.pixelHeight = mode.height;
     result.refreshRate = modeRefreshRate(mode);
-    result.ioFlags = displayModeValidFlag | displayModeSafeFlag;
-    if (preferred) result.ioFlags |= displayModeDefaultFlag;
-    if (mode.flags & randrInterlaceFlag) result.ioFlags |= displayModeInterlacedFlag;
+    result.preferred = preferred;
+    result.interlaced = (mode.flags & randrInterlaceFlag) != 0;
     return result;
 }
+} // namespace
 
-std::optional<std::vector<DisplayMode>> displayModes(const RandRScreenState& state, std::uint32_t output) {
-    if (!crtcOfActiveOutput(state, output)) return std::nullopt;
-    const auto* entry = state.output(output);
-    std::vector<DisplayMode> result;
-    for (std::size_t i = 0; i < entry->modes.size(); ++i)
-        if (const auto* mode = state.mode(entry->modes[i]))
-            result.push_back(displayModeOf(*mode, static_cast<int>(i) < entry->preferredModeCount));
-    return result;
-}
-
-std::optional<DisplayMode> currentDisplayMode(const RandRScreenState& state, std::uint32_t output) {
-    const auto* crtc = crtcOfActiveOutput(state, output);
-    if (!crtc) return std::nullopt;
-    const auto* mode = state.mode(crtc->mode);
-    if (!mode) return std::nullopt;
-    const auto* entry = state.output(output);
-    const auto position = std::find(entry->modes.begin(), entry->modes.end(), crtc->mode);
-    const bool preferred =
-        position != entry->modes.end() && position - entry->modes.begin() < entry->preferredModeCount;
-    return displayModeOf(*mode, preferred);
-}
-
-RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<ConfiguredOrigin>& moves) {
+DisplayConfigurationSnapshot randrSnapshot(const RandRScreenState& state) {
+    DisplayConfigurationSnapshot snapshot;
     const auto main = mainOutput(state);
-    const auto* mainCrtc = main ? crtcOfActiveOutput(state, *main) : nullptr;
-    if (!mainCrtc) return DisplayErrorCode::illegalArgument;
+    for (const auto& output : state.outputs) {
+        SnapshotOutput entry;
+        entry.display = output.id;
+        entry.connector = output.name;
+        entry.identity.edid = output.edid;
+        entry.builtin = isBuiltinConnectorName(output.name);
+        entry.primary = output.id == main;
+        for (std::size_t i = 0; i < output.modes.size(); ++i)
+            if (const auto* mode = state.mode(output.modes[i]))
+                entry.modes.push_back(randrSnapshotMode(*mode, static_cast<int>(i) < output.preferredModeCount));
+        if (const auto* crtc = crtcOfActiveOutput(state, output.id)) {
+            entry.enabled = true;
+            for (std::size_t i = 0; i < entry.modes.size() && !entry.currentMode; ++i)
+                if (entry.modes[i].number == static_cast<std::int32_t>(crtc->mode)) entry.currentMode = i;
+            // A mode the output does not list is still the one it shows.
+            if (const auto* mode = state.mode(crtc->mode); mode && !entry.currentMode) {
+                entry.currentMode = entry.modes.size();
+                auto shown = randrSnapshotMode(*mode, false);
+                shown.listed = false;
+                entry.modes.push_back(shown);
+            }
+            entry.x = crtc->x;
+            entry.y = crtc->y;
+            entry.transform = randrTransform(crtc->rotation);
+        }
+        snapshot.outputs.push_back(std::move(entry));
+    }
+    return snapshot;
+}
+
+RandRPlanResult planRandRConfiguration(const RandRScreenState& state, const DesiredDisplayConfiguration& desired) {
+    const auto main = mainOutput(state);
     auto planned = activeCrtcs(state);
-    for (const auto& move : moves) {
-        const auto* crtc = crtcOfActiveOutput(state, move.display);
-        if (!crtc) return DisplayErrorCode::illegalArgument;
-        const std::int64_t x = std::int64_t{move.x} + mainCrtc->x;
-        const std::int64_t y = std::int64_t{move.y} + mainCrtc->y;
-        if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max() ||
-            y < std::numeric_limits<std::int32_t>::min() || y > std::numeric_limits<std::int32_t>::max())
+    for (const auto& output : state.outputs) {
+        const auto* wanted = desired.output(output.id);
+        if (!wanted) continue;
+        const auto* crtc = crtcOfActiveOutput(state, output.id);
+        if (wanted->enabled != (crtc != nullptr)) return DisplayErrorCode::illegalArgument;
+        if (!crtc) continue;
+        if (wanted->scale != 1 || wanted->transform != randrTransform(crtc->rotation) ||
+            wanted->primary != (output.id == main))
+            return DisplayErrorCode::notImplemented;
+        auto& placed = planned[crtc->id];
+        if (wanted->mode && static_cast<std::uint32_t>(wanted->mode->number) != crtc->mode) {
+            const auto mode = static_cast<std::uint32_t>(wanted->mode->number);
+            const auto* modeInfo = state.mode(mode);
+            if (!modeInfo || std::find(output.modes.begin(), output.modes.end(), mode) == output.modes.end())
+                return DisplayErrorCode::illegalArgument;
+            const bool sideways = (crtc->rotation & (rotate90 | rotate270)) != 0;
+            placed.mode = mode;
+            placed.width = sideways ? modeInfo->height : modeInfo->width;
+            placed.height = sideways ? modeInfo->width : modeInfo->height;
+        }
+        if (wanted->x < std::numeric_limits<std::int32_t>::min() ||
+            wanted->x > std::numeric_limits<std::int32_t>::max() ||
+            wanted->y < std::numeric_limits<std::int32_t>::min() ||
+            wanted->y > std::numeric_limits<std::int32_t>::max())
             return DisplayErrorCode::rangeCheck;
-        planned[crtc->id].x = static_cast<std::int32_t>(x);
-        planned[crtc->id].y = static_cast<std::int32_t>(y);
+        placed.x = static_cast<std::int32_t>(wanted->x);
+        placed.y = static_cast<std::int32_t>(wanted->y);
     }
     return finishPlan(state, std::move(planned));
-}
-
-RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t output, std::uint32_t mode) {
-    const auto* crtc = crtcOfActiveOutput(state, output);
-    const auto* entry = state.output(output);
-    const auto* modeInfo = state.mode(mode);
-    if (!crtc || !modeInfo || std::find(entry->modes.begin(), entry->modes.end(), mode) == entry->modes.end())
-        return DisplayErrorCode::illegalArgument;
-    auto planned = activeCrtcs(state);
-    auto& changed = planned[crtc->id];
-    const bool sideways = (crtc->rotation & (rotate90 | rotate270)) != 0;
-    changed.mode = mode;
-    changed.width = sideways ? modeInfo->height : modeInfo->width;
-    changed.height = sideways ? modeInfo->width : modeInfo->height;
-    return finishPlan(state, std::move(planned));
-}
-
-std::vector<DisplayArrangement> displayArrangement(const RandRScreenState& state) {
-    std::vector<DisplayArrangement> result;
-    const auto main = mainOutput(state);
-    for (const auto output : activeOutputs(state))
-        result.push_back({output, globalBounds(state, output), crtcOfActiveOutput(state, output)->mode, output == main,
-                          randrMonitorOfEdid(state.output(output)->edid)});
-    return result;
 }
 
 std::string randrMonitorOfEdid(const std::vector<std::uint8_t>& edid) {

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <stdexcept>
 
+#include "Platform/Shared/DisplayArrangement.h"
 #include "Platform/PlatformErrors.h"
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Support/DisplayListChanges.h"
+#include "Support/Fakes/FakeDisplayConfigurationBackend.h"
 
 namespace ulvo::platform {
 namespace {
@@ -35,6 +41,54 @@ WaylandOutputSnapshot waylandDeskFixture() {
     off.y = 7;
 
     return {{side, panel, off}, true};
+}
+
+// The heads as the display list reads them, without EDIDs.
+DisplayConfigurationSnapshot waylandListSnapshot(const WaylandOutputSnapshot& snapshot) {
+    return waylandConfigurationSnapshot(snapshot, [](const std::string&) { return std::vector<std::uint8_t>{}; });
+}
+
+// The display list over a compositor that shows `snapshot`.
+struct WaylandDisplayList {
+    explicit WaylandDisplayList(const WaylandOutputSnapshot& snapshot) {
+        desktop->setSnapshot(waylandListSnapshot(snapshot));
+    }
+    std::shared_ptr<ulvo::test::FakeDisplayConfigurationBackend> desktop =
+        std::make_shared<ulvo::test::FakeDisplayConfigurationBackend>();
+    SnapshotDisplayPlatform displays{desktop};
+};
+
+std::vector<DisplayID> waylandActiveDisplays(const WaylandOutputSnapshot& snapshot) {
+    return snapshotActiveDisplays(waylandListSnapshot(snapshot));
+}
+std::optional<DisplayID> waylandMainDisplay(const WaylandOutputSnapshot& snapshot) {
+    return snapshotMainDisplay(waylandListSnapshot(snapshot));
+}
+PlatformRect waylandGlobalBounds(const WaylandOutputSnapshot& snapshot, DisplayID display) {
+    return snapshotGlobalBounds(waylandListSnapshot(snapshot), display);
+}
+std::optional<std::vector<DisplayMode>> waylandDisplayModes(const WaylandOutputSnapshot& snapshot, DisplayID display) {
+    return WaylandDisplayList(snapshot).displays.allModes(display, true);
+}
+std::optional<DisplayMode> waylandCurrentDisplayMode(const WaylandOutputSnapshot& snapshot, DisplayID display) {
+    return WaylandDisplayList(snapshot).displays.currentMode(display);
+}
+std::vector<DisplayArrangement> waylandDisplayArrangement(const WaylandOutputSnapshot& snapshot) {
+    return snapshotArrangement(waylandListSnapshot(snapshot));
+}
+
+// What the compositor is sent when the display list makes a change on `snapshot`.
+WaylandPlanResult waylandPlanOf(const WaylandOutputSnapshot& snapshot, const ulvo::test::DisplayListChange& change) {
+    if (const auto* error = std::get_if<std::int32_t>(&change)) return *error;
+    return planWaylandConfiguration(snapshot, std::get<DesiredDisplayConfiguration>(change));
+}
+WaylandPlanResult planWaylandModeSwitch(const WaylandOutputSnapshot& snapshot, DisplayID display,
+                                        const DisplayMode& mode) {
+    return waylandPlanOf(snapshot, ulvo::test::displayListModeSwitch(waylandListSnapshot(snapshot), display, mode));
+}
+WaylandPlanResult planWaylandOriginMoves(const WaylandOutputSnapshot& snapshot,
+                                         const std::vector<ConfiguredOrigin>& moves) {
+    return waylandPlanOf(snapshot, ulvo::test::displayListOriginMoves(waylandListSnapshot(snapshot), moves));
 }
 
 const DisplayID waylandPanelID = waylandDisplayID("eDP-1");

@@ -3,7 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "Platform/Shared/DisplayArrangement.h"
 #include "Platform/PlatformErrors.h"
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Support/DisplayListChanges.h"
+#include "Support/Fakes/FakeDisplayConfigurationBackend.h"
 
 namespace ulvo::platform {
 namespace {
@@ -46,6 +52,37 @@ RandRScreenState arrangement() {
     return state;
 }
 
+// The display list over a desktop that shows `state`: what it asks RandR to do is recorded.
+struct RandRDisplayList {
+    explicit RandRDisplayList(const RandRScreenState& state) { desktop->setSnapshot(randrSnapshot(state)); }
+    std::shared_ptr<ulvo::test::FakeDisplayConfigurationBackend> desktop =
+        std::make_shared<ulvo::test::FakeDisplayConfigurationBackend>();
+    SnapshotDisplayPlatform displays{desktop};
+};
+
+// What RandR is asked to do when the display list makes a change on `state`: the plan for the
+// configuration it applies, or the error that refused the change before that.
+RandRPlanResult randrPlanOf(const RandRScreenState& state, const ulvo::test::DisplayListChange& change) {
+    if (const auto* error = std::get_if<std::int32_t>(&change)) return *error;
+    return planRandRConfiguration(state, std::get<DesiredDisplayConfiguration>(change));
+}
+
+RandRPlanResult planOriginMoves(const RandRScreenState& state, const std::vector<ConfiguredOrigin>& moves) {
+    return randrPlanOf(state, ulvo::test::displayListOriginMoves(randrSnapshot(state), moves));
+}
+
+RandRPlanResult planModeSwitch(const RandRScreenState& state, std::uint32_t output, std::uint32_t mode) {
+    RandRDisplayList list(state);
+    DisplayMode wanted{static_cast<std::int32_t>(mode), 0, 0, 0, 0, 0, 0};
+    for (const auto& listed : list.displays.allModes(output, true).value_or(std::vector<DisplayMode>{}))
+        if (listed.ioDisplayModeID == static_cast<std::int32_t>(mode)) wanted = listed;
+    return randrPlanOf(state, ulvo::test::displayListModeSwitch(randrSnapshot(state), output, wanted));
+}
+
+std::vector<DisplayArrangement> displayArrangement(const RandRScreenState& state) {
+    return snapshotArrangement(randrSnapshot(state));
+}
+
 TEST(RandRLayoutTest, ComputesRefreshRatesFromTheModeTiming) {
     const struct {
         const char* label;
@@ -67,13 +104,13 @@ TEST(RandRLayoutTest, ComputesRefreshRatesFromTheModeTiming) {
 
 TEST(RandRLayoutTest, ListsActiveOutputsMainFirst) {
     auto state = arrangement();
-    EXPECT_THAT(activeOutputs(state), ElementsAre(12, 11));
+    EXPECT_THAT(snapshotActiveDisplays(randrSnapshot(state)), ElementsAre(12, 11));
     EXPECT_EQ(mainOutput(state), 12u);
 
     // Without a primary output the one at the root origin is main.
     state.primaryOutput = 0;
     EXPECT_EQ(mainOutput(state), 11u);
-    EXPECT_THAT(activeOutputs(state), ElementsAre(11, 12));
+    EXPECT_THAT(snapshotActiveDisplays(randrSnapshot(state)), ElementsAre(11, 12));
 
     // A primary output that shows nothing does not count.
     state.primaryOutput = 13;
@@ -81,7 +118,7 @@ TEST(RandRLayoutTest, ListsActiveOutputsMainFirst) {
 
     // An unplugged output still holding its CRTC is not a display.
     state.outputs[1].connection = disconnected;
-    EXPECT_THAT(activeOutputs(state), ElementsAre(11));
+    EXPECT_THAT(snapshotActiveDisplays(randrSnapshot(state)), ElementsAre(11));
 
     // Nothing at the origin: the first active output.
     state = arrangement();
@@ -91,30 +128,63 @@ TEST(RandRLayoutTest, ListsActiveOutputsMainFirst) {
     state.outputs[0].connection = 2; // unknown still counts
     state.outputs[1].crtc = 0;
     EXPECT_EQ(mainOutput(state), 11u);
-    EXPECT_THAT(activeOutputs(state), ElementsAre(11));
+    EXPECT_THAT(snapshotActiveDisplays(randrSnapshot(state)), ElementsAre(11));
 }
 
 TEST(RandRLayoutTest, MeasuresBoundsFromTheMainDisplaysCorner) {
     const auto state = arrangement();
-    EXPECT_EQ(globalBounds(state, 12), (PlatformRect{0, 0, 2560, 1440}));
-    EXPECT_EQ(globalBounds(state, 11), (PlatformRect{-1920, 0, 1920, 1080}));
-    EXPECT_EQ(globalBounds(state, 13), PlatformRect{});
-    EXPECT_EQ(globalBounds(state, 999), PlatformRect{});
+    EXPECT_EQ(snapshotGlobalBounds(randrSnapshot(state), 12), (PlatformRect{0, 0, 2560, 1440}));
+    EXPECT_EQ(snapshotGlobalBounds(randrSnapshot(state), 11), (PlatformRect{-1920, 0, 1920, 1080}));
+    EXPECT_EQ(snapshotGlobalBounds(randrSnapshot(state), 13), PlatformRect{});
+    EXPECT_EQ(snapshotGlobalBounds(randrSnapshot(state), 999), PlatformRect{});
 }
 
 TEST(RandRLayoutTest, DescribesModesInPixelsWithTheirFlags) {
-    const auto state = arrangement();
-    const auto modes = displayModes(state, 12);
+    RandRDisplayList list(arrangement());
+    auto& displays = list.displays;
+    const auto modes = displays.allModes(12, true);
     ASSERT_TRUE(modes);
     ASSERT_EQ(modes->size(), 4u);
     EXPECT_EQ((*modes)[0], (DisplayMode{102, 2560, 1440, 2560, 1440, 241'500'000.0 / (2720.0 * 1481.0),
                                         displayModeValidFlag | displayModeSafeFlag | displayModeDefaultFlag}));
     EXPECT_EQ((*modes)[1].ioFlags, displayModeValidFlag | displayModeSafeFlag);
     EXPECT_EQ((*modes)[3].ioFlags, displayModeValidFlag | displayModeSafeFlag | displayModeInterlacedFlag);
-    EXPECT_EQ(currentDisplayMode(state, 12), (*modes)[0]);
-    EXPECT_EQ(currentDisplayMode(state, 11)->ioDisplayModeID, 101);
-    EXPECT_EQ(displayModes(state, 13), std::nullopt);
-    EXPECT_EQ(currentDisplayMode(state, 13), std::nullopt);
+    EXPECT_EQ(displays.currentMode(12), (*modes)[0]);
+    EXPECT_EQ(displays.currentMode(11)->ioDisplayModeID, 101);
+    EXPECT_EQ(displays.allModes(13, true), std::nullopt);
+    EXPECT_EQ(displays.currentMode(13), std::nullopt);
+}
+
+TEST(RandRLayoutTest, DescribesEachOutputInTheDesktopsTerms) {
+    auto state = arrangement();
+    state.outputs[1].edid = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    // A CRTC may show a mode its output does not list.
+    state.crtcs[0].mode = 102;
+    const auto snapshot = randrSnapshot(state);
+    ASSERT_EQ(snapshot.outputs.size(), 3u);
+    const auto& panel = snapshot.outputs[0];
+    EXPECT_EQ(panel.display, 11u);
+    EXPECT_EQ(panel.connector, "eDP-1");
+    EXPECT_TRUE(panel.builtin);
+    EXPECT_FALSE(panel.primary);
+    ASSERT_EQ(panel.currentMode, 2u);
+    EXPECT_EQ(panel.modes[2].number, 102);
+    EXPECT_FALSE(panel.modes[2].listed);
+    const auto& monitor = snapshot.outputs[1];
+    EXPECT_FALSE(monitor.builtin);
+    EXPECT_TRUE(monitor.primary);
+    EXPECT_EQ(monitor.identity.edid, state.outputs[1].edid);
+    EXPECT_EQ(monitor.x, 1920);
+    const auto& unplugged = snapshot.outputs[2];
+    EXPECT_FALSE(unplugged.enabled);
+    EXPECT_EQ(unplugged.currentMode, std::nullopt);
+
+    const struct {
+        std::uint16_t rotation;
+        std::int32_t transform;
+    } rotations[] = {{1, 0},      {2, 1},      {4, 2},      {8, 3},          {1 | 16, 4},
+                     {2 | 16, 5}, {1 | 32, 6}, {8 | 32, 5}, {1 | 16 | 32, 2}};
+    for (const auto& r : rotations) EXPECT_EQ(randrTransform(r.rotation), r.transform) << r.rotation;
 }
 
 TEST(RandRLayoutTest, PlansOriginMovesWithinTheRootWindow) {

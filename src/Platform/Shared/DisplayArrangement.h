@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,7 +8,6 @@
 
 #include "Platform/DisplayTypes.h"
 #include "Platform/PlatformErrors.h"
-#include "Platform/Shared/NoticeRegistry.h"
 
 namespace ulvo::platform {
 
@@ -21,8 +19,7 @@ inline constexpr std::uint32_t displayModeDefaultFlag = 0x00000004;
 inline constexpr std::uint32_t displayModeInterlacedFlag = 0x00000040;
 
 // What a reconfiguration notice compares: per active display, its bounds, mode, whether it is
-// main and which monitor it is. A window system's backend reads it from its own state (RandR, a
-// compositor's heads).
+// main and which monitor it is (snapshotArrangement reads it from a backend's snapshot).
 struct DisplayArrangement {
     std::uint32_t output = 0;
     PlatformRect bounds;
@@ -41,26 +38,5 @@ struct DisplayArrangement {
 // changed) is reported as that display removed and added at once.
 std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(const std::vector<DisplayArrangement>& before,
                                                                          const std::vector<DisplayArrangement>& after);
-
-// The reconfiguration notices of a backend that can read its displays' arrangement: who is
-// registered, what they last saw, and on each look the changes since, delivered as a
-// beginConfiguration notice per changed display followed by its flags. Thread-safe.
-class ArrangementNotices {
-public:
-    // Reads the arrangement now; nothing when the displays cannot be read.
-    using Look = std::function<std::optional<std::vector<DisplayArrangement>>()>;
-
-    ReconfigurationRegistration add(ReconfigurationCallback callback,
-                                    std::optional<std::vector<DisplayArrangement>> current);
-    std::int32_t remove(ReconfigurationCallbackToken token);
-    // Looks (under the delivery hold, so that the notices of two looks never interleave) and
-    // delivers what changed since the last look.
-    void deliverChanges(const Look& look);
-    // The arrangement later looks compare with, when none was seen yet.
-    void startFrom(std::optional<std::vector<DisplayArrangement>> current);
-
-private:
-    NoticeRegistry<ReconfigurationCallback, std::vector<DisplayArrangement>> registry_;
-};
 
 } // namespace ulvo::platform

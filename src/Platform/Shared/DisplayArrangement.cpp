@@ -1,4 +1,4 @@
-#include "Platform/Linux/DisplayArrangement.h"
+#include "Platform/Shared/DisplayArrangement.h"
 
 #include <algorithm>
 
@@ -37,35 +37,6 @@ std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(const s
         if (!find(after, then.output))
             changes.emplace_back(then.output, DisplayChange::removed | DisplayChange::desktopShapeChanged);
     return changes;
-}
-
-ReconfigurationRegistration ArrangementNotices::add(ReconfigurationCallback callback,
-                                                    std::optional<std::vector<DisplayArrangement>> current) {
-    if (!callback) return {DisplayErrorCode::illegalArgument, 0};
-    // Notices start with the arrangement as it is now.
-    return {DisplayErrorCode::success, registry_.add(std::move(callback), std::move(current))};
-}
-
-std::int32_t ArrangementNotices::remove(ReconfigurationCallbackToken token) {
-    return registry_.remove(token) ? DisplayErrorCode::success : DisplayErrorCode::illegalArgument;
-}
-
-void ArrangementNotices::deliverChanges(const Look& look) {
-    const auto delivery = registry_.hold();
-    auto arrangement = look();
-    if (!arrangement) return;
-    std::vector<std::pair<DisplayID, DisplayChangeFlags>> changes;
-    const auto tokens = registry_.advance(std::move(*arrangement), [&](const auto& before, const auto& after) {
-        changes = arrangementChanges(before, after);
-        return !changes.empty();
-    });
-    if (!tokens) return;
-    for (const auto& [display, flags] : changes) registry_.deliver(*tokens, display, DisplayChange::beginConfiguration);
-    for (const auto& [display, flags] : changes) registry_.deliver(*tokens, display, flags);
-}
-
-void ArrangementNotices::startFrom(std::optional<std::vector<DisplayArrangement>> current) {
-    registry_.startFrom(std::move(current));
 }
 
 } // namespace ulvo::platform

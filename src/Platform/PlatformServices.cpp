@@ -57,11 +57,14 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
     const auto linuxAvailable = [&] { return probes.linuxAvailable && probes.linuxAvailable(); };
     const auto gnomeAvailable = [&] { return probes.gnomeDisplayService && probes.gnomeDisplayService(); };
     if (!requested || requested->empty()) {
-        // GNOME's service answers for its own displays, unless a compositor offers the wlroots
-        // output management, which then serves them.
-        if (gnomeAvailable() && !(probes.wlrootsOutputManagement && probes.wlrootsOutputManagement()))
-            return {PlatformBackend::gnome, std::nullopt};
-        if (probes.waylandSession && probes.waylandSession()) return {PlatformBackend::wayland, std::nullopt};
+        if (probes.waylandSession && probes.waylandSession()) {
+            // On Wayland GNOME's service answers for its own displays, unless the compositor offers
+            // the wlroots output management, which then serves them. GNOME on X11 stays with RandR,
+            // which gives colour tables that GNOME's service would not.
+            if (gnomeAvailable() && !(probes.wlrootsOutputManagement && probes.wlrootsOutputManagement()))
+                return {PlatformBackend::gnome, std::nullopt};
+            return {PlatformBackend::wayland, std::nullopt};
+        }
         return {linuxAvailable() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
     }
     if (*requested == platformBackendName(PlatformBackend::simulated))

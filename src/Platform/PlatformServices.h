@@ -64,10 +64,11 @@ struct PlatformBackendProbes {
 // Chooses by the value of ULVO_PLATFORM: "simulated"; "wayland" (whether a
 // compositor answers is found out when the backend connects, with its own
 // message); "linux", which needs `linuxAvailable` to say yes; "gnome", which
-// needs `gnomeDisplayService` to say yes; or unset (or empty), which takes GNOME
-// when `gnomeDisplayService` says yes and `wlrootsOutputManagement` says no, else
-// Wayland when `waylandSession` says yes, else Linux (X11) when `linuxAvailable`
-// says yes, else the simulated world. Any other value is an error, never a guess.
+// needs `gnomeDisplayService` to say yes; or unset (or empty), which in a Wayland
+// session (`waylandSession`) takes GNOME when `gnomeDisplayService` says yes and
+// `wlrootsOutputManagement` says no, else Wayland; outside one, Linux (X11) when
+// `linuxAvailable` says yes (GNOME on X11 included: RandR gives colour tables),
+// else the simulated world. Any other value is an error, never a guess.
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const PlatformBackendProbes& probes);
 

@@ -317,7 +317,7 @@ TEST(GnomeDisplayBackendTest, AConfigurationGnomeCannotTakeIsRefusedBeforeAsking
     }
 }
 
-TEST(GnomeDisplayBackendTest, GnomeIsChosenWhereItsServiceRunsAndNoWlrootsOutputManagerIsOffered) {
+TEST(GnomeDisplayBackendTest, GnomeIsChosenOnWaylandWhereItsServiceRunsAndNoWlrootsOutputManagerIsOffered) {
     struct GnomeChoiceCase {
         const char* name;
         std::optional<std::string> requested;
@@ -328,7 +328,8 @@ TEST(GnomeDisplayBackendTest, GnomeIsChosenWhereItsServiceRunsAndNoWlrootsOutput
     };
     const std::vector<GnomeChoiceCase> cases{
         {"unset, GNOME on Wayland", std::nullopt, true, false, true, PlatformBackend::gnome},
-        {"unset, GNOME on X11", std::nullopt, true, false, false, PlatformBackend::gnome},
+        {"unset, GNOME on X11 keeps RandR and its colour tables", std::nullopt, true, false, false,
+         PlatformBackend::linuxDesktop},
         {"empty, GNOME's service", "", true, false, true, PlatformBackend::gnome},
         {"unset, a wlroots compositor beside GNOME's service", std::nullopt, true, true, true,
          PlatformBackend::wayland},

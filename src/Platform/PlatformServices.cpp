@@ -6,6 +6,8 @@
 
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
+#include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
+#include "Platform/Linux/Gnome/GnomeGammaPlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/LogindSessionBrightness.h"
@@ -25,6 +27,7 @@
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/Shared/PosixProcessLauncher.h"
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Platform/Shared/UnavailableSystemEventPlatform.h"
 #include "Platform/Simulated/SimulatedBacklightPlatform.h"
 #include "Platform/Simulated/SimulatedColorProfilePlatform.h"
@@ -44,6 +47,7 @@ const char* platformBackendName(PlatformBackend backend) {
     case PlatformBackend::simulated: return "simulated";
     case PlatformBackend::linuxDesktop: return "linux";
     case PlatformBackend::wayland: return "wayland";
+    case PlatformBackend::gnome: return "gnome";
     }
     return "";
 }
@@ -51,8 +55,16 @@ const char* platformBackendName(PlatformBackend backend) {
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const PlatformBackendProbes& probes) {
     const auto linuxAvailable = [&] { return probes.linuxAvailable && probes.linuxAvailable(); };
+    const auto gnomeAvailable = [&] { return probes.gnomeDisplayService && probes.gnomeDisplayService(); };
     if (!requested || requested->empty()) {
-        if (probes.waylandSession && probes.waylandSession()) return {PlatformBackend::wayland, std::nullopt};
+        if (probes.waylandSession && probes.waylandSession()) {
+            // On Wayland GNOME's service answers for its own displays, unless the compositor offers
+            // the wlroots output management, which then serves them. GNOME on X11 stays with RandR,
+            // which gives colour tables that GNOME's service would not.
+            if (gnomeAvailable() && !(probes.wlrootsOutputManagement && probes.wlrootsOutputManagement()))
+                return {PlatformBackend::gnome, std::nullopt};
+            return {PlatformBackend::wayland, std::nullopt};
+        }
         return {linuxAvailable() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
     }
     if (*requested == platformBackendName(PlatformBackend::simulated))
@@ -64,9 +76,16 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
                 std::string("ULVO_PLATFORM is \"linux\", but no X11 display with RandR 1.2 or later can be "
                             "reached (check DISPLAY), or use ULVO_PLATFORM=wayland or ULVO_PLATFORM=simulated")};
     }
+    if (*requested == platformBackendName(PlatformBackend::gnome)) {
+        if (gnomeAvailable()) return {PlatformBackend::gnome, std::nullopt};
+        return {std::nullopt,
+                std::string("ULVO_PLATFORM is \"gnome\", but GNOME's display service (org.gnome.Mutter.DisplayConfig) "
+                            "is not on the session bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running "
+                            "GNOME session), or use another ULVO_PLATFORM")};
+    }
     return {std::nullopt, "ULVO_PLATFORM has the unknown value \"" + *requested +
-                              "\"; use \"wayland\", \"linux\" (X11) or \"simulated\", or leave it unset to choose by "
-                              "the session"};
+                              "\"; use \"gnome\", \"wayland\", \"linux\" (X11) or \"simulated\", or leave it unset to "
+                              "choose by the session"};
 }
 
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
@@ -133,6 +152,18 @@ std::shared_ptr<SysfsBacklightPlatform> linuxBacklight(const PlatformServices::E
         [busAddress] { return loginManagerAnswers(busAddress); });
 }
 
+// The session bus as the environment given names it: DBUS_SESSION_BUS_ADDRESS, else the
+// per-user bus in XDG_RUNTIME_DIR; nothing when neither is given (sd-bus would read the
+// process's own environment instead).
+std::optional<std::string> sessionBusAddress(const PlatformServices::EnvironmentLookup& environment) {
+    if (auto address = environment("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty()) return address;
+    if (auto runtime = absolutePath(environment("XDG_RUNTIME_DIR"))) return "unix:path=" + (*runtime / "bus").string();
+    return std::nullopt;
+}
+
+// Asking whether GNOME's service is on the bus waits no longer than this.
+constexpr std::uint64_t gnomeProbeTimeoutMicroseconds = 1'000'000;
+
 std::optional<std::string> processEnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
@@ -157,6 +188,22 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         if (!displayName || displayName->empty()) return false;
         x11 = X11Connection::open(displayName, &x11Error, x11Limits(environment));
         return x11 != nullptr;
+    };
+    const auto busAddress = sessionBusAddress(environment);
+    probes.gnomeDisplayService = [&] {
+        if (!busAddress) return false;
+        const MutterDisplayConfigClient client(busAddress, gnomeProbeTimeoutMicroseconds);
+        return client.servicePresence().outcome == MutterCallOutcome::done;
+    };
+    probes.wlrootsOutputManagement = [&] {
+        if (!probes.waylandSession()) return false;
+        std::string ignored;
+        if (!WaylandDisplayPlatform::clientLibraryLoads(&ignored)) return false;
+        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+        const auto compositor =
+            socket ? WaylandDisplayPlatform::open(*socket, sysfsRoot(environment), &ignored) : nullptr;
+        const auto outputs = compositor ? compositor->snapshot() : std::nullopt;
+        return outputs && outputs->configurable;
     };
     const auto choice = choosePlatformBackend(requested, probes);
     if (!choice.backend)
@@ -254,6 +301,41 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         };
         services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
         services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(*root, wayland);
+        services.applicationActivation =
+            std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
+    } else if (services.backend == PlatformBackend::gnome) {
+        const auto root = profilesRoot(environment);
+        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
+        const auto sysfs = sysfsRoot(environment);
+        GnomeDisplayBackend::Options options;
+        options.busAddress = busAddress;
+        options.drmClassFolder = sysfs / "class" / "drm";
+        auto displays = std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
+        services.displays = displays;
+        // GNOME gives no colour tables: none is ever loaded, so there is nothing to give back.
+        services.gamma = std::make_shared<GnomeGammaPlatform>();
+        services.backlight = linuxBacklight(environment);
+        services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
+        services.i2c = std::make_shared<LinuxI2CPlatform>(
+            [displays](std::uint32_t display) { return displays->connection(display); },
+            std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
+            LinuxI2CPlatform::Folders{sysfs, "/dev"});
+        services.cursor = displays;
+        // On Wayland no program takes keys for the whole desktop; GNOME on X11 lets them be grabbed.
+        if (probes.waylandSession()) {
+            services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
+            services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
+        } else {
+            services.makeGlobalHotKeys = [displayName] {
+                return std::make_shared<X11GlobalHotKeyPlatform>(displayName);
+            };
+            services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
+        }
+        services.makeLoginItems = [] {
+            return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
+        };
+        services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
+        services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(*root, displays);
         services.applicationActivation =
             std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
     } else {

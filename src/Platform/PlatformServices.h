@@ -32,9 +32,12 @@ enum class PlatformBackend {
     // A Wayland compositor's output management (the wlroots protocols), with what every Linux
     // desktop shares (backlight, /dev/i2c-N, profile files, XDG autostart).
     wayland,
+    // GNOME's display service (org.gnome.Mutter.DisplayConfig on the session bus), without colour
+    // tables, with what every Linux desktop shares.
+    gnome,
 };
 
-// "simulated", "linux" or "wayland", as ULVO_PLATFORM spells them.
+// "simulated", "linux", "wayland" or "gnome", as ULVO_PLATFORM spells them.
 const char* platformBackendName(PlatformBackend backend);
 
 struct PlatformBackendChoice {
@@ -51,14 +54,21 @@ struct PlatformBackendProbes {
     std::function<bool()> waylandSession;
     // Whether an X11 display with RandR 1.2 or later is reachable.
     std::function<bool()> linuxAvailable;
+    // Whether GNOME's display service (org.gnome.Mutter.DisplayConfig) is on the session bus.
+    std::function<bool()> gnomeDisplayService = nullptr;
+    // Whether a Wayland compositor offers the wlroots output management, which then serves the
+    // displays even beside GNOME's service.
+    std::function<bool()> wlrootsOutputManagement = nullptr;
 };
 
 // Chooses by the value of ULVO_PLATFORM: "simulated"; "wayland" (whether a
 // compositor answers is found out when the backend connects, with its own
-// message); "linux", which needs `linuxAvailable` to say yes; or unset (or
-// empty), which takes Wayland when `waylandSession` says yes, else Linux (X11)
-// when `linuxAvailable` says yes, else the simulated world. Any other value is
-// an error, never a guess.
+// message); "linux", which needs `linuxAvailable` to say yes; "gnome", which
+// needs `gnomeDisplayService` to say yes; or unset (or empty), which in a Wayland
+// session (`waylandSession`) takes GNOME when `gnomeDisplayService` says yes and
+// `wlrootsOutputManagement` says no, else Wayland; outside one, Linux (X11) when
+// `linuxAvailable` says yes (GNOME on X11 included: RandR gives colour tables),
+// else the simulated world. Any other value is an error, never a guess.
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const PlatformBackendProbes& probes);
 

@@ -1,0 +1,907 @@
+// The GNOME display backend: GNOME's state as a snapshot, a desired configuration as the one
+// ApplyMonitorsConfig is asked for, both against a stand-in display service on a private session
+// bus (what is sent, each refusal in words, the change watch), and against real headless mutter
+// with two virtual monitors, read back with `gdbus call`.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Linux/EdidBuilder.h"
+#include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
+#include "Platform/Linux/Gnome/GnomeGammaPlatform.h"
+#include "Platform/Linux/SysfsTree.h"
+#include "Platform/PlatformErrors.h"
+#include "Platform/PlatformServices.h"
+#include "Support/PrivateSessionBus.h"
+#include "Support/RealMutter.h"
+#include "Support/RunCommand.h"
+#include "Support/StandInDisplayConfig.h"
+#include "Support/TempDir.h"
+
+namespace ulvo::platform {
+namespace {
+
+// DP-1 (main, at the origin, three modes), HDMI-1 (built-in, to its right, turned 90 degrees) and
+// eDP-1, which is off. The first two are what the stand-in service serves.
+MutterDisplayState gnomeBackendState() {
+    const MutterMonitorSpec dell{"DP-1", "DEL", "DELL U2720Q", "7XK2M83"};
+    const MutterMonitorSpec panel{"HDMI-1", "BOE", "0x0bca", "0x00000000"};
+    const MutterMonitorSpec off{"eDP-1", "SHP", "0x14f9", "0x00000000"};
+    MutterDisplayState state;
+    state.serial = 5;
+    state.layoutMode = MutterLayoutMode::logical;
+    state.supportsChangingLayoutMode = true;
+    state.monitors = {
+        {dell,
+         {{"2560x1440@59.951", 2560, 1440, 59.951, 1.0, {1.0, 1.25, 2.0}, true, true, false},
+          {"1920x1080@60.000", 1920, 1080, 60.0, 1.0, {1.0, 2.0}, false, false, false},
+          {"1280x720@60.000", 1280, 720, 60.0, 1.0, {1.0}, false, false, false}},
+         false,
+         "Dell 27\""},
+        {panel, {{"1920x1080@60.000", 1920, 1080, 60.0, 1.0, {1.0}, true, true, false}}, true, "Built-in display"},
+        {off,
+         {{"3840x2160@60.000", 3840, 2160, 60.0, 2.0, {1.0, 2.0}, false, false, false},
+          {"2560x1440@60.000", 2560, 1440, 60.0, 1.0, {1.0, 2.0}, false, true, false}},
+         true,
+         "Built-in display"}};
+    state.logicalMonitors = {{0, 0, 1.0, MutterTransform::normal, true, {dell}},
+                             {2560, 0, 1.0, MutterTransform::rotate90, false, {panel}}};
+    return state;
+}
+
+MutterDisplayState gnomeBackendStandInState() {
+    auto state = gnomeBackendState();
+    state.monitors.pop_back();
+    state.globalScaleRequired = false;
+    return state;
+}
+
+// What an output is now, as a caller that changes some of it starts from.
+DesiredOutput gnomeBackendDesiredFrom(const SnapshotOutput& output) {
+    DesiredOutput desired;
+    desired.display = output.display;
+    desired.enabled = output.enabled;
+    if (output.currentMode) desired.mode = output.modes[*output.currentMode];
+    desired.x = output.x;
+    desired.y = output.y;
+    desired.scale = output.scale;
+    desired.transform = output.transform;
+    desired.primary = output.primary;
+    return desired;
+}
+
+const SnapshotOutput& gnomeBackendOutput(const DisplayConfigurationSnapshot& snapshot, const std::string& connector) {
+    for (const auto& output : snapshot.outputs)
+        if (output.connector == connector) return output;
+    throw std::runtime_error("no output " + connector);
+}
+
+TEST(GnomeDisplayBackendTest, GnomesStateBecomesASnapshotWithTheKernelsEdid) {
+    ulvo::platform::test::SysfsTree sys;
+    ulvo::platform::test::EdidBuilder panelEdid;
+    panelEdid.manufacturer = "BOE";
+    panelEdid.name = "Panel";
+    sys.connector("card0-HDMI-A-1", true, panelEdid.bytes(), 4);
+    const auto snapshot = gnomeSnapshotFromState(gnomeBackendState(), readDrmConnectors(sys / "class/drm"), true);
+
+    ASSERT_EQ(snapshot.outputs.size(), 3u);
+    EXPECT_EQ(snapshot.readOnlyReason, std::nullopt);
+    EXPECT_FALSE(snapshot.layoutIsGlobal);
+    ASSERT_TRUE(snapshot.generation.has_value());
+    EXPECT_EQ(*snapshot.generation >> 32, 5u) << "GNOME's serial in the upper half";
+
+    const auto& dell = snapshot.outputs[0];
+    EXPECT_EQ(dell.connector, "DP-1");
+    EXPECT_EQ(dell.display, connectorDisplayID("DP-1"));
+    EXPECT_EQ(dell.identity.vendor, "DEL");
+    EXPECT_EQ(dell.identity.product, "DELL U2720Q");
+    EXPECT_EQ(dell.identity.serial, "7XK2M83");
+    EXPECT_TRUE(dell.identity.edid.empty()) << "GNOME's DP-1 is no connector of this machine";
+    EXPECT_EQ(dell.name, std::nullopt) << "named by the rules every desktop shares";
+    EXPECT_FALSE(dell.builtin);
+    EXPECT_TRUE(dell.enabled);
+    EXPECT_TRUE(dell.primary);
+    ASSERT_EQ(dell.modes.size(), 3u);
+    EXPECT_EQ(dell.currentMode, std::optional<std::size_t>(0));
+    const auto expectedMode = [](const char* id, std::int64_t width, std::int64_t height, double rate, bool preferred) {
+        SnapshotMode mode;
+        mode.number = gnomeModeNumber(id);
+        mode.pixelWidth = width;
+        mode.pixelHeight = height;
+        mode.refreshRate = rate;
+        mode.preferred = preferred;
+        return mode;
+    };
+    EXPECT_EQ(dell.modes[0], expectedMode("2560x1440@59.951", 2560, 1440, 59.951, true));
+    EXPECT_EQ(dell.modes[2], expectedMode("1280x720@60.000", 1280, 720, 60.0, false));
+    EXPECT_EQ(dell.x, 0);
+    EXPECT_EQ(dell.scale, 1.0);
+
+    const auto& panel = snapshot.outputs[1];
+    EXPECT_EQ(panel.connector, "HDMI-1");
+    EXPECT_EQ(panel.identity.edid, panelEdid.bytes()) << "from the kernel's HDMI-A-1";
+    EXPECT_TRUE(panel.builtin);
+    EXPECT_TRUE(panel.enabled);
+    EXPECT_FALSE(panel.primary);
+    EXPECT_EQ(panel.x, 2560);
+    EXPECT_EQ(panel.y, 0);
+    EXPECT_EQ(panel.transform, 1);
+
+    const auto& off = snapshot.outputs[2];
+    EXPECT_FALSE(off.enabled);
+    EXPECT_FALSE(off.primary);
+    EXPECT_EQ(off.currentMode, std::nullopt);
+    EXPECT_EQ(off.modes.size(), 2u);
+
+    // Numbers tell modes apart, and read again they are the same.
+    EXPECT_NE(dell.modes[0].number, dell.modes[1].number);
+    EXPECT_NE(gnomeModeNumber("1920x1080@60.000"), gnomeModeNumber("1920x1080@59.940"));
+    EXPECT_EQ(gnomeSnapshotFromState(gnomeBackendState(), {}, true).outputs[0].modes, dell.modes);
+
+    // Laid out in pixels, a scaled monitor takes the room of its pixels.
+    auto physical = gnomeBackendState();
+    physical.layoutMode = MutterLayoutMode::physical;
+    EXPECT_EQ(gnomeSnapshotFromState(physical, {}, true).outputs[0].modes[0].logicalSize, (SnapshotSize{2560, 1440}));
+    EXPECT_EQ(gnomeSnapshotFromState(physical, {}, false).readOnlyReason,
+              std::optional<std::string>("GNOME does not let other programs change the displays in this session, so "
+                                         "nothing was changed; use GNOME's own display settings"));
+}
+
+TEST(GnomeDisplayBackendTest, TheGenerationMovesWithEveryChangeOfConfigurationNotOnlyWithTheSerial) {
+    const auto state = gnomeBackendState();
+    const auto generation = gnomeConfigurationGeneration(state);
+    struct GenerationCase {
+        const char* name;
+        std::function<void(MutterDisplayState&)> change;
+        bool changes;
+    };
+    const std::vector<GenerationCase> cases{
+        {"the same, listed in another order",
+         [](MutterDisplayState& s) { std::swap(s.logicalMonitors[0], s.logicalMonitors[1]); }, false},
+        {"only properties Ulvo does not lay out", [](MutterDisplayState& s) { s.globalScaleRequired = true; }, false},
+        {"the primary moved, the serial kept",
+         [](MutterDisplayState& s) {
+             s.logicalMonitors[0].primary = false;
+             s.logicalMonitors[1].primary = true;
+         },
+         true},
+        {"a place", [](MutterDisplayState& s) { s.logicalMonitors[1].y = 10; }, true},
+        {"a scale", [](MutterDisplayState& s) { s.logicalMonitors[0].scale = 1.25; }, true},
+        {"a rotation", [](MutterDisplayState& s) { s.logicalMonitors[1].transform = MutterTransform::normal; }, true},
+        {"a mode",
+         [](MutterDisplayState& s) {
+             s.monitors[0].modes[0].isCurrent = false;
+             s.monitors[0].modes[1].isCurrent = true;
+         },
+         true},
+        {"the layout mode", [](MutterDisplayState& s) { s.layoutMode = MutterLayoutMode::physical; }, true},
+        {"the serial", [](MutterDisplayState& s) { s.serial = 6; }, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto changed = state;
+        testCase.change(changed);
+        EXPECT_EQ(gnomeConfigurationGeneration(changed) != generation, testCase.changes);
+    }
+}
+
+TEST(GnomeDisplayBackendTest, ADesiredConfigurationBecomesGnomesWholeConfiguration) {
+    const auto state = gnomeBackendState();
+    const auto snapshot = gnomeSnapshotFromState(state, {}, true);
+    const auto& dell = gnomeBackendOutput(snapshot, "DP-1");
+    const auto& panel = gnomeBackendOutput(snapshot, "HDMI-1");
+    const auto& off = gnomeBackendOutput(snapshot, "eDP-1");
+    const MutterMonitorAssignment dellNow{"DP-1", "2560x1440@59.951"};
+    const MutterMonitorAssignment panelNow{"HDMI-1", "1920x1080@60.000"};
+    using T = MutterTransform;
+    struct PlanCase {
+        const char* name;
+        std::vector<DesiredOutput> outputs;
+        std::vector<MutterLogicalMonitorConfig> expected;
+    };
+    const auto with = [](DesiredOutput output, const std::function<void(DesiredOutput&)>& change) {
+        change(output);
+        return output;
+    };
+    const std::vector<PlanCase> cases{
+        {"nothing named: as GNOME shows it",
+         {},
+         {{0, 0, 1.0, T::normal, true, {dellNow}}, {2560, 0, 1.0, T::rotate90, false, {panelNow}}}},
+        {"the panel moved to the left: the layout starts at 0, 0 again, the Dell untouched",
+         {with(gnomeBackendDesiredFrom(panel), [](DesiredOutput& o) { o.x = -1080; })},
+         {{1080, 0, 1.0, T::normal, true, {dellNow}}, {0, 0, 1.0, T::rotate90, false, {panelNow}}}},
+        {"the panel made main: the Dell is main no more",
+         {with(gnomeBackendDesiredFrom(panel), [](DesiredOutput& o) { o.primary = true; })},
+         {{0, 0, 1.0, T::normal, false, {dellNow}}, {2560, 0, 1.0, T::rotate90, true, {panelNow}}}},
+        {"the panel made main while the Dell is named as it was, main: the change wins",
+         {gnomeBackendDesiredFrom(dell),
+          with(gnomeBackendDesiredFrom(panel), [](DesiredOutput& o) { o.primary = true; })},
+         {{0, 0, 1.0, T::normal, false, {dellNow}}, {2560, 0, 1.0, T::rotate90, true, {panelNow}}}},
+        {"the Dell in another mode at scale 2, upright panel beside it",
+         {with(gnomeBackendDesiredFrom(dell),
+               [&](DesiredOutput& o) {
+                   o.mode = dell.modes[1];
+                   o.scale = 2.0;
+               }),
+          with(gnomeBackendDesiredFrom(panel),
+               [](DesiredOutput& o) {
+                   o.x = 960;
+                   o.transform = 0;
+               })},
+         {{0, 0, 2.0, T::normal, true, {{"DP-1", "1920x1080@60.000"}}}, {960, 0, 1.0, T::normal, false, {panelNow}}}},
+        {"the main display turned off: the one left is main",
+         {with(gnomeBackendDesiredFrom(dell), [](DesiredOutput& o) { o.enabled = false; })},
+         {{0, 0, 1.0, T::rotate90, true, {panelNow}}}},
+        {"the display that was off turned on without a mode: its preferred one",
+         {with(gnomeBackendDesiredFrom(off),
+               [](DesiredOutput& o) {
+                   o.enabled = true;
+                   o.x = 3640;
+               })},
+         {{0, 0, 1.0, T::normal, true, {dellNow}},
+          {2560, 0, 1.0, T::rotate90, false, {panelNow}},
+          {3640, 0, 1.0, T::normal, false, {{"eDP-1", "2560x1440@60.000"}}}}},
+        {"the panel in the Dell's place, upright: they mirror in one logical monitor",
+         {with(gnomeBackendDesiredFrom(panel),
+               [](DesiredOutput& o) {
+                   o.x = 0;
+                   o.transform = 0;
+               })},
+         {{0, 0, 1.0, T::normal, true, {dellNow, panelNow}}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        DesiredDisplayConfiguration desired;
+        desired.outputs = testCase.outputs;
+        const auto plan = gnomeConfigurationPlan(desired, state);
+        ASSERT_TRUE(plan.config.has_value()) << plan.problem;
+        EXPECT_EQ(plan.error, DisplayErrorCode::success);
+        EXPECT_EQ(plan.config->serial, 5u);
+        EXPECT_EQ(plan.config->layoutMode, std::nullopt) << "GNOME keeps its layout mode";
+        EXPECT_EQ(plan.config->logicalMonitors, testCase.expected);
+    }
+}
+
+TEST(GnomeDisplayBackendTest, AConfigurationGnomeCannotTakeIsRefusedBeforeAskingIt) {
+    const auto state = gnomeBackendState();
+    const auto snapshot = gnomeSnapshotFromState(state, {}, true);
+    const auto dell = gnomeBackendDesiredFrom(gnomeBackendOutput(snapshot, "DP-1"));
+    const auto panel = gnomeBackendDesiredFrom(gnomeBackendOutput(snapshot, "HDMI-1"));
+    struct RefusedPlanCase {
+        const char* name;
+        std::vector<DesiredOutput> outputs;
+        const char* words;
+    };
+    auto otherMode = dell;
+    otherMode.mode->pixelWidth = 3000;
+    otherMode.mode->number = 7;
+    auto gone = dell;
+    gone.display = connectorDisplayID("DP-9");
+    auto dellOff = dell;
+    dellOff.enabled = false;
+    auto panelOff = panel;
+    panelOff.enabled = false;
+    auto oddScale = dell;
+    oddScale.scale = 1.5;
+    auto oddTurn = panel;
+    oddTurn.transform = 9;
+    const std::vector<RefusedPlanCase> cases{
+        {"a mode the display does not offer",
+         {otherMode},
+         "the display at DP-1 does not offer the mode 3000x1440, so nothing was changed; choose one of the modes it "
+         "lists"},
+        {"a display no longer connected", {gone}, "is no longer connected, so nothing was changed"},
+        {"every display off",
+         {dellOff, panelOff},
+         "turns every display off, so nothing was changed; keep at least one"},
+        {"a scale the mode does not offer",
+         {oddScale},
+         "the display at DP-1 does not offer the scale 1.5 in the mode 2560x1440@59.951"},
+        {"a rotation that is none", {oddTurn}, "choose 0, 90, 180 or 270 degrees"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        DesiredDisplayConfiguration desired;
+        desired.outputs = testCase.outputs;
+        const auto plan = gnomeConfigurationPlan(desired, state);
+        EXPECT_FALSE(plan.config.has_value());
+        EXPECT_EQ(plan.error, DisplayErrorCode::illegalArgument);
+        EXPECT_NE(plan.problem.find(testCase.words), std::string::npos) << plan.problem;
+    }
+}
+
+TEST(GnomeDisplayBackendTest, GnomeIsChosenOnWaylandWhereItsServiceRunsAndNoWlrootsOutputManagerIsOffered) {
+    struct GnomeChoiceCase {
+        const char* name;
+        std::optional<std::string> requested;
+        bool gnomeService;
+        bool wlrootsOutputs;
+        bool waylandSession;
+        std::optional<PlatformBackend> backend;
+    };
+    const std::vector<GnomeChoiceCase> cases{
+        {"unset, GNOME on Wayland", std::nullopt, true, false, true, PlatformBackend::gnome},
+        {"unset, GNOME on X11 keeps RandR and its colour tables", std::nullopt, true, false, false,
+         PlatformBackend::linuxDesktop},
+        {"empty, GNOME's service", "", true, false, true, PlatformBackend::gnome},
+        {"unset, a wlroots compositor beside GNOME's service", std::nullopt, true, true, true,
+         PlatformBackend::wayland},
+        {"unset, no GNOME", std::nullopt, false, false, true, PlatformBackend::wayland},
+        {"forced", "gnome", true, true, true, PlatformBackend::gnome},
+        {"forced without GNOME's service", "gnome", false, false, true, std::nullopt},
+        {"another backend forced beside GNOME", "wayland", true, false, true, PlatformBackend::wayland},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        PlatformBackendProbes probes;
+        probes.waylandSession = [&] { return testCase.waylandSession; };
+        probes.linuxAvailable = [] { return true; };
+        probes.gnomeDisplayService = [&] { return testCase.gnomeService; };
+        probes.wlrootsOutputManagement = [&] { return testCase.wlrootsOutputs; };
+        const auto choice = choosePlatformBackend(testCase.requested, probes);
+        EXPECT_EQ(choice.backend, testCase.backend);
+        EXPECT_EQ(choice.error.has_value(), !testCase.backend.has_value());
+    }
+    const auto refused = choosePlatformBackend("gnome", PlatformBackendProbes{nullptr, nullptr, [] { return false; }});
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_NE(refused.error->find("org.gnome.Mutter.DisplayConfig"), std::string::npos) << *refused.error;
+    EXPECT_NE(refused.error->find("DBUS_SESSION_BUS_ADDRESS"), std::string::npos) << *refused.error;
+    const auto unknown = choosePlatformBackend("mutter", PlatformBackendProbes{});
+    ASSERT_TRUE(unknown.error.has_value());
+    EXPECT_NE(unknown.error->find("\"gnome\""), std::string::npos) << *unknown.error;
+    EXPECT_STREQ(platformBackendName(PlatformBackend::gnome), "gnome");
+}
+
+TEST(GnomeDisplayBackendTest, GnomeOffersNoColourTablesAndSaysSo) {
+    GnomeGammaPlatform gamma;
+    const DisplayID display = connectorDisplayID("DP-1");
+    EXPECT_EQ(gamma.gammaTableCapacity(display), 0u);
+    const std::vector<float> ramp{0.0f, 0.5f, 1.0f};
+    EXPECT_EQ(gamma.setTransferTables(display, ramp, ramp, ramp), DisplayErrorCode::notImplemented);
+    EXPECT_EQ(gamma.getTransferTables(display, 256).error, DisplayErrorCode::notImplemented);
+    EXPECT_NE(gamma.unavailableReason(display).find("GNOME gives other programs no colour tables"), std::string::npos)
+        << gamma.unavailableReason(display);
+}
+
+// Waits, bounded, for calls of a watch's callback.
+class GnomeBackendChangeCounter {
+public:
+    void count() {
+        std::lock_guard lock(mutex_);
+        ++count_;
+        changed_.notify_all();
+    }
+    int seen() {
+        std::lock_guard lock(mutex_);
+        return count_;
+    }
+    bool waitForMoreThan(int seen) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return count_ > seen; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
+};
+
+class GnomeDisplayBackendStandInTest : public ::testing::Test {
+protected:
+    ulvo::test::TempDir folder;
+    ulvo::test::PrivateSessionBus bus{folder.path()};
+    std::unique_ptr<ulvo::test::StandInDisplayConfig> service;
+    int services = 0;
+
+    void SetUp() override { ASSERT_FALSE(bus.failure()) << *bus.failure(); }
+
+    void startService(ulvo::test::StandInDisplayConfig::Options options = {}) {
+        service.reset();
+        service = std::make_unique<ulvo::test::StandInDisplayConfig>(
+            bus, folder / ("service-" + std::to_string(++services)), options);
+        ASSERT_FALSE(service->failure()) << *service->failure();
+    }
+
+    GnomeDisplayBackend::Options options(
+        std::uint64_t timeout = MutterDisplayConfigClient::defaultCallTimeoutMicroseconds) {
+        // No DRM connectors: the stand-in's monitors are no connectors of this machine.
+        return {bus.address(), folder / "no-drm", timeout};
+    }
+
+    MutterDisplayState stateNow() {
+        return MutterDisplayConfigClient(bus.address()).readState().state.value_or(MutterDisplayState{});
+    }
+
+    // The panel made main and moved to the Dell's left, the Dell in another mode.
+    static DesiredDisplayConfiguration swapped(const DisplaySnapshotReading& reading) {
+        DesiredDisplayConfiguration desired;
+        desired.basedOnGeneration = reading.snapshot.generation;
+        const auto& dellOutput = gnomeBackendOutput(reading.snapshot, "DP-1");
+        auto dell = gnomeBackendDesiredFrom(dellOutput);
+        auto panel = gnomeBackendDesiredFrom(gnomeBackendOutput(reading.snapshot, "HDMI-1"));
+        dell.mode = dellOutput.modes[1];
+        panel.x = -1080;
+        panel.primary = true;
+        desired.outputs = {dell, panel};
+        return desired;
+    }
+};
+
+TEST_F(GnomeDisplayBackendStandInTest, TheSnapshotIsWhatTheServiceSays) {
+    startService();
+    GnomeDisplayBackend backend(options());
+    const auto reading = backend.readSnapshot();
+    ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+    EXPECT_EQ(reading.snapshot, gnomeSnapshotFromState(gnomeBackendStandInState(), {}, true));
+    EXPECT_EQ(backend.cursorLocation(), std::nullopt) << "Wayland keeps the pointer to the compositor";
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, ThePlatformChosenForGnomeAnswersFromItsService) {
+    startService();
+    const std::map<std::string, std::string> variables{
+        {"ULVO_PLATFORM", ""},
+        {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+        {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
+        {"XDG_DATA_HOME", (folder / "data").string()},
+        {"HOME", folder.path().string()},
+        {"ULVO_SYSFS_ROOT", (folder / "no-sysfs").string()},
+    };
+    const auto environment = [&](const char* name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end() || found->second.empty()) return std::nullopt;
+        return found->second;
+    };
+    const auto result = PlatformServices::production(environment);
+    ASSERT_TRUE(result.services.has_value()) << result.error.value_or("");
+    EXPECT_EQ(result.services->backend, PlatformBackend::gnome) << "chosen by GNOME's service on the bus";
+    EXPECT_EQ(result.fallbackNotice, std::nullopt);
+    auto& displays = *result.services->displays;
+    const auto dell = connectorDisplayID("DP-1");
+    const auto panel = connectorDisplayID("HDMI-1");
+    EXPECT_EQ(displays.activeDisplayList().displays, (std::vector<DisplayID>{dell, panel})) << "main first";
+    EXPECT_TRUE(displays.isMain(dell)) << "GNOME's primary";
+    EXPECT_FALSE(displays.isMain(panel));
+    EXPECT_EQ(displays.connectorName(panel), std::optional<std::string>("HDMI-1"));
+    EXPECT_EQ(result.services->gamma->gammaTableCapacity(dell), 0u);
+    EXPECT_NE(result.services->gamma->unavailableReason(dell).find("GNOME"), std::string::npos);
+    EXPECT_EQ(result.services->cursor->cursorLocation(), std::nullopt);
+    // Nothing was asked of GNOME's colour tables or configuration just by looking.
+    EXPECT_TRUE(service->applyCalls().empty());
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, AConfigurationIsVerifiedThenAppliedForTheSessionOrKept) {
+    for (const auto lifetime : {DesiredConfigurationLifetime::session, DesiredConfigurationLifetime::permanent}) {
+        const bool permanent = lifetime == DesiredConfigurationLifetime::permanent;
+        SCOPED_TRACE(permanent ? "permanent" : "session");
+        startService();
+        GnomeDisplayBackend backend(options());
+        const auto before = backend.readSnapshot();
+        ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
+        auto desired = swapped(before);
+        desired.lifetime = lifetime;
+        const auto result = backend.apply(desired);
+        ASSERT_TRUE(result.applied()) << result.problem;
+
+        const auto calls = service->applyCalls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].at("method"), 0) << "verified first";
+        EXPECT_EQ(calls[1].at("method"), permanent ? 2 : 1);
+        EXPECT_EQ(calls[1].at("serial"), 5);
+        EXPECT_EQ(calls[1].at("properties"), nlohmann::json::object());
+        EXPECT_EQ(calls[1].at("logicalMonitors"),
+                  nlohmann::json::parse(R"([{"x":1080,"y":0,"scale":1.0,"transform":0,"primary":false,
+                                               "monitors":[["DP-1","1920x1080@60.000"]]},
+                                              {"x":0,"y":0,"scale":1.0,"transform":1,"primary":true,
+                                               "monitors":[["HDMI-1","1920x1080@60.000"]]}])"));
+
+        // Read back: what was asked for, main display included.
+        const auto after = backend.readSnapshot();
+        ASSERT_EQ(after.error, DisplayErrorCode::success);
+        EXPECT_NE(after.snapshot.generation, before.snapshot.generation);
+        const auto& panel = gnomeBackendOutput(after.snapshot, "HDMI-1");
+        const auto& dell = gnomeBackendOutput(after.snapshot, "DP-1");
+        EXPECT_TRUE(panel.primary);
+        EXPECT_FALSE(dell.primary);
+        EXPECT_EQ(dell.x, 1080);
+        EXPECT_EQ(dell.modes.at(dell.currentMode.value()).pixelWidth, 1920);
+
+        // Asked again for what it shows now: nothing is sent.
+        DesiredDisplayConfiguration same;
+        same.basedOnGeneration = after.snapshot.generation;
+        same.outputs = {gnomeBackendDesiredFrom(dell), gnomeBackendDesiredFrom(panel)};
+        ASSERT_TRUE(backend.apply(same).applied());
+        EXPECT_EQ(service->applyCalls().size(), 2u);
+    }
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, RefusalsAreSaidInWordsAndChangeNothing) {
+    using StandIn = ulvo::test::StandInDisplayConfig;
+    struct BackendRefusalCase {
+        const char* name;
+        StandIn::Options options;
+        std::uint64_t timeout;
+        // Made before the apply, after the snapshot was read.
+        bool changeFromOutside;
+        std::function<void(DesiredDisplayConfiguration&)> change;
+        std::int32_t error;
+        const char* words;
+        std::size_t callsReachingTheService;
+    };
+    const auto keep = [](DesiredDisplayConfiguration&) {};
+    const auto normal = MutterDisplayConfigClient::defaultCallTimeoutMicroseconds;
+    const std::vector<BackendRefusalCase> cases{
+        {"changes not allowed",
+         {false, true, StandIn::ApplyAnswer::answer},
+         normal,
+         false,
+         keep,
+         DisplayErrorCode::notImplemented,
+         "GNOME does not let other programs change the displays in this session, so nothing was changed",
+         0},
+        {"changed from outside since the snapshot",
+         {},
+         normal,
+         true,
+         keep,
+         DisplayErrorCode::cannotComplete,
+         "the displays changed while the new configuration was prepared, so nothing was changed",
+         0},
+        {"a mode the display does not offer",
+         {},
+         normal,
+         false,
+         [](DesiredDisplayConfiguration& d) { d.outputs[0].mode->pixelHeight = 1081; },
+         DisplayErrorCode::illegalArgument,
+         "does not offer the mode 1920x1081, so nothing was changed",
+         0},
+        {"no answer within the deadline",
+         {true, true, StandIn::ApplyAnswer::never},
+         200'000,
+         false,
+         keep,
+         DisplayErrorCode::cannotComplete,
+         "did not answer in time",
+         1},
+        {"the service leaves mid-call",
+         {true, true, StandIn::ApplyAnswer::leaveTheBus},
+         normal,
+         false,
+         keep,
+         DisplayErrorCode::invalidConnection,
+         "GNOME's display service ended before it answered",
+         1},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        startService(testCase.options);
+        GnomeDisplayBackend backend(options(testCase.timeout));
+        const auto reading = backend.readSnapshot();
+        ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+        EXPECT_EQ(reading.snapshot.readOnlyReason.has_value(), !testCase.options.applyAllowed);
+        auto desired = swapped(reading);
+        testCase.change(desired);
+        if (testCase.changeFromOutside) {
+            ASSERT_TRUE(service->changeFromOutside());
+        }
+        const auto before = stateNow();
+        const auto result = backend.apply(desired);
+        EXPECT_EQ(result.error, testCase.error) << result.problem;
+        EXPECT_EQ(result.overtaken, testCase.changeFromOutside) << "only a change made meanwhile may be made afresh";
+        EXPECT_NE(result.problem.find(testCase.words), std::string::npos) << result.problem;
+        if (testCase.options.onApply == StandIn::ApplyAnswer::never) {
+            // The stand-in still answers reads: nothing changed.
+            EXPECT_EQ(stateNow(), before);
+        }
+        if (testCase.options.onApply == StandIn::ApplyAnswer::answer) {
+            EXPECT_EQ(service->applyCalls().size(), testCase.callsReachingTheService);
+            for (const auto& call : service->applyCalls()) {
+                EXPECT_EQ(call.at("method"), 0) << "only verified";
+            }
+            EXPECT_EQ(stateNow(), before) << "nothing changed";
+        }
+        if (testCase.options.onApply == StandIn::ApplyAnswer::leaveTheBus) {
+            EXPECT_EQ(service->applyCalls().size(), testCase.callsReachingTheService);
+        }
+    }
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, WithoutTheServiceTheSnapshotSaysWhy) {
+    GnomeDisplayBackend backend(options());
+    const auto reading = backend.readSnapshot();
+    EXPECT_EQ(reading.error, DisplayErrorCode::invalidConnection);
+    EXPECT_NE(reading.problem.find("does not run on the session bus; start Ulvo in the running GNOME session"),
+              std::string::npos)
+        << reading.problem;
+    DesiredDisplayConfiguration desired;
+    EXPECT_EQ(backend.apply(desired).error, DisplayErrorCode::invalidConnection);
+
+    GnomeDisplayBackend nowhere({"unix:path=" + (folder / "no-bus-here").string(), folder / "no-drm",
+                                 MutterDisplayConfigClient::defaultCallTimeoutMicroseconds});
+    const auto unreachable = nowhere.readSnapshot();
+    EXPECT_EQ(unreachable.error, DisplayErrorCode::invalidConnection);
+    EXPECT_NE(unreachable.problem.find("the session bus cannot be reached"), std::string::npos) << unreachable.problem;
+    EXPECT_FALSE(nowhere.startWatching([] {})) << "no watch can run without a bus";
+
+    // The service comes: the next read succeeds.
+    startService();
+    const auto later = backend.readSnapshot();
+    EXPECT_EQ(later.error, DisplayErrorCode::success);
+    EXPECT_EQ(later.problem, "");
+    EXPECT_EQ(later.snapshot.outputs.size(), 2u);
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, TheWatchTellsOfAChangeFromOutsideAndStopsWhenAsked) {
+    startService();
+    GnomeDisplayBackend backend(options());
+    GnomeBackendChangeCounter changes;
+    std::optional<DisplaySnapshotReading> readInside;
+    std::mutex readMutex;
+    ASSERT_TRUE(backend.startWatching([&] {
+        // A snapshot may be read from inside the callback.
+        auto reading = backend.readSnapshot();
+        {
+            std::lock_guard lock(readMutex);
+            readInside = std::move(reading);
+        }
+        changes.count();
+    }));
+    EXPECT_TRUE(backend.startWatching([] { ADD_FAILURE() << "a running watch is kept, not replaced"; }));
+
+    const int seen = changes.seen();
+    ASSERT_TRUE(service->changeFromOutside());
+    ASSERT_TRUE(changes.waitForMoreThan(seen)) << "the change did not reach the watch";
+    {
+        std::lock_guard lock(readMutex);
+        ASSERT_TRUE(readInside.has_value());
+        EXPECT_TRUE(gnomeBackendOutput(readInside->snapshot, "HDMI-1").primary) << "the primary moved from outside";
+        EXPECT_FALSE(gnomeBackendOutput(readInside->snapshot, "DP-1").primary);
+    }
+
+    backend.stopWatching();
+    const int stopped = changes.seen();
+    ASSERT_TRUE(service->changeFromOutside());
+    // A fresh watch of the test's own sees the change; the stopped one says nothing of it.
+    GnomeBackendChangeCounter witness;
+    GnomeDisplayBackend other(options());
+    ASSERT_TRUE(other.startWatching([&] { witness.count(); }));
+    ASSERT_TRUE(service->changeFromOutside());
+    ASSERT_TRUE(witness.waitForMoreThan(0));
+    EXPECT_EQ(changes.seen(), stopped);
+}
+
+TEST_F(GnomeDisplayBackendStandInTest, AWatchStoppedFromItsOwnCallbackStopsAndCanStartAgain) {
+    startService();
+    GnomeDisplayBackend backend(options());
+    std::atomic<int> calls = 0;
+    GnomeBackendChangeCounter stoppedInside;
+    ASSERT_TRUE(backend.startWatching([&] {
+        ++calls;
+        backend.stopWatching();
+        stoppedInside.count();
+    }));
+    ASSERT_TRUE(service->changeFromOutside());
+    ASSERT_TRUE(stoppedInside.waitForMoreThan(0)) << "stopping from inside the callback did not return";
+
+    GnomeBackendChangeCounter again;
+    ASSERT_TRUE(backend.startWatching([&] { again.count(); }));
+    ASSERT_TRUE(service->changeFromOutside());
+    ASSERT_TRUE(again.waitForMoreThan(0)) << "a watch started after it runs";
+    EXPECT_EQ(calls.load(), 1) << "the stopped watch called nothing more";
+}
+
+// The logical monitor gdbus shows for a connector, or null.
+nlohmann::json gnomeBackendGdbusLogicalOf(const nlohmann::json& gnome, const std::string& connector) {
+    for (const auto& logical : gnome.at(2))
+        for (const auto& spec : logical.at(5))
+            if (spec.at(0) == connector) return logical;
+    return nullptr;
+}
+
+// One headless mutter for the suite: it takes seconds to start. Each case starts from Meta-0
+// (1920x1080, main) at the origin and Meta-1 (1280x1024) to its right, applied from outside.
+class GnomeDisplayBackendMutterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (ulvo::test::RealMutter::unavailableReason(ulvo::test::RealMutter::Kind::headless)) return;
+        folder_ = new ulvo::test::TempDir();
+        mutter_ = new ulvo::test::RealMutter(folder_->path(), ulvo::test::RealMutter::Kind::headless);
+    }
+    static void TearDownTestSuite() {
+        delete mutter_;
+        mutter_ = nullptr;
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (const auto reason = ulvo::test::RealMutter::unavailableReason(ulvo::test::RealMutter::Kind::headless))
+            GTEST_SKIP() << *reason;
+        ASSERT_FALSE(mutter_->failure()) << *mutter_->failure();
+        const auto state = mutter_->currentStateFromGdbus();
+        ASSERT_TRUE(state.is_array()) << "gdbus cannot read the state";
+        const auto reset =
+            mutter_->applyFromOutside(state[0].get<std::uint32_t>(), 2,
+                                      "[(0, 0, 1.0, 0, true, [('Meta-0', '1920x1080@60.000', @a{sv} {})]),"
+                                      " (1920, 0, 1.0, 0, false, [('Meta-1', '1280x1024@60.000', @a{sv} {})])]");
+        ASSERT_EQ(reset.exitStatus, 0) << reset.standardError;
+    }
+
+    const ulvo::test::RealMutter& mutter() const { return *mutter_; }
+    GnomeDisplayBackend::Options options() const {
+        return {mutter_->busAddress(), folder_->path() / "no-drm",
+                MutterDisplayConfigClient::defaultCallTimeoutMicroseconds};
+    }
+
+private:
+    static inline ulvo::test::TempDir* folder_ = nullptr;
+    static inline ulvo::test::RealMutter* mutter_ = nullptr;
+};
+
+TEST_F(GnomeDisplayBackendMutterTest, TheSnapshotNamesBothMonitorsWithGnomesPrimaryAndPlaces) {
+    GnomeDisplayBackend backend(options());
+    const auto reading = backend.readSnapshot();
+    ASSERT_EQ(reading.error, DisplayErrorCode::success) << reading.problem;
+    const auto gnome = mutter().currentStateFromGdbus();
+    const auto& snapshot = reading.snapshot;
+    ASSERT_EQ(snapshot.outputs.size(), 2u);
+    EXPECT_EQ(snapshot.readOnlyReason, std::nullopt);
+    ASSERT_TRUE(snapshot.generation.has_value());
+    EXPECT_EQ(*snapshot.generation >> 32, gnome.at(0).get<std::uint64_t>()) << "GNOME's serial";
+    for (std::size_t index = 0; index < 2; ++index) {
+        const auto& output = snapshot.outputs[index];
+        const auto& printed = gnome.at(1).at(index);
+        SCOPED_TRACE(output.connector);
+        EXPECT_EQ(output.connector, printed.at(0).at(0).get<std::string>());
+        EXPECT_EQ(output.display, connectorDisplayID(output.connector));
+        EXPECT_EQ(output.identity.vendor, printed.at(0).at(1).get<std::string>());
+        EXPECT_EQ(output.identity.product, printed.at(0).at(2).get<std::string>());
+        EXPECT_TRUE(output.enabled);
+        ASSERT_TRUE(output.currentMode.has_value());
+        const auto logical = gnomeBackendGdbusLogicalOf(gnome, output.connector);
+        ASSERT_TRUE(logical.is_array());
+        EXPECT_EQ(output.x, logical.at(0).get<int>());
+        EXPECT_EQ(output.y, logical.at(1).get<int>());
+        EXPECT_EQ(output.primary, logical.at(4).get<bool>());
+    }
+    EXPECT_EQ(snapshot.outputs[0].connector, "Meta-0");
+    EXPECT_TRUE(snapshot.outputs[0].primary) << "GNOME's primary";
+    EXPECT_EQ(snapshot.outputs[1].x, 1920);
+    const auto& mode = snapshot.outputs[1].modes.at(*snapshot.outputs[1].currentMode);
+    EXPECT_EQ(mode.pixelWidth, 1280);
+    EXPECT_EQ(mode.pixelHeight, 1024);
+    EXPECT_NE(snapshot.outputs[0].display, snapshot.outputs[1].display);
+    // GNOME calls both virtual monitors "MetaVendor": they are named by their connectors.
+    EXPECT_EQ(snapshot.outputs[0].name, std::nullopt);
+    EXPECT_EQ(snapshot.outputs[1].name, std::nullopt);
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, TheCommandLineListsBothMonitorsUnderTheirNamesWithGnomesPrimaryMain) {
+    for (const char* requested : {"gnome", ""}) {
+        SCOPED_TRACE(std::string("ULVO_PLATFORM=") + requested);
+        ulvo::test::TempDir dir;
+        const auto listed = ulvo::test::runCommand({ULVO_EXECUTABLE, "cli", "list", "displays", "--json"},
+                                                   {{"ULVO_PLATFORM", requested},
+                                                    {"DBUS_SESSION_BUS_ADDRESS", mutter().busAddress()},
+                                                    {"WAYLAND_DISPLAY", ""},
+                                                    {"XDG_SESSION_TYPE", ""},
+                                                    {"DISPLAY", ""},
+                                                    {"XDG_RUNTIME_DIR", (dir / "runtime").string()},
+                                                    {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},
+                                                    {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                                    {"XDG_DATA_HOME", (dir / "data").string()},
+                                                    {"XDG_STATE_HOME", (dir / "state").string()},
+                                                    {"HOME", dir.path().string()},
+                                                    {"TMPDIR", dir.path().string()}});
+        ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+        EXPECT_EQ(listed.standardError.find("simulated"), std::string::npos) << listed.standardError;
+        // Every display object of the answer, wherever the result puts them.
+        std::map<std::string, nlohmann::json> displays;
+        const auto collect = [&](const nlohmann::json& value, auto&& self) -> void {
+            if (value.is_object() && value.contains("name") && value.contains("isMain"))
+                displays[value.at("name").get<std::string>()] = value;
+            if (value.is_structured())
+                for (const auto& child : value) self(child, self);
+        };
+        collect(nlohmann::json::parse(listed.standardOutput), collect);
+        ASSERT_EQ(displays.size(), 2u) << listed.standardOutput;
+        ASSERT_TRUE(displays.count("Meta-0") && displays.count("Meta-1")) << listed.standardOutput;
+        EXPECT_EQ(displays["Meta-0"].at("id").get<std::uint32_t>(), connectorDisplayID("Meta-0"));
+        EXPECT_EQ(displays["Meta-0"].at("isMain"), true) << "GNOME's primary";
+        EXPECT_EQ(displays["Meta-1"].at("isMain"), false);
+    }
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, ASwapAppliedThroughTheBackendIsWhatGnomeShows) {
+    GnomeDisplayBackend backend(options());
+    const auto before = backend.readSnapshot();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
+    // Meta-1 to the left of Meta-0, and main; only Meta-1 is named.
+    DesiredDisplayConfiguration desired;
+    desired.basedOnGeneration = before.snapshot.generation;
+    auto moved = gnomeBackendDesiredFrom(gnomeBackendOutput(before.snapshot, "Meta-1"));
+    moved.x = -1280;
+    moved.primary = true;
+    desired.outputs = {moved};
+    const auto result = backend.apply(desired);
+    ASSERT_TRUE(result.applied()) << result.problem;
+
+    const auto gnome = mutter().currentStateFromGdbus();
+    const auto left = gnomeBackendGdbusLogicalOf(gnome, "Meta-1");
+    const auto right = gnomeBackendGdbusLogicalOf(gnome, "Meta-0");
+    ASSERT_TRUE(left.is_array() && right.is_array()) << gnome.dump();
+    EXPECT_EQ(left.at(0), 0) << "the layout starts at 0, 0";
+    EXPECT_EQ(left.at(4), true) << "main";
+    EXPECT_EQ(right.at(0), 1280);
+    EXPECT_EQ(right.at(4), false);
+
+    const auto after = backend.readSnapshot();
+    ASSERT_EQ(after.error, DisplayErrorCode::success);
+    EXPECT_NE(after.snapshot.generation, before.snapshot.generation) << "the configuration changed";
+    EXPECT_TRUE(gnomeBackendOutput(after.snapshot, "Meta-1").primary);
+    EXPECT_EQ(gnomeBackendOutput(after.snapshot, "Meta-0").x, 1280);
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, ThePrimaryMovedFromOutsideIsSeenAndAChangeMadeBeforeItChangesNothing) {
+    GnomeDisplayBackend backend(options());
+    GnomeBackendChangeCounter changes;
+    ASSERT_TRUE(backend.startWatching([&] { changes.count(); }));
+    const auto before = backend.readSnapshot();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
+    ASSERT_TRUE(gnomeBackendOutput(before.snapshot, "Meta-0").primary);
+
+    const int seen = changes.seen();
+    const auto outside =
+        mutter().applyFromOutside(static_cast<std::uint32_t>(*before.snapshot.generation >> 32), 2,
+                                  "[(0, 0, 1.0, 0, false, [('Meta-0', '1920x1080@60.000', @a{sv} {})]),"
+                                  " (1920, 0, 1.0, 0, true, [('Meta-1', '1280x1024@60.000', @a{sv} {})])]");
+    ASSERT_EQ(outside.exitStatus, 0) << outside.standardError;
+    ASSERT_TRUE(changes.waitForMoreThan(seen)) << "GNOME's change notice did not reach the watch";
+
+    const auto after = backend.readSnapshot();
+    ASSERT_EQ(after.error, DisplayErrorCode::success);
+    EXPECT_TRUE(gnomeBackendOutput(after.snapshot, "Meta-1").primary) << "the main display followed";
+    EXPECT_FALSE(gnomeBackendOutput(after.snapshot, "Meta-0").primary);
+    EXPECT_NE(after.snapshot.generation, before.snapshot.generation)
+        << "GNOME kept its serial, yet the configuration is not the same";
+
+    // Made from the snapshot before the change: refused, nothing changed.
+    DesiredDisplayConfiguration desired;
+    desired.basedOnGeneration = before.snapshot.generation;
+    auto dropped = gnomeBackendDesiredFrom(gnomeBackendOutput(before.snapshot, "Meta-1"));
+    dropped.y = 56;
+    desired.outputs = {dropped};
+    const auto result = backend.apply(desired);
+    EXPECT_EQ(result.error, DisplayErrorCode::cannotComplete);
+    EXPECT_TRUE(result.overtaken);
+    EXPECT_NE(result.problem.find("so nothing was changed"), std::string::npos) << result.problem;
+    const auto gnome = mutter().currentStateFromGdbus();
+    EXPECT_EQ(gnomeBackendGdbusLogicalOf(gnome, "Meta-1").at(1), 0);
+    EXPECT_EQ(gnomeBackendGdbusLogicalOf(gnome, "Meta-1").at(4), true);
+    backend.stopWatching();
+}
+
+TEST_F(GnomeDisplayBackendMutterTest, DisplaysThatDoNotTouchAreRefusedByGnomeInWords) {
+    GnomeDisplayBackend backend(options());
+    const auto before = backend.readSnapshot();
+    ASSERT_EQ(before.error, DisplayErrorCode::success) << before.problem;
+    DesiredDisplayConfiguration desired;
+    desired.basedOnGeneration = before.snapshot.generation;
+    auto apart = gnomeBackendDesiredFrom(gnomeBackendOutput(before.snapshot, "Meta-1"));
+    apart.x = 2100;
+    desired.outputs = {apart};
+    const auto result = backend.apply(desired);
+    EXPECT_EQ(result.error, DisplayErrorCode::illegalArgument);
+    EXPECT_EQ(result.problem, "the displays of the new arrangement do not touch, so nothing was changed; place each "
+                              "display against an edge of another (GNOME: Logical monitors not adjacent)");
+    EXPECT_EQ(gnomeBackendGdbusLogicalOf(mutter().currentStateFromGdbus(), "Meta-1").at(0), 1920);
+}
+
+} // namespace
+} // namespace ulvo::platform

@@ -1,4 +1,5 @@
 #include "Models/DisplayControlError.h"
+#include "Models/DisplayProblemKorean.h"
 
 #include <string_view>
 #include <type_traits>
@@ -81,6 +82,10 @@ std::string DisplayControlError::description() const {
             }
         },
         value);
+}
+
+std::string koreanDisplayProblemText(const std::string& reason) {
+    return koreanDisplayProblem(reason);
 }
 
 } // namespace ulvo

@@ -124,8 +124,10 @@ TEST_F(MonitorIdentityOnXorg, TwoUnitsWithAPlaceholderSerialAreToldApartByTheirS
     ASSERT_EQ(listed.size(), 2u);
     const auto& first = listed.at("DUMMY0");
     const auto& second = listed.at("DUMMY1");
+    // Two monitors of one name are listed apart by their connectors.
+    EXPECT_EQ(first.name, "2369M (DUMMY0)");
+    EXPECT_EQ(second.name, "2369M (DUMMY1)");
     for (const auto* monitor : {&first, &second}) {
-        EXPECT_EQ(monitor->name, "2369M");
         EXPECT_TRUE(monitor->hasReliableSerial) << monitor->identity;
         EXPECT_THAT(monitor->identity, Not(HasSubstr("serial-16843009"))) << "the placeholder 0x01010101 is no serial";
     }

@@ -486,10 +486,18 @@ TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOr
         arguments.insert(arguments.begin(), {ULVO_EXECUTABLE, "cli"});
         return test::runCommand(arguments, environment());
     };
+    // The plan is made here without an interface, and by the interface (which holds the colour
+    // tables) while one runs; either way it knows the output takes no colour tables: the change is
+    // blocked with sway's reason, never planned, said in English like the rest of the command.
     const auto planWorks = [&] {
         const auto planned = cli({"display-config", "plan", "--file", desired.string()});
         EXPECT_EQ(planned.exitStatus, 0) << planned.standardError;
-        EXPECT_EQ(planned.standardOutput.rfind("display-config plan: 1 target(s), changes found.", 0), 0u)
+        EXPECT_EQ(planned.standardOutput.rfind("display-config plan: 1 target(s), changes blocked.", 0), 0u)
+            << planned.standardOutput;
+        EXPECT_THAT(planned.standardOutput,
+                    ::testing::HasSubstr("blocked: HEADLESS-2: software colour unavailable for this display: the "
+                                         "compositor gives no colour-table control of HEADLESS-2 ("));
+        EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(planned.standardOutput))
             << planned.standardOutput;
     };
 
@@ -519,9 +527,8 @@ TEST_F(InterfaceOnSway, SoftwareColourCommandsOfTheCommandLineGoToTheInterfaceOr
     const auto applied = cli({"display-config", "apply", "--file", desired.string()});
     EXPECT_EQ(applied.exitStatus, 3);
     EXPECT_THAT(applied.standardError,
-                ::testing::HasSubstr("display-config apply blocked: HEADLESS-2: Could not change the screen settings: "
-                                     "software colour unavailable for this display: the compositor gives no "
-                                     "colour-table control of HEADLESS-2 ("));
+                ::testing::HasSubstr("display-config apply blocked: HEADLESS-2: software colour unavailable for "
+                                     "this display: the compositor gives no colour-table control of HEADLESS-2 ("));
     EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(applied.standardError))
         << applied.standardError;
     planWorks();

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include "Foundation/TextJoining.h"
+#include "Models/DisplayNameDistinction.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/UnicodeText.h"
 
@@ -94,7 +95,9 @@ std::string candidateList(const std::vector<DisplayScene>& scenes) {
 std::string candidateList(const std::vector<DisplaySnapshot>& displays) {
     std::vector<std::string> parts;
     for (const auto& candidate : displays) {
-        parts.push_back(candidate.name + " (" + DisplayIdentity::of(candidate).rawValue + ")");
+        // Look-alikes share the name and the identity: what tells them apart goes with the name.
+        parts.push_back(DisplayNameDistinction::distinctName(candidate, displays) + " (" +
+                        DisplayIdentity::of(candidate).rawValue + ")");
     }
     return joinedTexts(parts, ", ");
 }

@@ -8,7 +8,7 @@ namespace {
 
 std::string_view safeAutomationHead(Subject subject, const WriteOutcome& outcome) {
     const bool preset = subject == Subject::preset;
-    if (!outcome.failedLabels.empty()) {
+    if (!outcome.failures.empty()) {
         if (outcome.writtenCount > 0)
             return preset ? "일부 자동화 프리셋 적용 실패" : "일부 자동화 작업 모드 적용 실패";
         return preset ? "자동화 프리셋 적용 실패" : "자동화 작업 모드 적용 실패";
@@ -30,8 +30,15 @@ std::string headed(std::string_view koreanHead, const std::string& text, Quillan
 std::string writeResult(const WriteOutcome& outcome, QuillaneLanguage language) {
     const auto head = safeAutomationHead(outcome.subject, outcome);
     std::string text;
-    if (!outcome.failedLabels.empty()) {
-        text = headed(head, joinedTexts(outcome.failedLabels, ", "), language);
+    if (!outcome.failures.empty()) {
+        // Each display with its own reason, as the command line reports each failed display.
+        std::vector<std::string> failures;
+        for (const auto& failure : outcome.failures) {
+            failures.push_back(failure.reason.empty()
+                                   ? failure.label
+                                   : failure.label + ": " + localizedString(language, failure.reason));
+        }
+        text = headed(head, joinedTexts(failures, "; "), language);
     } else {
         text = headed(head, outcome.name, language) + " (" +
                localizedString(language, std::to_string(outcome.writtenCount) + "개 디스플레이") + ")";
@@ -46,7 +53,7 @@ std::string writeResult(const WriteOutcome& outcome, QuillaneLanguage language) 
         }
     }
     // A preset that failed somewhere says only what failed; a work mode keeps its notes.
-    if (!outcome.correctionEnabled && (outcome.subject == Subject::scene || outcome.failedLabels.empty())) {
+    if (!outcome.correctionEnabled && (outcome.subject == Subject::scene || outcome.failures.empty())) {
         text += safeAutomationNote("조정한 색감 적용 꺼짐: 저장만 함", language);
     }
     return text;

@@ -27,8 +27,14 @@ struct WriteOutcome {
     // The record's display name in the language of the text.
     std::string name;
     int writtenCount = 0;
-    // Labels of the displays whose write failed, in write order.
-    std::vector<std::string> failedLabels;
+    // A display whose write failed: its label, and why as a Korean source text (empty when unknown).
+    struct Failure {
+        std::string label;
+        std::string reason;
+        bool operator==(const Failure&) const = default;
+    };
+    // The displays whose write failed, in write order.
+    std::vector<Failure> failures;
     bool correctionEnabled = true;
     // Work modes only: recorded monitor settings (never performed) and look-alikes left out.
     bool hasHardwareActions = false;
@@ -36,7 +42,8 @@ struct WriteOutcome {
 };
 
 // "자동화 프리셋 적용됨: <name> (<n>개 디스플레이)" ("저장됨" and the saved-only note while software
-// colour is off), or "일부 자동화 프리셋 적용 실패: <labels>" / "자동화 프리셋 적용 실패: <labels>";
+// colour is off), or "일부 자동화 프리셋 적용 실패: <failures>" / "자동화 프리셋 적용 실패: <failures>",
+// each failure "<label>: <reason>" (the label alone without a reason), joined by "; ";
 // the same for "작업 모드", whose texts also carry the monitor-settings and look-alike notes.
 std::string writeResult(const WriteOutcome& outcome, QuillaneLanguage language);
 

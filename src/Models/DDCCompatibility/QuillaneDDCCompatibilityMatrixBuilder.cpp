@@ -1,3 +1,4 @@
+#include "Models/DisplayNameDistinction.h"
 #include "Models/DDCCompatibility/QuillaneDDCCompatibilityMatrixBuilder.h"
 
 #include <algorithm>
@@ -102,9 +103,11 @@ QuillaneDDCDeliveryClass deliveryClass(bool isBuiltin, const std::optional<Evide
     return QuillaneDDCDeliveryClass::partialResponse;
 }
 
-// The display's own name, with the platform's English fallback names put into Korean.
-std::string ownName(const DisplaySnapshot& display, QuillaneLanguage language) {
-    return language == QuillaneLanguage::english ? display.name : koreanDisplayBaseName(display.name);
+// The display's own name, with the platform's English fallback names put into Korean, and what
+// tells it apart from another display of the same name.
+std::string ownName(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays,
+                    QuillaneLanguage language) {
+    return DisplayNameDistinction::distinctName(display, displays, language);
 }
 
 QuillaneDDCCompatibilityRow makeRow(const QuillaneDDCCompatibilityMatrixInput& input, const DisplaySnapshot& display,
@@ -155,7 +158,8 @@ QuillaneDDCCompatibilityRow makeRow(const QuillaneDDCCompatibilityMatrixInput& i
 
     if (input.privacyMode == QuillaneDiagnosticPrivacyMode::hardwareDetails) {
         const auto label = input.displayLabels.find(display.id);
-        row.displayLabel = label != input.displayLabels.end() ? label->second : ownName(display, input.language);
+        row.displayLabel =
+            label != input.displayLabels.end() ? label->second : ownName(display, input.displays, input.language);
         row.displayIdentity = identity.rawValue;
         if (evidence) {
             row.busCount = evidence->busCount;

@@ -19,7 +19,7 @@ enum class DisplayDesiredStatePlanStatus {
     drift,
     // Every value the block sets already equals the saved value.
     unchanged,
-    // A target that cannot be written; the planner itself never reports it.
+    // Plan mode: a value differs, but the display cannot show it (it takes no colour tables).
     blocked,
 };
 

@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 229> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 231> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -70,9 +70,14 @@ constexpr std::array<EnglishRuntimeTranslationRow, 229> patternRows{{
      "software colour unavailable for this display: the compositor gives no colour-table control of $1 (an output "
      "without gamma tables, or another program, such as a night-light tool, holds it; quit that program to use "
      "Ulvo's colour)"},
+    {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 디스플레이가 색상 표를 받지 않습니다)~",
+     "software colour unavailable for this display: the display takes no colour tables"},
+    // A platform's reason the rows above do not know comes in its own words.
+    {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. (.+))~", "software colour unavailable for this display: $1"},
     {R"~(화면 설정을 변경하지 못했습니다\. 잠시 후 다시 시도해 주세요\. \(코드 (-?\d+)\))~",
      "Could not change the screen settings. Try again shortly. (code $1)"},
-    {R"~(화면 설정을 변경하지 못했습니다: (.+) \(코드 (-?\d+)\))~", "Could not change the screen settings: $1 (code $2)"},
+    {R"~(화면 설정을 변경하지 못했습니다: (.+) \(코드 (-?\d+)\))~",
+     "Could not change the screen settings: $1 (code $2)"},
     {R"~(디스플레이 (\d+)를 찾지 못했습니다\.)~", "Display $1 was not found."},
     {R"~(시스템 색상 프로파일을 읽었습니다\. 현재: (.+)\. 처음에는 바꾸지 않아도 됩니다\.)~",
      "Read the system color profile. Current: $1. You do not need to change it at first."},

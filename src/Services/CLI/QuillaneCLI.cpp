@@ -72,7 +72,7 @@ std::int32_t QuillaneCLI::emitJSON(const CLIResponse& response) const {
 }
 
 std::optional<std::int32_t> QuillaneCLI::handOffSoftwareColor(const std::vector<std::string>& arguments, bool json,
-                                                              const HandOffTexts& texts) const {
+                                                              const HandOffTexts& texts, bool readsOnly) const {
     if (!environment_.handOffToInterface) return std::nullopt;
     using Outcome = QuillaneCLIHandOff::Result::Outcome;
     const auto handed = environment_.handOffToInterface(arguments);
@@ -84,6 +84,7 @@ std::optional<std::int32_t> QuillaneCLI::handOffSoftwareColor(const std::vector<
         return handed.answer.status;
     case Outcome::noInterface:
     case Outcome::notSent:
+        if (readsOnly) return std::nullopt;
         return fail(ExitCode::failure, texts.noInterface + " (" + handed.problem + "). " + texts.noInterfaceAdvice,
                     json);
     case Outcome::noAnswer: break;

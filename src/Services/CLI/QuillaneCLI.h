@@ -109,8 +109,10 @@ public:
     // running interface, which runs the command; what it printed is printed here and its status
     // returned. Without a running interface (or when the request cannot be handed over) the run
     // fails with status 3, having changed nothing; without an answer in time, with status 3 too.
+    // A command that only reads (`readsOnly`: a plan) runs here instead when no interface runs:
+    // nothing then, as without a hand-off.
     std::optional<std::int32_t> handOffSoftwareColor(const std::vector<std::string>& arguments, bool json,
-                                                     const HandOffTexts& texts) const;
+                                                     const HandOffTexts& texts, bool readsOnly = false) const;
 
     // The command handlers; each gets the arguments after its command word and returns the
     // status. Defined beside their commands in Services/CLI/Commands/.

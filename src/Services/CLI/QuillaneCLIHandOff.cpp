@@ -61,7 +61,8 @@ bool isHandedOffCommand(const std::vector<std::string>& arguments) {
     if (word != "display-config") return false;
     const auto parsed = parseQuillaneCLIOptions(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     if (parsed.positionals.empty()) return false;
-    return parsed.positionals.front() == "apply" || parsed.positionals.front() == "rollback";
+    const auto& action = parsed.positionals.front();
+    return action == "apply" || action == "rollback" || action == "plan" || action == "drift";
 }
 
 std::optional<std::string> encodeRequest(const std::vector<std::string>& arguments) {

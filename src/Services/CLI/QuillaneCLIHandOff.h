@@ -36,8 +36,10 @@ inline constexpr std::chrono::milliseconds defaultAnswerTimeout{20000};
 
 // Whether `arguments` (those after "cli") name a command whose work is a software-colour change:
 // "display-config apply" and "display-config rollback" (the action being the first argument after
-// "display-config" that is not an option), "apply-safe-preset" and "apply-safe-scene". Only these
-// are handed over, and only these does the interface take.
+// "display-config" that is not an option), "apply-safe-preset" and "apply-safe-scene"; or one that
+// plans such a change, "display-config plan" and "drift", since only the process that holds the
+// colour tables knows which displays take them (another process finds them held). Only these are
+// handed over, and only these does the interface take.
 bool isHandedOffCommand(const std::vector<std::string>& arguments);
 
 // The request line for `arguments`; nothing when it cannot be sent (an argument that is not UTF-8

@@ -6,8 +6,10 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "Models/ColorOutput/SoftwareColorUnavailableText.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/DisplayNameDistinction.h"
 
 namespace ulvo::DisplayDesiredStatePlanner {
 namespace {
@@ -47,6 +49,7 @@ bool sameName(const std::string& left, const std::string& right) {
 
 struct Matches {
     const DisplaySnapshot& display;
+    const std::vector<DisplaySnapshot>& displays;
 
     bool operator()(const DisplayDesiredStateSelector::DisplayIDSelector& selector) const {
         return display.id == selector.displayID;
@@ -55,7 +58,10 @@ struct Matches {
         return DisplayIdentity::of(display).rawValue == selector.identityRawValue;
     }
     bool operator()(const DisplayDesiredStateSelector::NameSelector& selector) const {
-        return sameName(display.name, selector.name);
+        // The name shown with its distinction names one display where the plain name names several.
+        if (sameName(display.name, selector.name)) return true;
+        const auto told = DisplayNameDistinction::distinction(display, displays);
+        return !told.empty() && sameName(DisplayNameDistinction::distinctName(display, displays), selector.name);
     }
 };
 
@@ -73,7 +79,7 @@ DisplayDesiredStateResolveResult resolve(const DisplayDesiredStateSelector& sele
                                          const std::vector<DisplaySnapshot>& displays) {
     std::vector<const DisplaySnapshot*> matches;
     for (const auto& display : displays) {
-        if (std::visit(Matches{display}, selector.value)) {
+        if (std::visit(Matches{display, displays}, selector.value)) {
             matches.push_back(&display);
         }
     }
@@ -101,7 +107,8 @@ std::vector<std::string> changedFields(const ColorAdjustment& current, const Col
 
 DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,
                                    const std::vector<DisplaySnapshot>& displays, const QuillanePreferences& preferences,
-                                   DisplayDesiredStatePlan::Mode mode) {
+                                   DisplayDesiredStatePlan::Mode mode,
+                                   const std::map<DisplayID, std::string>& softwareColorUnavailableReasons) {
     std::vector<std::string> identities;
     identities.reserve(displays.size());
     for (const auto& display : displays) {
@@ -147,8 +154,16 @@ DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,
         change.status = change.changedFields.empty()                  ? DisplayDesiredStatePlan::Status::unchanged
                         : mode == DisplayDesiredStatePlan::Mode::plan ? DisplayDesiredStatePlan::Status::planned
                                                                       : DisplayDesiredStatePlan::Status::drift;
+        // Drift compares saved values only, which a display without tables still has.
+        if (const auto withoutTables = softwareColorUnavailableReasons.find(display.id);
+            withoutTables != softwareColorUnavailableReasons.end() && mode == DisplayDesiredStatePlan::Mode::plan &&
+            change.status == DisplayDesiredStatePlan::Status::planned) {
+            change.status = DisplayDesiredStatePlan::Status::blocked;
+            result.blockedReasons.push_back(DisplayNameDistinction::distinctName(display, displays) + ": " +
+                                            SoftwareColorUnavailableText::korean(withoutTables->second));
+        }
         change.displayID = display.id;
-        change.displayName = display.name;
+        change.displayName = DisplayNameDistinction::distinctName(display, displays);
         change.identityRawValue = identity;
         change.adjustmentStorageKey = storageKey;
         change.selector = selector;

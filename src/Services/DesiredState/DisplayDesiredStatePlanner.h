@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,14 +27,23 @@ using DisplayDesiredStateResolveResult = std::variant<DisplaySnapshot, DisplayDe
 // whose display shares its identity with another visible display is refused, as are two blocks
 // reaching the same display. Planning is all or nothing: the first problem, in block order, is
 // the result.
+//
+// A display that takes no colour tables cannot show a software value: in plan mode a block that
+// would change one there is `blocked`, never `planned`, and the plan's blocked reasons say which
+// display and why ("<name>: <why>", as an apply's failed writes are reported), so that an apply of
+// the plan writes nothing.
 namespace DisplayDesiredStatePlanner {
 
+// `softwareColorUnavailableReasons`: the visible displays that take no colour tables, with the
+// platform's reason (empty where it gave none).
 DisplayDesiredStatePlanResult plan(const DisplayDesiredStateConfig& config,
                                    const std::vector<DisplaySnapshot>& displays, const QuillanePreferences& preferences,
-                                   DisplayDesiredStatePlan::Mode mode);
+                                   DisplayDesiredStatePlan::Mode mode,
+                                   const std::map<DisplayID, std::string>& softwareColorUnavailableReasons);
 
 // The one visible display `selector` matches: by number; by identity raw value (exactly); by
-// name (exactly, case and blanks count, canonically equivalent Unicode forms equal).
+// name (exactly, case and blanks count, canonically equivalent Unicode forms equal), the name
+// also as shown with what tells it apart from another display of that name ("Twin (DP-1)").
 // missingDisplay when none matches, ambiguousDisplay (listing the matches) for several.
 DisplayDesiredStateResolveResult resolve(const DisplayDesiredStateSelector& selector,
                                          const std::vector<DisplaySnapshot>& displays);

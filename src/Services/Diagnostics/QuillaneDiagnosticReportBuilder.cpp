@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Models/DisplayNameDistinction.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
 #include "Models/DDC/DDCVCPCode.h"
@@ -112,6 +113,10 @@ QuillaneDiagnosticDisplay displayReport(const QuillaneDiagnosticReportInput& inp
     QuillaneDiagnosticDisplay record;
     record.reportID = positionName(index);
     record.displayName = QuillaneDiagnosticReportBuilder::diagnosticDisplayName(display, index, privacyMode);
+    // A name the report shows is told apart from another display's of the same name.
+    if (record.displayName == display.name) {
+        record.displayName = DisplayNameDistinction::distinctName(display, input.displays);
+    }
     record.displayKind = display.isBuiltin ? "built-in" : "external";
     record.isMain = display.isMain;
     record.isBuiltin = display.isBuiltin;

@@ -1315,9 +1315,11 @@ private:
     std::optional<AutomaticSceneTargetResolution> automationSceneTargets(const DisplayScene& scene,
                                                                          const QuillaneAutomationTarget& target);
     // Writes `written` to the display's screen; on success records the undo value, stores `saved`
-    // under the display's key and remembers what the screen shows. Does not save.
-    bool writeAutomationColor(const DisplaySnapshot& display, const ColorAdjustment& written,
-                              const ColorAdjustment& saved);
+    // under the display's key and remembers what the screen shows. Does not save. The display's
+    // refusal when the write failed, nothing otherwise.
+    std::optional<DisplayControlError> writeAutomationColor(const DisplaySnapshot& display,
+                                                            const ColorAdjustment& written,
+                                                            const ColorAdjustment& saved);
 
 public:
     // ---- Emergency recovery ----

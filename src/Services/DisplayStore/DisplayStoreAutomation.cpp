@@ -152,10 +152,11 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const st
     return applyAutomationPreset(success->match, displays, source);
 }
 
-bool DisplayStore::writeAutomationColor(const DisplaySnapshot& display, const ColorAdjustment& written,
-                                        const ColorAdjustment& saved) {
+std::optional<DisplayControlError> DisplayStore::writeAutomationColor(const DisplaySnapshot& display,
+                                                                      const ColorAdjustment& written,
+                                                                      const ColorAdjustment& saved) {
     // The controller holds the gamma gate's lock around the table write.
-    if (dependencies_.gammaController->apply(written, display.id)) return false;
+    if (auto refused = dependencies_.gammaController->apply(written, display.id)) return refused;
     recordUndoAndActivate(display);
     // The key is computed after the earlier displays were stored: storing one can change how its
     // look-alike siblings are keyed.
@@ -165,7 +166,7 @@ bool DisplayStore::writeAutomationColor(const DisplaySnapshot& display, const Co
     internals_.autoApplyTracker
         .appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =
         stableApplySignature(written);
-    return true;
+    return std::nullopt;
 }
 
 DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const DisplayPreset& preset,
@@ -175,12 +176,12 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const Di
     // With software colour off the preset is kept for later and the screen stays neutral.
     const ColorAdjustment written = correctionEnabled ? preset.adjustment : ColorAdjustment();
     int writtenCount = 0;
-    std::vector<std::string> failedLabels;
+    std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
     for (const auto& display : to) {
-        if (writeAutomationColor(display, written, preset.adjustment)) {
-            ++writtenCount;
+        if (const auto refused = writeAutomationColor(display, written, preset.adjustment)) {
+            failures.push_back({displayLabel(display), refused->description()});
         } else {
-            failedLabels.push_back(displayLabel(display));
+            ++writtenCount;
         }
     }
     bool saved = true;
@@ -192,14 +193,14 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const Di
     SafeAutomationStatusText::WriteOutcome outcome;
     outcome.subject = SafeAutomationStatusText::Subject::preset;
     outcome.writtenCount = writtenCount;
-    outcome.failedLabels = failedLabels;
+    outcome.failures = failures;
     outcome.correctionEnabled = correctionEnabled;
     outcome.name = preset.displayName(QuillaneLanguage::korean);
     const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
     outcome.name = preset.displayName(language());
     reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
 
-    const bool anyFailed = !failedLabels.empty();
+    const bool anyFailed = !failures.empty();
     appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, 0), std::string(automationPresetJournalTitle), journalSummary,
         SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
@@ -267,14 +268,14 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const Dis
     const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
     std::vector<DisplaySnapshot> writtenDisplays;
     std::vector<DisplaySnapshot> attempted;
-    std::vector<std::string> failedLabels;
+    std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
     for (const auto& target : targets) {
         attempted.push_back(target.display);
         const ColorAdjustment written = correctionEnabled ? target.adjustment : ColorAdjustment();
-        if (writeAutomationColor(target.display, written, target.adjustment)) {
-            writtenDisplays.push_back(target.display);
+        if (const auto refused = writeAutomationColor(target.display, written, target.adjustment)) {
+            failures.push_back({displayLabel(target.display), refused->description()});
         } else {
-            failedLabels.push_back(displayLabel(target.display));
+            writtenDisplays.push_back(target.display);
         }
     }
     const int writtenCount = static_cast<int>(writtenDisplays.size());
@@ -287,7 +288,7 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const Dis
     SafeAutomationStatusText::WriteOutcome outcome;
     outcome.subject = SafeAutomationStatusText::Subject::scene;
     outcome.writtenCount = writtenCount;
-    outcome.failedLabels = failedLabels;
+    outcome.failures = failures;
     outcome.correctionEnabled = correctionEnabled;
     outcome.hasHardwareActions = !scene.hardwareActions.empty();
     outcome.skippedAmbiguousCount = skippedAmbiguousCount;
@@ -296,7 +297,7 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const Dis
     outcome.name = scene.displayName(language());
     reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
 
-    const bool anyFailed = !failedLabels.empty();
+    const bool anyFailed = !failures.empty();
     appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, skippedAmbiguousCount),
         std::string(automationSceneJournalTitle), journalSummary,

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Models/DDC/CustomDDCInputSource.h"
+#include "Models/DisplayNameDistinction.h"
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
 #include "Models/DDC/DDCInputSource.h"
 #include "Models/DisplayAdjustmentKeying.h"
@@ -57,7 +58,7 @@ std::optional<DisplayIdentityDescriptor> DisplayStore::identityDescriptor(Displa
 }
 
 std::string DisplayStore::localizedDisplayName(const DisplaySnapshot& display) const {
-    return language() == QuillaneLanguage::korean ? koreanDisplayBaseName(display.name) : display.name;
+    return DisplayNameDistinction::distinctName(display, state_.displays.value(), language());
 }
 
 std::string DisplayStore::displayLabel(DisplayID displayID) const {

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "Models/DisplayNameDistinction.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryPromptText.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
@@ -82,7 +83,8 @@ void DisplayStore::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySn
     QuillaneRecentChangeRecoveryPrompt prompt;
     prompt.id = UUID::random();
     for (const auto& display : changed) {
-        names.push_back(display.name);
+        // The message names a display apart from a look-alike; the target keeps its own name.
+        names.push_back(DisplayNameDistinction::distinctName(display, state_.displays.value()));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
     auto text = QuillaneRecentChangeRecoveryPromptText::make(names, changeKind);

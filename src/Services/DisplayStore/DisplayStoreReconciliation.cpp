@@ -16,6 +16,7 @@
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/Gamma/GammaControlling.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/Displays/DisplaySelectionRestorer.h"
 
@@ -102,6 +103,18 @@ void DisplayStore::reconcileDisplayRefreshState(const ColorProfileRefreshUpdate&
         })) {
         publishIfChanged(state_.colorPathLabObservations, std::move(observations));
     }
+
+    // Asked at every refresh: an output may start or stop taking tables (another program let go
+    // of its colour control) without leaving the list.
+    std::map<DisplayID, std::string> withoutColorTables;
+    if (dependencies_.gammaController) {
+        for (const auto& display : displays) {
+            if (auto reason = dependencies_.gammaController->softwareColorUnavailableReason(display.id)) {
+                withoutColorTables.emplace(display.id, std::move(*reason));
+            }
+        }
+    }
+    publishIfChanged(state_.softwareColorUnavailableReasons, std::move(withoutColorTables));
 
     pruneDDCSessionEvidenceForVisibleDisplays();
     reconcileTemporaryNeutralComparisons(visibleAdjustmentKeys);

@@ -108,6 +108,10 @@ struct DisplayStoreState {
     Published<std::vector<QuillaneGeneratedColorProfileFile>> generatedColorProfileFiles;
     Published<std::set<DisplayID>> displayIDsWithExternalProfileChange;
     Published<std::map<DisplayID, std::string>> displayColorSpaceNames;
+    // The active displays that take no colour tables, so that no software colour (brightness,
+    // colour temperature, contrast, the fine tuning) reaches them, with the platform's reason as
+    // it gave it (empty where it gave none). Read again at every refresh.
+    Published<std::map<DisplayID, std::string>> softwareColorUnavailableReasons;
     Published<std::map<DisplayID, QuillaneColorPathLabObservation>> colorPathLabObservations;
     Published<std::map<DisplayID, QuillaneColorPathLabStatus>> colorPathLabStatuses;
     Published<std::set<DisplayID>> colorPathLabBusyDisplayIDs;

@@ -42,6 +42,12 @@ GammaVerifiedWriteResult GammaController::applyWithReadBack(const ColorAdjustmen
     return std::get<GammaVerifiedWriteResult>(std::move(outcome));
 }
 
+std::optional<std::string> GammaController::softwareColorUnavailableReason(DisplayID display) const {
+    // A table of fewer than two entries cannot hold a curve.
+    if (platform_->gammaTableCapacity(display) >= gammaMinimumTableCapacity) return std::nullopt;
+    return platform_->unavailableReason(display);
+}
+
 std::uint64_t GammaController::currentOperationGeneration() const {
     return operationGate_->currentGeneration();
 }

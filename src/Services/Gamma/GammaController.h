@@ -29,6 +29,7 @@ public:
                                                            DisplayID to) const override;
     GammaVerifiedWriteResult applyWithReadBack(const ColorAdjustment& adjustment, DisplayID to,
                                                std::uint64_t expectedOperationGeneration) const override;
+    std::optional<std::string> softwareColorUnavailableReason(DisplayID display) const override;
     std::uint64_t currentOperationGeneration() const override;
     void invalidatePendingOperations() const override;
     void restoreColorSyncSettings() const override;

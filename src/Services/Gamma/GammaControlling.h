@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "Models/ColorAdjustment.h"
@@ -37,6 +38,11 @@ public:
     // gamma operation in between.
     virtual GammaVerifiedWriteResult applyWithReadBack(const ColorAdjustment& adjustment, DisplayID to,
                                                        std::uint64_t expectedOperationGeneration) const = 0;
+
+    // Why no software colour reaches display `display`: nothing while the display takes colour
+    // tables; otherwise the platform's sentence (empty where the platform has none to give), as on
+    // desktops that give clients no colour tables or outputs that refuse them.
+    virtual std::optional<std::string> softwareColorUnavailableReason(DisplayID display) const = 0;
 
     // The generation a verified write should capture when it is started.
     virtual std::uint64_t currentOperationGeneration() const = 0;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Models/ColorOutput/SoftwareColorUnavailableText.h"
 #include "Models/Components/QuillaneAdjustmentNudge.h"
 #include "Models/Panel/MenuPanelQuickTune.h"
 #include "Models/QuillaneEffectRecoveryState.h"
@@ -161,6 +162,10 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     layout->setSpacing(10);
     title_ = new QLabel(this);
     layout->addWidget(title_);
+    softwareColorUnavailable_ = new QuillaneWrappingLabel(this);
+    softwareColorUnavailable_->setWordWrap(true);
+    softwareColorUnavailable_->hide();
+    layout->addWidget(softwareColorUnavailable_);
 
     brightness_ = new QuillaneMenuSliderRow(
         context_, softwareRowInputs(static_cast<int>(MenuPanelSoftwareField::softwareBrightness)), this);
@@ -252,10 +257,23 @@ void MenuPanelQuickTuneCard::render(const DisplaySnapshot& display) {
         {temperature_, MenuPanelSoftwareField::colorTemperature},
         {contrast_, MenuPanelSoftwareField::contrast},
     };
+    // A display without colour tables shows none of these values: the rows say why and take none.
+    const auto& withoutTables = state.softwareColorUnavailableReasons.value();
+    const auto noTables = withoutTables.find(display.id);
+    const bool softwareColorReaches = noTables == withoutTables.end();
+    softwareColorUnavailable_->setVisible(!softwareColorReaches);
+    if (!softwareColorReaches) {
+        softwareColorUnavailable_->setText(
+            QString::fromStdString(SoftwareColorUnavailableText::line(context_.language(), noTables->second)));
+        softwareColorUnavailable_->setFont(context_.font(QuillaneFontStyle::caption2, QuillaneFontWeight::regular));
+        setQuickTuneLabelColor(*softwareColorUnavailable_, context_.secondaryLabelColor());
+    }
     for (const auto& [row, field] : softwareRows) {
         auto inputs = softwareRowInputs(static_cast<int>(field));
         inputs.valueText = quickTuneValueText(adjustment, field);
         row->setInputs(std::move(inputs));
+        row->setEnabled(softwareColorReaches);
+        row->setAccessibleDescription(softwareColorReaches ? QString() : softwareColorUnavailable_->text());
     }
 
     std::optional<DDCControlValue> ddcBrightness;

@@ -24,7 +24,9 @@ struct DisplaySnapshot;
 // rows preview while dragged (the neutral picture while software colour is off) and commit once;
 // every value comes from the store when the card is drawn. When the display's saved colour is not
 // on the screen (its effect is suspended, as after the display came back with auto-apply off), a
-// notice under the rows says so and offers to turn it back on. Main thread only.
+// notice under the rows says so and offers to turn it back on. On a display that takes no colour
+// tables a line above the software rows says why software colour does not reach it, and those rows
+// take no values. Main thread only.
 class MenuPanelQuickTuneCard final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,8 @@ public:
     void render(const DisplaySnapshot& display);
 
     MonitorRow monitorRow() const { return monitorRow_; }
+    // Why software colour does not reach the display; hidden on a display that takes colour tables.
+    QLabel& softwareColorUnavailableText() const { return *softwareColorUnavailable_; }
     QuillaneMenuSliderRow& brightnessRow() const { return *brightness_; }
     QuillaneMenuSliderRow& nativeMonitorRow() const { return *native_; }
     QuillaneMenuDDCSliderRow& ddcMonitorRow() const { return *ddc_; }
@@ -64,6 +68,7 @@ private:
     std::optional<DisplayID> displayID_;
     MonitorRow monitorRow_ = MonitorRow::unavailable;
     QLabel* title_;
+    QLabel* softwareColorUnavailable_;
     QuillaneMenuSliderRow* brightness_;
     QuillaneMenuSliderRow* native_;
     QWidget* ddcBox_;

@@ -123,6 +123,7 @@ MenuPanelView::MenuPanelView(QuillaneViewContext& context, MenuPanelPlatformActi
     binding_->watch(state.selectedDisplayID);
     binding_->watch(state.colorAdjustments);
     binding_->watch(state.softwareColorCorrectionEnabled);
+    binding_->watch(state.softwareColorUnavailableReasons);
     binding_->watch(state.recoverySnapshots);
     binding_->watch(state.customPresets);
     binding_->watch(state.customScenes);

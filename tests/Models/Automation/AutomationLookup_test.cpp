@@ -81,7 +81,7 @@ TEST(AutomationLookupTest, DisplaysByNumberThenByIdentity) {
     EXPECT_EQ(AutomationLookup::displayNumber("4294967296"), std::nullopt);
     EXPECT_EQ(AutomationLookup::displayNumber("+"), std::nullopt);
     EXPECT_EQ(AutomationLookup::candidateList(std::vector<DisplaySnapshot>{twinA, twinB}),
-              "Twin (" + twinIdentity + "), Twin (" + twinIdentity + ")");
+              "Twin (#2) (" + twinIdentity + "), Twin (#3) (" + twinIdentity + ")");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Services/DesiredState/DisplayDesiredStatePlanner.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ TEST(DisplayDesiredStatePlannerTest, SelectorsResolveToOneDisplayOrFailWithTheir
          {},
          std::nullopt,
          "No active display matched selector displayID:1."},
+        {"by the name shown with what tells it apart", DisplayDesiredStateSelector::name("Office (#6)"), desk, 6, ""},
+        {"a name that tells nothing apart is only a name", DisplayDesiredStateSelector::name("Studio (#2)"), desk,
+         std::nullopt, "No active display matched selector name:Studio (#2)."},
         {"one name, two monitors", DisplayDesiredStateSelector::name("Office"), desk, std::nullopt,
          "Selector name:Office matched multiple displays; use displayID or identity: " + candidate(officeA) + ", " +
              candidate(officeB) + "."},
@@ -123,7 +127,8 @@ TEST(DisplayDesiredStatePlannerTest, PlanningFailuresStopAtTheFirstBlockInFileOr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = DisplayDesiredStatePlanner::plan(parsed(c.file), desk, QuillanePreferences{}, Mode::plan);
+        const auto result =
+            DisplayDesiredStatePlanner::plan(parsed(c.file), desk, QuillanePreferences{}, Mode::plan, {});
         ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlanningError>(result));
         EXPECT_EQ(std::get<DisplayDesiredStatePlanningError>(result).description(), c.error);
     }
@@ -153,8 +158,8 @@ TEST(DisplayDesiredStatePlannerTest, ChangesCompareTheFileWithTheSavedValuesInEi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto config = parsed("[[display]]\n" + c.block);
-        const auto planned = DisplayDesiredStatePlanner::plan(config, desk, preferences, Mode::plan);
-        const auto drifted = DisplayDesiredStatePlanner::plan(config, desk, preferences, Mode::drift);
+        const auto planned = DisplayDesiredStatePlanner::plan(config, desk, preferences, Mode::plan, {});
+        const auto drifted = DisplayDesiredStatePlanner::plan(config, desk, preferences, Mode::drift, {});
         ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(planned));
         ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(drifted));
         const auto& plan = std::get<DisplayDesiredStatePlan>(planned);
@@ -191,7 +196,7 @@ TEST(DisplayDesiredStatePlannerTest, EveryChangeCarriesItsDisplayAndTheKeyItsVal
                                "[[display]]\nidentity = \"" +
                                identityOf(studio) + "\"\nredGain = 0.8\n");
     const std::vector<DisplaySnapshot> displays{panel, solo, studio};
-    const auto result = DisplayDesiredStatePlanner::plan(config, displays, preferences, Mode::plan);
+    const auto result = DisplayDesiredStatePlanner::plan(config, displays, preferences, Mode::plan, {});
     ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(result));
     const auto& plan = std::get<DisplayDesiredStatePlan>(result);
     EXPECT_EQ(plan.schemaVersion, 1);
@@ -225,6 +230,52 @@ TEST(DisplayDesiredStatePlannerTest, ChangedFieldsCompareExactlyWithoutTolerance
     desired.warmth = -0.0; // equal to 0 as a number
     EXPECT_EQ(DisplayDesiredStatePlanner::changedFields(current, desired), std::vector<std::string>{"gamma"});
     EXPECT_TRUE(DisplayDesiredStatePlanner::changedFields(current, current).empty());
+}
+
+TEST(DisplayDesiredStatePlannerTest, AChangeToADisplayWithoutColourTablesIsBlockedWithItsReasonNeverPlanned) {
+    const std::string withheld = "the desktop gives applications no colour tables";
+    const std::map<DisplayID, std::string> withoutTables{{2, withheld}, {1, ""}};
+    struct Case {
+        std::string name;
+        std::string file;
+        Mode mode;
+        std::vector<Status> statuses;
+        std::vector<std::string> blockedReasons;
+    };
+    const std::vector<Case> cases{
+        {"a change there, with the platform's reason",
+         "[[display]]\ndisplayID = 2\nwarmth = 0.3\n",
+         Mode::plan,
+         {Status::blocked},
+         {"Studio: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. the desktop gives applications no colour tables"}},
+        {"a change there, without one",
+         "[[display]]\nname = \"Built-in Display\"\ncontrast = 1.2\n",
+         Mode::plan,
+         {Status::blocked},
+         {"Built-in Display: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 디스플레이가 색상 표를 받지 않습니다"}},
+        {"nothing to change there", "[[display]]\ndisplayID = 2\nwarmth = 0.0\n", Mode::plan, {Status::unchanged}, {}},
+        {"a display with tables beside one without",
+         "[[display]]\ndisplayID = 5\nwarmth = 0.3\n[[display]]\ndisplayID = 2\ngamma = 1.2\n",
+         Mode::plan,
+         {Status::planned, Status::blocked},
+         {"Studio: 이 디스플레이에서는 화면 색감을 쓸 수 없습니다. the desktop gives applications no colour tables"}},
+        {"drift compares saved values alone",
+         "[[display]]\ndisplayID = 2\nwarmth = 0.3\n",
+         Mode::drift,
+         {Status::drift},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result =
+            DisplayDesiredStatePlanner::plan(parsed(c.file), desk, QuillanePreferences{}, c.mode, withoutTables);
+        ASSERT_TRUE(std::holds_alternative<DisplayDesiredStatePlan>(result));
+        const auto& plan = std::get<DisplayDesiredStatePlan>(result);
+        std::vector<Status> statuses;
+        for (const auto& change : plan.changes) statuses.push_back(change.status);
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(plan.blockedReasons, c.blockedReasons);
+    }
 }
 
 } // namespace

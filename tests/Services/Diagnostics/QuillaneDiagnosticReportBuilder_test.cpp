@@ -378,6 +378,20 @@ TEST(QuillaneDiagnosticReportBuilderTest, OrdersDisplaysByNumberThenName) {
                          {"Display 1", "Alpha"}, {"Display 2", "Zed"}, {"Display 3", "Seven"}}));
 }
 
+TEST(QuillaneDiagnosticReportBuilderTest, TwoMonitorsOfOneNameAreReportedApart) {
+    QuillaneDiagnosticReportInput input;
+    input.privacyMode = Mode::hardwareDetails;
+    auto left = externalDisplay(3, "Office", 30, {});
+    auto right = externalDisplay(4, "Office", 31, {});
+    left.connector = "DP-1";
+    right.connector = "DP-2";
+    input.displays = {left, right};
+    const auto report = Builder::report(input);
+    ASSERT_EQ(report.displays.size(), 2u);
+    EXPECT_EQ(report.displays[0].displayName, "Office (DP-1)");
+    EXPECT_EQ(report.displays[1].displayName, "Office (DP-2)");
+}
+
 TEST(QuillaneDiagnosticReportBuilderTest, ReportWithoutDisplaysIsStillComplete) {
     QuillaneDiagnosticReportInput input;
     input.statusMessage = "새로 고침 완료 3개";

@@ -50,6 +50,23 @@ TEST_F(QueriesOfOneDisplayTest, DisplayLabelsPreferTheAliasAndTranslateOnlyThePl
     }
 }
 
+TEST_F(QueriesOfOneDisplayTest, DisplaysOfOneNameAreLabelledApartByTheirPorts) {
+    auto left = builtInDisplay(1);
+    auto right = builtInDisplay(2);
+    right.isMain = false;
+    right.bounds = {1512, 0, 1512, 982};
+    left.connector = "WL-1";
+    right.connector = "WL-2";
+    const auto store = start({left, right});
+    EXPECT_EQ(store->displayLabel(1), "내장 디스플레이 (WL-1)");
+    EXPECT_EQ(store->displayLabel(2), "내장 디스플레이 (WL-2)");
+
+    // Alone again, the panel is called by its own name.
+    refreshCollector->pending.clear();
+    const auto alone = start({left});
+    EXPECT_EQ(alone->displayLabel(1), "내장 디스플레이");
+}
+
 TEST_F(QueriesOfOneDisplayTest, SelectedDisplayFallsBackToTheFirstAndIsAbsentWithoutDisplays) {
     const auto store = start({builtInDisplay(1), externalDisplay(2, "Studio", 7, {1512, 0, 2560, 1440})});
     store->setSelectedDisplayID(2);

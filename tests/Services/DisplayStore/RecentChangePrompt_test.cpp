@@ -67,7 +67,8 @@ TEST_F(RecentChangePromptTest, APromptNamesEachDisplayOnceAndJournalsTheChange) 
 
     ASSERT_TRUE(prompt().has_value());
     EXPECT_EQ(prompt()->title, "방금 변경을 되돌릴 수 있어요");
-    EXPECT_EQ(prompt()->message, "Studio의 프리셋 변경을 이전 Ulvo 색상값으로 되돌립니다.");
+    // Its look-alike is connected too: the message says which of the two.
+    EXPECT_EQ(prompt()->message, "Studio (#2)의 프리셋 변경을 이전 Ulvo 색상값으로 되돌립니다.");
     EXPECT_EQ(prompt()->targets, (std::vector<QuillaneRecentChangeRecoveryTarget>{{2, identity(left), "Studio"}}));
     EXPECT_EQ(prompt()->presentation, RecentChangePresentation::expanded);
     EXPECT_EQ(prompt()->createdAt, publishedAt);
@@ -80,7 +81,8 @@ TEST_F(RecentChangePromptTest, APromptNamesEachDisplayOnceAndJournalsTheChange) 
     EXPECT_EQ(entry.actionTitle, "프리셋");
     EXPECT_EQ(entry.summary, prompt()->message);
     EXPECT_EQ(entry.detail, "요청한 Ulvo 화면 색감 변경을 안전하게 마쳤습니다.");
-    EXPECT_EQ(entry.targets, (std::vector<QuillaneRecoveryJournalTarget>{{2, identity(left), "Studio"}}));
+    // The journal names the display as the interface does: apart from its look-alike.
+    EXPECT_EQ(entry.targets, (std::vector<QuillaneRecoveryJournalTarget>{{2, identity(left), "Studio (#2)"}}));
     EXPECT_EQ(journalStore->stored.entries, journal());
 
     // Several displays are counted; a given detail is used as it stands.
@@ -106,12 +108,14 @@ TEST_F(RecentChangePromptTest, NoDisplaysLeavesThePreviousPromptAndJournalsNothi
 TEST_F(RecentChangePromptTest, JournalTargetsAreOnePerDisplayNumberAndIdentity) {
     start();
     ASSERT_EQ(identity(left), identity(twin));
-    const std::vector<QuillaneRecoveryJournalTarget> expected = {{2, identity(left), "Studio"},
-                                                                 {3, identity(left), "Studio"}};
+    const std::vector<QuillaneRecoveryJournalTarget> expected = {{2, identity(left), "Studio (#2)"},
+                                                                 {3, identity(left), "Studio (#3)"}};
     EXPECT_EQ(store->recoveryJournalTargets(std::vector<DisplaySnapshot>{left, left, twin}), expected);
-    EXPECT_EQ(store->recoveryJournalTargets(std::vector<QuillaneRecentChangeRecoveryTarget>{
-                  {2, identity(left), "Studio"}, {2, identity(left), "Other name"}, {3, identity(left), "Studio"}}),
-              expected);
+    // A prompt's targets keep the names the prompt gave them.
+    EXPECT_EQ(
+        store->recoveryJournalTargets(std::vector<QuillaneRecentChangeRecoveryTarget>{
+            {2, identity(left), "Studio"}, {2, identity(left), "Other name"}, {3, identity(left), "Studio"}}),
+        (std::vector<QuillaneRecoveryJournalTarget>{{2, identity(left), "Studio"}, {3, identity(left), "Studio"}}));
     // Journal targets carry the label the interface shows, the prompt the plain name.
     EXPECT_EQ(store->recoveryJournalTargets(std::vector<DisplaySnapshot>{builtInDisplay(1)}).at(0).displayName,
               store->displayLabel(builtInDisplay(1)));

@@ -255,5 +255,27 @@ TEST_F(RefreshPipelineTest, ScreenProfileNoticesReadTheVisibleDisplaysProfilesAg
     EXPECT_EQ(store->state().colorProfileStates.value().at(1).profiles.size(), 1u);
 }
 
+TEST_F(RefreshPipelineTest, EveryRefreshPublishesWhichDisplaysTakeNoColourTablesWithThePlatformsReason) {
+    const std::string refused = "software colour unavailable for this display: the compositor offers no "
+                                "colour-table control";
+    gammaController->withoutTables = {{2, refused}};
+    const auto store = makeRefreshStore();
+    EXPECT_EQ(store->state().softwareColorUnavailableReasons.value(), (std::map<DisplayID, std::string>{{2, refused}}))
+        << "the first, cheap phase already says so";
+
+    // The output starts taking tables (another program let go of it); the built-in stops, giving no reason.
+    gammaController->withoutTables = {{1, ""}};
+    answerFullRead(0);
+    EXPECT_EQ(store->state().softwareColorUnavailableReasons.value(), (std::map<DisplayID, std::string>{{1, ""}}));
+
+    // A display that has gone is not listed, whatever the platform says of its number.
+    gammaController->withoutTables = {{1, ""}, {2, refused}};
+    displayManager->displays = {builtInDisplay(1)};
+    fullDisplays = displayManager->displays;
+    store->refresh(RefreshIntent::explicitUserRefresh);
+    answerFullRead(refreshCollector->pending.size() - 1);
+    EXPECT_EQ(store->state().softwareColorUnavailableReasons.value(), (std::map<DisplayID, std::string>{{1, ""}}));
+}
+
 } // namespace
 } // namespace ulvo::test

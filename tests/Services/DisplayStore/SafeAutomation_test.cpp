@@ -192,8 +192,8 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
         // A number that no display has falls back to identities and matches none.
         {"ulvo://apply-safe-preset?preset=night&display=99", "자동화 디스플레이를 찾지 못했습니다: 99"},
         {"ulvo://apply-safe-preset?preset=night&display=" + twinIdentity,
-         "자동화 디스플레이 식별자가 중복됩니다. display id를 사용하세요: Twin (" + twinIdentity + "), Twin (" +
-             twinIdentity + ")"},
+         "자동화 디스플레이 식별자가 중복됩니다. display id를 사용하세요: Twin (#2) (" + twinIdentity +
+             "), Twin (#3) (" + twinIdentity + ")"},
         {"ulvo://apply-safe-scene?scene=Gaming&scope=all-visible", "자동화 작업 모드를 찾지 못했습니다: Gaming"},
         {"ulvo://apply-safe-scene?scene=elsewhere&display=4",
          "이 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다"},
@@ -298,7 +298,10 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     gammaController->refusing[automationSide().id] = 1001;
     const std::string url = "ulvo://apply-safe-preset?preset=movie&scope=all-visible";
     EXPECT_FALSE(store->handleAutomationURL(url));
-    EXPECT_EQ(status(), "일부 자동화 프리셋 적용 실패: Side");
+    // The answer a URL or D-Bus caller gets names the display with its own reason.
+    EXPECT_EQ(status(),
+              "일부 자동화 프리셋 적용 실패: Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
+              "(코드 1001)");
     EXPECT_EQ(saved(automationDesk()), automationBuiltInPreset("movie").adjustment);
     // The display whose write failed keeps what it had.
     EXPECT_FALSE(saved(automationSide()).has_value());
@@ -311,10 +314,14 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     EXPECT_EQ(status(), "중복 자동화 URL을 무시했습니다");
 
     // Nothing written: blocked, and not recorded.
-    gammaController->refusing[automationDesk().id] = 1001;
+    gammaController->refusing[automationDesk().id] = 1002;
     const auto result = store->performSafeAutomation(QuillaneSafeAutomationCommand::scene(
         "night", QuillaneAutomationTarget::allVisible(), QuillaneSafeAutomationSource::shortcut));
-    EXPECT_EQ(result, (QuillaneSafeAutomationResult{false, false, "자동화 작업 모드 적용 실패: Desk, Side"}));
+    EXPECT_EQ(result,
+              (QuillaneSafeAutomationResult{
+                  false, false,
+                  "자동화 작업 모드 적용 실패: Desk: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
+                  "(코드 1002); Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. (코드 1001)"}));
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::blocked);
     EXPECT_EQ(journal()[0].detail, "단축어 작업 모드를 적용할 수 없어 변경하지 않았습니다.");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     static constexpr DisplayID throwingDisplay = 99;
 
     std::map<DisplayID, std::int32_t> refusing;
+    // Displays that take no colour tables, with the platform's reason.
+    std::map<DisplayID, std::string> withoutTables;
     bool verifiedWritesForbidden = false;
     bool restoreForbidden = false;
 
@@ -56,6 +59,10 @@ public:
         --running_;
         if (to == throwingDisplay) throw std::runtime_error("display vanished");
         return GammaTransferTableEvidence{GammaTransferTableEvidence::ReadBackStatus::matched};
+    }
+    std::optional<std::string> softwareColorUnavailableReason(DisplayID display) const override {
+        if (const auto found = withoutTables.find(display); found != withoutTables.end()) return found->second;
+        return std::nullopt;
     }
     // The generation advances as the real gate's does: on every invalidation and restore.
     std::uint64_t currentOperationGeneration() const override { return generation_; }

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "Platform/GammaPlatform.h"
@@ -20,6 +21,8 @@ namespace ulvo::test {
 class FakeGammaPlatform final : public platform::GammaPlatform {
 public:
     std::uint32_t capacity = 256;
+    // What `unavailableReason` says, for every display.
+    std::string reason;
     std::int32_t setError = 0;
     std::map<platform::DisplayID, std::int32_t> failingDisplays;
     std::function<platform::GammaReadResult(platform::DisplayID, std::uint32_t)> read;
@@ -67,6 +70,8 @@ public:
         }
         return result;
     }
+
+    std::string unavailableReason(platform::DisplayID) override { return reason; }
 
     void restoreColorSyncSettings() override {
         std::lock_guard lock(mutex_);

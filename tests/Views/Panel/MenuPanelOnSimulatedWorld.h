@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ protected:
         ulvo::test::useOwnSimulatedWorld(environment, folder.path());
         auto platform = platform::PlatformServices::production();
         ASSERT_TRUE(platform.services) << platform.error.value_or("");
+        if (adjustServices) adjustServices(*platform.services);
         store = QuillaneApplicationDependencies::production(queue, std::move(*platform.services)).makeStore();
         // The full read fills in the modes and the built-in panel's brightness.
         ASSERT_TRUE(queue->runUntil([this] {
@@ -70,6 +72,9 @@ protected:
         queue->runUntilIdle();
         QApplication::processEvents();
     }
+
+    // Set by a derived fixture's constructor: replaces platform stand-ins before the store is made.
+    std::function<void(platform::PlatformServices&)> adjustServices;
 
     int argc = 1;
     char name[8] = "ulvo";

@@ -24,6 +24,7 @@
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/Panel/MenuPanelEmergencyRecovery.h"
 #include "Models/Presets/DisplayPreset.h"
+#include "Platform/DisplayProblemTexts.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
 #include "Views/Components/QuillaneRecentChangeRecoveryPromptView.h"
@@ -44,6 +45,7 @@
 #include "Views/Panel/MenuPanelOnSimulatedWorld.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Support/Fakes/FakeGammaPlatform.h"
 
 // Qt lets a function of this name send an event as if it came from the window system (Qt's own
 // test library defines it the same way); only such events are passed on to parent widgets.
@@ -825,6 +827,68 @@ TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextK
     panel->show();
     settle();
     EXPECT_TRUE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get())) << "it stays after the panel reopens";
+}
+
+// The panel where the platform gives no colour tables (a gamma platform of capacity 0 whose
+// reason is the compositor's, as on an output that refuses gamma).
+class MenuPanelWithoutColorTablesTest : public MenuPanelOnSimulatedWorld {
+protected:
+    MenuPanelWithoutColorTablesTest() {
+        gamma->capacity = 0;
+        gamma->reason = platform::DisplayProblemTexts::colourControlWithheld("HEADLESS-1");
+        adjustServices = [this](platform::PlatformServices& services) { services.gamma = gamma; };
+    }
+    std::shared_ptr<FakeGammaPlatform> gamma = std::make_shared<FakeGammaPlatform>();
+};
+
+TEST_F(MenuPanelWithoutColorTablesTest, TheSoftwareRowsSayWhySoftwareColourIsUnavailableAndTakeNoValues) {
+    struct LanguageCase {
+        QuillaneLanguage language;
+        std::string expected;
+    };
+    const LanguageCase cases[] = {
+        {QuillaneLanguage::korean,
+         "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 컴포지터가 HEADLESS-1의 색상 표 제어를 주지 않습니다(감마 "
+         "표가 없는 출력이거나, 야간 조명 도구 같은 다른 프로그램이 쥐고 있습니다. Ulvo 색감을 쓰려면 그 프로그램을 "
+         "끝내세요)"},
+        {QuillaneLanguage::english,
+         "Software colour unavailable for this display: the compositor gives no colour-table control of HEADLESS-1 "
+         "(an output without gamma tables, or another program, such as a night-light tool, holds it; quit that "
+         "program to use Ulvo's colour)"},
+    };
+    auto& card = panel->quickTuneCard();
+    for (const auto& languageCase : cases) {
+        SCOPED_TRACE(rawValue(languageCase.language));
+        store->setLanguage(languageCase.language);
+        settle();
+        EXPECT_TRUE(card.softwareColorUnavailableText().isVisibleTo(panel.get()));
+        EXPECT_EQ(card.softwareColorUnavailableText().text().toStdString(), languageCase.expected);
+        for (QuillaneMenuSliderRow* row : {&card.brightnessRow(), &card.temperatureRow(), &card.contrastRow()}) {
+            EXPECT_TRUE(row->isVisibleTo(panel.get())) << "the values stay in view";
+            EXPECT_FALSE(row->slider().isEnabled());
+        }
+    }
+
+    // A key on a slider that cannot take it changes nothing, saved or shown.
+    const ColorAdjustment before = store->colorAdjustment(1);
+    const auto writesBefore = gamma->writes().size();
+    for (QuillaneMenuSliderRow* row : {&card.brightnessRow(), &card.temperatureRow(), &card.contrastRow()}) {
+        QTest::keyClick(&row->slider(), Qt::Key_Left);
+        QTest::keyClick(&row->slider(), Qt::Key_Right);
+        QTest::keyClick(&row->slider(), Qt::Key_Right);
+    }
+    settle();
+    EXPECT_EQ(store->colorAdjustment(1), before);
+    EXPECT_EQ(gamma->writes().size(), writesBefore) << "nothing was sent to a display without tables";
+}
+
+TEST_F(MenuPanelViewTest, ADisplayThatTakesColourTablesShowsNoUnavailableLine) {
+    auto& card = panel->quickTuneCard();
+    EXPECT_FALSE(card.softwareColorUnavailableText().isVisibleTo(panel.get()));
+    EXPECT_TRUE(card.temperatureRow().slider().isEnabled());
+    QTest::keyClick(&card.temperatureRow().slider(), Qt::Key_Right);
+    settle();
+    EXPECT_NE(store->colorAdjustment(1).warmth, 0) << "the same key moves a working row";
 }
 
 } // namespace

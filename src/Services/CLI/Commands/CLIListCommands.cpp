@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Models/DisplayNameDistinction.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HardwareAccessMessage.h"
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
@@ -117,7 +118,14 @@ std::int32_t emitSceneList(const QuillaneCLI& cli, bool json) {
 
 std::int32_t emitDisplayList(const QuillaneCLI& cli, bool json) {
     std::vector<CLIResponse::Display> items;
-    for (const auto& snapshot : activeDisplays(cli, true)) items.push_back(CLIResponse::Display::from(snapshot));
+    const auto displays = activeDisplays(cli, true);
+    for (const auto& snapshot : displays) {
+        auto item = CLIResponse::Display::from(snapshot);
+        // Two displays of one name are listed apart; the selector stays the stored identity.
+        item.name = DisplayNameDistinction::distinctName(snapshot, displays);
+        item.title = snapshot.title(QuillaneLanguage::english, item.name);
+        items.push_back(std::move(item));
+    }
     if (json)
         return cli.emitJSON({.command = "list displays", .result = CLIResponse::DisplaysResult{std::move(items)}});
     return emitText(cli, CLITextReports::displayList(items));

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Models/DisplayNameDistinction.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/CLI/Commands/CLIJoinedText.h"
@@ -157,24 +158,27 @@ struct ApplyPass {
 
 using ValuesForIdentity = std::function<std::optional<ColorAdjustment>(const std::string& identityRawValue)>;
 
+// `visibleDisplays` tell apart targets that share a name.
 ApplyPass applyToDisplays(const GammaControlling& gamma, const std::vector<DisplaySnapshot>& targets,
-                          bool softwareColorCorrectionEnabled, const ValuesForIdentity& valuesFor) {
+                          const std::vector<DisplaySnapshot>& visibleDisplays, bool softwareColorCorrectionEnabled,
+                          const ValuesForIdentity& valuesFor) {
     ApplyPass pass;
     for (const auto& display : targets) {
         const std::string identity = DisplayIdentity::of(display).rawValue;
+        const std::string name = DisplayNameDistinction::distinctName(display, visibleDisplays);
         const std::optional<ColorAdjustment> chosen = valuesFor(identity);
         if (!chosen) {
-            pass.failed.push_back({display.id, display.name, identity, std::string(sceneHasNoValuesMessage)});
+            pass.failed.push_back({display.id, name, identity, std::string(sceneHasNoValuesMessage)});
             continue;
         }
         // With correction off the values are kept for later but the screen stays neutral.
         const ColorAdjustment shown = softwareColorCorrectionEnabled ? *chosen : ColorAdjustment{};
         // The controller builds the tables first and holds the gate lock around the write only.
         if (const auto error = gamma.apply(shown, display.id)) {
-            pass.failed.push_back({display.id, display.name, identity, error->description()});
+            pass.failed.push_back({display.id, name, identity, error->description()});
             continue;
         }
-        pass.applied.push_back({display.id, display.name, identity});
+        pass.applied.push_back({display.id, name, identity});
         pass.toSave.push_back({display, *chosen});
     }
     return pass;
@@ -238,9 +242,9 @@ std::int32_t apply(const QuillaneCLI& cli, const DisplayPreset& preset, const st
                    const std::vector<DisplaySnapshot>& visibleDisplays, const QuillanePreferences& preferences,
                    bool json) {
     const bool correction = preferences.softwareColorCorrectionEnabled;
-    ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, correction, [&](const std::string&) {
-        return std::optional<ColorAdjustment>(preset.adjustment);
-    });
+    ApplyPass pass =
+        applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
+                        [&](const std::string&) { return std::optional<ColorAdjustment>(preset.adjustment); });
     const std::string line = "Safe preset " + outcomePhrase(correction) + ": " + preset.name + " (" +
                              std::to_string(pass.applied.size()) + " display(s))\n";
     CLIResponse::Result result =
@@ -253,7 +257,7 @@ std::int32_t apply(const QuillaneCLI& cli, const DisplayScene& scene, const std:
                    bool json) {
     const bool correction = preferences.softwareColorCorrectionEnabled;
     // The scene's own entry for the display, else its fallback, else nothing for this display.
-    ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, correction,
+    ApplyPass pass = applyToDisplays(*cli.environment().gammaController, targets, visibleDisplays, correction,
                                      [&](const std::string& identity) { return scene.adjustment(identity); });
     std::string line = "Safe scene " + outcomePhrase(correction) + ": " + scene.name + " (" +
                        std::to_string(pass.applied.size()) + " display(s)).";

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "Models/DisplayNameDistinction.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/UnicodeText.h"
 
@@ -87,8 +88,9 @@ std::string candidateList(const std::vector<DisplayScene>& scenes) {
 }
 
 std::string candidateList(const std::vector<DisplaySnapshot>& displays) {
-    return joinedCandidates(displays, [](const DisplaySnapshot& display) {
-        return display.name + " (" + DisplayIdentity::of(display).rawValue + ")";
+    return joinedCandidates(displays, [&displays](const DisplaySnapshot& display) {
+        return DisplayNameDistinction::distinctName(display, displays) + " (" + DisplayIdentity::of(display).rawValue +
+               ")";
     });
 }
 

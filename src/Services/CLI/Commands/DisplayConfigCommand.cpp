@@ -1,6 +1,7 @@
 #include "Services/CLI/Commands/DisplayConfigCommand.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Services/DesiredState/DisplayDesiredStateFileReader.h"
 #include "Services/DesiredState/DisplayDesiredStateParser.h"
 #include "Services/DesiredState/DisplayDesiredStatePlanner.h"
+#include "Services/Gamma/GammaControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Foundation/TextJoining.h"
 
@@ -39,6 +41,20 @@ std::vector<DisplaySnapshot> visibleDisplays(const QuillaneCLI& cli) {
                                                           /*includeHardwareBrightness=*/false);
 }
 
+// The displays that take no colour tables, as the gamma controller finds them now.
+std::map<DisplayID, std::string> softwareColorUnavailableReasons(const QuillaneCLI& cli,
+                                                                 const std::vector<DisplaySnapshot>& displays) {
+    std::map<DisplayID, std::string> reasons;
+    const auto& gamma = cli.environment().gammaController;
+    if (!gamma) return reasons;
+    for (const auto& display : displays) {
+        if (auto reason = gamma->softwareColorUnavailableReason(display.id)) {
+            reasons.emplace(display.id, std::move(*reason));
+        }
+    }
+    return reasons;
+}
+
 std::optional<DisplayDesiredStateApplier> makeApplier(const QuillaneCLI& cli) {
     const auto& environment = cli.environment();
     if (!environment.preferencesStore || !environment.displayDesiredStateRollbackStore ||
@@ -59,7 +75,10 @@ QuillaneCLI::HandOffTexts displayConfigHandOffTexts(const std::string& action) {
         .noInterfaceAdvice = "Start Ulvo (run `ulvo`), then run the command again. Nothing was changed.",
         .noAnswer = command + " was handed to the running Ulvo, but no answer came",
         .noAnswerAdvice =
-            "Whether the change was made is not known: check the displays in Ulvo before you run the command again.",
+            action == "plan" || action == "drift"
+                ? "A plan changes nothing: run the command again."
+                : "Whether the change was made is not known: check the displays in Ulvo before you run the command "
+                  "again.",
     };
 }
 
@@ -99,7 +118,22 @@ std::int32_t handlePlanOrDrift(const QuillaneCLI& cli, const std::string& action
     if (const auto* failure = std::get_if<Failure>(&planned)) {
         return cli.fail(ExitCode::usageError, failure->message, json);
     }
+    // Where colour tables last only while their program runs, the running Ulvo holds them, and
+    // this process would find them held: the interface plans with what it knows. Without one, the
+    // plan is made here.
+    std::error_code absoluteError;
+    const auto absolutePath =
+        std::filesystem::absolute(unicode::trimmingWhitespaceAndNewlines(*filePath), absoluteError).string();
+    std::vector<std::string> handed{"display-config", action, "--file", absolutePath};
+    if (json) {
+        handed.emplace_back("--json");
+    }
+    if (const auto status = cli.handOffSoftwareColor(handed, json, displayConfigHandOffTexts(action), true)) {
+        return *status;
+    }
     auto& plan = std::get<DisplayDesiredStatePlan>(planned);
+    // The command speaks English, as for apply and rollback.
+    for (auto& reason : plan.blockedReasons) reason = QuillaneEnglishRuntimeLocalization::translate(reason);
     if (json) {
         DisplayDesiredStateCommandResult result;
         result.action = action;
@@ -107,7 +141,13 @@ std::int32_t handlePlanOrDrift(const QuillaneCLI& cli, const std::string& action
         return cli.emitJSON(response(action, std::move(result)));
     }
     cli.writeOutput("display-config " + action + ": " + std::to_string(plan.changes.size()) + " target(s), " +
-                    (plan.hasChanges() ? "changes found" : "no drift") + ". Local-only; no telemetry; zero writes.\n");
+                    (plan.hasChanges()             ? "changes found"
+                     : plan.blockedReasons.empty() ? "no drift"
+                                                   : "changes blocked") +
+                    ". Local-only; no telemetry; zero writes.\n");
+    for (const auto& reason : plan.blockedReasons) {
+        cli.writeOutput("blocked: " + reason + "\n");
+    }
     return rawValue(ExitCode::success);
 }
 
@@ -150,8 +190,8 @@ std::variant<DisplayDesiredStatePlan, Failure> makePlan(const QuillaneCLI& cli,
     }
     const auto displays = visibleDisplays(cli);
     const auto preferences = cli.loadPreferences();
-    auto planned =
-        DisplayDesiredStatePlanner::plan(std::get<DisplayDesiredStateConfig>(parsed), displays, preferences, mode);
+    auto planned = DisplayDesiredStatePlanner::plan(std::get<DisplayDesiredStateConfig>(parsed), displays, preferences,
+                                                    mode, softwareColorUnavailableReasons(cli, displays));
     if (const auto* error = std::get_if<DisplayDesiredStatePlanningError>(&planned)) {
         return Failure{error->description()};
     }

@@ -8,6 +8,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Adjust/AdjustColorTemperatureRow.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 #include "Views/MainWindow/Adjust/AdjustScheduleRow.h"
@@ -37,6 +38,10 @@ AdjustBasicAdjustmentCard::AdjustBasicAdjustmentCard(const AdjustDisplayColor& c
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
+    softwareColorUnavailable_ = new QuillaneWrappingLabel(this);
+    softwareColorUnavailable_->setWordWrap(true);
+    softwareColorUnavailable_->hide();
+    layout->addWidget(softwareColorUnavailable_);
     gauge_ = new QuillaneRingGaugeView(context, brightnessGaugeConfiguration(), color_.adjustment().softwareBrightness,
                                        this);
     gauge_->setOnPreview([this](double value) { preview(value); });
@@ -81,6 +86,21 @@ void AdjustBasicAdjustmentCard::render(const DisplaySnapshot& display) {
     divider_->setPalette(palette);
     schedule_->render();
     temperature_->render();
+
+    const auto unavailable = color_.softwareColorUnavailableLine();
+    softwareColorUnavailable_->setVisible(unavailable.has_value());
+    if (unavailable) {
+        softwareColorUnavailable_->setText(QString::fromStdString(*unavailable));
+        softwareColorUnavailable_->setFont(context.font(QuillaneFontStyle::caption));
+        QPalette textPalette = softwareColorUnavailable_->palette();
+        textPalette.setColor(QPalette::WindowText, context.secondaryLabelColor());
+        softwareColorUnavailable_->setPalette(textPalette);
+    }
+    const QString description = unavailable ? softwareColorUnavailable_->text() : QString();
+    for (QWidget* control : {static_cast<QWidget*>(gauge_), static_cast<QWidget*>(temperature_)}) {
+        control->setEnabled(!unavailable);
+        control->setAccessibleDescription(description);
+    }
 }
 
 } // namespace ulvo

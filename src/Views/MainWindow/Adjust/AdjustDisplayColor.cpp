@@ -1,7 +1,9 @@
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 
+#include "Models/ColorOutput/SoftwareColorUnavailableText.h"
 #include "Models/MainWindow/Adjust/AdjustSliderRows.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
+#include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
 
@@ -13,6 +15,14 @@ ColorAdjustment AdjustDisplayColor::adjustment() const {
 
 void AdjustDisplayColor::update(const std::function<void(ColorAdjustment&)>& mutate) const {
     if (displayID_) context_.facets().color.updateColorAdjustment(*displayID_, mutate);
+}
+
+std::optional<std::string> AdjustDisplayColor::softwareColorUnavailableLine() const {
+    if (!displayID_) return std::nullopt;
+    const auto& withoutTables = context_.state().softwareColorUnavailableReasons.value();
+    const auto found = withoutTables.find(*displayID_);
+    if (found == withoutTables.end()) return std::nullopt;
+    return SoftwareColorUnavailableText::line(context_.language(), found->second);
 }
 
 QuillaneSliderValueBinding AdjustDisplayColor::binding(ColorAdjustmentNumber field) const {

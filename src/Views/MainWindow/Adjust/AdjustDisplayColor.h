@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "Models/ColorAdjustment.h"
 #include "Models/DisplayID.h"
@@ -33,6 +34,9 @@ public:
     void update(const std::function<void(ColorAdjustment&)>& mutate) const;
     // The two-way binding of one numeric field.
     QuillaneSliderValueBinding binding(ColorAdjustmentNumber field) const;
+    // Why no software colour reaches the display, in the interface's language; nothing while it
+    // takes colour tables (and without a display).
+    std::optional<std::string> softwareColorUnavailableLine() const;
     // A slider row's inputs for `spec`, with the current value's text.
     NativeSliderRowInputs sliderRowInputs(const AdjustSliderRowSpec& spec) const;
 

@@ -79,6 +79,7 @@ AdjustPageView::AdjustPageView(DisplayDetailForm& form, QWidget* parent)
     binding_->watch(state.displays);
     binding_->watch(state.colorAdjustments);
     binding_->watch(state.softwareColorCorrectionEnabled);
+    binding_->watch(state.softwareColorUnavailableReasons);
     binding_->watch(state.recoverySnapshots);
     binding_->watch(state.profileSchedules);
     binding_->watch(state.customScenes);
@@ -138,6 +139,8 @@ void AdjustPageView::render() {
     statusLine_->render(*display);
     secondary_->render(*display);
     cards_->render();
+    // The fine tuning is software colour too; the line above the contrast row says why it rests.
+    cards_->setEnabled(!color_->softwareColorUnavailableLine());
 }
 
 } // namespace ulvo

@@ -1,6 +1,7 @@
 #include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 
 #include "Models/MainWindow/Adjust/AdjustSliderRows.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
@@ -9,6 +10,7 @@
 #include "Views/Components/QuillaneHoldToCompareButton.h"
 #include "Views/Components/QuillaneSoftwareColorCorrectionToggle.h"
 #include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/MainWindow/Adjust/AdjustDisplayColor.h"
 
 namespace ulvo {
@@ -20,6 +22,10 @@ AdjustSecondaryControls::AdjustSecondaryControls(const AdjustDisplayColor& color
     layout->setSpacing(14);
     toggle_ = new QuillaneSoftwareColorCorrectionToggle(color_.context(), true, this);
     layout->addWidget(toggle_);
+    softwareColorUnavailable_ = new QuillaneWrappingLabel(this);
+    softwareColorUnavailable_->setWordWrap(true);
+    softwareColorUnavailable_->hide();
+    layout->addWidget(softwareColorUnavailable_);
     contrast_ = new NativeSliderRow(color_.context(), color_.sliderRowInputs(AdjustSliderRows::contrast()), this);
     layout->addWidget(contrast_);
 }
@@ -44,6 +50,19 @@ void AdjustSecondaryControls::render(const DisplaySnapshot& display) {
         hold_->setComparisonEnabled(availability.isEnabled);
     }
     contrast_->setInputs(color_.sliderRowInputs(AdjustSliderRows::contrast()));
+
+    const auto unavailable = color_.softwareColorUnavailableLine();
+    softwareColorUnavailable_->setVisible(unavailable.has_value());
+    if (unavailable) {
+        QuillaneViewContext& context = color_.context();
+        softwareColorUnavailable_->setText(QString::fromStdString(*unavailable));
+        softwareColorUnavailable_->setFont(context.font(QuillaneFontStyle::caption));
+        QPalette palette = softwareColorUnavailable_->palette();
+        palette.setColor(QPalette::WindowText, context.secondaryLabelColor());
+        softwareColorUnavailable_->setPalette(palette);
+    }
+    contrast_->setEnabled(!unavailable);
+    contrast_->setAccessibleDescription(unavailable ? softwareColorUnavailable_->text() : QString());
 }
 
 } // namespace ulvo

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace ulvo {
 
 class AdjustDisplayColor;
@@ -13,7 +15,8 @@ struct DisplaySnapshot;
 // The controls at the top of the colour fine-tuning section: the software-colour switch, the
 // hold-to-compare button (only while the display has a recovery snapshot; enabled only when its
 // effect is active and software colour is on) and the contrast row, which commits once per drag.
-// Main thread only; `color` outlives the view.
+// On a display that takes no colour tables a line above the contrast row says why software colour
+// does not reach it, and the row takes no values. Main thread only; `color` outlives the view.
 class AdjustSecondaryControls final : public QWidget {
 public:
     AdjustSecondaryControls(const AdjustDisplayColor& color, QWidget* parent = nullptr);
@@ -25,11 +28,14 @@ public:
     // None while the display has no recovery snapshot.
     QuillaneHoldToCompareButton* holdToCompare() const { return hold_; }
     NativeSliderRow& contrastRow() const { return *contrast_; }
+    // Why software colour does not reach the display; hidden on a display that takes colour tables.
+    QLabel& softwareColorUnavailableText() const { return *softwareColorUnavailable_; }
 
 private:
     const AdjustDisplayColor& color_;
     QuillaneSoftwareColorCorrectionToggle* toggle_;
     QuillaneHoldToCompareButton* hold_ = nullptr;
+    QLabel* softwareColorUnavailable_;
     NativeSliderRow* contrast_;
 };
 

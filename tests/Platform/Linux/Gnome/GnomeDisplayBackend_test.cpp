@@ -447,6 +447,8 @@ TEST_F(GnomeDisplayBackendStandInTest, ThePlatformChosenForGnomeAnswersFromItsSe
     startService();
     const std::map<std::string, std::string> variables{
         {"ULVO_PLATFORM", ""},
+        // GNOME's service is chosen by itself in a Wayland session, as GNOME's session says it is.
+        {"XDG_SESSION_TYPE", "wayland"},
         {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
         {"ULVO_DEFAULTS_DIR", (folder / "defaults").string()},
         {"XDG_DATA_HOME", (folder / "data").string()},
@@ -790,7 +792,7 @@ TEST_F(GnomeDisplayBackendMutterTest, TheCommandLineListsBothMonitorsUnderTheirN
                                                    {{"ULVO_PLATFORM", requested},
                                                     {"DBUS_SESSION_BUS_ADDRESS", mutter().busAddress()},
                                                     {"WAYLAND_DISPLAY", ""},
-                                                    {"XDG_SESSION_TYPE", ""},
+                                                    {"XDG_SESSION_TYPE", "wayland"},
                                                     {"DISPLAY", ""},
                                                     {"XDG_RUNTIME_DIR", (dir / "runtime").string()},
                                                     {"ULVO_DEFAULTS_DIR", (dir / "defaults").string()},

@@ -25,7 +25,7 @@ namespace {
 namespace HandOff = QuillaneCLIHandOff;
 using HandOffOutcome = HandOff::Result::Outcome;
 
-TEST(CLIHandOffMessage, OnlyTheSoftwareColourCommandsAreHandedOverAndReadBackExactly) {
+TEST(CLIHandOffMessage, OnlyTheSoftwareColourCommandsAndTheirPlansAreHandedOverAndReadBackExactly) {
     struct Case {
         std::string label;
         std::vector<std::string> arguments;
@@ -37,8 +37,8 @@ TEST(CLIHandOffMessage, OnlyTheSoftwareColourCommandsAreHandedOverAndReadBackExa
         {"rollback", {"display-config", "rollback"}, true},
         {"preset", {"apply-safe-preset", "밤", "--display", "2"}, true},
         {"scene", {"apply-safe-scene", "work", "--all-visible", "--json"}, true},
-        {"plan", {"display-config", "plan", "--file", "/d.toml"}, false},
-        {"drift", {"display-config", "drift", "--file", "/d.toml"}, false},
+        {"plan, which only the holder of the tables can make", {"display-config", "plan", "--file", "/d.toml"}, true},
+        {"drift", {"display-config", "drift", "--file", "/d.toml"}, true},
         {"no action", {"display-config", "--json"}, false},
         {"the file option's value is no action", {"display-config", "--file", "apply"}, false},
         {"list", {"list", "displays"}, false},
@@ -387,6 +387,8 @@ TEST_F(CLIHandOffCommandsTest, WithoutAnAnswerTheCommandFailsAndSaysWhatToDo) {
     }
 }
 
+// Plans are offered to the interface (which holds the colour tables) and made here when none
+// runs; argument errors and other read-only commands never leave this process.
 TEST_F(CLIHandOffCommandsTest, ArgumentErrorsAndReadOnlyCommandsStayHereAndNeedNoInterface) {
     next = {HandOffOutcome::noInterface, {}, "none"};
     struct Case {
@@ -409,7 +411,9 @@ TEST_F(CLIHandOffCommandsTest, ArgumentErrorsAndReadOnlyCommandsStayHereAndNeedN
         SCOPED_TRACE(testCase.label);
         EXPECT_EQ(run(testCase.arguments), testCase.status) << standardError;
     }
-    EXPECT_TRUE(handed.empty());
+    const std::vector<std::vector<std::string>> offered{{"display-config", "plan", "--file", file},
+                                                        {"display-config", "drift", "--file", file}};
+    EXPECT_EQ(handed, offered);
     EXPECT_TRUE(gamma->writes().empty());
     EXPECT_EQ(preferences->mutationCount, 0);
 }

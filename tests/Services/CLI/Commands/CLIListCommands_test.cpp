@@ -152,6 +152,31 @@ TEST_F(CLIListCommandsTest, DisplayListGivesEachDisplayItsSelector) {
     EXPECT_EQ(items[1]["title"], "Studio");
 }
 
+TEST_F(CLIListCommandsTest, TwoDisplaysOfOneNameAreListedApart) {
+    auto left = externalDisplay(2, "Twin", 0, {0, 0, 1920, 1080});
+    auto right = externalDisplay(3, "Twin", 0, {1920, 0, 1920, 1080});
+    left.connector = "DP-1";
+    right.connector = "DP-2";
+    displayProvider->displays = {left, right};
+
+    ASSERT_EQ(list({"displays"}), 0);
+    const std::string selector = DisplayIdentity::of(left).rawValue;
+    EXPECT_EQ(standardOutput, "Displays:\n"
+                              "- 2 · Twin (DP-1) · selector: " +
+                                  selector +
+                                  "\n"
+                                  "- 3 · Twin (DP-2) · selector: " +
+                                  selector + "\n");
+    clearOutput();
+    ASSERT_EQ(list({"displays", "--json"}), 0);
+    const auto document = outputJSON();
+    const auto& items = document["result"]["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]["name"], "Twin (DP-1)");
+    EXPECT_EQ(items[1]["name"], "Twin (DP-2)");
+    EXPECT_EQ(items[0]["identityRawValue"], items[1]["identityRawValue"]) << "the stored identity is unchanged";
+}
+
 TEST_F(CLIListCommandsTest, NoActiveDisplayGivesOnlyTheHeaderOrAnEmptyList) {
     ASSERT_EQ(list({"displays"}), 0);
     EXPECT_EQ(standardOutput, "Displays:\n");

@@ -110,8 +110,9 @@ TEST_F(CLISafeApplyCommandsTest, NoActiveDisplayAndLookAlikeSelectorsAreRefused)
     const auto twinB = externalDisplay(6, "Twin", 0, {1920, 0, 1920, 1080});
     displayProvider->displays = {twinA, twinB};
     EXPECT_EQ(applyScene({"work", "--display", identity(twinA)}), 1);
-    EXPECT_EQ(standardError, "디스플레이 식별자가 중복됩니다. display id를 사용하세요: Twin (" + identity(twinA) +
-                                 "), Twin (" + identity(twinB) + ")\n");
+    // Each look-alike carries the number that selects it.
+    EXPECT_EQ(standardError, "디스플레이 식별자가 중복됩니다. display id를 사용하세요: Twin (#5) (" + identity(twinA) +
+                                 "), Twin (#6) (" + identity(twinB) + ")\n");
 
     standardError.clear();
     displayProvider->displays.clear();

@@ -98,7 +98,9 @@ TEST(CLISafeApplyResolutionTest, DisplaysResolveByNumberThenByIdentity) {
     const auto shared = resolveDisplay(twinIdentity, displays);
     const auto* ambiguous = std::get_if<DisplayResolution::Ambiguous>(&shared.value);
     ASSERT_NE(ambiguous, nullptr);
-    EXPECT_EQ(candidateList(ambiguous->candidates), "Twin (" + twinIdentity + "), Twin (" + twinIdentity + ")");
+    // Each candidate carries what tells it apart: the number to select it by.
+    EXPECT_EQ(candidateList(ambiguous->candidates),
+              "Twin (#3) (" + twinIdentity + "), Twin (#5) (" + twinIdentity + ")");
 
     for (const std::string missing : {"9", "05", "Twin", "vendor-1234"}) {
         EXPECT_TRUE(std::holds_alternative<DisplayResolution::Missing>(resolveDisplay(missing, displays).value))

@@ -19,7 +19,13 @@
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneRingGaugeView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
+#include "Support/Fakes/FakeGammaPlatform.h"
+#include "Views/Components/ChannelTintSlider.h"
+#include "Views/Components/NativeSliderRow.h"
+#include "Views/MainWindow/Adjust/AdjustBasicAdjustmentCard.h"
+#include "Views/MainWindow/Adjust/AdjustColorTemperatureRow.h"
 #include "Views/MainWindow/Adjust/AdjustFineTuningCards.h"
+#include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
 #include "Views/MainWindow/Adjust/AdjustPageView.h"
 #include "Views/MainWindow/Adjust/AdjustStatusLineView.h"
 #include "Views/MainWindow/DisplayDetailForm.h"
@@ -33,6 +39,10 @@ namespace {
 // The Adjust page inside the detail form on the simulated world, as the main window shows it.
 class AdjustPageViewTest : public ulvo::test::ComponentViewFixture {
 protected:
+    AdjustPageViewTest() = default;
+    explicit AdjustPageViewTest(const ulvo::test::SimulatedViewStore::ServicesAdjustment& adjustServices)
+        : ComponentViewFixture(adjustServices) {}
+
     MainWindowViewState windowState;
     std::unique_ptr<QuillaneDestructiveConfirmationCoordinator> confirmations;
     std::unique_ptr<DisplayDetailForm> form;
@@ -291,6 +301,81 @@ TEST_F(AdjustPageViewTest, ScreenshotsInBothLanguagesAndAppearancesCutNothingOff
             }
         }
     }
+}
+
+// The gamma platform of the fixture below, made before the store that is given it.
+struct TablelessGammaHolder {
+    std::shared_ptr<ulvo::test::FakeGammaPlatform> gamma_ = [] {
+        auto gamma = std::make_shared<ulvo::test::FakeGammaPlatform>();
+        gamma->capacity = 0;
+        gamma->reason = "the desktop gives applications no colour tables";
+        return gamma;
+    }();
+};
+
+// The Adjust page where the platform gives no colour tables and a reason the program does not
+// know, as a desktop that offers clients no gamma would.
+class AdjustPageWithoutColorTablesTest : protected TablelessGammaHolder, public AdjustPageViewTest {
+protected:
+    AdjustPageWithoutColorTablesTest()
+        : AdjustPageViewTest([gamma = gamma_](platform::PlatformServices& services) { services.gamma = gamma; }) {}
+};
+
+TEST_F(AdjustPageWithoutColorTablesTest, TheColourControlsSayWhySoftwareColourIsUnavailableAndTakeNoValues) {
+    struct LanguageCase {
+        QuillaneLanguage language;
+        std::string expected;
+    };
+    const LanguageCase cases[] = {
+        {QuillaneLanguage::korean,
+         "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. the desktop gives applications no colour tables"},
+        {QuillaneLanguage::english,
+         "Software colour unavailable for this display: the desktop gives applications no colour tables"},
+    };
+    const DisplayID displayID = firstDisplayID();
+    for (const auto& languageCase : cases) {
+        SCOPED_TRACE(rawValue(languageCase.language));
+        store().setLanguage(languageCase.language);
+        auto& page = buildPage(900, 1200, displayID);
+        page.fineTuningDisclosure().setExpanded(true);
+        settle();
+        AdjustBasicAdjustmentCard& basic = page.basicCard();
+        AdjustSecondaryControls& secondary = page.secondaryControls();
+        for (QLabel* line : {&basic.softwareColorUnavailableText(), &secondary.softwareColorUnavailableText()}) {
+            EXPECT_TRUE(line->isVisibleTo(&page));
+            EXPECT_EQ(line->text().toStdString(), languageCase.expected);
+        }
+        EXPECT_FALSE(basic.gauge().isEnabled());
+        EXPECT_FALSE(basic.colorTemperatureRow().slider().isEnabled());
+        EXPECT_FALSE(secondary.contrastRow().sliderControl().isEnabled());
+        EXPECT_FALSE(page.fineTuningCards().isEnabled());
+
+        // Keys that would each commit a step at once change nothing here.
+        const ColorAdjustment before = store().colorAdjustment(displayID);
+        const auto writesBefore = gamma_->writes().size();
+        for (QWidget* control :
+             {static_cast<QWidget*>(&basic.gauge()), static_cast<QWidget*>(&basic.colorTemperatureRow().slider()),
+              &secondary.contrastRow().sliderControl()}) {
+            sendKey(*control, Qt::Key_Right);
+        }
+        settle();
+        EXPECT_EQ(store().colorAdjustment(displayID), before);
+        EXPECT_EQ(gamma_->writes().size(), writesBefore);
+        form.reset();
+    }
+}
+
+TEST_F(AdjustPageViewTest, ADisplayThatTakesColourTablesShowsNoUnavailableLineAndItsKeysWork) {
+    const DisplayID displayID = firstDisplayID();
+    auto& page = buildPage(900, 1200, displayID);
+    page.fineTuningDisclosure().setExpanded(true);
+    settle();
+    EXPECT_FALSE(page.basicCard().softwareColorUnavailableText().isVisibleTo(&page));
+    EXPECT_FALSE(page.secondaryControls().softwareColorUnavailableText().isVisibleTo(&page));
+    EXPECT_TRUE(page.fineTuningCards().isEnabled());
+    sendKey(page.basicCard().colorTemperatureRow().slider(), Qt::Key_Right);
+    settle();
+    EXPECT_NE(store().colorAdjustment(displayID).warmth, 0) << "the same key moves a working row";
 }
 
 } // namespace

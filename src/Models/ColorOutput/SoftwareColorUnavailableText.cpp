@@ -1,0 +1,32 @@
+#include "Models/ColorOutput/SoftwareColorUnavailableText.h"
+
+#include <string_view>
+
+#include "Models/DisplayProblemKorean.h"
+
+namespace ulvo::SoftwareColorUnavailableText {
+
+namespace {
+
+constexpr std::string_view softwareColorUnavailableHead = "이 디스플레이에서는 화면 색감을 쓸 수 없습니다.";
+constexpr std::string_view noColorTablesKorean = "디스플레이가 색상 표를 받지 않습니다";
+
+} // namespace
+
+std::string korean(const std::string& platformReason) {
+    const std::string head(softwareColorUnavailableHead);
+    if (platformReason.empty()) return head + " " + std::string(noColorTablesKorean);
+    const std::string known = koreanDisplayProblemText(platformReason);
+    if (known != platformReason) return known;
+    return head + " " + platformReason;
+}
+
+std::string line(QuillaneLanguage language, const std::string& platformReason) {
+    std::string text = localizedString(language, korean(platformReason));
+    if (language == QuillaneLanguage::english && !text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+        text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    }
+    return text;
+}
+
+} // namespace ulvo::SoftwareColorUnavailableText

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "Models/QuillaneLanguage.h"
+
+namespace ulvo {
+
+// What the controls that need colour tables (software brightness, colour temperature, contrast
+// and the fine tuning) say beside them on a display that takes none.
+namespace SoftwareColorUnavailableText {
+
+// The Korean source text: the platform's reason in Korean where it is one the program knows
+// (those already say that software colour is unavailable), else that head followed by the
+// reason as it was given, or by "the display takes no colour tables" when it gave none.
+std::string korean(const std::string& platformReason);
+
+// The line in `language`: the Korean text, or its English translation starting with a capital.
+std::string line(QuillaneLanguage language, const std::string& platformReason);
+
+} // namespace SoftwareColorUnavailableText
+} // namespace ulvo

@@ -1,0 +1,25 @@
+#include "Models/DisplayNameDistinction.h"
+
+namespace ulvo::DisplayNameDistinction {
+
+std::string distinction(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays) {
+    bool shared = false;
+    bool connectorShared = false;
+    for (const auto& other : displays) {
+        if (other.id == display.id || other.name != display.name) continue;
+        shared = true;
+        connectorShared = connectorShared || other.connector == display.connector;
+    }
+    if (!shared) return {};
+    if (!display.connector.empty() && !connectorShared) return display.connector;
+    return "#" + std::to_string(display.id);
+}
+
+std::string distinctName(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays,
+                         QuillaneLanguage language) {
+    std::string shown = language == QuillaneLanguage::korean ? koreanDisplayBaseName(display.name) : display.name;
+    if (const auto told = distinction(display, displays); !told.empty()) shown += " (" + told + ")";
+    return shown;
+}
+
+} // namespace ulvo::DisplayNameDistinction

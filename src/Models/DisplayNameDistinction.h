@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Models/DisplaySnapshot.h"
+#include "Models/QuillaneLanguage.h"
+
+namespace ulvo {
+
+// Two active displays never share a name where the user reads one: a display whose name another
+// of the active displays shares carries what tells it apart. Only shown, never stored: identities
+// and keys keep being built from the display's own name.
+namespace DisplayNameDistinction {
+
+// What tells `display` apart from the displays of `displays` that share its name: its connector
+// ("DP-1") where that is known and no other of them has the same one, else "#" and its number;
+// empty when no other display of `displays` has its name.
+std::string distinction(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays);
+
+// The display's name (with the fallback names in Korean for `language` korean), then its
+// distinction in parentheses when it has one: "HEADLESS (HEADLESS-2)", "내장 디스플레이 (WL-1)".
+std::string distinctName(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays,
+                         QuillaneLanguage language = QuillaneLanguage::english);
+
+} // namespace DisplayNameDistinction
+} // namespace ulvo

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Models/DisplayFixtures.h"
+#include "Services/CLI/Commands/CLICommandFixture.h"
+#include "Support/Fakes/FakeRecoveryJournalStore.h"
+#include "Support/Fakes/FakeRollbackStore.h"
+#include "Support/TempDir.h"
+
+namespace ulvo {
+namespace {
+
+// display-config on a desk where one monitor takes no colour tables (the platform says why).
+class DisplayConfigWithoutColorTablesTest : public test::CLICommandFixture {
+protected:
+    test::TempDir dir;
+    std::shared_ptr<test::FakeRollbackStore> rollbacks = std::make_shared<test::FakeRollbackStore>();
+    std::shared_ptr<test::FakeRecoveryJournalStore> journal = std::make_shared<test::FakeRecoveryJournalStore>();
+
+    void SetUp() override {
+        displayProvider->displays = {test::externalDisplay(2, "Studio", 4242, {0, 0, 2560, 1440}, true),
+                                     test::externalDisplay(3, "Office", 77, {2560, 0, 1920, 1080})};
+        gamma->withoutTables = {{3, "the desktop gives applications no colour tables"}};
+    }
+
+    std::int32_t run(const std::string& file, const std::string& action, bool json) {
+        const auto path = dir / "display.toml";
+        std::ofstream(path) << file;
+        auto cli = makeCLI();
+        QuillaneCLIEnvironment environment = cli.environment();
+        environment.displayDesiredStateRollbackStore = rollbacks;
+        environment.recoveryJournalStore = journal;
+        std::vector<std::string> arguments{"display-config", action, "--file", path.string()};
+        if (json) arguments.emplace_back("--json");
+        return QuillaneCLI::production(std::move(environment)).run(arguments);
+    }
+};
+
+TEST_F(DisplayConfigWithoutColorTablesTest, PlanAndApplySayBlockedWithTheReasonAndWriteNothing) {
+    // The command speaks English: the reason too, in the text and the JSON.
+    const std::string blocked =
+        "Office: software colour unavailable for this display: the desktop gives applications no colour tables";
+    const std::string bothDisplays =
+        "[[display]]\ndisplayID = 2\nwarmth = 0.3\n[[display]]\ndisplayID = 3\nwarmth = 0.3\n";
+    const std::string officeOnly = "[[display]]\ndisplayID = 3\nwarmth = 0.3\n";
+    struct Case {
+        std::string label;
+        std::string file;
+        std::string action;
+        std::int32_t status;
+        std::string standardOutput;
+        std::string standardError;
+    };
+    const std::vector<Case> cases{
+        {"plan of a change there alone", officeOnly, "plan", 0,
+         "display-config plan: 1 target(s), changes blocked. Local-only; no telemetry; zero writes.\nblocked: " +
+             blocked + "\n",
+         ""},
+        {"plan beside a display with tables", bothDisplays, "plan", 0,
+         "display-config plan: 2 target(s), changes found. Local-only; no telemetry; zero writes.\nblocked: " +
+             blocked + "\n",
+         ""},
+        {"apply refuses the whole file", bothDisplays, "apply", 3, "",
+         "display-config apply blocked: " + blocked + "\n"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        standardOutput.clear();
+        standardError.clear();
+        EXPECT_EQ(run(testCase.file, testCase.action, false), testCase.status);
+        EXPECT_EQ(standardOutput, testCase.standardOutput);
+        EXPECT_EQ(standardError, testCase.standardError);
+    }
+
+    // The JSON plan: the change is blocked, never planned, and the reason goes with it.
+    standardOutput.clear();
+    ASSERT_EQ(run(officeOnly, "plan", true), 0) << standardError;
+    const auto plan = outputJSON().at("result").at("displayConfig").at("plan");
+    ASSERT_EQ(plan.at("changes").size(), 1u);
+    EXPECT_EQ(plan.at("changes").at(0).at("status"), "blocked");
+    EXPECT_EQ(plan.at("blockedReasons"), nlohmann::json::array({blocked}));
+
+    EXPECT_TRUE(gamma->writes().empty());
+    EXPECT_EQ(preferences->mutationCount, 0);
+}
+
+} // namespace
+} // namespace ulvo

@@ -116,9 +116,47 @@ std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language) 
                    : "단축키를 누를 때 커서가 올라가 있는 화면만 조절합니다.";
 }
 
-std::string withheldByDesktop(QuillaneLanguage language) {
-    return language == QuillaneLanguage::english ? "Not available on this desktop (Wayland)"
-                                                 : "이 데스크톱(Wayland)에서는 쓸 수 없음";
+std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    if (holder == GlobalKeysHolder::gnomeShell) return english ? "Not available on GNOME" : "GNOME에서는 쓸 수 없음";
+    return english ? "Not available on this desktop (Wayland)" : "이 데스크톱(Wayland)에서는 쓸 수 없음";
+}
+
+std::string gnomeCustomShortcutsGuide(QuillaneLanguage language) {
+    if (language == QuillaneLanguage::english) {
+        return "GNOME lets no program take keys for the whole desktop, so the global shortcuts and media keys "
+               "below do not work. Instead, add a shortcut in GNOME's Settings → Keyboard → Custom Shortcuts "
+               "and enter one of the commands below as its command. The work-mode commands run only while "
+               "Shortcuts and URL automation is switched on. Emergency recovery and the brightness shortcuts "
+               "have no command; use GNOME's own brightness keys.";
+    }
+    return "GNOME에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 단축키와 미디어 키가 "
+           "작동하지 않습니다. 대신 GNOME의 설정 → 키보드 → 사용자 지정 단축키에서 단축키를 추가하고 아래 명령 "
+           "중 하나를 명령으로 입력하세요. 작업 모드 명령은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다. 비상 "
+           "복구와 밝기 단축키에는 해당하는 명령이 없으니 GNOME의 밝기 키를 사용하세요.";
+}
+
+std::string openWindowCommand() {
+    return "ulvo 'ulvo://open'";
+}
+
+std::string applySceneCommand(std::string_view sceneID) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char character : sceneID) {
+        const auto byte = static_cast<unsigned char>(character);
+        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
+                                byte == '~';
+        if (unreserved) {
+            encoded.push_back(character);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(hex[byte >> 4]);
+            encoded.push_back(hex[byte & 0x0F]);
+        }
+    }
+    return "ulvo 'ulvo://apply-safe-scene?scene=" + encoded + "&scope=all-visible'";
 }
 
 } // namespace SettingsHotKeyTexts

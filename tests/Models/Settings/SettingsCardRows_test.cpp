@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/Automation/QuillaneAutomationURLParser.h"
 #include "Models/Settings/SettingsDisplayCardRows.h"
 #include "Models/Settings/SettingsResetOutcome.h"
 #include "Models/Settings/SettingsShortcutTexts.h"
@@ -196,6 +197,83 @@ TEST(SettingsResetOutcomeTest, AResetThatDidNotCompleteSaysSoBeforeTheStoresReas
     ASSERT_TRUE(english.has_value());
     EXPECT_EQ(english->rfind(" · Some other failure"), english->size() - std::string(" · Some other failure").size());
     EXPECT_EQ(english->find("전체"), std::string::npos) << *english;
+}
+
+TEST(SettingsShortcutTextsTest, WithheldKeysNameTheDesktopAndGnomeNamesItsCustomShortcutsInBothLanguages) {
+    using namespace SettingsHotKeyTexts;
+    struct WithheldCase {
+        GlobalKeysHolder holder;
+        QuillaneLanguage language;
+        const char* status;
+    };
+    const WithheldCase statuses[] = {
+        {GlobalKeysHolder::waylandCompositor, QuillaneLanguage::korean, "이 데스크톱(Wayland)에서는 쓸 수 없음"},
+        {GlobalKeysHolder::waylandCompositor, QuillaneLanguage::english, "Not available on this desktop (Wayland)"},
+        {GlobalKeysHolder::gnomeShell, QuillaneLanguage::korean, "GNOME에서는 쓸 수 없음"},
+        {GlobalKeysHolder::gnomeShell, QuillaneLanguage::english, "Not available on GNOME"},
+    };
+    for (const auto& c : statuses) EXPECT_EQ(withheldByDesktop(c.holder, c.language), c.status);
+
+    struct GuideCase {
+        QuillaneLanguage language;
+        std::vector<std::string> holds;
+    };
+    const GuideCase guides[] = {
+        {QuillaneLanguage::korean, {"GNOME", "설정 → 키보드 → 사용자 지정 단축키", "단축어·URL 자동화", "비상 복구"}},
+        {QuillaneLanguage::english,
+         {"GNOME", "Settings → Keyboard → Custom Shortcuts", "URL automation", "Emergency recovery"}},
+    };
+    for (const auto& c : guides) {
+        const auto guide = gnomeCustomShortcutsGuide(c.language);
+        for (const auto& part : c.holds) EXPECT_NE(guide.find(part), std::string::npos) << part << "\n" << guide;
+    }
+}
+
+// The desktop runs the command through a shell: the URL must stay one single-quoted word and
+// reach Ulvo's own URL reader as the work mode it names.
+TEST(SettingsShortcutTextsTest, TheCommandsToBindAreOneShellWordEachThatUlvosURLReaderTakes) {
+    using namespace SettingsHotKeyTexts;
+    const auto urlOf = [](const std::string& command) {
+        const std::string prefix = "ulvo '";
+        EXPECT_EQ(command.rfind(prefix, 0), 0u) << command;
+        EXPECT_EQ(command.back(), '\'') << command;
+        const auto url = command.substr(prefix.size(), command.size() - prefix.size() - 1);
+        EXPECT_EQ(url.find('\''), std::string::npos) << "a quote would end the shell word: " << command;
+        return url;
+    };
+    EXPECT_EQ(openWindowCommand(), "ulvo 'ulvo://open'");
+    const auto open = QuillaneAutomationURLParser::command(urlOf(openWindowCommand()));
+    ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand>(open));
+    EXPECT_TRUE(
+        std::holds_alternative<QuillaneAutomationCommand::Open>(std::get<QuillaneAutomationCommand>(open).value));
+
+    struct SceneCase {
+        const char* what;
+        std::string sceneID;
+        std::string command;
+    };
+    const SceneCase cases[] = {
+        {"a built-in mode", "work", "ulvo 'ulvo://apply-safe-scene?scene=work&scope=all-visible'"},
+        {"an identifier of unreserved characters", "A-z_0.9~",
+         "ulvo 'ulvo://apply-safe-scene?scene=A-z_0.9~&scope=all-visible'"},
+        {"a quote, an ampersand and a space", "it's a&b c",
+         "ulvo 'ulvo://apply-safe-scene?scene=it%27s%20a%26b%20c&scope=all-visible'"},
+        {"a name outside ASCII", "야간", "ulvo 'ulvo://apply-safe-scene?scene=%EC%95%BC%EA%B0%84&scope=all-visible'"},
+        {"what the reader would take as an escape or a query", "50%=?#",
+         "ulvo 'ulvo://apply-safe-scene?scene=50%25%3D%3F%23&scope=all-visible'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto command = applySceneCommand(c.sceneID);
+        EXPECT_EQ(command, c.command);
+        const auto read = QuillaneAutomationURLParser::command(urlOf(command));
+        ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand>(read)) << command;
+        const auto& value = std::get<QuillaneAutomationCommand>(read).value;
+        ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand::ApplySafeScene>(value)) << command;
+        const auto& scene = std::get<QuillaneAutomationCommand::ApplySafeScene>(value);
+        EXPECT_EQ(scene.sceneQuery, c.sceneID);
+        EXPECT_EQ(scene.target, QuillaneAutomationTarget::allVisible());
+    }
 }
 
 } // namespace

@@ -126,37 +126,19 @@ std::string gnomeCustomShortcutsGuide(QuillaneLanguage language) {
     if (language == QuillaneLanguage::english) {
         return "GNOME lets no program take keys for the whole desktop, so the global shortcuts and media keys "
                "below do not work. Instead, add a shortcut in GNOME's Settings → Keyboard → Custom Shortcuts "
-               "and enter one of the commands below as its command. The work-mode commands run only while "
-               "Shortcuts and URL automation is switched on. Emergency recovery and the brightness shortcuts "
-               "have no command; use GNOME's own brightness keys.";
+               "and enter the command below as its command. Work modes and presets change software colour, "
+               "which GNOME gives no program, so they have no command here; emergency recovery and the "
+               "brightness shortcuts have none either: use GNOME's own brightness keys and Night Light.";
     }
     return "GNOME에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 단축키와 미디어 키가 "
-           "작동하지 않습니다. 대신 GNOME의 설정 → 키보드 → 사용자 지정 단축키에서 단축키를 추가하고 아래 명령 "
-           "중 하나를 명령으로 입력하세요. 작업 모드 명령은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다. 비상 "
-           "복구와 밝기 단축키에는 해당하는 명령이 없으니 GNOME의 밝기 키를 사용하세요.";
+           "작동하지 않습니다. 대신 GNOME의 설정 → 키보드 → 사용자 지정 단축키에서 단축키를 추가하고 아래 "
+           "명령을 명령으로 입력하세요. 작업 모드와 프리셋은 화면 색감을 바꾸는데 GNOME은 어떤 프로그램에도 "
+           "색상 표를 주지 않으므로 여기에는 명령이 없습니다. 비상 복구와 밝기 단축키에도 명령이 없으니 GNOME의 "
+           "밝기 키와 야간 조명을 사용하세요.";
 }
 
 std::string openWindowCommand() {
     return "ulvo 'ulvo://open'";
-}
-
-std::string applySceneCommand(std::string_view sceneID) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char character : sceneID) {
-        const auto byte = static_cast<unsigned char>(character);
-        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
-                                byte == '~';
-        if (unreserved) {
-            encoded.push_back(character);
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(hex[byte >> 4]);
-            encoded.push_back(hex[byte & 0x0F]);
-        }
-    }
-    return "ulvo 'ulvo://apply-safe-scene?scene=" + encoded + "&scope=all-visible'";
 }
 
 } // namespace SettingsHotKeyTexts

@@ -58,10 +58,6 @@ std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language
 std::string gnomeCustomShortcutsGuide(QuillaneLanguage language);
 // The command that opens the main window, to bind to a key in the desktop's settings.
 std::string openWindowCommand();
-// The command that applies the saved work mode `sceneID` to every visible display, as the work-mode
-// shortcut does, to bind to a key in the desktop's settings. The identifier is percent-encoded, so
-// the single-quoted URL stays one shell word whatever the identifier holds.
-std::string applySceneCommand(std::string_view sceneID);
 
 } // namespace SettingsHotKeyTexts
 

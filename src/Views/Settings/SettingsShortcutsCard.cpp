@@ -276,18 +276,10 @@ void SettingsShortcutsCard::render() {
 }
 
 QString SettingsShortcutsCard::desktopCommandLines() const {
-    const auto& state = context_.state();
-    const auto language = context_.language();
     QStringList lines;
     lines << context_.text("Ulvo 열기") + QStringLiteral(": ") +
                  QString::fromStdString(SettingsHotKeyTexts::openWindowCommand());
-    // One line per work-mode shortcut whose mode still exists, as the desktop would run it.
-    for (const auto& binding : state.sceneHotKeyBindings.value()) {
-        const auto scene = ProfileScheduleRules::scene(binding.sceneID, state.customScenes.value());
-        if (!scene) continue;
-        lines << QString::fromStdString(scene->displayName(language)) + QStringLiteral(": ") +
-                     QString::fromStdString(SettingsHotKeyTexts::applySceneCommand(scene->id));
-    }
+    // Work modes and presets change software colour, which GNOME gives no program: no command.
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -219,9 +219,9 @@ TEST(SettingsShortcutTextsTest, WithheldKeysNameTheDesktopAndGnomeNamesItsCustom
         std::vector<std::string> holds;
     };
     const GuideCase guides[] = {
-        {QuillaneLanguage::korean, {"GNOME", "설정 → 키보드 → 사용자 지정 단축키", "단축어·URL 자동화", "비상 복구"}},
+        {QuillaneLanguage::korean, {"GNOME", "설정 → 키보드 → 사용자 지정 단축키", "색상 표를 주지 않으므로", "비상 복구"}},
         {QuillaneLanguage::english,
-         {"GNOME", "Settings → Keyboard → Custom Shortcuts", "URL automation", "Emergency recovery"}},
+         {"GNOME", "Settings → Keyboard → Custom Shortcuts", "which GNOME gives no program", "emergency recovery"}},
     };
     for (const auto& c : guides) {
         const auto guide = gnomeCustomShortcutsGuide(c.language);
@@ -230,8 +230,8 @@ TEST(SettingsShortcutTextsTest, WithheldKeysNameTheDesktopAndGnomeNamesItsCustom
 }
 
 // The desktop runs the command through a shell: the URL must stay one single-quoted word and
-// reach Ulvo's own URL reader as the work mode it names.
-TEST(SettingsShortcutTextsTest, TheCommandsToBindAreOneShellWordEachThatUlvosURLReaderTakes) {
+// reach Ulvo's own URL reader as the command it names.
+TEST(SettingsShortcutTextsTest, TheCommandToBindIsOneShellWordThatUlvosURLReaderTakes) {
     using namespace SettingsHotKeyTexts;
     const auto urlOf = [](const std::string& command) {
         const std::string prefix = "ulvo '";
@@ -246,34 +246,6 @@ TEST(SettingsShortcutTextsTest, TheCommandsToBindAreOneShellWordEachThatUlvosURL
     ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand>(open));
     EXPECT_TRUE(
         std::holds_alternative<QuillaneAutomationCommand::Open>(std::get<QuillaneAutomationCommand>(open).value));
-
-    struct SceneCase {
-        const char* what;
-        std::string sceneID;
-        std::string command;
-    };
-    const SceneCase cases[] = {
-        {"a built-in mode", "work", "ulvo 'ulvo://apply-safe-scene?scene=work&scope=all-visible'"},
-        {"an identifier of unreserved characters", "A-z_0.9~",
-         "ulvo 'ulvo://apply-safe-scene?scene=A-z_0.9~&scope=all-visible'"},
-        {"a quote, an ampersand and a space", "it's a&b c",
-         "ulvo 'ulvo://apply-safe-scene?scene=it%27s%20a%26b%20c&scope=all-visible'"},
-        {"a name outside ASCII", "야간", "ulvo 'ulvo://apply-safe-scene?scene=%EC%95%BC%EA%B0%84&scope=all-visible'"},
-        {"what the reader would take as an escape or a query", "50%=?#",
-         "ulvo 'ulvo://apply-safe-scene?scene=50%25%3D%3F%23&scope=all-visible'"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto command = applySceneCommand(c.sceneID);
-        EXPECT_EQ(command, c.command);
-        const auto read = QuillaneAutomationURLParser::command(urlOf(command));
-        ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand>(read)) << command;
-        const auto& value = std::get<QuillaneAutomationCommand>(read).value;
-        ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand::ApplySafeScene>(value)) << command;
-        const auto& scene = std::get<QuillaneAutomationCommand::ApplySafeScene>(value);
-        EXPECT_EQ(scene.sceneQuery, c.sceneID);
-        EXPECT_EQ(scene.target, QuillaneAutomationTarget::allVisible());
-    }
 }
 
 } // namespace

@@ -442,16 +442,14 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
          "GNOME에서는 쓸 수 없음",
          "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
          {"GNOME에서는", "설정 → 키보드 → 사용자 지정 단축키"},
-         {"Ulvo 열기: ulvo 'ulvo://open'", "업무: ulvo 'ulvo://apply-safe-scene?scene=work&scope=all-visible'",
-          "야간: ulvo 'ulvo://apply-safe-scene?scene=night&scope=all-visible'"}},
+         {"Ulvo 열기: ulvo 'ulvo://open'"}},
         {"GNOME, in English",
          QuillaneLanguage::english,
          GlobalKeysHolder::gnomeShell,
          "Not available on GNOME",
          "Ulvo is off. The desktop handles volume keys.",
          {"GNOME lets no program", "Settings → Keyboard → Custom Shortcuts"},
-         {"Open Ulvo: ulvo 'ulvo://open'", "Work: ulvo 'ulvo://apply-safe-scene?scene=work&scope=all-visible'",
-          "Night: ulvo 'ulvo://apply-safe-scene?scene=night&scope=all-visible'"}},
+         {"Open Ulvo: ulvo 'ulvo://open'"}},
         // Keys that could not be taken on a desktop that allows it (an X server gone away) are
         // failures of their own, with no advice about Wayland.
         {"X11 without its server", QuillaneLanguage::korean, GlobalKeysHolder::none, "", "", {}, {}},

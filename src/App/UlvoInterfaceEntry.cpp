@@ -174,8 +174,12 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);
     auto displays = platform.services->displays;
-    // A Wayland compositor lets no program take keys for the whole desktop.
-    const bool globalKeysWithheld = platform.services->backend == ulvo::platform::PlatformBackend::wayland;
+    // A Wayland compositor, GNOME Shell among them, lets no program take keys for the whole desktop.
+    const auto backend = platform.services->backend;
+    const auto globalKeysHolder = backend == ulvo::platform::PlatformBackend::gnome ? ulvo::GlobalKeysHolder::gnomeShell
+                                  : backend == ulvo::platform::PlatformBackend::wayland
+                                      ? ulvo::GlobalKeysHolder::waylandCompositor
+                                      : ulvo::GlobalKeysHolder::none;
     // Activation is the toolkit's application state, which only this process sees.
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =
@@ -187,7 +191,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
-                                       std::move(displays), globalKeysWithheld);
+                                       std::move(displays), globalKeysHolder);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Models/Settings/GlobalKeysHolder.h"
 #include "Services/DisplayStore/DisplayStoreFacets.h"
 
 namespace ulvo {
@@ -40,11 +41,12 @@ public:
     // `store` is the started store of the run and `storeFacets` the same store's facets, which the
     // windows and the safe-automation registry are given; `transport` carries the update
     // coordinator's one request; `displays` tells the HUD about screens and the pointer;
-    // `globalKeysWithheldByDesktop` says that the desktop lets no program take its keys (Wayland),
-    // which the settings then explain.
+    // `globalKeysHolder` says who keeps the desktop's keys from programs (a Wayland compositor,
+    // GNOME Shell), which the settings then explain.
     QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
                         const DisplayStoreFacets& storeFacets, std::shared_ptr<HTTPTransporting> transport,
-                        std::shared_ptr<platform::DisplayPlatform> displays, bool globalKeysWithheldByDesktop = false);
+                        std::shared_ptr<platform::DisplayPlatform> displays,
+                        GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none);
     ~QuillaneApplication();
     QuillaneApplication(const QuillaneApplication&) = delete;
     QuillaneApplication& operator=(const QuillaneApplication&) = delete;

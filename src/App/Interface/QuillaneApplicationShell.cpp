@@ -210,7 +210,8 @@ void QuillaneApplicationShell::buildSettingsWindow() {
 
 void QuillaneApplicationShell::installSettingsView() {
     if (settingsView_) return;
-    settingsView_ = new SettingsView(*viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
+    settingsView_ = new SettingsView(
+        *viewContext_, [this] { openMainWindow(); }, settingsWindow_.get());
     // The guide's completion flag is the main window's (mainWindowOnboardingFlagActions).
     settingsView_->setOnboardingReset(resetMainWindowOnboardingInStandardDefaults);
     // The settings view draws its own title area and status bar.
@@ -251,6 +252,18 @@ void QuillaneApplicationShell::finishStarting() {
         // window, which stays in front and keeps the focus it was opened with.
         buildMenuPanel();
         panel_->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Left to the window system (a bare X server has no window manager to place it), the panel
+        // opened where the main window is, over it. To its right, else to its left, on the screen.
+        if (mainWindow_->isVisible() && !mainWindow_->isMinimized()) {
+            constexpr int gap = 12;
+            const QRect owner = mainWindow_->frameGeometry();
+            const QSize size = decoratedSize(*panel_);
+            const auto screens = availableScreenAreas();
+            QRect frame = keepWindowFrameOnScreen(QRect(owner.topRight() + QPoint(gap + 1, 0), size), screens);
+            if (frame.intersects(owner))
+                frame = keepWindowFrameOnScreen(QRect(owner.topLeft() - QPoint(size.width() + gap, 0), size), screens);
+            panel_->move(frame.topLeft());
+        }
         menuBarExtra_->install();
         if (mainWindow_->isVisible()) mainWindow_->raise();
         return;

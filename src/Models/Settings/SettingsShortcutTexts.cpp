@@ -116,9 +116,29 @@ std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language) 
                    : "단축키를 누를 때 커서가 올라가 있는 화면만 조절합니다.";
 }
 
-std::string withheldByDesktop(QuillaneLanguage language) {
-    return language == QuillaneLanguage::english ? "Not available on this desktop (Wayland)"
-                                                 : "이 데스크톱(Wayland)에서는 쓸 수 없음";
+std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    if (holder == GlobalKeysHolder::gnomeShell) return english ? "Not available on GNOME" : "GNOME에서는 쓸 수 없음";
+    return english ? "Not available on this desktop (Wayland)" : "이 데스크톱(Wayland)에서는 쓸 수 없음";
+}
+
+std::string gnomeCustomShortcutsGuide(QuillaneLanguage language) {
+    if (language == QuillaneLanguage::english) {
+        return "GNOME lets no program take keys for the whole desktop, so the global shortcuts and media keys "
+               "below do not work. Instead, add a shortcut in GNOME's Settings → Keyboard → Custom Shortcuts "
+               "and enter the command below as its command. Work modes and presets change software colour, "
+               "which GNOME gives no program, so they have no command here; emergency recovery and the "
+               "brightness shortcuts have none either: use GNOME's own brightness keys and Night Light.";
+    }
+    return "GNOME에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 단축키와 미디어 키가 "
+           "작동하지 않습니다. 대신 GNOME의 설정 → 키보드 → 사용자 지정 단축키에서 단축키를 추가하고 아래 "
+           "명령을 명령으로 입력하세요. 작업 모드와 프리셋은 화면 색감을 바꾸는데 GNOME은 어떤 프로그램에도 "
+           "색상 표를 주지 않으므로 여기에는 명령이 없습니다. 비상 복구와 밝기 단축키에도 명령이 없으니 GNOME의 "
+           "밝기 키와 야간 조명을 사용하세요.";
+}
+
+std::string openWindowCommand() {
+    return "ulvo 'ulvo://open'";
 }
 
 } // namespace SettingsHotKeyTexts

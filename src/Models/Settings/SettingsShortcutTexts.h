@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Models/HotKeys/BrightnessHotKeyScope.h"
 #include "Models/HotKeys/GlobalHotKeyRegistrationSummary.h"
 #include "Models/HotKeys/HotKeyCombination.h"
 #include "Models/MediaKeys/MediaKeyInterceptionStatus.h"
 #include "Models/QuillaneLanguage.h"
+#include "Models/Settings/GlobalKeysHolder.h"
 #include "Models/Settings/SettingsInk.h"
 
 namespace ulvo {
@@ -49,8 +51,13 @@ SettingsInk cardInk(const GlobalHotKeyRegistrationSummary& emergency, const Glob
 std::string scopeLabel(BrightnessHotKeyScope scope, QuillaneLanguage language);
 std::string scopeDetail(BrightnessHotKeyScope scope, QuillaneLanguage language);
 // The status of a switched-on row of global shortcuts or media keys where the desktop lets no
-// program take a key for the whole desktop (Wayland).
-std::string withheldByDesktop(QuillaneLanguage language);
+// program take a key for the whole desktop, naming that desktop (GNOME or Wayland).
+std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language);
+// What to do on GNOME instead: where GNOME's settings bind a key to a command, and which of
+// Ulvo's shortcuts have a command to bind.
+std::string gnomeCustomShortcutsGuide(QuillaneLanguage language);
+// The command that opens the main window, to bind to a key in the desktop's settings.
+std::string openWindowCommand();
 
 } // namespace SettingsHotKeyTexts
 

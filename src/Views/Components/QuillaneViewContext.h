@@ -9,6 +9,7 @@
 #include "Foundation/Published.h"
 #include "Models/Preferences/QuillaneTextSize.h"
 #include "Models/QuillaneLanguage.h"
+#include "Models/Settings/GlobalKeysHolder.h"
 #include "Models/Theme/QuillaneColorScheme.h"
 #include "Models/Theme/QuillaneThemeTokens.h"
 #include "Models/Theme/QuillaneThemeVariant.h"
@@ -90,12 +91,13 @@ public:
     const nlohmann::json& bundleInformation() const;
     void setBundleInformation(nlohmann::json information);
 
-    // Whether the desktop keeps its keys to itself: a Wayland compositor lets no program take a
-    // key for the whole desktop, so global shortcuts and media keys cannot work there and the
-    // settings say what to do instead. The application sets it before it builds its windows;
-    // false until then.
-    bool globalKeysWithheldByDesktop() const { return globalKeysWithheldByDesktop_; }
-    void setGlobalKeysWithheldByDesktop(bool withheld) { globalKeysWithheldByDesktop_ = withheld; }
+    // Who keeps the desktop's keys to itself: a Wayland compositor, GNOME Shell among them, lets no
+    // program take a key for the whole desktop, so global shortcuts and media keys cannot work
+    // there and the settings say what to do instead. The application sets it before it builds its
+    // windows; `none` until then.
+    GlobalKeysHolder globalKeysHolder() const { return globalKeysHolder_; }
+    bool globalKeysWithheldByDesktop() const { return globalKeysHolder_ != GlobalKeysHolder::none; }
+    void setGlobalKeysHolder(GlobalKeysHolder holder) { globalKeysHolder_ = holder; }
 
     // The desktop's scheme as last seen in the application palette (light without an application).
     const Published<QuillaneColorScheme>& systemColorScheme() const { return systemColorScheme_; }
@@ -112,7 +114,7 @@ private:
     Published<QuillaneColorScheme> systemColorScheme_{QuillaneColorScheme::light};
     std::unique_ptr<PaletteWatcher> paletteWatcher_;
     std::shared_ptr<const nlohmann::json> bundleInformation_;
-    bool globalKeysWithheldByDesktop_ = false;
+    GlobalKeysHolder globalKeysHolder_ = GlobalKeysHolder::none;
 };
 
 } // namespace ulvo

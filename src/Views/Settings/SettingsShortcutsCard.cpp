@@ -123,6 +123,11 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
     desktopShortcutsHint_ = new QuillaneWrappingLabel(card_);
     applyQuillaneMultilineText(*desktopShortcutsHint_, Qt::AlignLeft);
     desktopShortcutsHint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    desktopShortcutCommands_ = new QuillaneWrappingLabel(card_);
+    applyQuillaneMultilineText(*desktopShortcutCommands_, Qt::AlignLeft);
+    desktopShortcutCommands_->setTextFormat(Qt::PlainText);
+    // The commands are there to be copied into GNOME's settings, by mouse or by keyboard.
+    desktopShortcutCommands_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     brightness_ = new SettingsToggleRow(
         context_, "Ulvo 전용 밝기 단축키",
         "Super+Ctrl+Alt+[와 Super+Ctrl+Alt+]로 선택 범위의 밝기를 조절합니다. 기본은 꺼짐입니다.",
@@ -141,6 +146,7 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
     sceneList_ = new QuillaneDisclosureGroup(context_, QString(), sceneRows_, false, card_);
 
     content->addWidget(desktopShortcutsHint_);
+    content->addWidget(desktopShortcutCommands_);
     content->addWidget(emergency_);
     content->addWidget(scenes_);
     content->addWidget(mediaBrightness_);
@@ -186,9 +192,10 @@ void SettingsShortcutsCard::render() {
 
     // Where the desktop keeps its keys, a row that is switched on says so rather than counting
     // failed registrations, and the card says what the desktop's own shortcuts can run instead.
-    const bool keysWithheld = context_.globalKeysWithheldByDesktop();
-    const auto withheldOr = [keysWithheld, language](bool switchedOn, std::string status) {
-        return keysWithheld && switchedOn ? texts::withheldByDesktop(language) : std::move(status);
+    const auto keysHolder = context_.globalKeysHolder();
+    const bool keysWithheld = keysHolder != GlobalKeysHolder::none;
+    const auto withheldOr = [keysHolder, keysWithheld, language](bool switchedOn, std::string status) {
+        return keysWithheld && switchedOn ? texts::withheldByDesktop(keysHolder, language) : std::move(status);
     };
     card_->setInk(texts::cardInk(emergencySummary, sceneSummary, brightnessSummary));
     emergency_->setStatus(withheldOr(state.emergencyRecoveryHotKeyEnabled.value(),
@@ -207,12 +214,21 @@ void SettingsShortcutsCard::render() {
     mediaVolume_->setStatus(withheldOr(state.mediaKeyVolumeEnabled.value(), mediaVolume.status),
                             mediaKeySettingsToneInk(mediaVolume.tone));
     desktopShortcutsHint_->setVisible(keysWithheld);
-    desktopShortcutsHint_->setText(context_.text(
-        "이 데스크톱(Wayland)에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 단축키와 "
-        "미디어 키가 작동하지 않습니다. 대신 데스크톱의 단축키 설정에서 키에 명령을 연결하세요. sway라면 설정 "
-        "파일에 bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible' 같은 "
-        "줄을 넣으면 됩니다. D-Bus 메서드 org.ulvo.Ulvo.SafeAutomation.ApplySafePreset를 호출해도 됩니다. 이 "
-        "명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다."));
+    const bool gnome = keysHolder == GlobalKeysHolder::gnomeShell;
+    if (gnome) {
+        desktopShortcutsHint_->setText(QString::fromStdString(texts::gnomeCustomShortcutsGuide(language)));
+    } else {
+        desktopShortcutsHint_->setText(context_.text(
+            "이 데스크톱(Wayland)에서는 어떤 프로그램도 데스크톱 전체의 키를 가져갈 수 없어 아래의 전역 단축키와 "
+            "미디어 키가 작동하지 않습니다. 대신 데스크톱의 단축키 설정에서 키에 명령을 연결하세요. sway라면 설정 "
+            "파일에 bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible' 같은 "
+            "줄을 넣으면 됩니다. D-Bus 메서드 org.ulvo.Ulvo.SafeAutomation.ApplySafePreset를 호출해도 됩니다. 이 "
+            "명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다."));
+    }
+    desktopShortcutCommands_->setVisible(gnome);
+    desktopShortcutCommands_->setText(gnome ? desktopCommandLines() : QString());
+    styleSettingsLabel(*desktopShortcutCommands_, context_.font(QuillaneFontStyle::caption),
+                       context_.primaryLabelColor());
     styleSettingsLabel(*desktopShortcutsHint_, context_.font(QuillaneFontStyle::caption),
                        context_.secondaryLabelColor());
     // Nothing here can take the keys back from another program; naming the usual holders lets the
@@ -257,6 +273,14 @@ void SettingsShortcutsCard::render() {
     brightnessList_->setFont(groupFont);
     sceneList_->setFont(groupFont);
     renderBindingLists();
+}
+
+QString SettingsShortcutsCard::desktopCommandLines() const {
+    QStringList lines;
+    lines << context_.text("Ulvo 열기") + QStringLiteral(": ") +
+                 QString::fromStdString(SettingsHotKeyTexts::openWindowCommand());
+    // Work modes and presets change software colour, which GNOME gives no program: no command.
+    return lines.join(QLatin1Char('\n'));
 }
 
 void SettingsShortcutsCard::renderBindingLists() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -37,8 +38,11 @@ public:
     SettingsToggleRow& brightnessHotKeysRow() const { return *brightness_; }
     // Shown while another program holds the media keys.
     QuillaneWrappingLabel& keysHeldHint() const { return *keysHeldHint_; }
-    // Shown where the desktop lets no program take its keys (Wayland): what to bind instead.
+    // Shown where the desktop lets no program take its keys (Wayland, GNOME): what to bind instead.
     QuillaneWrappingLabel& desktopShortcutsHint() const { return *desktopShortcutsHint_; }
+    // Shown on GNOME under the hint: the commands to bind, one per shortcut that has one, to
+    // select and copy.
+    QuillaneWrappingLabel& desktopShortcutCommands() const { return *desktopShortcutCommands_; }
     SettingControlBlock& scopeBlock() const { return *scopeBlock_; }
     QuillaneSegmentedPicker& scopePicker() const { return *scopePicker_; }
     QuillaneDisclosureGroup& brightnessBindingsGroup() const { return *brightnessList_; }
@@ -49,6 +53,7 @@ public:
 private:
     void render();
     void renderBindingLists();
+    QString desktopCommandLines() const;
 
     QuillaneViewContext& context_;
     SettingsSectionCard* card_;
@@ -58,6 +63,7 @@ private:
     SettingsToggleRow* mediaVolume_;
     QuillaneWrappingLabel* keysHeldHint_;
     QuillaneWrappingLabel* desktopShortcutsHint_;
+    QuillaneWrappingLabel* desktopShortcutCommands_;
     SettingsToggleRow* brightness_;
     QuillaneSegmentedPicker* scopePicker_;
     SettingControlBlock* scopeBlock_;

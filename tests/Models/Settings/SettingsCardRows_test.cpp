@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Models/Automation/QuillaneAutomationURLParser.h"
 #include "Models/Settings/SettingsDisplayCardRows.h"
 #include "Models/Settings/SettingsResetOutcome.h"
 #include "Models/Settings/SettingsShortcutTexts.h"
@@ -196,6 +197,55 @@ TEST(SettingsResetOutcomeTest, AResetThatDidNotCompleteSaysSoBeforeTheStoresReas
     ASSERT_TRUE(english.has_value());
     EXPECT_EQ(english->rfind(" · Some other failure"), english->size() - std::string(" · Some other failure").size());
     EXPECT_EQ(english->find("전체"), std::string::npos) << *english;
+}
+
+TEST(SettingsShortcutTextsTest, WithheldKeysNameTheDesktopAndGnomeNamesItsCustomShortcutsInBothLanguages) {
+    using namespace SettingsHotKeyTexts;
+    struct WithheldCase {
+        GlobalKeysHolder holder;
+        QuillaneLanguage language;
+        const char* status;
+    };
+    const WithheldCase statuses[] = {
+        {GlobalKeysHolder::waylandCompositor, QuillaneLanguage::korean, "이 데스크톱(Wayland)에서는 쓸 수 없음"},
+        {GlobalKeysHolder::waylandCompositor, QuillaneLanguage::english, "Not available on this desktop (Wayland)"},
+        {GlobalKeysHolder::gnomeShell, QuillaneLanguage::korean, "GNOME에서는 쓸 수 없음"},
+        {GlobalKeysHolder::gnomeShell, QuillaneLanguage::english, "Not available on GNOME"},
+    };
+    for (const auto& c : statuses) EXPECT_EQ(withheldByDesktop(c.holder, c.language), c.status);
+
+    struct GuideCase {
+        QuillaneLanguage language;
+        std::vector<std::string> holds;
+    };
+    const GuideCase guides[] = {
+        {QuillaneLanguage::korean, {"GNOME", "설정 → 키보드 → 사용자 지정 단축키", "색상 표를 주지 않으므로", "비상 복구"}},
+        {QuillaneLanguage::english,
+         {"GNOME", "Settings → Keyboard → Custom Shortcuts", "which GNOME gives no program", "emergency recovery"}},
+    };
+    for (const auto& c : guides) {
+        const auto guide = gnomeCustomShortcutsGuide(c.language);
+        for (const auto& part : c.holds) EXPECT_NE(guide.find(part), std::string::npos) << part << "\n" << guide;
+    }
+}
+
+// The desktop runs the command through a shell: the URL must stay one single-quoted word and
+// reach Ulvo's own URL reader as the command it names.
+TEST(SettingsShortcutTextsTest, TheCommandToBindIsOneShellWordThatUlvosURLReaderTakes) {
+    using namespace SettingsHotKeyTexts;
+    const auto urlOf = [](const std::string& command) {
+        const std::string prefix = "ulvo '";
+        EXPECT_EQ(command.rfind(prefix, 0), 0u) << command;
+        EXPECT_EQ(command.back(), '\'') << command;
+        const auto url = command.substr(prefix.size(), command.size() - prefix.size() - 1);
+        EXPECT_EQ(url.find('\''), std::string::npos) << "a quote would end the shell word: " << command;
+        return url;
+    };
+    EXPECT_EQ(openWindowCommand(), "ulvo 'ulvo://open'");
+    const auto open = QuillaneAutomationURLParser::command(urlOf(openWindowCommand()));
+    ASSERT_TRUE(std::holds_alternative<QuillaneAutomationCommand>(open));
+    EXPECT_TRUE(
+        std::holds_alternative<QuillaneAutomationCommand::Open>(std::get<QuillaneAutomationCommand>(open).value));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -407,31 +409,50 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
     struct WithheldKeysCase {
         const char* what;
         QuillaneLanguage language;
-        bool withheldByDesktop;
+        GlobalKeysHolder holder;
         std::string switchedOnStatus;
         std::string volumeKeysOffStatus;
         std::vector<std::string> hintHolds;
+        // The commands shown to copy into the desktop's settings, each on its own line; none
+        // where the desktop's settings take no command.
+        std::vector<std::string> commandLines;
     };
     const WithheldKeysCase cases[] = {
         {"Wayland, in Korean",
          QuillaneLanguage::korean,
-         true,
+         GlobalKeysHolder::waylandCompositor,
          "이 데스크톱(Wayland)에서는 쓸 수 없음",
          "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
          {"이 데스크톱(Wayland)에서는", "단축키 설정",
           "bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'",
-          "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"}},
+          "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"},
+         {}},
         {"Wayland, in English",
          QuillaneLanguage::english,
-         true,
+         GlobalKeysHolder::waylandCompositor,
          "Not available on this desktop (Wayland)",
          "Ulvo is off. The desktop handles volume keys.",
          {"This desktop (Wayland)", "shortcut settings",
           "bindsym $mod+Shift+n exec ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'",
-          "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"}},
+          "org.ulvo.Ulvo.SafeAutomation.ApplySafePreset"},
+         {}},
+        {"GNOME, in Korean",
+         QuillaneLanguage::korean,
+         GlobalKeysHolder::gnomeShell,
+         "GNOME에서는 쓸 수 없음",
+         "Ulvo 제어가 꺼져 있어 데스크톱이 볼륨 키를 처리합니다.",
+         {"GNOME에서는", "설정 → 키보드 → 사용자 지정 단축키"},
+         {"Ulvo 열기: ulvo 'ulvo://open'"}},
+        {"GNOME, in English",
+         QuillaneLanguage::english,
+         GlobalKeysHolder::gnomeShell,
+         "Not available on GNOME",
+         "Ulvo is off. The desktop handles volume keys.",
+         {"GNOME lets no program", "Settings → Keyboard → Custom Shortcuts"},
+         {"Open Ulvo: ulvo 'ulvo://open'"}},
         // Keys that could not be taken on a desktop that allows it (an X server gone away) are
         // failures of their own, with no advice about Wayland.
-        {"X11 without its server", QuillaneLanguage::korean, false, "", "", {}},
+        {"X11 without its server", QuillaneLanguage::korean, GlobalKeysHolder::none, "", "", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,7 +462,8 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
         world.store().setBrightnessHotKeysEnabled(true);
         world.store().setMediaKeyBrightnessEnabled(true);
         world.store().setMediaKeyVolumeEnabled(false);
-        context->setGlobalKeysWithheldByDesktop(c.withheldByDesktop);
+        context->setGlobalKeysHolder(c.holder);
+        const bool withheldByDesktop = c.holder != GlobalKeysHolder::none;
         SettingsShortcutsCard card(*context);
         card.resize(760, 1200);
         card.show();
@@ -457,23 +479,42 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
         };
         for (const auto& [row, widget] : switchedOn) {
             const auto shown = widget->statusPill().text().toStdString();
-            if (c.withheldByDesktop) {
+            if (withheldByDesktop) {
                 EXPECT_EQ(shown, c.switchedOnStatus) << row;
                 // The row has room for the whole status: it is drawn as one line of text.
                 EXPECT_EQ(inkLineCount(widget->statusPill()), 1) << row;
             } else
                 EXPECT_EQ(shown.find("Wayland"), std::string::npos) << row << ": " << shown;
         }
-        EXPECT_EQ(card.desktopShortcutsHint().isVisible(), c.withheldByDesktop);
-        if (c.withheldByDesktop) {
+        EXPECT_EQ(card.desktopShortcutsHint().isVisible(), withheldByDesktop);
+        if (withheldByDesktop) {
             EXPECT_EQ(card.mediaVolumeRow().statusPill().text().toStdString(), c.volumeKeysOffStatus)
                 << "a row switched off says only that it is off";
             const auto hint = card.desktopShortcutsHint().text().toStdString();
             for (const auto& part : c.hintHolds) EXPECT_NE(hint.find(part), std::string::npos) << part << "\n" << hint;
             EXPECT_FALSE(card.keysHeldHint().isVisible()) << "no other program holds the keys";
+            if (c.holder == GlobalKeysHolder::gnomeShell) {
+                EXPECT_EQ(hint.find("sway"), std::string::npos) << "GNOME is not told about sway\n" << hint;
+            }
         } else {
             EXPECT_NE(card.sceneHotKeysRow().statusPill().text().toStdString().find("실패"), std::string::npos);
             EXPECT_EQ(card.mediaBrightnessRow().statusPill().text().toStdString(), "미디어 키를 사용할 수 없음");
+        }
+        auto& commands = card.desktopShortcutCommands();
+        EXPECT_EQ(commands.isVisible(), !c.commandLines.empty());
+        if (!c.commandLines.empty()) {
+            const auto lines = commands.text().split(QLatin1Char('\n'));
+            for (const auto& line : c.commandLines)
+                EXPECT_TRUE(lines.contains(QString::fromStdString(line))) << line << "\n"
+                                                                          << commands.text().toStdString();
+            // Selected and copied with the keyboard, the commands reach the clipboard as shown.
+            QApplication::clipboard()->clear();
+            commands.setFocus();
+            QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+            QApplication::sendEvent(&commands, &selectAll);
+            QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+            QApplication::sendEvent(&commands, &copy);
+            EXPECT_EQ(QApplication::clipboard()->text(), commands.text());
         }
     }
 }

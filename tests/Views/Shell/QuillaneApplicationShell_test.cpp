@@ -321,5 +321,33 @@ TEST(QuillaneApplicationShellOnXvfbServer, SettingsOpensOverTheMainWindowAndStay
     expectXvfbCopyPassedItsTest(copy.result);
 }
 
+// Without a tray the panel opens as a window of its own when the shell starts: beside the main
+// window, never over it, and wholly on the screen.
+TEST_F(QuillaneApplicationShellTest, WithoutATrayThePanelOpensBesideTheMainWindowNeverOverIt) {
+    if (!runsInsideXvfbCopy(shellOnXvfbVariable)) GTEST_SKIP() << "runs inside the X server of the test below";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    shell.start();
+    paintAndTurn();
+    MainWindowView& main = shell.mainWindow();
+    QWidget& panel = shell.panel();
+    ASSERT_TRUE(shellWindowsSettle([&] {
+        queue.runUntilIdle();
+        return main.isVisible() && panel.isVisible() && panel.windowHandle() && panel.windowHandle()->isExposed();
+    }));
+    // The X server's answers about where the windows went come in as events.
+    EXPECT_TRUE(shellWindowsSettle([&] { return !panel.frameGeometry().intersects(main.frameGeometry()); }))
+        << "panel " << panel.x() << "," << panel.y() << " " << panel.width() << "×" << panel.height() << ", main "
+        << main.x() << "," << main.y() << " " << main.width() << "×" << main.height();
+    EXPECT_TRUE(liesWhollyOnAScreen(panel.frameGeometry()));
+}
+
+TEST(QuillaneApplicationShellOnXvfbServer, WithoutATrayThePanelOpensBesideTheMainWindowNeverOverIt) {
+    const auto copy = runTestInsideXvfbCopy(
+        shellOnXvfbVariable, "QuillaneApplicationShellTest.WithoutATrayThePanelOpensBesideTheMainWindowNeverOverIt",
+        "2400x1400x24");
+    if (copy.skipReason) GTEST_SKIP() << *copy.skipReason;
+    expectXvfbCopyPassedItsTest(copy.result);
+}
+
 } // namespace
 } // namespace ulvo::test

@@ -164,6 +164,31 @@ std::optional<std::string> sessionBusAddress(const PlatformServices::Environment
 // Asking whether GNOME's service is on the bus waits no longer than this.
 constexpr std::uint64_t gnomeProbeTimeoutMicroseconds = 1'000'000;
 
+// What every Linux desktop shares beside its display backend, colour tables and keys: the
+// backlight, the profile folder, DDC/CI over the connectors' own buses (the display backend says
+// which connector a display is on), autostart, the login manager's wake notices and the profile
+// folder's changes. Activation is the interface's toolkit state, which the interface puts in
+// place of the stand-in.
+template <typename Displays>
+void useLinuxDesktopServices(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
+                             const std::filesystem::path& profiles, const std::shared_ptr<Displays>& displays) {
+    services.displays = displays;
+    services.cursor = displays;
+    services.backlight = linuxBacklight(environment);
+    services.colorProfiles = std::make_shared<FileColorProfilePlatform>(profiles);
+    services.i2c = std::make_shared<LinuxI2CPlatform>(
+        [displays](std::uint32_t display) { return displays->connection(display); },
+        std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
+        LinuxI2CPlatform::Folders{sysfsRoot(environment), "/dev"});
+    services.makeLoginItems = [] {
+        return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
+    };
+    services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
+    services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(profiles, displays);
+    services.applicationActivation =
+        std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
+}
+
 std::optional<std::string> processEnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
@@ -281,46 +306,23 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     } else if (services.backend == PlatformBackend::wayland) {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        services.displays = wayland;
         // Colour tables through the compositor's gamma control, on a connection of their own. The
         // compositor gives an output's tables back when the control goes away: there is nothing to
         // record, and giving back at the end only lets go of the controls.
         const auto gamma = std::make_shared<WaylandGammaPlatform>(*waylandSocket);
         services.gamma = gamma;
         services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
-        services.backlight = linuxBacklight(environment);
-        services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
-        services.i2c = std::make_shared<LinuxI2CPlatform>(
-            [wayland](std::uint32_t display) { return wayland->connection(display); },
-            std::make_shared<DevI2CBusAccess>());
-        services.cursor = wayland;
         services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
         services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
-        services.makeLoginItems = [] {
-            return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
-        };
-        services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
-        services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(*root, wayland);
-        services.applicationActivation =
-            std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
+        useLinuxDesktopServices(services, environment, *root, wayland);
     } else if (services.backend == PlatformBackend::gnome) {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        const auto sysfs = sysfsRoot(environment);
         GnomeDisplayBackend::Options options;
         options.busAddress = busAddress;
-        options.drmClassFolder = sysfs / "class" / "drm";
-        auto displays = std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options));
-        services.displays = displays;
+        options.drmClassFolder = sysfsRoot(environment) / "class" / "drm";
         // GNOME gives no colour tables: none is ever loaded, so there is nothing to give back.
         services.gamma = std::make_shared<GnomeGammaPlatform>();
-        services.backlight = linuxBacklight(environment);
-        services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
-        services.i2c = std::make_shared<LinuxI2CPlatform>(
-            [displays](std::uint32_t display) { return displays->connection(display); },
-            std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
-            LinuxI2CPlatform::Folders{sysfs, "/dev"});
-        services.cursor = displays;
         // On Wayland no program takes keys for the whole desktop; GNOME on X11 lets them be grabbed.
         if (probes.waylandSession()) {
             services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
@@ -331,43 +333,19 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
             };
             services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
         }
-        services.makeLoginItems = [] {
-            return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
-        };
-        services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
-        services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(*root, displays);
-        services.applicationActivation =
-            std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
+        useLinuxDesktopServices(services, environment, *root,
+                                std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options)));
     } else {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        auto displays = std::make_shared<RandRDisplayPlatform>(x11);
-        services.displays = displays;
         const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
         services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
         services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
-        const auto sysfs = sysfsRoot(environment);
-        services.backlight = linuxBacklight(environment);
-        services.colorProfiles = std::make_shared<FileColorProfilePlatform>(*root);
-        services.i2c = std::make_shared<LinuxI2CPlatform>(
-            [displays](std::uint32_t display) { return displays->connection(display); },
-            std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
-            LinuxI2CPlatform::Folders{sysfs, "/dev"});
-        services.cursor = displays;
         // Keys are grabbed on the display the displays come from, each user over a connection of
         // its own, made when it is first switched on.
         services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
         services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
-        services.makeLoginItems = [] {
-            return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
-        };
-        // Wakes from the login manager on the system bus; profile changes from the profile
-        // store's folder. Activation is the interface's toolkit state, which the interface puts in
-        // place of this stand-in.
-        services.systemWake = std::make_shared<LogindSystemWakePlatform>(environment("DBUS_SYSTEM_BUS_ADDRESS"));
-        services.displayProfileChanges = std::make_shared<ProfileFolderChangePlatform>(*root, displays);
-        services.applicationActivation =
-            std::make_shared<UnavailableSystemEventPlatform>(UnavailableSystemEventPlatform::linuxDesktopReasons());
+        useLinuxDesktopServices(services, environment, *root, std::make_shared<RandRDisplayPlatform>(x11));
     }
 
     // The compositor gives an output's tables back when the client that set them goes away.

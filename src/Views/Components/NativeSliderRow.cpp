@@ -1,20 +1,18 @@
 #include "Views/Components/NativeSliderRow.h"
 
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <cmath>
 
+#include "Models/Components/QuillaneNumericAdjustmentInput.h"
 #include "Models/Components/QuillaneSliderRowTexts.h"
 #include "Views/Components/ChannelTintSlider.h"
 #include "Views/Components/QuillaneAdjustmentNudgeButton.h"
+#include "Views/Components/QuillaneHardwareWriteTag.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
-#include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneSliderAccessibility.h"
+#include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/SliderRowLifecycle.h"
 
@@ -22,28 +20,25 @@ namespace ulvo {
 
 namespace {
 
-QuillaneNumericAdjustmentInputConfiguration fieldConfiguration(const NativeSliderRowInputs& inputs, double draft,
-                                                               std::function<void(double)> onCommit) {
-    QuillaneNumericAdjustmentInputConfiguration configuration;
-    configuration.title = inputs.title;
-    configuration.value = draft;
-    configuration.range = inputs.range;
-    configuration.style = inputs.numericInputStyle;
-    configuration.valueFormatter = inputs.valueFormatter
-                                       ? inputs.valueFormatter
-                                       : QuillaneNumericValueFormatter(slider_row_text::twoDecimalValueText);
-    configuration.isDirectHardwareWrite = inputs.isDirectHardwareWrite;
-    configuration.allowsOutOfRangeClamping = inputs.allowsOutOfRangeClamping;
-    configuration.onCommit = std::move(onCommit);
-    return configuration;
+QuillaneSoftwareSliderSource softwareSource(const NativeSliderRowInputs& inputs) {
+    return {inputs.value, inputs.range, inputs.nudgeStep, inputs.hardwareWriteFailure, {}};
 }
 
 } // namespace
 
 NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeSliderRowInputs inputs, QWidget* parent)
-    : QWidget(parent), context_(context), inputs_(std::move(inputs)) {
-    model_ = std::make_unique<QuillaneSoftwareSliderCommitModel>(context_.mainQueue(), inputs_.value, inputs_.range);
-    model_->setStateObserver([this] { refreshControls(); });
+    : NativeSliderRow(context, presentationOf(inputs),
+                      std::make_unique<QuillaneSliderRowSource>(context.mainQueue(), softwareSource(inputs)), parent) {}
+
+NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeDDCSliderRowInputs inputs, QWidget* parent)
+    : NativeSliderRow(context, presentationOf(inputs),
+                      std::make_unique<QuillaneSliderRowSource>(context.mainQueue(), std::move(inputs.control)),
+                      parent) {}
+
+NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, Presentation presentation,
+                                 std::unique_ptr<QuillaneSliderRowSource> source, QWidget* parent)
+    : QWidget(parent), context_(context), presentation_(std::move(presentation)), source_(std::move(source)) {
+    source_->setStateObserver([this] { refreshControls(); });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
@@ -52,9 +47,20 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeSliderRowIn
     titleBlock->setSpacing(2);
     title_ = new QLabel(this);
     title_->setWordWrap(true);
+    if (source_->isMonitor()) {
+        // A monitor control is written to the monitor itself: the tag says so beside the title.
+        auto* titleLine = new QHBoxLayout;
+        titleLine->setSpacing(6);
+        hardwareWriteTag_ = new QuillaneHardwareWriteTag(context_, true, this);
+        titleLine->addWidget(title_);
+        titleLine->addWidget(hardwareWriteTag_, 0, Qt::AlignTop);
+        titleLine->addStretch(1);
+        titleBlock->addLayout(titleLine);
+    } else {
+        titleBlock->addWidget(title_);
+    }
     subtitle_ = new QLabel(this);
     subtitle_->setWordWrap(true);
-    titleBlock->addWidget(title_);
     titleBlock->addWidget(subtitle_);
     titleBlock->addStretch(1);
     row->addLayout(titleBlock, 2);
@@ -64,7 +70,7 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeSliderRowIn
     decrement_ = new QuillaneAdjustmentNudgeButton(context_, QuillaneAdjustmentNudgeDirection::decrement, this);
     increment_ = new QuillaneAdjustmentNudgeButton(context_, QuillaneAdjustmentNudgeDirection::increment, this);
     const auto stepBy = [this](QuillaneAdjustmentNudgeDirection direction) {
-        model_->step(direction, inputs_.nudgeStep);
+        source_->nudge(direction);
         refreshControls();
     };
     connect(decrement_, &QAbstractButton::clicked, this,
@@ -73,11 +79,11 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeSliderRowIn
             [stepBy] { stepBy(QuillaneAdjustmentNudgeDirection::increment); });
 
     const auto writeValue = [this](double x) {
-        model_->writeSliderValue(x);
+        source_->writeSliderValue(x);
         refreshControls();
     };
     const auto editingChanged = [this](bool editing) {
-        model_->editingChanged(editing);
+        source_->editingChanged(editing);
         refreshControls();
     };
     slider_ = new QuillaneStepSlider(this);
@@ -88,8 +94,8 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeSliderRowIn
     tintSlider_->onEditingChanged = editingChanged;
     tintSlider_->onStep = stepBy;
 
-    field_ = new QuillaneNumericAdjustmentInputField(
-        context_, fieldConfiguration(inputs_, model_->draftValue(), [](double) {}), this);
+    field_ = new QuillaneNumericAdjustmentInputField(context_, fieldConfiguration(source_->draftValue(), [](double) {}),
+                                                     this);
 
     controls->addWidget(decrement_);
     controls->addWidget(slider_, 1);
@@ -103,21 +109,64 @@ NativeSliderRow::NativeSliderRow(QuillaneViewContext& context, NativeSliderRowIn
 
 NativeSliderRow::~NativeSliderRow() = default;
 
+NativeSliderRow::Presentation NativeSliderRow::presentationOf(const NativeSliderRowInputs& inputs) {
+    return {inputs.title,
+            inputs.subtitle,
+            inputs.valueText,
+            inputs.valueFormatter,
+            inputs.numericInputStyle,
+            inputs.isDirectHardwareWrite,
+            inputs.allowsOutOfRangeClamping,
+            inputs.tint};
+}
+
+NativeSliderRow::Presentation NativeSliderRow::presentationOf(const NativeDDCSliderRowInputs& inputs) {
+    // A monitor control is typed and read as a percent of the monitor's range, written directly,
+    // and never clamped into range: an out-of-range value is refused.
+    return {inputs.title,
+            inputs.subtitle,
+            inputs.valueText,
+            QuillaneAdjustmentNudge::percentText,
+            QuillaneNumericAdjustmentStyle::normalizedPercent,
+            true,
+            false,
+            std::nullopt};
+}
+
 void NativeSliderRow::setInputs(NativeSliderRowInputs inputs) {
-    inputs_ = std::move(inputs);
-    model_->setBinding(inputs_.value);
-    model_->setRange(inputs_.range);
-    model_->refresh(inputs_.hardwareWriteFailure);
+    presentation_ = presentationOf(inputs);
+    source_->update(softwareSource(inputs));
     render();
 }
 
+void NativeSliderRow::setInputs(NativeDDCSliderRowInputs inputs) {
+    presentation_ = presentationOf(inputs);
+    source_->update(std::move(inputs.control));
+    render();
+}
+
+QuillaneNumericAdjustmentInputConfiguration NativeSliderRow::fieldConfiguration(
+    double draft, std::function<void(double)> onCommit) const {
+    QuillaneNumericAdjustmentInputConfiguration configuration;
+    configuration.title = presentation_.title;
+    configuration.value = draft;
+    configuration.range = source_->range();
+    configuration.style = presentation_.numericInputStyle;
+    configuration.valueFormatter = presentation_.valueFormatter
+                                       ? presentation_.valueFormatter
+                                       : QuillaneNumericValueFormatter(slider_row_text::twoDecimalValueText);
+    configuration.isDirectHardwareWrite = presentation_.isDirectHardwareWrite;
+    configuration.allowsOutOfRangeClamping = presentation_.allowsOutOfRangeClamping;
+    configuration.onCommit = std::move(onCommit);
+    return configuration;
+}
+
 void NativeSliderRow::render() {
-    const auto language = context_.language();
-    title_->setText(context_.text(inputs_.title));
+    title_->setText(context_.text(presentation_.title));
     title_->setFont(context_.defaultFont());
-    subtitle_->setVisible(inputs_.subtitle.has_value());
-    if (inputs_.subtitle) {
-        subtitle_->setText(context_.text(*inputs_.subtitle));
+    subtitle_->setVisible(presentation_.subtitle.has_value());
+    if (presentation_.subtitle) {
+        subtitle_->setText(context_.text(*presentation_.subtitle));
         subtitle_->setFont(context_.font(QuillaneFontStyle::caption));
         QPalette palette = subtitle_->palette();
         palette.setColor(QPalette::WindowText, context_.secondaryLabelColor());
@@ -127,31 +176,35 @@ void NativeSliderRow::render() {
     titlePalette.setColor(QPalette::WindowText, context_.primaryLabelColor());
     title_->setPalette(titlePalette);
 
-    decrement_->setDescription(inputs_.title, inputs_.nudgeStep);
-    increment_->setDescription(inputs_.title, inputs_.nudgeStep);
+    const double step = source_->step();
+    decrement_->setDescription(presentation_.title, step);
+    increment_->setDescription(presentation_.title, step);
 
-    const bool tinted = inputs_.tint.has_value();
+    const bool tinted = presentation_.tint.has_value();
     slider_->setVisible(!tinted);
     tintSlider_->setVisible(tinted);
-    slider_->setValueRange(inputs_.range, inputs_.nudgeStep);
-    tintSlider_->setRange(inputs_.range);
+    slider_->setValueRange(source_->range(), step);
+    tintSlider_->setRange(source_->range());
     if (tinted) {
-        tintSlider_->setTint(*inputs_.tint);
+        tintSlider_->setTint(*presentation_.tint);
     }
-    const QString hint = QString::fromStdString(slider_row_text::sliderAccessibilityHint(
-        slider_row_text::SliderRowKind::detailSoftware, inputs_.title, inputs_.subtitle, language));
+    const auto kind = source_->isMonitor() ? slider_row_text::SliderRowKind::detailMonitor
+                                           : slider_row_text::SliderRowKind::detailSoftware;
+    const QString hint = QString::fromStdString(
+        slider_row_text::sliderAccessibilityHint(kind, presentation_.title, presentation_.subtitle, context_.language()));
     for (QWidget* control : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(tintSlider_)}) {
-        control->setAccessibleName(context_.text(inputs_.title));
+        control->setAccessibleName(context_.text(presentation_.title));
         control->setAccessibleDescription(hint);
     }
     refreshControls();
 }
 
 void NativeSliderRow::refreshControls() {
-    const double draft = model_->draftValue();
-    decrement_->setEnabled(inputs_.range.lower < draft);
-    increment_->setEnabled(draft < inputs_.range.upper);
-    if (!model_->isEditing()) {
+    const double draft = source_->draftValue();
+    const auto range = source_->range();
+    decrement_->setEnabled(range.lower < draft);
+    increment_->setEnabled(draft < range.upper);
+    if (!source_->isEditing()) {
         slider_->showValue(draft);
         if (!tintSlider_->isDragging()) {
             tintSlider_->showValue(draft);
@@ -160,40 +213,44 @@ void NativeSliderRow::refreshControls() {
     const QString value = displayedValueText();
     slider_->setToolTip(value);
     tintSlider_->setToolTip(value);
-    const auto scale = quillaneSpokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); },
-                                                inputs_.range.lower, inputs_.range.upper, inputs_.nudgeStep);
+    const auto scale =
+        source_->isMonitor()
+            ? monitorSliderSpokenScale(range)
+            : quillaneSpokenValueScale([this](double x) { return QString::fromStdString(formatted(x)); }, range.lower,
+                                       range.upper, source_->step());
     setQuillaneSliderAccessibleValue(*slider_, value, scale);
     setQuillaneSliderAccessibleValue(*tintSlider_, value, scale);
-    field_->setConfiguration(fieldConfiguration(inputs_, draft, [this](double typed) { commitTypedValue(typed); }));
+    field_->setConfiguration(fieldConfiguration(draft, [this](double typed) { commitTypedValue(typed); }));
 }
 
 void NativeSliderRow::commitTypedValue(double typed) {
-    model_->commitTypedValue(typed);
+    source_->commitTypedValue(typed);
     // The field already shows the typed value; when the commit was refused at once the draft went
     // back within this same call, so the field must be told of the typed value first, or it would
     // see no change and keep showing a value the row no longer holds.
-    field_->setConfiguration(fieldConfiguration(inputs_, typed, [this](double next) { commitTypedValue(next); }));
+    field_->setConfiguration(fieldConfiguration(typed, [this](double next) { commitTypedValue(next); }));
     refreshControls();
 }
 
 QString NativeSliderRow::displayedValueText() const {
     return QString::fromStdString(
-        model_->displayedValueText(inputs_.valueText, [this](double value) { return formatted(value); }));
+        source_->displayedValueText(presentation_.valueText, [this](double value) { return formatted(value); }));
 }
 
 QWidget& NativeSliderRow::sliderControl() const {
-    return inputs_.tint ? static_cast<QWidget&>(*tintSlider_) : static_cast<QWidget&>(*slider_);
+    return presentation_.tint ? static_cast<QWidget&>(*tintSlider_) : static_cast<QWidget&>(*slider_);
 }
 
 std::string NativeSliderRow::formatted(double value) const {
-    return inputs_.valueFormatter ? inputs_.valueFormatter(value) : slider_row_text::twoDecimalValueText(value);
+    return presentation_.valueFormatter ? presentation_.valueFormatter(value)
+                                        : slider_row_text::twoDecimalValueText(value);
 }
 
 void NativeSliderRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     keepWholeWrappedLines(*title_);
     keepWholeWrappedLines(*subtitle_);
-    model_->appear();
+    source_->appear();
     refreshControls();
 }
 
@@ -208,7 +265,7 @@ void NativeSliderRow::resizeEvent(QResizeEvent* event) {
 
 void NativeSliderRow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    model_->disappear();
+    source_->disappear();
     abandonSliderDrag(*slider_);
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Models/ColorOutput/QuillaneHardwareBrightnessWriteFailure.h"
+#include "Models/Components/QuillaneHardwareSliderCommitModel.h"
 #include "Models/Components/QuillaneNumericAdjustmentStyle.h"
+#include "Models/Components/QuillaneSliderRowSource.h"
 #include "Models/Components/QuillaneSoftwareSliderCommitModel.h"
 #include "Models/Components/QuillaneValueRange.h"
 #include "Models/Theme/QuillaneThemeTokens.h"
@@ -18,11 +20,12 @@ namespace ulvo {
 
 class ChannelTintSlider;
 class QuillaneAdjustmentNudgeButton;
+struct QuillaneNumericAdjustmentInputConfiguration;
 class QuillaneNumericAdjustmentInputField;
 class QuillaneStepSlider;
 class QuillaneViewContext;
 
-// What the creator of a detail-form slider row gives it on every render.
+// What the creator of a detail-form slider row over a software value gives it on every render.
 struct NativeSliderRowInputs {
     // Korean source texts.
     std::string title;
@@ -45,24 +48,46 @@ struct NativeSliderRowInputs {
     std::optional<QuillaneHardwareBrightnessWriteFailure> hardwareWriteFailure;
 };
 
-// The labelled slider row of the main window's forms for a value committed through a binding: the
-// title (and subtitle) on the leading side; a decrement button, the slider, an increment button and
-// a numeric field on the trailing side. One commit per drag, one per burst of key presses, one per
-// step or typed value (see QuillaneSoftwareSliderCommitModel).
+// What the creator of a detail-form monitor row gives it on every render.
+struct NativeDDCSliderRowInputs {
+    // Korean source texts.
+    std::string title;
+    std::optional<std::string> subtitle;
+    // Text of the monitor's current value.
+    std::string valueText;
+    // The monitor's value, range, maximum, latest write status and commit action.
+    QuillaneHardwareSliderInputs control;
+};
+
+// The labelled slider row of the main window's forms: the title (and subtitle) on the leading
+// side; a decrement button, the slider, an increment button and a numeric field on the trailing
+// side. One commit per drag, one per burst of key presses, one per step or typed value.
+// - Over a software value the commit goes through its binding (see
+//   QuillaneSoftwareSliderCommitModel), and the slider may be drawn in a channel colour.
+// - Over a monitor control (the hardware-write tag beside the title, nudges of 1 %, a percent
+//   field) the commit is the store's DDC write (see QuillaneHardwareSliderCommitModel): a refused or
+//   failed write, or a value that is not finite, returns the row to the monitor's value.
+// A row keeps the kind it was made with.
 class NativeSliderRow final : public QWidget {
     Q_OBJECT
 public:
     NativeSliderRow(QuillaneViewContext& context, NativeSliderRowInputs inputs, QWidget* parent = nullptr);
+    NativeSliderRow(QuillaneViewContext& context, NativeDDCSliderRowInputs inputs, QWidget* parent = nullptr);
     ~NativeSliderRow() override;
 
     // The creator re-rendered: new inputs, and the reactions to a changed value or failure.
     void setInputs(NativeSliderRowInputs inputs);
+    void setInputs(NativeDDCSliderRowInputs inputs);
     // Re-reads the language, text size and theme.
     void render();
 
-    const QuillaneSoftwareSliderCommitModel& model() const { return *model_; }
+    // The commit model of a software row, or of a monitor row (nullptr for the other kind).
+    const QuillaneSoftwareSliderCommitModel* softwareModel() const { return source_->softwareModel(); }
+    const QuillaneHardwareSliderCommitModel* monitorModel() const { return source_->monitorModel(); }
     QString displayedValueText() const;
+    // The slider shown: the channel-coloured one of a tinted row, else the plain one.
     QWidget& sliderControl() const;
+    QuillaneStepSlider& slider() const { return *slider_; }
     QuillaneAdjustmentNudgeButton& decrementButton() const { return *decrement_; }
     QuillaneAdjustmentNudgeButton& incrementButton() const { return *increment_; }
     QuillaneNumericAdjustmentInputField& numericInputField() const { return *field_; }
@@ -73,14 +98,33 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What is drawn around the slider; the same fields for both kinds of row.
+    struct Presentation {
+        std::string title;
+        std::optional<std::string> subtitle;
+        std::string valueText;
+        std::function<std::string(double)> valueFormatter;
+        QuillaneNumericAdjustmentStyle numericInputStyle = QuillaneNumericAdjustmentStyle::decimal;
+        bool isDirectHardwareWrite = false;
+        bool allowsOutOfRangeClamping = false;
+        std::optional<QuillaneRGB> tint;
+    };
+
+    NativeSliderRow(QuillaneViewContext& context, Presentation presentation,
+                    std::unique_ptr<QuillaneSliderRowSource> source, QWidget* parent);
+    static Presentation presentationOf(const NativeSliderRowInputs& inputs);
+    static Presentation presentationOf(const NativeDDCSliderRowInputs& inputs);
+    QuillaneNumericAdjustmentInputConfiguration fieldConfiguration(double draft,
+                                                                   std::function<void(double)> onCommit) const;
     void refreshControls();
     void commitTypedValue(double typed);
     std::string formatted(double value) const;
 
     QuillaneViewContext& context_;
-    NativeSliderRowInputs inputs_;
-    std::unique_ptr<QuillaneSoftwareSliderCommitModel> model_;
+    Presentation presentation_;
+    std::unique_ptr<QuillaneSliderRowSource> source_;
     QLabel* title_ = nullptr;
+    QWidget* hardwareWriteTag_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QuillaneAdjustmentNudgeButton* decrement_ = nullptr;
     QuillaneAdjustmentNudgeButton* increment_ = nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Models/ColorOutput/QuillaneHardwareBrightnessWriteFailure.h"
+#include "Models/Components/QuillaneHardwareSliderCommitModel.h"
+#include "Models/Components/QuillaneSliderRowSource.h"
 #include "Models/Components/QuillaneSoftwareSliderCommitModel.h"
 #include "Models/Components/QuillaneValueRange.h"
 
@@ -38,20 +40,40 @@ struct QuillaneMenuSliderRowInputs {
     std::function<void(double)> onPreview;
 };
 
+// What the panel's quick tuning card gives a monitor slider row on every render.
+struct QuillaneMenuDDCSliderRowInputs {
+    // Korean source text.
+    std::string title;
+    // Text of the monitor's current value.
+    std::string valueText;
+    // The monitor's value, range, maximum, latest write status and commit action.
+    QuillaneHardwareSliderInputs control;
+};
+
 // A compact slider row of the panel: symbol and title, the optional hardware-write tag, the value
-// readout, then the slider. While the user drags, every value goes to the preview and the readout
-// shows the draft; the value is committed once, when the drag ends. A drag cut short by the panel
-// closing shows the committed value again through the preview and commits nothing.
+// readout, then the slider. While the user drags, the readout shows the draft and the value is
+// committed once, when the drag ends.
+// - Over a software value every dragged value also goes to the preview; a drag cut short by the
+//   panel closing shows the committed value again through the preview and commits nothing.
+// - Over a monitor control (sun symbol, hardware-write tag, steps of 0.01, the draft as a percent)
+//   there is one DDC write per drag or burst of keys; a refused or failed write returns the row to
+//   the monitor's value.
+// A row keeps the kind it was made with.
 class QuillaneMenuSliderRow final : public QWidget {
     Q_OBJECT
 public:
     QuillaneMenuSliderRow(QuillaneViewContext& context, QuillaneMenuSliderRowInputs inputs, QWidget* parent = nullptr);
+    QuillaneMenuSliderRow(QuillaneViewContext& context, QuillaneMenuDDCSliderRowInputs inputs,
+                          QWidget* parent = nullptr);
     ~QuillaneMenuSliderRow() override;
 
     void setInputs(QuillaneMenuSliderRowInputs inputs);
+    void setInputs(QuillaneMenuDDCSliderRowInputs inputs);
     void render();
 
-    const QuillaneSoftwareSliderCommitModel& model() const { return *model_; }
+    // The commit model of a software row, or of a monitor row (nullptr for the other kind).
+    const QuillaneSoftwareSliderCommitModel* softwareModel() const { return source_->softwareModel(); }
+    const QuillaneHardwareSliderCommitModel* monitorModel() const { return source_->monitorModel(); }
     QString displayedValueText() const;
     QuillaneStepSlider& slider() const { return *slider_; }
     QuillaneShrinkingReadout& readout() const { return *readout_; }
@@ -61,11 +83,24 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What is drawn beside the slider; the same fields for both kinds of row.
+    struct Presentation {
+        std::string title;
+        std::string valueText;
+        std::string icon;
+        bool showsHardwareWriteTag = false;
+        std::function<std::string(double)> valueFormatter;
+    };
+
+    QuillaneMenuSliderRow(QuillaneViewContext& context, Presentation presentation,
+                          std::unique_ptr<QuillaneSliderRowSource> source, QWidget* parent);
+    static Presentation presentationOf(const QuillaneMenuSliderRowInputs& inputs);
+    static Presentation presentationOf(const QuillaneMenuDDCSliderRowInputs& inputs);
     void refreshControls();
 
     QuillaneViewContext& context_;
-    QuillaneMenuSliderRowInputs inputs_;
-    std::unique_ptr<QuillaneSoftwareSliderCommitModel> model_;
+    Presentation presentation_;
+    std::unique_ptr<QuillaneSliderRowSource> source_;
     QWidget* icon_ = nullptr;
     QLabel* title_ = nullptr;
     QWidget* hardwareWriteTag_ = nullptr;

@@ -15,7 +15,6 @@
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/Components/MonitorRowAvailability.h"
-#include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
@@ -180,7 +179,7 @@ MenuPanelQuickTuneCard::MenuPanelQuickTuneCard(QuillaneViewContext& context,
     QuillaneMenuDDCSliderRowInputs ddc;
     ddc.title = "모니터 밝기";
     ddc.control.range = {MenuPanelQuickTune::monitorBrightnessMinimum, MenuPanelQuickTune::monitorBrightnessMaximum};
-    ddc_ = new QuillaneMenuDDCSliderRow(context_, std::move(ddc), ddcBox_);
+    ddc_ = new QuillaneMenuSliderRow(context_, std::move(ddc), ddcBox_);
     ddcLayout->addWidget(ddc_);
     ddcBusy_ = new QLabel(ddcBox_);
     ddcLayout->addWidget(ddcBusy_);

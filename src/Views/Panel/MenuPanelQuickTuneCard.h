@@ -12,7 +12,6 @@ class QPushButton;
 
 namespace ulvo {
 
-class QuillaneMenuDDCSliderRow;
 class QuillaneMenuSliderRow;
 struct QuillaneMenuSliderRowInputs;
 class QuillaneViewContext;
@@ -44,7 +43,7 @@ public:
     QLabel& softwareColorUnavailableText() const { return *softwareColorUnavailable_; }
     QuillaneMenuSliderRow& brightnessRow() const { return *brightness_; }
     QuillaneMenuSliderRow& nativeMonitorRow() const { return *native_; }
-    QuillaneMenuDDCSliderRow& ddcMonitorRow() const { return *ddc_; }
+    QuillaneMenuSliderRow& ddcMonitorRow() const { return *ddc_; }
     // "모니터에 적용 중…" under the monitor row while the monitor is busy.
     QLabel& ddcBusyText() const { return *ddcBusy_; }
     QuillaneMenuSliderRow& temperatureRow() const { return *temperature_; }
@@ -72,7 +71,7 @@ private:
     QuillaneMenuSliderRow* brightness_;
     QuillaneMenuSliderRow* native_;
     QWidget* ddcBox_;
-    QuillaneMenuDDCSliderRow* ddc_;
+    QuillaneMenuSliderRow* ddc_;
     QLabel* ddcBusy_;
     QWidget* unavailable_;
     QLabel* reason_;

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
-#include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneViewContext.h"
 #include "Views/Support/LabelFit.h"
@@ -95,7 +93,7 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
         monitor.control.range = {0, 1};
         monitor.control.maximumRawValue = 100;
         monitor.control.onCommit = [](double) { return true; };
-        column->addWidget(new NativeDDCSliderRow(context, monitor, &window));
+        column->addWidget(new NativeSliderRow(context, monitor, &window));
 
         QuillaneMenuSliderRowInputs menu;
         menu.title = "밝기";
@@ -111,7 +109,7 @@ TEST(AdjustmentControlsScreenshots, EveryRowShowsItsWholeTextInBothLanguagesSche
         menuMonitor.title = "밝기";
         menuMonitor.valueText = "42%";
         menuMonitor.control = monitor.control;
-        column->addWidget(new QuillaneMenuDDCSliderRow(context, menuMonitor, &window));
+        column->addWidget(new QuillaneMenuSliderRow(context, menuMonitor, &window));
 
         const int width = shot.textSize == QuillaneTextSize::standard ? 620 : 820;
         window.show();

@@ -16,10 +16,8 @@
 #include "Models/Components/QuillaneNumericEditCoordinator.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/ChannelTintSlider.h"
-#include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneAdjustmentNudgeButton.h"
-#include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
 #include "Views/Components/QuillaneNumericEditEnvironment.h"
@@ -204,13 +202,13 @@ TEST_F(AdjustmentSliderRowsTest, EverySliderSpeaksTheValueTextItsRowShows) {
         };
         return control;
     };
-    QuillaneMenuDDCSliderRow menuMonitor(*context, {"모니터 밝기", "51%", monitorControl()});
+    QuillaneMenuSliderRow menuMonitor(*context, {"모니터 밝기", "51%", monitorControl()});
     EXPECT_EQ(sliderRowSpokenValue(menuMonitor.slider()), "51%");
     NativeDDCSliderRowInputs formMonitorInputs;
     formMonitorInputs.title = "밝기";
     formMonitorInputs.valueText = "51%";
     formMonitorInputs.control = monitorControl();
-    NativeDDCSliderRow formMonitor(*context, formMonitorInputs);
+    NativeSliderRow formMonitor(*context, formMonitorInputs);
     formMonitor.decrementButton().click();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(sliderRowSpokenValue(formMonitor.slider()), "50%") << "the pending value after a step";
@@ -371,7 +369,7 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldShowsTheBareNumberAndCommitsOnRe
         writes.push_back(x);
         return false;
     };
-    NativeDDCSliderRow row(*context, inputs);
+    NativeSliderRow row(*context, inputs);
     row.resize(640, 60);
     row.show();
     QApplication::processEvents();
@@ -384,7 +382,7 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldShowsTheBareNumberAndCommitsOnRe
     pressKey(box, Qt::Key_Return);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_DOUBLE_EQ(writes[0], 0.7);
-    EXPECT_DOUBLE_EQ(row.model().draftValue(), 0.5) << "a refused write returns to the monitor's value";
+    EXPECT_DOUBLE_EQ(row.monitorModel()->draftValue(), 0.5) << "a refused write returns to the monitor's value";
     EXPECT_EQ(row.displayedValueText(), "50%");
     EXPECT_EQ(box.text(), "50");
 }
@@ -417,7 +415,7 @@ TEST_F(AdjustmentSliderRowsTest, TheNumericFieldsTextKeepsItsContrastWhenTheAppe
     inputs.control.range = {0, 1};
     inputs.control.maximumRawValue = 100;
     inputs.control.onCommit = [](double) { return true; };
-    NativeDDCSliderRow row(*context, inputs);
+    NativeSliderRow row(*context, inputs);
     row.resize(640, 60);
     row.show();
     QApplication::processEvents();
@@ -450,7 +448,7 @@ TEST_F(AdjustmentSliderRowsTest, MonitorNudgesCommitAtOnceAndStopAtTheBounds) {
         writes.push_back(x);
         return true;
     };
-    NativeDDCSliderRow row(*context, inputs);
+    NativeSliderRow row(*context, inputs);
     row.show();
     row.decrementButton().click();
     ASSERT_EQ(writes.size(), 1u) << "a step is written without waiting for a turn";

@@ -37,7 +37,6 @@
 #include "Views/Panel/MenuPanelPaintedButton.h"
 #include "Views/Panel/MenuPanelPresetRow.h"
 #include "Views/Panel/MenuPanelQuickTuneCard.h"
-#include "Views/Components/QuillaneMenuDDCSliderRow.h"
 #include "Views/Components/QuillaneMenuSliderRow.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/Panel/MenuPanelSymbol.h"

@@ -23,7 +23,6 @@
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/MonitorRowAvailability.h"
-#include "Views/Components/NativeDDCSliderRow.h"
 #include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneHardwareWriteTag.h"
@@ -129,9 +128,9 @@ DisplayMonitorControlsSection::DisplayMonitorControlsSection(QuillaneViewContext
     builtInBrightness_ = new NativeSliderRow(context_, restingSliderRowInputs("밝기"), this);
     layout->addWidget(builtInBrightness_);
 
-    ddcBrightness_ = new NativeDDCSliderRow(context_, restingMonitorRowInputs("모니터 밝기"), this);
+    ddcBrightness_ = new NativeSliderRow(context_, restingMonitorRowInputs("모니터 밝기"), this);
     layout->addWidget(ddcBrightness_);
-    ddcContrast_ = new NativeDDCSliderRow(context_, restingMonitorRowInputs("모니터 대비"), this);
+    ddcContrast_ = new NativeSliderRow(context_, restingMonitorRowInputs("모니터 대비"), this);
     layout->addWidget(ddcContrast_);
 
     inputBlock_ = new QWidget(this);
@@ -293,7 +292,7 @@ void DisplayMonitorControlsSection::render() {
     bool showsBrightness = false;
     bool showsContrast = false;
     for (const auto& row : presentation.ddcRows) {
-        NativeDDCSliderRow* widget = row.code == DDCVCPCode::brightness ? ddcBrightness_ : ddcContrast_;
+        NativeSliderRow* widget = row.code == DDCVCPCode::brightness ? ddcBrightness_ : ddcContrast_;
         NativeDDCSliderRowInputs rowInputs;
         rowInputs.title = row.title;
         rowInputs.subtitle = row.subtitle;
@@ -422,8 +421,8 @@ NativeSliderRow* DisplayMonitorControlsSection::calibrationRow() const {
     return syncBox_->isVisibleTo(this) && calibration_->isVisibleTo(this) ? calibration_ : nullptr;
 }
 
-std::vector<NativeDDCSliderRow*> DisplayMonitorControlsSection::ddcRows() const {
-    std::vector<NativeDDCSliderRow*> rows;
+std::vector<NativeSliderRow*> DisplayMonitorControlsSection::ddcRows() const {
+    std::vector<NativeSliderRow*> rows;
     for (auto* row : {ddcBrightness_, ddcContrast_}) {
         if (row->isVisibleTo(this)) rows.push_back(row);
     }

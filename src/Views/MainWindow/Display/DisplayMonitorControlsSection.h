@@ -14,7 +14,6 @@ class QVBoxLayout;
 
 namespace ulvo {
 
-class NativeDDCSliderRow;
 class NativeSliderRow;
 class QuillaneDestructiveConfirmationCoordinator;
 class QuillaneDisclosureGroup;
@@ -40,7 +39,7 @@ public:
     NativeSliderRow* builtInBrightnessRow() const;
     NativeSliderRow* calibrationRow() const;
     // The visible monitor rows, brightness first.
-    std::vector<NativeDDCSliderRow*> ddcRows() const;
+    std::vector<NativeSliderRow*> ddcRows() const;
     QPushButton& inputMenuButton() const { return *inputMenu_; }
     QMenu& inputMenu() const { return *menu_; }
     QPushButton& manageButton() const { return *manage_; }
@@ -69,8 +68,8 @@ private:
     QLabel* calibrationNote_ = nullptr;
     QLabel* legend_ = nullptr;
     NativeSliderRow* builtInBrightness_ = nullptr;
-    NativeDDCSliderRow* ddcBrightness_ = nullptr;
-    NativeDDCSliderRow* ddcContrast_ = nullptr;
+    NativeSliderRow* ddcBrightness_ = nullptr;
+    NativeSliderRow* ddcContrast_ = nullptr;
     QWidget* inputBlock_ = nullptr;
     QLabel* inputTitle_ = nullptr;
     QLabel* inputSubtitle_ = nullptr;

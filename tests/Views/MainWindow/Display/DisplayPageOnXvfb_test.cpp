@@ -11,7 +11,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Support/RunCommand.h"
 #include "Support/XvfbTestCopy.h"
-#include "Views/Components/NativeDDCSliderRow.h"
+#include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
 #include "Views/Components/QuillaneStepSlider.h"

@@ -29,10 +29,9 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
-#include "Views/Components/NativeDDCSliderRow.h"
+#include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneAdjustmentNudgeButton.h"
 #include "Views/Components/QuillaneNumericAdjustmentInputField.h"
-#include "Views/Components/NativeSliderRow.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneStepSlider.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
@@ -238,7 +237,7 @@ TEST_F(DisplayPageViewTest, PressesWhileAMonitorWriteIsPendingAddUpToWhatTheMoni
     ASSERT_TRUE(probe(2));
     const auto rows = page.monitorControls().ddcRows();
     ASSERT_FALSE(rows.empty());
-    NativeDDCSliderRow& brightness = *rows[0];
+    NativeSliderRow& brightness = *rows[0];
     ASSERT_EQ(brightness.displayedValueText(), "50%");
     const auto monitorBrightness = [this] {
         const auto file = platform::sim::SimulatedWorldFile(world.folder() / "world.json").read();

@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <functional>
+#include <map>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -182,6 +184,226 @@ void resetWorld(const SimulatedWorldFile& file) {
     }
 }
 
+// A change to the world; answers the line the command prints.
+using WorldChange = std::function<std::string(nlohmann::json&)>;
+
+WorldChange parseConnectChange(const std::vector<std::string>& words) {
+    expectArguments(words, 2);
+    const auto display = parseDisplay(words[1]);
+    const bool connect = words[0] == "connect";
+    return [=](nlohmann::json& world) {
+        const bool changed = connect ? connectDisplay(world, display) : disconnectDisplay(world, display);
+        const std::string name = "display " + std::to_string(display);
+        if (!changed) return name + (connect ? " is already connected" : " is already disconnected");
+        return name + (connect ? " connected" : " disconnected");
+    };
+}
+
+WorldChange parseMoveChange(const std::vector<std::string>& words) {
+    expectArguments(words, 4);
+    const auto display = parseDisplay(words[1]);
+    const auto x = parseInt32(words[2], "X");
+    const auto y = parseInt32(words[3], "Y");
+    return [=](nlohmann::json& world) {
+        const bool changed = moveDisplays(world, {{display, x, y}});
+        return "display " + std::to_string(display) + (changed ? " moved to " : " is already at ") + std::to_string(x) +
+               ", " + std::to_string(y);
+    };
+}
+
+WorldChange parseModeChange(const std::vector<std::string>& words) {
+    expectArguments(words, 3);
+    const auto display = parseDisplay(words[1]);
+    const auto modeID = parseInt32(words[2], "MODEID");
+    return [=](nlohmann::json& world) {
+        const bool changed = switchModeByID(world, display, modeID);
+        return "display " + std::to_string(display) + (changed ? " switched to mode " : " already uses mode ") +
+               std::to_string(modeID);
+    };
+}
+
+WorldChange parseHDRChange(const std::vector<std::string>& words) {
+    expectArguments(words, 3);
+    const auto display = parseDisplay(words[1]);
+    const bool enabled = parseSwitch(words[2], "HDR");
+    return [=](nlohmann::json& world) {
+        const bool changed = setHDR(world, display, enabled);
+        return "display " + std::to_string(display) + (changed ? " HDR " : " HDR is already ") +
+               (enabled ? "on" : "off");
+    };
+}
+
+WorldChange parsePressHotkeyChange(const std::vector<std::string>& words) {
+    // A global hot key pressed by the user: a simulated registrar in any process delivers it
+    // to the binding registered on these keys.
+    if (words.size() < 2) throw UsageError{"\"press-hotkey\" takes KEYCODE [MODIFIER...]"};
+    const auto keyCode = parseInteger(words[1]);
+    if (!keyCode || *keyCode < 0 || *keyCode > std::int64_t(UINT32_MAX) || words[1][0] == '-')
+        throw UsageError{"KEYCODE must be a whole number from 0 to 4294967295, got \"" + words[1] + "\""};
+    std::vector<std::string> modifiers(words.begin() + 2, words.end());
+    for (const auto& modifier : modifiers)
+        if (!isHotKeyModifierName(modifier))
+            throw UsageError{"unknown modifier \"" + modifier + "\" (known: control, option, command, shift)"};
+    return [keyCode = static_cast<std::uint32_t>(*keyCode), modifiers](nlohmann::json& world) {
+        const auto press = recordHotKeyPress(world, keyCode, modifiers);
+        std::string held;
+        for (const auto& modifier : press.modifiers) held += (held.empty() ? " with " : "+") + modifier;
+        return "hot key " + std::to_string(press.keyCode) + held + " pressed (press " + std::to_string(press.sequence) +
+               ")";
+    };
+}
+
+WorldChange parseRenameChange(const std::vector<std::string>& words) {
+    expectArguments(words, 3);
+    const auto display = parseDisplay(words[1]);
+    const auto name = parseName(words[2]);
+    return [=](nlohmann::json& world) {
+        const bool changed = renameDisplay(world, display, name);
+        return "display " + std::to_string(display) + (changed ? " renamed to \"" : " is already named \"") + name +
+               "\"";
+    };
+}
+
+WorldChange parseSerialChange(const std::vector<std::string>& words) {
+    expectArguments(words, 3);
+    const auto display = parseDisplay(words[1]);
+    const auto serial = parseSerial(words[2]);
+    return [=](nlohmann::json& world) {
+        const bool changed = setDisplaySerial(world, display, serial);
+        return "display " + std::to_string(display) +
+               (changed ? " serial number set to " : " serial number is already ") + std::to_string(serial);
+    };
+}
+
+WorldChange parseBrightnessChange(const std::vector<std::string>& words) {
+    expectArguments(words, 2);
+    const double level = parseLevel(words[1]);
+    return [=](nlohmann::json& world) {
+        setBacklightLevel(world, level);
+        return "backlight set to " + formatNumber(level);
+    };
+}
+
+WorldChange parseCursorChange(const std::vector<std::string>& words) {
+    expectArguments(words, 3);
+    const double x = parseCursorCoordinate(words[1], "X");
+    const double y = parseCursorCoordinate(words[2], "Y");
+    return [=](nlohmann::json& world) {
+        setCursorLocation(world, x, y);
+        return "cursor moved to " + formatNumber(x) + ", " + formatNumber(y);
+    };
+}
+
+WorldChange parseMediaKeyChange(const std::vector<std::string>& words) {
+    expectArguments(words, 2);
+    const auto key = parseMediaKey(words[1]);
+    return [=](nlohmann::json& world) {
+        const auto sequence = pressMediaKey(world, key);
+        return std::string(simulatedMediaKeyName(key)) + " pressed (press " + std::to_string(sequence) + ")";
+    };
+}
+
+WorldChange parseWakeChange(const std::vector<std::string>& words) {
+    expectArguments(words, 1);
+    return [](nlohmann::json& world) {
+        return "the system woke from sleep (event " + std::to_string(recordSystemWake(world).sequence) + ")";
+    };
+}
+
+WorldChange parseActivateChange(const std::vector<std::string>& words) {
+    expectArguments(words, 1);
+    return [](nlohmann::json& world) {
+        return "the application became active (event " + std::to_string(recordApplicationActivation(world).sequence) +
+               ")";
+    };
+}
+
+WorldChange parseProfileChangedChange(const std::vector<std::string>& words) {
+    expectArguments(words, 2);
+    const auto display = parseDisplay(words[1]);
+    return [=](nlohmann::json& world) {
+        const auto event = recordDisplayProfileChange(world, display);
+        return "the colour profile of display " + std::to_string(display) + " changed (event " +
+               std::to_string(event.sequence) + ")";
+    };
+}
+
+WorldChange parseAccessibilityChange(const std::vector<std::string>& words) {
+    expectArguments(words, 2);
+    const bool trusted = parseSwitch(words[1], "accessibility");
+    return [=](nlohmann::json& world) {
+        setAccessibilityTrusted(world, trusted);
+        return std::string("accessibility permission ") + (trusted ? "granted" : "withdrawn");
+    };
+}
+
+WorldChange parseEventTapChange(const std::vector<std::string>& words) {
+    expectArguments(words, 2);
+    const bool available = parseSwitch(words[1], "event-tap");
+    return [=](nlohmann::json& world) {
+        setMediaKeyEventTapAvailable(world, available);
+        return std::string("media-key interception ") + (available ? "can start" : "cannot start");
+    };
+}
+
+WorldChange parseColorTablesChange(const std::vector<std::string>& words) {
+    expectArguments(words, 2);
+    if (words[1] != "end-with-process" && words[1] != "last")
+        throw UsageError{"color-tables must be end-with-process or last, got \"" + words[1] + "\""};
+    const bool endWithProcess = words[1] == "end-with-process";
+    return [=](nlohmann::json& world) {
+        setSimulatedColorTablesEndWithProcess(world, endWithProcess);
+        return std::string(endWithProcess ? "colour tables now last only while the process that loaded them runs"
+                                          : "colour tables now last until they are changed");
+    };
+}
+
+WorldChange parseFaultChange(const std::vector<std::string>& words) {
+    if (words.size() == 3 && words[2] == "clear") {
+        const auto display = parseDisplay(words[1]);
+        return [=](nlohmann::json& world) {
+            clearMonitorFaults(world, display);
+            return "faults of the monitor on display " + std::to_string(display) + " cleared";
+        };
+    } else {
+        if (words.size() != 4) throw UsageError{"\"fault\" takes N NAME VALUE, or N clear"};
+        const auto display = parseDisplay(words[1]);
+        const std::string name = words[2];
+        const auto value = parseFaultValue(name, words[3]);
+        return [=](nlohmann::json& world) {
+            setMonitorFault(world, display, name, value);
+            return "fault " + name + " of the monitor on display " + std::to_string(display) + " set to " +
+                   value.dump();
+        };
+    }
+}
+
+// Each command that changes the world: its parser reads the whole command line before the world is
+// touched, and gives the change to make.
+const std::map<std::string_view, WorldChange (*)(const std::vector<std::string>&)>& worldChangeParsers() {
+    static const std::map<std::string_view, WorldChange (*)(const std::vector<std::string>&)> parsers{
+        {"connect", parseConnectChange},
+        {"disconnect", parseConnectChange},
+        {"move", parseMoveChange},
+        {"mode", parseModeChange},
+        {"hdr", parseHDRChange},
+        {"press-hotkey", parsePressHotkeyChange},
+        {"rename", parseRenameChange},
+        {"serial", parseSerialChange},
+        {"brightness", parseBrightnessChange},
+        {"cursor", parseCursorChange},
+        {"media-key", parseMediaKeyChange},
+        {"wake", parseWakeChange},
+        {"activate", parseActivateChange},
+        {"profile-changed", parseProfileChangedChange},
+        {"accessibility", parseAccessibilityChange},
+        {"event-tap", parseEventTapChange},
+        {"color-tables", parseColorTablesChange},
+        {"fault", parseFaultChange},
+    };
+    return parsers;
+}
+
 SimulatedWorldCommandResult run(const std::vector<std::string>& arguments) {
     std::optional<std::string> worldPath;
     std::vector<std::string> words;
@@ -212,167 +434,10 @@ SimulatedWorldCommandResult run(const std::vector<std::string>& arguments) {
     }
 
     // Every other command parses all of its input before touching the world.
-    std::function<std::string(nlohmann::json&)> change;
-    if (command == "connect" || command == "disconnect") {
-        expectArguments(words, 2);
-        const auto display = parseDisplay(words[1]);
-        const bool connect = command == "connect";
-        change = [=](nlohmann::json& world) {
-            const bool changed = connect ? connectDisplay(world, display) : disconnectDisplay(world, display);
-            const std::string name = "display " + std::to_string(display);
-            if (!changed) return name + (connect ? " is already connected" : " is already disconnected");
-            return name + (connect ? " connected" : " disconnected");
-        };
-    } else if (command == "move") {
-        expectArguments(words, 4);
-        const auto display = parseDisplay(words[1]);
-        const auto x = parseInt32(words[2], "X");
-        const auto y = parseInt32(words[3], "Y");
-        change = [=](nlohmann::json& world) {
-            const bool changed = moveDisplays(world, {{display, x, y}});
-            return "display " + std::to_string(display) + (changed ? " moved to " : " is already at ") +
-                   std::to_string(x) + ", " + std::to_string(y);
-        };
-    } else if (command == "mode") {
-        expectArguments(words, 3);
-        const auto display = parseDisplay(words[1]);
-        const auto modeID = parseInt32(words[2], "MODEID");
-        change = [=](nlohmann::json& world) {
-            const bool changed = switchModeByID(world, display, modeID);
-            return "display " + std::to_string(display) + (changed ? " switched to mode " : " already uses mode ") +
-                   std::to_string(modeID);
-        };
-    } else if (command == "hdr") {
-        expectArguments(words, 3);
-        const auto display = parseDisplay(words[1]);
-        const bool enabled = parseSwitch(words[2], "HDR");
-        change = [=](nlohmann::json& world) {
-            const bool changed = setHDR(world, display, enabled);
-            return "display " + std::to_string(display) + (changed ? " HDR " : " HDR is already ") +
-                   (enabled ? "on" : "off");
-        };
-    } else if (command == "press-hotkey") {
-        // A global hot key pressed by the user: a simulated registrar in any process delivers it
-        // to the binding registered on these keys.
-        if (words.size() < 2) throw UsageError{"\"press-hotkey\" takes KEYCODE [MODIFIER...]"};
-        const auto keyCode = parseInteger(words[1]);
-        if (!keyCode || *keyCode < 0 || *keyCode > std::int64_t(UINT32_MAX) || words[1][0] == '-')
-            throw UsageError{"KEYCODE must be a whole number from 0 to 4294967295, got \"" + words[1] + "\""};
-        std::vector<std::string> modifiers(words.begin() + 2, words.end());
-        for (const auto& modifier : modifiers)
-            if (!isHotKeyModifierName(modifier))
-                throw UsageError{"unknown modifier \"" + modifier + "\" (known: control, option, command, shift)"};
-        change = [keyCode = static_cast<std::uint32_t>(*keyCode), modifiers](nlohmann::json& world) {
-            const auto press = recordHotKeyPress(world, keyCode, modifiers);
-            std::string held;
-            for (const auto& modifier : press.modifiers) held += (held.empty() ? " with " : "+") + modifier;
-            return "hot key " + std::to_string(press.keyCode) + held + " pressed (press " +
-                   std::to_string(press.sequence) + ")";
-        };
-    } else if (command == "rename") {
-        expectArguments(words, 3);
-        const auto display = parseDisplay(words[1]);
-        const auto name = parseName(words[2]);
-        change = [=](nlohmann::json& world) {
-            const bool changed = renameDisplay(world, display, name);
-            return "display " + std::to_string(display) + (changed ? " renamed to \"" : " is already named \"") + name +
-                   "\"";
-        };
-    } else if (command == "serial") {
-        expectArguments(words, 3);
-        const auto display = parseDisplay(words[1]);
-        const auto serial = parseSerial(words[2]);
-        change = [=](nlohmann::json& world) {
-            const bool changed = setDisplaySerial(world, display, serial);
-            return "display " + std::to_string(display) +
-                   (changed ? " serial number set to " : " serial number is already ") + std::to_string(serial);
-        };
-    } else if (command == "brightness") {
-        expectArguments(words, 2);
-        const double level = parseLevel(words[1]);
-        change = [=](nlohmann::json& world) {
-            setBacklightLevel(world, level);
-            return "backlight set to " + formatNumber(level);
-        };
-    } else if (command == "cursor") {
-        expectArguments(words, 3);
-        const double x = parseCursorCoordinate(words[1], "X");
-        const double y = parseCursorCoordinate(words[2], "Y");
-        change = [=](nlohmann::json& world) {
-            setCursorLocation(world, x, y);
-            return "cursor moved to " + formatNumber(x) + ", " + formatNumber(y);
-        };
-    } else if (command == "media-key") {
-        expectArguments(words, 2);
-        const auto key = parseMediaKey(words[1]);
-        change = [=](nlohmann::json& world) {
-            const auto sequence = pressMediaKey(world, key);
-            return std::string(simulatedMediaKeyName(key)) + " pressed (press " + std::to_string(sequence) + ")";
-        };
-    } else if (command == "wake") {
-        expectArguments(words, 1);
-        change = [](nlohmann::json& world) {
-            return "the system woke from sleep (event " + std::to_string(recordSystemWake(world).sequence) + ")";
-        };
-    } else if (command == "activate") {
-        expectArguments(words, 1);
-        change = [](nlohmann::json& world) {
-            return "the application became active (event " +
-                   std::to_string(recordApplicationActivation(world).sequence) + ")";
-        };
-    } else if (command == "profile-changed") {
-        expectArguments(words, 2);
-        const auto display = parseDisplay(words[1]);
-        change = [=](nlohmann::json& world) {
-            const auto event = recordDisplayProfileChange(world, display);
-            return "the colour profile of display " + std::to_string(display) + " changed (event " +
-                   std::to_string(event.sequence) + ")";
-        };
-    } else if (command == "accessibility") {
-        expectArguments(words, 2);
-        const bool trusted = parseSwitch(words[1], "accessibility");
-        change = [=](nlohmann::json& world) {
-            setAccessibilityTrusted(world, trusted);
-            return std::string("accessibility permission ") + (trusted ? "granted" : "withdrawn");
-        };
-    } else if (command == "event-tap") {
-        expectArguments(words, 2);
-        const bool available = parseSwitch(words[1], "event-tap");
-        change = [=](nlohmann::json& world) {
-            setMediaKeyEventTapAvailable(world, available);
-            return std::string("media-key interception ") + (available ? "can start" : "cannot start");
-        };
-    } else if (command == "color-tables") {
-        expectArguments(words, 2);
-        if (words[1] != "end-with-process" && words[1] != "last")
-            throw UsageError{"color-tables must be end-with-process or last, got \"" + words[1] + "\""};
-        const bool endWithProcess = words[1] == "end-with-process";
-        change = [=](nlohmann::json& world) {
-            setSimulatedColorTablesEndWithProcess(world, endWithProcess);
-            return std::string(endWithProcess ? "colour tables now last only while the process that loaded them runs"
-                                              : "colour tables now last until they are changed");
-        };
-    } else if (command == "fault") {
-        if (words.size() == 3 && words[2] == "clear") {
-            const auto display = parseDisplay(words[1]);
-            change = [=](nlohmann::json& world) {
-                clearMonitorFaults(world, display);
-                return "faults of the monitor on display " + std::to_string(display) + " cleared";
-            };
-        } else {
-            if (words.size() != 4) throw UsageError{"\"fault\" takes N NAME VALUE, or N clear"};
-            const auto display = parseDisplay(words[1]);
-            const std::string name = words[2];
-            const auto value = parseFaultValue(name, words[3]);
-            change = [=](nlohmann::json& world) {
-                setMonitorFault(world, display, name, value);
-                return "fault " + name + " of the monitor on display " + std::to_string(display) + " set to " +
-                       value.dump();
-            };
-        }
-    } else {
-        throw UsageError{"unknown command \"" + command + "\""};
-    }
+    const auto& parsers = worldChangeParsers();
+    const auto parser = parsers.find(command);
+    if (parser == parsers.end()) throw UsageError{"unknown command \"" + command + "\""};
+    const WorldChange change = parser->second(words);
 
     std::string message;
     file.modify([&](nlohmann::json& world) { message = change(world); });

@@ -109,18 +109,29 @@ void QuillaneHealthCheckWizardView::render() {
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
-    const QColor secondary = context_.secondaryLabelColor();
+    column->addWidget(makeHeader(content.header, body_));
+    // Connection reliability, only when known.
+    if (content.reliability) column->addWidget(makeReliabilitySection(*content.reliability, body_));
+    column->addWidget(makeCapabilitiesSection(content.capabilitiesHeading, content.capabilities, body_));
+    // Next checks.
+    column->addWidget(makeStepsSection(content.stepsHeading, content.steps, body_));
+    // Support details, built only while open.
+    column->addWidget(makeDetailsGroup(content.technicalDetails, body_));
 
-    // Header.
-    const QColor headerTint = tintColor(content.header.status.tint);
+    layout_->addWidget(body_);
+}
+
+QWidget* QuillaneHealthCheckWizardView::makeHeader(const QuillaneHealthCheckHeader& header, QWidget* parent) {
+    const QColor secondary = context_.secondaryLabelColor();
+    const QColor headerTint = tintColor(header.status.tint);
     QColor headerFill = secondary;
     headerFill.setAlphaF(0.08);
-    auto* header = new HealthCheckHeaderCard(headerFill, body_);
-    auto* headerColumn = new QVBoxLayout(header);
+    auto* card = new HealthCheckHeaderCard(headerFill, parent);
+    auto* headerColumn = new QVBoxLayout(card);
     headerColumn->setContentsMargins(12, 12, 12, 12);
     headerColumn->setSpacing(6);
     auto* headerLine = new SupportFirstFitLayout(8, 4, SupportFirstFitLayout::RowAlignment::centre);
-    auto* iconAndTitle = new QWidget(header);
+    auto* iconAndTitle = new QWidget(card);
     auto* iconRow = new QHBoxLayout(iconAndTitle);
     iconRow->setContentsMargins(0, 0, 0, 0);
     iconRow->setSpacing(8);
@@ -129,65 +140,67 @@ void QuillaneHealthCheckWizardView::render() {
     iconLayout->setContentsMargins(0, 0, 0, 0);
     iconLayout->setSpacing(4);
     auto* statusSymbol =
-        new SupportSymbolView(context_, content.header.status.symbolName, 18, SupportSymbolView::Look::plain, icon);
+        new SupportSymbolView(context_, header.status.symbolName, 18, SupportSymbolView::Look::plain, icon);
     statusSymbol->setColor(headerTint);
     iconLayout->addWidget(statusSymbol);
-    iconLayout->addWidget(new QuillaneStatusMarkerView(context_, content.header.status.marker, headerTint, 10, icon));
-    icon->setAccessibleName(healthCheckText(content.header.status.label));
+    iconLayout->addWidget(new QuillaneStatusMarkerView(context_, header.status.marker, headerTint, 10, icon));
+    icon->setAccessibleName(healthCheckText(header.status.label));
     iconRow->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* title = makeSupportWrappingLabel(context_, healthCheckText(content.header.title), QuillaneFontStyle::title3,
+    auto* title = makeSupportWrappingLabel(context_, healthCheckText(header.title), QuillaneFontStyle::title3,
                                            QuillaneFontWeight::semibold, context_.primaryLabelColor(), iconAndTitle);
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     iconRow->addWidget(title, 1);
     headerLine->addWidget(iconAndTitle);
-    headerLine->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.header.subtitle),
-                                                   QuillaneFontStyle::caption, std::nullopt, secondary, header));
+    headerLine->addWidget(makeSupportWrappingLabel(context_, healthCheckText(header.subtitle),
+                                                   QuillaneFontStyle::caption, std::nullopt, secondary, card));
     headerColumn->addLayout(headerLine);
-    headerColumn->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.header.overallMessage),
-                                                     QuillaneFontStyle::caption, std::nullopt, secondary, header));
-    column->addWidget(header);
+    headerColumn->addWidget(makeSupportWrappingLabel(context_, healthCheckText(header.overallMessage),
+                                                     QuillaneFontStyle::caption, std::nullopt, secondary, card));
+    return card;
+}
 
-    // Connection reliability, only when known.
-    if (content.reliability) {
-        auto* section = new QWidget(body_);
-        auto* sectionLayout = new QVBoxLayout(section);
-        sectionLayout->setContentsMargins(0, 0, 0, 0);
-        sectionLayout->setSpacing(10);
-        sectionLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.reliability->heading),
-                                                          QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
-                                                          context_.primaryLabelColor(), section));
-        auto* card = makeSupportCard(context_, QuillanePanelKind::soft, 12, 16, section);
-        card->contentLayout()->setSpacing(8);
-        for (const auto& row : content.reliability->rows) {
-            auto* rowWidget = new QWidget(card);
-            auto* rowLayout = new QVBoxLayout(rowWidget);
-            rowLayout->setContentsMargins(0, 0, 0, 0);
-            rowLayout->setSpacing(2);
-            rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.title),
-                                                          QuillaneFontStyle::caption, QuillaneFontWeight::semibold,
-                                                          context_.primaryLabelColor(), rowWidget));
-            rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.statusText),
-                                                          QuillaneFontStyle::body, QuillaneFontWeight::semibold,
-                                                          context_.primaryLabelColor(), rowWidget));
-            rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.detailText),
-                                                          QuillaneFontStyle::caption, std::nullopt, secondary,
-                                                          rowWidget));
-            card->contentLayout()->addWidget(rowWidget);
-        }
-        sectionLayout->addWidget(card);
-        column->addWidget(section);
+QWidget* QuillaneHealthCheckWizardView::makeReliabilitySection(const QuillaneHealthCheckReliabilitySection& reliability,
+                                                               QWidget* parent) {
+    const QColor secondary = context_.secondaryLabelColor();
+    auto* section = new QWidget(parent);
+    auto* sectionLayout = new QVBoxLayout(section);
+    sectionLayout->setContentsMargins(0, 0, 0, 0);
+    sectionLayout->setSpacing(10);
+    sectionLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(reliability.heading),
+                                                      QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
+                                                      context_.primaryLabelColor(), section));
+    auto* card = makeSupportCard(context_, QuillanePanelKind::soft, 12, 16, section);
+    card->contentLayout()->setSpacing(8);
+    for (const auto& row : reliability.rows) {
+        auto* rowWidget = new QWidget(card);
+        auto* rowLayout = new QVBoxLayout(rowWidget);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(2);
+        rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.title), QuillaneFontStyle::caption,
+                                                      QuillaneFontWeight::semibold, context_.primaryLabelColor(),
+                                                      rowWidget));
+        rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.statusText),
+                                                      QuillaneFontStyle::body, QuillaneFontWeight::semibold,
+                                                      context_.primaryLabelColor(), rowWidget));
+        rowLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(row.detailText),
+                                                      QuillaneFontStyle::caption, std::nullopt, secondary, rowWidget));
+        card->contentLayout()->addWidget(rowWidget);
     }
+    sectionLayout->addWidget(card);
+    return section;
+}
 
-    // Capabilities.
-    auto* capabilities = new QWidget(body_);
-    auto* capabilitiesLayout = new QVBoxLayout(capabilities);
+QWidget* QuillaneHealthCheckWizardView::makeCapabilitiesSection(
+    const std::string& heading, const std::vector<QuillaneHealthCheckCapabilityCard>& cards, QWidget* parent) {
+    auto* section = new QWidget(parent);
+    auto* capabilitiesLayout = new QVBoxLayout(section);
     capabilitiesLayout->setContentsMargins(0, 0, 0, 0);
     capabilitiesLayout->setSpacing(10);
-    capabilitiesLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.capabilitiesHeading),
+    capabilitiesLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(heading),
                                                            QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
-                                                           context_.primaryLabelColor(), capabilities));
-    for (const auto& capability : content.capabilities) {
-        auto* card = makeSupportCard(context_, QuillanePanelKind::soft, 10, 16, capabilities);
+                                                           context_.primaryLabelColor(), section));
+    for (const auto& capability : cards) {
+        auto* card = makeSupportCard(context_, QuillanePanelKind::soft, 10, 16, section);
         card->setToolTip(healthCheckText(capability.helpText));
         card->setAccessibleDescription(healthCheckText(capability.helpText));
         const QColor tint = tintColor(capability.status.tint);
@@ -223,18 +236,21 @@ void QuillaneHealthCheckWizardView::render() {
         card->contentLayout()->addLayout(line);
         capabilitiesLayout->addWidget(card);
     }
-    column->addWidget(capabilities);
+    return section;
+}
 
-    // Next checks.
-    auto* steps = new QWidget(body_);
-    auto* stepsLayout = new QVBoxLayout(steps);
+QWidget* QuillaneHealthCheckWizardView::makeStepsSection(const std::string& heading,
+                                                         const std::vector<QuillaneHealthCheckStepRow>& rows,
+                                                         QWidget* parent) {
+    auto* section = new QWidget(parent);
+    auto* stepsLayout = new QVBoxLayout(section);
     stepsLayout->setContentsMargins(0, 0, 0, 0);
     stepsLayout->setSpacing(10);
-    stepsLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(content.stepsHeading),
-                                                    QuillaneFontStyle::subheadline, QuillaneFontWeight::semibold,
-                                                    context_.primaryLabelColor(), steps));
-    for (const auto& step : content.steps) {
-        auto* row = new QWidget(steps);
+    stepsLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(heading), QuillaneFontStyle::subheadline,
+                                                    QuillaneFontWeight::semibold, context_.primaryLabelColor(),
+                                                    section));
+    for (const auto& step : rows) {
+        auto* row = new QWidget(section);
         row->setToolTip(healthCheckText(step.helpText));
         row->setAccessibleDescription(healthCheckText(step.helpText));
         auto* rowLayout = new QHBoxLayout(row);
@@ -265,34 +281,35 @@ void QuillaneHealthCheckWizardView::render() {
         rowLayout->addWidget(text, 1);
         stepsLayout->addWidget(row);
     }
-    column->addWidget(steps);
+    return section;
+}
 
-    // Support details, built only while open.
+QuillaneDisclosureGroup* QuillaneHealthCheckWizardView::makeDetailsGroup(
+    const QuillaneHealthCheckTechnicalDetails& technicalDetails, QWidget* parent) {
+    const QColor secondary = context_.secondaryLabelColor();
     auto* details = new QWidget();
     auto* detailsLayout = new QVBoxLayout(details);
     detailsLayout->setContentsMargins(0, 6, 0, 0);
     detailsLayout->setSpacing(6);
-    if (content.technicalDetails.note) {
-        detailsLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(*content.technicalDetails.note),
+    if (technicalDetails.note) {
+        detailsLayout->addWidget(makeSupportWrappingLabel(context_, healthCheckText(*technicalDetails.note),
                                                           QuillaneFontStyle::caption, std::nullopt, secondary,
                                                           details));
     }
-    for (const auto& line : content.technicalDetails.lines) {
+    for (const auto& line : technicalDetails.lines) {
         auto* label = makeSupportWrappingLabel(context_, healthCheckText(line), QuillaneFontStyle::caption,
                                                std::nullopt, secondary, details);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         detailsLayout->addWidget(label);
     }
-    detailsGroup_ = new QuillaneDisclosureGroup(context_, healthCheckText(content.technicalDetails.label), details,
-                                                content.technicalDetails.isExpanded, body_);
+    detailsGroup_ = new QuillaneDisclosureGroup(context_, healthCheckText(technicalDetails.label), details,
+                                                technicalDetails.isExpanded, parent);
     detailsGroup_->setAnimationDuration(0);
     detailsGroup_->setOnExpandedChanged([this](bool expanded) {
         model_.setTechnicalDetailsExpanded(expanded);
         binding_->markDirty();
     });
-    column->addWidget(detailsGroup_);
-
-    layout_->addWidget(body_);
+    return detailsGroup_;
 }
 
 } // namespace ulvo

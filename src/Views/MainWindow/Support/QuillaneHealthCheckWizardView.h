@@ -34,6 +34,16 @@ public:
 
 private:
     void render();
+    // The parts of the body, top to bottom.
+    QWidget* makeHeader(const QuillaneHealthCheckHeader& header, QWidget* parent);
+    QWidget* makeReliabilitySection(const QuillaneHealthCheckReliabilitySection& reliability, QWidget* parent);
+    QWidget* makeCapabilitiesSection(const std::string& heading,
+                                     const std::vector<QuillaneHealthCheckCapabilityCard>& cards, QWidget* parent);
+    QWidget* makeStepsSection(const std::string& heading, const std::vector<QuillaneHealthCheckStepRow>& rows,
+                              QWidget* parent);
+    // The support details; their lines are built only while open.
+    QuillaneDisclosureGroup* makeDetailsGroup(const QuillaneHealthCheckTechnicalDetails& technicalDetails,
+                                              QWidget* parent);
     QWidget* makeActionItem(const QuillaneHealthCheckActionItem& item, QWidget* parent);
     QColor tintColor(QuillaneSupportStatusTint tint) const;
 

@@ -102,11 +102,8 @@ bool DisplayDesiredStateApplier::restoreVerified(
     return rollbackStore_->loadLastRollback() == previous;
 }
 
-DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const DisplayDesiredStatePlan& plan) const {
-    DisplayDesiredStateCommandResult result;
-    result.action = "apply";
-    result.plan = plan;
-
+std::optional<std::vector<std::string>> DisplayDesiredStateApplier::refusalOf(
+    const DisplayDesiredStatePlan& plan, const std::vector<DisplayDesiredStateChange>& planned) const {
     // A plan that carries anything but safe software values is refused whole.
     bool onlySafeSoftware = true;
     for (const auto& change : plan.changes) {
@@ -115,10 +112,101 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
     if (!plan.blockedReasons.empty() || !onlySafeSoftware) {
         addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
                                      joinedLines(plan.blockedReasons), plan.changes));
-        result.blocked =
-            plan.blockedReasons.empty() ? std::vector<std::string>{std::string(unsafePlanText)} : plan.blockedReasons;
-        return result;
+        return plan.blockedReasons.empty() ? std::vector<std::string>{std::string(unsafePlanText)}
+                                           : plan.blockedReasons;
     }
+    if (planned.empty()) return std::nullopt;
+
+    // Software brightness outside the safe range refuses the whole plan.
+    std::vector<DisplayDesiredStateChange> unsafe;
+    std::vector<std::string> reasons;
+    for (const auto& change : planned) {
+        if (!isSafeSoftwareBrightness(change.desired.softwareBrightness)) {
+            unsafe.push_back(change);
+            reasons.push_back(unsafeBrightnessText(change));
+        }
+    }
+    if (unsafe.empty()) return std::nullopt;
+    addJournalEntry(
+        journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply", joinedLines(reasons), unsafe));
+    return reasons;
+}
+
+DisplayDesiredStateRollbackRecord DisplayDesiredStateApplier::rollbackRecordFor(
+    const std::vector<DisplayDesiredStateChange>& planned, const QuillanePreferences& preferences) const {
+    // What this apply replaces, by identity (unique within a plan).
+    DisplayDesiredStateRollbackRecord rollback;
+    rollback.id = UUID::random();
+    rollback.createdAt = DisplayDesiredStateRollbackRecord::storableDate(clock_->now());
+    rollback.adjustmentStorageKeysByIdentity.emplace();
+    for (const auto& change : planned) {
+        const auto saved = preferences.displayAdjustments.find(change.adjustmentStorageKey);
+        rollback.previousAdjustmentsByDisplayIdentity[change.identityRawValue] =
+            saved == preferences.displayAdjustments.end() ? ColorAdjustment{} : saved->second;
+        rollback.appliedAdjustmentsByDisplayIdentity[change.identityRawValue] = change.desired;
+        rollback.displayNamesByIdentity[change.identityRawValue] = change.displayName;
+        rollback.displayIDsByIdentity[change.identityRawValue] = change.displayID;
+        (*rollback.adjustmentStorageKeysByIdentity)[change.identityRawValue] = change.adjustmentStorageKey;
+    }
+    return rollback;
+}
+
+std::vector<std::string> DisplayDesiredStateApplier::writeDisplays(
+    const std::vector<DisplayDesiredStateChange>& planned, bool showChosenValues,
+    std::vector<DisplayDesiredStateChange>& applied) const {
+    // Each display on its own; a failure does not stop the others.
+    std::vector<std::string> failures;
+    for (const auto& change : planned) {
+        const ColorAdjustment shown = showChosenValues ? change.desired : ColorAdjustment{};
+        if (const auto error = gammaController_->apply(shown, change.displayID)) {
+            failures.push_back(change.displayName + ": " + error->description());
+            continue;
+        }
+        applied.push_back(change);
+    }
+    return failures;
+}
+
+bool DisplayDesiredStateApplier::storeAppliedValues(PreferencesWriteReservation& reservation,
+                                                    const std::vector<DisplayDesiredStateChange>& applied,
+                                                    DisplayDesiredStateRollbackRecord& rollback,
+                                                    std::vector<std::string>& failures) const {
+    // The written displays' values, merged into the latest stored preferences. What each one
+    // replaced is read inside the same locked read-modify-write: another process may have saved a
+    // newer value since the rollback record was made, and that value is what a rollback must put
+    // back.
+    std::map<std::string, ColorAdjustment> replaced;
+    std::string saveProblem;
+    const auto saved = reservation.mutateLatest(
+        [&](QuillanePreferences& latest) {
+            replaced.clear();
+            for (const auto& change : applied) {
+                const auto found = latest.displayAdjustments.find(change.adjustmentStorageKey);
+                replaced[change.identityRawValue] =
+                    found == latest.displayAdjustments.end() ? ColorAdjustment{} : found->second;
+                latest.displayAdjustments[change.adjustmentStorageKey] = change.desired;
+            }
+        },
+        &saveProblem);
+    if (!saved) {
+        failures.push_back(withCause(applyNotPersistedText, saveProblem));
+        return false;
+    }
+    bool rollbackChanged = false;
+    for (const auto& [identity, adjustment] : replaced) {
+        auto& previous = rollback.previousAdjustmentsByDisplayIdentity[identity];
+        if (previous != adjustment) {
+            previous = adjustment;
+            rollbackChanged = true;
+        }
+    }
+    return rollbackChanged;
+}
+
+DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const DisplayDesiredStatePlan& plan) const {
+    DisplayDesiredStateCommandResult result;
+    result.action = "apply";
+    result.plan = plan;
 
     // Only planned changes are written.
     std::vector<DisplayDesiredStateChange> planned;
@@ -127,23 +215,13 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
             planned.push_back(change);
         }
     }
+    if (auto refusal = refusalOf(plan, planned)) {
+        result.blocked = std::move(*refusal);
+        return result;
+    }
     if (planned.empty()) {
         addJournalEntry(journalEntry(applyActionTitle, Status::skipped, "No display.toml changes",
                                      "Desired state already matches saved software values.", plan.changes));
-        return result;
-    }
-
-    // Software brightness outside the safe range refuses the whole plan.
-    std::vector<DisplayDesiredStateChange> unsafe;
-    for (const auto& change : planned) {
-        if (!isSafeSoftwareBrightness(change.desired.softwareBrightness)) {
-            unsafe.push_back(change);
-            result.blocked.push_back(unsafeBrightnessText(change));
-        }
-    }
-    if (!unsafe.empty()) {
-        addJournalEntry(journalEntry(applyActionTitle, Status::blocked, "Blocked display.toml apply",
-                                     joinedLines(result.blocked), unsafe));
         return result;
     }
 
@@ -160,30 +238,15 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
     // The preferences lock too, before anything is written: a refusal now leaves every display,
     // the rollback record and the defaults as they were.
     std::string preferencesProblem;
-    const auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
+    auto preferencesReservation = preferencesStore_->reserveWrite(&preferencesProblem);
     if (!preferencesReservation) {
         result.blocked = {withCause(applyPreferencesUnavailableText, preferencesProblem)};
         return result;
     }
 
-    // The saved state.
     const auto preferences = preferencesStore_->loadResult().preferences;
     const auto previousRollback = rollbackStore_->loadLastRollback();
-
-    // What this apply replaces, by identity (unique within a plan).
-    DisplayDesiredStateRollbackRecord rollback;
-    rollback.id = UUID::random();
-    rollback.createdAt = DisplayDesiredStateRollbackRecord::storableDate(clock_->now());
-    rollback.adjustmentStorageKeysByIdentity.emplace();
-    for (const auto& change : planned) {
-        const auto saved = preferences.displayAdjustments.find(change.adjustmentStorageKey);
-        rollback.previousAdjustmentsByDisplayIdentity[change.identityRawValue] =
-            saved == preferences.displayAdjustments.end() ? ColorAdjustment{} : saved->second;
-        rollback.appliedAdjustmentsByDisplayIdentity[change.identityRawValue] = change.desired;
-        rollback.displayNamesByIdentity[change.identityRawValue] = change.displayName;
-        rollback.displayIDsByIdentity[change.identityRawValue] = change.displayID;
-        (*rollback.adjustmentStorageKeysByIdentity)[change.identityRawValue] = change.adjustmentStorageKey;
-    }
+    auto rollback = rollbackRecordFor(planned, preferences);
 
     // Capture: without a verified record nothing is written.
     if (!saveVerified(rollback)) {
@@ -196,48 +259,11 @@ DisplayDesiredStateCommandResult DisplayDesiredStateApplier::apply(const Display
         return result;
     }
 
-    // The displays, each on its own; a failure does not stop the others.
-    const bool showChosenValues = preferences.softwareColorCorrectionEnabled;
-    std::vector<std::string> failures;
-    for (const auto& change : planned) {
-        const ColorAdjustment shown = showChosenValues ? change.desired : ColorAdjustment{};
-        if (const auto error = gammaController_->apply(shown, change.displayID)) {
-            failures.push_back(change.displayName + ": " + error->description());
-            continue;
-        }
-        result.applied.push_back(change);
-    }
-
-    // The written displays' values, merged into the latest stored preferences. What each one
-    // replaced is read inside the same locked read-modify-write: another process may have saved a
-    // newer value since step 4, and that value is what a rollback must put back.
-    std::set<std::string> appliedIdentities;
+    auto failures = writeDisplays(planned, preferences.softwareColorCorrectionEnabled, result.applied);
     bool rollbackNeedsUpdate = false;
+    std::set<std::string> appliedIdentities;
     if (!result.applied.empty()) {
-        std::map<std::string, ColorAdjustment> replaced;
-        std::string saveProblem;
-        const auto saved = preferencesReservation->mutateLatest(
-            [&](QuillanePreferences& latest) {
-                replaced.clear();
-                for (const auto& change : result.applied) {
-                    const auto found = latest.displayAdjustments.find(change.adjustmentStorageKey);
-                    replaced[change.identityRawValue] =
-                        found == latest.displayAdjustments.end() ? ColorAdjustment{} : found->second;
-                    latest.displayAdjustments[change.adjustmentStorageKey] = change.desired;
-                }
-            },
-            &saveProblem);
-        if (!saved) {
-            failures.push_back(withCause(applyNotPersistedText, saveProblem));
-        } else {
-            for (const auto& [identity, adjustment] : replaced) {
-                auto& previous = rollback.previousAdjustmentsByDisplayIdentity[identity];
-                if (previous != adjustment) {
-                    previous = adjustment;
-                    rollbackNeedsUpdate = true;
-                }
-            }
-        }
+        rollbackNeedsUpdate = storeAppliedValues(*preferencesReservation, result.applied, rollback, failures);
         for (const auto& change : result.applied) {
             appliedIdentities.insert(change.identityRawValue);
         }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -113,6 +114,24 @@ public:
     }
 
 private:
+    // The reasons the whole plan is refused before anything is locked or written (each refusal
+    // journalled), or nothing. `planned` are its planned changes.
+    std::optional<std::vector<std::string>> refusalOf(const DisplayDesiredStatePlan& plan,
+                                                      const std::vector<DisplayDesiredStateChange>& planned) const;
+    // The rollback record of `planned`: what each display's stored values are in `preferences`.
+    DisplayDesiredStateRollbackRecord rollbackRecordFor(const std::vector<DisplayDesiredStateChange>& planned,
+                                                        const QuillanePreferences& preferences) const;
+    // Writes each planned display's colour tables (the chosen values, or neutral ones while software
+    // colour is switched off); the written changes go to `applied`. Answers the failures, one line
+    // per display.
+    std::vector<std::string> writeDisplays(const std::vector<DisplayDesiredStateChange>& planned, bool showChosenValues,
+                                           std::vector<DisplayDesiredStateChange>& applied) const;
+    // Stores the applied values through `reservation`, and updates `rollback` with what they
+    // replaced when another process changed it meanwhile. Adds a failure when they cannot be
+    // stored; answers whether `rollback` changed.
+    bool storeAppliedValues(PreferencesWriteReservation& reservation,
+                            const std::vector<DisplayDesiredStateChange>& applied,
+                            DisplayDesiredStateRollbackRecord& rollback, std::vector<std::string>& failures) const;
     // Adds `entry` at the front of the stored journal (20 kept) through the journal's locked
     // read-modify-write; a journal that cannot be stored is lost silently.
     void addJournalEntry(QuillaneRecoveryJournalEntry entry) const;

@@ -2,18 +2,9 @@
 
 #include <utility>
 
+#include "Foundation/Overloaded.h"
+
 namespace ulvo {
-
-namespace {
-
-template <class... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <class... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
-
-} // namespace
 
 QuillaneSliderRowSource::QuillaneSliderRowSource(MainQueue& mainQueue, QuillaneSoftwareSliderSource software)
     : source_(Software{std::move(software), nullptr}) {
@@ -100,7 +91,7 @@ void QuillaneSliderRowSource::disappear() {
 }
 
 std::string QuillaneSliderRowSource::displayedValueText(const std::string& committedText,
-                                                       const std::function<std::string(double)>& format) const {
+                                                        const std::function<std::string(double)>& format) const {
     return std::visit(
         Overloaded{[&](const Software& held) { return held.model->displayedValueText(committedText, format); },
                    [&](const Monitor& held) { return held.model->displayedValueText(committedText); }},

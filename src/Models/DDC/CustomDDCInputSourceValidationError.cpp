@@ -1,19 +1,9 @@
 #include "Models/DDC/CustomDDCInputSourceValidationError.h"
 
+#include "Foundation/Overloaded.h"
 #include "Models/DDC/CustomDDCInputSource.h"
 
 namespace ulvo {
-
-namespace {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-} // namespace
 
 std::string CustomDDCInputSourceValidationError::errorDescription() const {
     return std::visit(

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Foundation/Overloaded.h"
 #include "Models/DDC/JSONIntegerDecoding.h"
 #include "Models/JSONDecoding.h"
 #include "Foundation/DateCoding.h"
@@ -12,13 +13,6 @@
 namespace ulvo {
 
 namespace {
-
-template <class... Handlers>
-struct OverloadedEventHandlers : Handlers... {
-    using Handlers::operator()...;
-};
-template <class... Handlers>
-OverloadedEventHandlers(Handlers...) -> OverloadedEventHandlers<Handlers...>;
 
 const nlohmann::json& requiredEventMember(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
@@ -57,7 +51,7 @@ std::int64_t DisplayFlightRecorderEvent::coalescedCount() const {
 }
 
 bool DisplayFlightRecorderEvent::canCoalesce(const DisplayFlightRecorderEvent& newer) const {
-    return std::visit(OverloadedEventHandlers{
+    return std::visit(Overloaded{
                           [](const Refresh& last, const Refresh& next) {
                               return last.phase == next.phase && last.outcome == next.outcome &&
                                      last.count == next.count && last.durationBucket == next.durationBucket;
@@ -95,7 +89,7 @@ DisplayFlightRecorderEvent DisplayFlightRecorderEvent::coalesced(const DisplayFl
 void to_json(nlohmann::json& json, const DisplayFlightRecorderEvent& event) {
     using Event = DisplayFlightRecorderEvent;
     json = nlohmann::json::object();
-    std::visit(OverloadedEventHandlers{
+    std::visit(Overloaded{
                    [&json](const Event::Refresh& refresh) {
                        json["type"] = "refresh";
                        json["phase"] = refresh.phase;

@@ -3,8 +3,12 @@
 //   1. `ulvo cli list displays --json` beside `xrandr --listmonitors`;
 //   2. `ulvo cli apply-safe-preset night --all-visible` beside
 //      `xrandr --output <output> --gamma 1:0.9:0.8` (both load colour tables into the CRTC).
-// Prints each side's median time, its median page faults (minor faults of the reaped child) and
-// the ratio of the medians. The Xvfb runs with -noreset, as a desktop's server that always has a
+// Beside them, `ulvo cli list displays --json` on the simulated world shows what Ulvo's own
+// start costs before any X11 work (the part the X11 backend cannot change).
+// Prints each side's median time, its median page faults (minor faults of the reaped child), its
+// median CPU time and waits (voluntary context switches: round trips to the server, mostly), and
+// the ratios of the medians. On a loaded machine the times wander from run to run; the CPU times,
+// faults and waits are what stays put. The Xvfb runs with -noreset, as a desktop's server that always has a
 // client does: without it every last client's exit resets the server, and the next run waits for
 // that instead of measuring itself.
 //
@@ -19,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,23 +86,54 @@ private:
 
 // One command's runs: times and the minor page faults of each reaped child.
 struct PeerSide {
+    explicit PeerSide(ulvo::bench::TimedCommand timed, std::vector<std::pair<std::string, std::string>> variables = {})
+        : command(std::move(timed)), environment(std::move(variables)) {}
+
     ulvo::bench::TimedCommand command;
+    // Set for this command's runs only.
+    std::vector<std::pair<std::string, std::string>> environment;
     std::vector<double> milliseconds;
     std::vector<double> pageFaults;
+    std::vector<double> cpuMilliseconds;
+    std::vector<double> waits;
     int lastStatus = -1;
     std::string lastOutput;
 };
 
-long childMinorFaults() {
+// What the children reaped so far used, summed.
+struct ChildUsage {
+    double minorFaults = 0;
+    double cpuMilliseconds = 0;
+    double waits = 0;
+};
+
+ChildUsage childUsage() {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_minflt;
+    const auto milliseconds = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    return {static_cast<double>(usage.ru_minflt), milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
+            static_cast<double>(usage.ru_nvcsw)};
 }
 
 void runOnce(PeerSide& side) {
-    const long before = childMinorFaults();
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& [name, value] : side.environment) {
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    const auto before = childUsage();
     const auto one = ulvo::bench::timeProcessRuns(side.command.program, side.command.arguments, 1);
-    side.pageFaults.push_back(static_cast<double>(childMinorFaults() - before));
+    const auto after = childUsage();
+    for (const auto& [name, value] : saved) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    side.pageFaults.push_back(after.minorFaults - before.minorFaults);
+    side.cpuMilliseconds.push_back(after.cpuMilliseconds - before.cpuMilliseconds);
+    side.waits.push_back(after.waits - before.waits);
     side.milliseconds.push_back(one.milliseconds.front());
     side.lastStatus = one.lastStatus;
     side.lastOutput = one.lastOutput;
@@ -107,12 +143,15 @@ void report(const char* label, const PeerSide& ulvoSide, const PeerSide& peer) {
     using ulvo::bench::median;
     const double ulvoMs = median(ulvoSide.milliseconds);
     const double peerMs = median(peer.milliseconds);
+    const double ulvoCpu = median(ulvoSide.cpuMilliseconds);
+    const double peerCpu = median(peer.cpuMilliseconds);
     std::printf("%s\n", label);
-    std::printf("  ulvo    median %7.2f ms  %5.0f page faults  (exit status %d)\n", ulvoMs, median(ulvoSide.pageFaults),
-                ulvoSide.lastStatus);
-    std::printf("  xrandr  median %7.2f ms  %5.0f page faults  (exit status %d)\n", peerMs, median(peer.pageFaults),
-                peer.lastStatus);
+    for (const auto& [name, side] : {std::pair<const char*, const PeerSide*>{"ulvo  ", &ulvoSide}, {"xrandr", &peer}})
+        std::printf("  %s median %7.2f ms  %5.0f page faults  cpu %6.2f ms  %4.0f waits  (exit status %d)\n", name,
+                    median(side->milliseconds), median(side->pageFaults), median(side->cpuMilliseconds),
+                    median(side->waits), side->lastStatus);
     if (peerMs > 0) std::printf("  ratio ulvo / xrandr %6.2f\n", ulvoMs / peerMs);
+    if (peerCpu > 0) std::printf("  cpu ratio          %6.2f\n", ulvoCpu / peerCpu);
 }
 
 bool enableAutomation(const std::filesystem::path& defaultsFolder) {
@@ -174,19 +213,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ulvo-x11-benchmark: xrandr is missing\n");
         return 69;
     }
-    PeerSide ulvoList{{options->executable, {"cli", "list", "displays", "--json"}}, {}, {}, -1, {}};
-    PeerSide xrandrList{{xrandr, {"--listmonitors"}}, {}, {}, -1, {}};
-    PeerSide ulvoGamma{{options->executable, {"cli", "apply-safe-preset", "night", "--all-visible"}}, {}, {}, -1, {}};
+    PeerSide ulvoList{{options->executable, {"cli", "list", "displays", "--json"}}};
+    PeerSide xrandrList{{xrandr, {"--listmonitors"}}};
+    PeerSide ulvoGamma{{options->executable, {"cli", "apply-safe-preset", "night", "--all-visible"}}};
     // Xvfb's one output is called "screen".
-    PeerSide xrandrGamma{{xrandr, {"--output", "screen", "--gamma", "1:0.9:0.8"}}, {}, {}, -1, {}};
-    std::vector<PeerSide*> sides{&ulvoList, &xrandrList, &ulvoGamma, &xrandrGamma};
+    PeerSide xrandrGamma{{xrandr, {"--output", "screen", "--gamma", "1:0.9:0.8"}}};
+    PeerSide ulvoSimulated{
+        {options->executable, {"cli", "list", "displays", "--json"}},
+        {{"ULVO_PLATFORM", "simulated"}, {"ULVO_SIMULATION", (folder.path / "world.json").string()}}};
+    std::vector<PeerSide*> sides{&ulvoList, &xrandrList, &ulvoGamma, &xrandrGamma, &ulvoSimulated};
 
     std::printf("Timing %d runs of each through %s on Xvfb %s ...\n", options->count, options->executable.c_str(),
                 server->display().c_str());
     std::fflush(stdout);
     for (auto* side : sides) { // warm up
         runOnce(*side);
-        *side = PeerSide{side->command, {}, {}, -1, {}};
+        *side = PeerSide{side->command, side->environment};
     }
     // Taking turns, so that the ratios compare runs made under the same load.
     for (int index = 0; index < options->count; ++index)
@@ -195,6 +237,14 @@ int main(int argc, char** argv) {
     report("list displays: ulvo cli list displays --json / xrandr --listmonitors", ulvoList, xrandrList);
     report("gamma: ulvo cli apply-safe-preset night --all-visible / xrandr --output screen --gamma 1:0.9:0.8",
            ulvoGamma, xrandrGamma);
+    std::printf("ulvo's own start: ulvo cli list displays --json on the simulated world\n");
+    std::printf("  ulvo   median %7.2f ms  %5.0f page faults  cpu %6.2f ms  %4.0f waits  (exit status %d)\n",
+                ulvo::bench::median(ulvoSimulated.milliseconds), ulvo::bench::median(ulvoSimulated.pageFaults),
+                ulvo::bench::median(ulvoSimulated.cpuMilliseconds), ulvo::bench::median(ulvoSimulated.waits),
+                ulvoSimulated.lastStatus);
+    if (const double peerMs = ulvo::bench::median(xrandrList.milliseconds); peerMs > 0)
+        std::printf("  ratio to xrandr --listmonitors %6.2f\n",
+                    ulvo::bench::median(ulvoSimulated.milliseconds) / peerMs);
     for (const auto* side : sides) {
         if (side->lastStatus == 0) continue;
         std::fprintf(stderr, "ulvo-x11-benchmark: %s ended with status %d\n", side->command.program.c_str(),

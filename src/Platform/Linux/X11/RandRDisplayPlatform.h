@@ -49,10 +49,11 @@ private:
     void forgetKeptSnapshot();
 
     std::shared_ptr<X11Connection> connection_;
-    // Guarded by the connection's lock (written only inside use()), except forgetKeptSnapshot().
+    // Under keptMutex_: the watch drops the kept snapshot from its own thread.
     std::mutex keptMutex_;
     std::optional<KeptSnapshot> kept_;
-    // The connection on which the RandR events were asked for.
+    // The connection on which the RandR events were asked for; used only inside use(), under the
+    // connection's lock.
     std::uint64_t listeningGeneration_ = 0;
     WatchCallback changed_;
     class Watcher;

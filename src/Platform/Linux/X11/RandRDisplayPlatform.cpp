@@ -76,26 +76,93 @@ private:
     DescriptorWatchThread thread_;
 };
 
+namespace {
+// The RandR changes a snapshot depends on: screen size, CRTCs, outputs (connection, modes, primary)
+// and output properties (a new EDID on a port that stays on).
+constexpr unsigned long randrSnapshotEventMask =
+    RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask | RROutputPropertyNotifyMask;
+
+// Takes every event that has reached the connection's queue; true when one came from RandR.
+// Never waits: only what was already read from the socket (by the last round trip) is looked at.
+bool takeRandREvents(X11Connection::Session& session) {
+    Display* display = reinterpret_cast<Display*>(session.display());
+    const X11Library& xlib = session.library();
+    bool changed = false;
+    while (!session.lost() && xlib.XEventsQueued(display, QueuedAlready) > 0) {
+        XEvent event;
+        xlib.XNextEvent(display, &event);
+        // The connection asks for RandR events only; anything else is no change of the screen.
+        changed = changed || event.type >= LASTEvent;
+    }
+    return changed;
+}
+} // namespace
+
 RandRDisplayBackend::RandRDisplayBackend(std::shared_ptr<X11Connection> connection)
-    : connection_(std::move(connection)),
-      watcher_(std::make_unique<Watcher>(connection_, [this] { changed_.call(); })) {}
+    : connection_(std::move(connection)), watcher_(std::make_unique<Watcher>(connection_, [this] {
+          // The watch's own connection heard of a change: the kept snapshot is not asked again.
+          forgetKeptSnapshot();
+          changed_.call();
+      })) {}
+
+void RandRDisplayBackend::forgetKeptSnapshot() {
+    std::lock_guard lock(keptMutex_);
+    kept_.reset();
+}
 
 RandRDisplayBackend::~RandRDisplayBackend() {
     watcher_->stop();
 }
 
 DisplaySnapshotReading RandRDisplayBackend::readSnapshot() {
-    std::optional<RandRScreenState> state;
+    std::optional<DisplayConfigurationSnapshot> snapshot;
     // A configuration that changes under the read makes the server report an
     // error; the next read sees the new one.
-    for (int attempt = 0; attempt < 3 && !state; ++attempt)
-        if (!connection_->use([&](X11Connection::Session& session) { state = readRandRScreenState(session, true); }))
-            break;
-    if (!state) return {DisplayErrorCode::invalidConnection, {}, {}};
-    return {DisplayErrorCode::success, randrSnapshot(*state), {}};
+    for (int attempt = 0; attempt < 3 && !snapshot; ++attempt) {
+        const bool connected = connection_->use([&](X11Connection::Session& session) {
+            Display* display = reinterpret_cast<Display*>(session.display());
+            const X11Library& xlib = session.library();
+            const auto generation = session.connectionGeneration();
+            bool keptHere = false;
+            {
+                std::lock_guard lock(keptMutex_);
+                keptHere = kept_ && kept_->connectionGeneration == generation;
+            }
+            if (listeningGeneration_ != generation) {
+                // Sent before the read, so every change after the read is reported.
+                xlib.XRRSelectInput(display, session.rootWindow(), randrSnapshotEventMask);
+                listeningGeneration_ = generation;
+                forgetKeptSnapshot();
+            } else if (keptHere) {
+                // One round trip: the server reports every change it made before answering it.
+                xlib.XSync(display, False);
+            }
+            const bool changed = takeRandREvents(session);
+            {
+                std::lock_guard lock(keptMutex_);
+                if (changed || session.lost() || (kept_ && kept_->connectionGeneration != generation)) kept_.reset();
+                if (kept_) {
+                    snapshot = kept_->snapshot;
+                    return;
+                }
+            }
+            const auto state = readRandRScreenState(session, true);
+            if (!state) return;
+            snapshot = randrSnapshot(*state);
+            // A change reported during the read may have been read only in part: not kept.
+            if (takeRandREvents(session) || session.lost()) return;
+            std::lock_guard lock(keptMutex_);
+            kept_ = KeptSnapshot{generation, *snapshot};
+        });
+        if (!connected) break;
+    }
+    if (!snapshot) return {DisplayErrorCode::invalidConnection, {}, {}};
+    return {DisplayErrorCode::success, std::move(*snapshot), {}};
 }
 
 DisplayApplyResult RandRDisplayBackend::apply(const DesiredDisplayConfiguration& desired) {
+    // Whatever comes of it, the next read asks the server.
+    forgetKeptSnapshot();
     DisplayApplyResult result{DisplayErrorCode::invalidConnection, {}, false};
     const bool connected = connection_->use([&](X11Connection::Session& session) {
         const auto state = readRandRScreenState(session, false);
@@ -120,6 +187,7 @@ DisplayApplyResult RandRDisplayBackend::apply(const DesiredDisplayConfiguration&
         }
         result.error = applyRandRPlan(session, *state, std::get<RandRLayoutPlan>(plan));
     });
+    forgetKeptSnapshot();
     if (!connected) return {DisplayErrorCode::invalidConnection, {}, false};
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,11 @@ namespace ulvo::platform {
 // RandRLayout.h. Further:
 // - a snapshot is read with every output's EDID, and read again (up to three times) when the
 //   configuration changes under the read; a server that cannot be reached is invalidConnection;
+// - the connection listens for the same RandR events as the watch, so the last snapshot is
+//   kept while the server reports no change: a later read makes one round trip, after which
+//   every change the server made before it has been reported, and answers from the kept
+//   snapshot when none was (any RandR event, an apply through this backend, a change the watch
+//   reports and a new connection each drop it);
 // - applying is one change of the server's configuration (applyRandRPlan), for the X session
 //   only; outputs are not switched on or off here, so an output that was switched on or off (or
 //   made primary) since the snapshot makes the configuration overtaken;
@@ -35,7 +41,20 @@ public:
     std::optional<PlatformPoint> cursorLocation() override;
 
 private:
+    // The snapshot kept while the server reports no change (see above).
+    struct KeptSnapshot {
+        std::uint64_t connectionGeneration = 0;
+        DisplayConfigurationSnapshot snapshot;
+    };
+    void forgetKeptSnapshot();
+
     std::shared_ptr<X11Connection> connection_;
+    // Under keptMutex_: the watch drops the kept snapshot from its own thread.
+    std::mutex keptMutex_;
+    std::optional<KeptSnapshot> kept_;
+    // The connection on which the RandR events were asked for; used only inside use(), under the
+    // connection's lock.
+    std::uint64_t listeningGeneration_ = 0;
     WatchCallback changed_;
     class Watcher;
     std::unique_ptr<Watcher> watcher_;

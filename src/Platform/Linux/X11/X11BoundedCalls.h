@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Foundation/Sleeper.h"
@@ -15,13 +16,33 @@ struct X11Library;
 // Xlib waits for the server without a time-out. These bound the two kinds of
 // wait: opening a connection, and the round trips on one that is open.
 
-// Runs `body`, which talks to the server over the connection socket `fd`.
-// When it has not ended after `bound` (timed by `sleeper`), the socket is
-// shut down: the call that waits returns at once with an I/O error (which the
-// caller's handler records) and so does every later call on the connection.
-// False when that happened. The watchdog is a thread of its own that ends
-// with the body.
-bool runWithinBound(int fd, std::chrono::milliseconds bound, Sleeper& sleeper, const std::function<void()>& body);
+// Bounds the conversations on one connection. While a conversation runs, one thread of the
+// watchdog's own sleeps the bound (timed by the sleeper) and shuts the connection's socket down
+// should the conversation not have ended by then: the call that waits returns at once with an
+// I/O error (which the caller's handler records) and so does every later call on the
+// connection. The thread is started by the first conversation and serves every later one until
+// the watchdog is destroyed, so a conversation costs two wake-ups of a waiting thread instead of
+// a thread of its own.
+class X11Watchdog {
+public:
+    explicit X11Watchdog(std::shared_ptr<Sleeper> sleeper);
+    // Ends the thread; never called while runWithinBound() runs.
+    ~X11Watchdog();
+    X11Watchdog(const X11Watchdog&) = delete;
+    X11Watchdog& operator=(const X11Watchdog&) = delete;
+
+    // Runs `body`, which talks to the server over the connection socket `fd`, within `bound`.
+    // False when the bound passed first and the socket was shut down. One body at a time: the
+    // caller serialises (the connection's lock).
+    bool runWithinBound(int fd, std::chrono::milliseconds bound, const std::function<void()>& body);
+
+private:
+    struct State;
+    void watch();
+
+    std::shared_ptr<Sleeper> sleeper_;
+    std::unique_ptr<State> state_;
+};
 
 struct BoundedOpen {
     _XDisplay* display = nullptr;

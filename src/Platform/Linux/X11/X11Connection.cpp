@@ -106,7 +106,7 @@ std::shared_ptr<Sleeper> sleeperOf(const X11ConnectionLimits& limits) {
 // Opens a connection and checks for RandR 1.2; registers it with the
 // recorder. Every wait is bounded by `limits`.
 std::optional<Opened> openDisplay(const std::optional<std::string>& displayName, const X11ConnectionLimits& limits,
-                                  std::shared_ptr<std::atomic<bool>> lost, std::string* error) {
+                                  X11Watchdog& watchdog, std::shared_ptr<std::atomic<bool>> lost, std::string* error) {
     const auto fail = [error](std::string reason) -> std::optional<Opened> {
         if (error) *error = std::move(reason);
         return std::nullopt;
@@ -140,7 +140,7 @@ std::optional<Opened> openDisplay(const std::optional<std::string>& displayName,
     x.XSetIOErrorExitHandler(display, markLost, nullptr);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     bool offered = false;
-    const bool answered = runWithinBound(ConnectionNumber(display), limits.roundTrips, *sleeper, [&] {
+    const bool answered = watchdog.runWithinBound(ConnectionNumber(display), limits.roundTrips, [&] {
         offered = x.XRRQueryExtension(display, &eventBase, &errorBase) && x.XRRQueryVersion(display, &major, &minor);
     });
     if (!answered || lost->load() || !offered || major < 1 || (major == 1 && minor < 2)) {
@@ -176,7 +176,8 @@ bool X11Connection::Session::lost() const {
 }
 
 X11Connection::X11Connection(std::optional<std::string> displayName, X11ConnectionLimits limits)
-    : displayName_(std::move(displayName)), limits_(std::move(limits)) {}
+    : displayName_(std::move(displayName)), limits_(std::move(limits)),
+      watchdog_(std::make_unique<X11Watchdog>(sleeperOf(limits_))) {}
 
 X11Connection::~X11Connection() {
     std::lock_guard lock(mutex_);
@@ -192,7 +193,8 @@ std::shared_ptr<X11Connection> X11Connection::open(const std::optional<std::stri
 }
 
 bool X11Connection::randrReachable(const std::optional<std::string>& displayName, X11ConnectionLimits limits) {
-    auto opened = openDisplay(displayName, limits, std::make_shared<std::atomic<bool>>(false), nullptr);
+    X11Watchdog watchdog(sleeperOf(limits));
+    auto opened = openDisplay(displayName, limits, watchdog, std::make_shared<std::atomic<bool>>(false), nullptr);
     if (!opened) return false;
     closeDisplay(*opened->library, opened->display);
     return true;
@@ -211,8 +213,9 @@ bool X11Connection::accepts(const std::string& displayName, X11ConnectionLimits 
 
 bool X11Connection::connectLocked(std::string* error) {
     lost_ = std::make_shared<std::atomic<bool>>(false);
-    auto opened = openDisplay(displayName_, limits_, lost_, error);
+    auto opened = openDisplay(displayName_, limits_, *watchdog_, lost_, error);
     if (!opened) return false;
+    ++generation_;
     display_ = opened->display;
     library_ = std::move(opened->library);
     root_ = DefaultRootWindow(display_);
@@ -235,22 +238,30 @@ bool X11Connection::use(const std::function<void(Session&)>& body) {
     session.randrMinor_ = randrMinor_;
     session.lost_ = lost_.get();
     session.library_ = library_.get();
+    session.generation_ = generation_;
     session.clearErrors();
-    if (!runWithinBound(ConnectionNumber(display_), limits_.roundTrips, *sleeperOf(limits_), [&] { body(session); }))
+    if (!watchdog_->runWithinBound(ConnectionNumber(display_), limits_.roundTrips, [&] { body(session); }))
         *lost_ = true;
     return true;
 }
 
 std::optional<X11Connection::Separate> X11Connection::openSeparate() const {
     auto lost = std::make_shared<std::atomic<bool>>(false);
-    auto opened = openDisplay(displayName_, limits_, lost, nullptr);
+    auto watchdog = std::make_shared<X11Watchdog>(sleeperOf(limits_));
+    auto opened = openDisplay(displayName_, limits_, *watchdog, lost, nullptr);
     if (!opened) return std::nullopt;
-    return Separate{opened->display, DefaultRootWindow(opened->display), opened->eventBase, std::move(lost),
-                    std::move(opened->library)};
+    Separate separate;
+    separate.display = opened->display;
+    separate.rootWindow = DefaultRootWindow(opened->display);
+    separate.randrEventBase = opened->eventBase;
+    separate.lost = std::move(lost);
+    separate.library = std::move(opened->library);
+    separate.watchdog = std::move(watchdog);
+    return separate;
 }
 
 bool X11Connection::withinBound(const Separate& separate, const std::function<void()>& body) const {
-    if (runWithinBound(ConnectionNumber(separate.display), limits_.roundTrips, *sleeperOf(limits_), body)) return true;
+    if (separate.watchdog->runWithinBound(ConnectionNumber(separate.display), limits_.roundTrips, body)) return true;
     *separate.lost = true;
     return false;
 }
@@ -258,6 +269,7 @@ bool X11Connection::withinBound(const Separate& separate, const std::function<vo
 void X11Connection::closeSeparate(Separate& separate) {
     if (separate.display) closeDisplay(*separate.library, separate.display);
     separate.display = nullptr;
+    separate.watchdog.reset();
 }
 
 } // namespace ulvo::platform

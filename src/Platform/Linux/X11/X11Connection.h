@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@ struct _XDisplay;
 namespace ulvo::platform {
 
 struct X11Library;
+class X11Watchdog;
 
 // How long the X server may keep a connection waiting, and what times it.
 struct X11ConnectionLimits {
@@ -46,7 +48,9 @@ struct X11ConnectionLimits {
 // connect is preceded by a bounded probe and XOpenDisplay is abandoned when
 // it outlives its bound; a use() body that outlives its bound has the
 // connection's socket shut down under it, so its calls fail at once, the
-// connection is lost and the body's caller reports a failure. The libraries
+// connection is lost and the body's caller reports a failure. One watchdog
+// thread per connection (X11Watchdog), started by the first use(), times every
+// body. The libraries
 // are loaded on the first connect (X11Library); when they are missing, no
 // server is reachable.
 class X11Connection {
@@ -65,6 +69,9 @@ public:
         int syncAndTakeError();
         // True once the connection to the server was lost.
         bool lost() const;
+        // Tells this connection to the server from the ones made before and after it (a
+        // connection lost and made again): what was kept of one does not hold for the next.
+        std::uint64_t connectionGeneration() const { return generation_; }
 
     private:
         friend class X11Connection;
@@ -73,6 +80,7 @@ public:
         int randrMinor_ = 0;
         const std::atomic<bool>* lost_ = nullptr;
         const X11Library* library_ = nullptr;
+        std::uint64_t generation_ = 0;
     };
 
     // Connects to `displayName` (nothing: $DISPLAY). Nothing and a reason in
@@ -109,6 +117,8 @@ public:
         int randrEventBase = 0;
         std::shared_ptr<std::atomic<bool>> lost;
         std::shared_ptr<const X11Library> library;
+        // Bounds the separate connection's round trips (withinBound).
+        std::shared_ptr<X11Watchdog> watchdog;
     };
     // Runs `body` (the separate connection's set-up round trips) within the
     // round-trip bound; false, with the connection lost, when it outlived it.
@@ -129,6 +139,9 @@ private:
     int randrMinor_ = 0;
     std::shared_ptr<std::atomic<bool>> lost_;
     std::shared_ptr<const X11Library> library_;
+    std::uint64_t generation_ = 0;
+    // Bounds every use() body and the connect's round trips; its one thread serves them all.
+    std::unique_ptr<X11Watchdog> watchdog_;
 };
 
 } // namespace ulvo::platform

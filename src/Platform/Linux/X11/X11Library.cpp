@@ -6,9 +6,12 @@
 namespace ulvo::platform {
 
 namespace {
-// Opens one library; its handle is never closed (see X11Library::load).
+// Opens one library; its handle is never closed (see X11Library::load). Bound lazily, as a
+// program linked against the libraries is: binding every function of libX11 and the libraries
+// it brings at once costs more instructions than all the rest of a command's X11 work, for
+// functions that are never called.
 void* openLibrary(const std::string& name, std::string* error) {
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle && error) {
         const char* reason = ::dlerror();
         *error = "the X11 client library " + name + " cannot be loaded" +

@@ -20,6 +20,7 @@
     X(XSetIOErrorExitHandler)                                                                                          \
     X(XSync)                                                                                                           \
     X(XPending)                                                                                                        \
+    X(XEventsQueued)                                                                                                   \
     X(XNextEvent)                                                                                                      \
     X(XFree)                                                                                                           \
     X(XInternAtom)                                                                                                     \

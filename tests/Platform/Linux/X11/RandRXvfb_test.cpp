@@ -26,11 +26,13 @@
 #include "Platform/Linux/X11/X11GlobalHotKeyPlatform.h"
 #include "Platform/Linux/X11/X11MediaKeyPlatform.h"
 #include "Platform/PlatformServices.h"
+#include "Platform/Linux/EdidBuilder.h"
 #include "Support/TempDir.h"
 #include "Support/XvfbKeyboardServer.h"
 
 // Xlib only to change the server's configuration behind the stand-in's back,
 // as another program would; it comes last because of its macros.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -93,6 +95,21 @@ public:
         XRRFreeScreenResources(resources);
         XSync(display_, False);
         return status == RRSetConfigSuccess;
+    }
+
+    // Sets the only output's "EDID" property, as a kernel driver does with what the monitor
+    // sent; empty bytes remove it.
+    void setEdid(const std::vector<std::uint8_t>& edid) {
+        const Window root = DefaultRootWindow(display_);
+        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root);
+        const Atom property = XInternAtom(display_, RR_PROPERTY_RANDR_EDID, False);
+        if (edid.empty())
+            XRRDeleteOutputProperty(display_, resources->outputs[0], property);
+        else
+            XRRChangeOutputProperty(display_, resources->outputs[0], property, XA_INTEGER, 8, PropModeReplace,
+                                    edid.data(), static_cast<int>(edid.size()));
+        XRRFreeScreenResources(resources);
+        XSync(display_, False);
     }
 
 private:
@@ -274,6 +291,49 @@ TEST_F(RandRXvfbTest, SwitchesModesAndReportsTheReconfiguration) {
     EXPECT_EQ(displays->removeReconfigurationCallback(registration.token), DisplayErrorCode::success);
     EXPECT_EQ(displays->removeReconfigurationCallback(watcherRegistration.token), DisplayErrorCode::success);
     EXPECT_EQ(displays->removeReconfigurationCallback(registration.token), DisplayErrorCode::illegalArgument);
+}
+
+// The last snapshot is answered from while the server reports no change; whatever another program
+// changes is in the very next answer, without a watch running: a mode, the screen's size, and a
+// monitor's EDID that changes on a port that stays on (no mode or CRTC changes with it).
+TEST_F(RandRXvfbTest, WhatAnotherProgramChangesIsInTheVeryNextAnswer) {
+    OtherClient other(server->display());
+    ASSERT_TRUE(other.connected());
+    const auto original = *displays->currentMode(screen);
+    EXPECT_EQ(displays->currentMode(screen), original) << "asked twice, unchanged";
+
+    const auto added = other.addMode(1152, 720, 60'000'000, 1400, 740, "1152x720_ulvo_kept");
+    const auto modes = *displays->allModes(screen, true);
+    const auto smaller = std::find_if(modes.begin(), modes.end(), [&](const DisplayMode& mode) {
+        return mode.ioDisplayModeID == static_cast<std::int32_t>(added);
+    });
+    ASSERT_NE(smaller, modes.end()) << "a mode added to the output is listed at once";
+    EXPECT_EQ(displays->bounds(screen), (PlatformRect{0, 0, 1280, 800}));
+    ASSERT_TRUE(other.showMode(added, 1152, 720));
+    EXPECT_EQ(displays->currentMode(screen), *smaller);
+    EXPECT_EQ(displays->bounds(screen), (PlatformRect{0, 0, 1152, 720}));
+    ASSERT_TRUE(other.showMode(static_cast<std::uint32_t>(original.ioDisplayModeID), 1280, 800));
+    EXPECT_EQ(displays->currentMode(screen), original);
+    EXPECT_EQ(displays->bounds(screen), (PlatformRect{0, 0, 1280, 800}));
+
+    test::EdidBuilder monitor;
+    monitor.manufacturer = "SAM";
+    monitor.product = 0x7123;
+    monitor.name = "Kept Test 27";
+    EXPECT_EQ(displays->vendorNumber(screen), 0u);
+    other.setEdid(monitor.bytes());
+    const auto withMonitor = displays->connection(screen);
+    other.setEdid({});
+    ASSERT_TRUE(withMonitor);
+    EXPECT_EQ(withMonitor->edid, monitor.bytes());
+    EXPECT_EQ(displays->vendorNumber(screen), 0u) << "the EDID removed again";
+    other.setEdid(monitor.bytes());
+    EXPECT_EQ(displays->modelNumber(screen), 0x7123u);
+    const auto screens = displays->screens();
+    other.setEdid({});
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].localizedName, "Kept Test 27");
+    EXPECT_EQ(displays->screens().at(0).localizedName, "screen");
 }
 
 TEST_F(RandRXvfbTest, CollectsOriginChangesIntoOneConfiguration) {

@@ -1,17 +1,14 @@
-#include "App/QuillaneProcessDependencies.h"
+// Entry point of libulvo-cli.so, called by `ulvo` in command-line mode.
 
 #include <csignal>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "App/InterfaceLoader.h"
 #include "Services/CLI/QuillaneCLI.h"
-#include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
+#include "Services/CLI/QuillaneCLIEnvironment.h"
 
 namespace ulvo {
-
 namespace {
 
 int runCommandLine(const std::vector<std::string>& arguments) {
@@ -41,13 +38,10 @@ int runCommandLine(const std::vector<std::string>& arguments) {
 }
 
 } // namespace
-
-QuillaneProcessDependencies QuillaneProcessDependencies::production(int argc, char** argv) {
-    return QuillaneProcessDependencies{
-        .cliRunner = runCommandLine,
-        .ddcHelperRunner = [] { return QuillaneDDCTransportHelper::run(); },
-        .appRunner = [argc, argv] { return InterfaceLoader::run(argc, argv); },
-    };
-}
-
 } // namespace ulvo
+
+// `argv` holds the `argc` arguments after "cli", each a C string (the executable and this library
+// each carry a C++ runtime of their own, so only C types cross).
+extern "C" __attribute__((visibility("default"))) int ulvo_cli_run(int argc, char** argv) {
+    return ulvo::runCommandLine(std::vector<std::string>(argv, argv + argc));
+}

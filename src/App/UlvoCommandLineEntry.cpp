@@ -1,6 +1,7 @@
 // Entry point of libulvo-cli.so, called by `ulvo` in command-line mode.
 
 #include <csignal>
+#include <malloc.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,17 @@
 namespace ulvo {
 namespace {
 
+// A command builds and drops whole documents one after the other (the saved suite, the record in
+// it, the answer), each up to a few megabytes with a large saved suite. By default the C library
+// gives every block of 128 KiB or more back to the system when it is freed and maps fresh memory
+// for the next, so each document's memory is faulted in anew: on a virtual machine a page fault
+// costs tens of microseconds, and a large suite cost 1,700 of them. Kept up to this size, freed
+// memory is used again by the next document. The process lives for one command.
+constexpr int commandLineHeapKeptBytes = 16 * 1024 * 1024;
+
 int runCommandLine(const std::vector<std::string>& arguments) {
+    ::mallopt(M_MMAP_THRESHOLD, commandLineHeapKeptBytes);
+    ::mallopt(M_TRIM_THRESHOLD, commandLineHeapKeptBytes);
     // A reader that went away (`ulvo cli ... | head -1`) must not end the process by a signal:
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);

@@ -200,8 +200,8 @@ TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
     test::TempDir dir;
     const auto environment = isolatedEnvironment(dir, {{"LD_DEBUG", "files"}});
     const auto listed = runCommand({ULVO_EXECUTABLE, "cli", "list", "displays"}, environment);
-    const auto helped = runCommand({ULVO_EXECUTABLE, "ddc-transport-helper"}, environment,
-                                   R"({"operation":"resolve","displayID":2})");
+    const auto helped =
+        runCommand({ULVO_EXECUTABLE, "ddc-transport-helper"}, environment, R"({"operation":"resolve","displayID":2})");
     ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
     ASSERT_EQ(helped.exitStatus, 0) << helped.standardError;
     EXPECT_NE(helped.standardOutput.find("\"status\":0"), std::string::npos) << helped.standardOutput;
@@ -232,9 +232,13 @@ TEST(StartUp, AMissingModeLibraryIsReportedWithItsName) {
     const auto lonely = dir / "ulvo";
     std::filesystem::copy_file(ULVO_EXECUTABLE, lonely);
     const MissingLibraryCase cases[] = {
-        {{"ddc-transport-helper"}, R"({"operation":"resolve","displayID":2})", 69,
+        {{"ddc-transport-helper"},
+         R"({"operation":"resolve","displayID":2})",
+         69,
          "ulvo: the DDC helper could not be loaded (" + (dir / "libulvo-ddc-helper.so").string()},
-        {{"cli", "list", "displays", "--json"}, "", 3,
+        {{"cli", "list", "displays", "--json"},
+         "",
+         3,
          "ulvo: the command line could not be loaded (" + (dir / "libulvo-cli.so").string()},
     };
     for (const auto& c : cases) {

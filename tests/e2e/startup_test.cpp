@@ -193,9 +193,23 @@ TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal) {
     EXPECT_EQ(cli.standardError.find("interface"), std::string::npos) << cli.standardError;
 }
 
+// The executable is built as this test is (scripts/test --sanitize builds both with sanitizers,
+// and those builds keep the shared C++ runtime and maths library).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool startUpBuiltWithSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool startUpBuiltWithSanitizers = true;
+#else
+constexpr bool startUpBuiltWithSanitizers = false;
+#endif
+#else
+constexpr bool startUpBuiltWithSanitizers = false;
+#endif
+
 // Each mode loads its own library and no other's: the DDC helper, started three times for every
-// monitor write, maps neither the command line (with ICU) nor Qt; the command line maps neither
-// the helper's library nor Qt.
+// monitor write, maps neither the command line (with ICU) nor Qt, nor the maths library, whose few
+// functions it calls are linked in; the command line maps neither the helper's library nor Qt.
 TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
     test::TempDir dir;
     const auto environment = isolatedEnvironment(dir, {{"LD_DEBUG", "files"}});
@@ -214,8 +228,24 @@ TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
     EXPECT_TRUE(maps(listed, "libulvo-cli.so")) << listed.standardError;
     for (const char* library : {"libulvo-cli.so", "libulvo-interface.so", "libicu", "libstdc++", "libQt6"})
         EXPECT_FALSE(maps(helped, library)) << library;
+    if (!startUpBuiltWithSanitizers) {
+        EXPECT_FALSE(maps(helped, "libm.so")) << helped.standardError;
+    }
     for (const char* library : {"libulvo-ddc-helper.so", "libulvo-interface.so", "libstdc++", "libQt6"})
         EXPECT_FALSE(maps(listed, library)) << library;
+}
+
+// What the helper's library links in of the C library's maths is bound to nothing of the C
+// library's private interface, which changes with every build of the C library: only to its
+// public, versioned functions.
+TEST(StartUp, TheHelperLibraryNeedsOnlyThePublicCLibrary) {
+    if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
+    const auto library = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / "libulvo-ddc-helper.so";
+    const auto versions = runCommand({"/usr/bin/readelf", "--version-info", "--dynamic", library.string()});
+    ASSERT_EQ(versions.exitStatus, 0) << versions.standardError;
+    EXPECT_NE(versions.standardOutput.find("GLIBC_2.2.5"), std::string::npos) << versions.standardOutput;
+    EXPECT_EQ(versions.standardOutput.find("GLIBC_PRIVATE"), std::string::npos) << versions.standardOutput;
+    EXPECT_EQ(versions.standardOutput.find("libulvo-cli.so"), std::string::npos) << versions.standardOutput;
 }
 
 // An executable without its mode libraries beside it (a copy on its own, an installation missing

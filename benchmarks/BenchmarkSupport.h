@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "Platform/Shared/PosixProcessLauncher.h"
 
 namespace ulvo::bench {
@@ -23,6 +25,16 @@ inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const auto middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The page faults (minor: no disk read) of every child this process has reaped so far; the
+// difference across a run of children is what they cost. On a virtual machine a fault costs tens
+// of microseconds, so short processes are dominated by them, and their count does not depend on
+// the machine's load the way times do.
+inline long childPageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_minflt;
 }
 
 // A temporary folder that is removed with everything in it.
@@ -78,6 +90,8 @@ inline std::optional<RunOptions> parseRunOptions(int argc, char** argv, const st
 
 struct ProcessTimings {
     std::vector<double> milliseconds;
+    // The page faults of each run (of the child and what it waited for).
+    std::vector<double> pageFaults;
     // The exit status of the last run (-1 when it did not exit normally).
     int lastStatus = -1;
     std::string lastOutput;
@@ -94,9 +108,11 @@ inline ProcessTimings timeProcessRuns(const std::filesystem::path& program, cons
         request.executable = program;
         request.arguments = arguments;
         request.timeout = timeout;
+        const long faultsBefore = childPageFaults();
         const auto start = Clock::now();
         const auto result = launcher.run(request);
         timings.milliseconds.push_back(Milliseconds(Clock::now() - start).count());
+        timings.pageFaults.push_back(static_cast<double>(childPageFaults() - faultsBefore));
         timings.lastStatus = -1;
         if (result.termination)
             if (const auto* exited = std::get_if<ulvo::platform::ProcessExited>(&*result.termination))
@@ -121,6 +137,7 @@ inline std::vector<ProcessTimings> timeProcessRunsInTurn(const std::vector<Timed
         for (std::size_t command = 0; command < commands.size(); ++command) {
             const auto one = timeProcessRuns(commands[command].program, commands[command].arguments, 1);
             timings[command].milliseconds.push_back(one.milliseconds.front());
+            timings[command].pageFaults.push_back(one.pageFaults.front());
             timings[command].lastStatus = one.lastStatus;
             timings[command].lastOutput = one.lastOutput;
         }

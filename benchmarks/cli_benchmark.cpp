@@ -3,20 +3,28 @@
 //   1. `ulvo cli list displays --json` beside a bare C++ program that
 //      prints one JSON line with puts (the cost of any process at all);
 //   2. `ulvo cli display-config plan` on a display.toml of 64 KiB, the
-//      largest file the command accepts.
+//      largest file the command accepts;
+//   3. `ulvo cli list presets --json` with a large saved suite: 200 custom
+//      presets, scenes, desk setups and schedules, beside the same command with
+//      nothing saved.
+// Each line gives the median time and the median page faults of the runs.
 //
 // Usage: ulvo-cli-benchmark [--runs N] [--executable PATH]
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchmarkSupport.h"
+#include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/Preferences/UserDefaultsPreferencesStore.h"
 
 namespace {
 
@@ -37,8 +45,55 @@ std::string largestDisplayConfig() {
 }
 
 void report(const char* label, const ulvo::bench::ProcessTimings& timings) {
-    std::printf("%-44s median %7.2f ms  (exit status %d)\n", label, ulvo::bench::median(timings.milliseconds),
-                timings.lastStatus);
+    std::printf("%-44s median %7.2f ms  %6.0f page faults  (exit status %d)\n", label,
+                ulvo::bench::median(timings.milliseconds), ulvo::bench::median(timings.pageFaults), timings.lastStatus);
+}
+
+// How many of each kind of record the large suite holds.
+constexpr int largeSuiteRecordCount = 200;
+
+// Saves a large suite in the defaults folder through the store the application saves with:
+// presets, scenes with settings for one display, desk setups of one display and daily schedules.
+// Returns the size of the suite file, or 0 when it could not be saved.
+std::uintmax_t saveLargeSuite(const std::filesystem::path& defaultsFolder) {
+    auto opened = ulvo::platform::JSONFileUserDefaults::open(
+        std::string(ulvo::platform::JSONFileUserDefaults::standardSuiteName), defaultsFolder);
+    if (!opened.defaults) return 0;
+    auto store = ulvo::UserDefaultsPreferencesStore::production(std::move(opened.defaults));
+    const auto saved = store.mutateLatest([](ulvo::QuillanePreferences& preferences) {
+        const std::string identities[] = {"10AC-A0B1-00001234"};
+        for (int index = 0; index < largeSuiteRecordCount; ++index) {
+            const auto number = std::to_string(index);
+            ulvo::ColorAdjustment adjustment;
+            adjustment.softwareBrightness = 0.5 + index % 50 / 100.0;
+            adjustment.warmth = index % 10 / 10.0;
+            preferences.customPresets.push_back(
+                {"8D5C2E7A-0000-4000-8000-" + std::string(12 - number.size(), '0') + number,
+                 "Preset for the evening " + number, adjustment, ulvo::DisplayPreset::Kind::custom});
+            ulvo::DisplayScene scene;
+            scene.id = "5A1B9C3D-0000-4000-8000-" + std::string(12 - number.size(), '0') + number;
+            scene.name = "Scene for work " + number;
+            for (const auto& identity : identities) scene.softwareAdjustmentsByDisplayIdentity[identity] = adjustment;
+            preferences.customScenes.push_back(scene);
+            ulvo::DisplaySetupPreset setup;
+            setup.id = "3E4F5A6B-0000-4000-8000-" + std::string(12 - number.size(), '0') + number;
+            setup.name = "Desk " + number;
+            setup.createdAt = ulvo::Date(std::chrono::seconds(1'700'000'000 + index));
+            for (const auto& identity : identities)
+                setup.targets.push_back(
+                    {identity + "-" + number, identity, "Monitor " + number, std::nullopt, {0, 0, 2560, 1440}, {}});
+            preferences.customSetupPresets.push_back(setup);
+            preferences.profileSchedules.push_back(
+                {"7B8C9D0E-0000-4000-8000-" + std::string(12 - number.size(), '0') + number, "Every day " + number,
+                 scene.id, ulvo::ProfileSchedule::Daily{index % 24, index % 60}, false});
+        }
+    });
+    if (!saved) return 0;
+    std::error_code error;
+    std::uintmax_t size = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(defaultsFolder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") size += entry.file_size();
+    return size;
 }
 
 } // namespace
@@ -105,5 +160,46 @@ int main(int argc, char** argv) {
         std::printf("ratio display-config plan / bare program %5.2f\n",
                     ulvo::bench::median(plan.milliseconds) / floorMs);
     }
-    return list.lastStatus == 0 && plan.lastStatus == 0 ? 0 : 1;
+
+    // The same command with nothing saved and with a large suite, in folders of their own.
+    const auto largeDefaults = folder.path / "large-defaults";
+    const auto suiteBytes = saveLargeSuite(largeDefaults);
+    if (suiteBytes == 0) {
+        std::fprintf(stderr, "ulvo-cli-benchmark: cannot save the large suite\n");
+        return 70;
+    }
+    const std::vector<std::string> listPresets{"cli", "list", "presets", "--json"};
+    const std::string emptyDefaults = (folder.path / "empty-defaults").string();
+    const auto withDefaults = [&](const std::filesystem::path& defaults) {
+        ::setenv("ULVO_DEFAULTS_DIR", defaults.c_str(), 1);
+    };
+    std::printf("Timing %d runs of list presets, nothing saved and %d of each record saved (%ju bytes) ...\n",
+                options->count, largeSuiteRecordCount, suiteBytes);
+    std::fflush(stdout);
+    ulvo::bench::ProcessTimings bare, nothingSaved, largeSuite;
+    for (int index = 0; index < options->count; ++index) {
+        const auto one = [&](ulvo::bench::ProcessTimings& into, const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments) {
+            const auto run = ulvo::bench::timeProcessRuns(program, arguments, 1);
+            into.milliseconds.push_back(run.milliseconds.front());
+            into.pageFaults.push_back(run.pageFaults.front());
+            into.lastStatus = run.lastStatus;
+        };
+        one(bare, minimal, {});
+        withDefaults(emptyDefaults);
+        one(nothingSaved, options->executable, listPresets);
+        withDefaults(largeDefaults);
+        one(largeSuite, options->executable, listPresets);
+    }
+    report("bare C++ program printing a line (puts)", bare);
+    report("ulvo cli list presets --json, nothing saved", nothingSaved);
+    report("ulvo cli list presets --json, large suite", largeSuite);
+    const double bareMs = ulvo::bench::median(bare.milliseconds);
+    if (bareMs > 0) {
+        std::printf("ratio list presets (large suite) / bare program  %5.2f\n",
+                    ulvo::bench::median(largeSuite.milliseconds) / bareMs);
+        std::printf("ratio list presets (nothing saved) / bare program %5.2f\n",
+                    ulvo::bench::median(nothingSaved.milliseconds) / bareMs);
+    }
+    return list.lastStatus == 0 && plan.lastStatus == 0 && largeSuite.lastStatus == 0 ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 // own, against a simulated monitor that answers without delay, in a world of
 // its own under a temporary folder. Prints the median time per write beside
 // the waits DDC/CI itself asks for, and their ratio, so what is left is our
-// own overhead.
+// own overhead; and beside its floor, measured in the same loop right after
+// each write: the waits plus three starts of a bare C program (the least that
+// three processes can cost), with the page faults of both sides.
 //
 // Usage: ulvo-ddc-benchmark [--writes N] [--executable PATH]
 //   PATH is the ulvo executable that serves as the helper (default: "ulvo"
@@ -63,7 +65,19 @@ struct Sample {
     double setMs = 0;
     double getMs = 0;
     double totalMs() const { return resolveMs + setMs + getMs; }
+    // The three helper processes' page faults.
+    long faults = 0;
+    // The floor taken right after this write: the DDC/CI waits plus three bare starts, and the
+    // page faults of those starts.
+    double floorMs = 0;
+    long floorFaults = 0;
 };
+
+double medianOf(const std::vector<Sample>& samples, double (*field)(const Sample&)) {
+    std::vector<double> values;
+    for (const auto& sample : samples) values.push_back(field(sample));
+    return median(values);
+}
 
 } // namespace
 
@@ -105,8 +119,18 @@ int main(int argc, char** argv) {
         options->executable, ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout,
         ulvo::HardTimeoutProcessRunner(std::make_shared<ulvo::platform::PosixProcessLauncher>()));
 
-    std::printf("Timing %d verified writes to display %u through %s ...\n", options->count, display,
-                options->executable.c_str());
+    const auto bareProgram = ulvo::bench::ownFolder() / "ulvo-minimal-json-line";
+    if (!std::filesystem::exists(bareProgram)) {
+        std::fprintf(stderr, "ulvo-ddc-benchmark: no bare program at %s\n", bareProgram.c_str());
+        return 66;
+    }
+    ulvo::platform::PosixProcessLauncher bareLauncher;
+    ulvo::platform::ProcessLaunchRequest bareStart;
+    bareStart.executable = bareProgram;
+    bareStart.timeout = ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout;
+
+    std::printf("Timing %d verified writes to display %u through %s, each followed by its floor ...\n", options->count,
+                display, options->executable.c_str());
     std::fflush(stdout);
 
     const int warmUp = 3;
@@ -114,6 +138,7 @@ int main(int argc, char** argv) {
     for (int index = 0; index < warmUp + options->count; ++index) {
         const auto value = static_cast<std::uint16_t>(10 + index % 80);
         Sample sample;
+        const long faultsBefore = ulvo::bench::childPageFaults();
         auto start = Clock::now();
         const auto connection = transport.connectionContext(display);
         sample.resolveMs = Milliseconds(Clock::now() - start).count();
@@ -132,6 +157,14 @@ int main(int argc, char** argv) {
                          index, written, readBack.status, readBack.current, value);
             return 1;
         }
+        sample.faults = ulvo::bench::childPageFaults() - faultsBefore;
+
+        // The floor, under the same load: the waits, and one bare start for each helper.
+        const long floorFaultsBefore = ulvo::bench::childPageFaults();
+        start = Clock::now();
+        for (int process = 0; process < 3; ++process) (void)bareLauncher.run(bareStart);
+        sample.floorMs = setVCPWaitMs + getVCPReplyWaitMs + Milliseconds(Clock::now() - start).count();
+        sample.floorFaults = ulvo::bench::childPageFaults() - floorFaultsBefore;
         if (index >= warmUp) samples.push_back(sample);
     }
 
@@ -144,8 +177,7 @@ int main(int argc, char** argv) {
                                          ulvo::ProcessIsolatedQuillaneDDCTransport::productionOperationTimeout)
                 .milliseconds);
     };
-    const auto bareProgram = ulvo::bench::ownFolder() / "ulvo-minimal-json-line";
-    const double bareProcess = std::filesystem::exists(bareProgram) ? timeRuns(bareProgram, {}) : 0.0;
+    const double bareProcess = timeRuns(bareProgram, {});
     const double helperStart =
         timeRuns(options->executable, {ulvo::ProcessIsolatedQuillaneDDCTransport::helperArgument});
 
@@ -170,5 +202,12 @@ int main(int argc, char** argv) {
                 (total - waits) / 3);
     std::printf("  of which per process: starting a bare program %.1f ms, starting and ending the helper %.1f ms\n",
                 bareProcess, helperStart);
+    const double floor = medianOf(samples, [](const Sample& sample) { return sample.floorMs; });
+    const double faults = medianOf(samples, [](const Sample& sample) { return double(sample.faults); });
+    const double floorFaults = medianOf(samples, [](const Sample& sample) { return double(sample.floorFaults); });
+    std::printf("floor per write (DDC/CI waits + 3 bare starts, same loop)  %7.1f ms\n", floor);
+    std::printf("ratio verified write / floor  %5.2f\n", total / floor);
+    std::printf("page faults per write: 3 helpers %.0f, 3 bare starts %.0f (%.1f and %.1f per process)\n", faults,
+                floorFaults, faults / 3, floorFaults / 3);
     return 0;
 }

@@ -1,17 +1,20 @@
 #include "App/QuillaneBootstrap.h"
 
+#include "App/QuillaneModeChoice.h"
+
 namespace ulvo::QuillaneBootstrap {
 
 int dispatch(std::vector<std::string> arguments, const CLIRunner& cliRunner, const ModeRunner& ddcHelperRunner,
              const ModeRunner& appRunner) {
-    if (!arguments.empty()) arguments.erase(arguments.begin());
-    // One leading "--" is what launchers put before the program's own arguments.
-    if (!arguments.empty() && arguments.front() == "--") arguments.erase(arguments.begin());
-
-    if (!arguments.empty()) {
-        if (arguments.front() == "ddc-transport-helper") return ddcHelperRunner();
-        if (arguments.front() == "cli")
-            return cliRunner(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    std::vector<const char*> argv;
+    argv.reserve(arguments.size());
+    for (const auto& argument : arguments) argv.push_back(argument.c_str());
+    const auto choice = chooseQuillaneMode(static_cast<int>(argv.size()), argv.data());
+    switch (choice.mode) {
+    case QuillaneMode::ddcHelper: return ddcHelperRunner();
+    case QuillaneMode::commandLine:
+        return cliRunner(std::vector<std::string>(arguments.begin() + choice.firstModeArgument, arguments.end()));
+    case QuillaneMode::interface: break;
     }
     return appRunner();
 }

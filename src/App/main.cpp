@@ -1,15 +1,79 @@
+// The `ulvo` executable: chooses the mode from the arguments and runs it from its library. Only C
+// library calls here, so that the executable maps, relocates and initialises next to nothing of its
+// own before the mode's library does its work (see ModeLibrary.h).
+#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
-#include "App/QuillaneBootstrap.h"
-#include "App/QuillaneProcessDependencies.h"
+#include "App/ModeLibrary.h"
+#include "App/QuillaneModeChoice.h"
+
+namespace {
+
+// The helper's status when no platform to reach the monitors through could be set up
+// (QuillaneDDCTransportHelper::exitPlatformUnavailable).
+constexpr int helperUnavailableStatus = 69;
+// The command line's status for work that did not complete (QuillaneCLIExitCode::failure).
+constexpr int commandLineFailureStatus = 3;
+
+int damagedInstallation(const ulvo::ModeLibrary::Opened& opened, const char* entryName, int status) {
+    std::fprintf(stderr, "ulvo: %s has no entry point %s; the installation is damaged.\n", opened.path, entryName);
+    return status;
+}
+
+int runDDCHelper() {
+    constexpr const char* entryName = "ulvo_ddc_helper_run";
+    ulvo::ModeLibrary::Opened opened;
+    ulvo::ModeLibrary::open("libulvo-ddc-helper.so", entryName, opened);
+    if (!opened.loaded) {
+        std::fprintf(stderr, "ulvo: the DDC helper could not be loaded (%s: %s); install Ulvo again.\n", opened.path,
+                     opened.problem);
+        return helperUnavailableStatus;
+    }
+    if (!opened.entry) return damagedInstallation(opened, entryName, helperUnavailableStatus);
+    return reinterpret_cast<int (*)()>(opened.entry)();
+}
+
+int runCommandLine(int argc, char** argv) {
+    constexpr const char* entryName = "ulvo_cli_run";
+    ulvo::ModeLibrary::Opened opened;
+    ulvo::ModeLibrary::open("libulvo-cli.so", entryName, opened);
+    if (!opened.loaded) {
+        std::fprintf(stderr, "ulvo: the command line could not be loaded (%s: %s); install Ulvo again.\n", opened.path,
+                     opened.problem);
+        return commandLineFailureStatus;
+    }
+    if (!opened.entry) return damagedInstallation(opened, entryName, commandLineFailureStatus);
+    return reinterpret_cast<int (*)(int, char**)>(opened.entry)(argc, argv);
+}
+
+int runInterface(int argc, char** argv) {
+    constexpr const char* entryName = "ulvo_interface_run";
+    ulvo::ModeLibrary::Opened opened;
+    ulvo::ModeLibrary::open("libulvo-interface.so", entryName, opened);
+    if (!opened.loaded) {
+        std::fprintf(stderr,
+                     "ulvo: the interface could not be loaded (%s).\n"
+                     "ulvo: install Qt 6 (Debian package qt6-base-dev or libqt6widgets6), "
+                     "or use the command line: ulvo cli help\n",
+                     opened.problem);
+        return 1;
+    }
+    if (!opened.entry) return damagedInstallation(opened, entryName, 1);
+    return reinterpret_cast<int (*)(int, char**)>(opened.entry)(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv, argv + argc);
-    const auto runners = ulvo::QuillaneProcessDependencies::production(argc, argv);
-    const int status = ulvo::QuillaneBootstrap::dispatch(std::move(arguments), runners.cliRunner,
-                                                         runners.ddcHelperRunner, runners.appRunner);
+    const auto choice = ulvo::chooseQuillaneMode(argc, argv);
+    int status = 1;
+    switch (choice.mode) {
+    case ulvo::QuillaneMode::ddcHelper: status = runDDCHelper(); break;
+    case ulvo::QuillaneMode::commandLine:
+        status = runCommandLine(argc - choice.firstModeArgument, argv + choice.firstModeArgument);
+        break;
+    case ulvo::QuillaneMode::interface: status = runInterface(argc, argv); break;
+    }
     // exit() rather than return so that buffered output is flushed the same way on every path.
     std::exit(status);
 }

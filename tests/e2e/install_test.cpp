@@ -45,6 +45,9 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
     ASSERT_TRUE(program && library) << installed.standardOutput;
     EXPECT_EQ(std::filesystem::canonical(command), std::filesystem::canonical(*program));
     EXPECT_EQ(program->parent_path(), library->parent_path()) << "the program loads the library beside itself";
+    // So are the helper's and the command line's: the command below and the DDC helper need them.
+    for (const char* modeLibrary : {"libulvo-ddc-helper.so", "libulvo-cli.so"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(program->parent_path() / modeLibrary)) << modeLibrary;
 
     // The installed command runs from anywhere: the command line, and the interface, whose
     // library it must find through the link.
@@ -52,6 +55,10 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
     const auto listed = test::runCommand({command.string(), "cli", "list", "displays"}, environment);
     EXPECT_EQ(listed.exitStatus, 0) << listed.standardError;
     EXPECT_NE(listed.standardOutput.find("Built-in"), std::string::npos) << listed.standardOutput;
+    const auto helped = test::runCommand({command.string(), "ddc-transport-helper"}, environment,
+                                         R"({"operation":"resolve","displayID":2})");
+    EXPECT_EQ(helped.exitStatus, 0) << helped.standardError;
+    EXPECT_NE(helped.standardOutput.find("\"status\":0"), std::string::npos) << helped.standardOutput;
     const auto interface = test::runCommand({command.string()}, environment);
     EXPECT_EQ(interface.exitStatus, 0) << interface.standardError;
     EXPECT_EQ(interface.standardError.find("could not be loaded"), std::string::npos) << interface.standardError;

@@ -193,6 +193,96 @@ TEST(StartUp, MissingInterfaceLibraryIsReportedNotFatal) {
     EXPECT_EQ(cli.standardError.find("interface"), std::string::npos) << cli.standardError;
 }
 
+// The executable is built as this test is (scripts/test --sanitize builds both with sanitizers,
+// and those builds keep the shared C++ runtime and maths library).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool startUpBuiltWithSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool startUpBuiltWithSanitizers = true;
+#else
+constexpr bool startUpBuiltWithSanitizers = false;
+#endif
+#else
+constexpr bool startUpBuiltWithSanitizers = false;
+#endif
+
+// Each mode loads its own library and no other's: the DDC helper, started three times for every
+// monitor write, maps neither the command line (with ICU) nor Qt, nor the maths library, whose few
+// functions it calls are linked in; the command line maps neither the helper's library nor Qt.
+TEST(StartUp, EachModeMapsOnlyItsOwnLibrary) {
+    test::TempDir dir;
+    const auto environment = isolatedEnvironment(dir, {{"LD_DEBUG", "files"}});
+    const auto listed = runCommand({ULVO_EXECUTABLE, "cli", "list", "displays"}, environment);
+    const auto helped =
+        runCommand({ULVO_EXECUTABLE, "ddc-transport-helper"}, environment, R"({"operation":"resolve","displayID":2})");
+    ASSERT_EQ(listed.exitStatus, 0) << listed.standardError;
+    ASSERT_EQ(helped.exitStatus, 0) << helped.standardError;
+    EXPECT_NE(helped.standardOutput.find("\"status\":0"), std::string::npos) << helped.standardOutput;
+    // The loader names every object it maps, dlopen included.
+    const auto maps = [](const test::CommandResult& run, const char* library) {
+        return run.standardError.find(std::string("file=") + library) != std::string::npos ||
+               run.standardError.find(std::string("/") + library) != std::string::npos;
+    };
+    EXPECT_TRUE(maps(helped, "libulvo-ddc-helper.so")) << helped.standardError;
+    EXPECT_TRUE(maps(listed, "libulvo-cli.so")) << listed.standardError;
+    for (const char* library : {"libulvo-cli.so", "libulvo-interface.so", "libicu", "libstdc++", "libQt6"})
+        EXPECT_FALSE(maps(helped, library)) << library;
+    if (!startUpBuiltWithSanitizers) {
+        EXPECT_FALSE(maps(helped, "libm.so")) << helped.standardError;
+    }
+    for (const char* library : {"libulvo-ddc-helper.so", "libulvo-interface.so", "libstdc++", "libQt6"})
+        EXPECT_FALSE(maps(listed, library)) << library;
+}
+
+// What the helper's library links in of the C library's maths is bound to nothing of the C
+// library's private interface, which changes with every build of the C library: only to its
+// public, versioned functions.
+TEST(StartUp, TheHelperLibraryNeedsOnlyThePublicCLibrary) {
+    if (!std::filesystem::exists("/usr/bin/readelf")) GTEST_SKIP() << "readelf is missing";
+    const auto library = std::filesystem::path(ULVO_EXECUTABLE).parent_path() / "libulvo-ddc-helper.so";
+    const auto versions = runCommand({"/usr/bin/readelf", "--version-info", "--dynamic", library.string()});
+    ASSERT_EQ(versions.exitStatus, 0) << versions.standardError;
+    EXPECT_NE(versions.standardOutput.find("GLIBC_2.2.5"), std::string::npos) << versions.standardOutput;
+    EXPECT_EQ(versions.standardOutput.find("GLIBC_PRIVATE"), std::string::npos) << versions.standardOutput;
+    EXPECT_EQ(versions.standardOutput.find("libulvo-cli.so"), std::string::npos) << versions.standardOutput;
+}
+
+// An executable without its mode libraries beside it (a copy on its own, an installation missing
+// files) says which file is missing and what to do, with the status each mode ends with when it
+// cannot do its work: the helper's "no platform" (69), the command line's "did not complete" (3).
+TEST(StartUp, AMissingModeLibraryIsReportedWithItsName) {
+    struct MissingLibraryCase {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        std::string said;
+    };
+    test::TempDir dir;
+    const auto lonely = dir / "ulvo";
+    std::filesystem::copy_file(ULVO_EXECUTABLE, lonely);
+    const MissingLibraryCase cases[] = {
+        {{"ddc-transport-helper"},
+         R"({"operation":"resolve","displayID":2})",
+         69,
+         "ulvo: the DDC helper could not be loaded (" + (dir / "libulvo-ddc-helper.so").string()},
+        {{"cli", "list", "displays", "--json"},
+         "",
+         3,
+         "ulvo: the command line could not be loaded (" + (dir / "libulvo-cli.so").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        std::vector<std::string> argv{lonely.string()};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = runCommand(argv, isolatedEnvironment(dir), c.input);
+        EXPECT_EQ(result.exitStatus, c.status) << result.standardError;
+        EXPECT_EQ(result.standardOutput, "");
+        EXPECT_NE(result.standardError.find(c.said), std::string::npos) << result.standardError;
+        EXPECT_NE(result.standardError.find("install Ulvo again"), std::string::npos) << result.standardError;
+    }
+}
+
 // On a server of its own that picked a free display number and said so once it took
 // connections, so no other server on the machine can take the number first.
 TEST(StartUp, InterfaceOpensItsWindowUnderXvfb) {

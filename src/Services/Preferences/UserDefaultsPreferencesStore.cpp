@@ -58,12 +58,19 @@ std::string outOfReachNotice(const std::string& problem) {
            "(or move it aside to start again from the defaults), then try again.";
 }
 
-// The stored record, or nothing when the bytes are no readable record. Never throws.
-std::optional<QuillanePreferences> decodedRecord(const std::string& bytes) {
+// The stored record, or nothing when the bytes are no readable record. Never throws. `owner`,
+// when given, holds the bytes and is emptied as soon as they are parsed: the record is built from
+// the parsed document, and a large record is then not held three times over (bytes, document,
+// record) while it is built.
+std::optional<QuillanePreferences> decodedRecord(std::string_view bytes, std::string* owner = nullptr) {
     try {
         const ScopedJSONDateForm dateForm(JSONDateForm::secondsSinceReferenceDate);
         nlohmann::json json;
-        if (!platform::parseStoredJSON(bytes, json)) {
+        const bool parsed = platform::parseStoredJSON(bytes, json);
+        if (owner) {
+            std::string().swap(*owner);
+        }
+        if (!parsed) {
             return std::nullopt;
         }
         return json.get<QuillanePreferences>();
@@ -165,14 +172,14 @@ std::filesystem::path UserDefaultsPreferencesStore::lockFilePath() const {
 }
 
 PreferencesLoadResult UserDefaultsPreferencesStore::loadResult() {
-    const auto primary = storedData(*configuration_.defaults, configuration_.storageKey);
+    auto primary = storedData(*configuration_.defaults, configuration_.storageKey);
     if (primary.unreadable) {
         // Whatever the suite holds is out of reach; a legacy record must not be offered for
         // saving over it, so start from the defaults and say so.
         return unreadableResult(primary.problem, primary.stillUnreadable);
     }
     if (primary.bytes) {
-        return decodePrimaryData(*primary.bytes);
+        return decodePrimaryData(std::move(*primary.bytes));
     }
     std::optional<std::string> legacyProblem;
     bool legacyOutOfReach = false;
@@ -199,8 +206,8 @@ std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
            configuration_.storageKey + ".damaged-<UTC date>\".";
 }
 
-PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(const std::string& bytes) const {
-    const auto decoded = decodedRecord(bytes);
+PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::string bytes) const {
+    const auto decoded = decodedRecord(bytes, &bytes);
     if (!decoded) {
         return unreadableResult(damagedRecordNotice());
     }

@@ -106,7 +106,9 @@ public:
     std::optional<PreferencesWriteReservation> reserveWrite(std::string* problem = nullptr) override;
 
 private:
-    PreferencesLoadResult decodePrimaryData(const std::string& bytes) const;
+    // Consumes `bytes`: they are let go as soon as they are parsed, so that a large record is not
+    // held twice while it is built.
+    PreferencesLoadResult decodePrimaryData(std::string bytes) const;
     std::string damagedRecordNotice() const;
     // The data values under the legacy keys, in the order they are tried; nothing for a suite
     // that could not be read, whose description (the first one) goes to `problem`.

@@ -1,20 +1,28 @@
-#include "App/QuillaneProcessDependencies.h"
+// Entry point of libulvo-cli.so, called by `ulvo` in command-line mode.
 
 #include <csignal>
+#include <malloc.h>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "App/InterfaceLoader.h"
 #include "Services/CLI/QuillaneCLI.h"
-#include "Services/DDC/Transport/QuillaneDDCTransportHelper.h"
+#include "Services/CLI/QuillaneCLIEnvironment.h"
 
 namespace ulvo {
-
 namespace {
 
+// A command builds and drops whole documents one after the other (the saved suite, the record in
+// it, the answer), each up to a few megabytes with a large saved suite. By default the C library
+// gives every block of 128 KiB or more back to the system when it is freed and maps fresh memory
+// for the next, so each document's memory is faulted in anew: on a virtual machine a page fault
+// costs tens of microseconds, and a large suite cost 1,700 of them. Kept up to this size, freed
+// memory is used again by the next document. The process lives for one command.
+constexpr int commandLineHeapKeptBytes = 16 * 1024 * 1024;
+
 int runCommandLine(const std::vector<std::string>& arguments) {
+    ::mallopt(M_MMAP_THRESHOLD, commandLineHeapKeptBytes);
+    ::mallopt(M_TRIM_THRESHOLD, commandLineHeapKeptBytes);
     // A reader that went away (`ulvo cli ... | head -1`) must not end the process by a signal:
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);
@@ -41,13 +49,10 @@ int runCommandLine(const std::vector<std::string>& arguments) {
 }
 
 } // namespace
-
-QuillaneProcessDependencies QuillaneProcessDependencies::production(int argc, char** argv) {
-    return QuillaneProcessDependencies{
-        .cliRunner = runCommandLine,
-        .ddcHelperRunner = [] { return QuillaneDDCTransportHelper::run(); },
-        .appRunner = [argc, argv] { return InterfaceLoader::run(argc, argv); },
-    };
-}
-
 } // namespace ulvo
+
+// `argv` holds the `argc` arguments after "cli", each a C string (the executable and this library
+// each carry a C++ runtime of their own, so only C types cross).
+extern "C" __attribute__((visibility("default"))) int ulvo_cli_run(int argc, char** argv) {
+    return ulvo::runCommandLine(std::vector<std::string>(argv, argv + argc));
+}

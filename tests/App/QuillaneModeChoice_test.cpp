@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "App/QuillaneModeChoice.h"
+
+namespace ulvo {
+namespace {
+
+// The executable's own start-up reads argc and argv as the kernel gave them, without the vector
+// of strings that dispatch() takes: what it hands the command line is an index into argv.
+struct ModeChoiceCase {
+    const char* name;
+    std::vector<const char*> argv;
+    QuillaneMode mode;
+    int firstModeArgument;
+};
+
+class ModeChoiceTest : public ::testing::TestWithParam<ModeChoiceCase> {};
+
+TEST_P(ModeChoiceTest, ReadsTheArgumentVectorAsGiven) {
+    const auto& c = GetParam();
+    auto argv = c.argv;
+    const int argc = static_cast<int>(argv.size());
+    // As the kernel gives it: argv[argc] is a null pointer.
+    argv.push_back(nullptr);
+    const auto choice = chooseQuillaneMode(argc, argv.data());
+    EXPECT_EQ(choice.mode, c.mode);
+    EXPECT_EQ(choice.firstModeArgument, c.firstModeArgument);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ModeChoiceTest,
+    ::testing::Values(
+        // A process started with no arguments at all, not even its own name, is the interface.
+        ModeChoiceCase{"NoArgumentVector", {}, QuillaneMode::interface, 0},
+        ModeChoiceCase{"ProgramNameOnly", {"ulvo"}, QuillaneMode::interface, 0},
+        ModeChoiceCase{"CLIWithArguments", {"ulvo", "cli", "list", "presets"}, QuillaneMode::commandLine, 2},
+        ModeChoiceCase{"CLIAtTheEnd", {"ulvo", "cli"}, QuillaneMode::commandLine, 2},
+        ModeChoiceCase{"SeparatorThenCLI", {"ulvo", "--", "cli", "--json"}, QuillaneMode::commandLine, 3},
+        ModeChoiceCase{"SeparatorThenCLIAtTheEnd", {"ulvo", "--", "cli"}, QuillaneMode::commandLine, 3},
+        ModeChoiceCase{"Helper", {"ulvo", "ddc-transport-helper"}, QuillaneMode::ddcHelper, 0},
+        ModeChoiceCase{
+            "SeparatorThenHelper", {"ulvo", "--", "ddc-transport-helper", "cli"}, QuillaneMode::ddcHelper, 0},
+        ModeChoiceCase{"TwoSeparators", {"ulvo", "--", "--", "cli"}, QuillaneMode::interface, 0},
+        ModeChoiceCase{"EmptyFirstArgument", {"ulvo", "", "cli"}, QuillaneMode::interface, 0},
+        ModeChoiceCase{"HelperPrefix", {"ulvo", "ddc-transport-helper2"}, QuillaneMode::interface, 0}),
+    [](const ::testing::TestParamInfo<ModeChoiceCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ulvo

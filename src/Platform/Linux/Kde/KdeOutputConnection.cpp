@@ -266,7 +266,10 @@ std::optional<KdeOutputSnapshot> KdeOutputConnection::read() {
 
 KdeConfigurationOutcome KdeOutputConnection::configure(const KdeConfiguration& configuration) {
     if (!state_->management) return KdeConfigurationOutcome::notOffered;
-    if (configuration.order && state_->managementVersion < kdeManagementPrimaryVersion)
+    // A KDE that takes no order keeps its own: only a change of its primary cannot be made there.
+    if (configuration.order && state_->managementVersion < kdeManagementPrimaryVersion &&
+        !configuration.order->empty() &&
+        (state_->orderNames.empty() || state_->orderNames.front() != configuration.order->front()))
         return KdeConfigurationOutcome::notOffered;
     // Every device must be named, and every name must still be a device with the mode asked for.
     struct Target {
@@ -321,7 +324,7 @@ KdeConfigurationOutcome KdeOutputConnection::configure(const KdeConfiguration& c
                 library.send(made, KDE_OUTPUT_CONFIGURATION_V2_SET_PRIORITY,
                              {waylandObject(target.record->proxy), waylandUint(priority)});
             }
-        } else if (!configuration.order->empty()) {
+        } else if (state_->managementVersion >= kdeManagementPrimaryVersion && !configuration.order->empty()) {
             const auto primary = std::find_if(targets.begin(), targets.end(), [&](const Target& target) {
                 return target.setting->name == configuration.order->front();
             });

@@ -163,8 +163,9 @@ TEST_F(KdeDisplayBackendTest, ARefusalChangesNothingAndSaysWhatToDo) {
 }
 
 TEST_F(KdeDisplayBackendTest, AnotherPrimaryIsSentAsKdeTakesIt) {
-    // Version 3 of KDE's management takes every device's priority, version 2 only the primary.
-    for (const std::uint32_t version : {3u, 2u}) {
+    // Version 3 of KDE's management takes every device's priority, version 2 only the primary,
+    // version 1 neither: there the change is refused and KDE's order stays.
+    for (const std::uint32_t version : {3u, 2u, 1u}) {
         SCOPED_TRACE(version);
         open(version);
         if (HasFatalFailure()) return;
@@ -176,19 +177,27 @@ TEST_F(KdeDisplayBackendTest, AnotherPrimaryIsSentAsKdeTakesIt) {
             entry.primary = output.connector == "DP-1";
             desired.outputs.push_back(entry);
         }
-        EXPECT_TRUE(backend->apply(desired).applied());
+        const auto result = backend->apply(desired);
         const auto requests = compositor->kdeRequests();
-        ASSERT_EQ(requests.size(), 1u);
-        if (version == 3) {
-            EXPECT_EQ(requests[0].heads[0].priority, std::optional<std::uint32_t>(1));
-            EXPECT_EQ(requests[0].heads[1].priority, std::optional<std::uint32_t>(2));
-            EXPECT_FALSE(requests[0].primary);
+        if (version == 1) {
+            EXPECT_EQ(result.error, DisplayErrorCode::notImplemented);
+            EXPECT_EQ(result.problem, KdeProblemTexts::orderNotOffered);
+            EXPECT_TRUE(requests.empty());
+            EXPECT_EQ(compositor->kdeOrder(), (std::vector<std::string>{"HDMI-A-1", "DP-1"}));
         } else {
-            EXPECT_FALSE(requests[0].heads[0].priority);
-            EXPECT_EQ(requests[0].primary, std::optional<std::string>("DP-1"));
+            EXPECT_TRUE(result.applied()) << result.problem;
+            ASSERT_EQ(requests.size(), 1u);
+            if (version == 3) {
+                EXPECT_EQ(requests[0].heads[0].priority, std::optional<std::uint32_t>(1));
+                EXPECT_EQ(requests[0].heads[1].priority, std::optional<std::uint32_t>(2));
+                EXPECT_FALSE(requests[0].primary);
+            } else {
+                EXPECT_FALSE(requests[0].heads[0].priority);
+                EXPECT_EQ(requests[0].primary, std::optional<std::string>("DP-1"));
+            }
+            EXPECT_EQ(compositor->kdeOrder(), (std::vector<std::string>{"DP-1", "HDMI-A-1"}));
+            EXPECT_TRUE(displays->isMain(wide));
         }
-        EXPECT_EQ(compositor->kdeOrder(), (std::vector<std::string>{"DP-1", "HDMI-A-1"}));
-        EXPECT_TRUE(displays->isMain(wide));
         displays.reset();
         backend.reset();
         compositor.reset();

@@ -39,8 +39,8 @@ inline constexpr std::string_view colourControlWithheldAfterName =
 // KDE's compositor gives clients no colour tables at all.
 inline constexpr std::string_view colourTablesWithheldByKde =
     "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
-    "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's System "
-    "Settings";
+    "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
+    "settings";
 
 inline std::string colourControlWithheld(const std::string& outputName) {
     return std::string(colourControlWithheldBeforeName) + outputName + std::string(colourControlWithheldAfterName);

@@ -64,10 +64,10 @@ constexpr std::array<EnglishRuntimeTranslationRow, 232> patternRows{{
      "have settled"},
     {R"~(화면 색감을 쓸 수 없습니다\. Wayland 컴포지터와의 연결이 끊겼습니다)~",
      "software colour unavailable: the connection to the Wayland compositor is lost"},
-    {R"~(화면 색감을 쓸 수 없습니다\. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다\. KDE 시스템 설정의 야간 색상이나 색 프로필을 사용하세요)~",
+    {R"~(화면 색감을 쓸 수 없습니다\. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 색감 조정을 쓸 수 없습니다\. KDE 설정의 야간 색상이나 색 프로필을 사용하세요)~",
      "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
-     "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's System "
-     "Settings"},
+     "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
+     "settings"},
     {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 색상 표 제어를 제공하지 않습니다)~",
      "software colour unavailable for this display: the compositor offers no colour-table control"},
     {R"~(이 디스플레이에서는 화면 색감을 쓸 수 없습니다\. 컴포지터가 (.+?)의 색상 표 제어를 주지 않습니다\(감마 표가 없는 출력이거나, 야간 조명 도구 같은 다른 프로그램이 쥐고 있습니다\. Ulvo 색감을 쓰려면 그 프로그램을 끝내세요\))~",

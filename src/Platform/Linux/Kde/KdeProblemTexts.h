@@ -18,13 +18,13 @@ inline constexpr std::string_view lostBeforeAnswer =
     "again in the running Plasma session";
 inline constexpr std::string_view managementNotOffered =
     "KDE's compositor does not offer its output management (kde_output_management_v2) to Ulvo, so nothing was "
-    "changed; use KDE's System Settings → Display Configuration";
+    "changed; use KDE's display settings (Display Configuration)";
 inline constexpr std::string_view orderNotOffered =
     "this version of KDE cannot be told which display is primary by other programs, so nothing was changed; choose "
-    "the primary display in KDE's System Settings → Display Configuration";
+    "the primary display in KDE's display settings (Display Configuration)";
 inline constexpr std::string_view configurationRefused =
     "KDE refused the new display configuration, so nothing was changed; choose a mode, scale and position that KDE's "
-    "System Settings → Display Configuration offers";
+    "display settings (Display Configuration) offer";
 inline constexpr std::string_view outputsChangedMeanwhile =
     "the displays changed while the new configuration was sent, so nothing was changed; Ulvo read them again: check "
     "the displays and try again";

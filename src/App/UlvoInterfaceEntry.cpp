@@ -176,10 +176,11 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     auto displays = platform.services->displays;
     // A Wayland compositor, GNOME Shell among them, lets no program take keys for the whole desktop.
     const auto backend = platform.services->backend;
-    const auto globalKeysHolder = backend == ulvo::platform::PlatformBackend::gnome ? ulvo::GlobalKeysHolder::gnomeShell
-                                  : backend == ulvo::platform::PlatformBackend::wayland
-                                      ? ulvo::GlobalKeysHolder::waylandCompositor
-                                      : ulvo::GlobalKeysHolder::none;
+    const auto globalKeysHolder =
+        backend == ulvo::platform::PlatformBackend::gnome ? ulvo::GlobalKeysHolder::gnomeShell
+        : backend == ulvo::platform::PlatformBackend::wayland || backend == ulvo::platform::PlatformBackend::kde
+            ? ulvo::GlobalKeysHolder::waylandCompositor
+            : ulvo::GlobalKeysHolder::none;
     // Activation is the toolkit's application state, which only this process sees.
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =

@@ -34,6 +34,9 @@ std::string koreanDisplayProblem(const std::string& reason) {
         {Texts::colourConnectionLost, "화면 색감을 쓸 수 없습니다. Wayland 컴포지터와의 연결이 끊겼습니다"},
         {Texts::colourControlNotOffered,
          "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. 컴포지터가 색상 표 제어를 제공하지 않습니다"},
+        {Texts::colourTablesWithheldByKde,
+         "화면 색감을 쓸 수 없습니다. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 "
+         "색감 조정을 쓸 수 없습니다. KDE 설정의 야간 색상이나 색 프로필을 사용하세요"},
     };
     for (const auto& [english, korean] : koreanDisplayProblems) {
         if (reason == english) return std::string(korean);

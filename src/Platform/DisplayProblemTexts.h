@@ -36,6 +36,12 @@ inline constexpr std::string_view colourControlWithheldAfterName =
     " (an output without gamma tables, or another program, such as a night-light tool, holds it; quit that program "
     "to use Ulvo's colour)";
 
+// KDE's compositor gives clients no colour tables at all.
+inline constexpr std::string_view colourTablesWithheldByKde =
+    "software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
+    "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
+    "settings";
+
 inline std::string colourControlWithheld(const std::string& outputName) {
     return std::string(colourControlWithheldBeforeName) + outputName + std::string(colourControlWithheldAfterName);
 }

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Platform/DisplayProblemTexts.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Platform/Linux/FileColorProfilePlatform.h"
 #include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
 #include "Platform/Linux/Gnome/GnomeGammaPlatform.h"
 #include "Platform/Linux/I2CBusAccess.h"
+#include "Platform/Linux/Kde/KdeDisplayBackend.h"
 #include "Platform/Linux/LinuxI2CPlatform.h"
 #include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
@@ -48,6 +50,7 @@ const char* platformBackendName(PlatformBackend backend) {
     case PlatformBackend::linuxDesktop: return "linux";
     case PlatformBackend::wayland: return "wayland";
     case PlatformBackend::gnome: return "gnome";
+    case PlatformBackend::kde: return "kde";
     }
     return "";
 }
@@ -56,13 +59,20 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
                                             const PlatformBackendProbes& probes) {
     const auto linuxAvailable = [&] { return probes.linuxAvailable && probes.linuxAvailable(); };
     const auto gnomeAvailable = [&] { return probes.gnomeDisplayService && probes.gnomeDisplayService(); };
+    const auto kdeAvailable = [&] { return probes.kdeOutputManagement && probes.kdeOutputManagement(); };
     if (!requested || requested->empty()) {
         if (probes.waylandSession && probes.waylandSession()) {
-            // On Wayland GNOME's service answers for its own displays, unless the compositor offers
-            // the wlroots output management, which then serves them. GNOME on X11 stays with RandR,
-            // which gives colour tables that GNOME's service would not.
-            if (gnomeAvailable() && !(probes.wlrootsOutputManagement && probes.wlrootsOutputManagement()))
-                return {PlatformBackend::gnome, std::nullopt};
+            // On Wayland GNOME's service, or KDE's output management, answers for its own desktop's
+            // displays, unless the compositor offers the wlroots output management, which then
+            // serves them. GNOME and KDE on X11 stay with RandR, which gives colour tables that
+            // neither desktop gives on Wayland.
+            std::optional<bool> wlroots;
+            const auto wlrootsOffered = [&] {
+                if (!wlroots) wlroots = probes.wlrootsOutputManagement && probes.wlrootsOutputManagement();
+                return *wlroots;
+            };
+            if (gnomeAvailable() && !wlrootsOffered()) return {PlatformBackend::gnome, std::nullopt};
+            if (kdeAvailable() && !wlrootsOffered()) return {PlatformBackend::kde, std::nullopt};
             return {PlatformBackend::wayland, std::nullopt};
         }
         return {linuxAvailable() ? PlatformBackend::linuxDesktop : PlatformBackend::simulated, std::nullopt};
@@ -83,9 +93,16 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
                             "is not on the session bus (check DBUS_SESSION_BUS_ADDRESS, or start Ulvo in the running "
                             "GNOME session), or use another ULVO_PLATFORM")};
     }
+    if (*requested == platformBackendName(PlatformBackend::kde)) {
+        if (kdeAvailable()) return {PlatformBackend::kde, std::nullopt};
+        return {std::nullopt,
+                std::string("ULVO_PLATFORM is \"kde\", but no Wayland compositor offering KDE's output management "
+                            "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start "
+                            "Ulvo in the running Plasma session), or use another ULVO_PLATFORM")};
+    }
     return {std::nullopt, "ULVO_PLATFORM has the unknown value \"" + *requested +
-                              "\"; use \"gnome\", \"wayland\", \"linux\" (X11) or \"simulated\", or leave it unset to "
-                              "choose by the session"};
+                              "\"; use \"gnome\", \"kde\", \"wayland\", \"linux\" (X11) or \"simulated\", or leave "
+                              "it unset to choose by the session"};
 }
 
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
@@ -230,6 +247,12 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         const auto outputs = compositor ? compositor->snapshot() : std::nullopt;
         return outputs && outputs->configurable;
     };
+    probes.kdeOutputManagement = [&] {
+        std::string ignored;
+        if (!WaylandDisplayPlatform::clientLibraryLoads(&ignored)) return false;
+        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+        return socket && KdeDisplayBackend::compositorOffersOutputManagement(*socket);
+    };
     const auto choice = choosePlatformBackend(requested, probes);
     if (!choice.backend)
         return {std::nullopt, *choice.error + (x11Error.empty() ? "" : " (" + x11Error + ")"), std::nullopt};
@@ -315,6 +338,24 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
         services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
         useLinuxDesktopServices(services, environment, *root, wayland);
+    } else if (services.backend == PlatformBackend::kde) {
+        const auto root = profilesRoot(environment);
+        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
+        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+        std::string kdeError;
+        auto backend = socket ? KdeDisplayBackend::open(*socket, sysfsRoot(environment), &kdeError) : nullptr;
+        if (!backend)
+            return {std::nullopt,
+                    "cannot use the Plasma session: " + kdeError +
+                        " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)",
+                    std::nullopt};
+        // KDE gives no colour tables: none is ever loaded, so there is nothing to give back.
+        services.gamma = std::make_shared<WithheldColorTablesGammaPlatform>(
+            std::string(DisplayProblemTexts::colourTablesWithheldByKde));
+        services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
+        services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
+        useLinuxDesktopServices(services, environment, *root,
+                                std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
     } else if (services.backend == PlatformBackend::gnome) {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};

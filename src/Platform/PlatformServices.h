@@ -35,9 +35,13 @@ enum class PlatformBackend {
     // GNOME's display service (org.gnome.Mutter.DisplayConfig on the session bus), without colour
     // tables, with what every Linux desktop shares.
     gnome,
+    // KDE Plasma's compositor (KWin) through its own output protocols (kde_output_device_v2,
+    // kde_output_order_v1, kde_output_management_v2), without colour tables, with what every
+    // Linux desktop shares.
+    kde,
 };
 
-// "simulated", "linux", "wayland" or "gnome", as ULVO_PLATFORM spells them.
+// "simulated", "linux", "wayland", "gnome" or "kde", as ULVO_PLATFORM spells them.
 const char* platformBackendName(PlatformBackend backend);
 
 struct PlatformBackendChoice {
@@ -59,16 +63,20 @@ struct PlatformBackendProbes {
     // Whether a Wayland compositor offers the wlroots output management, which then serves the
     // displays even beside GNOME's service.
     std::function<bool()> wlrootsOutputManagement = nullptr;
+    // Whether the Wayland compositor offers KDE's output management (kde_output_management_v2).
+    std::function<bool()> kdeOutputManagement = nullptr;
 };
 
 // Chooses by the value of ULVO_PLATFORM: "simulated"; "wayland" (whether a
 // compositor answers is found out when the backend connects, with its own
 // message); "linux", which needs `linuxAvailable` to say yes; "gnome", which
-// needs `gnomeDisplayService` to say yes; or unset (or empty), which in a Wayland
-// session (`waylandSession`) takes GNOME when `gnomeDisplayService` says yes and
-// `wlrootsOutputManagement` says no, else Wayland; outside one, Linux (X11) when
-// `linuxAvailable` says yes (GNOME on X11 included: RandR gives colour tables),
-// else the simulated world. Any other value is an error, never a guess.
+// needs `gnomeDisplayService` to say yes; "kde", which needs `kdeOutputManagement`
+// to say yes; or unset (or empty), which in a Wayland session (`waylandSession`)
+// takes Wayland when `wlrootsOutputManagement` says yes, else GNOME when
+// `gnomeDisplayService` says yes, else KDE when `kdeOutputManagement` says yes, else
+// Wayland; outside one, Linux (X11) when `linuxAvailable` says yes (GNOME and KDE
+// on X11 included: RandR gives colour tables), else the simulated world. Any
+// other value is an error, never a guess.
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const PlatformBackendProbes& probes);
 

@@ -29,6 +29,12 @@ TEST(SoftwareColorUnavailableTextTest, SaysWhyInBothLanguagesWhateverThePlatform
          "Software colour unavailable for this display: the compositor gives no colour-table control of HEADLESS-2 "
          "(an output without gamma tables, or another program, such as a night-light tool, holds it; quit that "
          "program to use Ulvo's colour)"},
+        {"KDE's", std::string(Texts::colourTablesWithheldByKde),
+         "화면 색감을 쓸 수 없습니다. KDE Plasma는 다른 프로그램에 색상 표를 주지 않아 Plasma 세션에서는 Ulvo의 화면 "
+         "색감 조정을 쓸 수 없습니다. KDE 설정의 야간 색상이나 색 프로필을 사용하세요",
+         "Software colour unavailable: KDE Plasma gives other programs no colour tables, so Ulvo's software colour "
+         "adjustments are not available in a Plasma session; use Night Color or a colour profile in KDE's "
+         "settings"},
         {"a reason the program does not know", "Mutter gives applications no gamma tables",
          "이 디스플레이에서는 화면 색감을 쓸 수 없습니다. Mutter gives applications no gamma tables",
          "Software colour unavailable for this display: Mutter gives applications no gamma tables"},

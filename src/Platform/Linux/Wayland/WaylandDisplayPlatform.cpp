@@ -3,47 +3,24 @@
 #include <algorithm>
 
 #include "Platform/Linux/DrmConnectors.h"
+#include "Platform/Linux/Wayland/WaylandChangeWatcher.h"
 #include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
 #include "Platform/Linux/Wayland/WaylandOutputConnection.h"
 #include "Platform/DisplayProblemTexts.h"
 #include "Platform/PlatformErrors.h"
-#include "Platform/Shared/DescriptorWatchThread.h"
 
 namespace ulvo::platform {
 
-// A thread with its own connection that calls `onChange` after every set of changes the
-// compositor finishes.
-class WaylandDisplayBackend::Watcher {
+// The watch: a thread with its own connection that wakes on the compositor's change events.
+class WaylandDisplayBackend::Watcher : public WaylandChangeWatcher<WaylandOutputConnection> {
 public:
     Watcher(std::string socketPath, std::function<void()> onChange)
-        : socketPath_(std::move(socketPath)), onChange_(std::move(onChange)) {}
-
-    bool start() {
-        return thread_.start([this]() -> std::optional<DescriptorWatchThread::Watch> {
-            std::shared_ptr<WaylandOutputConnection> connection = WaylandOutputConnection::open(socketPath_, nullptr);
-            if (!connection) return std::nullopt;
-            // The thread keeps copies: it may outlive this watcher when stopped from inside onChange.
-            return DescriptorWatchThread::Watch{
-                connection->descriptor(),
-                [connection, onChange = onChange_, seen = connection->changeCount()](short) mutable {
-                    if (!connection->dispatch()) return false;
-                    if (connection->changeCount() != seen) {
-                        seen = connection->changeCount();
-                        onChange();
-                    }
-                    return true;
-                },
-                [connection] { return connection->hasQueuedEvents(); }, [connection]() mutable { connection.reset(); }};
-        });
-    }
-
-    void stop() { thread_.stop(); }
-
-private:
-    std::string socketPath_;
-    std::function<void()> onChange_;
-    DescriptorWatchThread thread_;
+        : WaylandChangeWatcher(
+              [socketPath = std::move(socketPath)]() -> std::shared_ptr<WaylandOutputConnection> {
+                  return WaylandOutputConnection::open(socketPath, nullptr);
+              },
+              std::move(onChange)) {}
 };
 
 bool WaylandDisplayPlatform::clientLibraryLoads(std::string* error) {

@@ -9,9 +9,9 @@
 
 #include <wayland-client.h>
 
+#include "Platform/Linux/Wayland/WaylandClientConnection.h"
 #include "Platform/Linux/Wayland/WaylandClientLibrary.h"
 #include "Platform/Linux/Wayland/WaylandLayout.h"
-#include "Platform/Linux/Wayland/WaylandSocket.h"
 
 #include "wlr-gamma-control-unstable-v1-client.h"
 #include "wlr-output-management-unstable-v1-client.h"
@@ -76,9 +76,10 @@ std::string waylandShownOutputName(const WaylandShownOutput& output) {
 } // namespace
 
 struct WaylandOutputConnection::State {
-    std::shared_ptr<const WaylandClientLibrary> library;
+    // First, so that it goes last: the objects below are forgotten before it disconnects.
+    std::unique_ptr<WaylandClientConnection> client;
+    const WaylandClientLibrary* library = nullptr;
     wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
     zwlr_output_manager_v1* manager = nullptr;
     std::uint32_t managerGlobal = 0;
     std::uint32_t serial = 0;
@@ -100,10 +101,6 @@ struct WaylandOutputConnection::State {
         if (xdgManager)
             library->send(reinterpret_cast<wl_proxy*>(xdgManager), ZXDG_OUTPUT_MANAGER_V1_DESTROY, {},
                           WL_MARSHAL_FLAG_DESTROY);
-        if (registry) library->forget(registry);
-        // The destroy and release requests above reach the compositor before the connection closes.
-        if (display) library->wl_display_flush(display);
-        if (display) library->wl_display_disconnect(display);
     }
 
     void watchXdgOutput(WaylandShownOutput& output);
@@ -318,40 +315,29 @@ const zwlr_gamma_control_v1_listener waylandGammaControlListener = {waylandGamma
 
 // --- Registry ---------------------------------------------------------------------------------
 
-// Binds the global `name` as `interface` at `version`.
-template <typename Proxy>
-Proxy* waylandBind(const WaylandClientLibrary& library, wl_registry* registry, std::uint32_t name,
-                   const wl_interface& interface, std::uint32_t version) {
-    return reinterpret_cast<Proxy*>(
-        library.make(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, &interface, version,
-                     {waylandUint(name), waylandString(interface.name), waylandUint(version), waylandNewObject()}));
-}
-
-void waylandGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+void waylandGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
     auto* state = static_cast<WaylandOutputConnection::State*>(data);
     const auto& library = *state->library;
     const std::string_view kind(interface);
     if (kind == zwlr_output_manager_v1_interface.name && !state->manager) {
-        state->manager = waylandBind<zwlr_output_manager_v1>(library, registry, name, zwlr_output_manager_v1_interface,
-                                                             std::min(version, wantedOutputManagerVersion));
+        state->manager = state->client->bind<zwlr_output_manager_v1>(name, zwlr_output_manager_v1_interface,
+                                                                     std::min(version, wantedOutputManagerVersion));
         state->managerGlobal = name;
         library.listen(state->manager, &waylandManagerListener, state);
         state->madeObjects = true;
     } else if (kind == zxdg_output_manager_v1_interface.name && !state->xdgManager) {
-        state->xdgManager =
-            waylandBind<zxdg_output_manager_v1>(library, registry, name, zxdg_output_manager_v1_interface,
-                                                std::min(version, wantedXdgOutputManagerVersion));
+        state->xdgManager = state->client->bind<zxdg_output_manager_v1>(
+            name, zxdg_output_manager_v1_interface, std::min(version, wantedXdgOutputManagerVersion));
         for (auto& output : state->outputs) state->watchXdgOutput(output);
     } else if (kind == zwlr_gamma_control_manager_v1_interface.name && !state->gammaManager) {
-        state->gammaManager =
-            waylandBind<zwlr_gamma_control_manager_v1>(library, registry, name, zwlr_gamma_control_manager_v1_interface,
-                                                       std::min(version, wantedGammaControlManagerVersion));
+        state->gammaManager = state->client->bind<zwlr_gamma_control_manager_v1>(
+            name, zwlr_gamma_control_manager_v1_interface, std::min(version, wantedGammaControlManagerVersion));
     } else if (kind == wl_output_interface.name) {
         auto& output = state->outputs.emplace_back();
         output.owner = state;
         output.globalName = name;
-        output.proxy = waylandBind<wl_output>(library, registry, name, wl_output_interface,
-                                              std::min(version, wantedOutputVersion));
+        output.proxy =
+            state->client->bind<wl_output>(name, wl_output_interface, std::min(version, wantedOutputVersion));
         library.listen(output.proxy, &waylandOutputListener, &output);
         state->watchXdgOutput(output);
         state->madeObjects = true;
@@ -509,23 +495,13 @@ WaylandOutputConnection::~WaylandOutputConnection() = default;
 std::unique_ptr<WaylandOutputConnection> WaylandOutputConnection::open(const std::string& socketPath,
                                                                        std::string* error,
                                                                        const WaylandClientLibraryLoader& loadLibrary) {
-    auto library = loadLibrary ? loadLibrary(error) : WaylandClientLibrary::shared(error);
-    if (!library) return nullptr;
-    const int fd = connectWaylandSocket(socketPath, error);
-    if (fd < 0) return nullptr;
+    auto client = WaylandClientConnection::open(socketPath, error, loadLibrary);
+    if (!client) return nullptr;
     auto state = std::make_unique<State>();
-    state->library = std::move(library);
-    state->display = state->library->wl_display_connect_to_fd(fd);
-    if (!state->display) {
-        ::close(fd);
-        if (error) *error = "the compositor at " + socketPath + " did not take the connection";
-        return nullptr;
-    }
-    auto* display = reinterpret_cast<wl_proxy*>(state->display);
-    state->registry = reinterpret_cast<wl_registry*>(
-        state->library->make(display, WL_DISPLAY_GET_REGISTRY, &wl_registry_interface,
-                             state->library->wl_proxy_get_version(display), {waylandNewObject()}));
-    state->library->listen(state->registry, &waylandRegistryListener, state.get());
+    state->client = std::move(client);
+    state->library = &state->client->library();
+    state->display = state->client->display();
+    state->library->listen(state->client->registry(), &waylandRegistryListener, state.get());
     std::unique_ptr<WaylandOutputConnection> connection(new WaylandOutputConnection(std::move(state)));
     if (!connection->read()) {
         if (error) *error = "the compositor at " + socketPath + " closed the connection";
@@ -617,19 +593,15 @@ WaylandConfigurationOutcome WaylandOutputConnection::configure(const std::vector
 }
 
 int WaylandOutputConnection::descriptor() const {
-    return state_->library->wl_display_get_fd(state_->display);
+    return state_->client->descriptor();
 }
 
 bool WaylandOutputConnection::dispatch() {
-    return state_->library->wl_display_dispatch(state_->display) >= 0;
+    return state_->client->dispatch();
 }
 
 bool WaylandOutputConnection::hasQueuedEvents() {
-    const auto& library = *state_->library;
-    if (library.wl_display_prepare_read(state_->display) != 0) return true;
-    library.wl_display_cancel_read(state_->display);
-    library.wl_display_flush(state_->display);
-    return false;
+    return state_->client->hasQueuedEvents();
 }
 
 std::uint64_t WaylandOutputConnection::changeCount() const {

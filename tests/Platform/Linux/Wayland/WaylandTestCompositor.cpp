@@ -16,6 +16,9 @@
 
 #include <wayland-server.h>
 
+#include "kde-output-device-v2-server.h"
+#include "kde-output-management-v2-server.h"
+#include "kde-output-order-v1-server.h"
 #include "wlr-gamma-control-unstable-v1-server.h"
 #include "wlr-output-management-unstable-v1-server.h"
 
@@ -50,6 +53,32 @@ struct CompositorOutputGlobal {
     std::size_t head = 0;
 };
 
+// One client's kde_output_device_v2 of a head, with its modes (in the head's order).
+struct CompositorKdeDevice {
+    WaylandTestCompositor::Server* server = nullptr;
+    std::size_t head = 0;
+    wl_resource* resource = nullptr;
+    std::vector<wl_resource*> modes;
+    bool alive = true;
+};
+
+// A head's kde_output_device_v2 global.
+struct CompositorKdeDeviceGlobal {
+    WaylandTestCompositor::Server* server = nullptr;
+    std::size_t head = 0;
+};
+
+// One client's kde_output_order_v1.
+struct CompositorKdeOrder {
+    wl_resource* resource = nullptr;
+    bool alive = true;
+};
+
+struct CompositorKdeConfiguration {
+    WaylandTestCompositor::Server* server = nullptr;
+    WaylandTestCompositor::KdeRequest request;
+};
+
 // One colour-table control a client made.
 struct CompositorGammaControl {
     WaylandTestCompositor::Server* server = nullptr;
@@ -77,6 +106,12 @@ struct WaylandTestCompositor::Server {
     std::list<CompositorGammaControl> gammaControls;
     std::vector<GammaEvent> gammaEvents;
     mutable std::condition_variable gammaRecorded;
+    std::list<CompositorKdeDeviceGlobal> kdeDeviceGlobals;
+    std::list<CompositorKdeDevice> kdeDevices;
+    std::list<CompositorKdeOrder> kdeOrders;
+    std::list<CompositorKdeConfiguration> kdeConfigurations;
+    std::vector<KdeRequest> kdeRequests;
+    std::vector<std::string> kdeOrder;
 
     void recordGamma(GammaEvent event) {
         gammaEvents.push_back(std::move(event));
@@ -86,6 +121,11 @@ struct WaylandTestCompositor::Server {
     void announce(CompositorBinding& binding, std::size_t index) const;
     void sendState(CompositorBinding& binding, std::size_t index) const;
     void answer(CompositorConfiguration& configuration, wl_resource* resource, bool apply);
+    void answerKde(CompositorKdeConfiguration& configuration, wl_resource* resource);
+    // Tells every client the heads' state (and KDE's clients the order) after a change.
+    void broadcast();
+    void sendKdeDevice(CompositorKdeDevice& device, bool first) const;
+    void sendKdeOrder(wl_resource* resource) const;
     std::optional<std::size_t> headOf(const CompositorBinding& binding, wl_resource* head) const;
 
     void run() {
@@ -286,6 +326,223 @@ void compositorBindGammaManager(wl_client* client, void* data, uint32_t version,
 }
 } // namespace
 
+namespace {
+// --- KDE's output devices, order and management -------------------------------------------------
+
+std::string compositorBase64(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t index = 0; index < bytes.size(); index += 3) {
+        std::uint32_t chunk = static_cast<std::uint32_t>(bytes[index]) << 16;
+        if (index + 1 < bytes.size()) chunk |= static_cast<std::uint32_t>(bytes[index + 1]) << 8;
+        if (index + 2 < bytes.size()) chunk |= bytes[index + 2];
+        text += alphabet[(chunk >> 18) & 63];
+        text += alphabet[(chunk >> 12) & 63];
+        text += index + 1 < bytes.size() ? alphabet[(chunk >> 6) & 63] : '=';
+        text += index + 2 < bytes.size() ? alphabet[chunk & 63] : '=';
+    }
+    return text;
+}
+
+void compositorKdeDeviceGone(wl_resource* resource) {
+    static_cast<CompositorKdeDevice*>(wl_resource_get_user_data(resource))->alive = false;
+}
+
+void compositorBindKdeDevice(wl_client* client, void* data, uint32_t version, uint32_t id) {
+    auto* global = static_cast<CompositorKdeDeviceGlobal*>(data);
+    auto* server = global->server;
+    auto& device = server->kdeDevices.emplace_back();
+    device.server = server;
+    device.head = global->head;
+    device.resource = wl_resource_create(client, &kde_output_device_v2_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(device.resource, nullptr, &device, compositorKdeDeviceGone);
+    server->sendKdeDevice(device, true);
+}
+
+void compositorKdeOrderGone(wl_resource* resource) {
+    static_cast<CompositorKdeOrder*>(wl_resource_get_user_data(resource))->alive = false;
+}
+const struct kde_output_order_v1_interface compositorKdeOrderImplementation = {compositorDestroyResource};
+
+void compositorBindKdeOrder(wl_client* client, void* data, uint32_t version, uint32_t id) {
+    auto* server = static_cast<CompositorServer*>(data);
+    auto& order = server->kdeOrders.emplace_back();
+    order.resource = wl_resource_create(client, &kde_output_order_v1_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(order.resource, &compositorKdeOrderImplementation, &order, compositorKdeOrderGone);
+    server->sendKdeOrder(order.resource);
+}
+
+CompositorKdeConfiguration& compositorKdeConfiguration(wl_resource* resource) {
+    return *static_cast<CompositorKdeConfiguration*>(wl_resource_get_user_data(resource));
+}
+// The request's entry for the head of `deviceResource`, made on first use.
+WaylandTestCompositor::KdeHeadRequest& compositorKdeHeadRequest(wl_resource* resource, wl_resource* deviceResource) {
+    auto& configuration = compositorKdeConfiguration(resource);
+    const auto* device = static_cast<CompositorKdeDevice*>(wl_resource_get_user_data(deviceResource));
+    const auto& name = configuration.server->heads[device->head].name;
+    auto& heads = configuration.request.heads;
+    const auto found = std::find_if(heads.begin(), heads.end(), [&](const auto& entry) { return entry.name == name; });
+    if (found != heads.end()) return *found;
+    auto& made = heads.emplace_back();
+    made.name = name;
+    return made;
+}
+void compositorKdeEnable(wl_client*, wl_resource* resource, wl_resource* device, int32_t enable) {
+    compositorKdeHeadRequest(resource, device).enabled = enable != 0;
+}
+void compositorKdeMode(wl_client*, wl_resource* resource, wl_resource* deviceResource, wl_resource* mode) {
+    const auto* device = static_cast<CompositorKdeDevice*>(wl_resource_get_user_data(deviceResource));
+    const auto found = std::find(device->modes.begin(), device->modes.end(), mode);
+    // A mode of another device: an index no head has, which the compositor refuses.
+    compositorKdeHeadRequest(resource, deviceResource).mode =
+        found != device->modes.end() ? static_cast<std::size_t>(found - device->modes.begin()) : SIZE_MAX;
+}
+void compositorKdeTransform(wl_client*, wl_resource* resource, wl_resource* device, int32_t transform) {
+    compositorKdeHeadRequest(resource, device).transform = transform;
+}
+void compositorKdePosition(wl_client*, wl_resource* resource, wl_resource* device, int32_t x, int32_t y) {
+    compositorKdeHeadRequest(resource, device).position = std::pair{x, y};
+}
+void compositorKdeScale(wl_client*, wl_resource* resource, wl_resource* device, wl_fixed_t scale) {
+    compositorKdeHeadRequest(resource, device).scale = wl_fixed_to_double(scale);
+}
+void compositorKdeApply(wl_client*, wl_resource* resource) {
+    auto& configuration = compositorKdeConfiguration(resource);
+    configuration.server->answerKde(configuration, resource);
+}
+void compositorKdeOverscan(wl_client*, wl_resource*, wl_resource*, uint32_t) {}
+void compositorKdeVrrPolicy(wl_client*, wl_resource*, wl_resource*, uint32_t) {}
+void compositorKdeRgbRange(wl_client*, wl_resource*, wl_resource*, uint32_t) {}
+void compositorKdePrimary(wl_client*, wl_resource* resource, wl_resource* deviceResource) {
+    auto& configuration = compositorKdeConfiguration(resource);
+    const auto* device = static_cast<CompositorKdeDevice*>(wl_resource_get_user_data(deviceResource));
+    configuration.request.primary = configuration.server->heads[device->head].name;
+}
+void compositorKdePriority(wl_client*, wl_resource* resource, wl_resource* device, uint32_t priority) {
+    compositorKdeHeadRequest(resource, device).priority = priority;
+}
+const struct kde_output_configuration_v2_interface compositorKdeConfigurationImplementation = {
+    compositorKdeEnable,    compositorKdeMode,     compositorKdeTransform,    compositorKdePosition,
+    compositorKdeScale,     compositorKdeApply,    compositorDestroyResource, compositorKdeOverscan,
+    compositorKdeVrrPolicy, compositorKdeRgbRange, compositorKdePrimary,      compositorKdePriority};
+
+void compositorKdeCreateConfiguration(wl_client* client, wl_resource* resource, uint32_t id) {
+    auto* server = static_cast<CompositorServer*>(wl_resource_get_user_data(resource));
+    auto& configuration = server->kdeConfigurations.emplace_back();
+    configuration.server = server;
+    auto* made =
+        wl_resource_create(client, &kde_output_configuration_v2_interface, wl_resource_get_version(resource), id);
+    wl_resource_set_implementation(made, &compositorKdeConfigurationImplementation, &configuration, nullptr);
+}
+const struct kde_output_management_v2_interface compositorKdeManagementImplementation = {
+    compositorKdeCreateConfiguration};
+
+void compositorBindKdeManagement(wl_client* client, void* data, uint32_t version, uint32_t id) {
+    auto* resource = wl_resource_create(client, &kde_output_management_v2_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(resource, &compositorKdeManagementImplementation, data, nullptr);
+}
+} // namespace
+
+void WaylandTestCompositor::Server::sendKdeDevice(CompositorKdeDevice& device, bool first) const {
+    const auto& head = heads[device.head];
+    auto* resource = device.resource;
+    kde_output_device_v2_send_geometry(resource, head.x, head.y, head.physicalWidthMillimetres,
+                                       head.physicalHeightMillimetres, 0, head.make.c_str(), head.model.c_str(),
+                                       head.transform);
+    if (first) {
+        auto* client = wl_resource_get_client(resource);
+        for (const auto& mode : head.modes) {
+            auto* made = wl_resource_create(client, &kde_output_device_mode_v2_interface, 1, 0);
+            wl_resource_set_implementation(made, nullptr, nullptr, nullptr);
+            device.modes.push_back(made);
+            kde_output_device_v2_send_mode(resource, made);
+            kde_output_device_mode_v2_send_size(made, mode.width, mode.height);
+            if (mode.refreshMillihertz > 0) kde_output_device_mode_v2_send_refresh(made, mode.refreshMillihertz);
+            if (mode.preferred) kde_output_device_mode_v2_send_preferred(made);
+        }
+    }
+    if (head.enabled && head.currentMode < device.modes.size())
+        kde_output_device_v2_send_current_mode(resource, device.modes[head.currentMode]);
+    kde_output_device_v2_send_scale(resource, wl_fixed_from_double(head.scale));
+    kde_output_device_v2_send_enabled(resource, head.enabled ? 1 : 0);
+    if (first) {
+        kde_output_device_v2_send_edid(resource, compositorBase64(head.edid).c_str());
+        kde_output_device_v2_send_uuid(resource, ("uuid-" + head.name).c_str());
+        kde_output_device_v2_send_serial_number(resource, head.serialNumber.c_str());
+        kde_output_device_v2_send_eisa_id(resource, "");
+        kde_output_device_v2_send_capabilities(resource, 0);
+        kde_output_device_v2_send_overscan(resource, 0);
+        kde_output_device_v2_send_vrr_policy(resource, 0);
+        kde_output_device_v2_send_rgb_range(resource, 0);
+        if (wl_resource_get_version(resource) >= 2) kde_output_device_v2_send_name(resource, head.name.c_str());
+    }
+    kde_output_device_v2_send_done(resource);
+}
+
+void WaylandTestCompositor::Server::sendKdeOrder(wl_resource* resource) const {
+    for (const auto& name : kdeOrder) kde_output_order_v1_send_output(resource, name.c_str());
+    kde_output_order_v1_send_done(resource);
+}
+
+void WaylandTestCompositor::Server::broadcast() {
+    ++serial;
+    for (auto& binding : bindings) {
+        if (!binding.alive) continue;
+        for (std::size_t index = 0; index < heads.size(); ++index) sendState(binding, index);
+        zwlr_output_manager_v1_send_done(binding.manager, serial);
+    }
+    for (auto& device : kdeDevices)
+        if (device.alive) sendKdeDevice(device, false);
+    for (auto& order : kdeOrders)
+        if (order.alive) sendKdeOrder(order.resource);
+}
+
+void WaylandTestCompositor::Server::answerKde(CompositorKdeConfiguration& configuration, wl_resource* resource) {
+    const auto& request = configuration.request;
+    kdeRequests.push_back(request);
+    Answer given = Answer::succeeded;
+    if (!answers.empty()) {
+        given = answers.front();
+        answers.pop_front();
+    }
+    auto changed = heads;
+    std::vector<std::pair<std::uint32_t, std::string>> priorities;
+    for (const auto& entry : request.heads) {
+        const auto head =
+            std::find_if(changed.begin(), changed.end(), [&](const Head& h) { return h.name == entry.name; });
+        if (head == changed.end()) continue;
+        if (entry.enabled) head->enabled = *entry.enabled;
+        if (entry.mode) {
+            // A mode the head does not list cannot be shown.
+            if (*entry.mode >= head->modes.size())
+                given = Answer::failed;
+            else
+                head->currentMode = *entry.mode;
+        }
+        if (entry.position) std::tie(head->x, head->y) = *entry.position;
+        if (entry.transform) head->transform = *entry.transform;
+        if (entry.scale) head->scale = *entry.scale;
+        if (entry.priority && *entry.priority > 0) priorities.emplace_back(*entry.priority, entry.name);
+    }
+    if (given != Answer::succeeded) {
+        kde_output_configuration_v2_send_failed(resource);
+        return;
+    }
+    heads = std::move(changed);
+    if (!priorities.empty()) {
+        std::sort(priorities.begin(), priorities.end());
+        kdeOrder.clear();
+        for (const auto& entry : priorities) kdeOrder.push_back(entry.second);
+    }
+    if (request.primary) {
+        kdeOrder.erase(std::remove(kdeOrder.begin(), kdeOrder.end(), *request.primary), kdeOrder.end());
+        kdeOrder.insert(kdeOrder.begin(), *request.primary);
+    }
+    // As KDE does: the devices tell their new state before the configuration is answered.
+    broadcast();
+    kde_output_configuration_v2_send_applied(resource);
+}
+
 void WaylandTestCompositor::Server::announce(CompositorBinding& binding, std::size_t index) const {
     const auto& head = heads[index];
     auto* client = wl_resource_get_client(binding.manager);
@@ -368,12 +625,7 @@ void WaylandTestCompositor::Server::answer(CompositorConfiguration& configuratio
     }
     if (!apply || given != Answer::succeeded) return;
     heads = std::move(changed);
-    ++serial;
-    for (auto& binding : bindings) {
-        if (!binding.alive) continue;
-        for (std::size_t index = 0; index < heads.size(); ++index) sendState(binding, index);
-        zwlr_output_manager_v1_send_done(binding.manager, serial);
-    }
+    broadcast();
 }
 
 WaylandTestCompositor::WaylandTestCompositor(const std::filesystem::path& socketPath, std::vector<Head> heads,
@@ -391,7 +643,20 @@ WaylandTestCompositor::WaylandTestCompositor(const std::filesystem::path& socket
         if (listener >= 0) ::close(listener);
         return;
     }
-    wl_global_create(server_->display, &zwlr_output_manager_v1_interface, 2, server_.get(), compositorBindManager);
+    if (features.wlrootsOutputManagement)
+        wl_global_create(server_->display, &zwlr_output_manager_v1_interface, 2, server_.get(), compositorBindManager);
+    if (features.kdeOutputs) {
+        for (std::size_t index = 0; index < server_->heads.size(); ++index) {
+            server_->kdeOrder.push_back(server_->heads[index].name);
+            auto& global = server_->kdeDeviceGlobals.emplace_back(CompositorKdeDeviceGlobal{server_.get(), index});
+            wl_global_create(server_->display, &kde_output_device_v2_interface, 2, &global, compositorBindKdeDevice);
+        }
+        wl_global_create(server_->display, &kde_output_order_v1_interface, 1, server_.get(), compositorBindKdeOrder);
+        if (features.kdeManagementVersion > 0)
+            wl_global_create(server_->display, &kde_output_management_v2_interface,
+                             static_cast<int>(features.kdeManagementVersion), server_.get(),
+                             compositorBindKdeManagement);
+    }
     if (features.outputs) {
         for (std::size_t index = 0; index < server_->heads.size(); ++index) {
             auto& global = server_->outputGlobals.emplace_back(CompositorOutputGlobal{server_.get(), index});
@@ -433,6 +698,24 @@ std::vector<WaylandTestCompositor::Head> WaylandTestCompositor::heads() const {
 std::vector<WaylandTestCompositor::Request> WaylandTestCompositor::requests() const {
     std::lock_guard lock(server_->mutex);
     return server_->requests;
+}
+
+std::vector<WaylandTestCompositor::KdeRequest> WaylandTestCompositor::kdeRequests() const {
+    std::lock_guard lock(server_->mutex);
+    return server_->kdeRequests;
+}
+
+std::vector<std::string> WaylandTestCompositor::kdeOrder() const {
+    std::lock_guard lock(server_->mutex);
+    return server_->kdeOrder;
+}
+
+void WaylandTestCompositor::setKdeOrder(std::vector<std::string> order) {
+    std::lock_guard lock(server_->mutex);
+    server_->kdeOrder = std::move(order);
+    for (auto& entry : server_->kdeOrders)
+        if (entry.alive) server_->sendKdeOrder(entry.resource);
+    wl_display_flush_clients(server_->display);
 }
 
 std::vector<WaylandTestCompositor::GammaEvent> WaylandTestCompositor::gammaEvents() const {

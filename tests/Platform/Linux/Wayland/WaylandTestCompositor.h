@@ -16,7 +16,11 @@ namespace ulvo::test {
 // `done`). Where asked (Features), it also shows a wl_output for every head, and offers
 // zwlr_gamma_control_manager_v1 for them: it announces each head's table size (or fails the
 // control of a head told to), reads every table sent and records it, and records when a control
-// goes away (which gives a real compositor's output its own tables back). It listens on a socket
+// goes away (which gives a real compositor's output its own tables back). Where asked, it speaks
+// as KDE's compositor does instead of, or beside, the wlroots output manager: a
+// kde_output_device_v2 for every head (with its EDID, when given), the desktop's order of outputs
+// (kde_output_order_v1) and kde_output_management_v2, whose configurations it records and applies
+// as it does the wlroots ones (devices updated and `done` before `applied`). It listens on a socket
 // in a folder of the test's, and serves on a thread of its own.
 class WaylandTestCompositor {
 public:
@@ -45,6 +49,8 @@ public:
         std::uint32_t gammaSize = 256;
         // Every colour-table control made for the output fails at once, as on an output without gamma.
         bool gammaFails = false;
+        // The monitor's EDID, sent to KDE's clients as base64 text.
+        std::vector<std::uint8_t> edid;
     };
 
     struct Features {
@@ -52,6 +58,12 @@ public:
         bool outputs = false;
         // zwlr_gamma_control_manager_v1 (needs `outputs`).
         bool gammaControl = false;
+        // zwlr_output_manager_v1, which a KDE compositor does not offer.
+        bool wlrootsOutputManagement = true;
+        // KDE's output devices and order of outputs, and, where `kdeManagementVersion` is not 0,
+        // its output management at that version (3 takes priorities, 2 a primary output).
+        bool kdeOutputs = false;
+        std::uint32_t kdeManagementVersion = 3;
     };
 
     // What happened to an output's colour tables.
@@ -84,6 +96,23 @@ public:
         std::vector<HeadRequest> heads;
     };
 
+    // What one KDE configuration asked of one head; each request as it came.
+    struct KdeHeadRequest {
+        std::string name;
+        std::optional<bool> enabled;
+        std::optional<std::size_t> mode; // index into the head's modes
+        std::optional<std::pair<std::int32_t, std::int32_t>> position;
+        std::optional<std::int32_t> transform;
+        std::optional<double> scale;
+        std::optional<std::uint32_t> priority;
+    };
+    struct KdeRequest {
+        std::vector<KdeHeadRequest> heads;
+        // set_primary_output's head.
+        std::optional<std::string> primary;
+    };
+
+    // succeeded and failed answer KDE's configurations too (applied, failed); cancelled fails them.
     enum class Answer { succeeded, failed, cancelled };
 
     // Listens at `socketPath` and serves at once. Check listening().
@@ -102,6 +131,12 @@ public:
 
     std::vector<Head> heads() const;
     std::vector<Request> requests() const;
+    std::vector<KdeRequest> kdeRequests() const;
+
+    // KDE's order of outputs, by head name (the first is its primary): at first every head in
+    // the order given. setKdeOrder changes it as KDE's own settings would, and tells every client.
+    std::vector<std::string> kdeOrder() const;
+    void setKdeOrder(std::vector<std::string> order);
 
     std::vector<GammaEvent> gammaEvents() const;
     // Waits until at least `count` colour-table events were recorded (for what a client sends as

@@ -1,0 +1,237 @@
+#include "Platform/Linux/Kde/KdeLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Platform/Linux/DrmConnectors.h"
+#include "Platform/Linux/Kde/KdeProblemTexts.h"
+#include "Platform/PlatformErrors.h"
+
+namespace ulvo::platform {
+
+namespace {
+
+bool isActiveKdeDevice(const KdeOutputDevice& device) {
+    if (!device.enabled || !device.currentMode || *device.currentMode >= device.modes.size()) return false;
+    const auto& mode = device.modes[*device.currentMode];
+    return mode.width > 0 && mode.height > 0;
+}
+
+double usableKdeScale(double scale) {
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+int kdeBase64Value(char character) {
+    if (character >= 'A' && character <= 'Z') return character - 'A';
+    if (character >= 'a' && character <= 'z') return character - 'a' + 26;
+    if (character >= '0' && character <= '9') return character - '0' + 52;
+    if (character == '+') return 62;
+    if (character == '/') return 63;
+    return -1;
+}
+
+// The desktop's order of the devices in `active`: as KDE lists them, then those it does not list
+// in the devices' order.
+std::vector<std::string> kdeOrderOf(const KdeOutputSnapshot& snapshot, const std::vector<std::string>& active) {
+    std::vector<std::string> order;
+    for (const auto& name : snapshot.order)
+        if (std::find(active.begin(), active.end(), name) != active.end() &&
+            std::find(order.begin(), order.end(), name) == order.end())
+            order.push_back(name);
+    for (const auto& name : active)
+        if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    return order;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> kdeEdidFromBase64(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    std::size_t padding = 0;
+    for (const char character : text) {
+        if (character == '=') {
+            ++padding;
+            continue;
+        }
+        if (character == '\n' || character == '\r') continue;
+        const int value = kdeBase64Value(character);
+        // Text after padding, or a character outside the alphabet: not an EDID KDE meant to send.
+        if (value < 0 || padding > 0) return {};
+        buffer = (buffer << 6) | static_cast<std::uint32_t>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xffu));
+        }
+    }
+    if (padding > 2) return {};
+    return bytes;
+}
+
+DisplayConfigurationSnapshot kdeConfigurationSnapshot(
+    const KdeOutputSnapshot& snapshot, const std::function<std::vector<std::uint8_t>(const std::string&)>& edidOf) {
+    DisplayConfigurationSnapshot result;
+    if (snapshot.managementVersion == 0) result.readOnlyReason = std::string(KdeProblemTexts::managementNotOffered);
+    std::vector<std::string> active;
+    for (const auto& device : snapshot.devices)
+        if (isActiveKdeDevice(device)) active.push_back(device.name);
+    // KDE's primary is the first of its order that shows something.
+    std::optional<std::string> primary;
+    for (const auto& name : snapshot.order) {
+        if (std::find(active.begin(), active.end(), name) != active.end()) {
+            primary = name;
+            break;
+        }
+    }
+    for (const auto& device : snapshot.devices) {
+        SnapshotOutput output;
+        output.display = connectorDisplayID(device.name);
+        output.connector = device.name;
+        output.identity.vendor = device.make;
+        output.identity.product = device.model;
+        output.identity.serial = device.serialNumber;
+        output.identity.edid = device.edid.empty() && edidOf ? edidOf(device.name) : device.edid;
+        output.builtin = isBuiltinConnectorName(device.name);
+        output.enabled = device.enabled;
+        output.primary = primary == device.name;
+        for (const auto& mode : device.modes) {
+            SnapshotMode entry;
+            entry.number = static_cast<std::int32_t>(output.modes.size());
+            entry.pixelWidth = mode.width;
+            entry.pixelHeight = mode.height;
+            entry.refreshRate = mode.refreshMillihertz / 1000.0;
+            entry.preferred = mode.preferred;
+            output.modes.push_back(entry);
+        }
+        if (device.enabled && device.currentMode && *device.currentMode < device.modes.size())
+            output.currentMode = device.currentMode;
+        output.x = device.x;
+        output.y = device.y;
+        output.scale = usableKdeScale(device.scale);
+        output.transform = device.transform;
+        result.outputs.push_back(std::move(output));
+    }
+    return result;
+}
+
+KdeConfigurationPlan planKdeConfiguration(const KdeOutputSnapshot& snapshot,
+                                          const DesiredDisplayConfiguration& desired) {
+    KdeConfigurationPlan plan;
+    const auto refuse = [&plan](std::int32_t error, std::string problem) {
+        plan.error = error;
+        plan.problem = std::move(problem);
+        return plan;
+    };
+    if (snapshot.managementVersion == 0)
+        return refuse(DisplayErrorCode::notImplemented, std::string(KdeProblemTexts::managementNotOffered));
+
+    std::vector<KdeOutputSetting> settings;
+    std::vector<std::string> activeBefore;
+    for (const auto& device : snapshot.devices) {
+        KdeOutputSetting setting;
+        setting.name = device.name;
+        setting.enabled = isActiveKdeDevice(device);
+        setting.mode = device.currentMode.value_or(0);
+        setting.x = device.x;
+        setting.y = device.y;
+        setting.transform = device.transform;
+        setting.scale = usableKdeScale(device.scale);
+        if (setting.enabled) activeBefore.push_back(device.name);
+        settings.push_back(std::move(setting));
+    }
+    const auto before = settings;
+    const auto orderBefore = kdeOrderOf(snapshot, activeBefore);
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> positions;
+    for (const auto& setting : settings) positions.emplace_back(setting.x, setting.y);
+    bool moved = false;
+    std::optional<std::size_t> newPrimary;
+    for (const auto& wanted : desired.outputs) {
+        const auto found = std::find_if(snapshot.devices.begin(), snapshot.devices.end(), [&](const auto& device) {
+            return connectorDisplayID(device.name) == wanted.display;
+        });
+        if (found == snapshot.devices.end())
+            return refuse(DisplayErrorCode::illegalArgument, std::string(KdeProblemTexts::displayGone));
+        const auto index = static_cast<std::size_t>(found - snapshot.devices.begin());
+        const auto& device = *found;
+        auto& setting = settings[index];
+        const bool wasOn = setting.enabled;
+        setting.enabled = wanted.enabled;
+        if (!wanted.enabled) continue;
+        if (wanted.mode) {
+            const auto number = wanted.mode->number;
+            const bool listed = number >= 0 && static_cast<std::size_t>(number) < device.modes.size();
+            const auto* mode = listed ? &device.modes[static_cast<std::size_t>(number)] : nullptr;
+            if (!mode || mode->width != wanted.mode->pixelWidth || mode->height != wanted.mode->pixelHeight ||
+                mode->refreshMillihertz / 1000.0 != wanted.mode->refreshRate)
+                return refuse(
+                    DisplayErrorCode::illegalArgument,
+                    KdeProblemTexts::modeNotOffered(device.name, wanted.mode->pixelWidth, wanted.mode->pixelHeight));
+            setting.mode = static_cast<std::size_t>(number);
+        } else if (!wasOn) {
+            const auto preferred = std::find_if(device.modes.begin(), device.modes.end(),
+                                                [](const KdeOutputMode& mode) { return mode.preferred; });
+            if (device.modes.empty())
+                return refuse(DisplayErrorCode::illegalArgument, KdeProblemTexts::noModeToTurnOn(device.name));
+            setting.mode =
+                preferred != device.modes.end() ? static_cast<std::size_t>(preferred - device.modes.begin()) : 0;
+        }
+        if (wanted.transform < 0 || wanted.transform >= displayTransformCount || !std::isfinite(wanted.scale) ||
+            wanted.scale <= 0)
+            return refuse(DisplayErrorCode::illegalArgument, KdeProblemTexts::unusableRotationOrScale(device.name));
+        setting.transform = wanted.transform;
+        setting.scale = wanted.scale;
+        if (wanted.x != setting.x || wanted.y != setting.y || !wasOn) {
+            positions[index] = {wanted.x, wanted.y};
+            moved = true;
+        }
+        // Where several are named primary, the one that was not primary before is the change.
+        const bool wasPrimary = !orderBefore.empty() && orderBefore.front() == device.name;
+        if (wanted.primary && (!newPrimary || !wasPrimary)) newPrimary = index;
+    }
+
+    std::vector<std::string> activeAfter;
+    for (const auto& setting : settings)
+        if (setting.enabled) activeAfter.push_back(setting.name);
+    if (activeAfter.empty())
+        return refuse(DisplayErrorCode::illegalArgument, std::string(KdeProblemTexts::everyDisplayOff));
+
+    if (moved) {
+        // KDE's layout starts at 0, 0.
+        std::int64_t left = std::numeric_limits<std::int64_t>::max();
+        std::int64_t top = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t index = 0; index < settings.size(); ++index) {
+            if (!settings[index].enabled) continue;
+            left = std::min(left, positions[index].first);
+            top = std::min(top, positions[index].second);
+        }
+        for (std::size_t index = 0; index < settings.size(); ++index) {
+            if (!settings[index].enabled) continue;
+            const std::int64_t x = positions[index].first - left;
+            const std::int64_t y = positions[index].second - top;
+            if (x > std::numeric_limits<std::int32_t>::max() || y > std::numeric_limits<std::int32_t>::max())
+                return refuse(DisplayErrorCode::rangeCheck, KdeProblemTexts::placedTooFar(settings[index].name));
+            settings[index].x = static_cast<std::int32_t>(x);
+            settings[index].y = static_cast<std::int32_t>(y);
+        }
+    }
+
+    auto orderAfter = kdeOrderOf(snapshot, activeAfter);
+    if (newPrimary && settings[*newPrimary].enabled) {
+        const auto& name = settings[*newPrimary].name;
+        orderAfter.erase(std::find(orderAfter.begin(), orderAfter.end(), name));
+        orderAfter.insert(orderAfter.begin(), name);
+    }
+
+    KdeConfiguration configuration;
+    if (orderAfter != orderBefore) configuration.order = std::move(orderAfter);
+    if (settings == before && !configuration.order) return plan;
+    configuration.outputs = std::move(settings);
+    plan.configuration = std::move(configuration);
+    return plan;
+}
+
+} // namespace ulvo::platform

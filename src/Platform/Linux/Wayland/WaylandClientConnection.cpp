@@ -1,0 +1,73 @@
+#include "Platform/Linux/Wayland/WaylandClientConnection.h"
+
+#include <unistd.h>
+
+#include <wayland-client.h>
+
+#include "Platform/Linux/Wayland/WaylandSocket.h"
+
+namespace ulvo::platform {
+
+std::unique_ptr<WaylandClientConnection> WaylandClientConnection::open(
+    const std::string& socketPath, std::string* error,
+    const std::function<std::shared_ptr<const WaylandClientLibrary>(std::string* error)>& loadLibrary) {
+    auto library = loadLibrary ? loadLibrary(error) : WaylandClientLibrary::shared(error);
+    if (!library) return nullptr;
+    const int fd = connectWaylandSocket(socketPath, error);
+    if (fd < 0) return nullptr;
+    auto* display = library->wl_display_connect_to_fd(fd);
+    if (!display) {
+        ::close(fd);
+        if (error) *error = "the compositor at " + socketPath + " did not take the connection";
+        return nullptr;
+    }
+    return std::unique_ptr<WaylandClientConnection>(new WaylandClientConnection(std::move(library), display));
+}
+
+WaylandClientConnection::WaylandClientConnection(std::shared_ptr<const WaylandClientLibrary> library,
+                                                 wl_display* display)
+    : library_(std::move(library)), display_(display) {
+    auto* proxy = reinterpret_cast<wl_proxy*>(display_);
+    registry_ =
+        reinterpret_cast<wl_registry*>(library_->make(proxy, WL_DISPLAY_GET_REGISTRY, &wl_registry_interface,
+                                                      library_->wl_proxy_get_version(proxy), {waylandNewObject()}));
+}
+
+WaylandClientConnection::~WaylandClientConnection() {
+    if (registry_) library_->forget(registry_);
+    // The destroy and release requests the backend queued reach the compositor before the
+    // connection closes.
+    library_->wl_display_flush(display_);
+    library_->wl_display_disconnect(display_);
+}
+
+wl_proxy* WaylandClientConnection::bindGlobal(std::uint32_t name, const wl_interface& interface,
+                                              std::uint32_t version) const {
+    return library_->make(reinterpret_cast<wl_proxy*>(registry_), WL_REGISTRY_BIND, &interface, version,
+                          {waylandUint(name), waylandString(interface.name), waylandUint(version), waylandNewObject()});
+}
+
+bool WaylandClientConnection::roundtrip() {
+    return library_->wl_display_roundtrip(display_) >= 0;
+}
+
+int WaylandClientConnection::descriptor() const {
+    return library_->wl_display_get_fd(display_);
+}
+
+bool WaylandClientConnection::dispatch() {
+    return library_->wl_display_dispatch(display_) >= 0;
+}
+
+bool WaylandClientConnection::hasQueuedEvents() {
+    if (library_->wl_display_prepare_read(display_) != 0) return true;
+    library_->wl_display_cancel_read(display_);
+    library_->wl_display_flush(display_);
+    return false;
+}
+
+void WaylandClientConnection::flush() {
+    library_->wl_display_flush(display_);
+}
+
+} // namespace ulvo::platform

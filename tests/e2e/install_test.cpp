@@ -56,7 +56,7 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
     EXPECT_EQ(interface.exitStatus, 0) << interface.standardError;
     EXPECT_EQ(interface.standardError.find("could not be loaded"), std::string::npos) << interface.standardError;
 
-    const auto desktopEntry = prefix / "share" / "applications" / "ulvo.desktop";
+    const auto desktopEntry = prefix / "share" / "applications" / "org.ulvo.Ulvo.desktop";
     const auto entry = installedFileText(desktopEntry);
     for (const char* line : {"Type=Application\n", "Exec=ulvo %u\n", "Icon=ulvo\n", "Terminal=false\n",
                              "MimeType=x-scheme-handler/ulvo;x-scheme-handler/quillane;\n"})

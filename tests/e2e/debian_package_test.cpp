@@ -134,6 +134,19 @@ TEST_F(DebianPackageTest, DependsOnWhatItsBinariesLinkAndOpen) {
         EXPECT_NE(depends.find(dependency), std::string::npos) << dependency << " missing from " << depends;
 }
 
+// The changelog's latest entry is the version packed: a release that forgot it would carry an
+// older version's notes.
+TEST_F(DebianPackageTest, ItsChangelogNamesThePackagedVersion) {
+    const auto version = packageTextLines(controlField("Version"));
+    ASSERT_EQ(version.size(), 1u);
+    const auto changelog =
+        test::runCommand({"/bin/sh", "-c", "gzip -dc \"$0\"", (root / "usr/share/doc/ulvo/changelog.gz").string()});
+    ASSERT_EQ(changelog.exitStatus, 0) << changelog.standardError;
+    const auto lines = packageTextLines(changelog.standardOutput);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front().starts_with("ulvo (" + version.front() + ") ")) << lines.front();
+}
+
 // Installing tells a running udev to read the rule, loads i2c-dev and applies the rule to the
 // buses already there; removal makes udev forget the rule. Inside a chroot, or where no udev
 // runs, the scripts do nothing, and a module that cannot be loaded fails nothing. The scripts run
@@ -313,6 +326,10 @@ TEST_F(DebianPackageTest, TheManualPageIsCleanAndNamesEveryCommand) {
          {"ENVIRONMENT", "ULVO_PLATFORM", "ULVO_DEFAULTS_DIR", "ULVO_INSTANCE_NAME", "ULVO_SYSFS_ROOT", "EXIT STATUS",
           "FILES", "AUTOMATION URLS", "D-BUS", "org.ulvo.Ulvo.SafeAutomation", "HARDWARE ACCESS"})
         EXPECT_NE(rendered.find(section), std::string::npos) << section;
+    // The footer names the version packed.
+    const auto version = packageTextLines(controlField("Version"));
+    ASSERT_EQ(version.size(), 1u);
+    EXPECT_NE(rendered.find("Ulvo " + version.front()), std::string::npos);
 }
 
 // bash, with the bash-completion package's loader finding the packaged file by the command's

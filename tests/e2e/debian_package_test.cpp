@@ -232,11 +232,12 @@ TEST_F(DebianPackageTest, MaintainerScriptsApplyTheAccessFilesOnlyWhereUdevRuns)
     }
 }
 
-// lintian finds no error; every warning it still gives is one the packaging code explains.
+// lintian finds no error; every warning it still gives is one the packaging code explains. Two jobs,
+// as the build's budget allows (lintian takes one per processor otherwise).
 TEST_F(DebianPackageTest, LintianFindsNoErrorAndEveryWarningIsExplained) {
     ASSERT_TRUE(std::filesystem::exists("/usr/bin/lintian")) << "lintian is missing: run scripts/setup";
-    const auto checked =
-        test::runCommand({"/usr/bin/lintian", "--no-cfg", "--display-level", ">=warning", package.string()});
+    const auto checked = test::runCommand(
+        {"/usr/bin/lintian", "--no-cfg", "--jobs", "2", "--display-level", ">=warning", package.string()});
     const auto explanations = packagedFileText(sourceFile("cmake/UlvoDebianPackage.cmake"));
     for (const auto& line : packageTextLines(checked.standardOutput)) {
         EXPECT_FALSE(line.starts_with("E: ")) << line;

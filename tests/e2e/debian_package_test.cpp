@@ -345,8 +345,14 @@ TEST_F(DebianPackageTest, BashCompletesCommandsOptionsAndSavedNames) {
     environment["BASH_COMPLETION_USER_DIR"] = (dir / "none").string();
     environment["HOME"] = dir.path().string();
     const auto program = (root / "usr/bin/ulvo").string();
+    // Completion runs in a folder holding files whose names a careless split of the usage lines
+    // would expand "[--json]" to.
+    std::filesystem::create_directories(dir / "here");
+    for (const char* name : {"j", "s", "o", "n"}) std::ofstream(dir / "here" / name) << "\n";
+    environment["COMPLETION_FOLDER"] = (dir / "here").string();
     // Prints, one a line, what completing the last word gives.
     const std::string completer = R"(
+        cd "$COMPLETION_FOLDER" || exit 2
         source /usr/share/bash-completion/bash_completion
         __load_completion ulvo || { echo 'no completion for ulvo' >&2; exit 2; }
         function=$(complete -p ulvo | sed -n 's/.*-F \([^ ]*\) .*/\1/p')

@@ -143,8 +143,9 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     qInstallMessageHandler(toolkitStartMessageFallback);
     QApplication::setApplicationName(QStringLiteral("Ulvo"));
     // Wayland compositors and X11 task lists find the icon and name through the desktop file that
-    // this names (the window's app_id on Wayland), whatever the executable is called.
-    QGuiApplication::setDesktopFileName(QStringLiteral("ulvo"));
+    // this names (the window's app_id on Wayland), whatever the executable is called. It is the
+    // reverse-DNS name the session bus service uses, which software centres match the entry by.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ulvo.Ulvo"));
     ulvo::QuillaneFirstWindowReport::installIfRequested(&application);
     ulvo::QuillaneFirstWindowReport::mark("toolkit ready");
     // The first text drawn waits for the font database to read the system's fonts. That reading

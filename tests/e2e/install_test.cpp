@@ -22,9 +22,17 @@ std::string installedFileText(const std::filesystem::path& path) {
     return buffer.str();
 }
 
-std::optional<std::filesystem::path> installedFileNamed(const std::filesystem::path& root, const std::string& name) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.path().filename() == name && entry.is_regular_file() && !entry.is_symlink()) return entry.path();
+// The file called `name` below `root`; with `executable`, only one its owner may run (the bash
+// completion is called `ulvo` as well).
+std::optional<std::filesystem::path> installedFileNamed(const std::filesystem::path& root, const std::string& name,
+                                                        bool executable = false) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().filename() != name || !entry.is_regular_file() || entry.is_symlink()) continue;
+        if (executable &&
+            (entry.status().permissions() & std::filesystem::perms::owner_exec) == std::filesystem::perms::none)
+            continue;
+        return entry.path();
+    }
     return std::nullopt;
 }
 
@@ -40,7 +48,7 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
 
     const auto command = prefix / "bin" / "ulvo";
     ASSERT_TRUE(std::filesystem::is_symlink(command)) << installed.standardOutput;
-    const auto program = installedFileNamed(prefix, "ulvo");
+    const auto program = installedFileNamed(prefix, "ulvo", true);
     const auto library = installedFileNamed(prefix, "libulvo-interface.so");
     ASSERT_TRUE(program && library) << installed.standardOutput;
     EXPECT_EQ(std::filesystem::canonical(command), std::filesystem::canonical(*program));
@@ -63,7 +71,7 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
     EXPECT_EQ(interface.exitStatus, 0) << interface.standardError;
     EXPECT_EQ(interface.standardError.find("could not be loaded"), std::string::npos) << interface.standardError;
 
-    const auto desktopEntry = prefix / "share" / "applications" / "ulvo.desktop";
+    const auto desktopEntry = prefix / "share" / "applications" / "org.ulvo.Ulvo.desktop";
     const auto entry = installedFileText(desktopEntry);
     for (const char* line : {"Type=Application\n", "Exec=ulvo %u\n", "Icon=ulvo\n", "Terminal=false\n",
                              "MimeType=x-scheme-handler/ulvo;x-scheme-handler/quillane;\n"})
@@ -71,6 +79,12 @@ TEST(Installation, TheInstalledProgramRunsAndLinksOfItsSchemesReachIt) {
     const auto icon = installedFileText(prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" / "ulvo.svg");
     EXPECT_NE(icon.find("<svg"), std::string::npos);
     EXPECT_NE(icon.find("</svg>"), std::string::npos);
+    // The software-centre metadata, manual page and completion go into the prefix as well; the
+    // Debian package's own documents do not.
+    for (const char* file : {"share/metainfo/org.ulvo.Ulvo.metainfo.xml", "share/man/man1/ulvo.1.gz",
+                             "share/bash-completion/completions/ulvo"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file << "\n" << installed.standardOutput;
+    EXPECT_FALSE(std::filesystem::exists(prefix / "share" / "doc" / "ulvo" / "changelog.gz"));
 
     if (!std::filesystem::exists("/usr/bin/desktop-file-validate")) GTEST_SKIP() << "desktop-file-utils is missing";
     const auto validated = test::runCommand({"/usr/bin/desktop-file-validate", desktopEntry.string()});

@@ -394,7 +394,7 @@ TEST_F(InterfaceOnSway, ItsWindowsOpenOnTheCompositorAndAnOpenURLBringsTheMainWi
     ASSERT_TRUE(running.running()) << running.standardError();
     const auto windows = interfaceWindows(running.pid());
     for (const auto& window : windows) {
-        EXPECT_EQ(window.appID, "ulvo") << "sway finds the desktop file by it";
+        EXPECT_EQ(window.appID, "org.ulvo.Ulvo") << "sway finds the desktop file by it";
         EXPECT_EQ(window.title, "Ulvo");
     }
     const auto* mainWindow = mainWindowAmong(windows);
@@ -621,7 +621,7 @@ TEST_F(InterfaceOnSwayWithATray, TheTrayIconOpensThePanelAsAWindowTheCompositorP
     ASSERT_TRUE(waitOnSway([&] { return floatingAmong(interfaceWindows(running.pid())); }))
         << "the panel opens as a window of its own\n"
         << running.standardError();
-    for (const auto& window : interfaceWindows(running.pid())) EXPECT_EQ(window.appID, "ulvo");
+    for (const auto& window : interfaceWindows(running.pid())) EXPECT_EQ(window.appID, "org.ulvo.Ulvo");
 
     // The panel is in front (sway focuses a new window): the next click closes it.
     clickTrayItem(items.front());

@@ -193,8 +193,10 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The network library is loaded when the first request is sent, not now.
     auto transport = std::make_shared<ulvo::QuillaneOnDemandHTTPTransport>(
         ulvo::QuillaneOnDemandHTTPTransport::fromLibrary(ulvo::QuillaneOnDemandHTTPTransport::libraryBesideThisCode()));
+    // The windows keep their places in the store's own defaults object, which has read the suite
+    // already.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::move(transport), std::move(displays),
-                                       globalKeysHolder);
+                                       globalKeysHolder, handOffServices.userDefaults);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

@@ -9,7 +9,11 @@ settings and runtime folder, on a private Xvfb. Medians, and each program's rati
     benchmarks/first_window_benchmark.py [--runs N] [--build FOLDER] [--ulvo PATH]...
 
 --ulvo may be given several times (for example the build before a change and the one after) to
-compare them in one run; by default it is the ulvo of the build folder. Where the interface also
+compare them in one run; by default it is the ulvo of the build folder. With --large-suite, each
+ulvo also starts, in the same rounds, on the saved state of a heavy user: 16 displays and 200
+custom presets, work modes, desk setups and schedules (written by ulvo-large-suite-benchmark-setup),
+and its ratio to the same ulvo with nothing saved on the default world is given. Beside every
+median time stands the median of the page faults the process took until its first window. Where the interface also
 reports its tray icon ("ulvo: tray icon shown at", when a tray is there to show it), the delay
 from the window to the icon is given too. Run it pinned to idle cores, for example
 `taskset -c 6,7 benchmarks/first_window_benchmark.py --runs 21`.
@@ -56,13 +60,28 @@ def start_xvfb():
     sys.exit("first-window-benchmark: Xvfb did not start")
 
 
-def run_once(command, display, extra_environment, patience, wait_for_tray=False):
-    """Starts `command` on a fresh world and settings; returns (seconds to the first window, seconds
-    from the window to the tray icon or None, {start-up step: seconds}), or raises RuntimeError with
-    what it printed."""
+def page_faults_so_far(pid):
+    """The minor page faults of the process `pid` (all its threads) so far, or None."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            # The fields after the command's name, which is in parentheses and may hold spaces.
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[7])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def run_once(command, display, extra_environment, patience, wait_for_tray=False, saved_state=None):
+    """Starts `command` on a fresh world and settings (a copy of the folder `saved_state`, when
+    given: its world.json and defaults/); returns (seconds to the first window, seconds from the
+    window to the tray icon or None, {start-up step: seconds}, page faults until the first window
+    or None), or raises RuntimeError with what it printed."""
     folder = tempfile.mkdtemp(prefix="ulvo-first-window-")
     runtime = os.path.join(folder, "run")
     os.mkdir(runtime, 0o700)
+    if saved_state:
+        shutil.copy2(os.path.join(saved_state, "world.json"), os.path.join(folder, "world.json"))
+        shutil.copytree(os.path.join(saved_state, "defaults"), os.path.join(folder, "defaults"))
     environment = dict(os.environ)
     environment.update({
         "HOME": folder,
@@ -86,7 +105,7 @@ def run_once(command, display, extra_environment, patience, wait_for_tray=False)
         environment.pop(name, None)
 
     done = threading.Event()
-    window_at, tray_at, lines, steps = [], [], [], {}
+    window_at, tray_at, lines, steps, faults = [], [], [], {}, []
     started_at = time.monotonic()
     process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                text=True)
@@ -96,6 +115,7 @@ def run_once(command, display, extra_environment, patience, wait_for_tray=False)
             lines.append(line.rstrip("\n"))
             if found := FIRST_WINDOW.search(line):
                 window_at.append(float(found.group(1)))
+                faults.append(page_faults_so_far(process.pid))
             if found := TRAY_ICON.search(line):
                 tray_at.append(float(found.group(1)))
             if found := START_UP_STEP.search(line):
@@ -110,7 +130,8 @@ def run_once(command, display, extra_environment, patience, wait_for_tray=False)
         if not window_at:
             raise RuntimeError("no window within %g s:\n  %s" % (patience, "\n  ".join(lines)))
         tray_delay = tray_at[0] - window_at[0] if tray_at else None
-        return window_at[0] - started_at, tray_delay, {step: at - started_at for step, at in steps.items()}
+        return (window_at[0] - started_at, tray_delay, {step: at - started_at for step, at in steps.items()},
+                faults[0] if faults else None)
     finally:
         if process.poll() is None:
             process.send_signal(signal.SIGTERM)
@@ -132,15 +153,31 @@ def main():
     parser.add_argument("--tray-host", help="a program to start on the private Xvfb that provides a system tray")
     parser.add_argument("--patience", type=float, default=30.0, help="seconds to wait for a window (default 30)")
     parser.add_argument("--display", help="an X server to use (for example :57) instead of a private Xvfb")
+    parser.add_argument("--large-suite", action="store_true",
+                        help="also start each ulvo on 16 displays with 200 of each saved record")
     arguments = parser.parse_args()
     if arguments.runs < 1:
         sys.exit("first-window-benchmark: --runs must be at least 1")
 
     floor = os.path.join(arguments.build, "ulvo-bare-window-benchmark")
-    programs = [("bare Qt window (floor)", [floor])]
+    # (label, command, folder of saved state or None)
+    programs = [("bare Qt window (floor)", [floor], None)]
+    large_suite = None
+    if arguments.large_suite:
+        setup = os.path.join(arguments.build, "ulvo-large-suite-benchmark-setup")
+        if not os.access(setup, os.X_OK):
+            sys.exit(f"first-window-benchmark: {setup} is not built")
+        large_suite = tempfile.mkdtemp(prefix="ulvo-large-suite-")
+        subprocess.run([setup, large_suite], check=True, stdout=subprocess.DEVNULL)
+    # Each ulvo with nothing saved, then (with --large-suite) on the large suite.
+    suite_pairs = []
     for executable in arguments.ulvo or [os.path.join(arguments.build, "ulvo")]:
-        programs.append((executable, [executable]))
-    for _, command in programs:
+        programs.append((executable, [executable], None))
+        if large_suite:
+            label = f"{executable} + large suite"
+            programs.append((label, [executable], large_suite))
+            suite_pairs.append((label, executable))
+    for _, command, _ in programs:
         if not os.access(command[0], os.X_OK):
             sys.exit(f"first-window-benchmark: {command[0]} is not built")
 
@@ -153,16 +190,19 @@ def main():
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)  # the tray claims its selection before the first program starts
         # One round not counted: the first start of each program fills the page cache.
-        for label, command in programs:
-            run_once(command, display, extra, arguments.patience, arguments.tray and label != programs[0][0])
-        windows = {label: [] for label, _ in programs}
-        trays = {label: [] for label, _ in programs}
-        timelines = {label: {} for label, _ in programs}
+        for label, command, saved in programs:
+            run_once(command, display, extra, arguments.patience, arguments.tray and label != programs[0][0], saved)
+        windows = {label: [] for label, _, _ in programs}
+        trays = {label: [] for label, _, _ in programs}
+        timelines = {label: {} for label, _, _ in programs}
+        page_faults = {label: [] for label, _, _ in programs}
         for _ in range(arguments.runs):
-            for label, command in programs:
-                window, tray, steps = run_once(command, display, extra, arguments.patience,
-                                               arguments.tray and label != programs[0][0])
+            for label, command, saved in programs:
+                window, tray, steps, faults = run_once(command, display, extra, arguments.patience,
+                                                       arguments.tray and label != programs[0][0], saved)
                 windows[label].append(window * 1000)
+                if faults is not None:
+                    page_faults[label].append(faults)
                 if tray is not None:
                     trays[label].append(tray * 1000)
                 for step, at in steps.items():
@@ -176,17 +216,30 @@ def main():
         if xvfb:
             xvfb.terminate()
             xvfb.wait()
+        if large_suite:
+            shutil.rmtree(large_suite, ignore_errors=True)
 
     floor_median = statistics.median(windows[programs[0][0]])
     print(f"start to first window shown, median of {arguments.runs} (min-max), ratio to the floor:")
-    for label, _ in programs:
+    for label, _, _ in programs:
         values = windows[label]
         median = statistics.median(values)
         line = f"  {label:40s} {median:7.1f} ms ({min(values):.1f}-{max(values):.1f})  x{median / floor_median:.2f}"
+        if page_faults[label]:
+            line += f"  {statistics.median(page_faults[label]):.0f} page faults"
         if trays[label]:
             line += f"  tray icon {statistics.median(trays[label]):+.1f} ms after the window"
         print(line)
-    for label, _ in programs:
+    for suite_label, plain_label in suite_pairs:
+        suite_median = statistics.median(windows[suite_label])
+        plain_median = statistics.median(windows[plain_label])
+        faults = ""
+        if page_faults[suite_label] and page_faults[plain_label]:
+            faults = (f"; page faults {statistics.median(page_faults[suite_label]):.0f} against "
+                      f"{statistics.median(page_faults[plain_label]):.0f}")
+        print(f"large suite on 16 displays / nothing saved, {plain_label}: x{suite_median / plain_median:.2f} "
+              f"({suite_median:.1f} ms against {plain_median:.1f} ms{faults})")
+    for label, _, _ in programs:
         if not timelines[label]:
             continue
         print(f"timeline of {label} (median ms since the process started):")

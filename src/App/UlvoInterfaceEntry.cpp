@@ -20,6 +20,7 @@
 #include "App/Interface/QuillaneInstanceCommandRunner.h"
 #include "App/Interface/QuillaneInstanceRequestRouter.h"
 #include "App/Interface/QuillaneInstanceServer.h"
+#include "App/Interface/QuillaneOnDemandHTTPTransport.h"
 #include "App/Interface/QuillaneQuitSignals.h"
 #include "App/Interface/QuillaneSingleInstance.h"
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
@@ -29,7 +30,6 @@
 #include "Platform/PlatformServices.h"
 #include "Views/Bridge/QtApplicationActivationPlatform.h"
 #include "Views/Bridge/QtMainQueue.h"
-#include "Views/Bridge/QtNetworkHTTPTransport.h"
 
 namespace {
 
@@ -192,8 +192,13 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         ulvo::QuillaneApplicationDependencies::production(mainQueue, std::move(*platform.services)).makeStore();
     ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
-    ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
-                                       std::move(displays), globalKeysHolder);
+    // The network library is loaded when the first request is sent, not now.
+    auto transport = std::make_shared<ulvo::QuillaneOnDemandHTTPTransport>(
+        ulvo::QuillaneOnDemandHTTPTransport::fromLibrary(ulvo::QuillaneOnDemandHTTPTransport::libraryBesideThisCode()));
+    // The windows keep their places in the store's own defaults object, which has read the suite
+    // already.
+    ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::move(transport), std::move(displays),
+                                       globalKeysHolder, handOffServices.userDefaults);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

@@ -27,7 +27,8 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
                                          const DisplayStoreFacets& storeFacets,
                                          std::shared_ptr<HTTPTransporting> transport,
                                          std::shared_ptr<platform::DisplayPlatform> displays,
-                                         GlobalKeysHolder globalKeysHolder)
+                                         GlobalKeysHolder globalKeysHolder,
+                                         std::shared_ptr<platform::UserDefaults> applicationDefaults)
     : storeFacets_(storeFacets) {
     const DisplayStoreState& state = storeFacets_.stateSource.state();
     const auto foregrounder =
@@ -42,7 +43,8 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
     coordinator_.brightnessHUDCoordinator =
         std::make_unique<BrightnessHUDCoordinator>(state.brightnessHotKeyFeedback, std::move(hudController));
     shell_ = std::make_unique<QuillaneApplicationShell>(state, mainQueue, foregrounder,
-                                                        QSystemTrayIcon::isSystemTrayAvailable());
+                                                        QSystemTrayIcon::isSystemTrayAvailable(),
+                                                        std::move(applicationDefaults));
     shell_->installMenuPanel(storeFacets_);
     // Before the settings window, which is built when it is first opened, reads it.
     if (QuillaneViewContext* context = shell_->viewContext()) context->setGlobalKeysHolder(globalKeysHolder);

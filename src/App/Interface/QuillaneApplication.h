@@ -18,6 +18,7 @@ class QuillaneApplicationShell;
 class QuillaneSafeAutomationBusService;
 namespace platform {
 class DisplayPlatform;
+class UserDefaults;
 }
 
 // The objects every window of a run shares, created once before any window is shown and kept
@@ -42,11 +43,14 @@ public:
     // windows and the safe-automation registry are given; `transport` carries the update
     // coordinator's one request; `displays` tells the HUD about screens and the pointer;
     // `globalKeysHolder` says who keeps the desktop's keys from programs (a Wayland compositor,
-    // GNOME Shell), which the settings then explain.
+    // GNOME Shell), which the settings then explain. `applicationDefaults`, the application's own
+    // defaults suite as the store reads it, keeps the windows' places and the guide's flag (null:
+    // the shell opens the suite itself).
     QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
                         const DisplayStoreFacets& storeFacets, std::shared_ptr<HTTPTransporting> transport,
                         std::shared_ptr<platform::DisplayPlatform> displays,
-                        GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none);
+                        GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none,
+                        std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr);
     ~QuillaneApplication();
     QuillaneApplication(const QuillaneApplication&) = delete;
     QuillaneApplication& operator=(const QuillaneApplication&) = delete;

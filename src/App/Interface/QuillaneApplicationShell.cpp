@@ -57,16 +57,15 @@ std::optional<double> mainScreenVisibleHeight() {
 }
 
 // The application's own defaults suite (nothing when it cannot be opened).
-std::shared_ptr<platform::UserDefaults> applicationDefaults() {
+std::shared_ptr<platform::UserDefaults> openApplicationDefaults() {
     return platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName))
         .defaults;
 }
 
 // The guide's completion flag in the application's own defaults suite. Unreadable defaults read as
 // "not completed", so the guide shows rather than being lost.
-MainWindowPlatformActions mainWindowOnboardingFlagActions() {
+MainWindowPlatformActions mainWindowOnboardingFlagActions(std::shared_ptr<platform::UserDefaults> defaults) {
     MainWindowPlatformActions actions;
-    std::shared_ptr<platform::UserDefaults> defaults = applicationDefaults();
     if (!defaults) return actions;
     actions.readOnboardingCompleted = [defaults] {
         const auto read = defaults->value(mainWindowOnboardingCompletedKey);
@@ -113,8 +112,11 @@ private:
 
 QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
                                                    std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder,
-                                                   bool systemTrayAvailable, QObject* parent)
-    : QObject(parent), state_(state), mainQueue_(mainQueue), windowForegrounder_(std::move(windowForegrounder)) {
+                                                   bool systemTrayAvailable,
+                                                   std::shared_ptr<platform::UserDefaults> applicationDefaults,
+                                                   QObject* parent)
+    : QObject(parent), state_(state), mainQueue_(mainQueue), windowForegrounder_(std::move(windowForegrounder)),
+      applicationDefaults_(applicationDefaults ? std::move(applicationDefaults) : openApplicationDefaults()) {
     // Before the first window: a screen reader asks for each window as soon as it has a title.
     installQuillaneWindowAccessibility();
     panel_ = std::make_unique<QWidget>();
@@ -125,7 +127,7 @@ QuillaneApplicationShell::QuillaneApplicationShell(const DisplayStoreState& stat
 
     mainWindow_ = std::make_unique<MainWindowView>();
     mainRoot_ = hostSceneRoot(*mainWindow_, new QuillaneSceneRoot(state_, mainQueue, "Ulvo"));
-    QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults(),
+    QuillaneWindowPlacementMemory::attach(*mainWindow_, "windowFrame.main", applicationDefaults_,
                                           QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
 
     delegate_ = new QuillaneApplicationDelegate(windowForegrounder_, this);
@@ -151,7 +153,7 @@ void QuillaneApplicationShell::installMenuPanel(const DisplayStoreFacets& store)
     viewContext_->setBundleInformation(QuillaneBundleInformation::current());
 
     // The main window's bar and pages take the place of its plain scene root, in the same context.
-    MainWindowPlatformActions mainActions = mainWindowOnboardingFlagActions();
+    MainWindowPlatformActions mainActions = mainWindowOnboardingFlagActions(applicationDefaults_);
     mainActions.openSettings = [this] { openSettingsWindow(); };
     mainRoot_->hide();
     mainWindow_->install(*viewContext_, std::move(mainActions));
@@ -203,7 +205,7 @@ void QuillaneApplicationShell::buildSettingsWindow() {
         }));
     // The settings window's size follows the text size; only where it was is remembered.
     settingsPlacement_ =
-        QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults(),
+        QuillaneWindowPlacementMemory::attach(*settingsWindow_, "windowFrame.settings", applicationDefaults_,
                                               QuillaneWindowPlacementMemory::Sizing::positionOnly);
     if (viewContext_) installSettingsView();
 }

@@ -27,6 +27,9 @@ class QuillaneWindowPlacementMemory;
 class SettingsView;
 struct DisplayStoreFacets;
 struct DisplayStoreState;
+namespace platform {
+class UserDefaults;
+}
 
 // The interface's windows for one run: the tray entry with its panel, the main window and the
 // settings window, each a scene root bound to the store's state, and the delegate that brings
@@ -43,8 +46,12 @@ public:
     // Handles an automation URL opened into the application (set by whoever receives them).
     using AutomationURLHandler = std::function<void(const std::string& url)>;
 
+    // `applicationDefaults` is the application's own defaults suite, where the windows' places and
+    // the guide's completion flag are kept; null opens it. One object for all of them, shared
+    // with the store where the caller has it: a large suite is then read once, not once per user.
     QuillaneApplicationShell(const DisplayStoreState& state, MainQueue& mainQueue,
                              std::shared_ptr<QuillaneWindowForegrounding> windowForegrounder, bool systemTrayAvailable,
+                             std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr,
                              QObject* parent = nullptr);
     ~QuillaneApplicationShell() override;
 
@@ -130,6 +137,8 @@ private:
     MenuPanelView* menuPanel_ = nullptr;
     SettingsView* settingsView_ = nullptr;
     std::unique_ptr<QWidget> panel_;
+    // The application's own defaults suite (null when it cannot be opened).
+    std::shared_ptr<platform::UserDefaults> applicationDefaults_;
     std::unique_ptr<MainWindowView> mainWindow_;
     std::unique_ptr<QWidget> settingsWindow_;
     QuillaneSceneRoot* panelRoot_ = nullptr;

@@ -1,9 +1,11 @@
 #include "App/Interface/QuillaneInstanceServer.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,11 +18,12 @@ namespace {
 
 // How long an answered connection may take to pass its answer on before it is dropped.
 constexpr int answerDrainMilliseconds = 5000;
+// After the listener fails for want of descriptors, how long before it is tried again (it stays
+// readable meanwhile, and would otherwise keep the event loop busy).
+constexpr int listenerPauseMilliseconds = 100;
 
 // The user at the other end of a local connection; an unknown one is not trusted.
-bool instancePeerIsThisUser(const QLocalSocket& socket) {
-    const auto descriptor = static_cast<int>(socket.socketDescriptor());
-    if (descriptor < 0) return false;
+bool instancePeerIsThisUser(int descriptor) {
     ucred credentials{};
     socklen_t length = sizeof credentials;
     if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
@@ -29,17 +32,151 @@ bool instancePeerIsThisUser(const QLocalSocket& socket) {
 
 } // namespace
 
-QuillaneInstanceServer::QuillaneInstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &QuillaneInstanceServer::acceptPendingConnections);
-}
+// One accepted connection: reads one bounded request, and writes one answer before it closes.
+// Ends through exactly one of close() and answer(), counted once; its descriptor is closed and
+// the object deleted once nothing more is to be written.
+class QuillaneInstanceConnection final : public QObject {
+public:
+    QuillaneInstanceConnection(QuillaneInstanceServer& server, int descriptor, int timeoutMilliseconds)
+        : QObject(&server), server_(server), descriptor_(descriptor),
+          reader_(new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, this)),
+          timeout_(new QTimer(this)) {
+        connect(reader_, &QSocketNotifier::activated, this, [this] { readAvailable(); });
+        timeout_->setSingleShot(true);
+        connect(timeout_, &QTimer::timeout, this, [this] { close(); });
+        timeout_->start(timeoutMilliseconds);
+    }
+
+    ~QuillaneInstanceConnection() override {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+    bool finished() const { return finished_; }
+
+    // Ends the exchange without an answer; what the client sent is not read any further.
+    void close() {
+        if (!end()) return;
+        release();
+    }
+
+    // Writes `line` and ends the exchange once it is written whole, or once the client has had
+    // a while to read it.
+    void answer(const std::string& line) {
+        if (!end()) return;
+        pending_ = line;
+        connect(timeout_, &QTimer::timeout, this, [this] { release(); });
+        timeout_->start(answerDrainMilliseconds);
+        writePending();
+    }
+
+    // Set once a whole request was taken: later bytes are not read as another one.
+    void markTaken() {
+        taken_ = true;
+        timeout_->stop();
+    }
+
+private:
+    // Counts the connection as closed; false when it already was.
+    bool end() {
+        if (finished_) return false;
+        finished_ = true;
+        --server_.openConnections_;
+        timeout_->stop();
+        timeout_->disconnect();
+        reader_->setEnabled(false);
+        return true;
+    }
+
+    // Closes the descriptor and lets the object go.
+    void release() {
+        reader_->setEnabled(false);
+        if (writer_) writer_->setEnabled(false);
+        timeout_->stop();
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            descriptor_ = -1;
+        }
+        deleteLater();
+    }
+
+    void readAvailable() {
+        if (finished_) return;
+        if (taken_) {
+            // A command runs: what else arrives is not read as a request, but a client that has
+            // gone ends the connection now rather than when the answer comes.
+            char discarded[512];
+            const auto count = ::recv(descriptor_, discarded, sizeof discarded, MSG_DONTWAIT);
+            if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) close();
+            return;
+        }
+        // Never more than the limit: what a client sends past it is not read at all.
+        const auto room = QuillaneInstanceMessage::maximumRequestBytes + 1 - received_.size();
+        const auto start = received_.size();
+        received_.resize(start + room);
+        const auto count = ::recv(descriptor_, received_.data() + start, room, MSG_DONTWAIT);
+        received_.resize(start + (count > 0 ? static_cast<std::size_t>(count) : 0));
+        if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
+            // The client closed (or the connection failed) before its request was whole.
+            close();
+            return;
+        }
+        if (count < 0) return;
+        const auto decoded = QuillaneInstanceMessage::decode(received_);
+        using Status = QuillaneInstanceMessage::Decoded::Status;
+        if (decoded.status == Status::incomplete) return;
+        if (decoded.status == Status::malformed) {
+            close();
+            return;
+        }
+        markTaken();
+        server_.take(*this, *decoded.request);
+    }
+
+    void writePending() {
+        while (!pending_.empty()) {
+            // MSG_NOSIGNAL: a client that went away must not end the interface by a signal.
+            const auto sent = ::send(descriptor_, pending_.data(), pending_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent < 0 && errno == EAGAIN) {
+                if (!writer_) {
+                    writer_ = new QSocketNotifier(static_cast<qintptr>(descriptor_), QSocketNotifier::Write, this);
+                    connect(writer_, &QSocketNotifier::activated, this, [this] { writePending(); });
+                }
+                writer_->setEnabled(true);
+                return;
+            }
+            if (sent < 0) break;
+            pending_.erase(0, static_cast<std::size_t>(sent));
+        }
+        release();
+    }
+
+    QuillaneInstanceServer& server_;
+    int descriptor_;
+    QSocketNotifier* reader_;
+    QSocketNotifier* writer_ = nullptr;
+    QTimer* timeout_;
+    std::string received_;
+    std::string pending_;
+    bool taken_ = false;
+    bool finished_ = false;
+};
+
+QuillaneInstanceServer::QuillaneInstanceServer(QObject* parent) : QObject(parent) {}
 
 QuillaneInstanceServer::~QuillaneInstanceServer() {
     // The socket file goes with the server, so the next start finds nothing to clear away; only
-    // our own, from the folder it was made in. Closing the server removes nothing of ours: the
-    // name it knows the socket by was the socket's name before it was put in place.
+    // our own, from the folder it was made in. The connections still open go with the server (its
+    // children) and close their descriptors; an answer that comes later is dropped.
     if (listeningSocket_) listeningSocket_->removeSocketFile();
-    server_->close();
+    stopListening();
+}
+
+void QuillaneInstanceServer::stopListening() {
+    delete listenerNotifier_;
+    listenerNotifier_ = nullptr;
+    if (listener_ >= 0) ::close(listener_);
+    listener_ = -1;
 }
 
 bool QuillaneInstanceServer::listen(const QuillaneInstanceFolder& folder, const std::filesystem::path& socketPath,
@@ -47,11 +184,16 @@ bool QuillaneInstanceServer::listen(const QuillaneInstanceFolder& folder, const 
     auto made = QuillaneInstanceListeningSocket::listen(folder, socketPath, problem);
     if (!made) return false;
     const int descriptor = made->takeDescriptor();
-    if (!server_->listen(static_cast<qintptr>(descriptor))) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0) {
+        if (problem) *problem = "cannot listen at " + socketPath.string() + ": " + std::strerror(errno) + ".";
         ::close(descriptor);
-        if (problem) *problem = server_->errorString().toStdString();
         return false;
     }
+    stopListening();
+    listener_ = descriptor;
+    listenerNotifier_ = new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, this);
+    connect(listenerNotifier_, &QSocketNotifier::activated, this, &QuillaneInstanceServer::acceptPendingConnections);
     listeningSocket_ = std::move(made);
     return true;
 }
@@ -65,83 +207,48 @@ void QuillaneInstanceServer::setCommandHandler(CommandHandler handler) {
 }
 
 void QuillaneInstanceServer::acceptPendingConnections() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (openConnections_ >= maximumOpenConnections || !instancePeerIsThisUser(*socket)) {
-            socket->abort();
-            socket->deleteLater();
+    while (listener_ >= 0) {
+        const int descriptor = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno != EAGAIN && listenerNotifier_) {
+                // Out of descriptors (or memory): the waiting clients stay queued and try again.
+                listenerNotifier_->setEnabled(false);
+                QTimer::singleShot(listenerPauseMilliseconds, listenerNotifier_,
+                                   [notifier = listenerNotifier_] { notifier->setEnabled(true); });
+            }
+            return;
+        }
+        // Turned away at once: closed unread, which the client sees as a reset or an end.
+        if (openConnections_ >= maximumOpenConnections || !instancePeerIsThisUser(descriptor)) {
+            ::close(descriptor);
             continue;
         }
-        watch(socket);
+        watch(descriptor);
     }
 }
 
-void QuillaneInstanceServer::watch(QLocalSocket* socket) {
+void QuillaneInstanceServer::watch(int descriptor) {
     ++openConnections_;
-    auto received = std::make_shared<std::string>();
-    auto* timeout = new QTimer(socket);
-    timeout->setSingleShot(true);
-    // Closing is idempotent: a socket ends through exactly one of these paths, counted once.
-    auto finished = std::make_shared<bool>(false);
-    const auto close = [this, socket, finished](bool answered) {
-        if (*finished) return;
-        *finished = true;
-        --openConnections_;
-        if (answered) {
-            // Gone once the answer is written whole (a long one may take a few turns), or after
-            // a while at most should the client not read it.
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QTimer::singleShot(answerDrainMilliseconds, socket, &QObject::deleteLater);
-            socket->disconnectFromServer();
-            if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
-        } else {
-            socket->abort();
-            socket->deleteLater();
-        }
-    };
-    connect(timeout, &QTimer::timeout, socket, [close] { close(false); });
-    connect(socket, &QLocalSocket::disconnected, socket, [close] { close(false); });
-    // Set once a whole request was taken: later bytes are not read as another one.
-    auto taken = std::make_shared<bool>(false);
-    const auto readAvailable = [this, socket, received, close, taken, timeout, finished] {
-        if (*taken || *finished) return;
-        // Never more than the limit: what a client sends past it is not read at all.
-        const auto room = static_cast<qint64>(QuillaneInstanceMessage::maximumRequestBytes + 1 - received->size());
-        const QByteArray bytes = socket->read(room);
-        received->append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        const auto decoded = QuillaneInstanceMessage::decode(*received);
-        using Status = QuillaneInstanceMessage::Decoded::Status;
-        if (decoded.status == Status::incomplete) return;
-        if (decoded.status == Status::malformed) {
-            close(false);
+    new QuillaneInstanceConnection(*this, descriptor, requestTimeoutMilliseconds_);
+}
+
+void QuillaneInstanceServer::take(QuillaneInstanceConnection& connection, const QuillaneInstanceRequest& request) {
+    if (request.kind == QuillaneInstanceRequest::Kind::runCommand) {
+        if (!commandHandler_) {
+            connection.close();
             return;
         }
-        *taken = true;
-        if (decoded.request->kind == QuillaneInstanceRequest::Kind::runCommand) {
-            if (!commandHandler_) {
-                close(false);
-                return;
-            }
-            // The command runs for as long as it takes; its answer ends the connection.
-            timeout->stop();
-            const QPointer<QLocalSocket> guarded(socket);
-            commandHandler_(decoded.request->arguments, [guarded, close, finished](const std::string& line) {
-                if (!guarded || *finished) return;
-                guarded->write(line.data(), static_cast<qint64>(line.size()));
-                guarded->flush();
-                close(true);
-            });
-            return;
-        }
-        if (handler_) handler_(*decoded.request);
-        const auto answer = QuillaneInstanceMessage::acceptedAnswer;
-        socket->write(answer.data(), static_cast<qint64>(answer.size()));
-        socket->flush();
-        close(true);
-    };
-    connect(socket, &QLocalSocket::readyRead, socket, readAvailable);
-    timeout->start(requestTimeoutMilliseconds_);
-    // Bytes that arrived with the connection are already waiting and signal nothing more.
-    if (socket->bytesAvailable() > 0) readAvailable();
+        // The command runs for as long as it takes; its answer ends the connection.
+        const QPointer<QuillaneInstanceConnection> guarded(&connection);
+        commandHandler_(request.arguments, [guarded](const std::string& line) {
+            if (!guarded || guarded->finished()) return;
+            guarded->answer(line);
+        });
+        return;
+    }
+    if (handler_) handler_(request);
+    connection.answer(std::string(QuillaneInstanceMessage::acceptedAnswer));
 }
 
 } // namespace ulvo

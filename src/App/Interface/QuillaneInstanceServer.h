@@ -9,11 +9,11 @@
 
 #include "App/Interface/QuillaneInstanceMessage.h"
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace ulvo {
 
+class QuillaneInstanceConnection;
 class QuillaneInstanceFolder;
 class QuillaneInstanceListeningSocket;
 
@@ -23,6 +23,9 @@ class QuillaneInstanceListeningSocket;
 // with its result; the time limit applies to receiving the request, not to running it. A connection that is not this user's, sends more
 // than one bounded line, sends something else or stays silent is closed without an answer;
 // nothing a client sends can end the process. Main thread only.
+//
+// Plain local sockets watched by the event loop (QSocketNotifier), not Qt's local server, which
+// would load the whole network module (and what it links) into every start of the interface.
 class QuillaneInstanceServer final : public QObject {
     Q_OBJECT
 public:
@@ -64,11 +67,17 @@ public:
     int openConnectionCount() const { return openConnections_; }
 
 private:
-    void acceptPendingConnections();
-    void watch(QLocalSocket* socket);
+    friend class QuillaneInstanceConnection;
 
-    QLocalServer* server_;
+    void acceptPendingConnections();
+    void watch(int descriptor);
+    // A request read whole from `connection`: handed to its handler and answered.
+    void take(QuillaneInstanceConnection& connection, const QuillaneInstanceRequest& request);
+    void stopListening();
+
     std::unique_ptr<QuillaneInstanceListeningSocket> listeningSocket_;
+    int listener_ = -1;
+    QSocketNotifier* listenerNotifier_ = nullptr;
     RequestHandler handler_;
     CommandHandler commandHandler_;
     int openConnections_ = 0;

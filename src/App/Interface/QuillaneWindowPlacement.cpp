@@ -173,6 +173,7 @@ void QuillaneWindowPlacementMemory::restore() {
     if (!read.value) return;
     const auto saved = frameFromValue(*read.value);
     if (!saved) return;
+    storedFrame_ = saved;
     const auto placed = placeRememberedWindowFrame(*saved, availableScreenAreas());
     if (!placed) return;
     if (sizing_ == Sizing::sizeAndPosition) {
@@ -185,7 +186,9 @@ void QuillaneWindowPlacementMemory::restore() {
 void QuillaneWindowPlacementMemory::store() {
     if (!defaults_) return;
     // The frame's position, as `move` takes it back, and the window's own size.
-    (void)defaults_->setValue(key_, valueFromFrame(QRect(window_.pos(), window_.size())));
+    const QRect frame(window_.pos(), window_.size());
+    if (storedFrame_ == frame) return;
+    if (defaults_->setValue(key_, valueFromFrame(frame)).succeeded()) storedFrame_ = frame;
 }
 
 bool QuillaneWindowPlacementMemory::eventFilter(QObject* watched, QEvent* event) {

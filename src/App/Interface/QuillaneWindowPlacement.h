@@ -54,7 +54,8 @@ public:
     static QuillaneWindowPlacementMemory* attach(QWidget& window, std::string key,
                                                  std::shared_ptr<platform::UserDefaults> defaults, Sizing sizing);
 
-    // Stores the window's frame now.
+    // Stores the window's frame now, unless it is the frame stored there already (as read back or
+    // last stored by this memory): rewriting the suite costs as much as the whole suite is large.
     void store();
     // Whether a remembered frame was put back when the memory was attached.
     bool restoredFrame() const { return restoredFrame_; }
@@ -73,6 +74,8 @@ private:
     Sizing sizing_;
     QTimer* settleTimer_ = nullptr;
     bool restoredFrame_ = false;
+    // The frame known to be stored under the key (as read when attached, or as last stored).
+    std::optional<QRect> storedFrame_;
 };
 
 } // namespace ulvo

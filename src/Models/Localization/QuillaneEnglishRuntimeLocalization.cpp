@@ -1,6 +1,8 @@
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 
+#include <cctype>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,32 +43,65 @@ icu::UnicodeString colorRecordGroupName(ColorRecordKind kind) {
     return kind == ColorRecordKind::preset ? icu::UnicodeString(u"preset") : icu::UnicodeString(u"workMode");
 }
 
-// Compiled once per process; a compiled pattern may be shared by any number of matchers on any
-// thread. A row that ICU refuses is left out rather than failing every translation.
-const std::vector<CompiledPatternRow>& compiledPatternRows() {
-    static const std::vector<CompiledPatternRow> rows = [] {
-        std::vector<CompiledPatternRow> compiled;
-        for (const auto& row : englishRuntimePatternRows()) {
-            UErrorCode status = U_ZERO_ERROR;
-            UParseError parseError{};
-            std::unique_ptr<icu::RegexPattern> pattern(
-                icu::RegexPattern::compile(unicodeString(row.match), 0, parseError, status));
-            if (U_FAILURE(status) || !pattern) {
-                continue;
-            }
-            CompiledPatternRow compiledRow{std::move(pattern), unicodeString(row.replacement), 0,
-                                           ColorRecordKind::preset};
-            for (const auto kind : {ColorRecordKind::preset, ColorRecordKind::workMode}) {
-                UErrorCode groupStatus = U_ZERO_ERROR;
-                const int32_t group = compiledRow.pattern->groupNumberFromName(colorRecordGroupName(kind), groupStatus);
-                if (U_SUCCESS(groupStatus) && group > 0) {
-                    compiledRow.recordGroup = group;
-                    compiledRow.recordKind = kind;
-                }
-            }
-            compiled.push_back(std::move(compiledRow));
+// A pattern row, compiled the first time a text could match it: a text that lacks the row's
+// required text (see QuillaneEnglishRuntimeLocalization::requiredText) cannot match, so most texts
+// pass most rows without a compiled pattern, and a process compiles only the rows its texts come
+// near. A compiled pattern may be shared by any number of matchers on any thread.
+class LazyPatternRow {
+public:
+    void prepare(const EnglishRuntimeTranslationRow& row) {
+        row_ = &row;
+        requiredText_ = unicodeString(QuillaneEnglishRuntimeLocalization::requiredText(row.match));
+    }
+
+    // Whether `text` could match: it holds the required text (or the row has none).
+    bool mayMatch(const icu::UnicodeString& text) const {
+        return requiredText_.isEmpty() || text.indexOf(requiredText_) >= 0;
+    }
+
+    // The compiled row; nothing for a row that ICU refuses, which is left out rather than failing
+    // every translation.
+    const CompiledPatternRow* compiled() const {
+        std::call_once(compileOnce_, [this] { compiled_ = compile(*row_); });
+        return compiled_ ? &*compiled_ : nullptr;
+    }
+
+private:
+    static std::optional<CompiledPatternRow> compile(const EnglishRuntimeTranslationRow& row) {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError{};
+        std::unique_ptr<icu::RegexPattern> pattern(
+            icu::RegexPattern::compile(unicodeString(row.match), 0, parseError, status));
+        if (U_FAILURE(status) || !pattern) {
+            return std::nullopt;
         }
-        return compiled;
+        CompiledPatternRow compiledRow{std::move(pattern), unicodeString(row.replacement), 0, ColorRecordKind::preset};
+        for (const auto kind : {ColorRecordKind::preset, ColorRecordKind::workMode}) {
+            UErrorCode groupStatus = U_ZERO_ERROR;
+            const int32_t group = compiledRow.pattern->groupNumberFromName(colorRecordGroupName(kind), groupStatus);
+            if (U_SUCCESS(groupStatus) && group > 0) {
+                compiledRow.recordGroup = group;
+                compiledRow.recordKind = kind;
+            }
+        }
+        return compiledRow;
+    }
+
+    const EnglishRuntimeTranslationRow* row_ = nullptr;
+    icu::UnicodeString requiredText_;
+    mutable std::once_flag compileOnce_;
+    mutable std::optional<CompiledPatternRow> compiled_;
+};
+
+// Every pattern row in order, each with its required text; built once per process, compiled
+// row by row as texts need them.
+const std::vector<LazyPatternRow>& lazyPatternRows() {
+    static const std::vector<LazyPatternRow> rows = [] {
+        const auto sources = englishRuntimePatternRows();
+        // Made in place: a row holds a once_flag and never moves.
+        std::vector<LazyPatternRow> prepared(sources.size());
+        for (std::size_t index = 0; index < sources.size(); ++index) prepared[index].prepare(sources[index]);
+        return prepared;
     }();
     return rows;
 }
@@ -219,11 +254,14 @@ std::string QuillaneEnglishRuntimeLocalization::translate(std::string_view text)
     }
     icu::UnicodeString current = unicodeString(text);
     RecordNamesKeptAside keptNames(current);
-    for (const auto& row : compiledPatternRows()) {
-        if (row.recordGroup > 0) {
-            replaceEveryMatchNamingARecord(current, row, keptNames);
+    for (const auto& lazyRow : lazyPatternRows()) {
+        if (!lazyRow.mayMatch(current)) continue;
+        const CompiledPatternRow* row = lazyRow.compiled();
+        if (!row) continue;
+        if (row->recordGroup > 0) {
+            replaceEveryMatchNamingARecord(current, *row, keptNames);
         } else {
-            replaceEveryMatch(current, row);
+            replaceEveryMatch(current, *row);
         }
     }
     for (const auto& row : compiledLiteralRows()) {
@@ -233,6 +271,116 @@ std::string QuillaneEnglishRuntimeLocalization::translate(std::string_view text)
     std::string result;
     current.toUTF8String(result);
     return result;
+}
+
+std::string QuillaneEnglishRuntimeLocalization::requiredText(std::string_view pattern) {
+    const icu::UnicodeString source = unicodeString(pattern);
+    // Runs of literal characters outside every group and class; a group's content may be
+    // optional, repeated or one of several, so it counts for nothing.
+    std::vector<icu::UnicodeString> runs(1);
+    int depth = 0;
+    const auto endRun = [&runs] {
+        if (!runs.back().isEmpty()) runs.emplace_back();
+    };
+    // Before a quantifier, the character it applies to may be missing: it leaves the run.
+    const auto dropLastCharacter = [&runs] {
+        icu::UnicodeString& run = runs.back();
+        if (!run.isEmpty()) run.truncate(run.moveIndex32(run.length(), -1));
+    };
+    int32_t index = 0;
+    while (index < source.length()) {
+        const UChar32 character = source.char32At(index);
+        const int32_t next = source.moveIndex32(index, 1);
+        if (character == u'\\') {
+            if (next >= source.length()) return {};
+            const UChar32 escaped = source.char32At(next);
+            const int32_t after = source.moveIndex32(next, 1);
+            const bool asciiLetterOrDigit = escaped < 0x80 && (std::isalnum(static_cast<int>(escaped)) != 0);
+            if (!asciiLetterOrDigit) {
+                // An escaped punctuation mark stands for itself.
+                if (depth == 0) runs.back().append(escaped);
+            } else if (std::string_view("dDsSwWbBAzZGhHvVRX").find(static_cast<char>(escaped)) !=
+                       std::string_view::npos) {
+                // A class or an assertion of one character: no literal.
+                if (depth == 0) endRun();
+            } else {
+                // Escapes with arguments or references (\x, \u, \N, \p, \k, \Q, digits): not
+                // worth reading; the pattern is tried on every text, as if it had no required text.
+                return {};
+            }
+            index = after;
+            continue;
+        }
+        if (character == u'[') {
+            // A class: skip to its closing bracket, minding escapes and nested classes.
+            int classDepth = 0;
+            int32_t position = index;
+            while (position < source.length()) {
+                const UChar32 inside = source.char32At(position);
+                if (inside == u'\\') {
+                    position = source.moveIndex32(position, 2);
+                    continue;
+                }
+                if (inside == u'[') {
+                    ++classDepth;
+                    // A "]" first in a class ("[]", "[^]") is one of its characters.
+                    int32_t first = source.moveIndex32(position, 1);
+                    if (first < source.length() && source.char32At(first) == u'^') first = source.moveIndex32(first, 1);
+                    if (first < source.length() && source.char32At(first) == u']') {
+                        position = source.moveIndex32(first, 1);
+                        continue;
+                    }
+                } else if (inside == u']' && --classDepth == 0) {
+                    break;
+                }
+                position = source.moveIndex32(position, 1);
+            }
+            if (position >= source.length()) return {};
+            if (depth == 0) endRun();
+            index = source.moveIndex32(position, 1);
+            continue;
+        }
+        if (character == u'(') {
+            // Flags set inline ("(?i)", "(?x:") change what a literal matches.
+            if (next < source.length() && source.char32At(next) == u'?') {
+                const int32_t flag = source.moveIndex32(next, 1);
+                if (flag < source.length() && icu::UnicodeString(u"imsxwu-").indexOf(source.char32At(flag)) >= 0)
+                    return {};
+            }
+            if (depth == 0) endRun();
+            ++depth;
+        } else if (character == u')') {
+            if (--depth < 0) return {};
+        } else if (character == u'|') {
+            // One alternative or another at the top: no text is required of both.
+            if (depth == 0) return {};
+        } else if (character == u'?' || character == u'*' || character == u'+' || character == u'{') {
+            if (depth == 0) {
+                dropLastCharacter();
+                endRun();
+            }
+            if (character == u'{') {
+                const int32_t close = source.indexOf(u'}', index);
+                if (close < 0) return {};
+                index = close + 1;
+                continue;
+            }
+        } else if (character == u'.' || character == u'^' || character == u'$' || character == u'}' ||
+                   character == u']' || character == u'#') {
+            if (depth == 0) endRun();
+        } else if (depth == 0) {
+            runs.back().append(character);
+        }
+        index = next;
+    }
+    if (depth != 0) return {};
+    const icu::UnicodeString* longest = &runs.front();
+    for (const auto& run : runs) {
+        if (run.length() > longest->length()) longest = &run;
+    }
+    std::string text;
+    longest->toUTF8String(text);
+    return text;
 }
 
 } // namespace ulvo

@@ -16,6 +16,10 @@ public:
 
     // True when `text` holds a Hangul syllable (U+AC00 to U+D7A3).
     static bool containsHangulSyllable(std::string_view text);
+    // Text that every match of the regular expression `pattern` contains (the longest such run of
+    // literal characters outside its groups and classes); empty when none can be told. A text
+    // without it cannot match, so the row is neither compiled nor tried for that text.
+    static std::string requiredText(std::string_view pattern);
 };
 
 } // namespace ulvo

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <utility>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,7 +51,13 @@ MenuPanelPresetRow::MenuPanelPresetRow(QuillaneViewContext& context, std::functi
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     menu_ = new QMenu(button_);
     button_->setMenu(menu_);
+    connect(menu_, &QMenu::aboutToShow, this, [this] { (void)menu(); });
     layout->addWidget(button_, 0, Qt::AlignVCenter);
+}
+
+QMenu& MenuPanelPresetRow::menu() const {
+    if (auto fill = std::exchange(pendingMenu_, nullptr)) fill();
+    return *menu_;
 }
 
 void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
@@ -81,21 +88,25 @@ void MenuPanelPresetRow::render(const DisplaySnapshot& display) {
                                           "QToolButton::menu-indicator { image: none; width: 0px; }")
                                .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
 
-    menu_->clear();
-    const DisplayID displayID = display.id;
-    for (const auto& entry : MenuPanelModeRows::presetEntries(presets, saved, language)) {
-        QAction* action = menu_->addAction(QString::fromStdString(entry.title));
-        action->setCheckable(entry.isCurrent);
-        action->setChecked(entry.isCurrent);
-        action->setEnabled(!entry.isCurrent);
-        const DisplayPreset preset = entry.preset;
-        connect(action, &QAction::triggered, this,
-                [this, preset, displayID] { context_.facets().presets.applyPreset(preset, displayID); });
-    }
-    menu_->addSeparator();
-    connect(menu_->addAction(context_.text("프리셋 관리…")), &QAction::triggered, this, [this] {
-        if (openPresets_) openPresets_();
-    });
+    // Filled when the menu is next shown or asked for: a panel that renders at every change would
+    // otherwise make an action per preset each time, for a menu that is seldom opened.
+    pendingMenu_ = [this, entries = MenuPanelModeRows::presetEntries(presets, saved, language), displayID = display.id,
+                    manage = context_.text("프리셋 관리…")] {
+        menu_->clear();
+        for (const auto& entry : entries) {
+            QAction* action = menu_->addAction(QString::fromStdString(entry.title));
+            action->setCheckable(entry.isCurrent);
+            action->setChecked(entry.isCurrent);
+            action->setEnabled(!entry.isCurrent);
+            const DisplayPreset preset = entry.preset;
+            connect(action, &QAction::triggered, this,
+                    [this, preset, displayID] { context_.facets().presets.applyPreset(preset, displayID); });
+        }
+        menu_->addSeparator();
+        connect(menu_->addAction(manage), &QAction::triggered, this, [this] {
+            if (openPresets_) openPresets_();
+        });
+    };
     setAccessibleName(caption_->text());
     setAccessibleDescription(current);
     update();

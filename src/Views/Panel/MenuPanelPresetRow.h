@@ -14,7 +14,9 @@ struct DisplaySnapshot;
 
 // The preset row: which preset the selected display matches now and a menu that applies another
 // one to that display (the current one's entry is checked and disabled), with a last entry that
-// opens the presets of the main window. Drawn afresh at every render. Main thread only.
+// opens the presets of the main window. Drawn afresh at every render; the menu's entries (one per
+// preset, which may be hundreds) are made when the menu is about to show or is asked for, from
+// what the last render saw. Main thread only.
 class MenuPanelPresetRow final : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
     void render(const DisplaySnapshot& display);
 
     QString currentPresetText() const;
-    QMenu& menu() const { return *menu_; }
+    // The menu with the entries of the last render.
+    QMenu& menu() const;
     QToolButton& menuButton() const { return *button_; }
 
 protected:
@@ -37,6 +40,8 @@ private:
     QLabel* current_;
     QToolButton* button_;
     QMenu* menu_;
+    // Puts the last render's entries into the menu; empty once they are there.
+    mutable std::function<void()> pendingMenu_;
 };
 
 } // namespace ulvo

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <utility>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,7 +40,13 @@ MenuPanelWorkModeRow::MenuPanelWorkModeRow(QuillaneViewContext& context, std::fu
     button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     menu_ = new QMenu(button_);
     button_->setMenu(menu_);
+    connect(menu_, &QMenu::aboutToShow, this, [this] { (void)menu(); });
     layout->addWidget(button_, 0, Qt::AlignVCenter);
+}
+
+QMenu& MenuPanelWorkModeRow::menu() const {
+    if (auto fill = std::exchange(pendingMenu_, nullptr)) fill();
+    return *menu_;
 }
 
 void MenuPanelWorkModeRow::render() {
@@ -73,21 +80,25 @@ void MenuPanelWorkModeRow::render() {
                                           "QToolButton::menu-indicator { image: none; width: 0px; }")
                                .arg(context_.primaryLabelColor().name(QColor::HexArgb)));
 
-    menu_->clear();
-    for (const auto& entry : MenuPanelModeRows::workModeEntries(scenes, language)) {
-        const DisplayScene scene = entry.scene;
-        connect(menu_->addAction(QString::fromStdString(entry.title)), &QAction::triggered, this, [this, scene] {
-            context_.facets().presets.applySceneToVisibleDisplays(scene);
-            // A request, not a result: remembered whatever the store could apply.
-            lastRequestedWorkModeID_ = scene.id;
-            // Drawn on the next turn: the menu that holds this action is rebuilt then.
-            if (requestRender_) requestRender_();
+    // Filled when the menu is next shown or asked for (see MenuPanelPresetRow::render).
+    pendingMenu_ = [this, entries = MenuPanelModeRows::workModeEntries(scenes, language),
+                    manage = context_.text("작업 모드 관리…")] {
+        menu_->clear();
+        for (const auto& entry : entries) {
+            const DisplayScene scene = entry.scene;
+            connect(menu_->addAction(QString::fromStdString(entry.title)), &QAction::triggered, this, [this, scene] {
+                context_.facets().presets.applySceneToVisibleDisplays(scene);
+                // A request, not a result: remembered whatever the store could apply.
+                lastRequestedWorkModeID_ = scene.id;
+                // Drawn on the next turn: the menu that holds this action is rebuilt then.
+                if (requestRender_) requestRender_();
+            });
+        }
+        menu_->addSeparator();
+        connect(menu_->addAction(manage), &QAction::triggered, this, [this] {
+            if (openWorkModes_) openWorkModes_();
         });
-    }
-    menu_->addSeparator();
-    connect(menu_->addAction(context_.text("작업 모드 관리…")), &QAction::triggered, this, [this] {
-        if (openWorkModes_) openWorkModes_();
-    });
+    };
 }
 
 QString MenuPanelWorkModeRow::subtitleText() const {

@@ -29,7 +29,9 @@ public:
 
     const std::optional<std::string>& lastRequestedWorkModeID() const { return lastRequestedWorkModeID_; }
     QString subtitleText() const;
-    QMenu& menu() const { return *menu_; }
+    // The menu with the entries of the last render (made when the menu is about to show or is
+    // asked for: one per work mode, which may be hundreds).
+    QMenu& menu() const;
     QToolButton& menuButton() const { return *button_; }
 
 private:
@@ -41,6 +43,8 @@ private:
     QLabel* subtitle_;
     QToolButton* button_;
     QMenu* menu_;
+    // Puts the last render's entries into the menu; empty once they are there.
+    mutable std::function<void()> pendingMenu_;
 };
 
 } // namespace ulvo

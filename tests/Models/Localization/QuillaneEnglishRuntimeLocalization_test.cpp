@@ -304,6 +304,40 @@ TEST(EnglishRuntimeTranslationRows, LiteralPhrasesNeverContainAnEarlierPhrase) {
     }
 }
 
+// A row is tried only on texts that hold its required text, so a required text must be in every
+// match: what a group, a class, an optional or repeated character or an alternative may leave out
+// is never part of it, and a pattern too unusual to read has none (it is tried on every text).
+TEST(EnglishRuntimeTranslation, ARowsRequiredTextIsWhatEveryMatchHolds) {
+    const struct {
+        std::string_view pattern;
+        std::string required;
+    } cases[] = {
+        {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "에 쓸 권한이 없습니다."},
+        {R"~(값 (\d+))~", "값 "},
+        {R"~((.+) 화면 색감 복구 실패)~", " 화면 색감 복구 실패"},
+        {R"~(작업 모드 저장됨: (?<workMode>.+) \((\d+)개 디스플레이\)(.*))~", "작업 모드 저장됨: "},
+        {R"~(\d+개 화면)~", "개 화면"},
+        {"abcd?e", "abc"},
+        {"ab*cdef", "cdef"},
+        {"xy+z", "x"},
+        {"ab{2}cde", "cde"},
+        {"(a|b)cd", "cd"},
+        {"ab|cd", ""},
+        {"x[가-힣]+yz", "yz"},
+        {"[]가]나다", "나다"},
+        {R"~(\p{Hangul}abc)~", ""},
+        {R"~(\x41bcd)~", ""},
+        {"(?i)abc", ""},
+        {"a.b^cd$", "cd"},
+        {"(abc", ""},
+        {"", ""},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(QuillaneEnglishRuntimeLocalization::requiredText(testCase.pattern), testCase.required)
+            << testCase.pattern;
+    }
+}
+
 TEST(EnglishRuntimeTranslation, RecognisesHangulSyllablesOnly) {
     EXPECT_TRUE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable("가"));
     EXPECT_TRUE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable("HDMI 힣"));

@@ -428,6 +428,27 @@ TEST_F(MenuPanelViewTest, TheRecentChangeCardNeverCoversOrMovesAControl) {
     }
 }
 
+TEST_F(MenuPanelViewTest, ThePresetAndWorkModeMenusAreMadeWhenTheyAreAboutToShowNotAtEveryRender) {
+    for (QToolButton* button : {&panel->presetRow().menuButton(), &panel->workModeRow().menuButton()}) {
+        QMenu* menu = button->menu();
+        ASSERT_NE(menu, nullptr);
+        // Rendered, never opened: no action per preset or work mode yet.
+        EXPECT_TRUE(menu->actions().isEmpty());
+        emit menu->aboutToShow();
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions().last()->text(),
+                  button == &panel->presetRow().menuButton() ? "프리셋 관리…" : "작업 모드 관리…");
+    }
+    // A render after that changes the menu the next time it opens, not the one already made.
+    store->setLanguage(QuillaneLanguage::english);
+    settle();
+    QMenu* presetMenu = panel->presetRow().menuButton().menu();
+    EXPECT_EQ(presetMenu->actions().last()->text(), "프리셋 관리…");
+    emit presetMenu->aboutToShow();
+    EXPECT_EQ(presetMenu->actions().last()->text(), "Manage Presets…");
+    EXPECT_NE(panelMenuAction(*presetMenu, "Night"), nullptr);
+}
+
 TEST_F(MenuPanelViewTest, PresetAndWorkModeMenusApplyAndShowWhatWasChosen) {
     auto& presets = panel->presetRow();
     // A first run applied nothing, though the display shows neutral colours: no preset is current

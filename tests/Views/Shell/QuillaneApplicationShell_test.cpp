@@ -21,6 +21,7 @@
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Views/MainWindow/MainWindowView.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Support/TempDir.h"
 #include "Support/ThreadSafetyLimit.h"
 #include "Support/XvfbTestCopy.h"
 #include "Views/Support/IsolatedDefaultsFolder.h"
@@ -115,6 +116,33 @@ TEST_F(QuillaneApplicationShellTest, WindowsOpenWhereTheUserLeftThemInTheLastRun
     EXPECT_EQ(nextRun.settingsWindow().pos(), QPoint(120, 90));
     nextRun.openSettingsWindow();
     EXPECT_EQ(nextRun.settingsWindow().size(), settingsSize) << "its size follows the text size, not the last run";
+}
+
+TEST_F(QuillaneApplicationShellTest, TheWindowsPlacesAreKeptInTheDefaultsObjectTheShellIsGiven) {
+    // The store's own object for the suite, here one over a folder of its own: the shell keeps the
+    // places there, so that a large suite is read once, and the process's default suite is left alone.
+    const ulvo::test::TempDir elsewhere;
+    std::shared_ptr<platform::UserDefaults> given =
+        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName),
+                                             elsewhere / "defaults")
+            .defaults;
+    ASSERT_TRUE(given);
+    {
+        QuillaneApplicationShell run{state, queue, foregrounder, false, given};
+        run.start();
+        run.mainWindow().resize(690, 490);
+        run.mainWindow().move(50, 20);
+        run.mainWindow().hide();
+    }
+    EXPECT_TRUE(given->value("windowFrame.main").value.has_value());
+    const auto standard =
+        platform::JSONFileUserDefaults::open(std::string(platform::JSONFileUserDefaults::standardSuiteName)).defaults;
+    ASSERT_TRUE(standard);
+    EXPECT_FALSE(standard->value("windowFrame.main").value.has_value());
+
+    QuillaneApplicationShell nextRun{state, queue, foregrounder, false, given};
+    EXPECT_EQ(nextRun.mainWindow().size(), QSize(690, 490));
+    EXPECT_EQ(nextRun.mainWindow().pos(), QPoint(50, 20));
 }
 
 TEST_F(QuillaneApplicationShellTest, WindowsFollowTheStoreOncePerTurn) {

@@ -3,7 +3,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "App/Interface/QuillaneSingleInstance.h"
 #include "Foundation/ManualClock.h"
 #include "Foundation/Sleeper.h"
+#include "Services/CLI/QuillaneCLIHandOff.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -190,6 +193,52 @@ TEST_F(QuillaneSingleInstanceTest, TheBlockingSenderDeliversAndReportsWhatItFoun
     const auto plain = sendInstanceRequest(dir / "plain.socket", request, std::chrono::milliseconds(100));
     EXPECT_EQ(plain.outcome, QuillaneInstanceSendResult::Outcome::refused);
     EXPECT_EQ(handled.size(), 1u);
+}
+
+// A plain client of the socket on its own thread: connects, sends `request`, reads at most
+// `readLimit` bytes of the answer (then hangs up) or until the server closes.
+std::string readInstanceAnswer(const std::filesystem::path& socketPath, const std::string& request,
+                               std::size_t readLimit) {
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0) return "no socket";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    std::string answer;
+    if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(client, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        while (answer.size() < readLimit) {
+            pollfd ready{client, POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) break;
+            const auto count = ::recv(client, buffer, std::min(sizeof buffer, readLimit - answer.size()), 0);
+            if (count <= 0) break;
+            answer.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    ::close(client);
+    return answer;
+}
+
+TEST_F(QuillaneSingleInstanceTest, AnAnswerLongerThanTheSocketHoldsArrivesWholeAndAClientThatLeavesHarmsNothing) {
+    // The longest answer a command gives, far more than a local socket buffers: it is written over
+    // many turns of the loop.
+    const std::string longAnswer = std::string(QuillaneCLIHandOff::maximumAnswerBytes - 1, 'x') + "\n";
+    server.setCommandHandler([&](const std::vector<std::string>&, QuillaneInstanceServer::AnswerLine answer) {
+        answer(longAnswer);
+    });
+    const auto request = QuillaneCLIHandOff::encodeRequest({"apply-safe-preset", "night", "--display", "2"});
+    ASSERT_TRUE(request);
+    const auto whole = whileServing([&] { return readInstanceAnswer(address.socketPath, *request, SIZE_MAX); });
+    EXPECT_EQ(whole.size(), longAnswer.size());
+    EXPECT_TRUE(whole == longAnswer);
+
+    // A client that reads a little and hangs up: writing the rest fails quietly (no signal ends
+    // the process) and the server goes on.
+    const auto part = whileServing([&] { return readInstanceAnswer(address.socketPath, *request, 10); });
+    EXPECT_EQ(part, longAnswer.substr(0, 10));
+    EXPECT_TRUE(spinInstanceEventLoopUntil([&] { return server.openConnectionCount() == 0; }));
+    EXPECT_EQ(exchange("ULVO1 activate\n").answer, "ok\n");
 }
 
 // Leaves a socket file behind that nothing listens on, as a crashed run does.

@@ -7,6 +7,7 @@
 
 #include "App/Interface/QuillaneWindowPlacement.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
+#include "Support/Fakes/FakeUserDefaults.h"
 #include "Support/TempDir.h"
 
 namespace ulvo::test {
@@ -169,6 +170,42 @@ TEST_F(QuillaneWindowPlacementMemoryTest, AFrameLeftOffEveryScreenComesBackOnThe
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(next.size(), QSize(300, 200));
     EXPECT_TRUE(screen.contains(QRect(next.pos(), next.size()))) << next.pos().x() << "," << next.pos().y();
+}
+
+TEST_F(QuillaneWindowPlacementMemoryTest, AFrameAlreadyStoredIsNotWrittenAgainAndAChangedOneIs) {
+    ASSERT_TRUE(defaults);
+    {
+        QWidget window;
+        QuillaneWindowPlacementMemory::attach(window, "windowFrame.main", defaults,
+                                              QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
+        window.resize(320, 240);
+        window.show();
+        window.move(60, 70);
+        window.hide();
+    }
+
+    // The next run opens where it was left and is hidden again without a move: nothing to write.
+    const auto watched = std::make_shared<FakeUserDefaults>(defaults);
+    int writes = 0;
+    watched->beforeNextUpdate = [&writes] { ++writes; };
+    QWidget next;
+    auto* memory = QuillaneWindowPlacementMemory::attach(next, "windowFrame.main", watched,
+                                                         QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
+    ASSERT_TRUE(memory->restoredFrame());
+    next.show();
+    next.hide();
+    memory->store();
+    EXPECT_EQ(writes, 0);
+
+    next.show();
+    next.move(80, 90);
+    next.hide();
+    EXPECT_EQ(writes, 1);
+    QWidget third;
+    QuillaneWindowPlacementMemory::attach(third, "windowFrame.main", defaults,
+                                          QuillaneWindowPlacementMemory::Sizing::sizeAndPosition);
+    EXPECT_EQ(third.pos(), QPoint(80, 90));
+    EXPECT_EQ(third.size(), QSize(320, 240));
 }
 
 } // namespace

@@ -22,4 +22,11 @@ std::string distinctName(const DisplaySnapshot& display, const std::vector<Displ
     return shown;
 }
 
+std::string keptName(const std::string& kept, QuillaneLanguage language) {
+    if (language != QuillaneLanguage::korean) return kept;
+    const auto opening = kept.rfind(" (");
+    if (opening == std::string::npos || kept.back() != ')') return koreanDisplayBaseName(kept);
+    return koreanDisplayBaseName(kept.substr(0, opening)) + kept.substr(opening);
+}
+
 } // namespace ulvo::DisplayNameDistinction

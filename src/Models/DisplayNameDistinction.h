@@ -9,8 +9,9 @@
 namespace ulvo {
 
 // Two active displays never share a name where the user reads one: a display whose name another
-// of the active displays shares carries what tells it apart. Only shown, never stored: identities
-// and keys keep being built from the display's own name.
+// of the active displays shares carries what tells it apart. Identities and keys keep being built
+// from the display's own name; the name as shown is kept only as a label, where a saved record
+// remembers how the user saw a display (a desk setup's targets).
 namespace DisplayNameDistinction {
 
 // What tells `display` apart from the displays of `displays` that share its name: its connector
@@ -22,6 +23,11 @@ std::string distinction(const DisplaySnapshot& display, const std::vector<Displa
 // distinction in parentheses when it has one: "HEADLESS (HEADLESS-2)", "내장 디스플레이 (WL-1)".
 std::string distinctName(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays,
                          QuillaneLanguage language = QuillaneLanguage::english);
+
+// A name that `distinctName` gave in English and a saved record kept, as `language` shows it: in
+// Korean a fallback name is translated and its distinction left as it is ("Built-in Display (WL-1)"
+// becomes "내장 디스플레이 (WL-1)"); every other name is returned as it is.
+std::string keptName(const std::string& kept, QuillaneLanguage language);
 
 } // namespace DisplayNameDistinction
 } // namespace ulvo

@@ -8,6 +8,7 @@
 
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/DisplayNameDistinction.h"
 
 namespace ulvo::QuillaneChangePlanBuilder {
 namespace {
@@ -48,11 +49,18 @@ TargetMatch match(const DisplaySetupPresetTarget& target, const DisplaysByIdenti
     return {nullptr, true};
 }
 
-// The display's name, or the saved label without a display, with the platform's fallback names
-// ("Built-in Display", "Display 3") in Korean.
-std::string displayLabel(const DisplaySnapshot* display, const std::string& fallback) {
-    return koreanDisplayBaseName(display != nullptr ? display->name : fallback);
-}
+// What a plan's lines name a target by: its connected display's name, with what tells it apart
+// from another connected display of that name, or the saved label without a display; the
+// platform's fallback names ("Built-in Display", "Display 3") in Korean for Korean.
+struct TargetLabeling {
+    const std::vector<DisplaySnapshot>& visibleDisplays;
+    QuillaneLanguage language;
+
+    std::string operator()(const DisplaySnapshot* display, const std::string& saved) const {
+        return display != nullptr ? DisplayNameDistinction::distinctName(*display, visibleDisplays, language)
+                                  : DisplayNameDistinction::keptName(saved, language);
+    }
+};
 
 bool isSameMode(const DisplaySetupPresetMode& saved, const DisplayModeSnapshot& current) {
     if (saved.id == current.id) {
@@ -63,11 +71,11 @@ bool isSameMode(const DisplaySetupPresetMode& saved, const DisplayModeSnapshot& 
            saved.pixelHeight == current.pixelHeight && std::abs(saved.refreshRate - current.refreshRate) < 0.01;
 }
 
-Entry modeEntry(const DisplaySetupPresetTarget& target, const TargetMatch& matched) {
+Entry modeEntry(const DisplaySetupPresetTarget& target, const TargetMatch& matched, const TargetLabeling& label) {
     const DisplaySnapshot* display = matched.display;
     Entry entry;
     entry.controlPath = ControlPath::displayMode;
-    entry.targetLabel = displayLabel(display, target.displayLabel);
+    entry.targetLabel = label(display, target.displayLabel);
     entry.targetIdentityRawValue = target.displayIdentityRawValue;
     entry.risk = Risk::safe;
     entry.sideEffectPolicy = Policy::previewOnly;
@@ -147,13 +155,14 @@ bool differsByMoreThanHalfAPoint(const DisplaySetupPresetBounds& saved, const Di
            std::abs(saved.width - current.width) > 0.5 || std::abs(saved.height - current.height) > 0.5;
 }
 
-Entry arrangementEntry(const DisplaySetupPresetTarget& target, const TargetMatch& matched) {
+Entry arrangementEntry(const DisplaySetupPresetTarget& target, const TargetMatch& matched,
+                       const TargetLabeling& label) {
     const DisplaySnapshot* display = matched.display;
     Entry entry;
     entry.controlPath = ControlPath::settings;
     entry.risk = Risk::safe;
     entry.sideEffectPolicy = Policy::previewOnly;
-    entry.targetLabel = displayLabel(display, target.displayLabel);
+    entry.targetLabel = label(display, target.displayLabel);
     entry.targetIdentityRawValue = target.displayIdentityRawValue;
     entry.afterValue = target.bounds.label();
     if (display == nullptr) {
@@ -221,7 +230,7 @@ std::string hardwareActionValueLabel(const DisplaySceneHardwareAction& action) {
 }
 
 void appendHardwareEntries(std::vector<Entry>& entries, const DisplaySetupPresetTarget& target,
-                           const TargetMatch& matched) {
+                           const TargetMatch& matched, const TargetLabeling& label) {
     for (const auto& action : target.hardwareActions) {
         Entry entry;
         entry.id = "setup-hardware-" + target.id + "-" + action.id;
@@ -248,7 +257,7 @@ void appendHardwareEntries(std::vector<Entry>& entries, const DisplaySetupPreset
             break;
         }
         entry.sideEffectPolicy = Policy::previewOnly;
-        entry.targetLabel = displayLabel(matched.display, target.displayLabel);
+        entry.targetLabel = label(matched.display, target.displayLabel);
         entry.targetIdentityRawValue = action.targetDisplayIdentityRawValue.value_or(target.displayIdentityRawValue);
         if (matched.display != nullptr) {
             entry.beforeValue = "현재 값 읽지 않음";
@@ -280,17 +289,18 @@ Entry emptySetupEntry(const DisplaySetupPreset& preset) {
 } // namespace
 
 QuillaneChangePlan setupPresetPlan(const DisplaySetupPreset& preset,
-                                   const std::vector<DisplaySnapshot>& visibleDisplays) {
+                                   const std::vector<DisplaySnapshot>& visibleDisplays, QuillaneLanguage language) {
     const auto groups = groupedByIdentity(visibleDisplays);
+    const TargetLabeling label{visibleDisplays, language};
     std::vector<Entry> entries;
     if (preset.targets.empty()) {
         entries.push_back(emptySetupEntry(preset));
     }
     for (const auto& target : preset.targets) {
         const TargetMatch matched = match(target, groups);
-        entries.push_back(modeEntry(target, matched));
-        entries.push_back(arrangementEntry(target, matched));
-        appendHardwareEntries(entries, target, matched);
+        entries.push_back(modeEntry(target, matched, label));
+        entries.push_back(arrangementEntry(target, matched, label));
+        appendHardwareEntries(entries, target, matched, label);
     }
 
     std::size_t applied = 0;
@@ -320,6 +330,7 @@ QuillaneChangePlan setupPresetPlan(const DisplaySetupPreset& preset,
 std::vector<DisplaySetupPresetModeChange> setupPresetExecutableModeChanges(
     const DisplaySetupPreset& preset, const std::vector<DisplaySnapshot>& visibleDisplays) {
     const auto groups = groupedByIdentity(visibleDisplays);
+    const TargetLabeling label{visibleDisplays, QuillaneLanguage::korean};
     std::vector<DisplaySetupPresetModeChange> changes;
     for (const auto& target : preset.targets) {
         if (!target.mode) {
@@ -338,7 +349,7 @@ std::vector<DisplaySetupPresetModeChange> setupPresetExecutableModeChanges(
         change.id = target.id + "-" + std::to_string(display->id) + "-" + mode->id;
         change.targetID = target.id;
         change.displayID = display->id;
-        change.displayName = displayLabel(display, target.displayLabel);
+        change.displayName = label(display, target.displayLabel);
         change.beforeModeLabel = display->currentMode->label();
         change.mode = *mode;
         change.rollbackMode = *display->currentMode;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Models/DisplayNameDistinction.h"
+
 namespace ulvo::SettingsImportVisibleTargets {
 namespace {
 
@@ -29,7 +31,10 @@ std::string pickerLabel(const DisplayIdentityDescriptor& descriptor,
         const auto display =
             std::find_if(visibleDisplays.begin(), visibleDisplays.end(),
                          [&](const DisplaySnapshot& snapshot) { return snapshot.id == descriptor.displayID; });
-        base = pickerBaseName(display != visibleDisplays.end() ? display->name : descriptor.displayName, language);
+        // A connected display is named apart from a look-alike, so that two pickers' entries never read the same.
+        base = display != visibleDisplays.end()
+                   ? DisplayNameDistinction::distinctName(*display, visibleDisplays, language)
+                   : pickerBaseName(descriptor.displayName, language);
     }
     return base + " · " + localizedString(language, pickerConfidenceText(descriptor.confidence));
 }

@@ -37,8 +37,9 @@ std::vector<SettingsImportVisibleTarget> visibleImportTargets(const std::vector<
                                                               const std::map<std::string, std::string>& aliasesByKey,
                                                               QuillaneLanguage language);
 
-// The base name (the alias; else the connected display's name, else the descriptor's name, the
-// platform's fallback names in Korean unless the language is English), " · " and the
+// The base name (the alias; else the connected display's name, with what tells it apart from another
+// connected display of that name; else the descriptor's name; the platform's fallback names in
+// Korean unless the language is English), " · " and the
 // localized confidence ("고유번호 확인됨", "고유번호 없음", "고유번호 구분 불가").
 std::string pickerLabel(const DisplayIdentityDescriptor& descriptor,
                         const std::vector<DisplaySnapshot>& visibleDisplays, QuillaneLanguage language);

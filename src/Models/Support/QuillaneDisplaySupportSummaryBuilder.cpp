@@ -1,8 +1,8 @@
 #include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
 
 #include "Models/DisplayIdentity.h"
+#include "Models/DisplayNameDistinction.h"
 #include "Models/Support/QuillaneMonitorCapability.h"
-#include "Models/Support/SupportDisplayName.h"
 
 namespace ulvo {
 
@@ -19,7 +19,7 @@ QuillaneDisplaySupportSummary QuillaneDisplaySupportSummaryBuilder::summary(
     if (descriptor && descriptor->alias && !descriptor->alias->empty()) {
         summary.title = *descriptor->alias;
     } else {
-        summary.title = supportDisplayName(display, input.language);
+        summary.title = DisplayNameDistinction::distinctName(display, input.displays, input.language);
     }
     summary.subtitle = display.isBuiltin ? "내장 디스플레이" : "외장 디스플레이";
     if (display.isBuiltin) {
@@ -37,8 +37,9 @@ QuillaneDisplaySupportSummary QuillaneDisplaySupportSummaryBuilder::summary(
                                  ? *access
                                  : overallMessage(summary.overallStatus, display, ddcRow);
     summary.wizardSteps = wizardSteps(display, ddcRow, profileRow, identityRow);
-    summary.technicalDetails = technicalDetails(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry,
-                                                input.colorProfileState, input.ddcReliability, input.language);
+    summary.technicalDetails =
+        technicalDetails(display, input.ddcBadge, input.ddcSnapshot, input.capabilityEntry, input.colorProfileState,
+                         input.ddcReliability, input.language, input.displays);
     summary.capabilities = {
         softwareCapabilityRow(), hardwareBrightnessCapabilityRow(display), std::move(ddcRow), std::move(profileRow),
         std::move(identityRow),

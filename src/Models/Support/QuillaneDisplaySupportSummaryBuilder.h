@@ -85,18 +85,21 @@ struct QuillaneDisplaySupportSummaryBuilder {
     static QuillaneSupportWizardStep identityWizardStep(const QuillaneSupportCapabilityRow& identityCapability);
 
     // The plain lines a user can copy into a support request: Korean for Korean, English (see
-    // `englishTechnicalDetails`) for English.
+    // `englishTechnicalDetails`) for English. The current display is named apart from another of
+    // `displays` (the connected displays) that shares its name.
     static std::vector<std::string> technicalDetails(const DisplaySnapshot& display, const DDCCapabilityBadge& badge,
                                                      const std::optional<DDCSnapshot>& snapshot,
                                                      const std::optional<DDCCapabilityEntry>& entry,
                                                      const std::optional<DisplayColorProfileState>& colorProfileState,
                                                      const std::optional<DDCReliabilitySummary>& ddcReliability,
-                                                     QuillaneLanguage language);
+                                                     QuillaneLanguage language,
+                                                     const std::vector<DisplaySnapshot>& displays = {});
     static std::vector<std::string> englishTechnicalDetails(
         const DisplaySnapshot& display, const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
         const std::optional<DDCCapabilityEntry>& entry,
         const std::optional<DisplayColorProfileState>& colorProfileState,
-        const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language);
+        const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language,
+        const std::vector<DisplaySnapshot>& displays = {});
 
     // Whether the technical lines end their monitor part with the note about connection paths:
     // anything but a clean confirmation (a confirmed badge with no non-answering code in the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
 #include "Models/DDC/DDCCapabilityBadge.h"
@@ -16,6 +17,9 @@ namespace ulvo {
 // What the store knows about one display when it is asked for the display's support summary.
 struct QuillaneDisplaySupportSummaryInput {
     DisplaySnapshot display;
+    // The connected displays, `display` among them: where another of them has its name, the
+    // summary's title and details name it with what tells it apart. Empty reads as `display` alone.
+    std::vector<DisplaySnapshot> displays;
     // The display's identity diagnosis; none when the store has none for it.
     std::optional<DisplayIdentityDescriptor> identityDescriptor;
     // The monitor-control badge, resolved with the display's busy state and a freshness limit

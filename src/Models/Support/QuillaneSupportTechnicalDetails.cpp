@@ -1,6 +1,6 @@
 #include "Models/DisplayIdentity.h"
+#include "Models/DisplayNameDistinction.h"
 #include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
-#include "Models/Support/SupportDisplayName.h"
 
 namespace ulvo {
 
@@ -121,15 +121,17 @@ std::vector<std::string> detailLines(const DetailWords& words, QuillaneLanguage 
                                      const std::optional<DDCSnapshot>& snapshot,
                                      const std::optional<DDCCapabilityEntry>& entry,
                                      const std::optional<DisplayColorProfileState>& colorProfileState,
-                                     const std::optional<DDCReliabilitySummary>& ddcReliability) {
+                                     const std::optional<DDCReliabilitySummary>& ddcReliability,
+                                     const std::vector<DisplaySnapshot>& displays) {
     const bool english = words.language == QuillaneLanguage::english;
     // The Korean source texts that the English lines carry (badge word, badge detail, probe
     // error, control labels) go through the localization call; Korean keeps them as they are.
     const auto translated = [&words](std::string_view text) { return localizedString(words.language, text); };
 
     std::vector<std::string> lines;
-    lines.push_back(words.currentDisplay +
-                    (english ? display.name : supportDisplayName(display, QuillaneLanguage::korean)));
+    lines.push_back(words.currentDisplay + DisplayNameDistinction::distinctName(display, displays,
+                                                                                english ? QuillaneLanguage::english
+                                                                                        : QuillaneLanguage::korean));
     lines.push_back(words.currentMode +
                     (display.currentMode ? display.currentMode->label() : std::string(words.noCurrentMode)));
     lines.push_back(words.identity + std::string(DisplayIdentity::of(display).hasReliableSerial ? words.reliableSerial
@@ -179,18 +181,23 @@ std::vector<std::string> detailLines(const DetailWords& words, QuillaneLanguage 
 std::vector<std::string> QuillaneDisplaySupportSummaryBuilder::technicalDetails(
     const DisplaySnapshot& display, const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
     const std::optional<DDCCapabilityEntry>& entry, const std::optional<DisplayColorProfileState>& colorProfileState,
-    const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language) {
+    const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language,
+    const std::vector<DisplaySnapshot>& displays) {
     if (language == QuillaneLanguage::english) {
-        return englishTechnicalDetails(display, badge, snapshot, entry, colorProfileState, ddcReliability, language);
+        return englishTechnicalDetails(display, badge, snapshot, entry, colorProfileState, ddcReliability, language,
+                                       displays);
     }
-    return detailLines(koreanWords, language, display, badge, snapshot, entry, colorProfileState, ddcReliability);
+    return detailLines(koreanWords, language, display, badge, snapshot, entry, colorProfileState, ddcReliability,
+                       displays);
 }
 
 std::vector<std::string> QuillaneDisplaySupportSummaryBuilder::englishTechnicalDetails(
     const DisplaySnapshot& display, const DDCCapabilityBadge& badge, const std::optional<DDCSnapshot>& snapshot,
     const std::optional<DDCCapabilityEntry>& entry, const std::optional<DisplayColorProfileState>& colorProfileState,
-    const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language) {
-    return detailLines(englishWords, language, display, badge, snapshot, entry, colorProfileState, ddcReliability);
+    const std::optional<DDCReliabilitySummary>& ddcReliability, QuillaneLanguage language,
+    const std::vector<DisplaySnapshot>& displays) {
+    return detailLines(englishWords, language, display, badge, snapshot, entry, colorProfileState, ddcReliability,
+                       displays);
 }
 
 bool QuillaneDisplaySupportSummaryBuilder::shouldShowDDCConnectionPathNote(

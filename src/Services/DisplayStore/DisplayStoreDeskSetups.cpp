@@ -12,6 +12,7 @@
 #include "Models/ChangePlans/QuillaneDeskSetupChangePlan.h"
 #include "Models/DisplayControlError.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/DisplayNameDistinction.h"
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
@@ -31,11 +32,14 @@ DisplaySetupPresetMode setupPresetModeOf(const DisplayModeSnapshot& mode) {
             mode.pixelWidth, mode.pixelHeight,     mode.refreshRate};
 }
 
-DisplaySetupPresetTarget setupPresetTargetOf(const DisplaySnapshot& display) {
+DisplaySetupPresetTarget setupPresetTargetOf(const DisplaySnapshot& display,
+                                             const std::vector<DisplaySnapshot>& displays) {
     DisplaySetupPresetTarget target;
     target.id = UUID::random().uuidString();
     target.displayIdentityRawValue = DisplayIdentity::of(display).rawValue;
-    target.displayLabel = display.name;
+    // The name as it was shown, so that the targets of two look-alikes stay apart once they are
+    // no longer both connected; matching goes by the identity alone.
+    target.displayLabel = DisplayNameDistinction::distinctName(display, displays);
     if (display.currentMode) {
         target.mode = setupPresetModeOf(*display.currentMode);
     }
@@ -64,7 +68,7 @@ void DisplayStore::saveSetupPreset(const std::string& named) {
     // Look-alike displays give targets with one identity; applying leaves both alone, since
     // neither can be told which saved mode is its own.
     for (const auto& display : displays) {
-        preset.targets.push_back(setupPresetTargetOf(display));
+        preset.targets.push_back(setupPresetTargetOf(display, displays));
     }
     auto presets = state_.customSetupPresets.value();
     presets.push_back(std::move(preset));

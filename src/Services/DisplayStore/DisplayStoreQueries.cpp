@@ -193,6 +193,7 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
     }
     QuillaneDisplaySupportSummaryInput input;
     input.display = *display;
+    input.displays = state_.displays.value();
     input.identityDescriptor = identityDescriptor(displayID);
     if (input.identityDescriptor) {
         input.identityDescriptor->displayName = localizedDisplayName(*display);

@@ -1,6 +1,7 @@
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 
 #include "Models/ColorOutput/CursorDisplayTargetResolver.h"
+#include "Models/DisplayNameDistinction.h"
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 
 namespace ulvo {
@@ -21,9 +22,12 @@ bool BrightnessMediaKeyAdmissionRouter::admit(BrightnessHotKeyDirection directio
         if (pending != pendingCommands.end() && pending->second.displayKey == displayKey) {
             pending->second.accumulator.append(direction);
         } else {
-            pendingCommands.insert_or_assign(target.id,
-                                             Command{target.id, std::move(displayKey), target.name, resolution.reason,
-                                                     BrightnessDirectionAccumulator::startingWith(direction)});
+            // The name goes with what tells it apart from a look-alike: feedback given after the
+            // display is gone still names the one whose keys were pressed.
+            pendingCommands.insert_or_assign(
+                target.id, Command{target.id, std::move(displayKey),
+                                   DisplayNameDistinction::distinctName(target, snapshot.displays), resolution.reason,
+                                   BrightnessDirectionAccumulator::startingWith(direction)});
         }
         return true;
     });

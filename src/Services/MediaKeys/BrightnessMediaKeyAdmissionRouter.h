@@ -29,7 +29,8 @@ struct BrightnessMediaKeyCommand {
     DisplayID displayID = 0;
     // The display's key at admission; the store acts only while the display still has it.
     DDCCapabilityCacheKey displayKey;
-    // The snapshot's own name, and why the display was chosen, both from the first press.
+    // The snapshot's name, with what tells it apart from another display of that name, and why the
+    // display was chosen, both from the first press.
     std::string displayName;
     CursorDisplayTargetReason targetReason = CursorDisplayTargetReason::none;
     BrightnessDirectionAccumulator accumulator;

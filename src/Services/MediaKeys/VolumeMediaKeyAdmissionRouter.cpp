@@ -1,6 +1,7 @@
 #include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
 
 #include "Models/ColorOutput/CursorDisplayTargetResolver.h"
+#include "Models/DisplayNameDistinction.h"
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 
 namespace ulvo {
@@ -26,8 +27,12 @@ bool VolumeMediaKeyAdmissionRouter::admit(VolumeMediaKeyAction action,
             pending->second.muteToggleCount += mutePress;
             pending->second.pressCount += 1;
         } else {
-            pendingCommands.insert_or_assign(target.id, Command{target.id, std::move(displayKey), target.name,
-                                                                resolution.reason, step, mutePress, 1});
+            // The name goes with what tells it apart from a look-alike: feedback given after the
+            // display is gone still names the one whose keys were pressed.
+            pendingCommands.insert_or_assign(target.id,
+                                             Command{target.id, std::move(displayKey),
+                                                     DisplayNameDistinction::distinctName(target, snapshot.displays),
+                                                     resolution.reason, step, mutePress, 1});
         }
         return true;
     });

@@ -32,6 +32,7 @@ struct VolumeMediaKeyAdmissionSnapshot {
 struct VolumeMediaKeyCommand {
     DisplayID displayID = 0;
     DDCCapabilityCacheKey displayKey;
+    // The snapshot's name, with what tells it apart from another display of that name.
     std::string displayName;
     CursorDisplayTargetReason targetReason = CursorDisplayTargetReason::none;
     // Up presses minus down presses.

@@ -9,6 +9,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Models/MainWindow/Modes/SetupPresetReview.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -187,6 +188,28 @@ TEST_F(DeskSetupsTest, SavingRecordsEveryVisibleDisplaysIdentityModeAndFrame) {
     ASSERT_EQ(store->state().customSetupPresets.value().size(), 2u);
     EXPECT_NE(store->state().customSetupPresets.value()[1].id, preset.id);
     EXPECT_EQ(stored().customSetupPresets.size(), 2u);
+}
+
+// Two monitors of one name are saved under the names that told them apart, and the review of the
+// setup names each apart even where neither can be matched (they share one identity).
+TEST_F(DeskSetupsTest, LookAlikesAreSavedUnderTheNamesThatTellThemApart) {
+    auto left = deskTwinA();
+    left.connector = "DP-1";
+    auto right = deskTwinB();
+    right.connector = "DP-2";
+    start({left, right});
+
+    store->saveSetupPreset("Twins");
+    const auto presets = store->state().customSetupPresets.value();
+    ASSERT_EQ(presets.size(), 1u);
+    std::vector<std::string> shown;
+    for (const auto& row : makeSetupPresetReview(presets.front(), store->state().displays.value(),
+                                                 QuillaneLanguage::korean, SetupPresetReviewHost::modesPage)
+                               .rows) {
+        if (row.targetLabel && (shown.empty() || shown.back() != *row.targetLabel)) shown.push_back(*row.targetLabel);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Twin (DP-1)", "Twin (DP-2)"}));
+    EXPECT_EQ(stored().customSetupPresets, presets);
 }
 
 TEST_F(DeskSetupsTest, RefusedSavesKeepNothingAndSayWhy) {

@@ -36,7 +36,8 @@ protected:
         backgroundExecutor->runAll();
         queue->runUntilIdle();
         ASSERT_EQ(store->state().mediaKeyInterceptionStatus.value(), MediaKeyInterceptionStatus::ready);
-        if (store->state().displays.value().size() != 2) GTEST_SKIP() << "needs the display refresh facet";
+        if (store->state().displays.value().size() != displayManager->displays.size())
+            GTEST_SKIP() << "needs the display refresh facet";
     }
 
     std::optional<double> reading(DisplayID displayID) const {
@@ -267,6 +268,54 @@ TEST_F(MediaKeyBrightnessTest, EmergencyRecoveryNamesTheOneDisplayWhoseKeysItDro
     EXPECT_EQ(feedback()->displayID, DisplayID{2});
     queue->runUntilIdle();
     EXPECT_EQ(feedback()->displayName, "Studio") << "the queued delivery found nothing left";
+}
+
+// Two monitors of one model side by side: the feedback names the one whose keys were pressed apart
+// from the other, whether the presses were carried out or dropped while still queued.
+class MediaKeyLookAlikeBrightnessTest : public MediaKeyBrightnessTest {
+protected:
+    static constexpr DisplayPoint onRightStudio{4072 + 100, 100};
+
+    void SetUp() override {
+        auto builtIn = builtInDisplay(1);
+        builtIn.hardwareBrightness = 0.30;
+        brightnessController->levels[1] = 0.30;
+        auto left = externalDisplay(2, "Studio", 77, {1512, 0, 2560, 1440});
+        left.connector = "DP-1";
+        auto right = externalDisplay(3, "Studio", 78, {4072, 0, 2560, 1440});
+        right.connector = "DP-2";
+        displayManager->displays = {builtIn, left, right};
+        preferencesStore->stored.language = QuillaneLanguage::english;
+        preferencesStore->stored.mediaKeyBrightnessEnabled = true;
+        preferencesStore->stored.mediaKeyVolumeEnabled = false;
+        makeReadyStore();
+    }
+};
+
+TEST_F(MediaKeyLookAlikeBrightnessTest, TheFeedbackNamesTheMonitorApartFromItsLookAlike) {
+    // Carried out, once the monitor's probe answers.
+    press(BrightnessKey::up, onRightStudio);
+    queue->advance(0.032);
+    ASSERT_EQ(ddcController->probeCalls().size(), 1u);
+    DDCSnapshot answer;
+    answer.values[DDCVCPCode::brightness] = DDCControlValue{DDCVCPCode::brightness, 50, 100};
+    ASSERT_TRUE(ddcController->answerProbe(0, answer));
+    backgroundExecutor->runAll();
+    queue->runUntilIdle();
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::applied);
+    EXPECT_EQ(feedback()->displayName, "Studio (DP-2)");
+    EXPECT_NE(store->state().statusMessage.value().find(": Studio (DP-2) "), std::string::npos)
+        << store->state().statusMessage.value();
+
+    // Dropped while still queued: the name the presses were taken under.
+    press(BrightnessKey::up, onRightStudio);
+    store->cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
+    ASSERT_TRUE(feedback());
+    EXPECT_EQ(feedback()->outcome, BrightnessKeyOutcome::skipped);
+    EXPECT_EQ(feedback()->displayName, "Studio (DP-2)");
+    EXPECT_NE(store->state().statusMessage.value().find(": Studio (DP-2) "), std::string::npos)
+        << store->state().statusMessage.value();
 }
 
 TEST_F(MediaKeyBrightnessTest, SwitchingTheKeysOffDropsQueuedPressesSilently) {

@@ -50,7 +50,8 @@ SetupPresetReviewRow setupPresetReviewRow(const QuillaneChangePlanEntry& entry, 
     SetupPresetReviewRow row;
     row.id = entry.id;
     row.title = text(entry.title);
-    if (entry.targetLabel) row.targetLabel = text(*entry.targetLabel);
+    // A target's name: already in the language the plan was made for, and no table translates it.
+    if (entry.targetLabel) row.targetLabel = *entry.targetLabel;
     row.beforeValue = text(entry.beforeValue.value_or("알 수 없음"));
     row.afterValue = text(entry.afterValue.value_or("그대로"));
     row.controlPathBadge = setupPresetReviewBadge(entry.controlPath, language);
@@ -66,7 +67,7 @@ SetupPresetReview makeSetupPresetReview(const DisplaySetupPreset& preset,
                                         SetupPresetReviewHost host) {
     const auto text = [language](std::string_view korean) { return localizedString(language, korean); };
     const bool english = language == QuillaneLanguage::english;
-    const auto plan = QuillaneChangePlanBuilder::setupPresetPlan(preset, visibleDisplays);
+    const auto plan = QuillaneChangePlanBuilder::setupPresetPlan(preset, visibleDisplays, language);
     const std::size_t changes =
         QuillaneChangePlanBuilder::setupPresetExecutableModeChanges(preset, visibleDisplays).size();
 

@@ -1,6 +1,8 @@
 #include "Models/MainWindow/Modes/SetupPresetReview.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,79 @@ TEST(SetupPresetReview, AnEmptySetupCountsNothingAndEnglishHeaderAndTilesAreItsO
     EXPECT_EQ(one.tiles[1].title, "Will change");
     EXPECT_EQ(one.tiles[1].value, "Resolution/refresh rate of 1 display");
     EXPECT_EQ(one.applyTitle, std::optional<std::string>("Apply"));
+}
+
+// Two displays of one name: each line of the review names its target apart from the other, by the
+// connected display where the target has one, else by the label saved with the setup.
+TEST(SetupPresetReview, TargetsOfLookAlikesAreNamedApartInBothLanguages) {
+    const auto lookAlike = [](DisplayID id, std::uint32_t serial, const char* name, const char* connector,
+                              bool isBuiltin) {
+        auto display = test::modesFixtureMonitor(id, serial, test::modesFixtureWideMode());
+        display.name = name;
+        display.connector = connector;
+        display.isBuiltin = isBuiltin;
+        return display;
+    };
+    const auto dellLeft = lookAlike(2, 21, "DELL U2720Q", "DP-1", false);
+    const auto dellRight = lookAlike(3, 22, "DELL U2720Q", "DP-2", false);
+    const auto panelOne = lookAlike(4, 31, "Built-in Display", "WL-1", true);
+    const auto panelTwo = lookAlike(5, 32, "Built-in Display", "WL-2", true);
+    // A nested compositor's panels without serial numbers share one identity.
+    const auto twinOne = lookAlike(6, 0, "Built-in Display", "WL-1", true);
+    const auto twinTwo = lookAlike(7, 0, "Built-in Display", "WL-2", true);
+    const auto savedAs = [](const DisplaySnapshot& display, std::string label) {
+        auto target = test::modesFixtureTarget(display, std::nullopt);
+        target.displayLabel = std::move(label);
+        return target;
+    };
+    struct LookAlikeCase {
+        const char* name;
+        std::vector<DisplaySetupPresetTarget> targets;
+        std::vector<DisplaySnapshot> connected;
+        std::vector<std::string> korean;
+        std::vector<std::string> english;
+    };
+    const std::vector<LookAlikeCase> cases{
+        {"two monitors of one model, both connected",
+         {savedAs(dellLeft, "DELL U2720Q (DP-1)"), savedAs(dellRight, "DELL U2720Q (DP-2)")},
+         {dellLeft, dellRight},
+         {"DELL U2720Q (DP-1)", "DELL U2720Q (DP-2)"},
+         {"DELL U2720Q (DP-1)", "DELL U2720Q (DP-2)"}},
+        {"two panels of a nested compositor, both connected",
+         {savedAs(panelOne, "Built-in Display (WL-1)"), savedAs(panelTwo, "Built-in Display (WL-2)")},
+         {panelOne, panelTwo},
+         {"내장 디스플레이 (WL-1)", "내장 디스플레이 (WL-2)"},
+         {"Built-in Display (WL-1)", "Built-in Display (WL-2)"}},
+        {"panels sharing one identity match neither and keep their saved names",
+         {savedAs(twinOne, "Built-in Display (WL-1)"), savedAs(twinTwo, "Built-in Display (WL-2)")},
+         {twinOne, twinTwo},
+         {"내장 디스플레이 (WL-1)", "내장 디스플레이 (WL-2)"},
+         {"Built-in Display (WL-1)", "Built-in Display (WL-2)"}},
+        {"one of the pair unplugged",
+         {savedAs(dellLeft, "DELL U2720Q (DP-1)"), savedAs(dellRight, "DELL U2720Q (DP-2)")},
+         {dellLeft},
+         {"DELL U2720Q", "DELL U2720Q (DP-2)"},
+         {"DELL U2720Q", "DELL U2720Q (DP-2)"}},
+    };
+    // The name each target's lines show, once per target.
+    const auto shownTargets = [](const SetupPresetReview& review) {
+        std::vector<std::string> names;
+        for (const auto& row : review.rows) {
+            if (row.targetLabel && (names.empty() || names.back() != *row.targetLabel))
+                names.push_back(*row.targetLabel);
+        }
+        return names;
+    };
+    for (const auto& lookAlikeCase : cases) {
+        SCOPED_TRACE(lookAlikeCase.name);
+        const auto setup = test::modesFixtureSetup(lookAlikeCase.targets);
+        EXPECT_EQ(shownTargets(
+                      makeSetupPresetReview(setup, lookAlikeCase.connected, QuillaneLanguage::korean, Host::modesPage)),
+                  lookAlikeCase.korean);
+        EXPECT_EQ(shownTargets(makeSetupPresetReview(setup, lookAlikeCase.connected, QuillaneLanguage::english,
+                                                     Host::modesPage)),
+                  lookAlikeCase.english);
+    }
 }
 
 TEST(SetupPresetReviewRow, MissingValuesAndTargetAreShownAsSuch) {

@@ -26,6 +26,7 @@
 #include "Views/MainWindow/Support/SupportStatusPillView.h"
 #include "Views/MainWindow/Support/SupportUnavailableContentView.h"
 #include "Views/MainWindow/Support/SupportPageOnSimulatedWorld.h"
+#include "Views/Support/SimulatedDisplayRename.h"
 
 namespace ulvo {
 namespace {
@@ -237,6 +238,35 @@ TEST_F(SupportPageViewTest, TheHealthCheckShowsLabelsNotWordsOutOfSentences) {
         }
         for (const auto& expected : language.expected) {
             EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end()) << expected.toStdString();
+        }
+    }
+}
+
+// Two monitors of one name: the health check's heading and its support lines name the one shown
+// with what tells it apart, in both languages.
+TEST_F(SupportPageViewTest, TheHealthCheckNamesAMonitorApartFromItsLookAlike) {
+    ASSERT_TRUE(ulvo::test::renameSimulatedDisplay(queue(), store(), 3, "Ulvo Reference 27"));
+    const struct {
+        QuillaneLanguage language;
+        std::vector<std::string> expected;
+    } languages[] = {
+        {QuillaneLanguage::korean, {"Ulvo Reference 27 (#3) · 외장 디스플레이", "• 현재 화면: Ulvo Reference 27 (#3)"}},
+        {QuillaneLanguage::english,
+         {"Ulvo Reference 27 (#3) · External display", "• Current display: Ulvo Reference 27 (#3)"}},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(rawValue(language.language));
+        store().setLanguage(language.language);
+        buildSupportPage(3);
+        auto& wizard = page().diagnostics().wizard();
+        wizard.technicalDetailsGroup().titleButton()->click();
+        settle();
+        std::vector<std::string> shown;
+        for (const auto* label : wizard.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&wizard)) shown.push_back(label->text().toStdString());
+        }
+        for (const auto& expected : language.expected) {
+            EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end()) << expected;
         }
     }
 }

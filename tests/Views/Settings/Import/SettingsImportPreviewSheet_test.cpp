@@ -18,6 +18,7 @@
 #include "Views/Settings/Import/SettingsImportMappingSection.h"
 #include "Views/Settings/Import/SettingsImportModeSection.h"
 #include "Views/Settings/Import/SettingsImportStyle.h"
+#include "Views/Support/SimulatedDisplayRename.h"
 
 namespace ulvo::test {
 namespace {
@@ -187,6 +188,20 @@ TEST_F(SettingsImportPreviewSheetTest, ShowsTheOwnersRefusalUntilTheNextChoice) 
               "같은 디스플레이가 두 번 선택되었습니다: 저장된 디스플레이 1/2");
     choose(*sheet, unknown, std::string(settingsImportSkipTarget));
     EXPECT_TRUE(sheet->refusalLabel().isHidden());
+}
+
+TEST_F(SettingsImportPreviewSheetTest, ThePickersTellApartTwoMonitorsOfOneName) {
+    // The office monitor takes the reference monitor's name, as two monitors of one model do.
+    ASSERT_TRUE(renameSimulatedDisplay(queue(), store(), 3, "Ulvo Reference 27"));
+
+    auto sheet = makeSheet();
+    QComboBox* picker = sheet->mappingSection().targetPicker(unknown);
+    ASSERT_NE(picker, nullptr);
+    std::vector<std::string> shown;
+    for (int index = 1; index < picker->count(); ++index) shown.push_back(picker->itemText(index).toStdString());
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"내장 디스플레이 · 고유번호 없음", "Ulvo Reference 27 (#2) · 고유번호 확인됨",
+                                        "Ulvo Reference 27 (#3) · 고유번호 없음"}));
 }
 
 } // namespace

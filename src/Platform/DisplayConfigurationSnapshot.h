@@ -131,6 +131,10 @@ struct DisplayConfigurationSnapshot {
     // A counter the desktop advances with every change of its configuration, where it keeps one
     // (a serial number of the configuration); nothing where it keeps none.
     std::optional<std::uint64_t> generation;
+    // Whether the desktop keeps a stored configuration apart from the session's, so that a
+    // configuration applied for the session goes back to the stored one at the next login unless
+    // it is applied permanently (GNOME's monitors.xml); false where a lifetime changes nothing.
+    bool storesConfigurations = false;
     bool operator==(const DisplayConfigurationSnapshot&) const = default;
 
     const SnapshotOutput* output(DisplayID display) const {

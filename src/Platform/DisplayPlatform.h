@@ -71,6 +71,15 @@ public:
                                                DisplayConfigureOption option) = 0;
     virtual std::int32_t cancelConfiguration(DisplayConfigurationRef configuration) = 0;
 
+    // Keeps what this object applied for the session (a mode switch, a configuration completed
+    // forSession) beyond it, where the desktop stores a configuration of its own apart from the
+    // session's: once the user has kept a change that was tried first. Nothing to do (success)
+    // where the desktop keeps no such configuration (the default), where nothing was applied for
+    // the session since the last keep, or where another program has changed the configuration
+    // since (its change is its own). A DisplayErrorCode, with lastConfigurationProblem(), when
+    // the desktop refuses.
+    virtual std::int32_t keepAppliedConfiguration() { return DisplayErrorCode::success; }
+
     // Why the last mode switch or completed configuration of this object failed, in a sentence
     // that says what to do, for the user to read; empty when the platform has nothing to add to
     // the error code (the default) or the last one succeeded. Read it right after the failed call.

@@ -1,6 +1,10 @@
 #include "Support/RealMutter.h"
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +61,13 @@ RealMutter::RealMutter(const std::filesystem::path& folder, Kind kind) : folder_
         return;
     }
     ::chmod(runtime.c_str(), 0700);
+    // Where GNOME stores the configuration a persistent apply keeps.
+    const auto config = runtime / "config";
+    std::filesystem::create_directories(config);
+    if (root && ::chown(config.c_str(), realMutterNobody, realMutterNobody) != 0) {
+        failure_ = "the configuration folder cannot be given to nobody";
+        return;
+    }
 
     std::map<std::string, std::string> environment{{"XDG_RUNTIME_DIR", runtime.string()},
                                                    {"HOME", runtime.string()},
@@ -109,6 +120,21 @@ nlohmann::json RealMutter::currentStateFromGdbus() const {
     const auto converted = runCommand({"/usr/bin/python3", "-c", realMutterVariantToJson}, {}, printed.standardOutput);
     if (converted.exitStatus != 0) return nullptr;
     return nlohmann::json::parse(converted.standardOutput, nullptr, false);
+}
+
+std::string RealMutter::storedConfiguration() const {
+    std::ifstream in(folder_ / "mutter-runtime" / "config" / "monitors.xml");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string RealMutter::storedConfigurationHolding(const std::string& text) const {
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto stored = storedConfiguration();
+    while (stored.find(text) == std::string::npos && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stored = storedConfiguration();
+    }
+    return stored;
 }
 
 CommandResult RealMutter::applyFromOutside(std::uint32_t serial, std::uint32_t method,

@@ -46,6 +46,12 @@ public:
     // GVariant text, e.g. "[(0, 0, 1.0, 0, true, [('Meta-0', '1920x1080@60.000', @a{sv} {})])]".
     CommandResult applyFromOutside(std::uint32_t serial, std::uint32_t method,
                                    const std::string& logicalMonitors) const;
+    // What GNOME stored for the next login (monitors.xml, written by a persistent apply, never by
+    // a temporary one); empty while it has stored nothing.
+    std::string storedConfiguration() const;
+    // The same once it holds `text`: GNOME writes it in the background after the apply has
+    // answered. Waits at most 20 s (then gives what it holds).
+    std::string storedConfigurationHolding(const std::string& text) const;
 
 private:
     std::filesystem::path folder_;

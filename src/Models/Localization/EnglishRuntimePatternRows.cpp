@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 232> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 235> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -43,6 +43,12 @@ constexpr std::array<EnglishRuntimeTranslationRow, 232> patternRows{{
      "No login manager answers on the system bus to set it instead. Without one, the file itself must be writable "
      "for you: add a udev rule that lets the video group write the backlight's brightness file (brightnessctl ships "
      "one), join the video group (sudo usermod -aG video \\$USER) and log in again."},
+    {R"~((\d+)개 디스플레이의 화면 배치 변경을 이전 화면 구성으로 되돌립니다\.)~",
+     "Reverts the arrangement change on $1 displays to the previous display configuration."},
+    {R"~((.+)의 화면 배치 변경을 이전 화면 구성으로 되돌립니다\.)~",
+     "Reverts $1’s arrangement change to the previous display configuration."},
+    {R"~((.+)의 해상도 변경을 이전 화면 구성으로 되돌립니다\.)~",
+     "Reverts $1’s resolution change to the previous display configuration."},
     {R"~((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)~",
      "Reverts $1’s $2 change to previous Ulvo color values."},
     {R"~((\d+)개 디스플레이의 (.+) 변경을 직전 Ulvo 색상값으로 되돌립니다\.)~",

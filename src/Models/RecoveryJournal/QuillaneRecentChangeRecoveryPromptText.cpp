@@ -16,6 +16,17 @@ QuillaneRecentChangeRecoveryPromptText QuillaneRecentChangeRecoveryPromptText::m
                                                      " 변경을 직전 Ulvo 색상값으로 되돌립니다."};
 }
 
+QuillaneRecentChangeRecoveryPromptText QuillaneRecentChangeRecoveryPromptText::forDisplayConfiguration(
+    const std::vector<std::string>& displayNames, std::string_view changeKind) {
+    if (displayNames.size() == 1) {
+        return {"방금 변경을 되돌릴 수 있어요",
+                displayNames.front() + "의 " + std::string(changeKind) + " 변경을 이전 화면 구성으로 되돌립니다."};
+    }
+    return {"여러 화면 변경을 되돌릴 수 있어요", std::to_string(displayNames.size()) + "개 디스플레이의 " +
+                                                     std::string(changeKind) +
+                                                     " 변경을 이전 화면 구성으로 되돌립니다."};
+}
+
 std::string_view defaultRecoveryJournalDetail(QuillaneRecoveryJournalStatus status) {
     switch (status) {
     case QuillaneRecoveryJournalStatus::applied: return "요청한 Ulvo 화면 색감 변경을 안전하게 마쳤습니다.";

@@ -18,6 +18,10 @@ struct QuillaneRecentChangeRecoveryPromptText {
     // "색상 조정": one display is named, several are counted.
     static QuillaneRecentChangeRecoveryPromptText make(const std::vector<std::string>& displayNames,
                                                        std::string_view changeKind);
+    // The same for a mode switch or an arrangement, which undo takes back to the display
+    // configuration from before it rather than to colour values.
+    static QuillaneRecentChangeRecoveryPromptText forDisplayConfiguration(const std::vector<std::string>& displayNames,
+                                                                          std::string_view changeKind);
 
     bool operator==(const QuillaneRecentChangeRecoveryPromptText&) const = default;
 };

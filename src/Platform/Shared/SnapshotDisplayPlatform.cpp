@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -292,8 +293,20 @@ std::int32_t SnapshotDisplayPlatform::applyChange(
             }
             const auto plan = makePlan(reading.snapshot);
             if (const auto* error = std::get_if<std::int32_t>(&plan)) return *error;
-            result = backend_->apply(std::get<DesiredDisplayConfiguration>(plan));
-            if (!result.overtaken) break;
+            const auto& desired = std::get<DesiredDisplayConfiguration>(plan);
+            result = backend_->apply(desired);
+            if (result.overtaken) continue;
+            if (result.applied()) {
+                if (desired.lifetime == DesiredConfigurationLifetime::permanent) {
+                    // Everything shown now is stored, an earlier change for the session with it.
+                    sessionChange_.reset();
+                } else if (reading.snapshot.storesConfigurations) {
+                    const auto after = backend_->readSnapshot();
+                    sessionChange_ = SessionChange{after.error == DisplayErrorCode::success ? after.snapshot.generation
+                                                                                            : std::nullopt};
+                }
+            }
+            break;
         }
         if (!result.applied()) {
             setLastProblem(result.problem);
@@ -311,7 +324,15 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
         const auto listed = std::find_if(output->modes.begin(), output->modes.end(), [&](const SnapshotMode& entry) {
             return entry.pixelWidth > 0 && entry.pixelHeight > 0 && snapshotDisplayMode(*output, entry) == mode;
         });
-        if (listed == output->modes.end()) return DisplayErrorCode::illegalArgument;
+        if (listed == output->modes.end()) {
+            char rate[32] = "";
+            if (mode.refreshRate > 0) std::snprintf(rate, sizeof rate, " at %.2f Hz", mode.refreshRate);
+            setLastProblem("the display" + (output->connector.empty() ? std::string() : " at " + output->connector) +
+                           " does not offer the mode " + std::to_string(mode.pixelWidth) + "x" +
+                           std::to_string(mode.pixelHeight) + rate +
+                           ", so nothing was changed; choose one of the modes it lists");
+            return DisplayErrorCode::illegalArgument;
+        }
         DesiredDisplayConfiguration desired;
         desired.basedOnGeneration = snapshot.generation;
         desired.outputs.push_back(currentDesiredOutput(*output));
@@ -365,6 +386,40 @@ std::int32_t SnapshotDisplayPlatform::completeConfiguration(DisplayConfiguration
         }
         return desired;
     });
+}
+
+std::int32_t SnapshotDisplayPlatform::keepAppliedConfiguration() {
+    std::lock_guard lock(applyMutex_);
+    setLastProblem({});
+    if (!sessionChange_) return DisplayErrorCode::success;
+    const auto reading = backend_->readSnapshot();
+    if (reading.error != DisplayErrorCode::success) {
+        // Still to keep: a later call may reach the desktop.
+        setLastProblem(reading.problem);
+        return reading.error;
+    }
+    if (reading.snapshot.readOnlyReason) {
+        setLastProblem(*reading.snapshot.readOnlyReason);
+        return DisplayErrorCode::notImplemented;
+    }
+    if (sessionChange_->generation && reading.snapshot.generation != sessionChange_->generation) {
+        // Another program has changed the configuration since: what shows now is not ours to store.
+        sessionChange_.reset();
+        return DisplayErrorCode::success;
+    }
+    DesiredDisplayConfiguration desired;
+    desired.lifetime = DesiredConfigurationLifetime::permanent;
+    desired.basedOnGeneration = reading.snapshot.generation;
+    for (const auto& output : reading.snapshot.outputs)
+        if (isActiveSnapshotOutput(output)) desired.outputs.push_back(currentDesiredOutput(output));
+    const auto result = backend_->apply(desired);
+    if (!result.applied() && !result.overtaken) {
+        setLastProblem(result.problem);
+        return result.error;
+    }
+    // Stored, or overtaken by another program's change, which is its own.
+    sessionChange_.reset();
+    return DisplayErrorCode::success;
 }
 
 std::int32_t SnapshotDisplayPlatform::cancelConfiguration(DisplayConfigurationRef configuration) {

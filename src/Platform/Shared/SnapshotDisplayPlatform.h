@@ -108,6 +108,10 @@ public:
                                  std::int32_t y) override;
     std::int32_t completeConfiguration(DisplayConfigurationRef configuration, DisplayConfigureOption option) override;
     std::int32_t cancelConfiguration(DisplayConfigurationRef configuration) override;
+    // Applies the configuration as it is now permanently, where the desktop stores configurations
+    // and the last change through this object was for the session, unless the desktop's
+    // configuration has moved on from what that change left (another program's change is its own).
+    std::int32_t keepAppliedConfiguration() override;
     std::string lastConfigurationProblem() const override;
 
     std::vector<ScreenDescription> screens() override;
@@ -143,6 +147,13 @@ private:
 
     // Held while a change is made, so that two changes through this object never interleave.
     std::mutex applyMutex_;
+    // A change applied through this object for the session only, on a desktop that stores
+    // configurations, and not kept since: the generation the desktop showed right after it
+    // (nothing where the desktop keeps none). Under applyMutex_.
+    struct SessionChange {
+        std::optional<std::uint64_t> generation;
+    };
+    std::optional<SessionChange> sessionChange_;
     mutable std::mutex problemMutex_;
     std::string lastProblem_;
 };

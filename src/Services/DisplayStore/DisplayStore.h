@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Foundation/CancellationToken.h"
@@ -54,6 +55,7 @@
 #include "Models/Groups/DisplayGroup.h"
 #include "Models/HDR/SDRHDRColorProfileAssignment.h"
 #include "Models/Layout/DisplayLayoutDrift.h"
+#include "Models/Layout/DisplayLayoutPoint.h"
 #include "Models/Layout/DisplayLayoutRestoreResult.h"
 #include "Models/MediaKeys/VolumeMediaKeyAction.h"
 #include "Models/Presets/DisplayPreset.h"
@@ -812,13 +814,36 @@ public:
         const std::vector<QuillaneRecentChangeRecoveryTarget>& targets) const;
     // Offers to undo a change of `displays` (one per number) and journals it under `changeKind`;
     // nothing at all for an empty list. The prompt condenses 8 s later.
+    // A prompt that replaces the one of a mode switch or arrangement keeps that change.
     void publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
                                            QuillaneRecoveryJournalStatus journalStatus,
                                            const std::optional<std::string>& journalDetail);
-    // Removes the prompt: any prompt without an id, else only the prompt with that id.
+    // Removes the prompt: any prompt without an id, else only the prompt with that id. A mode
+    // switch or arrangement it offered to undo is kept.
     void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) override;
+    // Shrinks the prompt once its countdown has run out; a mode switch or arrangement it offers to
+    // undo is kept then (undo stays offered).
     void condenseRecentChangeRecoveryPrompt(const UUID& id);
     void scheduleRecentChangeRecoveryPromptCondense(const UUID& id);
+
+    // Confirm or revert of mode switches and arrangements: each is applied for the session and
+    // offered for undo by the recent-change prompt; once the user keeps it (the prompt's countdown
+    // runs out, the prompt is dismissed or replaced) the desktop is asked to keep it beyond the
+    // session (DisplayManaging::keepAppliedConfiguration), and undo applies what it replaced.
+    //
+    // Offers to undo a change of `displays` under `changeKind`, putting back `previousModes` and
+    // `previousOrigins` on undo; keeps an earlier such change first.
+    void publishDisplayConfigurationChangePrompt(const std::vector<DisplaySnapshot>& displays,
+                                                 const std::string& changeKind,
+                                                 std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
+                                                 std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins);
+    // Asks the desktop to keep the offered change, once; it stays offered for undo.
+    void keepDisplayConfigurationChange();
+    // Keeps the offered change, if any, and forgets it: its prompt is gone or about to be.
+    void settleDisplayConfigurationChange();
+    // Undo of the prompt that offers a mode switch or arrangement: the modes and origins from
+    // before it, stored beyond the session again where the change had been kept.
+    bool undoDisplayConfigurationChange(const QuillaneRecentChangeRecoveryPrompt& prompt);
 
     // ---- Output after a refresh ----
     // Defined in DisplayStoreOutput.cpp

@@ -1,6 +1,6 @@
 // Display modes: the switch a user asks for on one display, reported in the status line and
-// recorded in the flight recorder, followed by a refresh so that the display list shows the new
-// mode and bounds.
+// recorded in the flight recorder, offered for undo by the recent-change prompt while it is tried
+// for the session, and followed by a refresh so that the display list shows the new mode and bounds.
 #include "Foundation/Clock.h"
 #include "Models/DDC/DDCReliabilityDurationBucket.h"
 #include "Models/DDC/StoreRules/DDCStoreStatusText.h"
@@ -11,7 +11,19 @@
 
 namespace ulvo {
 
+namespace {
+
+// The name of a mode switch in the recent-change prompt and the journal.
+constexpr std::string_view displayModeChangeKind = "해상도";
+
+} // namespace
+
 void DisplayStore::setMode(const DisplayModeSnapshot& mode, DisplayID displayID) {
+    // A switch still offered for undo is kept before the next one is tried: undo of this one
+    // goes back to it.
+    settleDisplayConfigurationChange();
+    const auto* shown = displaySnapshot(displayID);
+    const std::optional<DisplaySnapshot> before = shown ? std::optional<DisplaySnapshot>(*shown) : std::nullopt;
     const auto startedAt = dependencies_.flightRecorderClock->now();
     if (const auto error = dependencies_.displayManager->setMode(mode, displayID)) {
         recordMode(DisplayFlightRecorderOutcome::failed, 1, startedAt);
@@ -19,6 +31,11 @@ void DisplayStore::setMode(const DisplayModeSnapshot& mode, DisplayID displayID)
         return;
     }
     recordMode(DisplayFlightRecorderOutcome::succeeded, 1, startedAt);
+    // Tried for the session, kept once the user lets it stand; undo puts the earlier mode back.
+    if (before && before->currentMode && before->currentMode->id != mode.id) {
+        publishDisplayConfigurationChangePrompt({*before}, std::string(displayModeChangeKind),
+                                                {{displayID, *before->currentMode}}, {});
+    }
     reportStatus(DDCStoreStatusText::displayModeChanged(mode.label()));
     startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh, dependencies_.screenNamesByDisplayIDProvider());
 }

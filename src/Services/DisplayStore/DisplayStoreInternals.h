@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Foundation/CancellationToken.h"
@@ -25,6 +26,8 @@
 #include "Models/DisplayID.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
+#include "Models/DisplayModeSnapshot.h"
+#include "Models/Layout/DisplayLayoutPoint.h"
 #include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
 #include "Models/FlightRecorder/DisplayFlightRecorder.h"
 #include "Models/Preferences/QuillanePreferences.h"
@@ -147,6 +150,15 @@ struct DisplayStoreInternals {
     std::map<DisplayID, CancellationToken> colorPathLabTasks;
     std::map<DisplayID, std::shared_ptr<QuillaneColorPathLabCancellationToken>> colorPathLabCancellationTokens;
     ScheduledTask recentChangeRecoveryPromptAutoDismissTask;
+    // The mode switch or arrangement the current recent-change prompt offers to undo: what to put
+    // back, and whether the desktop has been asked to keep it beyond the session.
+    struct DisplayConfigurationChange {
+        UUID promptID;
+        std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes;
+        std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
+        bool kept = false;
+    };
+    std::optional<DisplayConfigurationChange> displayConfigurationChange;
     ScheduledTask profileScheduleTimerTask;
     ScheduledTask launchAtLoginStatusRefreshTask;
     std::optional<bool> launchAtLoginPendingIntent;

@@ -11,6 +11,13 @@
 
 namespace ulvo {
 
+namespace {
+
+// The name of an arrangement in the recent-change prompt and the journal.
+constexpr std::string_view arrangementChangeKind = "화면 배치";
+
+} // namespace
+
 std::vector<DisplayLayoutDrift> DisplayStore::protectedDisplayLayoutDrift() const {
     const auto& layout = state_.protectedDisplayLayout.value();
     if (!layout) {
@@ -50,7 +57,22 @@ DisplayLayoutRestoreResult DisplayStore::restoreProtectedDisplayLayout() {
         }
         return configurator->moveDisplayOrigin(displayID, origin);
     };
+    // An arrangement still offered for undo is kept first: undo of this one goes back to it.
+    settleDisplayConfigurationChange();
     auto result = DisplayLayoutRestore::restore(drifts, moveOrigin, language());
+    // The displays that stay moved are tried for the session and kept once the user lets them
+    // stand; undo puts each back where it was.
+    std::vector<DisplaySnapshot> moved;
+    std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
+    const auto stayedMoved = [&](const DisplayLayoutDrift& drift) {
+        if (const auto display = displaySnapshot(drift.displayID)) {
+            moved.push_back(*display);
+            previousOrigins.emplace_back(drift.displayID, drift.currentOrigin);
+        }
+    };
+    for (const auto& drift : result.restored) stayedMoved(drift);
+    for (const auto& failure : result.rollbackFailures) stayedMoved(failure.drift);
+    publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {}, std::move(previousOrigins));
     // The published bounds are the old ones until the displays are read again. The refresh
     // announces itself in the status line, so the outcome is reported after it has started:
     // the settings window shows only the status line, and a failed restore must not read as a

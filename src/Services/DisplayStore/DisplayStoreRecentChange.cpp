@@ -1,12 +1,17 @@
-// The recovery journal of display changes and the prompt that offers to undo the latest software
-// colour change.
+// The recovery journal of display changes and the prompt that offers to undo the latest change:
+// software colour, or a mode switch or arrangement tried for the session until it is kept.
 
+#include <map>
 #include <set>
 #include <utility>
 
 #include "Models/DisplayNameDistinction.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryPromptText.h"
+#include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/Displays/DisplayManaging.h"
+#include "Services/Displays/DisplayOriginConfiguring.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -15,6 +20,18 @@ namespace {
 
 // How long a new prompt stays expanded before it shrinks to its small form.
 constexpr double recentChangeRecoveryPromptCondenseDelay = 8;
+
+constexpr std::string_view displayConfigurationChangeJournalDetail =
+    "화면 구성 변경을 적용했습니다. 되돌리기 알림이 줄어들거나 닫히면 유지됩니다.";
+constexpr std::string_view displayConfigurationUndoJournalTitle = "되돌리기";
+constexpr std::string_view noDisplayConfigurationToUndoStatus = "되돌릴 화면 구성 변경이 없습니다";
+constexpr std::string_view displayConfigurationUndoneJournalDetail = "이전 화면 구성으로 되돌렸습니다.";
+constexpr std::string_view displayConfigurationPartlyUndoneJournalDetail =
+    "일부 화면만 이전 화면 구성으로 되돌렸습니다.";
+constexpr std::string_view displayConfigurationNotUndoneJournalDetail =
+    "이전 화면 구성을 적용하지 못해 되돌리지 않았습니다.";
+constexpr std::string_view displayConfigurationAbsentJournalDetail =
+    "되돌릴 화면이 연결되어 있지 않아 되돌리지 않았습니다.";
 
 } // namespace
 
@@ -87,6 +104,8 @@ void DisplayStore::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySn
         names.push_back(DisplayNameDistinction::distinctName(display, state_.displays.value()));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
+    // The change the previous prompt offered is kept: it is no longer offered.
+    settleDisplayConfigurationChange();
     auto text = QuillaneRecentChangeRecoveryPromptText::make(names, changeKind);
     prompt.title = std::move(text.title);
     prompt.message = std::move(text.message);
@@ -108,6 +127,10 @@ void DisplayStore::clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id
     }
     internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
     internals_.recentChangeRecoveryPromptAutoDismissTask = ScheduledTask();
+    // Dismissed without undo: the mode switch or arrangement it offered stays.
+    if (internals_.displayConfigurationChange && internals_.displayConfigurationChange->promptID == prompt->id) {
+        settleDisplayConfigurationChange();
+    }
     state_.recentChangeRecoveryPrompt = std::nullopt;
 }
 
@@ -119,6 +142,10 @@ void DisplayStore::condenseRecentChangeRecoveryPrompt(const UUID& id) {
     }
     internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
     internals_.recentChangeRecoveryPromptAutoDismissTask = ScheduledTask();
+    // The countdown has run out without undo: the change is kept, and undo is still offered.
+    if (internals_.displayConfigurationChange && internals_.displayConfigurationChange->promptID == id) {
+        keepDisplayConfigurationChange();
+    }
     if (current->presentation == QuillaneRecentChangeRecoveryPromptPresentation::condensed) {
         return;
     }
@@ -133,6 +160,138 @@ void DisplayStore::scheduleRecentChangeRecoveryPromptCondense(const UUID& id) {
     internals_.recentChangeRecoveryPromptAutoDismissTask =
         postAfter(recentChangeRecoveryPromptCondenseDelay,
                   [id](DisplayStore& store) { store.condenseRecentChangeRecoveryPrompt(id); });
+}
+
+void DisplayStore::publishDisplayConfigurationChangePrompt(
+    const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
+    std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
+    std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins) {
+    std::vector<DisplaySnapshot> changed;
+    std::set<DisplayID> seenNumbers;
+    for (const auto& display : displays) {
+        if (seenNumbers.insert(display.id).second) {
+            changed.push_back(display);
+        }
+    }
+    if (changed.empty()) {
+        return;
+    }
+    settleDisplayConfigurationChange();
+
+    std::vector<std::string> names;
+    QuillaneRecentChangeRecoveryPrompt prompt;
+    prompt.id = UUID::random();
+    for (const auto& display : changed) {
+        names.push_back(DisplayNameDistinction::distinctName(display, state_.displays.value()));
+        prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
+    }
+    auto text = QuillaneRecentChangeRecoveryPromptText::forDisplayConfiguration(names, changeKind);
+    prompt.title = std::move(text.title);
+    prompt.message = std::move(text.message);
+    prompt.createdAt = now();
+    prompt.presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    state_.recentChangeRecoveryPrompt = prompt;
+    internals_.displayConfigurationChange = DisplayStoreInternals::DisplayConfigurationChange{
+        prompt.id, std::move(previousModes), std::move(previousOrigins), false};
+
+    appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::applied, changeKind, prompt.message,
+                               std::string(displayConfigurationChangeJournalDetail), recoveryJournalTargets(changed));
+    scheduleRecentChangeRecoveryPromptCondense(prompt.id);
+}
+
+void DisplayStore::keepDisplayConfigurationChange() {
+    auto& change = internals_.displayConfigurationChange;
+    if (!change || change->kept) {
+        return;
+    }
+    change->kept = true;
+    if (const auto error = dependencies_.displayManager->keepAppliedConfiguration()) {
+        // It stays applied for this session; the desktop said why it keeps nothing beyond it.
+        reportStatus(error->description());
+    }
+}
+
+void DisplayStore::settleDisplayConfigurationChange() {
+    keepDisplayConfigurationChange();
+    internals_.displayConfigurationChange.reset();
+}
+
+bool DisplayStore::undoDisplayConfigurationChange(const QuillaneRecentChangeRecoveryPrompt& prompt) {
+    const auto change = *internals_.displayConfigurationChange;
+    // Gone before anything is applied: a clear on the way must not keep the change.
+    internals_.displayConfigurationChange.reset();
+
+    std::map<DisplayID, DisplaySnapshot> present;
+    for (const auto& display : displaysForRecentChangePrompt(prompt)) {
+        present.emplace(display.id, display);
+    }
+    std::vector<std::string> restoredLabels;
+    std::vector<std::string> failedLabels;
+    std::set<DisplayID> restored;
+    std::set<DisplayID> failed;
+    const auto record = [&](DisplayID displayID, const std::optional<DisplayControlError>& error) {
+        if (error) {
+            failed.insert(displayID);
+        } else {
+            restored.insert(displayID);
+        }
+    };
+    for (const auto& [displayID, mode] : change.previousModes) {
+        if (present.contains(displayID)) {
+            record(displayID, dependencies_.displayManager->setMode(mode, displayID));
+        }
+    }
+    for (const auto& [displayID, origin] : change.previousOrigins) {
+        if (!present.contains(displayID)) {
+            continue;
+        }
+        record(displayID, dependencies_.displayOriginConfigurator
+                              ? dependencies_.displayOriginConfigurator->moveDisplayOrigin(displayID, origin)
+                              : std::optional<DisplayControlError>(DisplayControlError::layoutUnsupported()));
+    }
+    for (const auto& [displayID, display] : present) {
+        if (failed.contains(displayID)) {
+            failedLabels.push_back(displayLabel(display));
+        } else if (restored.contains(displayID)) {
+            restoredLabels.push_back(displayLabel(display));
+        }
+    }
+
+    auto outcome = QuillaneRecentChangeUndoOutcome::make(restoredLabels, failedLabels, 0);
+    if (restoredLabels.empty() && failedLabels.empty()) {
+        outcome.statusMessage = std::string(noDisplayConfigurationToUndoStatus);
+        outcome.journalDetail = std::string(displayConfigurationAbsentJournalDetail);
+    } else if (restoredLabels.empty()) {
+        outcome.journalDetail = std::string(displayConfigurationNotUndoneJournalDetail);
+    } else if (!failedLabels.empty()) {
+        outcome.journalDetail = std::string(displayConfigurationPartlyUndoneJournalDetail);
+    } else {
+        outcome.journalDetail = std::string(displayConfigurationUndoneJournalDetail);
+    }
+
+    if (outcome.keepsPrompt) {
+        // Nothing was put back: the change is still offered for another try.
+        internals_.displayConfigurationChange = change;
+    } else {
+        if (change.kept && !restored.empty()) {
+            // What had been kept beyond the session is replaced by what was put back.
+            internals_.displayConfigurationChange = change;
+            internals_.displayConfigurationChange->kept = false;
+            settleDisplayConfigurationChange();
+        }
+        clearRecentChangeRecoveryPrompt(prompt.id);
+    }
+    if (!restored.empty() || !failed.empty()) {
+        startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
+                                    dependencies_.screenNamesByDisplayIDProvider
+                                        ? dependencies_.screenNamesByDisplayIDProvider()
+                                        : std::map<DisplayID, std::string>{});
+    }
+    // After the refresh has started, which announces itself in the status line.
+    reportStatus(outcome.statusMessage);
+    appendRecoveryJournalEntry(outcome.journalStatus, std::string(displayConfigurationUndoJournalTitle),
+                               outcome.statusMessage, outcome.journalDetail, recoveryJournalTargets(prompt.targets));
+    return outcome.succeeded;
 }
 
 } // namespace ulvo

@@ -352,6 +352,9 @@ bool DisplayStore::undoRecentChangeRecoveryPrompt(const UUID& id) {
         return false;
     }
     const QuillaneRecentChangeRecoveryPrompt prompt = *current;
+    if (internals_.displayConfigurationChange && internals_.displayConfigurationChange->promptID == prompt.id) {
+        return undoDisplayConfigurationChange(prompt);
+    }
 
     std::vector<std::string> restoredLabels;
     std::vector<std::string> failedLabels;

@@ -142,6 +142,14 @@ std::optional<DisplayControlError> DisplayManager::setMode(const DisplayModeSnap
     return std::nullopt;
 }
 
+std::optional<DisplayControlError> DisplayManager::keepAppliedConfiguration() {
+    const auto result = platform_->keepAppliedConfiguration();
+    if (result != platform::DisplayErrorCode::success) {
+        return DisplayControlError::coreGraphics(result, platform_->lastConfigurationProblem());
+    }
+    return std::nullopt;
+}
+
 std::variant<DisplayOriginCoordinates, DisplayControlError> DisplayManager::validatedOriginCoordinates(
     platform::PlatformPoint point) {
     const auto x = originCoordinate(point.x);

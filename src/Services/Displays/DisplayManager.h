@@ -23,6 +23,7 @@ public:
     std::map<DisplayID, std::string> screenNamesByDisplayID() override;
     [[nodiscard]] std::optional<DisplayControlError> setMode(const DisplayModeSnapshot& mode,
                                                              DisplayID displayID) override;
+    [[nodiscard]] std::optional<DisplayControlError> keepAppliedConfiguration() override;
 
     // Every mode of the display, low-resolution duplicates of HiDPI modes included, as snapshots:
     // the first of several modes with the same id is kept, the one matching `currentMode` is

@@ -29,7 +29,7 @@ std::optional<DisplayControlError> DisplayOriginConfigurator::moveDisplayOrigin(
         return DisplayControlError::coreGraphics(configured);
     }
     const auto completed =
-        platform_->completeConfiguration(configuration, platform::DisplayConfigureOption::permanently);
+        platform_->completeConfiguration(configuration, platform::DisplayConfigureOption::forSession);
     if (completed != platform::DisplayErrorCode::success) {
         return DisplayControlError::coreGraphics(completed, platform_->lastConfigurationProblem());
     }

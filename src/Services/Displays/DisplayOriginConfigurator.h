@@ -8,7 +8,7 @@
 namespace ulvo {
 
 // Moves displays through the display platform's configuration calls: begin, configure the one
-// origin (cancelled when refused), complete permanently. Holds nothing but the platform.
+// origin (cancelled when refused), complete for the session. Holds nothing but the platform.
 class DisplayOriginConfigurator final : public DisplayOriginConfiguring {
 public:
     explicit DisplayOriginConfigurator(std::shared_ptr<platform::DisplayPlatform> platform);

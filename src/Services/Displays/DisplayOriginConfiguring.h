@@ -9,8 +9,10 @@
 namespace ulvo {
 
 // Moves displays in the global display space. Each move is one configuration transaction of its
-// own, completed permanently, so that the arrangement outlives the application and a failed move
-// never leaves a half-applied transaction behind. Called on the main thread; blocks for the
+// own, so that a failed move never leaves a half-applied transaction behind, completed for the
+// session: the move outlives the application, and where the desktop also stores a configuration
+// for the next login (GNOME), DisplayManaging::keepAppliedConfiguration stores it once the user
+// has kept it. Called on the main thread; blocks for the
 // platform call.
 class DisplayOriginConfiguring {
 public:

@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"GroupSyncChangeToUndo",
                         "2개 디스플레이의 그룹 색감 동기화 변경을 직전 Ulvo 색상값으로 되돌립니다.",
                         "Reverts the recent group color sync change on 2 displays to previous Ulvo color values."},
+        // A mode switch or arrangement goes back to the display configuration, not to colour values.
+        TranslationCase{"ModeSwitchToUndo", "Studio의 해상도 변경을 이전 화면 구성으로 되돌립니다.",
+                        "Reverts Studio’s resolution change to the previous display configuration."},
+        TranslationCase{"ArrangementOfSeveralToUndo",
+                        "2개 디스플레이의 화면 배치 변경을 이전 화면 구성으로 되돌립니다.",
+                        "Reverts the arrangement change on 2 displays to the previous display configuration."},
         TranslationCase{"InvalidUTF8WithoutHangulIsKeptByteForByte", "HDMI\xff 2", "HDMI\xff 2"}),
     [](const testing::TestParamInfo<TranslationCase>& info) { return std::string(info.param.name); });
 
@@ -230,15 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 232u);
+    ASSERT_EQ(patterns.size(), 235u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
-    EXPECT_EQ(patterns[13], (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
+    EXPECT_EQ(patterns[16], (EnglishRuntimeTranslationRow{R"((.+)의 (.+) 변경을 이전 Ulvo 색상값으로 되돌립니다\.)",
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
-    EXPECT_EQ(patterns[87],
+    EXPECT_EQ(patterns[90],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[229], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[232], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

@@ -298,7 +298,14 @@ TEST_F(SnapshotDisplayPlatformTest, RefusedChangesSayWhyAndApplyNothingTheyShoul
     auto readOnly = twoDisplays();
     readOnly.readOnlyReason = "this desktop lets no program change its outputs";
     const Case cases[] = {
-        {"a refresh rate the display does not list", [](auto&) {}, 20, {2, 1280, 720, 1280, 720, 59, 3}, 1001, 0, ""},
+        {"a refresh rate the display does not list",
+         [](auto&) {},
+         20,
+         {2, 1280, 720, 1280, 720, 59, 3},
+         1001,
+         0,
+         "the display at DP-1 does not offer the mode 1280x720 at 59.00 Hz, so nothing was changed; choose one of the "
+         "modes it lists"},
         {"a display that is not shown", [](auto&) {}, 99, listed, DisplayErrorCode::illegalArgument, 0, ""},
         {"a desktop that cannot be read",
          [](auto& fake) { fake.failReads(DisplayErrorCode::invalidConnection, "the connection is lost"); }, 20, listed,
@@ -490,6 +497,105 @@ TEST_F(SnapshotDisplayPlatformTest, TheDesktopsWatchDeliversChangesAndEndsWithTh
         EXPECT_TRUE(fake->isWatching());
     }
     EXPECT_FALSE(fake->isWatching());
+}
+
+} // namespace
+} // namespace ulvo::platform
+
+namespace ulvo::platform {
+namespace {
+
+// A desktop that stores configurations apart from the session's (GNOME's monitors.xml), with a
+// generation, as the keep of a change tried for the session needs.
+DisplayConfigurationSnapshot storingDisplays() {
+    auto snapshot = twoDisplays();
+    snapshot.storesConfigurations = true;
+    snapshot.generation = 40;
+    return snapshot;
+}
+
+const DisplayMode keptTestMode{2, 1280, 720, 1280, 720, 60, displayModeValidFlag | displayModeSafeFlag};
+
+TEST_F(SnapshotDisplayPlatformTest, AChangeTriedForTheSessionIsKeptOnceAsItShowsAndOnlyIfNobodyChangedItSince) {
+    struct Case {
+        const char* name;
+        DisplayConfigurationSnapshot snapshot;
+        // Between the change and the keep.
+        std::function<void(ulvo::test::FakeDisplayConfigurationBackend&)> meanwhile;
+        // The lifetimes of every apply, the change's first.
+        std::vector<DesiredConfigurationLifetime> applied;
+    };
+    using Lifetime = DesiredConfigurationLifetime;
+    const Case cases[] = {
+        {"kept as it shows", storingDisplays(), nullptr, {Lifetime::session, Lifetime::permanent}},
+        {"a desktop that stores nothing has nothing to keep", twoDisplays(), nullptr, {Lifetime::session}},
+        {"another program changed the configuration since: its change is its own",
+         storingDisplays(),
+         [](ulvo::test::FakeDisplayConfigurationBackend& desktop) {
+             auto moved = desktop.readSnapshot().snapshot;
+             moved.outputs[1].y = 200;
+             ++*moved.generation;
+             desktop.setSnapshot(moved);
+         },
+         {Lifetime::session}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto desktop = std::make_shared<ulvo::test::FakeDisplayConfigurationBackend>();
+        desktop->setSnapshot(c.snapshot);
+        SnapshotDisplayPlatform displays{desktop};
+        ASSERT_EQ(displays.setMode(20, keptTestMode), 0);
+        if (c.meanwhile) c.meanwhile(*desktop);
+        EXPECT_EQ(displays.keepAppliedConfiguration(), 0);
+        // Kept once: a second keep has nothing left.
+        EXPECT_EQ(displays.keepAppliedConfiguration(), 0);
+        std::vector<Lifetime> lifetimes;
+        for (const auto& desired : desktop->applied()) lifetimes.push_back(desired.lifetime);
+        EXPECT_EQ(lifetimes, c.applied);
+    }
+
+    // The keep names every display as it shows now, the switched mode included, based on the
+    // generation the change left.
+    backend->setSnapshot(storingDisplays());
+    ASSERT_EQ(platform.setMode(20, keptTestMode), 0);
+    const auto shown = backend->readSnapshot().snapshot;
+    ASSERT_EQ(platform.keepAppliedConfiguration(), 0);
+    DesiredDisplayConfiguration kept;
+    kept.lifetime = DesiredConfigurationLifetime::permanent;
+    kept.basedOnGeneration = shown.generation;
+    kept.outputs = {currentDesiredOutput(shown.outputs[0]), currentDesiredOutput(shown.outputs[1])};
+    ASSERT_EQ(backend->applied().size(), 2u);
+    EXPECT_EQ(backend->applied().back(), kept);
+    EXPECT_EQ(kept.outputs[1].mode, shown.outputs[1].modes[1]);
+
+    // A configuration completed permanently is stored with everything shown: nothing to keep.
+    DisplayConfigurationRef configuration = 0;
+    ASSERT_EQ(platform.setMode(20, {1, 1920, 1080, 1920, 1080, 60,
+                                    displayModeValidFlag | displayModeSafeFlag | displayModeDefaultFlag}),
+              0);
+    ASSERT_EQ(platform.beginConfiguration(&configuration), 0);
+    ASSERT_EQ(platform.configureOrigin(configuration, 20, 0, 1080), 0);
+    ASSERT_EQ(platform.completeConfiguration(configuration, DisplayConfigureOption::permanently), 0);
+    const auto appliedBeforeKeep = backend->applied().size();
+    EXPECT_EQ(platform.keepAppliedConfiguration(), 0);
+    EXPECT_EQ(backend->applied().size(), appliedBeforeKeep);
+}
+
+TEST_F(SnapshotDisplayPlatformTest, AKeepTheDesktopRefusesSaysWhyAndCanBeTriedAgain) {
+    backend->setSnapshot(storingDisplays());
+    ASSERT_EQ(platform.setMode(20, keptTestMode), 0);
+    backend->scriptApplyResults({{DisplayErrorCode::cannotComplete, "GNOME did not answer; try again", false}});
+    EXPECT_EQ(platform.keepAppliedConfiguration(), DisplayErrorCode::cannotComplete);
+    EXPECT_EQ(platform.lastConfigurationProblem(), "GNOME did not answer; try again");
+
+    // Still to keep; once the desktop answers it is kept.
+    EXPECT_EQ(platform.keepAppliedConfiguration(), 0);
+    EXPECT_EQ(platform.lastConfigurationProblem(), "");
+    ASSERT_EQ(backend->applied().size(), 3u);
+    EXPECT_EQ(backend->applied()[1].lifetime, DesiredConfigurationLifetime::permanent);
+    EXPECT_EQ(backend->applied()[2].lifetime, DesiredConfigurationLifetime::permanent);
+    EXPECT_EQ(platform.keepAppliedConfiguration(), 0);
+    EXPECT_EQ(backend->applied().size(), 3u);
 }
 
 } // namespace

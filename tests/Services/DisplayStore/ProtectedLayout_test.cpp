@@ -301,8 +301,8 @@ TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsAndRollsBack
     const auto result = store->restoreProtectedDisplayLayout();
 
     EXPECT_EQ(platform->configurationCalls,
-              (std::vector<std::string>{"begin", "configure 7 2 -101 0", "complete 7 2", "begin",
-                                        "configure 7 2 -2560 0", "complete 7 2"}));
+              (std::vector<std::string>{"begin", "configure 7 2 -101 0", "complete 7 1", "begin",
+                                        "configure 7 2 -2560 0", "complete 7 1"}));
     ASSERT_EQ(result.failures.size(), 1U);
     EXPECT_EQ(result.failures[0].drift.displayID, 3U);
     EXPECT_EQ(result.failures[0].message, "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.");

@@ -25,7 +25,7 @@ struct OriginConfigurationCase {
     std::vector<std::string> expectedCalls;
 };
 
-TEST(DisplayOriginConfigurator, EachMoveIsOnePermanentTransactionAndRefusalsCancelIt) {
+TEST(DisplayOriginConfigurator, EachMoveIsOneTransactionForTheSessionAndRefusalsCancelIt) {
     constexpr std::int32_t ok = platform::DisplayErrorCode::success;
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const OriginConfigurationCase cases[] = {
@@ -36,7 +36,7 @@ TEST(DisplayOriginConfigurator, EachMoveIsOnePermanentTransactionAndRefusalsCanc
          ok,
          ok,
          std::nullopt,
-         {"begin", "configure 7 3 101 -101", "complete 7 2"}},
+         {"begin", "configure 7 3 101 -101", "complete 7 1"}},
         {"a refused begin asks nothing more",
          {0, 0},
          1000,
@@ -68,7 +68,7 @@ TEST(DisplayOriginConfigurator, EachMoveIsOnePermanentTransactionAndRefusalsCanc
          ok,
          1004,
          DisplayControlError::coreGraphics(1004),
-         {"begin", "configure 7 3 2560 0", "complete 7 2"}},
+         {"begin", "configure 7 3 2560 0", "complete 7 1"}},
         {"an origin that is not a number never reaches the platform",
          {nan, 0},
          ok,
@@ -92,7 +92,7 @@ TEST(DisplayOriginConfigurator, EachMoveIsOnePermanentTransactionAndRefusalsCanc
          ok,
          ok,
          std::nullopt,
-         {"begin", "configure 7 3 -2147483648 2147483647", "complete 7 2"}},
+         {"begin", "configure 7 3 -2147483648 2147483647", "complete 7 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

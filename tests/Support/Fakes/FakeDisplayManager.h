@@ -49,6 +49,14 @@ public:
         return setModeError;
     }
 
+    // How often the store asked to keep what was applied for the session, and what that answers.
+    int keepCount = 0;
+    std::optional<DisplayControlError> keepError;
+    std::optional<DisplayControlError> keepAppliedConfiguration() override {
+        ++keepCount;
+        return keepError;
+    }
+
     std::vector<DisplaySnapshotRequest> requests() const {
         std::lock_guard guard(mutex_);
         return requests_;

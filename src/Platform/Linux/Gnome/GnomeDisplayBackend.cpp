@@ -109,6 +109,8 @@ DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& st
                                                     const std::vector<DrmConnector>& drmConnectors, bool applyAllowed) {
     DisplayConfigurationSnapshot snapshot;
     if (!applyAllowed) snapshot.readOnlyReason = std::string(MutterProblemTexts::changesNotAllowed);
+    // A configuration applied for the session only goes back to monitors.xml at the next login.
+    snapshot.storesConfigurations = true;
     snapshot.generation = gnomeConfigurationGeneration(state);
     for (const auto& monitor : state.monitors) {
         SnapshotOutput output;
@@ -398,12 +400,19 @@ DisplayApplyResult GnomeDisplayBackend::apply(const DesiredDisplayConfiguration&
             std::sort(logical.monitors.begin(), logical.monitors.end(),
                       [](const auto& a, const auto& b) { return a.connector < b.connector; });
     }
-    if (wanted == now) return result;
+    const auto method = desired.lifetime == DesiredConfigurationLifetime::permanent ? MutterApplyMethod::persistent
+                                                                                    : MutterApplyMethod::temporary;
+    if (wanted == now) {
+        if (method == MutterApplyMethod::temporary) return result;
+        // Kept as it shows (a change tried for the session, then kept): GNOME stores it for the
+        // next login and changes no output.
+        const auto kept = client_.apply(*plan.config, MutterApplyMethod::persistent, &state);
+        if (!kept.applied()) return failed(kept.outcome, kept.problem);
+        return result;
+    }
 
     // Verified first, so that a configuration GNOME refuses is never half applied; both steps
     // check that nobody changed the displays since they were read.
-    const auto method = desired.lifetime == DesiredConfigurationLifetime::permanent ? MutterApplyMethod::persistent
-                                                                                    : MutterApplyMethod::temporary;
     for (const auto step : {MutterApplyMethod::verify, method}) {
         const auto applied = client_.apply(*plan.config, step, &state);
         if (!applied.applied()) return failed(applied.outcome, applied.problem);

@@ -53,7 +53,9 @@ std::int32_t gnomeDisplayError(MutterCallOutcome outcome);
 
 // The display backend of a GNOME session, through GNOME's display service
 // (org.gnome.Mutter.DisplayConfig). Changes are verified by GNOME before they are applied, so a
-// refused one leaves nothing behind. It has no cursor (Wayland keeps it to the compositor) and
+// refused one leaves nothing behind; one for the session is applied temporarily, one for good
+// persistently, and a permanent configuration that changes nothing GNOME shows is stored alone
+// (persistently, without a verify), which keeps a change tried for the session. It has no cursor (Wayland keeps it to the compositor) and
 // never touches colour tables (GNOME's night light owns them).
 class GnomeDisplayBackend final : public DisplayConfigurationBackend {
 public:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include "Platform/Linux/SysfsTree.h"
 #include "Platform/PlatformErrors.h"
 #include "Platform/PlatformServices.h"
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Support/PrivateSessionBus.h"
 #include "Support/RealMutter.h"
 #include "Support/RunCommand.h"
@@ -521,6 +523,49 @@ TEST_F(GnomeDisplayBackendStandInTest, AConfigurationIsVerifiedThenAppliedForThe
         ASSERT_TRUE(backend.apply(same).applied());
         EXPECT_EQ(service->applyCalls().size(), 2u);
     }
+}
+
+// A mode switch through the display list is verified (0) and applied for the session (1); kept, it
+// is applied as it shows persistently (2), once; a change from outside before the keep is not
+// Ulvo's to store; going back to the earlier mode is verified and applied for the session again.
+TEST_F(GnomeDisplayBackendStandInTest, AModeSwitchIsVerifiedTriedForTheSessionAndKeptPersistently) {
+    const auto methods = [&] {
+        std::vector<int> result;
+        for (const auto& call : service->applyCalls()) result.push_back(call.at("method").get<int>());
+        return result;
+    };
+    const auto dell = connectorDisplayID("DP-1");
+    const auto modeOf = [&](SnapshotDisplayPlatform& displays, std::int64_t pixelWidth) {
+        const auto modes = displays.allModes(dell, false).value_or(std::vector<DisplayMode>{});
+        const auto found = std::find_if(modes.begin(), modes.end(),
+                                        [&](const DisplayMode& mode) { return mode.pixelWidth == pixelWidth; });
+        EXPECT_NE(found, modes.end()) << pixelWidth;
+        return found == modes.end() ? DisplayMode{} : *found;
+    };
+
+    startService();
+    SnapshotDisplayPlatform displays(std::make_shared<GnomeDisplayBackend>(options()));
+    ASSERT_EQ(displays.setMode(dell, modeOf(displays, 1920)), 0) << displays.lastConfigurationProblem();
+    EXPECT_EQ(methods(), (std::vector<int>{0, 1}));
+    ASSERT_EQ(displays.keepAppliedConfiguration(), 0) << displays.lastConfigurationProblem();
+    EXPECT_EQ(methods(), (std::vector<int>{0, 1, 2}));
+    auto calls = service->applyCalls();
+    EXPECT_EQ(calls[2].at("serial"), 6) << "based on what the switch left";
+    EXPECT_EQ(calls[2].at("logicalMonitors"), calls[1].at("logicalMonitors")) << "as it shows";
+    EXPECT_EQ(displays.keepAppliedConfiguration(), 0);
+    EXPECT_EQ(methods().size(), 3u) << "kept once";
+
+    // Undone: the earlier mode, for the session.
+    ASSERT_EQ(displays.setMode(dell, modeOf(displays, 2560)), 0) << displays.lastConfigurationProblem();
+    EXPECT_EQ(methods(), (std::vector<int>{0, 1, 2, 0, 1}));
+    calls = service->applyCalls();
+    EXPECT_EQ(calls[4].at("logicalMonitors")[0].at("monitors"),
+              nlohmann::json::parse(R"([["DP-1","2560x1440@59.951"]])"));
+
+    // Changed from outside before the keep: GNOME's settings keep their own change.
+    ASSERT_TRUE(service->changeFromOutside());
+    EXPECT_EQ(displays.keepAppliedConfiguration(), 0);
+    EXPECT_EQ(methods().size(), 5u);
 }
 
 TEST_F(GnomeDisplayBackendStandInTest, RefusalsAreSaidInWordsAndChangeNothing) {

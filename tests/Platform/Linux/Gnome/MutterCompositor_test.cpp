@@ -1,17 +1,24 @@
 // GNOME's display service client against real mutter: headless with two virtual monitors for
 // reads, arrangements, scale, rotation and the main display; nested inside Xvfb, whose dummy
-// monitors offer several modes, for mode switches. What Ulvo reads and applies is checked
-// against what `gdbus call` reads from the same service. Skipped where mutter is not installed.
+// monitors offer several modes, for mode switches, by the client and through Ulvo's display list.
+// What Ulvo reads and applies is checked against what `gdbus call` reads from the same service.
+// Skipped where mutter is not installed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Linux/Gnome/GnomeDisplayBackend.h"
 #include "Platform/Linux/Gnome/MutterDisplayConfigClient.h"
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Support/RealMutter.h"
 #include "Support/TempDir.h"
 
@@ -294,6 +301,60 @@ TEST_F(NestedMutterTest, AModeSwitchThroughUlvoIsWhatGnomeShowsAndAModeNotOffere
     EXPECT_EQ(refused.problem, "a display does not offer the chosen mode, so nothing was changed; choose one of the "
                                "modes it lists (GNOME: Invalid mode '1024x769@60.000' specified)");
     EXPECT_EQ(gdbusCurrentModeOf(mutter().currentStateFromGdbus(), "LVDS1"), "1024x768@60.000");
+}
+
+// Through Ulvo's display list over the GNOME backend, as the display page switches modes: every
+// mode GNOME lists with its refresh rate, a switch tried for the session (GNOME's stored
+// configuration untouched) and then kept (stored for the next login), and a mode not offered
+// refused in words with nothing changed.
+TEST_F(NestedMutterTest, ThroughUlvoModesAreListedWithRatesASwitchIsTriedThenKeptAndAModeNotOfferedIsRefused) {
+    ulvo::test::TempDir noDrm;
+    GnomeDisplayBackend::Options options;
+    options.busAddress = mutter().busAddress();
+    options.drmClassFolder = noDrm / "no-drm";
+    SnapshotDisplayPlatform displays(std::make_shared<GnomeDisplayBackend>(options));
+    const auto lvds2 = connectorDisplayID("LVDS2");
+
+    const auto gnome = mutter().currentStateFromGdbus();
+    std::vector<std::tuple<std::int64_t, std::int64_t, double>> printed;
+    for (const auto& monitor : gnome.at(1))
+        if (monitor.at(0).at(0) == "LVDS2")
+            for (const auto& mode : monitor.at(1))
+                printed.emplace_back(mode.at(1).get<std::int64_t>(), mode.at(2).get<std::int64_t>(),
+                                     mode.at(3).get<double>());
+    const auto modes = displays.allModes(lvds2, true);
+    ASSERT_TRUE(modes.has_value());
+    std::vector<std::tuple<std::int64_t, std::int64_t, double>> listed;
+    for (const auto& mode : *modes) listed.emplace_back(mode.pixelWidth, mode.pixelHeight, mode.refreshRate);
+    EXPECT_EQ(listed, printed) << "every mode GNOME lists, in its order, with its refresh rate";
+    ASSERT_GT(listed.size(), 1u) << "dummy monitors offer several modes";
+    for (const auto& mode : *modes) EXPECT_GT(mode.refreshRate, 0) << mode.pixelWidth << "x" << mode.pixelHeight;
+
+    const auto wanted = std::find_if(modes->begin(), modes->end(), [](const DisplayMode& mode) {
+        return mode.pixelWidth == 1024 && mode.pixelHeight == 768;
+    });
+    ASSERT_NE(wanted, modes->end());
+    const auto storedBefore = mutter().storedConfiguration();
+    ASSERT_EQ(displays.setMode(lvds2, *wanted), 0) << displays.lastConfigurationProblem();
+    const auto switched = mutter().currentStateFromGdbus();
+    EXPECT_EQ(gdbusCurrentModeOf(switched, "LVDS2"), "1024x768@60.000");
+    EXPECT_EQ(gdbusCurrentModeOf(switched, "LVDS1"), "800x600@60.000");
+    EXPECT_EQ(displays.currentMode(lvds2), *wanted);
+    EXPECT_EQ(mutter().storedConfiguration(), storedBefore) << "tried for the session: nothing stored";
+
+    ASSERT_EQ(displays.keepAppliedConfiguration(), 0) << displays.lastConfigurationProblem();
+    const auto stored = mutter().storedConfigurationHolding("<width>1024</width>");
+    EXPECT_NE(stored.find("<width>1024</width>"), std::string::npos) << "kept for the next login: " << stored;
+    EXPECT_LT(stored.find("<connector>LVDS2</connector>"), stored.find("<width>1024</width>")) << stored;
+    EXPECT_EQ(gdbusCurrentModeOf(mutter().currentStateFromGdbus(), "LVDS2"), "1024x768@60.000");
+
+    // A mode GNOME does not offer: refused in words before GNOME is asked, nothing changed.
+    auto unknown = *wanted;
+    unknown.pixelHeight = 769;
+    EXPECT_EQ(displays.setMode(lvds2, unknown), DisplayErrorCode::illegalArgument);
+    EXPECT_EQ(displays.lastConfigurationProblem(), "the display at LVDS2 does not offer the mode 1024x769 at 60.00 "
+                                                   "Hz, so nothing was changed; choose one of the modes it lists");
+    EXPECT_EQ(gdbusCurrentModeOf(mutter().currentStateFromGdbus(), "LVDS2"), "1024x768@60.000");
 }
 
 } // namespace

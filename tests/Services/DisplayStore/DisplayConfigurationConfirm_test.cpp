@@ -1,0 +1,270 @@
+// Confirm or revert of mode switches and arrangements: the store's flow down to a desktop that
+// stores configurations apart from the session's (as GNOME does), through the real display
+// manager, origin configurator and shared display list over a recording desktop.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Shared/SnapshotDisplayPlatform.h"
+#include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/Displays/DisplayManager.h"
+#include "Services/Displays/DisplayOriginConfigurator.h"
+#include "Support/Fakes/FakeDisplayConfigurationBackend.h"
+
+namespace ulvo::test {
+namespace {
+
+using ConfirmLifetime = platform::DesiredConfigurationLifetime;
+
+platform::SnapshotMode confirmTestMode(std::int32_t number, std::int64_t width, std::int64_t height, bool preferred) {
+    platform::SnapshotMode mode;
+    mode.number = number;
+    mode.pixelWidth = width;
+    mode.pixelHeight = height;
+    mode.refreshRate = 60;
+    mode.preferred = preferred;
+    return mode;
+}
+
+// A panel, primary at the origin, and a monitor of two modes to its right, on a desktop that
+// keeps a stored configuration for the next login.
+platform::DisplayConfigurationSnapshot confirmTestDesktop() {
+    platform::DisplayConfigurationSnapshot snapshot;
+    snapshot.storesConfigurations = true;
+    snapshot.generation = 1;
+    platform::SnapshotOutput panel;
+    panel.display = 10;
+    panel.connector = "eDP-1";
+    panel.builtin = true;
+    panel.primary = true;
+    panel.enabled = true;
+    panel.modes = {confirmTestMode(1, 1920, 1200, true)};
+    panel.currentMode = 0;
+    platform::SnapshotOutput monitor;
+    monitor.display = 20;
+    monitor.connector = "DP-1";
+    monitor.enabled = true;
+    monitor.modes = {confirmTestMode(11, 2560, 1440, true), confirmTestMode(12, 1280, 720, false)};
+    monitor.currentMode = 0;
+    monitor.x = 1920;
+    snapshot.outputs = {panel, monitor};
+    return snapshot;
+}
+
+// The store reads displays as the fixture scripts them, and changes them through the real display
+// manager over the shared display list.
+class ConfirmTestDisplayManager final : public DisplayManaging {
+public:
+    ConfirmTestDisplayManager(std::shared_ptr<FakeDisplayManager> reads, std::shared_ptr<DisplayManager> changes)
+        : reads_(std::move(reads)), changes_(std::move(changes)) {}
+    std::vector<DisplaySnapshot> activeDisplays(BrightnessControlling& brightness,
+                                                const DisplaySnapshotRequest& request) override {
+        return reads_->activeDisplays(brightness, request);
+    }
+    std::map<DisplayID, std::string> screenNamesByDisplayID() override { return {}; }
+    std::optional<DisplayControlError> setMode(const DisplayModeSnapshot& mode, DisplayID displayID) override {
+        return changes_->setMode(mode, displayID);
+    }
+    std::optional<DisplayControlError> keepAppliedConfiguration() override {
+        return changes_->keepAppliedConfiguration();
+    }
+
+private:
+    std::shared_ptr<FakeDisplayManager> reads_;
+    std::shared_ptr<DisplayManager> changes_;
+};
+
+class DisplayConfigurationConfirmTest : public DisplayStoreFixture {
+public:
+    // Public: the table of cases below ends each prompt through the fixture.
+    std::shared_ptr<FakeDisplayConfigurationBackend> desktop = std::make_shared<FakeDisplayConfigurationBackend>();
+    std::shared_ptr<platform::SnapshotDisplayPlatform> platform;
+    std::shared_ptr<DisplayManager> manager;
+    std::shared_ptr<DisplayStore> store;
+
+    void SetUp() override {
+        desktop->setSnapshot(confirmTestDesktop());
+        platform = std::make_shared<platform::SnapshotDisplayPlatform>(desktop);
+        manager = std::make_shared<DisplayManager>(platform);
+        preferencesStore->stored.language = QuillaneLanguage::korean;
+        showDesktop();
+        auto deps = dependencies();
+        deps.displayManager = std::make_shared<ConfirmTestDisplayManager>(displayManager, manager);
+        deps.displayOriginConfigurator = std::make_shared<DisplayOriginConfigurator>(platform);
+        store = DisplayStore::make(std::move(deps));
+        finishFullRefreshes();
+    }
+
+    // The fixture's displays become what the desktop shows now, as a refresh would read them.
+    void showDesktop() {
+        DisplaySnapshotRequest request;
+        request.includeModes = true;
+        displayManager->displays = manager->activeDisplays(*brightnessController, request);
+    }
+    // The store reads the displays again, as after the desktop's change notice.
+    void refresh() {
+        showDesktop();
+        store->refresh(RefreshIntent::explicitUserRefresh);
+        finishFullRefreshes();
+    }
+
+    DisplayModeSnapshot monitorMode(std::int64_t pixelWidth) const {
+        for (const auto& display : store->state().displays.value())
+            if (display.id == 20)
+                for (const auto& mode : display.modes)
+                    if (mode.pixelWidth == pixelWidth) return mode;
+        ADD_FAILURE() << "no mode " << pixelWidth << " wide";
+        return {};
+    }
+    std::int64_t shownMonitorWidth() const {
+        const auto& snapshot = desktop->readSnapshot().snapshot;
+        const auto& monitor = snapshot.outputs[1];
+        return monitor.modes[*monitor.currentMode].pixelWidth;
+    }
+    std::vector<ConfirmLifetime> lifetimes() const {
+        std::vector<ConfirmLifetime> result;
+        for (const auto& desired : desktop->applied()) result.push_back(desired.lifetime);
+        return result;
+    }
+    const std::optional<QuillaneRecentChangeRecoveryPrompt>& prompt() const {
+        return store->state().recentChangeRecoveryPrompt.value();
+    }
+    const std::string& status() const { return store->state().statusMessage.value(); }
+
+    // The monitor switched to 1280x720 through the store, as the Display page does.
+    void switchMonitorDown() {
+        store->setMode(monitorMode(1280), 20);
+        refresh();
+    }
+};
+
+TEST_F(DisplayConfigurationConfirmTest,
+       AModeSwitchIsTriedForTheSessionKeptWhenTheCountdownRunsOutAndUndoneToTheEarlierMode) {
+    switchMonitorDown();
+    EXPECT_EQ(shownMonitorWidth(), 1280);
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
+    ASSERT_TRUE(prompt().has_value());
+    EXPECT_EQ(prompt()->message, "Display 20의 해상도 변경을 이전 화면 구성으로 되돌립니다.");
+    const auto& journal = store->state().recoveryJournal.value().entries;
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front().actionTitle, "해상도");
+    EXPECT_EQ(journal.front().summary, prompt()->message);
+
+    // While the countdown runs nothing is kept.
+    queue->advance(7.9);
+    EXPECT_EQ(lifetimes().size(), 1u);
+    // It runs out: kept beyond the session, still offered for undo.
+    queue->advance(0.2);
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent}));
+    ASSERT_TRUE(prompt().has_value());
+    EXPECT_EQ(prompt()->presentation, QuillaneRecentChangeRecoveryPromptPresentation::condensed);
+
+    // Undo puts the earlier mode back and keeps that in place of the change.
+    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_EQ(shownMonitorWidth(), 2560);
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent,
+                                                         ConfirmLifetime::session, ConfirmLifetime::permanent}));
+    EXPECT_FALSE(prompt().has_value());
+    EXPECT_EQ(status(), "방금 변경을 되돌렸습니다: 디스플레이 20");
+    EXPECT_EQ(journal.front().actionTitle, "되돌리기");
+    EXPECT_EQ(journal.front().detail, "이전 화면 구성으로 되돌렸습니다.");
+}
+
+TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsTheEarlierModeBack) {
+    struct Case {
+        const char* name;
+        std::function<void(DisplayConfigurationConfirmTest&)> end;
+        std::vector<ConfirmLifetime> applied;
+        std::int64_t shownWidth;
+    };
+    using L = ConfirmLifetime;
+    const Case cases[] = {
+        {"dismissed: kept",
+         [](auto& test) { test.store->clearRecentChangeRecoveryPrompt(test.prompt()->id); },
+         {L::session, L::permanent},
+         1280},
+        {"undone during the countdown: the earlier mode for the session, nothing stored",
+         [](auto& test) { EXPECT_TRUE(test.store->undoRecentChangeRecoveryPrompt(test.prompt()->id)); },
+         {L::session, L::session},
+         2560},
+        {"replaced by another change's prompt: kept",
+         [](auto& test) {
+             test.store->publishRecentChangeRecoveryPrompt(test.store->state().displays.value(), "색상 조정",
+                                                           QuillaneRecoveryJournalStatus::applied, std::nullopt);
+         },
+         {L::session, L::permanent},
+         1280},
+        {"another switch: kept before it is tried",
+         [](auto& test) {
+             test.store->setMode(test.monitorMode(2560), 20);
+             test.refresh();
+         },
+         {L::session, L::permanent, L::session},
+         2560},
+        {"a stale undo changes nothing",
+         [](auto& test) { EXPECT_FALSE(test.store->undoRecentChangeRecoveryPrompt(UUID::random())); },
+         {L::session},
+         1280},
+    };
+    const auto start = confirmTestDesktop();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop->setSnapshot(start);
+        store->clearRecentChangeRecoveryPrompt(std::nullopt);
+        refresh();
+        const auto before = desktop->applied().size();
+
+        switchMonitorDown();
+        ASSERT_TRUE(prompt().has_value());
+        c.end(*this);
+        const auto all = lifetimes();
+        EXPECT_EQ(std::vector<ConfirmLifetime>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                  c.applied);
+        EXPECT_EQ(shownMonitorWidth(), c.shownWidth);
+    }
+}
+
+TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSessionAndUndoMovesTheDisplayBack) {
+    store->saveProtectedDisplayLayout();
+    // Moved elsewhere (by the desktop's own settings): below the panel.
+    auto moved = desktop->readSnapshot().snapshot;
+    moved.outputs[1].x = 0;
+    moved.outputs[1].y = 1200;
+    ++*moved.generation;
+    desktop->setSnapshot(moved);
+    refresh();
+
+    const auto result = store->restoreProtectedDisplayLayout();
+    ASSERT_EQ(result.restored.size(), 1u);
+    refresh();
+    EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session}));
+    ASSERT_TRUE(prompt().has_value());
+    EXPECT_EQ(prompt()->message, "Display 20의 화면 배치 변경을 이전 화면 구성으로 되돌립니다.");
+
+    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 0);
+    EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].y, 1200);
+    EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::session}));
+}
+
+TEST_F(DisplayConfigurationConfirmTest, AKeepTheDesktopRefusesIsSaidAndTheChangeStaysForTheSession) {
+    switchMonitorDown();
+    desktop->scriptApplyResults({{platform::DisplayErrorCode::cannotComplete,
+                                  "GNOME did not answer in time; check the displays and try again", false}});
+    queue->advance(8);
+    EXPECT_EQ(status(),
+              "화면 설정을 변경하지 못했습니다: GNOME did not answer in time; check the displays and try again (코드 "
+              "1004)");
+    EXPECT_EQ(shownMonitorWidth(), 1280);
+    // Undo is still offered and puts the earlier mode back.
+    ASSERT_TRUE(prompt().has_value());
+    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_EQ(shownMonitorWidth(), 2560);
+}
+
+} // namespace
+} // namespace ulvo::test

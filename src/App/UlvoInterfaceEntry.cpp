@@ -180,6 +180,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
                                   : backend == ulvo::platform::PlatformBackend::wayland
                                       ? ulvo::GlobalKeysHolder::waylandCompositor
                                       : ulvo::GlobalKeysHolder::none;
+    // Where the desktop binds the keys itself, what it granted, for the settings to show.
+    const auto globalShortcutGrants = platform.services->globalShortcutGrants;
     // Activation is the toolkit's application state, which only this process sees.
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =
@@ -191,7 +193,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     ulvo::QuillaneFirstWindowReport::mark("store made");
     // The interface is given the store's facets; only this entry and the composition see the whole store.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::make_shared<ulvo::QtNetworkHTTPTransport>(),
-                                       std::move(displays), globalKeysHolder);
+                                       std::move(displays), globalKeysHolder, globalShortcutGrants);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

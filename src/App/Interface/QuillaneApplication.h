@@ -18,7 +18,8 @@ class QuillaneApplicationShell;
 class QuillaneSafeAutomationBusService;
 namespace platform {
 class DisplayPlatform;
-}
+class GlobalShortcutGrants;
+} // namespace platform
 
 // The objects every window of a run shares, created once before any window is shown and kept
 // until the process ends: the display store, the update coordinator and the HUD coordinator (which
@@ -42,11 +43,13 @@ public:
     // windows and the safe-automation registry are given; `transport` carries the update
     // coordinator's one request; `displays` tells the HUD about screens and the pointer;
     // `globalKeysHolder` says who keeps the desktop's keys from programs (a Wayland compositor,
-    // GNOME Shell), which the settings then explain.
+    // GNOME Shell), which the settings then explain; `globalShortcutGrants`, where the desktop
+    // binds the keys through its shortcut portal, what it granted, which the settings show.
     QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
                         const DisplayStoreFacets& storeFacets, std::shared_ptr<HTTPTransporting> transport,
                         std::shared_ptr<platform::DisplayPlatform> displays,
-                        GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none);
+                        GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none,
+                        std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants = nullptr);
     ~QuillaneApplication();
     QuillaneApplication(const QuillaneApplication&) = delete;
     QuillaneApplication& operator=(const QuillaneApplication&) = delete;

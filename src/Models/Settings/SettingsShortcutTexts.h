@@ -78,7 +78,7 @@ enum class DesktopPortalKeys {
     noneGranted,
 };
 // The guide where the desktop binds the keys through its portal: that the desktop chose the keys
-// listed and where the user changes them (System Settings → Shortcuts); before any is asked for,
+// listed and where the user changes them (KDE's settings → Shortcuts); before any is asked for,
 // that switching one on asks the desktop; when the desktop bound none, the command to bind in
 // its own shortcut settings instead.
 std::string desktopPortalGuide(DesktopPortalKeys keys, QuillaneLanguage language);

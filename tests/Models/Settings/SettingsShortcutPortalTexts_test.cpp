@@ -28,10 +28,12 @@ TEST(SettingsShortcutPortalTextsTest, TheGuideSaysWhereKeysChangeOrWhatToBindWhe
         const char* lacks;
     };
     const PortalGuideCase cases[] = {
-        {DesktopPortalKeys::granted, QuillaneLanguage::english, "System Settings → Shortcuts and find Ulvo", "ulvo://"},
-        {DesktopPortalKeys::granted, QuillaneLanguage::korean, "시스템 설정 → 단축키에서 Ulvo를 찾으세요", "ulvo://"},
-        {DesktopPortalKeys::noneSwitchedOn, QuillaneLanguage::english, "Switch a shortcut on", "System Settings"},
-        {DesktopPortalKeys::noneSwitchedOn, QuillaneLanguage::korean, "단축키를 켜면", "시스템 설정"},
+        {DesktopPortalKeys::granted, QuillaneLanguage::english,
+         "KDE's settings → Shortcuts (the systemsettings program) and find Ulvo", "ulvo://"},
+        {DesktopPortalKeys::granted, QuillaneLanguage::korean,
+         "KDE 설정 → 단축키(systemsettings 프로그램)에서 Ulvo를 찾으세요", "ulvo://"},
+        {DesktopPortalKeys::noneSwitchedOn, QuillaneLanguage::english, "Switch a shortcut on", "Shortcuts"},
+        {DesktopPortalKeys::noneSwitchedOn, QuillaneLanguage::korean, "단축키를 켜면", "KDE 설정"},
         {DesktopPortalKeys::noneGranted, QuillaneLanguage::english,
          "ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible'", "find Ulvo"},
         {DesktopPortalKeys::noneGranted, QuillaneLanguage::korean, "명령 단축키를 추가하세요", "Ulvo를 찾으세요"},

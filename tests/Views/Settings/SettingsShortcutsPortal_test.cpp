@@ -125,7 +125,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     })) << card.desktopShortcutCommands().text().toStdString();
     const auto hint = card.desktopShortcutsHint().text().toStdString();
     EXPECT_TRUE(card.desktopShortcutsHint().isVisible());
-    EXPECT_NE(hint.find("System Settings → Shortcuts"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("KDE's settings → Shortcuts"), std::string::npos) << hint;
     EXPECT_EQ(hint.find("bindsym"), std::string::npos) << "no advice to bind commands where keys are bound\n" << hint;
     // The rows report registrations, not a desktop that withholds keys.
     EXPECT_EQ(card.emergencyRow().statusPill().text().toStdString(), "Super+Shift+L · registered");
@@ -158,7 +158,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     ASSERT_TRUE(settleUntil([&] {
         return card.desktopShortcutCommands().text().contains(QStringLiteral("비상 복구 단축키: Meta+Shift+L"));
     })) << card.desktopShortcutCommands().text().toStdString();
-    EXPECT_NE(card.desktopShortcutsHint().text().toStdString().find("시스템 설정 → 단축키"), std::string::npos)
+    EXPECT_NE(card.desktopShortcutsHint().text().toStdString().find("KDE 설정 → 단축키"), std::string::npos)
         << card.desktopShortcutsHint().text().toStdString();
 }
 

@@ -76,6 +76,7 @@ KeyChordGrabOutcome PortalGlobalHotKeyPlatform::grab(const KeyChord& chord) {
         if (held_.contains(*id)) return KeyChordGrabOutcome::grabbed;
         wanted = held_;
         if (std::find(order_.begin(), order_.end(), *id) == order_.end()) order_.push_back(*id);
+        asked_ = true;
     }
     wanted.emplace(*id, chord);
     const auto answer = portal_->bind(PortalShortcutOwner::hotKeys, shortcutsOf(wanted));
@@ -112,9 +113,10 @@ void PortalGlobalHotKeyPlatform::releaseAll() {
     bool held = false;
     {
         std::lock_guard lock(mutex_);
-        held = !held_.empty();
+        held = !held_.empty() || asked_;
         held_.clear();
         order_.clear();
+        asked_ = false;
     }
     if (held) portal_->bind(PortalShortcutOwner::hotKeys, {});
 }

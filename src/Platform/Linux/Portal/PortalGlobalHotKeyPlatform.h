@@ -48,6 +48,9 @@ private:
     std::map<std::string, KeyChord> held_;
     // The order the chords were grabbed in, which the desktop's settings list them in.
     std::vector<std::string> order_;
+    // Whether chords were asked for since the last release: the session may hold what the
+    // desktop bound without saying so.
+    bool asked_ = false;
 };
 
 // The keyboard's media keys through the same portal, where the desktop lets a program bind them:

@@ -169,7 +169,23 @@ TEST_F(PortalGlobalShortcutsTest, AChordTheDesktopLeavesOutIsHeldElsewhereAndThe
     keys.setPressHandler(nullptr);
 }
 
-TEST_F(PortalGlobalShortcutsTest, ABindingTheUserCancelsIsHeldElsewhereAndKeepsTheChordsBefore) {
+TEST_F(PortalGlobalShortcutsTest, ASessionThatBoundNothingIsClosedOnRelease) {
+    // As Plasma 5.27's portal answers a program it knows no application id of: done, with no key.
+    ulvo::test::StandInShortcutPortal::Options options;
+    options.declinedIDs = {"key-SHIFT-LOGO-l"};
+    startPortal(options);
+    PortalGlobalHotKeyPlatform keys(portal());
+    ASSERT_TRUE(keys.connect());
+    ASSERT_EQ(keys.grab(emergencyChord), KeyChordGrabOutcome::heldElsewhere);
+    const auto session = portalService->calls("BindShortcuts").back()["session"];
+    EXPECT_TRUE(portalService->calls("Close").empty());
+    keys.releaseAll();
+    const auto closes = portalService->calls("Close");
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0]["session"], session);
+}
+
+TEST_F(PortalGlobalShortcutsTest, ABindingTheUserCancelsIsHeldElsewhereAndItsSessionIsClosed) {
     ulvo::test::StandInShortcutPortal::Options options;
     options.bindResponse = 1;
     startPortal(options);

@@ -58,7 +58,7 @@ private:
     std::vector<std::thread::id> threads_;
 };
 
-nlohmann::json askedFor(const std::string& id, const std::string& description, const std::string& trigger) {
+nlohmann::json portalAskedFor(const std::string& id, const std::string& description, const std::string& trigger) {
     return {{"id", id}, {"description", description}, {"preferred_trigger", trigger}};
 }
 
@@ -99,9 +99,9 @@ TEST_F(PortalGlobalShortcutsTest, GrabsBindTheChordsAsPreferredTriggersAndAPress
     const auto binds = portalService->calls("BindShortcuts");
     ASSERT_EQ(binds.size(), 2u);
     EXPECT_EQ(binds[1]["shortcuts"],
-              nlohmann::json::array({askedFor("key-SHIFT-LOGO-l", "Ulvo: Shift+Super+L", "SHIFT+LOGO+l"),
-                                     askedFor("key-CTRL-ALT-LOGO-bracketleft", "Ulvo: Ctrl+Alt+Super+bracketleft",
-                                              "CTRL+ALT+LOGO+bracketleft")}));
+              nlohmann::json::array({portalAskedFor("key-SHIFT-LOGO-l", "Ulvo: Shift+Super+L", "SHIFT+LOGO+l"),
+                                     portalAskedFor("key-CTRL-ALT-LOGO-bracketleft", "Ulvo: Ctrl+Alt+Super+bracketleft",
+                                                    "CTRL+ALT+LOGO+bracketleft")}));
     EXPECT_NE(binds[0]["session"], binds[1]["session"]);
     const auto closes = portalService->calls("Close");
     ASSERT_EQ(closes.size(), 1u);

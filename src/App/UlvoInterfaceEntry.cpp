@@ -182,6 +182,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
         : backend == ulvo::platform::PlatformBackend::wayland || backend == ulvo::platform::PlatformBackend::kde
             ? ulvo::GlobalKeysHolder::waylandCompositor
             : ulvo::GlobalKeysHolder::none;
+    // Where the desktop binds the keys itself, what it granted, for the settings to show.
+    const auto globalShortcutGrants = platform.services->globalShortcutGrants;
     // Activation is the toolkit's application state, which only this process sees.
     if (!platform.services->applicationActivation->activationAvailability().available)
         platform.services->applicationActivation =
@@ -198,7 +200,7 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // The windows keep their places in the store's own defaults object, which has read the suite
     // already.
     ulvo::QuillaneApplication quillane(*mainQueue, store, *store, std::move(transport), std::move(displays),
-                                       globalKeysHolder, handOffServices.userDefaults);
+                                       globalKeysHolder, handOffServices.userDefaults, globalShortcutGrants);
     ulvo::QuillaneFirstWindowReport::mark("windows built");
     quillane.start();
     ulvo::QuillaneFirstWindowReport::mark("main window opened");

@@ -15,13 +15,14 @@
 #include "Platform/Linux/LogindSessionBrightness.h"
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Linux/LoginManagerPresence.h"
+#include "Platform/Linux/Portal/PortalGlobalHotKeyPlatform.h"
+#include "Platform/Linux/Portal/PortalGlobalShortcuts.h"
 #include "Platform/Linux/ProfileFolderChangePlatform.h"
 #include "Platform/Linux/SysfsBacklightPlatform.h"
 #include "Platform/Linux/XdgAutostartLoginItemService.h"
 #include "Platform/Linux/Wayland/WaylandDisplayPlatform.h"
 #include "Platform/Linux/Wayland/WaylandGammaPlatform.h"
 #include "Platform/Linux/Wayland/WaylandSocket.h"
-#include "Platform/Linux/Wayland/WaylandUnavailableServices.h"
 #include "Platform/Linux/X11/RandRDisplayPlatform.h"
 #include "Platform/Linux/X11/RandRColorTableRestoration.h"
 #include "Platform/Linux/X11/RandRGammaPlatform.h"
@@ -176,6 +177,20 @@ std::optional<std::string> sessionBusAddress(const PlatformServices::Environment
     if (auto address = environment("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty()) return address;
     if (auto runtime = absolutePath(environment("XDG_RUNTIME_DIR"))) return "unix:path=" + (*runtime / "bus").string();
     return std::nullopt;
+}
+
+// On Wayland no program grabs keys for the whole desktop; the desktop binds them. Where its portal
+// offers GlobalShortcuts (KDE's does), the hot keys and the media keys are bound through one
+// session of it; where it does not, every grab and take-over is unavailable, as without it, and
+// the desktop's own settings must run the command. Whether it offers them is asked when the keys
+// are first switched on, so a process that never uses keys (the command line) never asks.
+void useDesktopPortalKeys(PlatformServices& services, const std::optional<std::string>& busAddress) {
+    PortalGlobalShortcuts::Options options;
+    options.busAddress = busAddress;
+    const auto portal = std::make_shared<PortalGlobalShortcuts>(options);
+    services.globalShortcutGrants = portal;
+    services.makeGlobalHotKeys = [portal] { return std::make_shared<PortalGlobalHotKeyPlatform>(portal); };
+    services.makeMediaKeys = [portal] { return std::make_shared<PortalMediaKeyPlatform>(portal); };
 }
 
 // Asking whether GNOME's service is on the bus waits no longer than this.
@@ -335,8 +350,7 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         const auto gamma = std::make_shared<WaylandGammaPlatform>(*waylandSocket);
         services.gamma = gamma;
         services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
-        services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
-        services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
+        useDesktopPortalKeys(services, busAddress);
         useLinuxDesktopServices(services, environment, *root, wayland);
     } else if (services.backend == PlatformBackend::kde) {
         const auto root = profilesRoot(environment);
@@ -352,8 +366,8 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         // KDE gives no colour tables: none is ever loaded, so there is nothing to give back.
         services.gamma = std::make_shared<WithheldColorTablesGammaPlatform>(
             std::string(DisplayProblemTexts::colourTablesWithheldByKde));
-        services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
-        services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
+        // KWin binds keys for programs through its shortcut portal.
+        useDesktopPortalKeys(services, busAddress);
         useLinuxDesktopServices(services, environment, *root,
                                 std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
     } else if (services.backend == PlatformBackend::gnome) {
@@ -364,10 +378,10 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
         options.drmClassFolder = sysfsRoot(environment) / "class" / "drm";
         // GNOME gives no colour tables: none is ever loaded, so there is nothing to give back.
         services.gamma = std::make_shared<GnomeGammaPlatform>();
-        // On Wayland no program takes keys for the whole desktop; GNOME on X11 lets them be grabbed.
+        // On Wayland the desktop binds keys, through its portal where it offers that; GNOME on X11
+        // lets them be grabbed.
         if (probes.waylandSession()) {
-            services.makeGlobalHotKeys = [] { return std::make_shared<WaylandUnavailableGlobalHotKeyPlatform>(); };
-            services.makeMediaKeys = [] { return std::make_shared<WaylandUnavailableMediaKeyPlatform>(); };
+            useDesktopPortalKeys(services, busAddress);
         } else {
             services.makeGlobalHotKeys = [displayName] {
                 return std::make_shared<X11GlobalHotKeyPlatform>(displayName);

@@ -14,6 +14,7 @@
 #include "Platform/DisplayProfileChangePlatform.h"
 #include "Platform/GammaPlatform.h"
 #include "Platform/GlobalHotKeyPlatform.h"
+#include "Platform/GlobalShortcutGrants.h"
 #include "Platform/I2CPlatform.h"
 #include "Platform/LoginItemService.h"
 #include "Platform/MediaKeyPlatform.h"
@@ -130,6 +131,10 @@ struct PlatformServices {
     // switched on.
     std::function<std::shared_ptr<GlobalHotKeyPlatform>()> makeGlobalHotKeys;
     std::function<std::shared_ptr<MediaKeyPlatform>()> makeMediaKeys;
+    // Where the desktop binds the keys for programs (a Wayland session, through the desktop's
+    // shortcut portal): what it granted the keys the two above made, for the interface to show.
+    // None where Ulvo grabs its own keys (X11, the simulated world).
+    std::shared_ptr<GlobalShortcutGrants> globalShortcutGrants;
     // The application's login item: the user's XDG autostart entry (found by
     // XDG_CONFIG_HOME, HOME and XDG_CONFIG_DIRS when it is made) on the desktop,
     // one that lives in the process in the simulated world, so that runs

@@ -28,7 +28,8 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
                                          std::shared_ptr<HTTPTransporting> transport,
                                          std::shared_ptr<platform::DisplayPlatform> displays,
                                          GlobalKeysHolder globalKeysHolder,
-                                         std::shared_ptr<platform::UserDefaults> applicationDefaults)
+                                         std::shared_ptr<platform::UserDefaults> applicationDefaults,
+                                         std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants)
     : storeFacets_(storeFacets) {
     const DisplayStoreState& state = storeFacets_.stateSource.state();
     const auto foregrounder =
@@ -47,7 +48,10 @@ QuillaneApplication::QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<D
                                                         std::move(applicationDefaults));
     shell_->installMenuPanel(storeFacets_);
     // Before the settings window, which is built when it is first opened, reads it.
-    if (QuillaneViewContext* context = shell_->viewContext()) context->setGlobalKeysHolder(globalKeysHolder);
+    if (QuillaneViewContext* context = shell_->viewContext()) {
+        context->setGlobalKeysHolder(globalKeysHolder);
+        context->setGlobalShortcutGrants(std::move(globalShortcutGrants));
+    }
     shell_->installUpdateStatus(*coordinator_.appUpdateCoordinator);
     // Automation URLs reach the store through the shell's handler, which the process's entry points
     // at the store together with the single-instance server that receives them.

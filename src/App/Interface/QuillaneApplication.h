@@ -18,8 +18,9 @@ class QuillaneApplicationShell;
 class QuillaneSafeAutomationBusService;
 namespace platform {
 class DisplayPlatform;
+class GlobalShortcutGrants;
 class UserDefaults;
-}
+} // namespace platform
 
 // The objects every window of a run shares, created once before any window is shown and kept
 // until the process ends: the display store, the update coordinator and the HUD coordinator (which
@@ -45,12 +46,14 @@ public:
     // `globalKeysHolder` says who keeps the desktop's keys from programs (a Wayland compositor,
     // GNOME Shell), which the settings then explain. `applicationDefaults`, the application's own
     // defaults suite as the store reads it, keeps the windows' places and the guide's flag (null:
-    // the shell opens the suite itself).
+    // the shell opens the suite itself); `globalShortcutGrants`, where the desktop binds the keys
+    // through its shortcut portal, what it granted, which the settings show.
     QuillaneApplication(MainQueue& mainQueue, std::shared_ptr<DisplayStore> store,
                         const DisplayStoreFacets& storeFacets, std::shared_ptr<HTTPTransporting> transport,
                         std::shared_ptr<platform::DisplayPlatform> displays,
                         GlobalKeysHolder globalKeysHolder = GlobalKeysHolder::none,
-                        std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr);
+                        std::shared_ptr<platform::UserDefaults> applicationDefaults = nullptr,
+                        std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants = nullptr);
     ~QuillaneApplication();
     QuillaneApplication(const QuillaneApplication&) = delete;
     QuillaneApplication& operator=(const QuillaneApplication&) = delete;

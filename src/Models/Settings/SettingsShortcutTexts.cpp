@@ -141,6 +141,52 @@ std::string openWindowCommand() {
     return "ulvo 'ulvo://open'";
 }
 
+std::string desktopPortalGuide(DesktopPortalKeys keys, QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    switch (keys) {
+    case DesktopPortalKeys::noneSwitchedOn:
+        return english ? "This desktop binds global keys for programs through its shortcut portal. Switch a shortcut "
+                         "on below and Ulvo asks the desktop for its key."
+                       : "이 데스크톱은 단축키 포털을 통해 프로그램의 전역 키를 연결합니다. 아래에서 단축키를 켜면 "
+                         "Ulvo가 데스크톱에 키를 요청합니다.";
+    case DesktopPortalKeys::granted:
+        return english ? "This desktop binds Ulvo's global keys through its shortcut portal and chose the keys below. "
+                         "To change a key, open KDE's settings → Shortcuts (the systemsettings program) and find Ulvo "
+                         "there; Ulvo's own "
+                         "combination is only the key it suggests."
+                       : "이 데스크톱은 단축키 포털을 통해 Ulvo의 전역 키를 연결하며, 아래 키는 데스크톱이 정한 "
+                         "것입니다. 키를 바꾸려면 KDE 설정 → 단축키(systemsettings 프로그램)에서 Ulvo를 찾으세요. "
+                         "Ulvo에 정해진 조합은 "
+                         "데스크톱에 제안하는 키일 뿐입니다.";
+    case DesktopPortalKeys::noneGranted: break;
+    }
+    return english ? "This desktop's shortcut portal answered but bound none of the keys switched on below (a "
+                     "desktop may bind keys only for programs it knows by an application id). Instead, add a "
+                     "command shortcut in KDE's settings → Shortcuts (the systemsettings program) that runs a command "
+                     "such as ulvo "
+                     "'ulvo://apply-safe-preset?preset=night&scope=all-visible'. Such commands run only while "
+                     "URL automation is on."
+                   : "이 데스크톱의 단축키 포털이 응답했지만 아래에서 켠 키를 하나도 연결하지 않았습니다(데스크톱은 "
+                     "애플리케이션 ID로 아는 프로그램의 키만 연결할 수 있습니다). 대신 KDE 설정 → "
+                     "단축키(systemsettings 프로그램)에서 "
+                     "ulvo 'ulvo://apply-safe-preset?preset=night&scope=all-visible' 같은 명령을 실행하는 명령 "
+                     "단축키를 추가하세요. 이 명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다.";
+}
+
+std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, QuillaneLanguage language) {
+    const bool english = language == QuillaneLanguage::english;
+    std::string lines;
+    for (const auto& key : keys) {
+        if (!lines.empty()) lines += '\n';
+        lines += key.title + ": ";
+        if (!key.triggerDescription.empty())
+            lines += key.triggerDescription;
+        else
+            lines += english ? "no key set in the desktop's settings" : "데스크톱 설정에서 정한 키 없음";
+    }
+    return lines;
+}
+
 } // namespace SettingsHotKeyTexts
 
 } // namespace ulvo

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Models/HotKeys/BrightnessHotKeyScope.h"
 #include "Models/HotKeys/GlobalHotKeyRegistrationSummary.h"
@@ -33,6 +34,14 @@ struct MediaKeySettingsPresentation {
                                              MediaKeyInterceptionStatus interceptionStatus, QuillaneLanguage language);
 };
 
+// One key the desktop bound through its shortcut portal: what it does in Ulvo, and the key the
+// desktop says runs it (empty when the user left it without one in the desktop's settings).
+struct DesktopGrantedKey {
+    std::string title;
+    std::string triggerDescription;
+    bool operator==(const DesktopGrantedKey&) const = default;
+};
+
 // The registration texts of the three hot-key rows, built in the language shown (English for
 // english, Korean otherwise): off, how many registered and failed, or the emergency key's
 // combination with its outcome.
@@ -58,6 +67,23 @@ std::string withheldByDesktop(GlobalKeysHolder holder, QuillaneLanguage language
 std::string gnomeCustomShortcutsGuide(QuillaneLanguage language);
 // The command that opens the main window, to bind to a key in the desktop's settings.
 std::string openWindowCommand();
+
+// Where the desktop binds Ulvo's keys through its shortcut portal (KDE), what it did with them.
+enum class DesktopPortalKeys {
+    // No key is switched on, so none was asked for.
+    noneSwitchedOn,
+    // The desktop bound keys (listed under the guide).
+    granted,
+    // Keys are switched on, but the desktop answered without binding any of them.
+    noneGranted,
+};
+// The guide where the desktop binds the keys through its portal: that the desktop chose the keys
+// listed and where the user changes them (KDE's settings → Shortcuts); before any is asked for,
+// that switching one on asks the desktop; when the desktop bound none, the command to bind in
+// its own shortcut settings instead.
+std::string desktopPortalGuide(DesktopPortalKeys keys, QuillaneLanguage language);
+// One line per key, "<title>: <key>", in the order given.
+std::string desktopGrantedKeyLines(const std::vector<DesktopGrantedKey>& keys, QuillaneLanguage language);
 
 } // namespace SettingsHotKeyTexts
 

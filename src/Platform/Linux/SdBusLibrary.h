@@ -22,6 +22,8 @@
     F(sd_bus_flush_close_unref)                                                                                        \
     F(sd_bus_get_fd)                                                                                                   \
     F(sd_bus_get_events)                                                                                               \
+    F(sd_bus_get_unique_name)                                                                                          \
+    F(sd_bus_wait)                                                                                                     \
     F(sd_bus_get_timeout)                                                                                              \
     F(sd_bus_process)                                                                                                  \
     F(sd_bus_add_match)                                                                                                \

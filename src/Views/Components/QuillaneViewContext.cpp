@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/GlobalShortcutGrants.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/InterfaceText.h"
@@ -75,7 +76,29 @@ QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacet
     }
 }
 
-QuillaneViewContext::~QuillaneViewContext() = default;
+QuillaneViewContext::~QuillaneViewContext() {
+    // Returns once no change is being reported any more; a task already posted finds the revision gone.
+    if (globalShortcutGrants_) globalShortcutGrants_->setChangeHandler(nullptr);
+}
+
+GlobalKeysHolder QuillaneViewContext::globalKeysHolder() const {
+    if (globalShortcutGrants_ && globalShortcutGrants_->desktopBindsKeys()) return GlobalKeysHolder::desktopPortal;
+    return globalKeysHolder_;
+}
+
+void QuillaneViewContext::setGlobalShortcutGrants(std::shared_ptr<platform::GlobalShortcutGrants> grants) {
+    if (globalShortcutGrants_) globalShortcutGrants_->setChangeHandler(nullptr);
+    globalShortcutGrants_ = std::move(grants);
+    if (!globalShortcutGrants_) return;
+    // Changes are reported on the portal's threads; the views hear of them on the main thread.
+    globalShortcutGrants_->setChangeHandler(
+        [&mainQueue = mainQueue_,
+         weakRevision = std::weak_ptr<Published<std::uint64_t>>(globalShortcutGrantsRevision_)] {
+            mainQueue.post([weakRevision] {
+                if (const auto revision = weakRevision.lock()) revision->set(revision->value() + 1);
+            });
+        });
+}
 
 const nlohmann::json& QuillaneViewContext::bundleInformation() const {
     static const nlohmann::json noBundleInformation = nlohmann::json::object();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,6 +26,10 @@ namespace ulvo {
 
 class MainQueue;
 class StoreBinding;
+
+namespace platform {
+class GlobalShortcutGrants;
+}
 struct DisplayStoreState;
 
 // What every view of a window reads besides its own inputs: the main queue, the one store's facets
@@ -95,9 +100,23 @@ public:
     // program take a key for the whole desktop, so global shortcuts and media keys cannot work
     // there and the settings say what to do instead. The application sets it before it builds its
     // windows; `none` until then.
-    GlobalKeysHolder globalKeysHolder() const { return globalKeysHolder_; }
-    bool globalKeysWithheldByDesktop() const { return globalKeysHolder_ != GlobalKeysHolder::none; }
+    // Where the desktop's shortcut portal binds Ulvo's keys (known once they were first switched
+    // on), `desktopPortal`, whatever was set.
+    GlobalKeysHolder globalKeysHolder() const;
+    bool globalKeysWithheldByDesktop() const {
+        const auto holder = globalKeysHolder();
+        return holder != GlobalKeysHolder::none && holder != GlobalKeysHolder::desktopPortal;
+    }
     void setGlobalKeysHolder(GlobalKeysHolder holder) { globalKeysHolder_ = holder; }
+
+    // What the desktop granted where it binds the keys itself (the shortcut portal); none
+    // elsewhere. Set by the application before it builds its windows.
+    const std::shared_ptr<platform::GlobalShortcutGrants>& globalShortcutGrants() const {
+        return globalShortcutGrants_;
+    }
+    void setGlobalShortcutGrants(std::shared_ptr<platform::GlobalShortcutGrants> grants);
+    // Assigned, on the main thread, each time the grants change.
+    const Published<std::uint64_t>& globalShortcutGrantsRevision() const { return *globalShortcutGrantsRevision_; }
 
     // The desktop's scheme as last seen in the application palette (light without an application).
     const Published<QuillaneColorScheme>& systemColorScheme() const { return systemColorScheme_; }
@@ -115,6 +134,10 @@ private:
     std::unique_ptr<PaletteWatcher> paletteWatcher_;
     std::shared_ptr<const nlohmann::json> bundleInformation_;
     GlobalKeysHolder globalKeysHolder_ = GlobalKeysHolder::none;
+    std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants_;
+    // Shared with the tasks the grants' changes post, which find it gone with the context.
+    std::shared_ptr<Published<std::uint64_t>> globalShortcutGrantsRevision_ =
+        std::make_shared<Published<std::uint64_t>>(0);
 };
 
 } // namespace ulvo

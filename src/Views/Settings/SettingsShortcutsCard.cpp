@@ -8,8 +8,10 @@
 #include "Models/Scenes/DisplayScene.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Models/Settings/SettingsShortcutTexts.h"
+#include "Platform/GlobalShortcutGrants.h"
 #include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
+#include "Services/HotKeys/PlatformGlobalHotKeyRegistrar.h"
 #include "Views/Bridge/StoreBinding.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
@@ -172,6 +174,7 @@ SettingsShortcutsCard::SettingsShortcutsCard(QuillaneViewContext& context, QWidg
     binding_->watch(state.brightnessHotKeyScope);
     binding_->watch(state.brightnessHotKeyRegistrationSummary);
     binding_->watch(state.brightnessHotKeyBindings);
+    binding_->watch(context_.globalShortcutGrantsRevision());
     context_.watchEnvironment(*binding_);
     binding_->renderNow();
 }
@@ -193,7 +196,8 @@ void SettingsShortcutsCard::render() {
     // Where the desktop keeps its keys, a row that is switched on says so rather than counting
     // failed registrations, and the card says what the desktop's own shortcuts can run instead.
     const auto keysHolder = context_.globalKeysHolder();
-    const bool keysWithheld = keysHolder != GlobalKeysHolder::none;
+    const bool keysWithheld = context_.globalKeysWithheldByDesktop();
+    const bool keysThroughPortal = keysHolder == GlobalKeysHolder::desktopPortal;
     const auto withheldOr = [keysHolder, keysWithheld, language](bool switchedOn, std::string status) {
         return keysWithheld && switchedOn ? texts::withheldByDesktop(keysHolder, language) : std::move(status);
     };
@@ -213,9 +217,19 @@ void SettingsShortcutsCard::render() {
         MediaKeySettingsKind::volume, state.mediaKeyVolumeEnabled.value(), interception, language);
     mediaVolume_->setStatus(withheldOr(state.mediaKeyVolumeEnabled.value(), mediaVolume.status),
                             mediaKeySettingsToneInk(mediaVolume.tone));
-    desktopShortcutsHint_->setVisible(keysWithheld);
+    desktopShortcutsHint_->setVisible(keysWithheld || keysThroughPortal);
     const bool gnome = keysHolder == GlobalKeysHolder::gnomeShell;
-    if (gnome) {
+    // Where the desktop binds the keys, the keys it chose, as it describes them.
+    const auto grantedKeys = keysThroughPortal ? desktopGrantedKeys() : std::vector<DesktopGrantedKey>{};
+    if (keysThroughPortal) {
+        const bool anySwitchedOn = state.emergencyRecoveryHotKeyEnabled.value() || state.sceneHotKeysEnabled.value() ||
+                                   state.brightnessHotKeysEnabled.value() || state.mediaKeyBrightnessEnabled.value() ||
+                                   state.mediaKeyVolumeEnabled.value();
+        const auto portalKeys = !grantedKeys.empty() ? texts::DesktopPortalKeys::granted
+                                : anySwitchedOn      ? texts::DesktopPortalKeys::noneGranted
+                                                     : texts::DesktopPortalKeys::noneSwitchedOn;
+        desktopShortcutsHint_->setText(QString::fromStdString(texts::desktopPortalGuide(portalKeys, language)));
+    } else if (gnome) {
         desktopShortcutsHint_->setText(QString::fromStdString(texts::gnomeCustomShortcutsGuide(language)));
     } else {
         desktopShortcutsHint_->setText(context_.text(
@@ -225,8 +239,9 @@ void SettingsShortcutsCard::render() {
             "줄을 넣으면 됩니다. D-Bus 메서드 org.ulvo.Ulvo.SafeAutomation.ApplySafePreset를 호출해도 됩니다. 이 "
             "명령들은 단축어·URL 자동화가 켜져 있을 때만 실행됩니다."));
     }
-    desktopShortcutCommands_->setVisible(gnome);
-    desktopShortcutCommands_->setText(gnome ? desktopCommandLines() : QString());
+    desktopShortcutCommands_->setVisible(gnome || !grantedKeys.empty());
+    desktopShortcutCommands_->setText(
+        gnome ? desktopCommandLines() : QString::fromStdString(texts::desktopGrantedKeyLines(grantedKeys, language)));
     styleSettingsLabel(*desktopShortcutCommands_, context_.font(QuillaneFontStyle::caption),
                        context_.primaryLabelColor());
     styleSettingsLabel(*desktopShortcutsHint_, context_.font(QuillaneFontStyle::caption),
@@ -281,6 +296,46 @@ QString SettingsShortcutsCard::desktopCommandLines() const {
                  QString::fromStdString(SettingsHotKeyTexts::openWindowCommand());
     // Work modes and presets change software colour, which GNOME gives no program: no command.
     return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<DesktopGrantedKey> SettingsShortcutsCard::desktopGrantedKeys() const {
+    const auto& grants = context_.globalShortcutGrants();
+    if (!grants) return {};
+    const auto& state = context_.state();
+    const auto language = context_.language();
+    // What a chord does in Ulvo: the binding whose combination it is.
+    const auto chordTitle = [&](const platform::KeyChord& chord) -> std::optional<QString> {
+        if (keyChordOf(state.emergencyRecoveryHotKeyCombination.value()) == chord)
+            return context_.text("비상 복구 단축키");
+        for (const auto& binding : state.brightnessHotKeyBindings.value()) {
+            if (keyChordOf(binding.combination) == chord)
+                return context_.text(binding.direction == BrightnessHotKeyDirection::up ? "밝게" : "어둡게");
+        }
+        for (const auto& binding : state.sceneHotKeyBindings.value()) {
+            if (keyChordOf(binding.combination) != chord) continue;
+            const auto scene = ProfileScheduleRules::scene(binding.sceneID, state.customScenes.value());
+            return scene ? QString::fromStdString(scene->displayName(language)) : context_.text("알 수 없는 작업 모드");
+        }
+        return std::nullopt;
+    };
+    const auto mediaKeyTitle = [&](platform::MediaKey key) {
+        switch (key) {
+        case platform::MediaKey::brightnessUp: return context_.text("밝기 올리기 키");
+        case platform::MediaKey::brightnessDown: return context_.text("밝기 내리기 키");
+        case platform::MediaKey::volumeUp: return context_.text("볼륨 올리기 키");
+        case platform::MediaKey::volumeDown: return context_.text("볼륨 내리기 키");
+        case platform::MediaKey::mute: return context_.text("음소거 키");
+        }
+        return QString();
+    };
+    std::vector<DesktopGrantedKey> keys;
+    for (const auto& granted : grants->granted()) {
+        std::optional<QString> title;
+        if (granted.chord) title = chordTitle(*granted.chord);
+        if (granted.mediaKey) title = mediaKeyTitle(*granted.mediaKey);
+        keys.push_back({title ? title->toStdString() : granted.description, granted.triggerDescription});
+    }
+    return keys;
 }
 
 void SettingsShortcutsCard::renderBindingLists() {

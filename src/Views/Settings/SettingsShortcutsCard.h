@@ -11,6 +11,7 @@ class QVBoxLayout;
 
 namespace ulvo {
 
+struct DesktopGrantedKey;
 class QuillaneDisclosureGroup;
 class QuillaneSegmentedPicker;
 class QuillaneViewContext;
@@ -38,10 +39,11 @@ public:
     SettingsToggleRow& brightnessHotKeysRow() const { return *brightness_; }
     // Shown while another program holds the media keys.
     QuillaneWrappingLabel& keysHeldHint() const { return *keysHeldHint_; }
-    // Shown where the desktop lets no program take its keys (Wayland, GNOME): what to bind instead.
+    // Shown where the desktop lets no program take its keys (Wayland, GNOME): what to bind instead;
+    // where the desktop binds them through its shortcut portal (KDE): where the user changes them.
     QuillaneWrappingLabel& desktopShortcutsHint() const { return *desktopShortcutsHint_; }
     // Shown on GNOME under the hint: the commands to bind, one per shortcut that has one, to
-    // select and copy.
+    // select and copy; through the portal: each key bound, with the key the desktop gave it.
     QuillaneWrappingLabel& desktopShortcutCommands() const { return *desktopShortcutCommands_; }
     SettingControlBlock& scopeBlock() const { return *scopeBlock_; }
     QuillaneSegmentedPicker& scopePicker() const { return *scopePicker_; }
@@ -54,6 +56,7 @@ private:
     void render();
     void renderBindingLists();
     QString desktopCommandLines() const;
+    std::vector<DesktopGrantedKey> desktopGrantedKeys() const;
 
     QuillaneViewContext& context_;
     SettingsSectionCard* card_;

@@ -1,0 +1,205 @@
+// The Shortcuts card where the desktop binds the keys through its shortcut portal: the store's keys
+// go through a stand-in portal on a private session bus, and the card shows what it granted.
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Linux/Portal/PortalGlobalHotKeyPlatform.h"
+#include "Platform/Linux/Portal/PortalGlobalShortcuts.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Views/Support/DeferredDeletes.h"
+#include "Support/PrivateSessionBus.h"
+#include "Views/Support/SimulatedViewStore.h"
+#include "Support/StandInShortcutPortal.h"
+#include "Support/TempDir.h"
+#include "Views/Components/QuillaneViewContext.h"
+#include "Views/Components/QuillaneWrappingLabel.h"
+#include "Views/Settings/SettingsShortcutsCard.h"
+#include "Views/Settings/SettingsToggleRow.h"
+#include "Views/Components/QuillaneStatusPill.h"
+#include "Views/Settings/SettingsStatusPill.h"
+
+namespace ulvo {
+namespace {
+
+// The ids of the shortcuts the last binding asked for.
+std::vector<std::string> lastBoundShortcutIDs(const ulvo::test::StandInShortcutPortal& portal) {
+    const auto binds = portal.calls("BindShortcuts");
+    std::vector<std::string> ids;
+    if (binds.empty()) return ids;
+    for (const auto& shortcut : binds.back()["shortcuts"]) ids.push_back(shortcut["id"].get<std::string>());
+    return ids;
+}
+
+class ShortcutsCardThroughThePortalTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[8] = "ulvo";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    ulvo::test::TempDir folder;
+    ulvo::test::PrivateSessionBus bus{folder.path()};
+    std::unique_ptr<ulvo::test::StandInShortcutPortal> portalService;
+    std::shared_ptr<platform::PortalGlobalShortcuts> shortcuts;
+    std::unique_ptr<ulvo::test::SimulatedViewStore> world;
+    std::unique_ptr<QuillaneViewContext> context;
+
+    void start(ulvo::test::StandInShortcutPortal::Options options) {
+        ASSERT_FALSE(bus.failure()) << *bus.failure();
+        portalService = std::make_unique<ulvo::test::StandInShortcutPortal>(bus, folder / "portal", options);
+        ASSERT_FALSE(portalService->failure()) << *portalService->failure();
+        platform::PortalGlobalShortcuts::Options portalOptions;
+        portalOptions.busAddress = bus.address();
+        shortcuts = std::make_shared<platform::PortalGlobalShortcuts>(portalOptions);
+        world = std::make_unique<ulvo::test::SimulatedViewStore>(
+            ulvo::test::SimulatedViewStore::DefaultsPreparation{}, [this](platform::PlatformServices& services) {
+                services.makeGlobalHotKeys = [this] {
+                    return std::make_shared<platform::PortalGlobalHotKeyPlatform>(shortcuts);
+                };
+                services.makeMediaKeys = [this] {
+                    return std::make_shared<platform::PortalMediaKeyPlatform>(shortcuts);
+                };
+                services.globalShortcutGrants = shortcuts;
+            });
+        ASSERT_TRUE(world->isReady());
+        context = std::make_unique<QuillaneViewContext>(world->queue(), world->store());
+        context->setSystemColorScheme(QuillaneColorScheme::light);
+        // As on a Wayland session: the desktop keeps the keys unless its portal binds them.
+        context->setGlobalKeysHolder(GlobalKeysHolder::waylandCompositor);
+        context->setGlobalShortcutGrants(shortcuts);
+    }
+
+    void TearDown() override {
+        if (world) world->queue().runUntilIdle();
+        ulvo::test::processDeferredDeletes();
+        context.reset();
+        world.reset();
+    }
+
+    // Runs the main queue and the toolkit until `condition` holds on the card (bounded).
+    bool settleUntil(const std::function<bool()>& condition) {
+        return world->queue().runUntil(
+            [&] {
+                QApplication::processEvents();
+                return condition();
+            },
+            std::chrono::seconds(20));
+    }
+
+    static QStringList sortedLines(const QString& text) {
+        auto lines = text.split(QLatin1Char('\n'));
+        lines.sort();
+        return lines;
+    }
+};
+
+TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAndWhereToChangeThem) {
+    ulvo::test::StandInShortcutPortal::Options options;
+    // The user gave the darker key another key in the desktop's settings.
+    options.triggers = {{"key-CTRL-ALT-LOGO-bracketleft", "Meta+F5"}};
+    start(options);
+    auto& store = world->store();
+    store.setLanguage(QuillaneLanguage::english);
+    store.setEmergencyRecoveryHotKeyEnabled(true);
+    store.setBrightnessHotKeysEnabled(true);
+    store.setMediaKeyBrightnessEnabled(true);
+    SettingsShortcutsCard card(*context);
+    card.resize(760, 1200);
+    card.show();
+
+    const QStringList expected = sortedLines(QStringLiteral("Emergency recovery shortcut: Meta+Shift+L\n"
+                                                            "Darker: Meta+F5\n"
+                                                            "Brighter: Meta+Ctrl+Alt+bracketright\n"
+                                                            "Brightness up key: XF86MonBrightnessUp\n"
+                                                            "Brightness down key: XF86MonBrightnessDown"));
+    ASSERT_TRUE(settleUntil([&] {
+        return card.desktopShortcutCommands().isVisible() &&
+               sortedLines(card.desktopShortcutCommands().text()) == expected;
+    })) << card.desktopShortcutCommands().text().toStdString();
+    const auto hint = card.desktopShortcutsHint().text().toStdString();
+    EXPECT_TRUE(card.desktopShortcutsHint().isVisible());
+    EXPECT_NE(hint.find("KDE's settings → Shortcuts"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("bindsym"), std::string::npos) << "no advice to bind commands where keys are bound\n" << hint;
+    // The rows report registrations, not a desktop that withholds keys.
+    EXPECT_EQ(card.emergencyRow().statusPill().text().toStdString(), "Super+Shift+L · registered");
+    EXPECT_EQ(card.mediaBrightnessRow().statusPill().text().toStdString(),
+              "Ready. Brightness keys control the display under the cursor.");
+
+    // What Ulvo asked for: its combinations as the preferred triggers.
+    const auto binds = portalService->calls("BindShortcuts");
+    ASSERT_FALSE(binds.empty());
+    std::vector<std::string> preferred;
+    for (const auto& shortcut : binds.back()["shortcuts"])
+        preferred.push_back(shortcut["preferred_trigger"].get<std::string>());
+    std::sort(preferred.begin(), preferred.end());
+    EXPECT_EQ(preferred, (std::vector<std::string>{"CTRL+ALT+LOGO+bracketleft", "CTRL+ALT+LOGO+bracketright",
+                                                   "SHIFT+LOGO+l", "XF86MonBrightnessDown", "XF86MonBrightnessUp"}));
+
+    // Switched off in Ulvo, the brightness keys are unbound and leave the card.
+    store.setBrightnessHotKeysEnabled(false);
+    const QStringList remaining = sortedLines(QStringLiteral("Emergency recovery shortcut: Meta+Shift+L\n"
+                                                             "Brightness up key: XF86MonBrightnessUp\n"
+                                                             "Brightness down key: XF86MonBrightnessDown"));
+    ASSERT_TRUE(settleUntil([&] { return sortedLines(card.desktopShortcutCommands().text()) == remaining; }))
+        << card.desktopShortcutCommands().text().toStdString();
+    auto ids = lastBoundShortcutIDs(*portalService);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"key-SHIFT-LOGO-l", "media-brightness-down", "media-brightness-up"}));
+    EXPECT_FALSE(portalService->activate("key-CTRL-ALT-LOGO-bracketright"));
+
+    store.setLanguage(QuillaneLanguage::korean);
+    ASSERT_TRUE(settleUntil([&] {
+        return card.desktopShortcutCommands().text().contains(QStringLiteral("비상 복구 단축키: Meta+Shift+L"));
+    })) << card.desktopShortcutCommands().text().toStdString();
+    EXPECT_NE(card.desktopShortcutsHint().text().toStdString().find("KDE 설정 → 단축키"), std::string::npos)
+        << card.desktopShortcutsHint().text().toStdString();
+}
+
+TEST_F(ShortcutsCardThroughThePortalTest, WhereThePortalDoesNotOfferShortcutsTodaysGuidanceStays) {
+    ulvo::test::StandInShortcutPortal::Options options;
+    options.offered = false;
+    start(options);
+    auto& store = world->store();
+    store.setLanguage(QuillaneLanguage::english);
+    store.setEmergencyRecoveryHotKeyEnabled(true);
+    SettingsShortcutsCard card(*context);
+    card.resize(760, 1200);
+    card.show();
+    ASSERT_TRUE(settleUntil([&] {
+        return card.emergencyRow().statusPill().text().toStdString() == "Not available on this desktop (Wayland)";
+    })) << card.emergencyRow().statusPill().text().toStdString();
+    const auto hint = card.desktopShortcutsHint().text().toStdString();
+    EXPECT_NE(hint.find("bindsym"), std::string::npos) << hint;
+    EXPECT_FALSE(card.desktopShortcutCommands().isVisible());
+    EXPECT_TRUE(portalService->calls().empty());
+}
+
+TEST_F(ShortcutsCardThroughThePortalTest, WhereTheDesktopBindsNoneOfTheKeysTheCardSaysWhatToBindInstead) {
+    // As Plasma 5.27's portal answers a program it knows no application id of: granted, with no key.
+    ulvo::test::StandInShortcutPortal::Options options;
+    options.declinedIDs = {"key-SHIFT-LOGO-l", "media-brightness-up", "media-brightness-down"};
+    start(options);
+    auto& store = world->store();
+    store.setLanguage(QuillaneLanguage::english);
+    store.setEmergencyRecoveryHotKeyEnabled(true);
+    store.setMediaKeyBrightnessEnabled(true);
+    SettingsShortcutsCard card(*context);
+    card.resize(760, 1200);
+    card.show();
+    ASSERT_TRUE(settleUntil([&] {
+        return card.desktopShortcutsHint().text().contains(QStringLiteral("bound none of the keys"));
+    })) << card.desktopShortcutsHint().text().toStdString();
+    EXPECT_NE(card.desktopShortcutsHint().text().toStdString().find("ulvo://apply-safe-preset"), std::string::npos);
+    EXPECT_FALSE(card.desktopShortcutCommands().isVisible());
+    EXPECT_EQ(card.emergencyRow().statusPill().text().toStdString(), "Registration failed · Super+Shift+L");
+}
+
+} // namespace
+} // namespace ulvo

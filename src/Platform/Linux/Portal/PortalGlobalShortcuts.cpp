@@ -196,11 +196,16 @@ std::string portalSenderPart(const char* uniqueName) {
     return part;
 }
 
-// Where the Activated signals of a connection go: the session handle and the shortcut's id.
+} // namespace
+
+// Where the Activated signals of a connection go: the session handle and the shortcut's id. Outside
+// the unnamed namespace: a member of the connection, whose class is the header's.
 struct PortalActivationInbox {
     const SdBusLibrary* library = nullptr;
     std::function<void(const std::string& sessionHandle, const std::string& shortcutID)> arrived;
 };
+
+namespace {
 
 int portalActivatedReceived(sd_bus_message* message, void* userdata, sd_bus_error*) {
     const auto& inbox = *static_cast<PortalActivationInbox*>(userdata);

@@ -135,6 +135,9 @@ struct DisplayConfigurationSnapshot {
     // configuration applied for the session goes back to the stored one at the next login unless
     // it is applied permanently (GNOME's monitors.xml); false where a lifetime changes nothing.
     bool storesConfigurations = false;
+    // Whether the desktop refuses a layout whose displays overlap or do not touch (GNOME): a mode
+    // switch then moves the displays beyond the changed display's edges along with them.
+    bool layoutMustTouch = false;
     bool operator==(const DisplayConfigurationSnapshot&) const = default;
 
     const SnapshotOutput* output(DisplayID display) const {

@@ -171,6 +171,33 @@ DesiredOutput currentDesiredOutput(const SnapshotOutput& output) {
 
 // --- The display list over a backend ---------------------------------------------------------------
 
+namespace {
+
+// On a desktop that checks its layout (GNOME refuses one whose displays overlap or come apart), a
+// display that changes size moves the displays wholly to its right (or below it) along with its
+// right (or bottom) edge, so that they still touch it and none comes to overlap it: a user who
+// picks a larger mode for the left of two displays expects the right one to make room, not a
+// refusal. Other desktops take the layout as it comes and keep their displays where they are.
+void keepNeighboursTouching(const DisplayConfigurationSnapshot& snapshot, const SnapshotOutput& output,
+                            const SnapshotMode& mode, DesiredDisplayConfiguration& desired) {
+    if (!snapshot.layoutMustTouch) return;
+    if (!output.currentMode || *output.currentMode >= output.modes.size()) return;
+    const auto before = snapshotLayoutSize(output, output.modes[*output.currentMode]);
+    const auto after = snapshotLayoutSize(output, mode);
+    const auto dx = after.width - before.width;
+    const auto dy = after.height - before.height;
+    if (dx == 0 && dy == 0) return;
+    for (const auto& other : snapshot.outputs) {
+        if (other.display == output.display || !isActiveSnapshotOutput(other)) continue;
+        auto moved = currentDesiredOutput(other);
+        if (dx != 0 && other.x >= std::int64_t{output.x} + before.width) moved.x += dx;
+        if (dy != 0 && other.y >= std::int64_t{output.y} + before.height) moved.y += dy;
+        if (moved.x != other.x || moved.y != other.y) desired.outputs.push_back(moved);
+    }
+}
+
+} // namespace
+
 SnapshotDisplayPlatform::SnapshotDisplayPlatform(std::shared_ptr<DisplayConfigurationBackend> backend)
     : backend_(std::move(backend)) {}
 
@@ -337,6 +364,7 @@ std::int32_t SnapshotDisplayPlatform::setMode(DisplayID display, const DisplayMo
         desired.basedOnGeneration = snapshot.generation;
         desired.outputs.push_back(currentDesiredOutput(*output));
         desired.outputs.back().mode = *listed;
+        keepNeighboursTouching(snapshot, *output, *listed, desired);
         return desired;
     });
 }

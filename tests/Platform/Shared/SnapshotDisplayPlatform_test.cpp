@@ -282,6 +282,59 @@ TEST_F(SnapshotDisplayPlatformTest, AModeSwitchAppliesTheWholeConfigurationWithO
                 ElementsAre(SnapshotNotice{20, snapshotBegin}, SnapshotNotice{20, DisplayChange::setMode | shape}));
 }
 
+TEST_F(SnapshotDisplayPlatformTest, OnADesktopWhoseDisplaysMustTouchAModeSwitchMovesTheDisplaysBeyondItsEdges) {
+    // Four displays: the changed one at the origin, one to its right, one below it and one to its
+    // left (which stays). Its 1920x1080 mode becomes 1280x720 or back.
+    struct Case {
+        const char* name;
+        bool mustTouch;
+        std::size_t fromMode;
+        std::size_t toMode;
+        std::int64_t rightX;
+        std::int64_t belowY;
+    };
+    const Case cases[] = {
+        {"smaller: the neighbours follow its edges in", true, 0, 1, 1280, 720},
+        {"larger: the neighbours make room", true, 1, 0, 1920, 1080},
+        {"a desktop that takes any layout: nothing else moves", false, 1, 0, 1280, 720},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayConfigurationSnapshot snapshot;
+        auto changed = snapshotTestOutput(10, "DP-1", 0, 0);
+        changed.primary = true;
+        changed.currentMode = c.fromMode;
+        const std::int32_t width = c.fromMode == 0 ? 1920 : 1280;
+        const std::int32_t height = c.fromMode == 0 ? 1080 : 720;
+        const auto right = snapshotTestOutput(20, "DP-2", width, 0);
+        const auto below = snapshotTestOutput(30, "DP-3", 0, height);
+        const auto left = snapshotTestOutput(40, "HDMI-A-1", -1920, 0);
+        snapshot.outputs = {changed, right, below, left};
+        snapshot.layoutMustTouch = c.mustTouch;
+        backend->setSnapshot(snapshot);
+        const auto appliedBefore = backend->applied().size();
+
+        const auto& mode = changed.modes[c.toMode];
+        ASSERT_EQ(platform.setMode(10, snapshotDisplayMode(changed, mode)), 0) << platform.lastConfigurationProblem();
+
+        ASSERT_EQ(backend->applied().size(), appliedBefore + 1);
+        const auto desired = backend->applied().back();
+        ASSERT_NE(desired.output(10), nullptr);
+        EXPECT_EQ(desired.output(10)->mode, mode);
+        EXPECT_EQ(desired.output(40), nullptr) << "a display on the other side does not move";
+        if (!c.mustTouch) {
+            EXPECT_EQ(desired.outputs.size(), 1u) << "only the changed display is named";
+            continue;
+        }
+        ASSERT_NE(desired.output(20), nullptr);
+        EXPECT_EQ(desired.output(20)->x, c.rightX);
+        EXPECT_EQ(desired.output(20)->y, 0);
+        ASSERT_NE(desired.output(30), nullptr);
+        EXPECT_EQ(desired.output(30)->x, 0);
+        EXPECT_EQ(desired.output(30)->y, c.belowY);
+    }
+}
+
 TEST_F(SnapshotDisplayPlatformTest, RefusedChangesSayWhyAndApplyNothingTheyShouldNot) {
     const DisplayMode listed{2, 1280, 720, 1280, 720, 60, displayModeValidFlag | displayModeSafeFlag};
     const DisplayApplyResult refused{DisplayErrorCode::failure, "the desktop refused", false};

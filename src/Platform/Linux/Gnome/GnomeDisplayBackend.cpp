@@ -111,6 +111,7 @@ DisplayConfigurationSnapshot gnomeSnapshotFromState(const MutterDisplayState& st
     if (!applyAllowed) snapshot.readOnlyReason = std::string(MutterProblemTexts::changesNotAllowed);
     // A configuration applied for the session only goes back to monitors.xml at the next login.
     snapshot.storesConfigurations = true;
+    snapshot.layoutMustTouch = true;
     snapshot.generation = gnomeConfigurationGeneration(state);
     for (const auto& monitor : state.monitors) {
         SnapshotOutput output;

@@ -355,6 +355,26 @@ TEST_F(NestedMutterTest, ThroughUlvoModesAreListedWithRatesASwitchIsTriedThenKep
     EXPECT_EQ(displays.lastConfigurationProblem(), "the display at LVDS2 does not offer the mode 1024x769 at 60.00 "
                                                    "Hz, so nothing was changed; choose one of the modes it lists");
     EXPECT_EQ(gdbusCurrentModeOf(mutter().currentStateFromGdbus(), "LVDS2"), "1024x768@60.000");
+
+    // The left display grows: the display to its right makes room, so GNOME, which refuses displays
+    // that overlap, takes the switch.
+    const auto lvds1 = connectorDisplayID("LVDS1");
+    const auto left = gdbusLogicalMonitorOf(mutter().currentStateFromGdbus(), "LVDS1");
+    const auto right = gdbusLogicalMonitorOf(mutter().currentStateFromGdbus(), "LVDS2");
+    const auto leftWidth = displays.bounds(lvds1).width;
+    ASSERT_EQ(right[0].get<std::int64_t>(), left[0].get<std::int64_t>() + static_cast<std::int64_t>(leftWidth))
+        << "LVDS2 starts where LVDS1 ends";
+    const auto leftModes = displays.allModes(lvds1, true);
+    ASSERT_TRUE(leftModes.has_value());
+    const auto larger = std::find_if(leftModes->begin(), leftModes->end(), [&](const DisplayMode& mode) {
+        return mode.pixelWidth > static_cast<std::int64_t>(leftWidth);
+    });
+    ASSERT_NE(larger, leftModes->end());
+    ASSERT_EQ(displays.setMode(lvds1, *larger), 0) << displays.lastConfigurationProblem();
+    const auto grown = mutter().currentStateFromGdbus();
+    EXPECT_EQ(gdbusLogicalMonitorOf(grown, "LVDS2")[0].get<std::int64_t>(),
+              left[0].get<std::int64_t>() + larger->pixelWidth);
+    EXPECT_EQ(displays.bounds(lvds1).width, static_cast<double>(larger->pixelWidth));
 }
 
 } // namespace

@@ -141,14 +141,24 @@ QPushButton* SetupPresetsSectionView::rowButton(const std::string& setupID, cons
 
 void SetupPresetsSectionView::render() {
     const FocusKeeper keepFocus(*this);
-    auto& context = form_.context();
-    const auto& state = context.state();
-    const auto language = context.language();
     clearModesLayout(list_);
     rows_.clear();
     saveField_ = nullptr;
     saveButton_ = nullptr;
 
+    addIntroduction();
+    const auto& setups = form_.context().state().customSetupPresets.value();
+    if (setups.empty()) addEmptyState();
+    for (const auto& setup : setups) {
+        auto* row = makeSetupRow(setup);
+        list_->addWidget(row);
+        rows_.push_back(row);
+    }
+    addSaveRow();
+}
+
+void SetupPresetsSectionView::addIntroduction() {
+    auto& context = form_.context();
     auto* introTitle = makeModesWrappedLabel(this);
     styleModesLabel(*introTitle, context.text("데스크 구성"), context, QuillaneFontStyle::headline,
                     QuillaneFontWeight::semibold, context.primaryLabelColor());
@@ -159,172 +169,181 @@ void SetupPresetsSectionView::render() {
                     context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
     list_->addWidget(introTitle);
     list_->addWidget(intro);
+}
 
-    const auto& setups = state.customSetupPresets.value();
-    const auto& displays = state.displays.value();
-    if (setups.empty()) {
-        auto* empty = new QWidget(this);
-        auto* emptyLayout = new QVBoxLayout(empty);
-        // The texts take the whole width and centre their own lines: a layout aligned as a whole
-        // would give them their one-line height at a narrower width, cutting the second line.
-        emptyLayout->setSpacing(6);
-        emptyLayout->addWidget(
-            new QuillaneGlyphMark(QuillaneGlyph::resolution, 24, context.color(QuillaneThemeToken::textMuted), empty),
-            0, Qt::AlignHCenter);
-        auto* title = makeModesWrappedLabel(empty);
-        styleModesLabel(*title, context.text("저장된 데스크 구성 없음"), context, QuillaneFontStyle::headline,
-                        QuillaneFontWeight::semibold, context.primaryLabelColor());
-        title->setAlignment(Qt::AlignHCenter);
-        auto* description = makeModesWrappedLabel(empty);
-        styleModesLabel(*description, context.text("지금 화면 설정을 먼저 저장한 뒤 미리보기로 확인하세요."), context,
-                        QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
-        description->setAlignment(Qt::AlignHCenter);
-        emptyLayout->addWidget(title);
-        emptyLayout->addWidget(description);
-        list_->addWidget(empty);
-    }
+void SetupPresetsSectionView::addEmptyState() {
+    auto& context = form_.context();
+    auto* empty = new QWidget(this);
+    auto* emptyLayout = new QVBoxLayout(empty);
+    // The texts take the whole width and centre their own lines: a layout aligned as a whole
+    // would give them their one-line height at a narrower width, cutting the second line.
+    emptyLayout->setSpacing(6);
+    emptyLayout->addWidget(
+        new QuillaneGlyphMark(QuillaneGlyph::resolution, 24, context.color(QuillaneThemeToken::textMuted), empty), 0,
+        Qt::AlignHCenter);
+    auto* title = makeModesWrappedLabel(empty);
+    styleModesLabel(*title, context.text("저장된 데스크 구성 없음"), context, QuillaneFontStyle::headline,
+                    QuillaneFontWeight::semibold, context.primaryLabelColor());
+    title->setAlignment(Qt::AlignHCenter);
+    auto* description = makeModesWrappedLabel(empty);
+    styleModesLabel(*description, context.text("지금 화면 설정을 먼저 저장한 뒤 미리보기로 확인하세요."), context,
+                    QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+    description->setAlignment(Qt::AlignHCenter);
+    emptyLayout->addWidget(title);
+    emptyLayout->addWidget(description);
+    list_->addWidget(empty);
+}
 
+QWidget* SetupPresetsSectionView::makeSetupRow(const DisplaySetupPreset& setup) {
+    auto& context = form_.context();
     auto& formState = form_.formState();
-    for (const auto& setup : setups) {
-        const DisplaySetupPreset captured = setup;
-        ModesRenameDrafts drafts(formState.editingSetupPresetID, formState.setupPresetRenameDrafts);
-        const bool renaming = drafts.isEditing(setup.id);
-        auto* row = new SetupPresetRowArrangement(this);
-        row->setObjectName(QString::fromStdString("setup-preset-row-" + setup.id));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QPushButton* saveInEither[2] = {nullptr, nullptr};
-        if (renaming) {
-            auto* field = new QLineEdit(row);
-            field->setPlaceholderText(context.text("데스크 구성 이름"));
-            field->setMaximumWidth(220);
-            field->setText(QString::fromStdString(drafts.text(setup.id, setup.name)));
-            texts->addWidget(field);
-            field->setObjectName(QStringLiteral("setup-preset-rename-field"));
-        } else {
-            auto* name = makeModesWrappedLabel(row);
-            styleModesLabel(*name, QString::fromStdString(setup.name), context, QuillaneFontStyle::body, std::nullopt,
-                            context.primaryLabelColor());
-            texts->addWidget(name);
-        }
-        auto* subtitle = makeModesWrappedLabel(row);
-        subtitle->setObjectName(QStringLiteral("setup-preset-subtitle"));
-        styleModesLabel(*subtitle, QString::fromStdString(setupPresetSubtitle(setup, displays, language)), context,
-                        QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
-        texts->addWidget(subtitle);
-        row->rowLayout()->addLayout(texts, 1);
-
-        // The two arrangements of the row's buttons.
-        const auto makeButton = [&](SetupPresetRowAction action, QWidget* parent) {
-            const std::string title = setupPresetRowActionTitle(action);
-            auto* button = new QPushButton(context.text(title), parent);
-            button->setProperty("actionTitle", QString::fromStdString(title));
-            // Rebuilt with the row on every change; the keyboard focus follows it by this name.
-            button->setObjectName(setupPresetRowControlName(captured.id, setupPresetRowActionKey(action)));
-            switch (action) {
-            case SetupPresetRowAction::preview:
-                connect(button, &QPushButton::clicked, button,
-                        [this, captured] { form_.presentSetupPresetPreview(captured); });
-                break;
-            case SetupPresetRowAction::rename:
-                button->setToolTip(context.text("이 데스크 구성 이름을 편집합니다."));
-                connect(button, &QPushButton::clicked, button, [this, captured] {
-                    auto& current = form_.formState();
-                    ModesRenameDrafts(current.editingSetupPresetID, current.setupPresetRenameDrafts)
-                        .begin(captured.id, captured.name);
-                    form_.formStateDidChange();
-                });
-                break;
-            case SetupPresetRowAction::save:
-                button->setEnabled(drafts.canCommit(captured.id, captured.name));
-                connect(button, &QPushButton::clicked, button, [this, captured] {
-                    auto& current = form_.formState();
-                    ModesRenameDrafts edits(current.editingSetupPresetID, current.setupPresetRenameDrafts);
-                    if (form_.context().facets().desk.renameSetupPreset(captured,
-                                                                        edits.text(captured.id, captured.name))) {
-                        edits.cancel(captured.id);
-                    }
-                    form_.formStateDidChange();
-                });
-                break;
-            case SetupPresetRowAction::cancel:
-                connect(button, &QPushButton::clicked, button, [this, captured] {
-                    auto& current = form_.formState();
-                    ModesRenameDrafts(current.editingSetupPresetID, current.setupPresetRenameDrafts)
-                        .cancel(captured.id);
-                    form_.formStateDidChange();
-                });
-                break;
-            case SetupPresetRowAction::remove:
-                connect(button, &QPushButton::clicked, button, [this, captured] {
-                    DisplayDetailForm* form = &form_;
-                    form_.confirmations().request(QuillaneDestructiveActionKind::deleteSetupPreset, captured.name,
-                                                  QuillaneDestructiveConfirmationStyle::destructive, [form, captured] {
-                                                      form->context().facets().desk.deleteCustomSetupPreset(captured);
-                                                      auto& current = form->formState();
-                                                      ModesRenameDrafts(current.editingSetupPresetID,
-                                                                        current.setupPresetRenameDrafts)
-                                                          .cancel(captured.id);
-                                                      form->formStateDidChange();
-                                                  });
-                });
-                break;
-            }
-            return button;
-        };
-        const auto makeArrangement = [&](bool compact) {
-            auto* arrangement = new QWidget(row);
-            auto* layout = new QHBoxLayout(arrangement);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(8);
-            const auto actions = setupPresetRowActions(renaming, compact);
-            for (const auto action : actions.buttons) {
-                auto* button = makeButton(action, arrangement);
-                if (action == SetupPresetRowAction::save) saveInEither[compact ? 1 : 0] = button;
-                layout->addWidget(button);
-            }
-            if (!actions.moreMenu.empty()) {
-                auto* more = new QToolButton(arrangement);
-                more->setObjectName(setupPresetRowControlName(captured.id, "more"));
-                more->setText(context.text("더 보기"));
-                more->setPopupMode(QToolButton::InstantPopup);
-                auto* menu = new QMenu(more);
-                for (const auto action : actions.moreMenu) {
-                    // Menu entries trigger the same actions as the buttons of the wide arrangement.
-                    auto* hidden = makeButton(action, more);
-                    hidden->setObjectName(QString());
-                    hidden->hide();
-                    connect(menu->addAction(context.text(setupPresetRowActionTitle(action))), &QAction::triggered,
-                            hidden, [hidden] { hidden->click(); });
-                }
-                more->setMenu(menu);
-                layout->addWidget(more);
-            }
-            return arrangement;
-        };
-        auto* wide = makeArrangement(false);
-        auto* compact = makeArrangement(true);
-        row->rowLayout()->addWidget(wide, 0, Qt::AlignTop);
-        row->rowLayout()->addWidget(compact, 0, Qt::AlignTop);
-        row->setArrangements(wide, compact);
-        if (renaming) {
-            auto* field = row->findChild<QLineEdit*>(QStringLiteral("setup-preset-rename-field"));
-            QPushButton* wideSave = saveInEither[0];
-            QPushButton* compactSave = saveInEither[1];
-            connect(field, &QLineEdit::textEdited, row, [this, captured, wideSave, compactSave](const QString& text) {
-                auto& current = form_.formState();
-                ModesRenameDrafts edits(current.editingSetupPresetID, current.setupPresetRenameDrafts);
-                edits.write(captured.id, text.toStdString());
-                const bool enabled = edits.canCommit(captured.id, captured.name);
-                if (wideSave) wideSave->setEnabled(enabled);
-                if (compactSave) compactSave->setEnabled(enabled);
-            });
-        }
-        list_->addWidget(row);
-        rows_.push_back(row);
+    ModesRenameDrafts drafts(formState.editingSetupPresetID, formState.setupPresetRenameDrafts);
+    const bool renaming = drafts.isEditing(setup.id);
+    auto* row = new SetupPresetRowArrangement(this);
+    row->setObjectName(QString::fromStdString("setup-preset-row-" + setup.id));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLineEdit* field = nullptr;
+    if (renaming) {
+        field = new QLineEdit(row);
+        field->setPlaceholderText(context.text("데스크 구성 이름"));
+        field->setMaximumWidth(220);
+        field->setText(QString::fromStdString(drafts.text(setup.id, setup.name)));
+        texts->addWidget(field);
+        field->setObjectName(QStringLiteral("setup-preset-rename-field"));
+    } else {
+        auto* name = makeModesWrappedLabel(row);
+        styleModesLabel(*name, QString::fromStdString(setup.name), context, QuillaneFontStyle::body, std::nullopt,
+                        context.primaryLabelColor());
+        texts->addWidget(name);
     }
+    auto* subtitle = makeModesWrappedLabel(row);
+    subtitle->setObjectName(QStringLiteral("setup-preset-subtitle"));
+    styleModesLabel(
+        *subtitle,
+        QString::fromStdString(setupPresetSubtitle(setup, context.state().displays.value(), context.language())),
+        context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+    texts->addWidget(subtitle);
+    row->rowLayout()->addLayout(texts, 1);
 
-    // Saving the displays connected now.
+    // The two arrangements of the row's buttons.
+    const bool canCommitRename = drafts.canCommit(setup.id, setup.name);
+    QPushButton* wideSave = nullptr;
+    QPushButton* compactSave = nullptr;
+    auto* wide = makeRowArrangement(setup, renaming, false, canCommitRename, row, wideSave);
+    auto* compact = makeRowArrangement(setup, renaming, true, canCommitRename, row, compactSave);
+    row->rowLayout()->addWidget(wide, 0, Qt::AlignTop);
+    row->rowLayout()->addWidget(compact, 0, Qt::AlignTop);
+    row->setArrangements(wide, compact);
+    if (field) {
+        const DisplaySetupPreset captured = setup;
+        connect(field, &QLineEdit::textEdited, row, [this, captured, wideSave, compactSave](const QString& text) {
+            auto& current = form_.formState();
+            ModesRenameDrafts edits(current.editingSetupPresetID, current.setupPresetRenameDrafts);
+            edits.write(captured.id, text.toStdString());
+            const bool enabled = edits.canCommit(captured.id, captured.name);
+            if (wideSave) wideSave->setEnabled(enabled);
+            if (compactSave) compactSave->setEnabled(enabled);
+        });
+    }
+    return row;
+}
+
+QWidget* SetupPresetsSectionView::makeRowArrangement(const DisplaySetupPreset& setup, bool renaming, bool compact,
+                                                     bool canCommitRename, QWidget* row, QPushButton*& save) {
+    auto& context = form_.context();
+    auto* arrangement = new QWidget(row);
+    auto* layout = new QHBoxLayout(arrangement);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const auto actions = setupPresetRowActions(renaming, compact);
+    for (const auto action : actions.buttons) {
+        auto* button = makeRowButton(action, setup, canCommitRename, arrangement);
+        if (action == SetupPresetRowAction::save) save = button;
+        layout->addWidget(button);
+    }
+    if (!actions.moreMenu.empty()) {
+        auto* more = new QToolButton(arrangement);
+        more->setObjectName(setupPresetRowControlName(setup.id, "more"));
+        more->setText(context.text("더 보기"));
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(more);
+        for (const auto action : actions.moreMenu) {
+            // Menu entries trigger the same actions as the buttons of the wide arrangement.
+            auto* hidden = makeRowButton(action, setup, canCommitRename, more);
+            hidden->setObjectName(QString());
+            hidden->hide();
+            connect(menu->addAction(context.text(setupPresetRowActionTitle(action))), &QAction::triggered, hidden,
+                    [hidden] { hidden->click(); });
+        }
+        more->setMenu(menu);
+        layout->addWidget(more);
+    }
+    return arrangement;
+}
+
+QPushButton* SetupPresetsSectionView::makeRowButton(SetupPresetRowAction action, const DisplaySetupPreset& setup,
+                                                    bool canCommitRename, QWidget* parent) {
+    auto& context = form_.context();
+    const DisplaySetupPreset captured = setup;
+    const std::string title = setupPresetRowActionTitle(action);
+    auto* button = new QPushButton(context.text(title), parent);
+    button->setProperty("actionTitle", QString::fromStdString(title));
+    // Rebuilt with the row on every change; the keyboard focus follows it by this name.
+    button->setObjectName(setupPresetRowControlName(captured.id, setupPresetRowActionKey(action)));
+    switch (action) {
+    case SetupPresetRowAction::preview:
+        connect(button, &QPushButton::clicked, button, [this, captured] { form_.presentSetupPresetPreview(captured); });
+        break;
+    case SetupPresetRowAction::rename:
+        button->setToolTip(context.text("이 데스크 구성 이름을 편집합니다."));
+        connect(button, &QPushButton::clicked, button, [this, captured] {
+            auto& current = form_.formState();
+            ModesRenameDrafts(current.editingSetupPresetID, current.setupPresetRenameDrafts)
+                .begin(captured.id, captured.name);
+            form_.formStateDidChange();
+        });
+        break;
+    case SetupPresetRowAction::save:
+        button->setEnabled(canCommitRename);
+        connect(button, &QPushButton::clicked, button, [this, captured] {
+            auto& current = form_.formState();
+            ModesRenameDrafts edits(current.editingSetupPresetID, current.setupPresetRenameDrafts);
+            if (form_.context().facets().desk.renameSetupPreset(captured, edits.text(captured.id, captured.name))) {
+                edits.cancel(captured.id);
+            }
+            form_.formStateDidChange();
+        });
+        break;
+    case SetupPresetRowAction::cancel:
+        connect(button, &QPushButton::clicked, button, [this, captured] {
+            auto& current = form_.formState();
+            ModesRenameDrafts(current.editingSetupPresetID, current.setupPresetRenameDrafts).cancel(captured.id);
+            form_.formStateDidChange();
+        });
+        break;
+    case SetupPresetRowAction::remove:
+        connect(button, &QPushButton::clicked, button, [this, captured] {
+            DisplayDetailForm* form = &form_;
+            form_.confirmations().request(QuillaneDestructiveActionKind::deleteSetupPreset, captured.name,
+                                          QuillaneDestructiveConfirmationStyle::destructive, [form, captured] {
+                                              form->context().facets().desk.deleteCustomSetupPreset(captured);
+                                              auto& current = form->formState();
+                                              ModesRenameDrafts(current.editingSetupPresetID,
+                                                                current.setupPresetRenameDrafts)
+                                                  .cancel(captured.id);
+                                              form->formStateDidChange();
+                                          });
+        });
+        break;
+    }
+    return button;
+}
+
+// Saving the displays connected now.
+void SetupPresetsSectionView::addSaveRow() {
+    auto& context = form_.context();
+    auto& formState = form_.formState();
     auto* saveRow = new QWidget(this);
     auto* saveLayout = new QHBoxLayout(saveRow);
     saveLayout->setContentsMargins(0, 6, 0, 0);
@@ -335,7 +354,7 @@ void SetupPresetsSectionView::render() {
     saveField_->setAccessibleName(context.text("새 데스크 구성 이름"));
     saveField_->setText(QString::fromStdString(formState.newSetupPresetName));
     saveButton_ = new QPushButton(context.text("현재 화면 설정 저장"), saveRow);
-    saveButton_->setEnabled(canSaveSetupPreset(formState.newSetupPresetName, displays.size()));
+    saveButton_->setEnabled(canSaveSetupPreset(formState.newSetupPresetName, context.state().displays.value().size()));
     connect(saveField_, &QLineEdit::textEdited, saveRow, [this](const QString& text) {
         form_.formState().newSetupPresetName = text.toStdString();
         saveButton_->setEnabled(

@@ -12,6 +12,8 @@ class QVBoxLayout;
 namespace ulvo {
 
 class DisplayDetailForm;
+struct DisplaySetupPreset;
+enum class SetupPresetRowAction;
 class StoreBinding;
 
 // The saved desk setups: each with its summary (what it saved and how many resolution or refresh
@@ -36,6 +38,18 @@ public:
     QPushButton* rowButton(const std::string& setupID, const std::string& title) const;
 
 private:
+    // The parts of the section, top to bottom.
+    void addIntroduction();
+    void addEmptyState();
+    QWidget* makeSetupRow(const DisplaySetupPreset& setup);
+    void addSaveRow();
+    // One arrangement of a row's buttons (all beside the name, or the first ones and a "더 보기"
+    // menu); `save` is set to its save button, where it has one.
+    QWidget* makeRowArrangement(const DisplaySetupPreset& setup, bool renaming, bool compact, bool canCommitRename,
+                                QWidget* row, QPushButton*& save);
+    QPushButton* makeRowButton(SetupPresetRowAction action, const DisplaySetupPreset& setup, bool canCommitRename,
+                               QWidget* parent);
+
     DisplayDetailForm& form_;
     QVBoxLayout* list_ = nullptr;
     QLineEdit* saveField_ = nullptr;

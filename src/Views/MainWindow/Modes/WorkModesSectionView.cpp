@@ -95,156 +95,8 @@ void WorkModesSectionView::render() {
         savedAdjustments[DisplayIdentity::of(display).rawValue] = savedColorAdjustment(context.state(), display.id);
     }
     const auto cards = workModeCards(context.state().customScenes.value(), context.language(), savedAdjustments);
-    // Each card keeps a copy of its work mode for its actions.
     for (const auto& card : cards) {
-        const DisplayScene scene = card.scene;
-        auto* panel = new ModesRoundedPanel(ModesRoundedPanel::Direction::vertical, QMargins(11, 9, 11, 9), 6, this);
-        panel->setObjectName(QString::fromStdString("work-mode-card-" + scene.id));
-        panel->contentLayout()->setSpacing(4);
-        const QColor fill = context.color(QuillaneThemeToken::panelFill, 0.5, 0.62);
-        if (card.hasHardwareSteps || card.isActive) {
-            panel->setColors(fill, context.color(QuillaneThemeToken::textPrimary, 0.9, 0.85), 1.8);
-        } else {
-            panel->setColors(fill, context.color(QuillaneThemeToken::border, 0.6), 1);
-        }
-        panel->setAccessibleName(QString::fromStdString(card.accessibilityLabel));
-        auto& state = form_.formState();
-        ModesRenameDrafts drafts(state.editingSceneID, state.sceneRenameDrafts);
-        if (card.isCustom && drafts.isEditing(scene.id)) {
-            auto* field = new QLineEdit(panel);
-            field->setObjectName(QStringLiteral("work-mode-naming-field"));
-            field->setObjectName(QStringLiteral("work-mode-rename-field"));
-            field->setPlaceholderText(context.text("작업 모드 이름"));
-            field->setMaximumWidth(220);
-            field->setText(QString::fromStdString(drafts.text(scene.id, scene.name)));
-            auto* buttons = new QHBoxLayout;
-            buttons->setSpacing(6);
-            auto* save = new QPushButton(context.text("저장"), panel);
-            auto* cancel = new QPushButton(context.text("취소"), panel);
-            save->setEnabled(drafts.canCommit(scene.id, scene.name));
-            connect(field, &QLineEdit::textEdited, panel, [this, scene, save](const QString& text) {
-                auto& formState = form_.formState();
-                ModesRenameDrafts edits(formState.editingSceneID, formState.sceneRenameDrafts);
-                edits.write(scene.id, text.toStdString());
-                save->setEnabled(edits.canCommit(scene.id, scene.name));
-            });
-            connect(save, &QPushButton::clicked, panel, [this, scene] {
-                auto& formState = form_.formState();
-                ModesRenameDrafts edits(formState.editingSceneID, formState.sceneRenameDrafts);
-                // A refused rename keeps the form open with its draft; the status message says why.
-                if (form_.context().facets().presets.renameCustomScene(scene, edits.text(scene.id, scene.name))) {
-                    edits.cancel(scene.id);
-                }
-                form_.formStateDidChange();
-            });
-            // Return saves, as the button does (nothing while the button is disabled).
-            connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
-            connect(cancel, &QPushButton::clicked, panel, [this, scene] {
-                auto& formState = form_.formState();
-                ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
-                form_.formStateDidChange();
-            });
-            panel->contentLayout()->addWidget(field);
-            panel->contentLayout()->addStretch(1);
-            buttons->addWidget(save);
-            buttons->addWidget(cancel);
-            buttons->addStretch(1);
-            panel->contentLayout()->addLayout(buttons);
-            renameField_ = field;
-            renameSave_ = save;
-        } else {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(6);
-            auto* apply = new ModesRowButton(ModesRowButton::Direction::vertical, panel);
-            apply->contentLayout()->setSpacing(4);
-            auto* nameRow = new QHBoxLayout;
-            nameRow->setSpacing(5);
-            auto* name = makeModesWrappedLabel(apply);
-            styleModesLabel(*name, QString::fromStdString(card.name), context, QuillaneFontStyle::caption,
-                            QuillaneFontWeight::semibold, context.primaryLabelColor());
-            apply->adopt(name);
-            nameRow->addWidget(name, 1);
-            if (card.marker) {
-                auto* marker = new QuillaneStatusMarkerView(context, *card.marker,
-                                                            context.color(QuillaneThemeToken::textMuted), 8, apply);
-                marker->setObjectName(QStringLiteral("work-mode-marker"));
-                apply->adopt(marker);
-                nameRow->addWidget(marker, 0, Qt::AlignVCenter);
-            }
-            if (card.isActive) {
-                auto* badge = makeModesLabel(apply);
-                badge->setObjectName(QStringLiteral("work-mode-active-badge"));
-                styleModesLabel(*badge, QString::fromStdString(card.activeBadge), context, QuillaneFontStyle::caption2,
-                                QuillaneFontWeight::semibold, context.color(QuillaneThemeToken::accentText));
-                apply->adopt(badge);
-                nameRow->addWidget(badge, 0, Qt::AlignVCenter);
-            }
-            apply->contentLayout()->addLayout(nameRow);
-            auto* reach = makeModesWrappedLabel(apply);
-            styleModesLabel(*reach, QString::fromStdString(card.reachLabel), context, QuillaneFontStyle::caption2,
-                            QuillaneFontWeight::regular, context.color(QuillaneThemeToken::textMuted));
-            apply->adopt(reach);
-            apply->contentLayout()->addWidget(reach);
-            apply->setAccessibleName(QString::fromStdString(card.accessibilityLabel));
-            apply->setAccessibleDescription(context.text("현재 연결된 모든 화면에 적용"));
-            apply->setToolTip(context.text("현재 연결된 모든 화면에 적용"));
-            connect(apply, &QAbstractButton::clicked, apply,
-                    [this, scene] { form_.context().facets().presets.applySceneToVisibleDisplays(scene); });
-            row->addWidget(apply, 1, Qt::AlignTop);
-            applyButtons_.push_back(apply);
-
-            auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), panel);
-            auto* menu = new QMenu(menuButton);
-            for (const auto& item : workModeCardMenu(scene, context.state().customDisplayGroups.value())) {
-                switch (item.kind) {
-                case WorkModeCardMenuItem::Kind::applyToDisplay:
-                    connect(menu->addAction(context.text(item.title)), &QAction::triggered, panel,
-                            [this, scene] { form_.context().facets().presets.applyScene(scene, form_.displayID()); });
-                    break;
-                case WorkModeCardMenuItem::Kind::applyToGroup: {
-                    QMenu* groups = menu->addMenu(context.text(item.title));
-                    for (const auto& group : item.groups) {
-                        // Group names are the user's own, shown as stored.
-                        connect(groups->addAction(QString::fromStdString(group.name)), &QAction::triggered, panel,
-                                [this, scene, group] { form_.context().facets().presets.applyScene(scene, group); });
-                    }
-                    break;
-                }
-                case WorkModeCardMenuItem::Kind::divider: menu->addSeparator(); break;
-                case WorkModeCardMenuItem::Kind::rename: {
-                    QAction* action = menu->addAction(context.text(item.title));
-                    action->setToolTip(context.text(item.help));
-                    connect(action, &QAction::triggered, panel, [this, scene] {
-                        auto& formState = form_.formState();
-                        ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts)
-                            .begin(scene.id, scene.name);
-                        form_.formStateDidChange();
-                    });
-                    break;
-                }
-                case WorkModeCardMenuItem::Kind::remove:
-                    connect(menu->addAction(context.text(item.title)), &QAction::triggered, panel, [this, scene] {
-                        DisplayDetailForm* form = &form_;
-                        // The work mode is captured by value: a list that changes before the
-                        // answer still deletes this one, by id.
-                        form_.confirmations().request(QuillaneDestructiveActionKind::deleteScene, scene.name,
-                                                      QuillaneDestructiveConfirmationStyle::destructive, [form, scene] {
-                                                          form->context().facets().presets.deleteCustomScene(scene);
-                                                          auto& formState = form->formState();
-                                                          ModesRenameDrafts(formState.editingSceneID,
-                                                                            formState.sceneRenameDrafts)
-                                                              .cancel(scene.id);
-                                                          form->formStateDidChange();
-                                                      });
-                    });
-                    break;
-                }
-            }
-            menuButton->setMenu(menu);
-            menus_.emplace_back(scene.id, menu);
-            row->addWidget(menuButton, 0, Qt::AlignTop);
-            panel->contentLayout()->addLayout(row);
-        }
+        auto* panel = makeCard(card);
         cells_.push_back(panel);
         cards_.push_back(panel);
     }
@@ -256,6 +108,181 @@ void WorkModesSectionView::render() {
                     context.text("사용자 작업 모드는 현재 연결된 디스플레이들의 앱 색감 값만 저장합니다. 모니터 "
                                  "밝기·입력·해상도는 자동 저장·실행하지 않습니다."),
                     context, QuillaneFontStyle::caption, std::nullopt, context.secondaryLabelColor());
+}
+
+// Each card keeps a copy of its work mode for its actions.
+ModesRoundedPanel* WorkModesSectionView::makeCard(const WorkModeCard& card) {
+    auto& context = form_.context();
+    const DisplayScene scene = card.scene;
+    auto* panel = new ModesRoundedPanel(ModesRoundedPanel::Direction::vertical, QMargins(11, 9, 11, 9), 6, this);
+    panel->setObjectName(QString::fromStdString("work-mode-card-" + scene.id));
+    panel->contentLayout()->setSpacing(4);
+    const QColor fill = context.color(QuillaneThemeToken::panelFill, 0.5, 0.62);
+    if (card.hasHardwareSteps || card.isActive) {
+        panel->setColors(fill, context.color(QuillaneThemeToken::textPrimary, 0.9, 0.85), 1.8);
+    } else {
+        panel->setColors(fill, context.color(QuillaneThemeToken::border, 0.6), 1);
+    }
+    panel->setAccessibleName(QString::fromStdString(card.accessibilityLabel));
+    auto& state = form_.formState();
+    ModesRenameDrafts drafts(state.editingSceneID, state.sceneRenameDrafts);
+    if (card.isCustom && drafts.isEditing(scene.id)) {
+        addRenameForm(*panel, scene);
+    } else {
+        addApplyRow(*panel, card);
+    }
+    return panel;
+}
+
+// The rename form a custom work mode's card shows instead of its name while it is renamed.
+void WorkModesSectionView::addRenameForm(ModesRoundedPanel& card, const DisplayScene& scene) {
+    auto& context = form_.context();
+    auto* panel = &card;
+    auto& state = form_.formState();
+    ModesRenameDrafts drafts(state.editingSceneID, state.sceneRenameDrafts);
+    auto* field = new QLineEdit(panel);
+    field->setObjectName(QStringLiteral("work-mode-naming-field"));
+    field->setObjectName(QStringLiteral("work-mode-rename-field"));
+    field->setPlaceholderText(context.text("작업 모드 이름"));
+    field->setMaximumWidth(220);
+    field->setText(QString::fromStdString(drafts.text(scene.id, scene.name)));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    auto* save = new QPushButton(context.text("저장"), panel);
+    auto* cancel = new QPushButton(context.text("취소"), panel);
+    save->setEnabled(drafts.canCommit(scene.id, scene.name));
+    connect(field, &QLineEdit::textEdited, panel, [this, scene, save](const QString& text) {
+        auto& formState = form_.formState();
+        ModesRenameDrafts edits(formState.editingSceneID, formState.sceneRenameDrafts);
+        edits.write(scene.id, text.toStdString());
+        save->setEnabled(edits.canCommit(scene.id, scene.name));
+    });
+    connect(save, &QPushButton::clicked, panel, [this, scene] {
+        auto& formState = form_.formState();
+        ModesRenameDrafts edits(formState.editingSceneID, formState.sceneRenameDrafts);
+        // A refused rename keeps the form open with its draft; the status message says why.
+        if (form_.context().facets().presets.renameCustomScene(scene, edits.text(scene.id, scene.name))) {
+            edits.cancel(scene.id);
+        }
+        form_.formStateDidChange();
+    });
+    // Return saves, as the button does (nothing while the button is disabled).
+    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    connect(cancel, &QPushButton::clicked, panel, [this, scene] {
+        auto& formState = form_.formState();
+        ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
+        form_.formStateDidChange();
+    });
+    panel->contentLayout()->addWidget(field);
+    panel->contentLayout()->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    panel->contentLayout()->addLayout(buttons);
+    renameField_ = field;
+    renameSave_ = save;
+}
+
+// The card's apply button (name, marker, badge, reach) and its "더 보기" menu.
+void WorkModesSectionView::addApplyRow(ModesRoundedPanel& card, const WorkModeCard& content) {
+    auto& context = form_.context();
+    auto* panel = &card;
+    const DisplayScene scene = content.scene;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* apply = new ModesRowButton(ModesRowButton::Direction::vertical, panel);
+    apply->contentLayout()->setSpacing(4);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(5);
+    auto* name = makeModesWrappedLabel(apply);
+    styleModesLabel(*name, QString::fromStdString(content.name), context, QuillaneFontStyle::caption,
+                    QuillaneFontWeight::semibold, context.primaryLabelColor());
+    apply->adopt(name);
+    nameRow->addWidget(name, 1);
+    if (content.marker) {
+        auto* marker = new QuillaneStatusMarkerView(context, *content.marker,
+                                                    context.color(QuillaneThemeToken::textMuted), 8, apply);
+        marker->setObjectName(QStringLiteral("work-mode-marker"));
+        apply->adopt(marker);
+        nameRow->addWidget(marker, 0, Qt::AlignVCenter);
+    }
+    if (content.isActive) {
+        auto* badge = makeModesLabel(apply);
+        badge->setObjectName(QStringLiteral("work-mode-active-badge"));
+        styleModesLabel(*badge, QString::fromStdString(content.activeBadge), context, QuillaneFontStyle::caption2,
+                        QuillaneFontWeight::semibold, context.color(QuillaneThemeToken::accentText));
+        apply->adopt(badge);
+        nameRow->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    apply->contentLayout()->addLayout(nameRow);
+    auto* reach = makeModesWrappedLabel(apply);
+    styleModesLabel(*reach, QString::fromStdString(content.reachLabel), context, QuillaneFontStyle::caption2,
+                    QuillaneFontWeight::regular, context.color(QuillaneThemeToken::textMuted));
+    apply->adopt(reach);
+    apply->contentLayout()->addWidget(reach);
+    apply->setAccessibleName(QString::fromStdString(content.accessibilityLabel));
+    apply->setAccessibleDescription(context.text("현재 연결된 모든 화면에 적용"));
+    apply->setToolTip(context.text("현재 연결된 모든 화면에 적용"));
+    connect(apply, &QAbstractButton::clicked, apply,
+            [this, scene] { form_.context().facets().presets.applySceneToVisibleDisplays(scene); });
+    row->addWidget(apply, 1, Qt::AlignTop);
+    applyButtons_.push_back(apply);
+
+    auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), panel);
+    auto* menu = makeCardMenu(scene, menuButton);
+    menuButton->setMenu(menu);
+    menus_.emplace_back(scene.id, menu);
+    row->addWidget(menuButton, 0, Qt::AlignTop);
+    panel->contentLayout()->addLayout(row);
+}
+
+QMenu* WorkModesSectionView::makeCardMenu(const DisplayScene& scene, QWidget* menuButton) {
+    auto& context = form_.context();
+    auto* menu = new QMenu(menuButton);
+    for (const auto& item : workModeCardMenu(scene, context.state().customDisplayGroups.value())) {
+        switch (item.kind) {
+        case WorkModeCardMenuItem::Kind::applyToDisplay:
+            connect(menu->addAction(context.text(item.title)), &QAction::triggered, menuButton,
+                    [this, scene] { form_.context().facets().presets.applyScene(scene, form_.displayID()); });
+            break;
+        case WorkModeCardMenuItem::Kind::applyToGroup: {
+            QMenu* groups = menu->addMenu(context.text(item.title));
+            for (const auto& group : item.groups) {
+                // Group names are the user's own, shown as stored.
+                connect(groups->addAction(QString::fromStdString(group.name)), &QAction::triggered, menuButton,
+                        [this, scene, group] { form_.context().facets().presets.applyScene(scene, group); });
+            }
+            break;
+        }
+        case WorkModeCardMenuItem::Kind::divider: menu->addSeparator(); break;
+        case WorkModeCardMenuItem::Kind::rename: {
+            QAction* action = menu->addAction(context.text(item.title));
+            action->setToolTip(context.text(item.help));
+            connect(action, &QAction::triggered, menuButton, [this, scene] {
+                auto& formState = form_.formState();
+                ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).begin(scene.id, scene.name);
+                form_.formStateDidChange();
+            });
+            break;
+        }
+        case WorkModeCardMenuItem::Kind::remove:
+            connect(menu->addAction(context.text(item.title)), &QAction::triggered, menuButton, [this, scene] {
+                DisplayDetailForm* form = &form_;
+                // The work mode is captured by value: a list that changes before the
+                // answer still deletes this one, by id.
+                form_.confirmations().request(
+                    QuillaneDestructiveActionKind::deleteScene, scene.name,
+                    QuillaneDestructiveConfirmationStyle::destructive, [form, scene] {
+                        form->context().facets().presets.deleteCustomScene(scene);
+                        auto& formState = form->formState();
+                        ModesRenameDrafts(formState.editingSceneID, formState.sceneRenameDrafts).cancel(scene.id);
+                        form->formStateDidChange();
+                    });
+            });
+            break;
+        }
+    }
+    return menu;
 }
 
 QWidget* WorkModesSectionView::makeAddCard() {

@@ -16,6 +16,8 @@ class DisplayDetailForm;
 class ModesRowButton;
 class ModesRoundedPanel;
 class StoreBinding;
+struct DisplayScene;
+struct WorkModeCard;
 
 // The work modes as a grid of cards (cells at least 132 points wide, as many per row as fit) with a
 // last card that adds one. Clicking a card applies its work mode's screen colours to every connected
@@ -45,6 +47,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    ModesRoundedPanel* makeCard(const WorkModeCard& card);
+    void addRenameForm(ModesRoundedPanel& card, const DisplayScene& scene);
+    void addApplyRow(ModesRoundedPanel& card, const WorkModeCard& content);
+    QMenu* makeCardMenu(const DisplayScene& scene, QWidget* menuButton);
     QWidget* makeAddCard();
     void placeCells();
 

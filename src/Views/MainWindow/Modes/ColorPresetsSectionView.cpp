@@ -96,7 +96,6 @@ void ColorPresetsSectionView::render() {
 
     const QColor ink = context.color(QuillaneThemeToken::textPrimary, 0.85);
     const QColor hairline = context.color(QuillaneThemeToken::border, 0.6);
-    const QColor muted = context.color(QuillaneThemeToken::textMuted);
     const auto rows = colorPresetRows(context.state().customPresets.value(),
                                       savedColorAdjustment(context.state(), displayID), context.language());
     for (const auto& row : rows) {
@@ -104,137 +103,157 @@ void ColorPresetsSectionView::render() {
                                               row.isApplied ? ink : hairline, this);
         frame->setObjectName(QString::fromStdString("preset-row-" + row.preset.id));
         ModesRenameDrafts drafts(state.editingPresetID, state.presetRenameDrafts);
-        const DisplayPreset preset = row.preset;
-        if (row.isCustom && drafts.isEditing(preset.id)) {
-            auto* field = new QLineEdit(frame);
-            field->setObjectName(QStringLiteral("preset-rename-field"));
-            field->setPlaceholderText(context.text("프리셋 이름"));
-            field->setMaximumWidth(220);
-            field->setText(QString::fromStdString(drafts.text(preset.id, preset.name)));
-            auto* save = new QPushButton(context.text("저장"), frame);
-            auto* cancel = new QPushButton(context.text("취소"), frame);
-            save->setEnabled(drafts.canCommit(preset.id, preset.name));
-            connect(field, &QLineEdit::textEdited, frame, [this, preset, save](const QString& text) {
-                auto& formState = form_.formState();
-                ModesRenameDrafts edits(formState.editingPresetID, formState.presetRenameDrafts);
-                edits.write(preset.id, text.toStdString());
-                save->setEnabled(edits.canCommit(preset.id, preset.name));
-            });
-            connect(save, &QPushButton::clicked, frame, [this, preset] {
-                auto& formState = form_.formState();
-                ModesRenameDrafts edits(formState.editingPresetID, formState.presetRenameDrafts);
-                if (form_.context().facets().presets.renameCustomPreset(preset, edits.text(preset.id, preset.name))) {
-                    edits.cancel(preset.id);
-                }
-                form_.formStateDidChange();
-            });
-            // Return saves, as the button does (nothing while the button is disabled).
-            connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
-            connect(cancel, &QPushButton::clicked, frame, [this, preset] {
-                auto& formState = form_.formState();
-                ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).cancel(preset.id);
-                form_.formStateDidChange();
-            });
-            frame->layout()->addWidget(field, 1);
-            frame->layout()->addStretch(0);
-            frame->layout()->addWidget(save);
-            frame->layout()->addWidget(cancel);
-            renameField_ = field;
-            renameSave_ = save;
+        if (row.isCustom && drafts.isEditing(row.preset.id)) {
+            addRenameForm(*frame, *frame->layout(), row.preset);
         } else {
-            auto* apply = new ModesRowButton(ModesRowButton::Direction::horizontal, frame);
-            apply->contentLayout()->setSpacing(12);
-            apply->setHoverColor(context.color(QuillaneThemeToken::accentSoft, 0.5));
-            auto* name = makeModesWrappedLabel(apply);
-            styleModesLabel(*name, QString::fromStdString(row.name), context, QuillaneFontStyle::subheadline,
-                            row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
-                            context.primaryLabelColor());
-            auto* badge = makeModesLabel(apply);
-            styleModesLabel(*badge, QString::fromStdString(row.badge), context, QuillaneFontStyle::caption2,
-                            row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
-                            row.isApplied ? context.primaryLabelColor() : muted);
-            apply->contentLayout()->addWidget(name, 1);
-            apply->contentLayout()->addSpacing(12);
-            apply->contentLayout()->addWidget(badge, 0, Qt::AlignRight | Qt::AlignTop);
-            apply->adopt(name);
-            apply->adopt(badge);
-            // The applied preset cannot be applied again; its button stays in the keyboard's way
-            // (inert, not disabled), so pressing a preset from the keyboard leaves the focus on it.
-            apply->setObjectName(QString::fromStdString("preset-apply-" + row.preset.id));
-            apply->setInert(!row.isApplyEnabled);
-            apply->setToolTip(context.text(row.applyHelp));
-            apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
-            if (row.isApplyEnabled) {
-                connect(apply, &QAbstractButton::clicked, apply,
-                        [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
-            }
-            frame->layout()->addWidget(apply, 1);
-            applyButtons_.push_back(apply);
-            if (row.hasMenu) {
-                auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), frame);
-                menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
-                auto* menu = new QMenu(menuButton);
-                auto* rename = menu->addAction(context.text("수정"));
-                rename->setToolTip(context.text("이 프리셋 이름을 편집합니다."));
-                connect(rename, &QAction::triggered, frame, [this, preset] { beginRename(preset.id, preset.name); });
-                connect(menu->addAction(context.text("삭제…")), &QAction::triggered, frame, [this, preset] {
-                    DisplayDetailForm* form = &form_;
-                    form_.confirmations().request(QuillaneDestructiveActionKind::deletePreset, preset.name,
-                                                  QuillaneDestructiveConfirmationStyle::destructive, [form, preset] {
-                                                      form->context().facets().presets.deleteCustomPreset(preset);
-                                                      auto& formState = form->formState();
-                                                      ModesRenameDrafts(formState.editingPresetID,
-                                                                        formState.presetRenameDrafts)
-                                                          .cancel(preset.id);
-                                                      form->formStateDidChange();
-                                                  });
-                });
-                menuButton->setMenu(menu);
-                frame->layout()->addWidget(menuButton, 0, Qt::AlignTop);
-            }
+            addApplyRow(*frame, *frame->layout(), row);
         }
         rows_->addWidget(frame);
     }
+    if (state.isNamingNewPreset) addNamingRow();
+}
 
-    if (state.isNamingNewPreset) {
-        rows_->addSpacing(6);
-        auto* naming = new QWidget(this);
-        auto* layout = new QHBoxLayout(naming);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* field = new QLineEdit(naming);
-        field->setObjectName(QStringLiteral("preset-naming-field"));
-        field->setPlaceholderText(context.text("새 프리셋 이름"));
-        field->setMaximumWidth(260);
-        field->setText(QString::fromStdString(state.newPresetName));
-        auto* save = new QPushButton(context.text("현재값 저장"), naming);
-        auto* cancel = new QPushButton(context.text("취소"), naming);
-        save->setEnabled(canSaveNewName(state.newPresetName));
-        connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
-            form_.formState().newPresetName = text.toStdString();
-            save->setEnabled(canSaveNewName(form_.formState().newPresetName));
-        });
-        connect(save, &QPushButton::clicked, naming, [this] {
-            auto& formState = form_.formState();
-            form_.context().facets().presets.saveCustomPreset(formState.newPresetName, form_.displayID());
-            // The row closes after every save; the store's status message says what happened.
-            formState.newPresetName.clear();
-            formState.isNamingNewPreset = false;
-            form_.formStateDidChange();
-        });
-        connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
-        connect(cancel, &QPushButton::clicked, naming, [this] {
-            auto& formState = form_.formState();
-            formState.newPresetName.clear();
-            formState.isNamingNewPreset = false;
-            form_.formStateDidChange();
-        });
-        layout->addWidget(field, 1);
-        layout->addWidget(save);
-        layout->addWidget(cancel);
-        rows_->addWidget(naming);
-        namingField_ = field;
-        namingSave_ = save;
+// The rename form a custom preset's row shows instead of its name while it is renamed.
+void ColorPresetsSectionView::addRenameForm(QWidget& row, QHBoxLayout& layout, const DisplayPreset& preset) {
+    auto& context = form_.context();
+    auto* frame = &row;
+    auto& state = form_.formState();
+    ModesRenameDrafts drafts(state.editingPresetID, state.presetRenameDrafts);
+    auto* field = new QLineEdit(frame);
+    field->setObjectName(QStringLiteral("preset-rename-field"));
+    field->setPlaceholderText(context.text("프리셋 이름"));
+    field->setMaximumWidth(220);
+    field->setText(QString::fromStdString(drafts.text(preset.id, preset.name)));
+    auto* save = new QPushButton(context.text("저장"), frame);
+    auto* cancel = new QPushButton(context.text("취소"), frame);
+    save->setEnabled(drafts.canCommit(preset.id, preset.name));
+    connect(field, &QLineEdit::textEdited, frame, [this, preset, save](const QString& text) {
+        auto& formState = form_.formState();
+        ModesRenameDrafts edits(formState.editingPresetID, formState.presetRenameDrafts);
+        edits.write(preset.id, text.toStdString());
+        save->setEnabled(edits.canCommit(preset.id, preset.name));
+    });
+    connect(save, &QPushButton::clicked, frame, [this, preset] {
+        auto& formState = form_.formState();
+        ModesRenameDrafts edits(formState.editingPresetID, formState.presetRenameDrafts);
+        if (form_.context().facets().presets.renameCustomPreset(preset, edits.text(preset.id, preset.name))) {
+            edits.cancel(preset.id);
+        }
+        form_.formStateDidChange();
+    });
+    // Return saves, as the button does (nothing while the button is disabled).
+    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    connect(cancel, &QPushButton::clicked, frame, [this, preset] {
+        auto& formState = form_.formState();
+        ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).cancel(preset.id);
+        form_.formStateDidChange();
+    });
+    layout.addWidget(field, 1);
+    layout.addStretch(0);
+    layout.addWidget(save);
+    layout.addWidget(cancel);
+    renameField_ = field;
+    renameSave_ = save;
+}
+
+// The row's apply button (name and badge) and, for a custom preset, its "더 보기" menu.
+void ColorPresetsSectionView::addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row) {
+    auto& context = form_.context();
+    auto* frame = &frameWidget;
+    const QColor muted = context.color(QuillaneThemeToken::textMuted);
+    const DisplayPreset preset = row.preset;
+    auto* apply = new ModesRowButton(ModesRowButton::Direction::horizontal, frame);
+    apply->contentLayout()->setSpacing(12);
+    apply->setHoverColor(context.color(QuillaneThemeToken::accentSoft, 0.5));
+    auto* name = makeModesWrappedLabel(apply);
+    styleModesLabel(*name, QString::fromStdString(row.name), context, QuillaneFontStyle::subheadline,
+                    row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
+                    context.primaryLabelColor());
+    auto* badge = makeModesLabel(apply);
+    styleModesLabel(*badge, QString::fromStdString(row.badge), context, QuillaneFontStyle::caption2,
+                    row.isApplied ? QuillaneFontWeight::semibold : QuillaneFontWeight::regular,
+                    row.isApplied ? context.primaryLabelColor() : muted);
+    apply->contentLayout()->addWidget(name, 1);
+    apply->contentLayout()->addSpacing(12);
+    apply->contentLayout()->addWidget(badge, 0, Qt::AlignRight | Qt::AlignTop);
+    apply->adopt(name);
+    apply->adopt(badge);
+    // The applied preset cannot be applied again; its button stays in the keyboard's way
+    // (inert, not disabled), so pressing a preset from the keyboard leaves the focus on it.
+    apply->setObjectName(QString::fromStdString("preset-apply-" + row.preset.id));
+    apply->setInert(!row.isApplyEnabled);
+    apply->setToolTip(context.text(row.applyHelp));
+    apply->setAccessibleName(QString::fromStdString(row.name + ", " + row.badge));
+    if (row.isApplyEnabled) {
+        connect(apply, &QAbstractButton::clicked, apply,
+                [this, preset] { form_.context().facets().presets.applyPreset(preset, form_.displayID()); });
     }
+    layout.addWidget(apply, 1);
+    applyButtons_.push_back(apply);
+    if (row.hasMenu) {
+        auto* menuButton = makeModesMoreButton(context, context.text("더 보기"), frame);
+        menuButton->setToolTip(context.text("이 사용자 프리셋의 이름을 바꾸거나 삭제합니다."));
+        auto* menu = new QMenu(menuButton);
+        auto* rename = menu->addAction(context.text("수정"));
+        rename->setToolTip(context.text("이 프리셋 이름을 편집합니다."));
+        connect(rename, &QAction::triggered, frame, [this, preset] { beginRename(preset.id, preset.name); });
+        connect(menu->addAction(context.text("삭제…")), &QAction::triggered, frame, [this, preset] {
+            DisplayDetailForm* form = &form_;
+            form_.confirmations().request(
+                QuillaneDestructiveActionKind::deletePreset, preset.name,
+                QuillaneDestructiveConfirmationStyle::destructive, [form, preset] {
+                    form->context().facets().presets.deleteCustomPreset(preset);
+                    auto& formState = form->formState();
+                    ModesRenameDrafts(formState.editingPresetID, formState.presetRenameDrafts).cancel(preset.id);
+                    form->formStateDidChange();
+                });
+        });
+        menuButton->setMenu(menu);
+        layout.addWidget(menuButton, 0, Qt::AlignTop);
+    }
+}
+
+// The row that names a new preset made of the display's current values.
+void ColorPresetsSectionView::addNamingRow() {
+    auto& context = form_.context();
+    auto& state = form_.formState();
+    rows_->addSpacing(6);
+    auto* naming = new QWidget(this);
+    auto* layout = new QHBoxLayout(naming);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* field = new QLineEdit(naming);
+    field->setObjectName(QStringLiteral("preset-naming-field"));
+    field->setPlaceholderText(context.text("새 프리셋 이름"));
+    field->setMaximumWidth(260);
+    field->setText(QString::fromStdString(state.newPresetName));
+    auto* save = new QPushButton(context.text("현재값 저장"), naming);
+    auto* cancel = new QPushButton(context.text("취소"), naming);
+    save->setEnabled(canSaveNewName(state.newPresetName));
+    connect(field, &QLineEdit::textEdited, naming, [this, save](const QString& text) {
+        form_.formState().newPresetName = text.toStdString();
+        save->setEnabled(canSaveNewName(form_.formState().newPresetName));
+    });
+    connect(save, &QPushButton::clicked, naming, [this] {
+        auto& formState = form_.formState();
+        form_.context().facets().presets.saveCustomPreset(formState.newPresetName, form_.displayID());
+        // The row closes after every save; the store's status message says what happened.
+        formState.newPresetName.clear();
+        formState.isNamingNewPreset = false;
+        form_.formStateDidChange();
+    });
+    connect(field, &QLineEdit::returnPressed, save, &QPushButton::click);
+    connect(cancel, &QPushButton::clicked, naming, [this] {
+        auto& formState = form_.formState();
+        formState.newPresetName.clear();
+        formState.isNamingNewPreset = false;
+        form_.formStateDidChange();
+    });
+    layout->addWidget(field, 1);
+    layout->addWidget(save);
+    layout->addWidget(cancel);
+    rows_->addWidget(naming);
+    namingField_ = field;
+    namingSave_ = save;
 }
 
 } // namespace ulvo

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -13,6 +14,8 @@ namespace ulvo {
 class DisplayDetailForm;
 class ModesRowButton;
 class StoreBinding;
+struct ColorPresetRow;
+struct DisplayPreset;
 
 // The colour presets of the form's display: one row per preset (built-in first, then the user's),
 // applied with a click and marked while its values equal the display's saved colour; custom presets
@@ -35,6 +38,9 @@ public:
     QPushButton* renameSaveButton() const { return renameSave_; }
 
 private:
+    void addRenameForm(QWidget& row, QHBoxLayout& layout, const DisplayPreset& preset);
+    void addApplyRow(QWidget& frameWidget, QHBoxLayout& layout, const ColorPresetRow& row);
+    void addNamingRow();
     void beginRename(const std::string& presetID, const std::string& storedName);
 
     DisplayDetailForm& form_;

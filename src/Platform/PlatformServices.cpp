@@ -209,10 +209,10 @@ void useLinuxDesktopServices(PlatformServices& services, const PlatformServices:
     services.cursor = displays;
     services.backlight = linuxBacklight(environment);
     services.colorProfiles = std::make_shared<FileColorProfilePlatform>(profiles);
-    services.i2c = std::make_shared<LinuxI2CPlatform>(
-        [displays](std::uint32_t display) { return displays->connection(display); },
-        std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
-        LinuxI2CPlatform::Folders{sysfsRoot(environment), "/dev"});
+    services.i2c =
+        std::make_shared<LinuxI2CPlatform>([displays](std::uint32_t display) { return displays->connection(display); },
+                                           std::make_shared<DevI2CBusAccess>(), std::make_shared<SystemSleeper>(),
+                                           LinuxI2CPlatform::Folders{sysfsRoot(environment), "/dev"});
     services.makeLoginItems = [] {
         return std::make_shared<XdgAutostartLoginItemService>(XdgAutostartLoginItemService::production());
     };
@@ -232,6 +232,112 @@ std::optional<std::string> processEnvironmentValue(const char* name) {
 PlatformServicesResult PlatformServices::production() {
     return production(processEnvironmentValue);
 }
+
+namespace {
+
+// The simulated world: every service reads and writes the one world file. Answers why it cannot be
+// used, or nothing.
+std::optional<std::string> useSimulatedWorld(PlatformServices& services,
+                                             const PlatformServices::EnvironmentLookup& environment) {
+    const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
+    const sim::SimulatedWorldFile world(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath());
+    // A damaged world must end the process's work with its own message, not read as a world
+    // without displays. Reading it here costs nothing later: the process keeps the world it
+    // parsed until the file changes.
+    try {
+        services.colorTablesEndWithProcess = sim::simulatedColorTablesEndWithProcess(*world.snapshot());
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    services.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
+    services.gamma = std::make_shared<sim::SimulatedGammaPlatform>(world);
+    services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
+    services.colorProfiles = std::make_shared<sim::SimulatedColorProfilePlatform>(world);
+    services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
+    services.cursor = services.displays;
+    // The keyboard of the simulated world is its file: `ulvo-sim` presses the keys.
+    services.makeGlobalHotKeys = [world] { return std::make_shared<sim::SimulatedGlobalHotKeyPlatform>(world); };
+    services.makeMediaKeys = [world] { return std::make_shared<sim::SimulatedMediaKeyPlatform>(world); };
+    services.makeLoginItems = [] { return std::make_shared<sim::SimulatedLoginItemService>(); };
+    // `ulvo-sim wake`, `activate` and `profile-changed N` write these events into the world.
+    const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(world);
+    services.systemWake = events;
+    services.applicationActivation = events;
+    services.displayProfileChanges = events;
+    return std::nullopt;
+}
+
+// A wlroots compositor: its output management for the displays, its gamma control for the tables.
+void useWlrootsDesktop(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
+                       const std::filesystem::path& profiles, std::shared_ptr<WaylandDisplayPlatform> wayland,
+                       const std::string& socket, const std::optional<std::string>& busAddress) {
+    // Colour tables through the compositor's gamma control, on a connection of their own. The
+    // compositor gives an output's tables back when the control goes away: there is nothing to
+    // record, and giving back at the end only lets go of the controls.
+    const auto gamma = std::make_shared<WaylandGammaPlatform>(socket);
+    services.gamma = gamma;
+    services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
+    useDesktopPortalKeys(services, busAddress);
+    useLinuxDesktopServices(services, environment, profiles, wayland);
+}
+
+// KDE Plasma: KWin's output devices and management. Answers why it cannot be used, or nothing.
+std::optional<std::string> useKdeDesktop(PlatformServices& services,
+                                         const PlatformServices::EnvironmentLookup& environment,
+                                         const std::filesystem::path& profiles,
+                                         const std::optional<std::string>& busAddress) {
+    const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
+    std::string kdeError;
+    auto backend = socket ? KdeDisplayBackend::open(*socket, sysfsRoot(environment), &kdeError) : nullptr;
+    if (!backend)
+        return "cannot use the Plasma session: " + kdeError +
+               " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)";
+    // KDE gives no colour tables: none is ever loaded, so there is nothing to give back.
+    services.gamma =
+        std::make_shared<WithheldColorTablesGammaPlatform>(std::string(DisplayProblemTexts::colourTablesWithheldByKde));
+    // KWin binds keys for programs through its shortcut portal.
+    useDesktopPortalKeys(services, busAddress);
+    useLinuxDesktopServices(services, environment, profiles,
+                            std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
+    return std::nullopt;
+}
+
+// GNOME: its display service on the session bus.
+void useGnomeDesktop(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
+                     const std::filesystem::path& profiles, const std::optional<std::string>& busAddress,
+                     bool waylandSession, const std::optional<std::string>& displayName) {
+    GnomeDisplayBackend::Options options;
+    options.busAddress = busAddress;
+    options.drmClassFolder = sysfsRoot(environment) / "class" / "drm";
+    // GNOME gives no colour tables: none is ever loaded, so there is nothing to give back.
+    services.gamma = std::make_shared<GnomeGammaPlatform>();
+    // On Wayland the desktop binds keys, through its portal where it offers that; GNOME on X11
+    // lets them be grabbed.
+    if (waylandSession) {
+        useDesktopPortalKeys(services, busAddress);
+    } else {
+        services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
+        services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
+    }
+    useLinuxDesktopServices(services, environment, profiles,
+                            std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options)));
+}
+
+// An X11 session: RandR for the displays and the tables, key grabs on the same display.
+void useX11Desktop(PlatformServices& services, const PlatformServices::EnvironmentLookup& environment,
+                   const std::filesystem::path& profiles, std::shared_ptr<X11Connection> x11,
+                   const std::optional<std::string>& displayName) {
+    const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
+    services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
+    services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
+    // Keys are grabbed on the display the displays come from, each user over a connection of
+    // its own, made when it is first switched on.
+    services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
+    services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
+    useLinuxDesktopServices(services, environment, profiles, std::make_shared<RandRDisplayPlatform>(x11));
+}
+
+} // namespace
 
 PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
     std::shared_ptr<X11Connection> x11;
@@ -316,92 +422,24 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     std::optional<std::string> notice;
     if (choseForTheUser && services.backend == PlatformBackend::simulated) notice = simulatedFallbackNotice;
 
+    std::optional<std::string> problem;
     if (services.backend == PlatformBackend::simulated) {
-        const auto worldPath = absolutePath(environment("ULVO_SIMULATION"));
-        const sim::SimulatedWorldFile world(worldPath ? *worldPath : sim::SimulatedWorldFile::defaultPath());
-        // A damaged world must end the process's work with its own message, not read as a world
-        // without displays. Reading it here costs nothing later: the process keeps the world it
-        // parsed until the file changes.
-        try {
-            services.colorTablesEndWithProcess = sim::simulatedColorTablesEndWithProcess(*world.snapshot());
-        } catch (const std::exception& error) {
-            return {std::nullopt, std::string(error.what()), std::move(notice)};
-        }
-        services.displays = std::make_shared<sim::SimulatedDisplayPlatform>(world);
-        services.gamma = std::make_shared<sim::SimulatedGammaPlatform>(world);
-        services.backlight = std::make_shared<sim::SimulatedBacklightPlatform>(world);
-        services.colorProfiles = std::make_shared<sim::SimulatedColorProfilePlatform>(world);
-        services.i2c = std::make_shared<sim::SimulatedI2CPlatform>(world);
-        services.cursor = services.displays;
-        // The keyboard of the simulated world is its file: `ulvo-sim` presses the keys.
-        services.makeGlobalHotKeys = [world] { return std::make_shared<sim::SimulatedGlobalHotKeyPlatform>(world); };
-        services.makeMediaKeys = [world] { return std::make_shared<sim::SimulatedMediaKeyPlatform>(world); };
-        services.makeLoginItems = [] { return std::make_shared<sim::SimulatedLoginItemService>(); };
-        // `ulvo-sim wake`, `activate` and `profile-changed N` write these events into the world.
-        const auto events = std::make_shared<sim::SimulatedSystemEventPlatform>(world);
-        services.systemWake = events;
-        services.applicationActivation = events;
-        services.displayProfileChanges = events;
-    } else if (services.backend == PlatformBackend::wayland) {
-        const auto root = profilesRoot(environment);
-        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        // Colour tables through the compositor's gamma control, on a connection of their own. The
-        // compositor gives an output's tables back when the control goes away: there is nothing to
-        // record, and giving back at the end only lets go of the controls.
-        const auto gamma = std::make_shared<WaylandGammaPlatform>(*waylandSocket);
-        services.gamma = gamma;
-        services.colorTableRestoration = std::make_shared<WaylandColorTableRestoration>(gamma);
-        useDesktopPortalKeys(services, busAddress);
-        useLinuxDesktopServices(services, environment, *root, wayland);
-    } else if (services.backend == PlatformBackend::kde) {
-        const auto root = profilesRoot(environment);
-        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        const auto socket = waylandSocketPath(environment, std::string("wayland-0"));
-        std::string kdeError;
-        auto backend = socket ? KdeDisplayBackend::open(*socket, sysfsRoot(environment), &kdeError) : nullptr;
-        if (!backend)
-            return {std::nullopt,
-                    "cannot use the Plasma session: " + kdeError +
-                        " (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or choose another ULVO_PLATFORM)",
-                    std::nullopt};
-        // KDE gives no colour tables: none is ever loaded, so there is nothing to give back.
-        services.gamma = std::make_shared<WithheldColorTablesGammaPlatform>(
-            std::string(DisplayProblemTexts::colourTablesWithheldByKde));
-        // KWin binds keys for programs through its shortcut portal.
-        useDesktopPortalKeys(services, busAddress);
-        useLinuxDesktopServices(services, environment, *root,
-                                std::make_shared<SnapshotDisplayPlatform>(std::move(backend)));
-    } else if (services.backend == PlatformBackend::gnome) {
-        const auto root = profilesRoot(environment);
-        if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        GnomeDisplayBackend::Options options;
-        options.busAddress = busAddress;
-        options.drmClassFolder = sysfsRoot(environment) / "class" / "drm";
-        // GNOME gives no colour tables: none is ever loaded, so there is nothing to give back.
-        services.gamma = std::make_shared<GnomeGammaPlatform>();
-        // On Wayland the desktop binds keys, through its portal where it offers that; GNOME on X11
-        // lets them be grabbed.
-        if (probes.waylandSession()) {
-            useDesktopPortalKeys(services, busAddress);
-        } else {
-            services.makeGlobalHotKeys = [displayName] {
-                return std::make_shared<X11GlobalHotKeyPlatform>(displayName);
-            };
-            services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
-        }
-        useLinuxDesktopServices(services, environment, *root,
-                                std::make_shared<SnapshotDisplayPlatform>(std::make_shared<GnomeDisplayBackend>(options)));
+        problem = useSimulatedWorld(services, environment);
+        if (problem) return {std::nullopt, *problem, std::move(notice)};
     } else {
         const auto root = profilesRoot(environment);
         if (!root) return {std::nullopt, "no folder for colour profiles: set XDG_DATA_HOME or HOME", std::nullopt};
-        const auto colorTableKeeper = std::make_shared<ColorTableKeeper>();
-        services.gamma = std::make_shared<RandRGammaPlatform>(x11, colorTableKeeper);
-        services.colorTableRestoration = std::make_shared<RandRColorTableRestoration>(x11, colorTableKeeper);
-        // Keys are grabbed on the display the displays come from, each user over a connection of
-        // its own, made when it is first switched on.
-        services.makeGlobalHotKeys = [displayName] { return std::make_shared<X11GlobalHotKeyPlatform>(displayName); };
-        services.makeMediaKeys = [displayName] { return std::make_shared<X11MediaKeyPlatform>(displayName); };
-        useLinuxDesktopServices(services, environment, *root, std::make_shared<RandRDisplayPlatform>(x11));
+        switch (services.backend) {
+        case PlatformBackend::wayland:
+            useWlrootsDesktop(services, environment, *root, std::move(wayland), *waylandSocket, busAddress);
+            break;
+        case PlatformBackend::kde: problem = useKdeDesktop(services, environment, *root, busAddress); break;
+        case PlatformBackend::gnome:
+            useGnomeDesktop(services, environment, *root, busAddress, probes.waylandSession(), displayName);
+            break;
+        default: useX11Desktop(services, environment, *root, std::move(x11), displayName); break;
+        }
+        if (problem) return {std::nullopt, *problem, std::nullopt};
     }
 
     // The compositor gives an output's tables back when the client that set them goes away.

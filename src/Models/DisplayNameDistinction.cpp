@@ -23,10 +23,10 @@ std::string distinctName(const DisplaySnapshot& display, const std::vector<Displ
 }
 
 std::string keptName(const std::string& kept, QuillaneLanguage language) {
-    if (language != QuillaneLanguage::korean) return kept;
+    const auto base = language == QuillaneLanguage::korean ? koreanDisplayBaseName : englishDisplayBaseName;
     const auto opening = kept.rfind(" (");
-    if (opening == std::string::npos || kept.back() != ')') return koreanDisplayBaseName(kept);
-    return koreanDisplayBaseName(kept.substr(0, opening)) + kept.substr(opening);
+    if (opening == std::string::npos || kept.empty() || kept.back() != ')') return base(kept);
+    return base(kept.substr(0, opening)) + kept.substr(opening);
 }
 
 } // namespace ulvo::DisplayNameDistinction

@@ -24,9 +24,10 @@ std::string distinction(const DisplaySnapshot& display, const std::vector<Displa
 std::string distinctName(const DisplaySnapshot& display, const std::vector<DisplaySnapshot>& displays,
                          QuillaneLanguage language = QuillaneLanguage::english);
 
-// A name that `distinctName` gave in English and a saved record kept, as `language` shows it: in
-// Korean a fallback name is translated and its distinction left as it is ("Built-in Display (WL-1)"
-// becomes "내장 디스플레이 (WL-1)"); every other name is returned as it is.
+// A name a saved record kept, as `language` shows it: a fallback name is translated and its
+// distinction left as it is ("Built-in Display (WL-1)" becomes "내장 디스플레이 (WL-1)" in Korean,
+// and "내장 디스플레이", kept by an older record, "Built-in Display" in English); every other name
+// is returned as it is.
 std::string keptName(const std::string& kept, QuillaneLanguage language);
 
 } // namespace DisplayNameDistinction

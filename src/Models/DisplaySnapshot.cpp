@@ -1,5 +1,7 @@
 #include "Models/DisplaySnapshot.h"
 
+#include <algorithm>
+
 #include <memory>
 
 #include <unicode/regex.h>
@@ -37,6 +39,18 @@ bool isNumberedFallbackName(const std::string& name) {
 }
 
 } // namespace
+
+std::string englishDisplayBaseName(const std::string& name) {
+    static const std::string builtInKorean = "내장 디스플레이";
+    static const std::string numberedKorean = "디스플레이 ";
+    if (name == builtInKorean) return std::string(builtInFallbackName);
+    if (name.size() > numberedKorean.size() && name.compare(0, numberedKorean.size(), numberedKorean) == 0) {
+        const std::string number = name.substr(numberedKorean.size());
+        if (std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::string(numberedFallbackPrefix) + number;
+    }
+    return name;
+}
 
 std::string koreanDisplayBaseName(const std::string& name) {
     if (name == builtInFallbackName) {

@@ -49,6 +49,9 @@ struct DisplaySnapshot {
 // A display name in Korean: the platform's fallback names "Built-in Display" and "Display N"
 // become "내장 디스플레이" and "디스플레이 N"; any other name is returned as it is.
 std::string koreanDisplayBaseName(const std::string& name);
+// The same names the other way: "내장 디스플레이" and "디스플레이 N" become "Built-in Display" and
+// "Display N"; any other name is returned as it is.
+std::string englishDisplayBaseName(const std::string& name);
 
 } // namespace ulvo
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "Models/DisplayNameDistinction.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalDateFormat.h"
 #include "Models/RecoveryJournal/QuillaneRecoveryJournalStatusPresentation.h"
 
@@ -13,7 +14,8 @@ namespace {
 std::string targetText(const std::vector<QuillaneRecoveryJournalTarget>& targets, int connectedDisplayCount,
                        QuillaneLanguage language) {
     if (targets.size() == 1) {
-        return targets.front().displayName;
+        // The record keeps the name as it was shown then; a fallback name reads in the row's language.
+        return DisplayNameDistinction::keptName(targets.front().displayName, language);
     }
     if (targets.empty()) {
         return std::string(choosing(language, "대상 없음", "No displays"));

@@ -59,6 +59,28 @@ TEST(RecoveryJournalLine, TargetTextNamesOneDisplayAllOrACount) {
     }
 }
 
+TEST(RecoveryJournalLine, ATargetsFallbackNameReadsInTheRowsLanguage) {
+    struct Case {
+        const char* kept;
+        const char* korean;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"내장 디스플레이", "내장 디스플레이", "Built-in Display"},
+        {"Built-in Display (WL-2)", "내장 디스플레이 (WL-2)", "Built-in Display (WL-2)"},
+        {"디스플레이 3", "디스플레이 3", "Display 3"},
+        {"디스플레이 A", "디스플레이 A", "디스플레이 A"},
+        {"Studio (DP-2)", "Studio (DP-2)", "Studio (DP-2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        auto entry = entryWithTargets(1);
+        entry.targets.front().displayName = c.kept;
+        EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::korean, 2, seoul).target, c.korean);
+        EXPECT_EQ(QuillaneRecoveryJournalLine::make(entry, QuillaneLanguage::english, 2, seoul).target, c.english);
+    }
+}
+
 TEST(RecoveryJournalLine, KoreanLineCarriesEveryText) {
     auto entry = entryWithTargets(2);
     entry.status = QuillaneRecoveryJournalStatus::partial;

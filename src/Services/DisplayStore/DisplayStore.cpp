@@ -18,6 +18,7 @@
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -42,10 +43,13 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
     return store;
 }
 
-DisplayStore::DisplayStore(DisplayStoreDependencies dependencies) : dependencies_(std::move(dependencies)) {
+DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
+    : profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
 }
+
+DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
 
 DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();
@@ -63,7 +67,6 @@ DisplayStore::~DisplayStore() {
         task.cancel();
     }
     internals_.mediaKeyReconciliationTask.cancel();
-    internals_.profileScheduleTimerTask.cancel();
     internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
@@ -137,7 +140,7 @@ void DisplayStore::runConstructionSteps() {
     installApplicationActivationObserver();
     reconcileGlobalHotKeys(false);
     reconcileMediaKeyInterception(false);
-    reconcileProfileScheduleTimer();
+    profileScheduler_->reconcileTimer();
     updateMediaKeyAdmissionSnapshot();
 
     // At most one reset is reported, and only when nothing else has spoken since.
@@ -194,14 +197,14 @@ void DisplayStore::publishPreferenceBackedProperties(const QuillanePreferences& 
     forEachPublishedPreference(
         [&]<typename Field>(Field, auto property) { publishIfChanged(state_.*property, preferences.*Field::member); });
     // The schedules' last runs are the schedule check's own bookkeeping; no view shows them.
-    internals_.profileScheduleLastFiredAtByID = preferences.profileScheduleLastFiredAtByID;
+    profileScheduler_->adoptLastRuns(preferences.profileScheduleLastFiredAtByID);
 }
 
 QuillanePreferences DisplayStore::currentPreferenceStateSnapshot(const QuillanePreferences& startingFrom) const {
     QuillanePreferences snapshot = startingFrom;
     forEachPublishedPreference(
         [&]<typename Field>(Field, auto property) { snapshot.*Field::member = (state_.*property).value(); });
-    snapshot.profileScheduleLastFiredAtByID = internals_.profileScheduleLastFiredAtByID;
+    snapshot.profileScheduleLastFiredAtByID = profileScheduler_->lastRunsByScheduleID();
     return snapshot;
 }
 
@@ -238,7 +241,7 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
         internals_.lastPreferenceStateSnapshot = preferencesLoad.preferences;
         // The recovery snapshots are keyed by the colour values' storage keys.
         syncRecoverySnapshotsForVisibleDisplays();
-        reconcileProfileScheduleTimer();
+        profileScheduler_->reconcileTimer();
         reconcileGlobalHotKeys(false);
         reconcileMediaKeyInterception(false);
         updateMediaKeyAdmissionSnapshot();

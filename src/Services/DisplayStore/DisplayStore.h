@@ -94,7 +94,6 @@
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
-#include "Services/DisplayStore/DisplayStoreScheduleOperations.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
 #include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
@@ -110,6 +109,8 @@
 namespace ulvo {
 
 class DDCConnectionAwareWriting;
+class DisplayStoreScheduleOperations;
+class ProfileScheduler;
 
 // Which feature asked for a native brightness write; passed along, it does not change the write.
 enum class BrightnessWriteOrigin {
@@ -159,7 +160,6 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreLabOperations,
                            public DisplayStorePresetOperations,
                            public DisplayStoreDeskOperations,
-                           public DisplayStoreScheduleOperations,
                            public DisplayStoreSettingsOperations,
                            public DisplayStoreShortcutOperations,
                            public DisplayStoreConfigurationOperations,
@@ -207,6 +207,8 @@ public:
     // followed by the save failure, so that a change kept only in memory is never reported as
     // saved (the next successful save carries it).
     void reportStatus(std::string_view korean, bool preferencesSaved);
+    // `text` (already in the interface language), followed by the save failure when not saved.
+    void reportSettingStatus(std::string text, bool preferencesSaved);
     // A status text that contains identifying strings of these colour profiles.
     void setStatusMessage(std::string text, const std::vector<DisplayColorProfile>& privacyProfiles);
     // 0...1 as a whole percentage, halves away from zero ("37%"); not a number gives "0%".
@@ -223,8 +225,6 @@ private:
     void runConstructionSteps();
     void publishPreferenceBackedProperties(const QuillanePreferences& preferences);
     void adoptSavedRecord(const QuillanePreferences& saved);
-    // `text` (already in the interface language), followed by the save failure when not saved.
-    void reportSettingStatus(std::string text, bool preferencesSaved);
 
 public:
     // ---- Main-thread plumbing ----
@@ -256,7 +256,12 @@ public:
     void recordFlightEvent(const DisplayFlightRecorderEvent& event);
     static UUID makeRequestID() { return UUID::random(); }
 
-private:
+    // What the store's owners (the concerns that hold their own bookkeeping, such as
+    // ProfileScheduler) share with it: the one published state, which they assign as the store
+    // does, and the collaborators. Views never reach these: they read `state()` through the
+    // facets and never include this header.
+    DisplayStoreState& publishedState() { return state_; }
+    const DisplayStoreDependencies& dependencies() const { return dependencies_; }
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {
         if (!(property.value() == value)) {
@@ -1094,6 +1099,10 @@ public:
                                int skippedAmbiguousCount);
     // The Korean status text when every candidate of a scene was a look-alike.
     std::string skippedAmbiguousSceneMessage(int count, const DisplayScene& scene, const std::string& suffix) const;
+    // A work mode on every visible display it has a value for, look-alikes left out; reported and
+    // journaled, also when it reached no display. Hardware steps are never performed. The way the
+    // schedules, the scene hot keys and the work-mode cards put a work mode on screen.
+    void applySceneToVisibleDisplays(const DisplayScene& scene) override;
 
     // ---- Display groups ----
     // Defined in DisplayStoreGroups.cpp
@@ -1171,42 +1180,13 @@ public:
     DisplayLayoutRestoreResult restoreProtectedDisplayLayout() override;
 
     // ---- Schedules ----
-    // Defined in DisplayStoreSchedules.cpp
-    //
-    // Work modes applied by themselves, in software colour only: every day at a set local time,
-    // when the displays wake, or when a display of a given identity is connected. A schedule may
-    // run only a work mode without recorded hardware steps. Each change publishes the list, saves
-    // it and re-arms the clock check.
-
-    // Adds an enabled schedule under the trimmed name. A blank name, or a work mode that is
-    // missing or has hardware steps, is refused with the status line and changes nothing. The
-    // trigger is kept as given (a daily time is limited where it is used).
-    void saveProfileSchedule(const std::string& named, const std::string& sceneID,
-                             const ProfileSchedule::Trigger& trigger) override;
-    // Switching on needs a work mode that exists and uses software colour alone (else the status
-    // line says so); switching off always works. An unknown id does nothing. No status line.
-    void setProfileScheduleEnabled(bool enabled, const std::string& scheduleID) override;
-    // A daily schedule's new time, hour limited to 0...23 and minute to 0...59; its last run is
-    // forgotten, so the new time may run on the same day. Other triggers and unknown ids are left
-    // alone. No status line.
-    void setProfileScheduleTime(std::int64_t hour, std::int64_t minute, const std::string& scheduleID) override;
-    // Removes every schedule with the schedule's id and its last run, saves and reports, also
-    // when nothing matched.
-    void deleteProfileSchedule(const ProfileSchedule& schedule) override;
-    // Runs the clock check every 60 s (the first one 60 s from now) exactly while an enabled
-    // daily schedule exists; any earlier check is cancelled. Called after every change of the
-    // schedules, at construction, by emergency recovery, reset and import.
-    void reconcileProfileScheduleTimer();
-    // Applies the work modes of the schedules due for `event` at `now` (the store's clock when
-    // absent) in list order, records their runs and saves. A due schedule whose work mode is gone
-    // or has hardware steps is skipped silently and stays due.
-    void evaluateProfileSchedules(const ProfileScheduleEvent& event, std::optional<Date> now);
-    // A work mode on every visible display it has a value for, look-alikes left out; reported and
-    // journaled, also when it reached no display. Hardware steps are never performed.
-    void applySceneToVisibleDisplays(const DisplayScene& scene) override;
+    // The profile schedules and their clock check (ProfileScheduler.h), and the same as the facet
+    // the settings window calls (defined where the owner's type is known).
+    ProfileScheduler& profileScheduler() { return *profileScheduler_; }
+    DisplayStoreScheduleOperations& schedules();
 
 private:
-    void scheduleProfileScheduleClockCheck();
+    std::unique_ptr<ProfileScheduler> profileScheduler_;
 
 public:
     // ---- Settings ----

@@ -9,6 +9,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 
 namespace ulvo {
 
@@ -125,7 +126,7 @@ void DisplayStore::deleteCustomScene(const DisplayScene& requested) {
     // A failed save has just put its own (translated) text in the status line.
     const auto saveFailure = saved ? std::string() : state_.statusMessage.value();
     if (schedulesChanged) {
-        reconcileProfileScheduleTimer();
+        profileScheduler_->reconcileTimer();
     }
     // The deleted work mode's hot key is released even when no binding changed: the registrar
     // still holds it from the last registration.

@@ -12,6 +12,7 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
 
@@ -148,7 +149,7 @@ void DisplayStore::disableAutomaticEffectsForEmergencyRecovery() {
     // Automatic brightness starts afresh when it is switched on again.
     internals_.adaptiveBrightnessPolicy.lastAppliedValue.reset();
     internals_.adaptiveBrightnessPolicy.lastAppliedAt.reset();
-    reconcileProfileScheduleTimer();
+    profileScheduler_->reconcileTimer();
 }
 
 } // namespace ulvo

@@ -29,16 +29,34 @@ class QuillaneSafeAutomationFacading;
 //
 // Holds references: the store must outlive every copy. Main thread only, like the store.
 struct DisplayStoreFacets {
-    // Every facet of `store`, which implements them all (the display store does). Implicit on
-    // purpose: the store is every facet, so code that holds the store (the composition, tests)
-    // passes it wherever the facets are asked for. Instantiated there, where the store's whole
-    // type is known; nothing here needs it. Copying the facets themselves is an ordinary copy.
+    // Every facet of `store`: those the store implements itself, and those its owners implement,
+    // which the store hands out (`store.schedules()`). Implicit on purpose: code that holds the
+    // store (the composition, tests) passes it wherever the facets are asked for. Instantiated
+    // there, where the store's whole type is known; nothing here needs it. Copying the facets
+    // themselves is an ordinary copy.
+    // One facet per line, so that moving a facet to an owner changes one line.
+    // clang-format off
     template <typename Store>
     requires(!std::is_same_v<std::remove_const_t<Store>, DisplayStoreFacets>) DisplayStoreFacets(Store& store)
-        : stateSource(store), displays(store), color(store), recovery(store), monitors(store), inputSources(store),
-          brightnessSync(store), colorProfiles(store), advancedColor(store), lab(store), presets(store), desk(store),
-          schedules(store), settings(store), shortcuts(store), configuration(store), diagnostics(store),
+        : stateSource(store),
+          displays(store),
+          color(store),
+          recovery(store),
+          monitors(store),
+          inputSources(store),
+          brightnessSync(store),
+          colorProfiles(store),
+          advancedColor(store),
+          lab(store),
+          presets(store),
+          desk(store),
+          schedules(store.schedules()),
+          settings(store),
+          shortcuts(store),
+          configuration(store),
+          diagnostics(store),
           automation(store) {}
+    // clang-format on
 
     const DisplayStoreStateSource& stateSource;
     DisplayStoreDisplayOperations& displays;

@@ -79,7 +79,6 @@ struct DisplayStoreInternals {
     QuillanePreferences preferences;
     // The merge base of the next save: the state at the last successful load or save.
     QuillanePreferences lastPreferenceStateSnapshot;
-    std::map<std::string, Date> profileScheduleLastFiredAtByID;
     DisplayFlightRecorder displayFlightRecorder;
     bool isFlightRecordingEnabled = false;
     // Identifying strings to redact from diagnostic reports (at most 200, oldest dropped).
@@ -159,7 +158,6 @@ struct DisplayStoreInternals {
         bool kept = false;
     };
     std::optional<DisplayConfigurationChange> displayConfigurationChange;
-    ScheduledTask profileScheduleTimerTask;
     ScheduledTask launchAtLoginStatusRefreshTask;
     std::optional<bool> launchAtLoginPendingIntent;
 

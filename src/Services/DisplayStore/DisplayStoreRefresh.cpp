@@ -10,6 +10,7 @@
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 #include "Foundation/Clock.h"
 #include "Services/ColorOutput/DisplayColorSpaceReading.h"
 #include "Services/Displays/DisplayRefreshCollecting.h"
@@ -213,7 +214,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     auto newlySeen = DisplayRefreshRules::newlySeenIdentities(current, internals_.lastObservedDisplayIdentityRawValues);
     internals_.lastObservedDisplayIdentityRawValues = std::move(current);
     if (!newlySeen.empty()) {
-        evaluateProfileSchedules(ProfileScheduleEvent{ProfileScheduleDisplaysConnected{std::move(newlySeen)}},
+        profileScheduler_->evaluate(ProfileScheduleEvent{ProfileScheduleDisplaysConnected{std::move(newlySeen)}},
                                  std::nullopt);
     }
 }
@@ -242,7 +243,7 @@ void DisplayStore::scheduleSystemDisplayRefresh(DisplaySystemEvent event) {
     internals_.systemDisplayWakeRefreshTask.cancel();
     invalidateKnownDisplayHardwareStateForSystemEvent();
     if (event == DisplaySystemEvent::wake) {
-        evaluateProfileSchedules(ProfileScheduleEvent{ProfileScheduleWake{}}, std::nullopt);
+        profileScheduler_->evaluate(ProfileScheduleEvent{ProfileScheduleWake{}}, std::nullopt);
     }
     internals_.hasPreinvalidatedPendingSystemDisplayRefresh = true;
     // Every event restarts the delay, so a burst is read once, after its last event.
@@ -314,7 +315,7 @@ void DisplayStore::installApplicationActivationObserver() {
     internals_.applicationActivationObserver =
         dependencies_.applicationActivationObserverInstaller(weakly([](DisplayStore& store) {
             store.reconcileMediaKeyInterception(false);
-            store.evaluateProfileSchedules(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
+            store.profileScheduler().evaluate(ProfileScheduleEvent{ProfileScheduleClockTick{}}, std::nullopt);
         }));
 }
 

@@ -12,6 +12,7 @@
 #include "Models/SettingsImport/QuillaneSettingsReplacementStatus.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -152,12 +153,12 @@ void DisplayStore::publishReplacedConfiguration(const QuillanePreferences& prefe
             publishIfChanged(state_.*property, preferences.*Field::member);
         }
     });
-    internals_.profileScheduleLastFiredAtByID = preferences.profileScheduleLastFiredAtByID;
+    profileScheduler_->adoptLastRuns(preferences.profileScheduleLastFiredAtByID);
 
     // The recovery snapshots are keyed by the colour values' storage keys, which the new values
     // may change.
     syncRecoverySnapshotsForVisibleDisplays();
-    reconcileProfileScheduleTimer();
+    profileScheduler_->reconcileTimer();
     restoreAllSoftwareDimmingFallbacks();
     // Adaptive brightness starts afresh under the new settings.
     internals_.adaptiveBrightnessPolicy.lastAppliedValue.reset();

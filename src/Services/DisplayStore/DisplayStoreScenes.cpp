@@ -5,6 +5,7 @@
 
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/SceneStatusText.h"
+#include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
 
 namespace ulvo {
@@ -110,6 +111,28 @@ void DisplayStore::applySceneAdjustments(const std::vector<SceneTarget>& targets
 std::string DisplayStore::skippedAmbiguousSceneMessage(int count, const DisplayScene& scene,
                                                        const std::string& suffix) const {
     return SceneStatusText::skippedAmbiguousScene(count, suffix, !scene.hardwareActions.empty());
+}
+
+void DisplayStore::applySceneToVisibleDisplays(const DisplayScene& scene) {
+    const auto displays = state_.displays.value();
+    const auto resolution = automaticSceneTargets(scene, displays);
+    if (!resolution.targets.empty()) {
+        applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
+        return;
+    }
+    if (resolution.skippedAmbiguousCount == 0) {
+        reportStatus(ProfileScheduleRules::noVisibleSceneValuesStatus);
+        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+                                   ProfileScheduleRules::visibleDisplaysJournalTitle,
+                                   ProfileScheduleRules::noVisibleSceneValuesStatus,
+                                   ProfileScheduleRules::noVisibleSceneValuesJournalDetail, {});
+        return;
+    }
+    const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, "");
+    reportStatus(text);
+    appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::skipped,
+                               ProfileScheduleRules::visibleDisplaysJournalTitle, text,
+                               ProfileScheduleRules::lookAlikesSkippedJournalDetail, recoveryJournalTargets(displays));
 }
 
 } // namespace ulvo

@@ -26,6 +26,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Support/PrivateSystemBus.h"
 #include "Support/TempDir.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 
 namespace ulvo::test {
 namespace {
@@ -92,7 +93,7 @@ protected:
         const std::function<void(platform::PlatformServices&)>& replace = nullptr) {
         auto store = makeStore(replace);
         EXPECT_TRUE(queue->runUntil([&] { return display(*store, 2) && !display(*store, 2)->modes.empty(); }));
-        store->saveProfileSchedule("After sleep", "night", ProfileSchedule::Wake{});
+        store->profileScheduler().saveProfileSchedule("After sleep", "night", ProfileSchedule::Wake{});
         EXPECT_EQ(store->state().profileSchedules.value().size(), 1u);
         queue->runUntilIdle();
         EXPECT_GT(topOfBlueTable(1), 0.95) << "neutral until the system wakes";

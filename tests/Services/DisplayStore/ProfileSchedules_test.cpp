@@ -9,6 +9,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 
 namespace ulvo::test {
 namespace {
@@ -117,26 +118,26 @@ TEST_F(ProfileSchedulesTest, TheClockCheckRunsOnlyWhileAnEnabledDailyScheduleExi
     const auto idle = queue->pendingTaskCount();
     const auto clockChecks = [&] { return queue->pendingTaskCount() - idle; };
 
-    store->saveProfileSchedule("Morning", "night", ProfileSchedule::Daily{8, 0});
+    store->profileScheduler().saveProfileSchedule("Morning", "night", ProfileSchedule::Daily{8, 0});
     EXPECT_EQ(clockChecks(), 1U);
     // Every change re-arms the one check instead of adding another.
-    store->saveProfileSchedule("Later", "work", ProfileSchedule::Daily{9, 0});
+    store->profileScheduler().saveProfileSchedule("Later", "work", ProfileSchedule::Daily{9, 0});
     const auto morning = schedules()[2].id;
-    store->setProfileScheduleTime(8, 30, morning);
+    store->profileScheduler().setProfileScheduleTime(8, 30, morning);
     EXPECT_EQ(clockChecks(), 1U);
 
-    store->setProfileScheduleEnabled(false, morning);
+    store->profileScheduler().setProfileScheduleEnabled(false, morning);
     EXPECT_EQ(clockChecks(), 1U) << "another daily schedule is still on";
-    store->deleteProfileSchedule(schedules()[3]);
+    store->profileScheduler().deleteProfileSchedule(schedules()[3]);
     EXPECT_EQ(clockChecks(), 0U);
-    store->setProfileScheduleEnabled(true, morning);
+    store->profileScheduler().setProfileScheduleEnabled(true, morning);
     EXPECT_EQ(clockChecks(), 1U);
-    store->setProfileScheduleEnabled(false, morning);
+    store->profileScheduler().setProfileScheduleEnabled(false, morning);
     EXPECT_EQ(clockChecks(), 0U);
     EXPECT_EQ(queue->advance(600), 0U) << "nothing is checked while no daily schedule is on";
 
     // A store that is gone leaves no check that could reach it.
-    store->setProfileScheduleEnabled(true, morning);
+    store->profileScheduler().setProfileScheduleEnabled(true, morning);
     store.reset();
     EXPECT_EQ(clockChecks(), 0U);
     EXPECT_NO_FATAL_FAILURE(queue->advance(120));
@@ -165,7 +166,7 @@ TEST_F(ProfileSchedulesTest, ADailyScheduleRunsOncePerOccurrenceAndAgainAfterANe
     EXPECT_EQ(writesOf(scheduleNightAdjustment(), scheduleDesk().id), 1U);
 
     // A new time is a new occurrence: the next check runs it again, once.
-    store->setProfileScheduleTime(8, 5, "eight");
+    store->profileScheduler().setProfileScheduleTime(8, 5, "eight");
     EXPECT_FALSE(lastRun("eight"));
     EXPECT_EQ(schedules()[0].trigger, (ProfileSchedule::Trigger{ProfileSchedule::Daily{8, 5}}));
     advanceTo(seoulTime(2, 8, 11));
@@ -346,15 +347,15 @@ TEST_F(ProfileSchedulesTest, SavingNeedsANameAndASafeWorkMode) {
         {"WorkModeWithHardwareSteps", "Evening", "own-with-steps"},
     };
     for (const auto& c : refusals) {
-        store->saveProfileSchedule(c.named, c.sceneID, ProfileSchedule::Daily{20, 0});
+        store->profileScheduler().saveProfileSchedule(c.named, c.sceneID, ProfileSchedule::Daily{20, 0});
         EXPECT_EQ(status(), "자동화할 안전한 작업 모드와 이름을 확인하세요") << c.name;
         EXPECT_TRUE(schedules().empty()) << c.name;
         EXPECT_TRUE(stored().profileSchedules.empty()) << c.name;
     }
 
     // The name is trimmed; the trigger is kept as given, even out of range.
-    store->saveProfileSchedule("  Evening\n", "own-safe", ProfileSchedule::Daily{25, 70});
-    store->saveProfileSchedule("Evening", "night", ProfileSchedule::Wake{});
+    store->profileScheduler().saveProfileSchedule("  Evening\n", "own-safe", ProfileSchedule::Daily{25, 70});
+    store->profileScheduler().saveProfileSchedule("Evening", "night", ProfileSchedule::Wake{});
     ASSERT_EQ(schedules().size(), 2U);
     const auto first = schedules()[0];
     EXPECT_EQ(first.name, "Evening");
@@ -376,19 +377,19 @@ TEST_F(ProfileSchedulesTest, SwitchingOnNeedsASafeWorkModeAndSwitchingOffAlwaysW
     store->assignStatusMessage("-");
     const auto before = schedules();
 
-    store->setProfileScheduleEnabled(true, "unsafe-off");
+    store->profileScheduler().setProfileScheduleEnabled(true, "unsafe-off");
     EXPECT_EQ(status(), "소프트웨어 색감만 사용하는 작업 모드를 선택해야 일정을 켤 수 있습니다");
     EXPECT_EQ(schedules(), before);
 
     // Unknown ids do nothing and say nothing.
     store->assignStatusMessage("-");
-    store->setProfileScheduleEnabled(true, "nowhere");
-    store->setProfileScheduleEnabled(false, "nowhere");
+    store->profileScheduler().setProfileScheduleEnabled(true, "nowhere");
+    store->profileScheduler().setProfileScheduleEnabled(false, "nowhere");
     EXPECT_EQ(status(), "-");
     EXPECT_EQ(schedules(), before);
 
-    store->setProfileScheduleEnabled(false, "unsafe-on");
-    store->setProfileScheduleEnabled(true, "safe-off");
+    store->profileScheduler().setProfileScheduleEnabled(false, "unsafe-on");
+    store->profileScheduler().setProfileScheduleEnabled(true, "safe-off");
     EXPECT_EQ(status(), "-");
     EXPECT_FALSE(schedules()[0].isEnabled);
     EXPECT_TRUE(schedules()[2].isEnabled);
@@ -405,14 +406,14 @@ TEST_F(ProfileSchedulesTest, RetimingLimitsTheTimeAndTouchesOnlyDailySchedules) 
         ProfileSchedule::Daily stored;
     } cases[] = {{25, 70, {23, 59}}, {-1, -5, {0, 0}}, {7, 30, {7, 30}}};
     for (const auto& c : cases) {
-        store->setProfileScheduleTime(c.hour, c.minute, "daily");
+        store->profileScheduler().setProfileScheduleTime(c.hour, c.minute, "daily");
         EXPECT_EQ(schedules()[0].trigger, ProfileSchedule::Trigger{c.stored}) << c.hour << ":" << c.minute;
         EXPECT_EQ(stored().profileSchedules, schedules());
     }
     EXPECT_FALSE(lastRun("daily"));
 
-    store->setProfileScheduleTime(9, 0, "wake");
-    store->setProfileScheduleTime(9, 0, "nowhere");
+    store->profileScheduler().setProfileScheduleTime(9, 0, "wake");
+    store->profileScheduler().setProfileScheduleTime(9, 0, "nowhere");
     EXPECT_EQ(schedules()[1].trigger, ProfileSchedule::Trigger{ProfileSchedule::Wake{}});
     EXPECT_EQ(lastRun("wake"), seoulTime(1, 11, 0));
 }
@@ -424,7 +425,7 @@ TEST_F(ProfileSchedulesTest, DeletingRemovesTheScheduleAndItsLastRunAndAlwaysRep
 
     auto deleted = schedules()[0];
     deleted.name = "Morning";
-    store->deleteProfileSchedule(deleted);
+    store->profileScheduler().deleteProfileSchedule(deleted);
     ASSERT_EQ(schedules().size(), 1U);
     EXPECT_EQ(schedules()[0].id, "b");
     EXPECT_EQ(stored().profileSchedules, schedules());
@@ -433,7 +434,7 @@ TEST_F(ProfileSchedulesTest, DeletingRemovesTheScheduleAndItsLastRunAndAlwaysRep
     EXPECT_EQ(status(), "프로필 일정 삭제됨: Morning");
 
     deleted.name = "Again";
-    store->deleteProfileSchedule(deleted);
+    store->profileScheduler().deleteProfileSchedule(deleted);
     EXPECT_EQ(schedules().size(), 1U);
     EXPECT_EQ(status(), "프로필 일정 삭제됨: Again");
 }
@@ -441,11 +442,11 @@ TEST_F(ProfileSchedulesTest, DeletingRemovesTheScheduleAndItsLastRunAndAlwaysRep
 TEST_F(ProfileSchedulesTest, TextsFollowTheInterfaceLanguageButNamesStayAsTyped) {
     startAt(seoulTime(2, 12, 0), {scheduleDesk()});
     store->setLanguage(QuillaneLanguage::english);
-    store->saveProfileSchedule("야간 모드", "night", ProfileSchedule::Wake{});
+    store->profileScheduler().saveProfileSchedule("야간 모드", "night", ProfileSchedule::Wake{});
     EXPECT_EQ(status(), "Profile schedule saved: 야간 모드");
-    store->saveProfileSchedule(" ", "night", ProfileSchedule::Wake{});
+    store->profileScheduler().saveProfileSchedule(" ", "night", ProfileSchedule::Wake{});
     EXPECT_EQ(status(), "Check the name and choose a safe work mode to automate");
-    store->deleteProfileSchedule(schedules()[0]);
+    store->profileScheduler().deleteProfileSchedule(schedules()[0]);
     EXPECT_EQ(status(), "Profile schedule deleted: 야간 모드");
     store->applySceneToVisibleDisplays(DisplayScene{});
     EXPECT_EQ(status(), "There are no work-mode color values to apply to the connected displays");

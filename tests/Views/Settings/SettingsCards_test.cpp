@@ -36,6 +36,7 @@
 #include "Views/Settings/SettingsStatusPill.h"
 #include "Views/Settings/SettingsToggleRow.h"
 #include "Views/Settings/SettingsViewFixture.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 
 namespace ulvo::test {
 namespace {
@@ -211,7 +212,7 @@ TEST_F(SettingsCardsTest, ANewDailyScheduleProposesTheNextWholeHourUntilATimeIsP
 // "10:00 PM" in English, "오후 10:00" beside "오후 10:00" in Korean, never a 24-hour "22:00" beside them.
 TEST_F(SettingsCardsTest, TheTimeFieldShowsTheClockTheScheduleListShows) {
     view->show();
-    store().saveProfileSchedule("저녁", "work", ProfileSchedule::Daily{22, 0});
+    store().profileScheduler().saveProfileSchedule("저녁", "work", ProfileSchedule::Daily{22, 0});
     settle();
     auto& editor = view->automationCard().scheduleEditor();
     editor.timePicker().setTime(QTime(22, 0));
@@ -244,7 +245,7 @@ TEST_F(SettingsCardsTest, DeletingAWorkModeRepairsTheDraftAndMarksItsSchedule) {
     settle();
     EXPECT_EQ(editor.draft().sceneID, scene.id);
 
-    store().saveProfileSchedule("저녁", scene.id, ProfileSchedule::Wake{});
+    store().profileScheduler().saveProfileSchedule("저녁", scene.id, ProfileSchedule::Wake{});
     settle();
     ASSERT_EQ(editor.rows().size(), 1u);
     EXPECT_EQ(editor.rows().front().problem, nullptr);

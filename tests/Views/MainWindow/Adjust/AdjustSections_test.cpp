@@ -31,6 +31,7 @@
 #include "Views/MainWindow/Adjust/AdjustSecondaryControls.h"
 #include "Views/MainWindow/Adjust/RGBCurveCoordinateEditor.h"
 #include "Views/MainWindow/Adjust/RGBCurveGraphView.h"
+#include "Services/DisplayStore/ProfileScheduler.h"
 
 namespace ulvo::test {
 namespace {
@@ -358,9 +359,9 @@ TEST_F(AdjustSectionsTest, TheScheduleRowMovesTheEarliestScheduleByHalfHours) {
     EXPECT_EQ(row.summaryLabel().text(), "정해 둔 시간에 실행할 작업 모드가 없습니다");
 
     for (const auto& scene : DisplayScene::builtIns()) {
-        store().saveProfileSchedule("밤", scene.id, ProfileSchedule::Daily{22, 0});
+        store().profileScheduler().saveProfileSchedule("밤", scene.id, ProfileSchedule::Daily{22, 0});
         if (!state().profileSchedules.value().empty()) {
-            store().saveProfileSchedule("아침", scene.id, ProfileSchedule::Daily{7, 45});
+            store().profileScheduler().saveProfileSchedule("아침", scene.id, ProfileSchedule::Daily{7, 45});
             break;
         }
     }

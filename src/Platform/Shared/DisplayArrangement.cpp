@@ -1,6 +1,7 @@
 #include "Platform/Shared/DisplayArrangement.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ulvo::platform {
 
@@ -37,6 +38,33 @@ std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(const s
         if (!find(after, then.output))
             changes.emplace_back(then.output, DisplayChange::removed | DisplayChange::desktopShapeChanged);
     return changes;
+}
+
+OriginShiftedLayout shiftedToOrigin(const std::vector<std::pair<std::int64_t, std::int64_t>>& positions,
+                                    const std::vector<bool>& enabled) {
+    std::int64_t left = std::numeric_limits<std::int64_t>::max();
+    std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t index = 0; index < positions.size(); ++index) {
+        if (!enabled[index]) continue;
+        left = std::min(left, positions[index].first);
+        top = std::min(top, positions[index].second);
+    }
+    OriginShiftedLayout layout;
+    for (std::size_t index = 0; index < positions.size(); ++index) {
+        if (!enabled[index]) {
+            layout.positions.emplace_back(static_cast<std::int32_t>(positions[index].first),
+                                          static_cast<std::int32_t>(positions[index].second));
+            continue;
+        }
+        const std::int64_t x = positions[index].first - left;
+        const std::int64_t y = positions[index].second - top;
+        if (x > std::numeric_limits<std::int32_t>::max() || y > std::numeric_limits<std::int32_t>::max()) {
+            layout.outOfRange = index;
+            return layout;
+        }
+        layout.positions.emplace_back(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    }
+    return layout;
 }
 
 } // namespace ulvo::platform

@@ -39,4 +39,16 @@ struct DisplayArrangement {
 std::vector<std::pair<DisplayID, DisplayChangeFlags>> arrangementChanges(const std::vector<DisplayArrangement>& before,
                                                                          const std::vector<DisplayArrangement>& after);
 
+// Where a compositor whose layout starts at 0, 0 (wlroots, KDE) puts the enabled outputs when some
+// moved: `positions` (one per output, wanted places) moved together so that the leftmost enabled
+// output starts at x 0 and the topmost at y 0. A disabled output's entry is left as it was given.
+struct OriginShiftedLayout {
+    std::vector<std::pair<std::int32_t, std::int32_t>> positions;
+    // The first enabled output that would land beyond a 32-bit coordinate; `positions` is then
+    // incomplete and must not be used.
+    std::optional<std::size_t> outOfRange;
+};
+OriginShiftedLayout shiftedToOrigin(const std::vector<std::pair<std::int64_t, std::int64_t>>& positions,
+                                    const std::vector<bool>& enabled);
+
 } // namespace ulvo::platform

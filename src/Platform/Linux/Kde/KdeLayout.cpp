@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <tuple>
 
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/Linux/Kde/KdeProblemTexts.h"
 #include "Platform/PlatformErrors.h"
+#include "Platform/Shared/DisplayArrangement.h"
 
 namespace ulvo::platform {
 
@@ -201,21 +202,15 @@ KdeConfigurationPlan planKdeConfiguration(const KdeOutputSnapshot& snapshot,
 
     if (moved) {
         // KDE's layout starts at 0, 0.
-        std::int64_t left = std::numeric_limits<std::int64_t>::max();
-        std::int64_t top = std::numeric_limits<std::int64_t>::max();
+        std::vector<bool> enabled;
+        for (const auto& setting : settings) enabled.push_back(setting.enabled);
+        const auto layout = shiftedToOrigin(positions, enabled);
+        if (layout.outOfRange)
+            return refuse(DisplayErrorCode::rangeCheck,
+                          KdeProblemTexts::placedTooFar(settings[*layout.outOfRange].name));
         for (std::size_t index = 0; index < settings.size(); ++index) {
             if (!settings[index].enabled) continue;
-            left = std::min(left, positions[index].first);
-            top = std::min(top, positions[index].second);
-        }
-        for (std::size_t index = 0; index < settings.size(); ++index) {
-            if (!settings[index].enabled) continue;
-            const std::int64_t x = positions[index].first - left;
-            const std::int64_t y = positions[index].second - top;
-            if (x > std::numeric_limits<std::int32_t>::max() || y > std::numeric_limits<std::int32_t>::max())
-                return refuse(DisplayErrorCode::rangeCheck, KdeProblemTexts::placedTooFar(settings[index].name));
-            settings[index].x = static_cast<std::int32_t>(x);
-            settings[index].y = static_cast<std::int32_t>(y);
+            std::tie(settings[index].x, settings[index].y) = layout.positions[index];
         }
     }
 

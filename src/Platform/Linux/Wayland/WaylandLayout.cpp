@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <tuple>
 #include <string>
 
 #include "Platform/DisplayConfigurationSnapshot.h"
 #include "Platform/DisplayProblemTexts.h"
 #include "Platform/Linux/DrmConnectors.h"
 #include "Platform/PlatformErrors.h"
+#include "Platform/Shared/DisplayArrangement.h"
 
 namespace ulvo::platform {
 
@@ -130,21 +131,14 @@ WaylandPlanResult planWaylandConfiguration(const WaylandOutputSnapshot& snapshot
         }
     }
     if (!moved) return settings;
-    std::int64_t minimumX = std::numeric_limits<std::int64_t>::max();
-    std::int64_t minimumY = std::numeric_limits<std::int64_t>::max();
+    // The layout starts at 0, 0.
+    std::vector<bool> enabled;
+    for (const auto& setting : settings) enabled.push_back(setting.enabled);
+    const auto layout = shiftedToOrigin(positions, enabled);
+    if (layout.outOfRange) return DisplayErrorCode::rangeCheck;
     for (std::size_t index = 0; index < settings.size(); ++index) {
         if (!settings[index].enabled) continue;
-        minimumX = std::min(minimumX, positions[index].first);
-        minimumY = std::min(minimumY, positions[index].second);
-    }
-    for (std::size_t index = 0; index < settings.size(); ++index) {
-        if (!settings[index].enabled) continue;
-        const std::int64_t x = positions[index].first - minimumX;
-        const std::int64_t y = positions[index].second - minimumY;
-        if (x > std::numeric_limits<std::int32_t>::max() || y > std::numeric_limits<std::int32_t>::max())
-            return DisplayErrorCode::rangeCheck;
-        settings[index].x = static_cast<std::int32_t>(x);
-        settings[index].y = static_cast<std::int32_t>(y);
+        std::tie(settings[index].x, settings[index].y) = layout.positions[index];
     }
     return settings;
 }

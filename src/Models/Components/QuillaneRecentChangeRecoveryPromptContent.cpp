@@ -57,7 +57,9 @@ QuillaneRecentChangeRecoveryPromptContent QuillaneRecentChangeRecoveryPromptCont
                                                                      (targetCount == 1 ? "" : "s") + " · Undo"
                                                                : "최근 변경 · 화면 " + countText + "개 · 되돌리기");
     content.undoTitle = localizedString(language, "되돌리기");
-    content.undoHelp = localizedString(language, "방금 적용한 Ulvo 화면 색감 변경만 이전 값으로 되돌립니다.");
+    content.undoHelp = localizedString(language, prompt.undoesDisplayConfiguration
+                                                     ? "방금 바꾼 해상도나 화면 배치만 이전 화면 구성으로 되돌립니다."
+                                                     : "방금 적용한 Ulvo 화면 색감 변경만 이전 값으로 되돌립니다.");
     content.keepTitle = localizedString(language, "이 설정 유지");
     content.keepHelp = localizedString(language, "알림만 닫습니다. 되돌리기 기록은 복구 화면에 남아 있습니다.");
     return content;

@@ -27,6 +27,9 @@ struct QuillaneRecentChangeRecoveryPrompt {
     Date createdAt;
     QuillaneRecentChangeRecoveryPromptPresentation presentation =
         QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    // Undo puts back the display configuration from before (a mode switch or an arrangement)
+    // rather than colour values.
+    bool undoesDisplayConfiguration = false;
 
     // The display name of every target, in order.
     std::vector<std::string> displayNames() const;

@@ -190,6 +190,7 @@ void DisplayStore::publishDisplayConfigurationChangePrompt(
     prompt.message = std::move(text.message);
     prompt.createdAt = now();
     prompt.presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
+    prompt.undoesDisplayConfiguration = true;
     state_.recentChangeRecoveryPrompt = prompt;
     internals_.displayConfigurationChange = DisplayStoreInternals::DisplayConfigurationChange{
         prompt.id, std::move(previousModes), std::move(previousOrigins), false};

@@ -126,6 +126,29 @@ TEST(QuillaneRecentChangeRecoveryPromptContentTest, EnglishCardReadsUndoAndHasNo
     EXPECT_EQ(korean.title, prompt.title);
 }
 
+TEST(QuillaneRecentChangeRecoveryPromptContentTest, UndoHelpNamesWhatUndoPutsBack) {
+    struct Case {
+        bool undoesDisplayConfiguration;
+        QuillaneLanguage language;
+        const char* help;
+    };
+    const Case cases[] = {
+        {false, QuillaneLanguage::korean, "방금 적용한 Ulvo 화면 색감 변경만 이전 값으로 되돌립니다."},
+        {false, QuillaneLanguage::english,
+         "Reverts only the Ulvo screen color change just applied to its previous values."},
+        {true, QuillaneLanguage::korean, "방금 바꾼 해상도나 화면 배치만 이전 화면 구성으로 되돌립니다."},
+        {true, QuillaneLanguage::english,
+         "Reverts only the resolution or arrangement change just made to the previous display configuration."},
+    };
+    for (const auto& testCase : cases) {
+        auto prompt = promptFor({"Studio Display"});
+        prompt.undoesDisplayConfiguration = testCase.undoesDisplayConfiguration;
+        EXPECT_EQ(QuillaneRecentChangeRecoveryPromptContent::make(prompt, promptPublishedAt, false, testCase.language)
+                      .undoHelp,
+                  testCase.help);
+    }
+}
+
 TEST(QuillaneSoftwareColorCorrectionToggleContentTest, DetailFollowsTheSetting) {
     EXPECT_EQ(QuillaneSoftwareColorCorrectionToggleContent::make(true, QuillaneLanguage::korean).detailText,
               "Ulvo 색감/RGB 보정이 화면에 적용됩니다.");

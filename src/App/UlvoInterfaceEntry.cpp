@@ -16,8 +16,8 @@
 #include "App/Interface/QuillaneApplication.h"
 #include "App/Interface/QuillaneApplicationShell.h"
 #include "App/Interface/QuillaneFirstWindowReport.h"
-#include "App/Interface/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceCommandRunner.h"
+#include "App/Interface/QuillaneInstanceMessage.h"
 #include "App/Interface/QuillaneInstanceRequestRouter.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneOnDemandHTTPTransport.h"
@@ -28,6 +28,7 @@
 #include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Platform/PlatformServices.h"
+#include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "Views/Bridge/QtApplicationActivationPlatform.h"
 #include "Views/Bridge/QtMainQueue.h"
 

@@ -1,9 +1,23 @@
 #include "App/Interface/QuillaneInstanceMessage.h"
 
 #include <algorithm>
+#include <cctype>
 
-#include "App/Interface/QuillaneInstanceAddress.h"
+#include "Models/Automation/QuillaneAutomationURLParser.h"
 #include "Services/CLI/QuillaneCLIHandOff.h"
+
+namespace ulvo {
+
+bool isAutomationURLArgument(std::string_view argument) {
+    const auto colon = argument.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    std::string scheme;
+    for (const char character : argument.substr(0, colon))
+        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(character))));
+    return QuillaneAutomationURLParser::supportedSchemes().contains(scheme);
+}
+
+} // namespace ulvo
 
 namespace ulvo::QuillaneInstanceMessage {
 

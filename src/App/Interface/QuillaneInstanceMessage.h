@@ -32,6 +32,10 @@ struct QuillaneInstanceRequest {
     bool operator==(const QuillaneInstanceRequest&) const = default;
 };
 
+// Whether a command-line argument is an automation URL: a scheme "ulvo" or "quillane" in any
+// letter case, followed by ":".
+bool isAutomationURLArgument(std::string_view argument);
+
 namespace QuillaneInstanceMessage {
 
 // A request line, newline included, is never longer than this: nothing legitimate comes near

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "App/Interface/QuillaneInstanceAddress.h"
+#include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "Foundation/Clock.h"
 #include "Foundation/MonotonicTime.h"
 #include "Foundation/Sleeper.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "App/Interface/QuillaneInstanceAddress.h"
+#include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Services/CLI/CLIDisplaySnapshotProvider.h"

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/GlobalShortcutGrants.h"
+#include "Platform/Shared/AtomicFileWriter.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Views/Bridge/InterfaceText.h"
@@ -69,7 +70,8 @@ private:
 };
 
 QuillaneViewContext::QuillaneViewContext(MainQueue& mainQueue, DisplayStoreFacets facets)
-    : mainQueue_(mainQueue), facets_(facets), state_(facets.stateSource.state()) {
+    : mainQueue_(mainQueue), facets_(facets), state_(facets.stateSource.state()),
+      fileWriter_(std::make_shared<platform::FileSystemAtomicFileWriter>()) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         systemColorScheme_.set(quillaneApplicationPaletteScheme());
         paletteWatcher_ = std::make_unique<PaletteWatcher>(*this);
@@ -98,6 +100,10 @@ void QuillaneViewContext::setGlobalShortcutGrants(std::shared_ptr<platform::Glob
                 if (const auto revision = weakRevision.lock()) revision->set(revision->value() + 1);
             });
         });
+}
+
+void QuillaneViewContext::setFileWriter(std::shared_ptr<platform::AtomicFileWriter> writer) {
+    if (writer) fileWriter_ = std::move(writer);
 }
 
 const nlohmann::json& QuillaneViewContext::bundleInformation() const {

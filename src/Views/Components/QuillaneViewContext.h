@@ -28,8 +28,9 @@ class MainQueue;
 class StoreBinding;
 
 namespace platform {
+class AtomicFileWriter;
 class GlobalShortcutGrants;
-}
+} // namespace platform
 struct DisplayStoreState;
 
 // What every view of a window reads besides its own inputs: the main queue, the one store's facets
@@ -118,6 +119,13 @@ public:
     // Assigned, on the main thread, each time the grants change.
     const Published<std::uint64_t>& globalShortcutGrantsRevision() const { return *globalShortcutGrantsRevision_; }
 
+    // What the views save the files the user chose through (a settings export, a report, a dump):
+    // the file system's unless the application or a test sets another. Never none; asked at every
+    // write, so a writer set later is the one used. A save that answers later keeps its writer.
+    const std::shared_ptr<platform::AtomicFileWriter>& fileWriter() const { return fileWriter_; }
+    // `writer` must not be none.
+    void setFileWriter(std::shared_ptr<platform::AtomicFileWriter> writer);
+
     // The desktop's scheme as last seen in the application palette (light without an application).
     const Published<QuillaneColorScheme>& systemColorScheme() const { return systemColorScheme_; }
     // Records the desktop's scheme; the palette watcher calls it, and tests to stand in for a
@@ -135,6 +143,7 @@ private:
     std::shared_ptr<const nlohmann::json> bundleInformation_;
     GlobalKeysHolder globalKeysHolder_ = GlobalKeysHolder::none;
     std::shared_ptr<platform::GlobalShortcutGrants> globalShortcutGrants_;
+    std::shared_ptr<platform::AtomicFileWriter> fileWriter_;
     // Shared with the tasks the grants' changes post, which find it gone with the context.
     std::shared_ptr<Published<std::uint64_t>> globalShortcutGrantsRevision_ =
         std::make_shared<Published<std::uint64_t>>(0);

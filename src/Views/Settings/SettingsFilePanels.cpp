@@ -5,7 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/AtomicFileWriter.h"
+#include "Views/Components/QuillaneViewContext.h"
 #include "Views/Components/QuillaneWindowEnvironment.h"
 
 namespace ulvo {
@@ -54,10 +55,10 @@ std::unique_ptr<SettingsFilePanels> makeDesktopSettingsFilePanels(QWidget& paren
     return std::make_unique<DesktopSettingsFilePanels>(parent);
 }
 
-std::optional<std::string> writeSettingsFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    std::string error;
-    if (platform::writeFileAtomically(path, bytes, &error)) return std::nullopt;
-    return error;
+SettingsAtomicFileWriter settingsFileWriter(const QuillaneViewContext& context) {
+    return [&context](const std::filesystem::path& path, const std::string& bytes) {
+        return context.fileWriter()->writeAtomically(path, bytes);
+    };
 }
 
 } // namespace ulvo

@@ -5,9 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "Models/Settings/SettingsAtomicFileWriter.h"
+
 class QWidget;
 
 namespace ulvo {
+
+class QuillaneViewContext;
 
 // The save and open panels of the settings window, behind an interface so that tests choose the
 // file themselves. Both panels offer JSON files only and run modally on the main thread; nothing
@@ -25,8 +29,9 @@ public:
 // The desktop's file dialogs (QFileDialog) over `parent`'s window.
 std::unique_ptr<SettingsFilePanels> makeDesktopSettingsFilePanels(QWidget& parent);
 
-// Writes the whole of `bytes` to `path` or leaves the path as it was (a temporary file beside
-// it, flushed, then renamed over it); the reason when it could not.
-std::optional<std::string> writeSettingsFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+// The settings window's writer: the whole of the bytes at the path or the path as it was, through
+// `context`'s file writer as it is at each write; the reason when it could not. `context` must
+// outlive it.
+SettingsAtomicFileWriter settingsFileWriter(const QuillaneViewContext& context);
 
 } // namespace ulvo

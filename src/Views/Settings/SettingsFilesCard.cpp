@@ -21,7 +21,8 @@
 namespace ulvo {
 
 SettingsFilesCard::SettingsFilesCard(SettingsView& view, QWidget* parent)
-    : QWidget(parent), view_(view), panels_(makeDesktopSettingsFilePanels(view)), writer_(writeSettingsFileAtomically) {
+    : QWidget(parent), view_(view), panels_(makeDesktopSettingsFilePanels(view)),
+      writer_(settingsFileWriter(view.context())) {
     setObjectName(QStringLiteral("SettingsFilesCard"));
     auto& context = view_.context();
     auto* column = new QVBoxLayout(this);

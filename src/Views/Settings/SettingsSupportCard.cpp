@@ -42,7 +42,7 @@ constexpr SupportActionRow supportActionRows[4] = {
 
 SettingsSupportCard::SettingsSupportCard(SettingsView& view, QWidget* parent)
     : QWidget(parent), view_(view), clipboard_(makeDesktopSettingsClipboard()),
-      panels_(makeDesktopSettingsFilePanels(view)), writer_(writeSettingsFileAtomically) {
+      panels_(makeDesktopSettingsFilePanels(view)), writer_(settingsFileWriter(view.context())) {
     setObjectName(QStringLiteral("SettingsSupportCard"));
     auto& context = view_.context();
     auto* column = new QVBoxLayout(this);

@@ -22,6 +22,7 @@
 #include "Models/Settings/SettingsImportVisibleTarget.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
+#include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Settings/Import/SettingsImportFooter.h"
@@ -209,13 +210,18 @@ TEST_F(SettingsFilesCardTest, CancellingAPanelChangesNothingAndAFailedExportSays
     EXPECT_EQ(state().statusMessage.value(), "앞선 결과");
     EXPECT_FALSE(view->settingsImportDraft().has_value());
 
-    // A folder that does not exist: nothing is written and the reason is shown.
+    // A write that fails (a folder that does not exist): the reason is shown.
+    const auto writer = std::make_shared<FakeAtomicFileWriter>();
+    writer->failure = "cannot create temporary file in " + (files / "missing").string() + ": No such file or directory";
+    context->setFileWriter(writer);
     panels->saveAnswers.push_back(files / "missing" / "Ulvo-Settings.json");
     card->exportAction().button().click();
     settle();
-    EXPECT_EQ(state().statusMessage.value().rfind("설정 파일을 저장하지 못했습니다: ", 0), 0U)
-        << state().statusMessage.value();
-    EXPECT_FALSE(std::filesystem::exists(files / "missing"));
+    EXPECT_EQ(state().statusMessage.value(), "설정 파일을 저장하지 못했습니다: " + *writer->failure);
+    ASSERT_EQ(writer->attempts.size(), 1U);
+    EXPECT_EQ(writer->attempts[0].path, files / "missing" / "Ulvo-Settings.json");
+    EXPECT_EQ(nlohmann::json::parse(writer->attempts[0].bytes).at("appName"), "Ulvo");
+    EXPECT_TRUE(writer->files.empty());
 }
 
 TEST_F(SettingsFilesCardTest, ARefusedFileOpensNoPreviewAndCancellingThePreviewSaysSo) {

@@ -4,8 +4,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTableWidget>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Support/TempDir.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -33,9 +32,11 @@ protected:
     FakeSettingsFilePanels* panels = nullptr;
     FakeSettingsClipboard* clipboard = nullptr;
     SettingsSupportCard* card = nullptr;
+    std::shared_ptr<FakeAtomicFileWriter> fileWriter = std::make_shared<FakeAtomicFileWriter>();
 
     void SetUp() override {
         SettingsViewFixture::SetUp();
+        context->setFileWriter(fileWriter);
         for (auto* widget : view->filesAndSupportGrid().cards()) {
             if (auto* found = dynamic_cast<SettingsSupportCard*>(widget)) card = found;
         }
@@ -99,8 +100,8 @@ TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSaves
     sheet->saveButton().click();
     EXPECT_EQ(state().statusMessage.value(), "진단 리포트 저장 완료");
     saysInTheSheet("진단 리포트 저장 완료");
-    std::ifstream saved(target, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), preview.data);
+    ASSERT_TRUE(fileWriter->files.contains(target));
+    EXPECT_EQ(fileWriter->files.at(target), preview.data);
     EXPECT_EQ(panels->saveRequests.back(),
               (FakeSettingsFilePanels::Request{"Ulvo 진단 리포트 저장", "Ulvo-Diagnostic-Report.json"}));
     sheet->saveButton().click();
@@ -112,9 +113,13 @@ TEST_F(SettingsSupportCardTest, TheBasicReportOpensItsPreviewWhichCopiesAndSaves
     ASSERT_EQ(view->visibleStatusMessage(), std::nullopt);
     sheet->saveButton().click();
     saysInTheSheet("진단 리포트 저장 완료");
+    fileWriter->failure =
+        "cannot create temporary file in " + (files / "missing").string() + ": No such file or directory";
     sheet->saveButton().click();
-    EXPECT_EQ(state().statusMessage.value().rfind("진단 리포트를 저장하지 못했습니다: ", 0), 0U)
-        << state().statusMessage.value();
+    EXPECT_EQ(state().statusMessage.value(), "진단 리포트를 저장하지 못했습니다: " + *fileWriter->failure);
+    ASSERT_EQ(fileWriter->attempts.size(), 3U) << "the cancelled save wrote nothing";
+    EXPECT_EQ(fileWriter->attempts.back(),
+              (FakeAtomicFileWriter::Attempt{files / "missing" / "report.json", preview.data}));
     saysInTheSheet(state().statusMessage.value());
     settle();
     EXPECT_TRUE(view->diagnosticPreviewSheet().isPresented()) << "copy and save leave the sheet open";

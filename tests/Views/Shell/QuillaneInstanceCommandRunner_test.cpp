@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "App/Interface/QuillaneInstanceAddress.h"
+#include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceCommandRunner.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneSingleInstance.h"

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "App/Interface/QuillaneInstanceAddress.h"
+#include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneSingleInstance.h"
 #include "Support/ForeignUserListener.h"

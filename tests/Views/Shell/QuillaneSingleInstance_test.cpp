@@ -23,7 +23,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "App/Interface/QuillaneInstanceAddress.h"
+#include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "App/Interface/QuillaneInstanceServer.h"
 #include "App/Interface/QuillaneSingleInstance.h"
 #include "Foundation/ManualClock.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Models/MainWindow/Display/VCPDumpCardModel.h"
-#include "Platform/Shared/FileLock.h"
+#include "Platform/Shared/AtomicFileWriter.h"
 
 namespace ulvo {
 
@@ -26,19 +26,19 @@ std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& paste
     return localizedString(language, "VCP 덤프 JSON을 클립보드에 복사했습니다");
 }
 
-void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel, QuillaneLanguage language,
+void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel,
+                   std::shared_ptr<platform::AtomicFileWriter> writer, QuillaneLanguage language,
                    std::function<void(const std::string&)> report) {
     if (!encoded.succeeded()) {
         report(vcpDumpEncodingFailure(encoded, language));
         return;
     }
-    panel.present(vcpDumpProposedFileName, [text = encoded.text, language,
+    panel.present(vcpDumpProposedFileName, [text = encoded.text, writer = std::move(writer), language,
                                             report = std::move(report)](std::optional<std::filesystem::path> chosen) {
         if (!chosen) return;
-        std::string error;
-        if (!platform::writeFileAtomically(*chosen, text, &error)) {
-            report(language == QuillaneLanguage::english ? "Could not save the VCP dump file: " + error
-                                                         : "VCP 덤프 파일을 저장하지 못했습니다: " + error);
+        if (const auto error = writer->writeAtomically(*chosen, text)) {
+            report(language == QuillaneLanguage::english ? "Could not save the VCP dump file: " + *error
+                                                         : "VCP 덤프 파일을 저장하지 못했습니다: " + *error);
             return;
         }
         const std::string name = chosen->filename().string();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,10 @@
 #include "Models/QuillaneLanguage.h"
 
 namespace ulvo {
+
+namespace platform {
+class AtomicFileWriter;
+}
 
 // The general clipboard as the dump card uses it. Main thread only.
 class VCPDumpPasteboard {
@@ -33,10 +38,12 @@ public:
 std::string copyVCPDump(const JSONWriteResult& encoded, VCPDumpPasteboard& pasteboard, QuillaneLanguage language);
 
 // Offers the save dialog for an encoded dump and, once a file is chosen, writes the encoding made
-// before the dialog opened to it atomically (the old file stays whole when the write fails).
-// `report` receives the status line in `language`: the encoding's failure (then no dialog opens),
-// the write's failure, or that it was saved; nothing when the user cancels.
-void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel, QuillaneLanguage language,
+// before the dialog opened to it through `writer` (the old file stays whole when the write fails),
+// which is kept until the dialog has answered. `report` receives the status line in `language`:
+// the encoding's failure (then no dialog opens), the write's failure, or that it was saved;
+// nothing when the user cancels.
+void exportVCPDump(const JSONWriteResult& encoded, VCPDumpSavePanel& panel,
+                   std::shared_ptr<platform::AtomicFileWriter> writer, QuillaneLanguage language,
                    std::function<void(const std::string&)> report);
 
 } // namespace ulvo

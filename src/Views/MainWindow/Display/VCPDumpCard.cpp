@@ -181,8 +181,8 @@ void VCPDumpCard::saveReport() {
     if (!shownReport_) return;
     QPointer<VCPDumpCard> card(this);
     DisplayStoreDisplayOperations* store = &environment_.context.facets().displays;
-    exportVCPDump(shownReport_->inEnglish().jsonData(), *savePanel_, environment_.context.language(),
-                  [card, store](const std::string& message) {
+    exportVCPDump(shownReport_->inEnglish().jsonData(), *savePanel_, environment_.context.fileWriter(),
+                  environment_.context.language(), [card, store](const std::string& message) {
                       // The card may be gone once the dialog answers; the store still hears of it.
                       if (card) {
                           card->reportResult(message);

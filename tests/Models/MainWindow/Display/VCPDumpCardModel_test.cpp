@@ -1,7 +1,7 @@
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +9,7 @@
 
 #include "Models/MainWindow/Display/VCPDumpCardModel.h"
 #include "Models/MainWindow/Display/VCPDumpExport.h"
-#include "Support/TempDir.h"
+#include "Support/Fakes/FakeAtomicFileWriter.h"
 
 namespace ulvo {
 namespace {
@@ -113,13 +113,6 @@ JSONWriteResult vcpEncodingFailed() {
     return {"", JSONWriteError{"/entries/0/value", "not a finite number"}};
 }
 
-std::string vcpFileContents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 TEST(VCPDumpExport, CopyReportsEncodingAndClipboardFailures) {
     RecordingVCPPasteboard working(true);
     EXPECT_EQ(copyVCPDump(vcpEncoded("{\n  \"a\" : 1\n}"), working, QuillaneLanguage::korean),
@@ -137,60 +130,63 @@ TEST(VCPDumpExport, CopyReportsEncodingAndClipboardFailures) {
               "Could not copy the VCP dump to the clipboard");
 }
 
-TEST(VCPDumpExport, SaveWritesTheEncodingMadeBeforeTheDialogAtomically) {
-    const ulvo::test::TempDir folder;
+TEST(VCPDumpExport, SaveWritesTheEncodingMadeBeforeTheDialog) {
     ScriptedVCPSavePanel panel;
+    const auto writer = std::make_shared<ulvo::test::FakeAtomicFileWriter>();
     std::vector<std::string> messages;
     const auto record = [&](const std::string& message) { messages.push_back(message); };
 
-    exportVCPDump(vcpEncoded("{\n  \"version\" : 1\n}"), panel, QuillaneLanguage::korean, record);
+    exportVCPDump(vcpEncoded("{\n  \"version\" : 1\n}"), panel, writer, QuillaneLanguage::korean, record);
     ASSERT_EQ(panel.proposed, std::vector<std::string>{"ulvo-vcp-dump-v1.json"});
     ASSERT_TRUE(panel.pending);
-    panel.pending(folder / "dump.json");
-    EXPECT_EQ(vcpFileContents(folder / "dump.json"), "{\n  \"version\" : 1\n}");
+    EXPECT_TRUE(writer->attempts.empty()) << "nothing is written before a file is chosen";
+    panel.pending("/home/a/dump.json");
+    using Written = std::map<std::filesystem::path, std::string>;
+    EXPECT_EQ(writer->files, (Written{{"/home/a/dump.json", "{\n  \"version\" : 1\n}"}}));
     EXPECT_EQ(messages, std::vector<std::string>{"VCP 덤프를 저장했습니다: dump.json"});
-    // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
-              1);
 }
 
 TEST(VCPDumpExport, SaveFailuresAreReportedAndCancelWritesNothing) {
-    const ulvo::test::TempDir folder;
     std::vector<std::string> messages;
     const auto record = [&](const std::string& message) { messages.push_back(message); };
+    const auto writer = std::make_shared<ulvo::test::FakeAtomicFileWriter>();
 
     ScriptedVCPSavePanel cancelled;
-    exportVCPDump(vcpEncoded("{}"), cancelled, QuillaneLanguage::korean, record);
+    exportVCPDump(vcpEncoded("{}"), cancelled, writer, QuillaneLanguage::korean, record);
     cancelled.pending(std::nullopt);
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_TRUE(writer->attempts.empty());
 
     ScriptedVCPSavePanel neverShown;
-    exportVCPDump(vcpEncodingFailed(), neverShown, QuillaneLanguage::korean, record);
+    exportVCPDump(vcpEncodingFailed(), neverShown, writer, QuillaneLanguage::korean, record);
     EXPECT_TRUE(neverShown.proposed.empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages.back(), "VCP 덤프를 JSON으로 만들지 못했습니다: not a finite number (/entries/0/value)");
+    EXPECT_TRUE(writer->attempts.empty());
 
-    // A folder that does not exist: nothing is written.
-    ScriptedVCPSavePanel missingFolder;
-    exportVCPDump(vcpEncoded("{}"), missingFolder, QuillaneLanguage::english, record);
-    missingFolder.pending(folder / "no-such-folder" / "dump.json");
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages.back().rfind("Could not save the VCP dump file: ", 0), 0u) << messages.back();
-    EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
-
-    // A target that cannot be replaced (a folder) is left as it was, and no temporary file stays.
-    const auto occupied = folder / "occupied.json";
-    std::filesystem::create_directory(occupied);
-    std::ofstream(occupied / "keep.txt") << "previous";
-    ScriptedVCPSavePanel replacing;
-    exportVCPDump(vcpEncoded("{\"new\" : true}"), replacing, QuillaneLanguage::korean, record);
-    replacing.pending(occupied);
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages.back().rfind("VCP 덤프 파일을 저장하지 못했습니다: ", 0), 0u) << messages.back();
-    EXPECT_EQ(vcpFileContents(occupied / "keep.txt"), "previous");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
-              1);
+    // A write that fails says why, in either language, and says nothing was saved.
+    const struct {
+        QuillaneLanguage language;
+        std::string said;
+    } failures[] = {
+        {QuillaneLanguage::english, "Could not save the VCP dump file: cannot create temporary file in "
+                                    "/home/a/missing: No such file or directory"},
+        {QuillaneLanguage::korean,
+         "VCP 덤프 파일을 저장하지 못했습니다: cannot create temporary file in /home/a/missing: No such file or "
+         "directory"},
+    };
+    writer->failure = "cannot create temporary file in /home/a/missing: No such file or directory";
+    for (const auto& failure : failures) {
+        ScriptedVCPSavePanel refused;
+        exportVCPDump(vcpEncoded("{\"new\" : true}"), refused, writer, failure.language, record);
+        refused.pending("/home/a/missing/dump.json");
+        EXPECT_EQ(messages.back(), failure.said);
+    }
+    EXPECT_EQ(messages.size(), 3u);
+    ASSERT_EQ(writer->attempts.size(), 2u);
+    EXPECT_EQ(writer->attempts[0],
+              (ulvo::test::FakeAtomicFileWriter::Attempt{"/home/a/missing/dump.json", "{\"new\" : true}"}));
+    EXPECT_TRUE(writer->files.empty());
 }
 
 } // namespace

@@ -4,11 +4,10 @@
 #include <QLabel>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 #include "Models/Localization/QuillaneEnglishRuntimeLocalization.h"
 #include "Models/MainWindow/DisplayDetailFormState.h"
 #include "Models/MainWindow/Display/VCPDumpExport.h"
-#include "Support/TempDir.h"
+#include "Support/Fakes/FakeAtomicFileWriter.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneSegmentedPicker.h"
@@ -61,12 +60,8 @@ public:
     std::function<void(std::optional<std::filesystem::path>)> pending;
 };
 
-std::string dumpCardFileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+// Where the tests' saves go: the card writes through the context's file writer, a fake here.
+const std::filesystem::path dumpCardFolder = "/home/user/Documents";
 
 class VCPDumpCardTest : public ulvo::test::ComponentViewFixture {
 protected:
@@ -74,9 +69,11 @@ protected:
     DisplayDetailFormState pageState;
     FakeDumpClipboard clipboard;
     FakeDumpSaveDialog saveDialog;
+    std::shared_ptr<ulvo::test::FakeAtomicFileWriter> fileWriter = std::make_shared<ulvo::test::FakeAtomicFileWriter>();
 
     void SetUp() override {
         ComponentViewFixture::SetUp();
+        context->setFileWriter(fileWriter);
         confirmations = std::make_unique<QuillaneDestructiveConfirmationCoordinator>(queue());
     }
 
@@ -151,28 +148,33 @@ TEST_F(VCPDumpCardTest, CopyAndSaveTheReportAndReportTheirFailures) {
     card->copyButton().click();
     EXPECT_EQ(status(), "VCP 덤프를 클립보드에 복사하지 못했습니다");
 
-    const ulvo::test::TempDir folder;
     card->saveButton().click();
     EXPECT_EQ(saveDialog.proposedNames, std::vector<std::string>{"ulvo-vcp-dump-v1.json"});
-    saveDialog.answer(folder / "dump.json");
-    const std::string saved = dumpCardFileText(folder / "dump.json");
+    saveDialog.answer(dumpCardFolder / "dump.json");
+    ASSERT_TRUE(fileWriter->files.contains(dumpCardFolder / "dump.json"));
+    const std::string saved = fileWriter->files.at(dumpCardFolder / "dump.json");
     EXPECT_EQ(saved, json);
     const auto parsed = nlohmann::json::parse(saved);
     EXPECT_EQ(parsed.at("schema"), "UlvoVCPDumpReport");
     EXPECT_EQ(status(), "VCP 덤프를 저장했습니다: dump.json");
 
+    // A write that fails says why, and nothing is saved.
+    fileWriter->failure = "cannot create temporary file in /home/user/Documents/missing: No such file or directory";
     card->saveButton().click();
-    saveDialog.answer(folder / "missing" / "dump.json");
-    EXPECT_EQ(status().rfind("VCP 덤프 파일을 저장하지 못했습니다: ", 0), 0u) << status();
-    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    saveDialog.answer(dumpCardFolder / "missing" / "dump.json");
+    EXPECT_EQ(status(), "VCP 덤프 파일을 저장하지 못했습니다: cannot create temporary file in "
+                        "/home/user/Documents/missing: No such file or directory");
+    ASSERT_EQ(fileWriter->attempts.size(), 2u);
+    EXPECT_EQ(fileWriter->attempts.back().path, dumpCardFolder / "missing" / "dump.json");
+    fileWriter->failure.reset();
 
     // Cancelling the dialog writes nothing and says nothing.
     const std::string before = status();
     card->saveButton().click();
     saveDialog.answer(std::nullopt);
     EXPECT_EQ(status(), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(fileWriter->attempts.size(), 2u);
+    EXPECT_EQ(fileWriter->files.size(), 1u);
 }
 
 TEST_F(VCPDumpCardTest, InTheMainWindowEverySaveSaysSoInItsStatusBarEvenTheSameTextTwice) {
@@ -187,10 +189,9 @@ TEST_F(VCPDumpCardTest, InTheMainWindowEverySaveSaysSoInItsStatusBarEvenTheSameT
     QApplication::processEvents();
     ASSERT_FALSE(window.statusBar()->isVisible()) << "the dump's own message has gone";
 
-    const ulvo::test::TempDir folder;
     for (int save = 1; save <= 2; ++save) {
         card->saveButton().click();
-        saveDialog.answer(folder / "dump.json");
+        saveDialog.answer(dumpCardFolder / "dump.json");
         QApplication::processEvents();
         EXPECT_TRUE(window.statusBar()->isVisible()) << "save " << save;
         EXPECT_EQ(window.statusBar()->messageLabel().text(), QStringLiteral("VCP 덤프를 저장했습니다: dump.json"))
@@ -263,10 +264,10 @@ TEST_F(VCPDumpCardTest, TheCopiedAndSavedFileIsEnglishInEitherLanguage) {
 
     store().setLanguage(QuillaneLanguage::english);
     queue().runUntilIdle();
-    const ulvo::test::TempDir folder;
     card->saveButton().click();
-    saveDialog.answer(folder / "dump.json");
-    const std::string savedInEnglish = dumpCardFileText(folder / "dump.json");
+    saveDialog.answer(dumpCardFolder / "dump.json");
+    ASSERT_TRUE(fileWriter->files.contains(dumpCardFolder / "dump.json"));
+    const std::string savedInEnglish = fileWriter->files.at(dumpCardFolder / "dump.json");
     EXPECT_EQ(status(), "Saved the VCP dump: dump.json");
     EXPECT_EQ(savedInEnglish, copiedInKorean);
     EXPECT_FALSE(QuillaneEnglishRuntimeLocalization::containsHangulSyllable(savedInEnglish)) << savedInEnglish;

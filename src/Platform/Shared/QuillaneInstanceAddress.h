@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <sys/types.h>
 
 namespace ulvo {
@@ -47,9 +46,5 @@ struct QuillaneInstanceAddress {
     // The same from the process's own environment and user.
     static std::optional<QuillaneInstanceAddress> forThisProcess();
 };
-
-// Whether a command-line argument is an automation URL: a scheme "ulvo" or "quillane" in any
-// letter case, followed by ":".
-bool isAutomationURLArgument(std::string_view argument);
 
 } // namespace ulvo

@@ -1,14 +1,13 @@
-#include "App/Interface/QuillaneInstanceAddress.h"
+#include "Platform/Shared/QuillaneInstanceAddress.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "Models/Automation/QuillaneAutomationURLParser.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 
 namespace ulvo {
@@ -80,15 +79,6 @@ std::optional<QuillaneInstanceAddress> QuillaneInstanceAddress::forThisProcess()
             return std::string(value);
         },
         ::getuid());
-}
-
-bool isAutomationURLArgument(std::string_view argument) {
-    const auto colon = argument.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
-    std::string scheme;
-    for (const char character : argument.substr(0, colon))
-        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(character))));
-    return QuillaneAutomationURLParser::supportedSchemes().contains(scheme);
 }
 
 } // namespace ulvo

@@ -1,0 +1,14 @@
+#include "Platform/Shared/AtomicFileWriter.h"
+
+#include "Platform/Shared/FileLock.h"
+
+namespace ulvo::platform {
+
+std::optional<std::string> FileSystemAtomicFileWriter::writeAtomically(const std::filesystem::path& path,
+                                                                       const std::string& bytes) {
+    std::string error;
+    if (writeFileAtomically(path, bytes, &error)) return std::nullopt;
+    return error;
+}
+
+} // namespace ulvo::platform

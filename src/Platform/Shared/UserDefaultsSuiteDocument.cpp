@@ -65,7 +65,24 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     // checked the capacity at every one of them.
     std::string bytes(text.size() / 4 * 3, '\0');
     char* written = bytes.data();
-    for (size_t index = 0; index < text.size(); index += 4) {
+    // Every group but the last is four characters of the alphabet ('=' has no value there).
+    const size_t lastGroup = text.empty() ? 0 : text.size() - 4;
+    size_t index = 0;
+    for (; index < lastGroup; index += 4) {
+        const int first = table[static_cast<unsigned char>(text[index])];
+        const int second = table[static_cast<unsigned char>(text[index + 1])];
+        const int third = table[static_cast<unsigned char>(text[index + 2])];
+        const int fourth = table[static_cast<unsigned char>(text[index + 3])];
+        if ((first | second | third | fourth) < 0) return std::nullopt;
+        const std::uint32_t chunk = (static_cast<std::uint32_t>(first) << 18) |
+                                    (static_cast<std::uint32_t>(second) << 12) |
+                                    (static_cast<std::uint32_t>(third) << 6) | static_cast<std::uint32_t>(fourth);
+        written[0] = static_cast<char>((chunk >> 16) & 0xFF);
+        written[1] = static_cast<char>((chunk >> 8) & 0xFF);
+        written[2] = static_cast<char>(chunk & 0xFF);
+        written += 3;
+    }
+    for (; index < text.size(); index += 4) {
         const bool last = index + 4 == text.size();
         int sextets[4];
         int padding = 0;

@@ -91,6 +91,11 @@ TEST(UserDefaultsSuiteDocumentTest, WhatIsWrongIsSaidOfTheDocumentAsStored) {
          "the value of \"a\" holds malformed base64 data"},
         {"a payload with bits beyond its last byte", suiteWithValues(R"("a":{"type":"data","base64":"AB=="})"),
          "the value of \"a\" holds malformed base64 data"},
+        {"padding before the last group", suiteWithValues(R"("a":{"type":"data","base64":"YQ==YWJj"})"),
+         "the value of \"a\" holds malformed base64 data"},
+        {"a character outside the alphabet before the last group",
+         suiteWithValues(R"("a":{"type":"data","base64":"YW-jYWJj"})"),
+         "the value of \"a\" holds malformed base64 data"},
         {"a payload that is no text", suiteWithValues(R"("a":{"type":"data","base64":12})"),
          "the value of \"a\" has no \"base64\" text"},
     };

@@ -26,14 +26,18 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     // A reader that went away (`ulvo cli ... | head -1`) must not end the process by a signal:
     // the write fails, is dropped, and the run still ends with one of its own statuses.
     std::signal(SIGPIPE, SIG_IGN);
-    auto built = QuillaneCLIEnvironment::production();
+    // Only a command that may reach the displays chooses and connects to the display platform:
+    // the saved-state commands, usage and help answer without it (and without a display server).
+    auto built = QuillaneCLI::needsDisplayPlatform(arguments) ? QuillaneCLIEnvironment::production()
+                                                              : QuillaneCLIEnvironment::productionForSavedState();
     // Said once, before anything else, in text and JSON mode alike: standard output stays the
     // command's own.
     if (built.fallbackNotice) standardErrorWriter()(*built.fallbackNotice + "\n");
     if (built.environment) return QuillaneCLI::production(std::move(*built.environment)).run(arguments);
 
-    // Without a display platform no command can run, but usage, help and the refusal of an
-    // unknown command still answer as always; a command reports why it cannot run.
+    // Without what it needs (the display platform, or for the saved-state commands the user
+    // defaults and a ULVO_PLATFORM that names a platform) no command can run, but usage, help and
+    // the refusal of an unknown command still answer as always; a command reports why it cannot run.
     QuillaneCLIEnvironment bare;
     bare.standardOutput = standardOutputWriter();
     bare.standardError = standardErrorWriter();

@@ -102,9 +102,18 @@ PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& re
                             "(kde_output_management_v2) answers (check WAYLAND_DISPLAY and XDG_RUNTIME_DIR, or start "
                             "Ulvo in the running Plasma session), or use another ULVO_PLATFORM")};
     }
-    return {std::nullopt, "ULVO_PLATFORM has the unknown value \"" + *requested +
-                              "\"; use \"gnome\", \"kde\", \"wayland\", \"linux\" (X11) or \"simulated\", or leave "
-                              "it unset to choose by the session"};
+    return {std::nullopt, unknownPlatformBackendProblem(requested)};
+}
+
+std::optional<std::string> unknownPlatformBackendProblem(const std::optional<std::string>& requested) {
+    if (!requested || requested->empty()) return std::nullopt;
+    for (const auto backend : {PlatformBackend::simulated, PlatformBackend::linuxDesktop, PlatformBackend::wayland,
+                               PlatformBackend::gnome, PlatformBackend::kde}) {
+        if (*requested == platformBackendName(backend)) return std::nullopt;
+    }
+    return "ULVO_PLATFORM has the unknown value \"" + *requested +
+           "\"; use \"gnome\", \"kde\", \"wayland\", \"linux\" (X11) or \"simulated\", or leave it unset to choose by "
+           "the session";
 }
 
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
@@ -337,7 +346,28 @@ void useX11Desktop(PlatformServices& services, const PlatformServices::Environme
     useLinuxDesktopServices(services, environment, profiles, std::make_shared<RandRDisplayPlatform>(x11));
 }
 
+// The application's own suite in the folder the environment names.
+StandardUserDefaultsResult openStandardUserDefaults(const PlatformServices::EnvironmentLookup& environment) {
+    const auto defaultsFolder = JSONFileUserDefaults::defaultDirectory(environment);
+    if (!defaultsFolder)
+        return {nullptr, "no folder for user defaults: set ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME or HOME"};
+    auto defaults = JSONFileUserDefaults::open(std::string(JSONFileUserDefaults::standardSuiteName), *defaultsFolder);
+    if (!defaults.defaults)
+        return {nullptr, "user defaults: " + (defaults.error ? defaults.error->message : std::string("unavailable"))};
+    return {std::move(defaults.defaults), std::nullopt};
+}
+
 } // namespace
+
+StandardUserDefaultsResult PlatformServices::productionUserDefaults() {
+    return productionUserDefaults(processEnvironmentValue);
+}
+
+StandardUserDefaultsResult PlatformServices::productionUserDefaults(const EnvironmentLookup& environment) {
+    if (auto problem = unknownPlatformBackendProblem(environment("ULVO_PLATFORM")))
+        return {nullptr, std::move(problem)};
+    return openStandardUserDefaults(environment);
+}
 
 PlatformServicesResult PlatformServices::production(const EnvironmentLookup& environment) {
     std::shared_ptr<X11Connection> x11;
@@ -406,15 +436,8 @@ PlatformServicesResult PlatformServices::production(const EnvironmentLookup& env
     PlatformServices services;
     services.backend = *choice.backend;
 
-    const auto defaultsFolder = JSONFileUserDefaults::defaultDirectory(environment);
-    if (!defaultsFolder)
-        return {std::nullopt, "no folder for user defaults: set ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME or HOME",
-                std::nullopt};
-    auto defaults = JSONFileUserDefaults::open(std::string(JSONFileUserDefaults::standardSuiteName), *defaultsFolder);
-    if (!defaults.defaults)
-        return {std::nullopt,
-                "user defaults: " + (defaults.error ? defaults.error->message : std::string("unavailable")),
-                std::nullopt};
+    auto defaults = openStandardUserDefaults(environment);
+    if (!defaults.defaults) return {std::nullopt, std::move(defaults.error), std::nullopt};
     services.userDefaults = std::move(defaults.defaults);
     services.processLauncher = std::make_shared<PosixProcessLauncher>();
 

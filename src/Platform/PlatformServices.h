@@ -81,6 +81,10 @@ struct PlatformBackendProbes {
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const PlatformBackendProbes& probes);
 
+// Why `requested` (ULVO_PLATFORM's value) names no platform, in the words choosePlatformBackend
+// uses; nothing for a platform's name and for an unset or empty value. Asks nothing of the machine.
+std::optional<std::string> unknownPlatformBackendProblem(const std::optional<std::string>& requested);
+
 // The choice without Wayland: `linuxAvailable` alone decides an unset value.
 PlatformBackendChoice choosePlatformBackend(const std::optional<std::string>& requested,
                                             const std::function<bool()>& linuxAvailable);
@@ -92,6 +96,12 @@ bool isWaylandSession(const std::function<std::optional<std::string>(const char*
                       const std::function<bool(const std::string& socketPath)>& compositorAnswers);
 
 struct PlatformServicesResult;
+
+struct StandardUserDefaultsResult {
+    std::shared_ptr<UserDefaults> defaults;
+    // Why the suite cannot be used; set exactly when `defaults` is not.
+    std::optional<std::string> error;
+};
 
 // Every platform stand-in one process uses, and the one place that chooses
 // them. User defaults (the application's own suite) and the process launcher
@@ -163,6 +173,14 @@ struct PlatformServices {
     // and Wayland connector code; a test hook).
     static PlatformServicesResult production();
     static PlatformServicesResult production(const EnvironmentLookup& environment);
+
+    // The user defaults production() would give, for a process that reads and changes only saved
+    // state: no display platform is chosen, probed or connected to, and nothing is installed.
+    // Fails with production()'s words where production() would fail before it reaches the
+    // displays (ULVO_PLATFORM names no platform, no folder for the defaults, a suite that cannot
+    // be opened), and nowhere else. Reads ULVO_PLATFORM, ULVO_DEFAULTS_DIR, XDG_CONFIG_HOME and HOME.
+    static StandardUserDefaultsResult productionUserDefaults();
+    static StandardUserDefaultsResult productionUserDefaults(const EnvironmentLookup& environment);
 
     // Why the interface cannot show a window, in a sentence for the user; nothing
     // when it can. The interface asks before its toolkit starts, since the toolkit

@@ -301,6 +301,64 @@ TEST_F(PlatformServicesTest, RefusesAnUnknownPlatformAndInstallsNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "nothing was built";
 }
 
+TEST_F(PlatformServicesTest, TheUserDefaultsAloneAreTheSameSuiteWhateverTheDisplayPlatformWouldBe) {
+    const auto sentinel = std::make_shared<sim::SimulatedI2CPlatform>(sim::SimulatedWorldFile(dir / "other.json"));
+    installI2CPlatform(sentinel);
+    environment["ULVO_PLATFORM"] = "simulated";
+    const auto full = PlatformServices::production(lookup());
+    ASSERT_TRUE(full.services) << full.error.value_or("");
+    ASSERT_TRUE(full.services->userDefaults->setValue("marker", "saved by the full set").succeeded());
+    std::filesystem::remove(dir / "world.json");
+    installI2CPlatform(sentinel);
+
+    // Each display platform here would fail or fall back; none of it is asked.
+    environment["XDG_RUNTIME_DIR"] = dir.path().string();
+    environment["DISPLAY"] = (dir / "no-server").string();
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> extra;
+    } cases[] = {
+        {"unset: no X11 display, so the simulated world would be taken", {}},
+        {"empty", {{"ULVO_PLATFORM", ""}}},
+        {"linux without an X11 display", {{"ULVO_PLATFORM", "linux"}}},
+        {"wayland without a compositor", {{"ULVO_PLATFORM", "wayland"}}},
+        {"kde without a compositor", {{"ULVO_PLATFORM", "kde"}}},
+        {"gnome without a session bus", {{"ULVO_PLATFORM", "gnome"}}},
+        {"simulated", {{"ULVO_PLATFORM", "simulated"}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto saved = environment;
+        environment.erase("ULVO_PLATFORM");
+        for (const auto& [name, value] : testCase.extra) environment[name] = value;
+        const auto result = PlatformServices::productionUserDefaults(lookup());
+        environment = saved;
+        ASSERT_TRUE(result.defaults) << result.error.value_or("");
+        EXPECT_EQ(result.error, std::nullopt);
+        const auto read = result.defaults->value("marker");
+        ASSERT_TRUE(read.value) << (read.error ? read.error->message : "");
+        EXPECT_EQ(read.value->getIf<std::string>() ? *read.value->getIf<std::string>() : "", "saved by the full set");
+        EXPECT_EQ(installedI2CPlatform(), sentinel);
+        EXPECT_FALSE(std::filesystem::exists(dir / "world.json")) << "the simulated world was not taken";
+    }
+}
+
+TEST_F(PlatformServicesTest, TheUserDefaultsAloneRefuseAnUnknownPlatformInTheFullSetsWords) {
+    environment["ULVO_PLATFORM"] = "macos";
+    const auto full = PlatformServices::production(lookup());
+    const auto alone = PlatformServices::productionUserDefaults(lookup());
+    ASSERT_FALSE(full.services);
+    ASSERT_TRUE(full.error);
+    EXPECT_EQ(alone.defaults, nullptr);
+    EXPECT_EQ(alone.error, full.error);
+
+    EXPECT_EQ(unknownPlatformBackendProblem("macos"), choosePlatformBackend("macos", [] { return true; }).error);
+    for (const char* known : {"simulated", "linux", "wayland", "gnome", "kde", ""}) {
+        EXPECT_EQ(unknownPlatformBackendProblem(std::string(known)), std::nullopt) << known;
+    }
+    EXPECT_EQ(unknownPlatformBackendProblem(std::nullopt), std::nullopt);
+}
+
 TEST(InterfaceDisplayProblemTest, SaysWhyNoWindowCanBeShownOnlyWhereTheToolkitNeedsAnX11Display) {
     const ulvo::test::TempDir folder;
     const std::string nobody = (folder / "no-server").string();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -224,6 +225,60 @@ TEST_F(CLIRunner, WithoutAReachableX11DisplayItSaysSoOnceAndUsesTheSimulatedDisp
     }
 }
 
+TEST_F(CLIRunner, SavedStateAndHelpAnswerTheSameWhereTheDisplayPlatformCannotBeReached) {
+    const std::vector<std::vector<std::string>> savedStateRuns{
+        {"list", "presets"}, {"list", "scenes", "--json"},   {"read", "settings"}, {"read", "settings", "--json"},
+        {"--help"},          {"list", "presets", "--bogus"},
+    };
+    std::vector<test::CommandResult> expected;
+    for (const auto& arguments : savedStateRuns) expected.push_back(cli(arguments));
+    ASSERT_EQ(expected[0].exitStatus, 0) << expected[0].standardError;
+
+    // A server that takes the connection and never answers would cost the probe's whole bound
+    // (a second) and then the notice; a damaged world ends every command that reads the displays.
+    auto silent = test::SilentX11Server::onLoopback();
+    ASSERT_FALSE(silent.displayName().empty());
+    std::ofstream(dir / "damaged-world.json") << "{ not a world";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> changed;
+    } unreachable[] = {
+        {"a silent X server, nothing asked for", {{"ULVO_PLATFORM", ""}, {"DISPLAY", silent.displayName()}}},
+        {"linux asked for, no X server", {{"ULVO_PLATFORM", "linux"}, {"DISPLAY", (dir / "no-server").string()}}},
+        {"a damaged simulated world", {{"ULVO_SIMULATION", (dir / "damaged-world.json").string()}}},
+    };
+    for (const auto& setting : unreachable) {
+        SCOPED_TRACE(setting.name);
+        const auto saved = environment;
+        for (const auto& [name, value] : setting.changed) environment[name] = value;
+        for (std::size_t index = 0; index < savedStateRuns.size(); ++index) {
+            SCOPED_TRACE(described(savedStateRuns[index]));
+            const auto start = std::chrono::steady_clock::now();
+            const auto result = cli(savedStateRuns[index]);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "no X11 probe";
+            EXPECT_EQ(result.exitStatus, expected[index].exitStatus);
+            EXPECT_EQ(result.standardOutput, expected[index].standardOutput);
+            EXPECT_EQ(result.standardError, expected[index].standardError);
+        }
+        // A command that reads the displays still finds out, and says so as before.
+        const auto displays = cli({"list", "displays"});
+        if (std::string(setting.name).starts_with("a silent")) {
+            EXPECT_EQ(displays.exitStatus, 0) << displays.standardError;
+            EXPECT_EQ(displays.standardError,
+                      "No X11 display is reachable; using the simulated displays (set ULVO_PLATFORM to choose).\n");
+        } else {
+            EXPECT_EQ(displays.exitStatus, 3);
+            EXPECT_EQ(displays.standardOutput, "");
+            EXPECT_FALSE(displays.standardError.empty());
+        }
+        if (std::string(setting.name).starts_with("linux")) {
+            EXPECT_NE(displays.standardError.find("ULVO_PLATFORM is \"linux\""), std::string::npos)
+                << displays.standardError;
+        }
+        environment = saved;
+    }
+}
+
 TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy) {
     environment["ULVO_PLATFORM"] = "bogus";
 
@@ -245,6 +300,15 @@ TEST_F(CLIRunner, WithoutADisplayPlatformHelpStillAnswersAndCommandsSayWhy) {
     const auto record = nlohmann::json::parse(json.standardError, nullptr, false);
     ASSERT_FALSE(record.is_discarded()) << json.standardError;
     EXPECT_EQ(record["exitCode"], 3);
+
+    // A name that is no platform is refused by the commands that need no display platform too.
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"list", "presets"}, {"read", "settings"}}) {
+        SCOPED_TRACE(described(arguments));
+        const auto savedState = cli(arguments);
+        EXPECT_EQ(savedState.exitStatus, 3);
+        EXPECT_EQ(savedState.standardOutput, "");
+        EXPECT_EQ(savedState.standardError, plain.standardError);
+    }
 }
 
 extern "C" char** environ;

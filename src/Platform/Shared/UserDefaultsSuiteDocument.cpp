@@ -1,11 +1,15 @@
 #include "Platform/Shared/UserDefaultsSuiteDocument.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,9 +61,28 @@ std::optional<std::string> decodeBase64(std::string_view text) {
         return values;
     }();
     if (text.size() % 4 != 0) return std::nullopt;
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    for (size_t index = 0; index < text.size(); index += 4) {
+    // Written in place: a large record is several hundred kilobytes, and appending byte by byte
+    // checked the capacity at every one of them.
+    std::string bytes(text.size() / 4 * 3, '\0');
+    char* written = bytes.data();
+    // Every group but the last is four characters of the alphabet ('=' has no value there).
+    const size_t lastGroup = text.empty() ? 0 : text.size() - 4;
+    size_t index = 0;
+    for (; index < lastGroup; index += 4) {
+        const int first = table[static_cast<unsigned char>(text[index])];
+        const int second = table[static_cast<unsigned char>(text[index + 1])];
+        const int third = table[static_cast<unsigned char>(text[index + 2])];
+        const int fourth = table[static_cast<unsigned char>(text[index + 3])];
+        if ((first | second | third | fourth) < 0) return std::nullopt;
+        const std::uint32_t chunk = (static_cast<std::uint32_t>(first) << 18) |
+                                    (static_cast<std::uint32_t>(second) << 12) |
+                                    (static_cast<std::uint32_t>(third) << 6) | static_cast<std::uint32_t>(fourth);
+        written[0] = static_cast<char>((chunk >> 16) & 0xFF);
+        written[1] = static_cast<char>((chunk >> 8) & 0xFF);
+        written[2] = static_cast<char>(chunk & 0xFF);
+        written += 3;
+    }
+    for (; index < text.size(); index += 4) {
         const bool last = index + 4 == text.size();
         int sextets[4];
         int padding = 0;
@@ -79,10 +102,11 @@ std::optional<std::string> decodeBase64(std::string_view text) {
             (static_cast<std::uint32_t>(sextets[2]) << 6) | static_cast<std::uint32_t>(sextets[3]);
         // Bits beyond the last byte must be zero in the canonical form.
         if ((padding == 1 && (chunk & 0xFF) != 0) || (padding == 2 && (chunk & 0xFFFF) != 0)) return std::nullopt;
-        bytes += static_cast<char>((chunk >> 16) & 0xFF);
-        if (padding < 2) bytes += static_cast<char>((chunk >> 8) & 0xFF);
-        if (padding < 1) bytes += static_cast<char>(chunk & 0xFF);
+        *written++ = static_cast<char>((chunk >> 16) & 0xFF);
+        if (padding < 2) *written++ = static_cast<char>((chunk >> 8) & 0xFF);
+        if (padding < 1) *written++ = static_cast<char>(chunk & 0xFF);
     }
+    bytes.resize(static_cast<size_t>(written - bytes.data()));
     return bytes;
 }
 
@@ -118,9 +142,16 @@ std::string describeKey(const std::string& key) {
     return json(key).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The text the parser reads in place of each "base64" payload set aside (setAsideBase64Payloads):
+// a NUL, then the payload's number, which no stored text can begin with once the document was
+// found to spell no NUL.
+constexpr char setAsidePayloadMark = '\0';
+
 class Decoder {
 public:
     std::string error;
+    // The "base64" payloads set aside before parsing, by number.
+    std::vector<std::string_view> setAsidePayloads;
 
     std::optional<UserDefaultsValue> decode(const json& tagged, const std::string& where, int depth) {
         if (depth > maximumNestingDepth) return fail(where, "is nested too deeply");
@@ -131,7 +162,7 @@ public:
         if (kind == "data") {
             const auto payload = tagged.find("base64");
             if (payload == tagged.end() || !payload->is_string()) return fail(where, "has no \"base64\" text");
-            auto bytes = decodeBase64(payload->get_ref<const std::string&>());
+            auto bytes = decodeBase64(base64Text(payload->get_ref<const std::string&>()));
             if (!bytes) return fail(where, "holds malformed base64 data");
             return UserDefaultsValue(UserDefaultsData{std::move(*bytes)});
         }
@@ -190,6 +221,17 @@ public:
     }
 
 private:
+    // The payload as stored: the set-aside text where the parser read a mark in its place.
+    std::string_view base64Text(const std::string& parsed) const {
+        if (parsed.empty() || parsed.front() != setAsidePayloadMark) return parsed;
+        std::size_t number = 0;
+        const auto digits = std::string_view(parsed).substr(1);
+        const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (problem != std::errc() || end != digits.data() + digits.size() || number >= setAsidePayloads.size())
+            return parsed;
+        return setAsidePayloads[number];
+    }
+
     std::optional<UserDefaultsValue> fail(const std::string& where, const std::string& problem) {
         error = where + " " + problem;
         return std::nullopt;
@@ -227,6 +269,79 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+bool isBase64Character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+           c == '=';
+}
+
+bool isJSONWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A suite document to parse with its "base64" payloads set aside.
+struct Base64PayloadsSetAside {
+    // The document with each payload replaced by a mark and its number.
+    std::string text;
+    // The payloads, numbered in the order of the document.
+    std::vector<std::string_view> payloads;
+};
+
+// Sets aside the payload of every "base64" member whose value is plain base64 text, so that the
+// parser does not copy hundreds of kilobytes into its token buffer one character at a time and
+// then into the document, only for the decoder to read them once. The parser still reads every
+// other character, and with each payload replaced by a string that is just as valid, the text it
+// reads is JSON exactly when the document is. Nothing when no payload is set aside, and when the
+// document spells a NUL (\u0000), which would make a mark ambiguous.
+std::optional<Base64PayloadsSetAside> setAsideBase64Payloads(std::string_view text) {
+    if (text.find("\\u0000") != std::string_view::npos) return std::nullopt;
+    constexpr std::string_view payloadKey = "base64";
+    Base64PayloadsSetAside setAside;
+    std::size_t copiedUpTo = 0;
+    std::size_t index = 0;
+    // The end of the string that began at `index` (its closing quote), or the text's size.
+    const auto stringEnd = [&text](std::size_t position) {
+        while (position < text.size()) {
+            const char c = text[position];
+            if (c == '"') return position;
+            position += c == '\\' ? 2 : 1;
+        }
+        return text.size();
+    };
+    while (index < text.size()) {
+        if (text[index] != '"') {
+            ++index;
+            continue;
+        }
+        const std::size_t keyStart = index + 1;
+        const std::size_t keyEnd = stringEnd(keyStart);
+        index = keyEnd + 1;
+        if (keyEnd >= text.size() || text.substr(keyStart, keyEnd - keyStart) != payloadKey) continue;
+        std::size_t next = index;
+        while (next < text.size() && isJSONWhitespace(text[next])) ++next;
+        if (next >= text.size() || text[next] != ':') continue;
+        ++next;
+        while (next < text.size() && isJSONWhitespace(text[next])) ++next;
+        if (next >= text.size() || text[next] != '"') continue;
+        const std::size_t payloadStart = next + 1;
+        std::size_t payloadEnd = payloadStart;
+        while (payloadEnd < text.size() && isBase64Character(text[payloadEnd])) ++payloadEnd;
+        // Anything else in it (an escape, a character base64 never uses, no end) is left in place
+        // for the parser and the decoder to judge as before.
+        if (payloadEnd >= text.size() || text[payloadEnd] != '"') {
+            index = next;
+            continue;
+        }
+        setAside.text.append(text.substr(copiedUpTo, payloadStart - copiedUpTo));
+        setAside.text += "\\u0000" + std::to_string(setAside.payloads.size());
+        setAside.payloads.push_back(text.substr(payloadStart, payloadEnd - payloadStart));
+        copiedUpTo = payloadEnd;
+        index = payloadEnd + 1;
+    }
+    if (setAside.payloads.empty()) return std::nullopt;
+    setAside.text.append(text.substr(copiedUpTo));
+    return setAside;
+}
+
 } // namespace
 
 bool parseStoredJSON(std::string_view text, json& document, std::string* problem, int maximumDepth) {
@@ -255,7 +370,15 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
     json document;
     // Every tagged value is an object around its payload, so a suite nests twice as deep as its
     // deepest value, plus the document and its "values".
-    if (!parseStoredJSON(text, document, error, 2 * maximumNestingDepth + 4)) return std::nullopt;
+    constexpr int suiteNestingDepth = 2 * maximumNestingDepth + 4;
+    Decoder decoder;
+    auto setAside = setAsideBase64Payloads(text);
+    if (setAside && parseStoredJSON(setAside->text, document, nullptr, suiteNestingDepth)) {
+        decoder.setAsidePayloads = std::move(setAside->payloads);
+    } else if (!parseStoredJSON(text, document, error, suiteNestingDepth)) {
+        // Read as it stands, so that what is said about a document that is no JSON is unchanged.
+        return std::nullopt;
+    }
     if (!document.is_object()) {
         setDocumentError(error, "it is not a JSON object");
         return std::nullopt;
@@ -275,7 +398,6 @@ std::optional<UserDefaultsValue::Dictionary> decodeUserDefaultsSuiteDocument(std
         return std::nullopt;
     }
     UserDefaultsValue::Dictionary result;
-    Decoder decoder;
     for (const auto& [key, tagged] : values->items()) {
         auto value = decoder.decode(tagged, "the value of " + describeKey(key), 1);
         if (!value) {

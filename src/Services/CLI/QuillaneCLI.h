@@ -54,6 +54,14 @@ public:
     static QuillaneCLI production(Environment environment);
     static std::vector<Command> productionCommands();
 
+    // Whether the production command that `arguments` (those after "cli") ask for may reach the
+    // display platform (the displays, their brightness or colour tables, the monitors' buses), so
+    // that the process sets the platform up before it runs. No: no arguments, help, a word that
+    // is no command, and the commands that show saved state alone ("list presets", "list
+    // scenes", "read settings", each with exactly that one target). Yes: every other use of a
+    // command, a malformed one included, which then fails as it always has.
+    static bool needsDisplayPlatform(const std::vector<std::string>& arguments);
+
     const Environment& environment() const { return environment_; }
     const JSONWriter& encoder() const { return encoder_; }
     const std::vector<Command>& commands() const { return commands_; }

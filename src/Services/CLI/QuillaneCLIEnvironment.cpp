@@ -40,30 +40,54 @@ QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::production() {
             .fallbackNotice = std::move(platform.fallbackNotice)};
 }
 
-QuillaneCLIEnvironment QuillaneCLIEnvironment::production(const platform::PlatformServices& services) {
-    // A cache of this process alone: it starts empty and resolves a service on first use.
-    auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays);
+namespace {
+
+// The members over the saved state alone, with the process's standard streams and the system clock.
+QuillaneCLIEnvironment savedStateEnvironment(const std::shared_ptr<platform::UserDefaults>& userDefaults) {
     return QuillaneCLIEnvironment{
-        .preferencesStore = std::make_shared<UserDefaultsPreferencesStore>(
-            UserDefaultsPreferencesStore::production(services.userDefaults)),
-        .displayProvider = std::make_shared<CLIDisplaySnapshotProvider>(services.displays),
-        .brightnessController = std::make_shared<BacklightBrightnessController>(serviceCache, services.backlight),
-        // A gate of its own, so a command-line process never waits for the interface's gate.
-        .gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
-                                                             std::make_shared<GammaOperationGate>()),
+        .preferencesStore =
+            std::make_shared<UserDefaultsPreferencesStore>(UserDefaultsPreferencesStore::production(userDefaults)),
+        .displayProvider = nullptr,
+        .brightnessController = nullptr,
+        .gammaController = nullptr,
         .recoveryJournalStore = std::make_shared<UserDefaultsRecoveryJournalStore>(
-            UserDefaultsRecoveryJournalStore::production(services.userDefaults)),
+            UserDefaultsRecoveryJournalStore::production(userDefaults)),
         .displayDesiredStateRollbackStore = std::make_shared<UserDefaultsDisplayDesiredStateRollbackStore>(
-            UserDefaultsDisplayDesiredStateRollbackStore::production(services.userDefaults)),
+            UserDefaultsDisplayDesiredStateRollbackStore::production(userDefaults)),
         .standardOutput = standardOutputWriter(),
         .standardError = standardErrorWriter(),
         .clock = std::make_shared<SystemClock>(),
-        .monitorAccessProblem = [i2c = services.i2c]() -> std::optional<platform::AccessProblem> {
-            return i2c ? i2c->accessProblem() : std::nullopt;
-        },
-        // The process itself loads the tables; production() says where they would not last.
+        .monitorAccessProblem = {},
         .handOffToInterface = {},
     };
+}
+
+} // namespace
+
+QuillaneCLIEnvironment QuillaneCLIEnvironment::production(const platform::PlatformServices& services) {
+    auto environment = savedStateEnvironment(services.userDefaults);
+    // A cache of this process alone: it starts empty and resolves a service on first use.
+    auto serviceCache = std::make_shared<BacklightDisplayServiceCache>(services.backlight, services.displays);
+    environment.displayProvider = std::make_shared<CLIDisplaySnapshotProvider>(services.displays);
+    environment.brightnessController =
+        std::make_shared<BacklightBrightnessController>(serviceCache, services.backlight);
+    // A gate of its own, so a command-line process never waits for the interface's gate.
+    environment.gammaController = std::make_shared<GammaController>(services.gamma, GammaController::defaultTableSize,
+                                                                    std::make_shared<GammaOperationGate>());
+    environment.monitorAccessProblem = [i2c = services.i2c]() -> std::optional<platform::AccessProblem> {
+        return i2c ? i2c->accessProblem() : std::nullopt;
+    };
+    // The process itself loads the tables; production() says where they would not last.
+    return environment;
+}
+
+QuillaneCLIEnvironmentResult QuillaneCLIEnvironment::productionForSavedState() {
+    auto defaults = platform::PlatformServices::productionUserDefaults();
+    if (!defaults.defaults) {
+        return {.environment = std::nullopt, .error = std::move(defaults.error), .fallbackNotice = std::nullopt};
+    }
+    return {
+        .environment = savedStateEnvironment(defaults.defaults), .error = std::nullopt, .fallbackNotice = std::nullopt};
 }
 
 } // namespace ulvo

@@ -70,6 +70,15 @@ struct QuillaneCLIEnvironment {
     // The same set over given platform stand-ins, with the process's standard output and error
     // and the system clock.
     static QuillaneCLIEnvironment production(const platform::PlatformServices& services);
+
+    // The set for a command that reads or changes only saved state (the preferences, the
+    // journal, the rollback record; see QuillaneCLI::needsDisplayPlatform): the stores over the
+    // user defaults production() would use, the process's standard output and error and the
+    // system clock. No display platform is chosen or reached (PlatformServices::
+    // productionUserDefaults), so the display, brightness and gamma members and
+    // monitorAccessProblem are unset, and there is never a fallback notice. Fails with
+    // production()'s words where the defaults cannot be used or ULVO_PLATFORM names no platform.
+    static QuillaneCLIEnvironmentResult productionForSavedState();
 };
 
 struct QuillaneCLIEnvironmentResult {

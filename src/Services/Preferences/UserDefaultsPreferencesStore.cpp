@@ -1,5 +1,7 @@
 #include "Services/Preferences/UserDefaultsPreferencesStore.h"
 
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -100,13 +102,6 @@ PreferencesLoadResult unreadableResult(std::optional<std::string> damageNotice, 
             outOfReach};
 }
 
-// Whether what is stored under the key is something a save would replace without it having been
-// read: data that is no record, or a value of another kind.
-bool holdsUnreadableRecord(const UserDefaultsValue& value) {
-    const auto* data = value.getIf<UserDefaultsData>();
-    return data == nullptr || !decodedRecord(data->bytes);
-}
-
 // The record after the colour-safety pass, reported when the pass changed it.
 PreferencesLoadResult safeResult(const QuillanePreferences& decoded, bool migrated) {
     auto safe = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(decoded);
@@ -118,10 +113,39 @@ PreferencesLoadResult safeResult(const QuillanePreferences& decoded, bool migrat
     return {std::move(safe), clamped, std::move(message), clamped || migrated};
 }
 
+// Which bytes a decoded record came from: their length and hash.
+struct StoredBytesKey {
+    std::size_t length = 0;
+    std::size_t hash = 0;
+    bool operator==(const StoredBytesKey&) const = default;
+};
+
+StoredBytesKey storedBytesKey(std::string_view bytes) {
+    return {bytes.size(), std::hash<std::string_view>{}(bytes)};
+}
+
 } // namespace
 
+struct UserDefaultsPreferencesStore::DecodedRecordMemo {
+    std::mutex mutex;
+    StoredBytesKey key;
+    // Null until a record has been decoded.
+    std::shared_ptr<const QuillanePreferences> record;
+
+    std::shared_ptr<const QuillanePreferences> find(const StoredBytesKey& bytesKey) {
+        const std::lock_guard lock(mutex);
+        return record && key == bytesKey ? record : nullptr;
+    }
+
+    void remember(const StoredBytesKey& bytesKey, std::shared_ptr<const QuillanePreferences> decoded) {
+        const std::lock_guard lock(mutex);
+        key = bytesKey;
+        record = std::move(decoded);
+    }
+};
+
 UserDefaultsPreferencesStore::UserDefaultsPreferencesStore(Configuration configuration)
-    : configuration_(std::move(configuration)) {
+    : decodedRecordMemo_(std::make_shared<DecodedRecordMemo>()), configuration_(std::move(configuration)) {
     if (!configuration_.defaults) {
         throw std::invalid_argument("the preferences store needs user defaults");
     }
@@ -207,11 +231,25 @@ std::string UserDefaultsPreferencesStore::damagedRecordNotice() const {
 }
 
 PreferencesLoadResult UserDefaultsPreferencesStore::decodePrimaryData(std::string bytes) const {
-    const auto decoded = decodedRecord(bytes, &bytes);
+    const auto bytesKey = storedBytesKey(bytes);
+    if (const auto known = decodedRecordMemo_->find(bytesKey)) {
+        return safeResult(*known, false);
+    }
+    auto decoded = decodedRecord(bytes, &bytes);
     if (!decoded) {
         return unreadableResult(damagedRecordNotice());
     }
-    return safeResult(*decoded, false);
+    const auto record = std::make_shared<const QuillanePreferences>(std::move(*decoded));
+    decodedRecordMemo_->remember(bytesKey, record);
+    return safeResult(*record, false);
+}
+
+bool UserDefaultsPreferencesStore::holdsUnreadableRecord(const UserDefaultsValue& value) const {
+    const auto* data = value.getIf<UserDefaultsData>();
+    if (data == nullptr) {
+        return true;
+    }
+    return !decodedRecordMemo_->find(storedBytesKey(data->bytes)) && !decodedRecord(data->bytes);
 }
 
 std::vector<std::optional<std::string>> UserDefaultsPreferencesStore::legacyDataCandidates(

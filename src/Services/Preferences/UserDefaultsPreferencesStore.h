@@ -125,6 +125,16 @@ private:
     // Copies what is stored under the storage key to a ".damaged-<UTC date>" key beside it when
     // it is no readable record; false when that copy cannot be made (nothing may be saved then).
     bool keepUnreadableRecord() const;
+    // Whether `value` is something a save would replace without it having been read: data that
+    // is no record, or a value of another kind.
+    bool holdsUnreadableRecord(const platform::UserDefaultsValue& value) const;
+
+    // The record decoded last from data under the storage key, known by those bytes' length and
+    // hash: a load or a save that finds the same bytes again takes it instead of parsing them
+    // once more (a command that loads the record and then saves it parses it once, not three
+    // times). Shared by copies of the store, which read the same key.
+    struct DecodedRecordMemo;
+    std::shared_ptr<DecodedRecordMemo> decodedRecordMemo_;
 
     Configuration configuration_;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <utility>
 #include <string>
 #include <thread>
@@ -248,6 +249,46 @@ TEST_F(PreferencesStoreTest, OutOfRangeColoursAreClampedReportedAndAskedToBeSave
     ASSERT_TRUE(preferences.mutateLatest(
         [&](QuillanePreferences& p) { p = QuillaneColorAdjustmentSafety::sanitizingLocalPreferences(p); }));
     EXPECT_EQ(preferences.loadResult(), (PreferencesLoadResult{expected, false, std::nullopt, false}));
+}
+
+TEST_F(PreferencesStoreTest, ARecordDecodedOnceIsStillReadAfreshWhateverReplacedIt) {
+    const auto clock = std::make_shared<ManualClock>(Date(std::chrono::seconds(1797076500)));
+    auto configuration = store().configuration();
+    configuration.clock = clock;
+    Store preferences(configuration);
+    // Another process saving through a store of its own.
+    Store other = store();
+    auto outOfRange = withAlias("out of range");
+    outOfRange.displayAdjustments["D1"] = withGamma(4);
+    auto clamped = outOfRange;
+    clamped.displayAdjustments["D1"] = withGamma(3);
+    const PreferencesLoadResult clampedLoad{
+        clamped, true, std::string("안전 범위를 벗어난 저장 색상값을 지원 범위로 복구했습니다."), true};
+
+    put(standard(), currentKey, storedData(withAlias("first")));
+    EXPECT_EQ(preferences.loadResult().preferences, withAlias("first"));
+    EXPECT_EQ(preferences.loadResult().preferences, withAlias("first"));
+
+    // A save in between: the next save starts from it, not from what this store read before.
+    ASSERT_TRUE(other.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D1"] = "second"; }));
+    const auto saved = preferences.mutateLatest([](QuillanePreferences& p) { p.displayAliasesByKey["D2"] = "mine"; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->displayAliasesByKey, (std::map<std::string, std::string>{{"D1", "second"}, {"D2", "mine"}}));
+    EXPECT_EQ(other.loadResult().preferences.displayAliasesByKey, saved->displayAliasesByKey);
+
+    // An out-of-range record is clamped and reported on every load, not only the first.
+    put(standard(), currentKey, storedData(outOfRange));
+    EXPECT_EQ(preferences.loadResult(), clampedLoad);
+    EXPECT_EQ(preferences.loadResult(), clampedLoad);
+
+    // A damaged record after a readable one is reported, and kept aside before a save replaces it.
+    put(standard(), currentKey, storedData(withAlias("first")));
+    EXPECT_EQ(preferences.loadResult().preferences, withAlias("first"));
+    put(standard(), currentKey, UserDefaultsValue::data("{not json"));
+    EXPECT_EQ(splitNotice(preferences.loadResult()).first, unreadable);
+    ASSERT_TRUE(preferences.mutateLatest([](QuillanePreferences& p) { p.autoApplyEnabled = false; }));
+    EXPECT_EQ(read(standard(), currentKey + ".damaged-20261212T115500Z"), UserDefaultsValue::data("{not json"));
+    EXPECT_FALSE(preferences.loadResult().preferences.autoApplyEnabled);
 }
 
 TEST_F(PreferencesStoreTest, AnOutOfRangeLegacyRecordIsClampedAndReported) {

@@ -155,6 +155,13 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     // finds it ready (or waits for the rest). Joined before the application ends.
     std::jthread fontDatabaseReading([] { (void)QFontDatabase::families(); });
 
+    // SIGTERM, SIGINT and SIGHUP end the run as Quit does. Installed before anything is given back
+    // or changed, so that a signal at any later moment of the start still ends the run in order
+    // (it is handled once the event loop runs) instead of cutting it off halfway.
+    std::string signalProblem;
+    const auto quitSignals = ulvo::QuillaneQuitSignals::install([](int) { QApplication::quit(); }, &signalProblem);
+    if (!quitSignals) std::fprintf(stderr, "ulvo: %s; a signal ends Ulvo at once.\n", signalProblem.c_str());
+
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
         std::fprintf(stderr, "ulvo: %s\n", platform.error.value_or("the display services cannot be opened.").c_str());
@@ -168,10 +175,6 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     if (colorTables && instanceLock)
         printColorTableLines(colorTables->keepRecord(instanceAddress->folderPath(), instanceAddress->lockPath.stem()),
                              true);
-    // SIGTERM, SIGINT and SIGHUP end the run as Quit does.
-    std::string signalProblem;
-    const auto quitSignals = ulvo::QuillaneQuitSignals::install([](int) { QApplication::quit(); }, &signalProblem);
-    if (!quitSignals) std::fprintf(stderr, "ulvo: %s; a signal ends Ulvo at once.\n", signalProblem.c_str());
     ulvo::QuillaneFirstWindowReport::mark("platform opened");
     // The one store of the run, on the Qt event loop.
     const auto mainQueue = std::make_shared<ulvo::QtMainQueue>(&application);

@@ -113,31 +113,32 @@ PreferencesLoadResult safeResult(const QuillanePreferences& decoded, bool migrat
     return {std::move(safe), clamped, std::move(message), clamped || migrated};
 }
 
-// Which bytes a decoded record came from: their length and hash.
-struct StoredBytesKey {
+} // namespace
+
+// Which bytes a decoded record came from: their length and hash. (Not in the anonymous namespace:
+// the memo below, a member type of the store, holds one.)
+struct StoredPreferencesBytesKey {
     std::size_t length = 0;
     std::size_t hash = 0;
-    bool operator==(const StoredBytesKey&) const = default;
+    bool operator==(const StoredPreferencesBytesKey&) const = default;
 };
 
-StoredBytesKey storedBytesKey(std::string_view bytes) {
+static StoredPreferencesBytesKey storedBytesKey(std::string_view bytes) {
     return {bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
-} // namespace
-
 struct UserDefaultsPreferencesStore::DecodedRecordMemo {
     std::mutex mutex;
-    StoredBytesKey key;
+    StoredPreferencesBytesKey key;
     // Null until a record has been decoded.
     std::shared_ptr<const QuillanePreferences> record;
 
-    std::shared_ptr<const QuillanePreferences> find(const StoredBytesKey& bytesKey) {
+    std::shared_ptr<const QuillanePreferences> find(const StoredPreferencesBytesKey& bytesKey) {
         const std::lock_guard lock(mutex);
         return record && key == bytesKey ? record : nullptr;
     }
 
-    void remember(const StoredBytesKey& bytesKey, std::shared_ptr<const QuillanePreferences> decoded) {
+    void remember(const StoredPreferencesBytesKey& bytesKey, std::shared_ptr<const QuillanePreferences> decoded) {
         const std::lock_guard lock(mutex);
         key = bytesKey;
         record = std::move(decoded);

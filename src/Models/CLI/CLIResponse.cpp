@@ -103,12 +103,9 @@ void to_json(nlohmann::json& json, const CLIResponse::Settings& settings) {
     json["schemaVersion"] = settings.schemaVersion;
     json["textSize"] = settings.textSize;
     json["appearance"] = settings.appearance;
-    json["autoApplyEnabled"] = settings.autoApplyEnabled;
-    json["softwareColorCorrectionEnabled"] = settings.softwareColorCorrectionEnabled;
-    json["brightnessSyncEnabled"] = settings.brightnessSyncEnabled;
+    settings.switches.writeTo(json);
     setIfPresent(json, "brightnessSyncGroupID", settings.brightnessSyncGroupID);
     json["brightnessSyncCalibrationCount"] = settings.brightnessSyncCalibrationCount;
-    json["sceneHotKeysEnabled"] = settings.sceneHotKeysEnabled;
     json["sceneHotKeyBindingCount"] = settings.sceneHotKeyBindingCount;
     json["customPresetCount"] = settings.customPresetCount;
     json["customSceneCount"] = settings.customSceneCount;
@@ -136,11 +133,8 @@ void to_json(nlohmann::json& json, const CLIResponse::Diagnostics& diagnostics) 
     json["customSceneCount"] = diagnostics.customSceneCount;
     json["customDisplayGroupCount"] = diagnostics.customDisplayGroupCount;
     json["customSetupPresetCount"] = diagnostics.customSetupPresetCount;
-    json["autoApplyEnabled"] = diagnostics.autoApplyEnabled;
-    json["softwareColorCorrectionEnabled"] = diagnostics.softwareColorCorrectionEnabled;
-    json["brightnessSyncEnabled"] = diagnostics.brightnessSyncEnabled;
+    diagnostics.switches.writeTo(json);
     json["brightnessSyncCalibrationCount"] = diagnostics.brightnessSyncCalibrationCount;
-    json["sceneHotKeysEnabled"] = diagnostics.sceneHotKeysEnabled;
     json["displays"] = array(diagnostics.displays);
     setIfPresent(json, "monitorAccess", diagnostics.monitorAccess);
 }

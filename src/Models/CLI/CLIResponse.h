@@ -12,6 +12,7 @@
 #include "Models/DesiredState/DisplayDesiredStateCommandResult.h"
 #include "Models/DisplayID.h"
 #include "Models/DisplaySnapshot.h"
+#include "Models/Preferences/QuillanePreferenceSwitchValues.h"
 #include "Models/Presets/DisplayPreset.h"
 #include "Models/Scenes/DisplayScene.h"
 
@@ -78,13 +79,11 @@ struct CLIResponse {
         std::int64_t schemaVersion = 0;
         std::string textSize{};
         std::string appearance{};
-        bool autoApplyEnabled = false;
-        bool softwareColorCorrectionEnabled = false;
-        bool brightnessSyncEnabled = false;
+        // The summarized switches of the preferences table, each written under its stored key.
+        QuillanePreferenceSwitchValues switches = QuillanePreferenceSwitchValues::summarizedAllOff();
         // Left out when absent.
         std::optional<std::string> brightnessSyncGroupID{};
         std::int64_t brightnessSyncCalibrationCount = 0;
-        bool sceneHotKeysEnabled = false;
         std::int64_t sceneHotKeyBindingCount = 0;
         std::int64_t customPresetCount = 0;
         std::int64_t customSceneCount = 0;
@@ -119,11 +118,9 @@ struct CLIResponse {
         std::int64_t customSceneCount = 0;
         std::int64_t customDisplayGroupCount = 0;
         std::int64_t customSetupPresetCount = 0;
-        bool autoApplyEnabled = false;
-        bool softwareColorCorrectionEnabled = false;
-        bool brightnessSyncEnabled = false;
+        // The summarized switches of the preferences table, each written under its stored key.
+        QuillanePreferenceSwitchValues switches = QuillanePreferenceSwitchValues::summarizedAllOff();
         std::int64_t brightnessSyncCalibrationCount = 0;
-        bool sceneHotKeysEnabled = false;
         std::vector<DiagnosticDisplay> displays{};
         // Why monitors cannot be reached on this computer, when access is why (which file, why,
         // what to do; in English like the rest of the report). Left out when there is no such

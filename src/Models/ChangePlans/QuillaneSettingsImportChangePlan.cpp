@@ -202,12 +202,14 @@ std::string importedSettingsSummary(const QuillaneSettingsImportDraft& draft,
     parts.push_back(sceneHotKeyImportSummary(summary, localHotKeyState, sceneCount));
     parts.push_back(brightnessHotKeyImportSummary(summary, localHotKeyState, brightnessCount));
     parts.push_back(emergencyHotKeyImportSummary(summary, localHotKeyState));
-    parts.push_back("자동 적용 " + onOff(summary.autoApplyEnabled));
-    parts.push_back(std::string("URL 프리셋 자동화 ") + (summary.urlPresetAutomationEnabled
-                                                             ? "파일 값 켜짐 · 가져오지 않음"
-                                                             : "파일 값 꺼짐 · 로컬 설정 유지"));
-    parts.push_back("조정한 색감 적용 " + onOff(summary.softwareColorCorrectionEnabled));
-    parts.push_back("밝기 동기화 " + onOff(summary.brightnessSyncEnabled));
+    parts.push_back("자동 적용 " + onOff(summary.switches.isOn(&QuillanePreferences::autoApplyEnabled)));
+    parts.push_back(std::string("URL 프리셋 자동화 ") +
+                    (summary.switches.isOn(&QuillanePreferences::urlPresetAutomationEnabled)
+                         ? "파일 값 켜짐 · 가져오지 않음"
+                         : "파일 값 꺼짐 · 로컬 설정 유지"));
+    parts.push_back("조정한 색감 적용 " +
+                    onOff(summary.switches.isOn(&QuillanePreferences::softwareColorCorrectionEnabled)));
+    parts.push_back("밝기 동기화 " + onOff(summary.switches.isOn(&QuillanePreferences::brightnessSyncEnabled)));
     if (summary.brightnessSyncCalibrationCount > 0) {
         parts.push_back("밝기 맞춤 보정 " + count(summary.brightnessSyncCalibrationCount) + "개");
     }
@@ -229,9 +231,11 @@ std::string importedSettingsSummary(const QuillaneSettingsImportDraft& draft,
         parts.push_back("SDR/HDR 자동 전환 " + count(summary.sdrHDRColorProfileAssignmentCount) +
                         "개 · 가져오지 않음 · 이 컴퓨터 설정 유지");
     }
-    parts.push_back("내장 화면 기준 자동 밝기 " + fileOnOff(summary.adaptiveBrightnessEnabled) +
+    parts.push_back("내장 화면 기준 자동 밝기 " +
+                    fileOnOff(summary.switches.isOn(&QuillanePreferences::adaptiveBrightnessEnabled)) +
                     " · 가져오지 않음 · 로컬 설정 유지");
-    parts.push_back("DDC 실패 시 소프트웨어 디밍 " + fileOnOff(summary.softwareDimmingFallbackEnabled) +
+    parts.push_back("DDC 실패 시 소프트웨어 디밍 " +
+                    fileOnOff(summary.switches.isOn(&QuillanePreferences::softwareDimmingFallbackEnabled)) +
                     " · 가져오지 않음 · 로컬 설정 유지");
     return joinedParts(parts, separator);
 }
@@ -248,8 +252,8 @@ std::string sceneHotKeyImportSummary(const QuillaneSettingsImportSummary& summar
     } else {
         local = "로컬 꺼짐 유지 · 파일이 켤 수 없음";
     }
-    return "작업 모드 단축키 " + fileOnOff(summary.sceneHotKeysEnabled) + separator + count(enabled) + "/" +
-           count(summary.sceneHotKeyBindingCount) + "개 사용" + separator + local;
+    return "작업 모드 단축키 " + fileOnOff(summary.switches.isOn(&QuillanePreferences::sceneHotKeysEnabled)) +
+           separator + count(enabled) + "/" + count(summary.sceneHotKeyBindingCount) + "개 사용" + separator + local;
 }
 
 std::string brightnessHotKeyImportSummary(const QuillaneSettingsImportSummary& summary,
@@ -267,8 +271,9 @@ std::string brightnessHotKeyImportSummary(const QuillaneSettingsImportSummary& s
     } else {
         local = "로컬 꺼짐 유지 · 파일이 켤 수 없음";
     }
-    return "밝기 단축키 " + fileOnOff(summary.brightnessHotKeysEnabled) + separator + count(enabled) + "/" +
-           count(summary.brightnessHotKeyBindingCount) + "개 사용" + separator + local;
+    return "밝기 단축키 " + fileOnOff(summary.switches.isOn(&QuillanePreferences::brightnessHotKeysEnabled)) +
+           separator + count(enabled) + "/" + count(summary.brightnessHotKeyBindingCount) + "개 사용" + separator +
+           local;
 }
 
 std::string emergencyHotKeyImportSummary(const QuillaneSettingsImportSummary& summary,
@@ -283,7 +288,8 @@ std::string emergencyHotKeyImportSummary(const QuillaneSettingsImportSummary& su
     } else {
         local = "로컬 꺼짐 유지";
     }
-    return "비상 복구 단축키 " + fileOnOff(summary.emergencyRecoveryHotKeyEnabled) + " " +
+    return "비상 복구 단축키 " +
+           fileOnOff(summary.switches.isOn(&QuillanePreferences::emergencyRecoveryHotKeyEnabled)) + " " +
            summary.emergencyRecoveryHotKeyLabel + separator + local;
 }
 

@@ -16,13 +16,10 @@ void to_json(nlohmann::json& json, const QuillaneDiagnosticAppState& appState) {
     json["statusMessage"] = appState.statusMessage;
     json["textSize"] = appState.textSize;
     json["appearance"] = appState.appearance;
-    json["autoApplyEnabled"] = appState.autoApplyEnabled;
-    json["softwareColorCorrectionEnabled"] = appState.softwareColorCorrectionEnabled;
-    json["brightnessSyncEnabled"] = appState.brightnessSyncEnabled;
+    appState.switches.writeTo(json);
     json["brightnessSyncCalibrationCount"] = appState.brightnessSyncCalibrationCount;
     json["displayGroupCount"] = appState.displayGroupCount;
     setIfPresent(json, "brightnessSyncGroupID", appState.brightnessSyncGroupID);
-    json["sceneHotKeysEnabled"] = appState.sceneHotKeysEnabled;
     json["sceneHotKeyBindingCount"] = appState.sceneHotKeyBindingCount;
     json["sceneHotKeyRegisteredCount"] = appState.sceneHotKeyRegisteredCount;
 }
@@ -33,13 +30,10 @@ void from_json(const nlohmann::json& json, QuillaneDiagnosticAppState& appState)
     decoded.statusMessage = requiredString(json, "statusMessage");
     decoded.textSize = requiredString(json, "textSize");
     decoded.appearance = requiredString(json, "appearance");
-    decoded.autoApplyEnabled = requiredBool(json, "autoApplyEnabled");
-    decoded.softwareColorCorrectionEnabled = requiredBool(json, "softwareColorCorrectionEnabled");
-    decoded.brightnessSyncEnabled = requiredBool(json, "brightnessSyncEnabled");
+    decoded.switches = QuillanePreferenceSwitchValues::summarizedFrom(json);
     decoded.brightnessSyncCalibrationCount = requiredInteger<std::int64_t>(json, "brightnessSyncCalibrationCount");
     decoded.displayGroupCount = requiredInteger<std::int64_t>(json, "displayGroupCount");
     decoded.brightnessSyncGroupID = optionalString(json, "brightnessSyncGroupID");
-    decoded.sceneHotKeysEnabled = requiredBool(json, "sceneHotKeysEnabled");
     decoded.sceneHotKeyBindingCount = requiredInteger<std::int64_t>(json, "sceneHotKeyBindingCount");
     decoded.sceneHotKeyRegisteredCount = requiredInteger<std::int64_t>(json, "sceneHotKeyRegisteredCount");
     appState = std::move(decoded);

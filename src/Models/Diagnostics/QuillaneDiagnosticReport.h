@@ -11,6 +11,7 @@
 #include "Models/Diagnostics/QuillaneDiagnosticEnvironment.h"
 #include "Models/Diagnostics/QuillaneDiagnosticPrivacyMode.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
+#include "Models/Preferences/QuillanePreferenceSwitchValues.h"
 #include "Foundation/Date.h"
 
 namespace ulvo {
@@ -23,14 +24,12 @@ struct QuillaneDiagnosticAppState {
     std::string textSize = "standard";
     // "system", "light" or "dark".
     std::string appearance = "system";
-    bool autoApplyEnabled = false;
-    bool softwareColorCorrectionEnabled = false;
-    bool brightnessSyncEnabled = false;
+    // The summarized switches of the preferences table, each written under its stored key.
+    QuillanePreferenceSwitchValues switches = QuillanePreferenceSwitchValues::summarizedAllOff();
     std::int64_t brightnessSyncCalibrationCount = 0;
     std::int64_t displayGroupCount = 0;
     // Only when a brightness-sync group is chosen; redacted.
     std::optional<std::string> brightnessSyncGroupID;
-    bool sceneHotKeysEnabled = false;
     std::int64_t sceneHotKeyBindingCount = 0;
     std::int64_t sceneHotKeyRegisteredCount = 0;
 

@@ -53,6 +53,9 @@ enum class QuillanePreferenceCarriage : std::uint16_t {
     keptOnImport = 1U << 6,
     // Written to and read from the settings document.
     document = 1U << 7,
+    // A switch listed by every summary of the saved settings: the command line's `settings` and
+    // `diagnostics` and the diagnostic report's app state, under its stored key. Booleans only.
+    summarized = 1U << 8,
 };
 
 constexpr QuillanePreferenceCarriage operator|(QuillanePreferenceCarriage left, QuillanePreferenceCarriage right) {
@@ -88,14 +91,14 @@ constexpr QuillanePreferenceCarriage operator|(QuillanePreferenceCarriage left, 
           merged | reset | imported | document, notPublished)                                                          \
     FIELD(bool, autoApplyEnabled, true,                                                                                \
           "autoApplyEnabled", boolean,                                                                                 \
-          merged | reset | imported | document, published)                                                             \
+          merged | reset | imported | document | summarized, published)                                                \
     /* A file must not be able to open this machine to automation URLs and intents. */                                 \
     FIELD(bool, urlPresetAutomationEnabled, false,                                                                     \
           "urlPresetAutomationEnabled", boolean,                                                                       \
           merged | reset | keptOnImport | document, published)                                                         \
     FIELD(bool, softwareColorCorrectionEnabled, true,                                                                  \
           "softwareColorCorrectionEnabled", boolean,                                                                   \
-          merged | reset | imported | document, published)                                                             \
+          merged | reset | imported | document | summarized, published)                                                \
     FIELD(QuillaneTextSize, textSize, QuillaneTextSize::standard,                                                      \
           "textSize", enumerationCase,                                                                                 \
           merged | reset | imported | document, published)                                                             \
@@ -155,7 +158,7 @@ constexpr QuillanePreferenceCarriage operator|(QuillanePreferenceCarriage left, 
           mergedByKey | reset | importedPerDisplay | document, published)                                              \
     FIELD(bool, brightnessSyncEnabled, false,                                                                          \
           "brightnessSyncEnabled", boolean,                                                                            \
-          merged | reset | imported | document, published)                                                             \
+          merged | reset | imported | document | summarized, published)                                                \
     FIELD(bool, adaptiveBrightnessEnabled, false,                                                                      \
           "adaptiveBrightnessEnabled", boolean,                                                                        \
           merged | reset | keptOnImport | document, published)                                                         \
@@ -172,7 +175,7 @@ constexpr QuillanePreferenceCarriage operator|(QuillanePreferenceCarriage left, 
           mergedByKey | reset | importedPerDisplay | document, published)                                              \
     FIELD(bool, sceneHotKeysEnabled, false,                                                                            \
           "sceneHotKeysEnabled", boolean,                                                                              \
-          merged | reset | keptOnImport | document, published)                                                         \
+          merged | reset | keptOnImport | document | summarized, published)                                            \
     /* An import disables a binding whose keys this machine already uses. */                                           \
     FIELD(std::vector<SceneHotKeyBinding>, sceneHotKeyBindings, SceneHotKeyBinding::defaultBindings(),                 \
           "sceneHotKeyBindings", sceneHotKeyList,                                                                      \
@@ -201,6 +204,26 @@ constexpr QuillanePreferenceCarriage operator|(QuillanePreferenceCarriage left, 
           BrightnessHotKeyBinding::defaultBindings(),                                                                  \
           "brightnessHotKeyBindings", brightnessHotKeyList,                                                            \
           merged | reset | imported | document, published)
+
+// The settings switches: the boolean fields of the table above that a switch of the settings
+// window turns on and off through the store's one switch setter (setPreferenceSwitch). Setting
+// one publishes the value, saves the record and reports the status text for the new value (in
+// Korean; the status line speaks the interface language, so each text has its English entry in
+// en.lproj). What a switch does besides (its side effect) is the store's, beside that setter.
+//
+//     SWITCH(member, status when turned on, status when turned off)
+//
+// A switch with rules of its own (software colour correction, the hot-key switches) keeps a setter
+// of its own and no row here.
+#define ULVO_QUILLANE_PREFERENCE_SWITCHES(SWITCH)                                                                      \
+    SWITCH(autoApplyEnabled, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐")                                             \
+    SWITCH(urlPresetAutomationEnabled,                                                                                 \
+           "URL 프리셋 자동화 켜짐 — 외부 링크가 저장 색상값을 적용할 수 있습니다", "URL 프리셋 자동화 꺼짐")          \
+    SWITCH(brightnessSyncEnabled, "모니터 밝기 동기화 켜짐", "모니터 밝기 동기화 꺼짐")                                \
+    /* Turning it on applies the built-in display's brightness at once. */                                             \
+    SWITCH(adaptiveBrightnessEnabled, "내장 화면 기준 자동 밝기 켜짐", "내장 화면 기준 자동 밝기 꺼짐")                \
+    /* Turning it off gives every display dimmed in software its own colour back. */                                   \
+    SWITCH(softwareDimmingFallbackEnabled, "DDC 실패 시 소프트웨어 디밍 켜짐", "DDC 실패 시 소프트웨어 디밍 꺼짐")
 // clang-format on
 
 namespace quillane_preference_fields {
@@ -249,6 +272,8 @@ struct QuillanePreferenceField {
                   "an import takes a field from the file, maps it to displays, or keeps it");
     static_assert(carries(QuillanePreferenceCarriage::document) || carries(QuillanePreferenceCarriage::keptOnImport),
                   "a field the settings document does not carry can only be kept on import");
+    static_assert(!carries(QuillanePreferenceCarriage::summarized) || std::is_same_v<Value, bool>,
+                  "only a switch is listed by the summaries of the saved settings");
 };
 
 } // namespace ulvo

@@ -94,4 +94,36 @@ constexpr void forEachQuillanePreferenceField(Visit&& visit) {
 #undef ULVO_VISIT_QUILLANE_PREFERENCE
 }
 
+// One row of the switch table (QuillanePreferenceFields.h): the boolean field it sets and the
+// status texts (Korean) for turning it on and off.
+struct QuillanePreferenceSwitch {
+    bool QuillanePreferences::*member;
+    const char* statusWhenOn;
+    const char* statusWhenOff;
+};
+
+// Every settings switch, in the table's order.
+inline constexpr QuillanePreferenceSwitch quillanePreferenceSwitches[] = {
+#define ULVO_QUILLANE_PREFERENCE_SWITCH_ROW(member, statusWhenOn, statusWhenOff)                                       \
+    QuillanePreferenceSwitch{&QuillanePreferences::member, statusWhenOn, statusWhenOff},
+    ULVO_QUILLANE_PREFERENCE_SWITCHES(ULVO_QUILLANE_PREFERENCE_SWITCH_ROW)
+#undef ULVO_QUILLANE_PREFERENCE_SWITCH_ROW
+};
+
+// The switch table's row for `member`, or nullptr when no row sets it.
+constexpr const QuillanePreferenceSwitch* quillanePreferenceSwitch(bool QuillanePreferences::*member) {
+    for (const auto& row : quillanePreferenceSwitches) {
+        if (row.member == member) return &row;
+    }
+    return nullptr;
+}
+
+// Whether the switch table has a row for `member` (usable in a static_assert).
+constexpr bool isQuillanePreferenceSwitch(bool QuillanePreferences::*member) {
+    for (const auto& row : quillanePreferenceSwitches) {
+        if (row.member == member) return true;
+    }
+    return false;
+}
+
 } // namespace ulvo

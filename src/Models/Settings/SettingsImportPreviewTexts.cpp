@@ -73,8 +73,9 @@ std::string automationSafetyDetail(const QuillaneSettingsImportSummary& summary,
 
 std::string appSettingsDetail(const QuillaneSettingsImportSummary& summary, QuillaneAppearance appearance,
                               QuillaneLanguage language) {
-    const auto autoApply = previewSwitchWord(summary.autoApplyEnabled, language);
-    const auto correction = previewSwitchWord(summary.softwareColorCorrectionEnabled, language);
+    const auto autoApply = previewSwitchWord(summary.switches.isOn(&QuillanePreferences::autoApplyEnabled), language);
+    const auto correction =
+        previewSwitchWord(summary.switches.isOn(&QuillanePreferences::softwareColorCorrectionEnabled), language);
     const auto appearanceWord = localizedString(language, labelText(appearance, QuillaneLanguage::korean));
     if (previewTextInEnglish(language)) {
         return "Auto-apply " + autoApply + " · color correction " + correction + " · appearance " + appearanceWord;

@@ -36,19 +36,11 @@ QuillaneSettingsImportSummary QuillaneSettingsImportSummary::of(const QuillanePr
         std::count_if(preferences.profileSchedules.begin(), preferences.profileSchedules.end(),
                       [](const ProfileSchedule& schedule) { return schedule.isEnabled; }));
     summary.sdrHDRColorProfileAssignmentCount = countOf(preferences.sdrHDRColorProfileAssignments);
-    summary.adaptiveBrightnessEnabled = preferences.adaptiveBrightnessEnabled;
-    summary.softwareDimmingFallbackEnabled = preferences.softwareDimmingFallbackEnabled;
+    summary.switches = QuillanePreferenceSwitchValues::everySwitchOf(preferences);
     summary.sceneHotKeyCount = enabledBindingCount(preferences.sceneHotKeyBindings);
-    summary.sceneHotKeysEnabled = preferences.sceneHotKeysEnabled;
     summary.sceneHotKeyBindingCount = countOf(preferences.sceneHotKeyBindings);
     summary.sceneHotKeyEnabledBindingCount = summary.sceneHotKeyCount;
-    summary.autoApplyEnabled = preferences.autoApplyEnabled;
-    summary.urlPresetAutomationEnabled = preferences.urlPresetAutomationEnabled;
-    summary.softwareColorCorrectionEnabled = preferences.softwareColorCorrectionEnabled;
-    summary.brightnessSyncEnabled = preferences.brightnessSyncEnabled;
-    summary.emergencyRecoveryHotKeyEnabled = preferences.emergencyRecoveryHotKeyEnabled;
     summary.emergencyRecoveryHotKeyLabel = preferences.emergencyRecoveryHotKeyCombination.displayLabel();
-    summary.brightnessHotKeysEnabled = preferences.brightnessHotKeysEnabled;
     summary.brightnessHotKeyScopeLabel = brightnessHotKeyScopeLabelOf(preferences.brightnessHotKeyScope);
     summary.brightnessHotKeyBindingCount = countOf(preferences.brightnessHotKeyBindings);
     summary.brightnessHotKeyEnabledBindingCount = enabledBindingCount(preferences.brightnessHotKeyBindings);

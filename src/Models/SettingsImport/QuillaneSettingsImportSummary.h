@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Models/HotKeys/BrightnessHotKeyScope.h"
+#include "Models/Preferences/QuillanePreferenceSwitchValues.h"
 #include "Models/Preferences/QuillanePreferences.h"
 
 namespace ulvo {
@@ -25,21 +26,14 @@ struct QuillaneSettingsImportSummary {
     // Schedules switched on in the file (an import switches every schedule off).
     std::int64_t enabledProfileScheduleCount = 0;
     std::int64_t sdrHDRColorProfileAssignmentCount = 0;
-    bool adaptiveBrightnessEnabled = false;
-    bool softwareDimmingFallbackEnabled = false;
+    // Every switch of the file (each boolean field of the preferences table).
+    QuillanePreferenceSwitchValues switches;
     // Enabled scene bindings; always equal to `sceneHotKeyEnabledBindingCount`.
     std::int64_t sceneHotKeyCount = 0;
-    bool sceneHotKeysEnabled = false;
     std::int64_t sceneHotKeyBindingCount = 0;
     std::int64_t sceneHotKeyEnabledBindingCount = 0;
-    bool autoApplyEnabled = false;
-    bool urlPresetAutomationEnabled = false;
-    bool softwareColorCorrectionEnabled = false;
-    bool brightnessSyncEnabled = false;
-    bool emergencyRecoveryHotKeyEnabled = false;
     // The display label of the file's emergency-recovery combination ("Super+Shift+L").
     std::string emergencyRecoveryHotKeyLabel;
-    bool brightnessHotKeysEnabled = false;
     // brightnessHotKeyScopeLabel of the file's scope.
     std::string brightnessHotKeyScopeLabel;
     std::int64_t brightnessHotKeyBindingCount = 0;

@@ -242,13 +242,10 @@ QuillaneDiagnosticReport QuillaneDiagnosticReportBuilder::report(const QuillaneD
     appState.statusMessage = statusMessageReport(input, redaction);
     appState.textSize = rawValue(input.textSize);
     appState.appearance = rawValue(input.appearance);
-    appState.autoApplyEnabled = input.autoApplyEnabled;
-    appState.softwareColorCorrectionEnabled = input.softwareColorCorrectionEnabled;
-    appState.brightnessSyncEnabled = input.brightnessSyncEnabled;
+    appState.switches = input.switches;
     appState.brightnessSyncCalibrationCount = input.brightnessSyncCalibrationCount;
     appState.displayGroupCount = input.displayGroupCount;
     appState.brightnessSyncGroupID = optionalIdentifyingText(input.brightnessSyncGroupID, redaction);
-    appState.sceneHotKeysEnabled = input.sceneHotKeysEnabled;
     appState.sceneHotKeyBindingCount = input.sceneHotKeyBindingCount;
     appState.sceneHotKeyRegisteredCount = input.sceneHotKeyRegisteredCount;
 

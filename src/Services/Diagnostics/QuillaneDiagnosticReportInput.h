@@ -24,6 +24,7 @@
 #include "Models/DisplaySnapshot.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/Preferences/QuillaneAppearance.h"
+#include "Models/Preferences/QuillanePreferenceSwitchValues.h"
 #include "Models/Preferences/QuillaneTextSize.h"
 #include "Foundation/Date.h"
 
@@ -55,13 +56,11 @@ struct QuillaneDiagnosticReportInput {
     std::string statusMessage;
     QuillaneTextSize textSize = QuillaneTextSize::standard;
     QuillaneAppearance appearance = QuillaneAppearance::system;
-    bool autoApplyEnabled = false;
-    bool softwareColorCorrectionEnabled = false;
-    bool brightnessSyncEnabled = false;
+    // The summarized switches of the preferences table.
+    QuillanePreferenceSwitchValues switches = QuillanePreferenceSwitchValues::summarizedAllOff();
     std::int64_t brightnessSyncCalibrationCount = 0;
     std::int64_t displayGroupCount = 0;
     std::optional<std::string> brightnessSyncGroupID;
-    bool sceneHotKeysEnabled = false;
     std::int64_t sceneHotKeyBindingCount = 0;
     std::int64_t sceneHotKeyRegisteredCount = 0;
     // The store's own mark that the status message reports DDC values.

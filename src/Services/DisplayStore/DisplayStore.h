@@ -1197,14 +1197,11 @@ public:
     // that a change kept only in memory is never shown as saved). Setting the same value again
     // saves and reports again.
 
-    void setAutoApplyEnabled(bool enabled) override;
-    void setURLPresetAutomationEnabled(bool enabled) override;
-    void setBrightnessSyncEnabled(bool enabled) override;
-    // Forgets the last adaptive target first, so that turning it on applies the built-in
-    // display's brightness at once.
-    void setAdaptiveBrightnessEnabled(bool enabled) override;
-    // Turning it off gives every display dimmed in software its own colour back.
-    void setSoftwareDimmingFallbackEnabled(bool enabled) override;
+    // A switch of the preferences' switch table, named by its field (the settings facet's
+    // setPreferenceSwitch<member> checks the row when it compiles): publishes the value, does
+    // what the switch does besides, saves and reports the row's status text. A member without
+    // a row changes nothing.
+    void setPreferenceSwitchValue(bool QuillanePreferences::*setting, bool enabled) override;
     // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
     // shows the saved values again. The same value again only says so.
     void setSoftwareColorCorrectionEnabled(bool enabled) override;
@@ -1220,6 +1217,9 @@ public:
     void refreshLaunchAtLoginStatus() override;
 
 private:
+    // What turning a switch does besides publishing and saving it, before and after the save.
+    void applyPreferenceSwitchEffectBeforeSave(bool QuillanePreferences::*setting, bool enabled);
+    void applyPreferenceSwitchEffectAfterSave(bool QuillanePreferences::*setting, bool enabled);
     void refreshLaunchAtLoginStatus(std::optional<bool> preservingPendingIntent);
     void scheduleLaunchAtLoginStatusRefresh(bool requestedEnabled);
     void publishLaunchAtLoginStatus(const QuillaneLaunchAtLoginStatus& status);

@@ -47,14 +47,12 @@ QuillaneDiagnosticReportInput DisplayStore::makeDiagnosticReportInput(const Quil
     input.statusMessage = state_.statusMessage.value();
     input.textSize = state_.textSize.value();
     input.appearance = state_.appearance.value();
-    input.autoApplyEnabled = state_.autoApplyEnabled.value();
-    input.softwareColorCorrectionEnabled = state_.softwareColorCorrectionEnabled.value();
-    input.brightnessSyncEnabled = state_.brightnessSyncEnabled.value();
+    input.switches =
+        QuillanePreferenceSwitchValues::summarizedOf(currentPreferenceStateSnapshot(internals_.preferences));
     input.brightnessSyncCalibrationCount =
         static_cast<std::int64_t>(state_.brightnessSyncCalibrationOffsetsByDisplayIdentity.value().size());
     input.displayGroupCount = static_cast<std::int64_t>(state_.customDisplayGroups.value().size());
     input.brightnessSyncGroupID = state_.brightnessSyncGroupID.value();
-    input.sceneHotKeysEnabled = state_.sceneHotKeysEnabled.value();
     input.sceneHotKeyBindingCount = static_cast<std::int64_t>(state_.sceneHotKeyBindings.value().size());
     input.sceneHotKeyRegisteredCount = state_.sceneHotKeyRegistrationSummary.value().registeredCount;
     input.statusMessageRequiresDDCValueRedaction = internals_.diagnosticStatusMessageRequiresDDCValueRedaction;

@@ -2,12 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Models/ColorOutput/AdaptiveBrightnessPolicy.h"
 #include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 
 namespace ulvo {
@@ -15,10 +17,6 @@ namespace ulvo {
 namespace {
 
 using SettingsLaunchStatusCase = QuillaneLaunchAtLoginStatus::Case;
-
-std::string_view settingsSwitchText(bool enabled, std::string_view on, std::string_view off) {
-    return enabled ? on : off;
-}
 
 std::string settingsJoinedFailures(const std::vector<std::string>& failures) {
     std::string joined;
@@ -55,43 +53,35 @@ QuillaneLaunchAtLoginStatus settingsFollowedStatus(const QuillaneLaunchAtLoginSt
 
 } // namespace
 
-void DisplayStore::setAutoApplyEnabled(bool enabled) {
-    state_.autoApplyEnabled = enabled;
+void DisplayStore::setPreferenceSwitchValue(bool QuillanePreferences::*setting, bool enabled) {
+    const QuillanePreferenceSwitch* row = quillanePreferenceSwitch(setting);
+    if (row == nullptr) return;
+    forEachPublishedPreference([&]<typename Field, typename Property>(Field, Property DisplayStoreState::*property) {
+        if constexpr (std::is_same_v<typename Field::Value, bool>) {
+            if (Field::member == setting) state_.*property = enabled;
+        }
+    });
+    applyPreferenceSwitchEffectBeforeSave(setting, enabled);
     const bool saved = savePreferences();
-    reportStatus(settingsSwitchText(enabled, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐"), saved);
+    applyPreferenceSwitchEffectAfterSave(setting, enabled);
+    reportStatus(enabled ? row->statusWhenOn : row->statusWhenOff, saved);
 }
 
-void DisplayStore::setURLPresetAutomationEnabled(bool enabled) {
-    state_.urlPresetAutomationEnabled = enabled;
-    const bool saved = savePreferences();
-    reportStatus(settingsSwitchText(enabled, "URL 프리셋 자동화 켜짐 — 외부 링크가 저장 색상값을 적용할 수 있습니다",
-                                    "URL 프리셋 자동화 꺼짐"),
-                 saved);
+void DisplayStore::applyPreferenceSwitchEffectBeforeSave(bool QuillanePreferences::*setting, bool enabled) {
+    if (setting == &QuillanePreferences::adaptiveBrightnessEnabled) {
+        // A reading equal to the last target would otherwise be ignored after switching back on.
+        auto& policy = internals_.adaptiveBrightnessPolicy;
+        policy.lastAppliedValue.reset();
+        policy.lastAppliedAt.reset();
+    } else if (setting == &QuillanePreferences::softwareDimmingFallbackEnabled && !enabled) {
+        restoreAllSoftwareDimmingFallbacks();
+    }
 }
 
-void DisplayStore::setBrightnessSyncEnabled(bool enabled) {
-    state_.brightnessSyncEnabled = enabled;
-    const bool saved = savePreferences();
-    reportStatus(settingsSwitchText(enabled, "모니터 밝기 동기화 켜짐", "모니터 밝기 동기화 꺼짐"), saved);
-}
-
-void DisplayStore::setAdaptiveBrightnessEnabled(bool enabled) {
-    state_.adaptiveBrightnessEnabled = enabled;
-    // A reading equal to the last target would otherwise be ignored after switching back on.
-    auto& policy = internals_.adaptiveBrightnessPolicy;
-    policy.lastAppliedValue.reset();
-    policy.lastAppliedAt.reset();
-    const bool saved = savePreferences();
-    if (enabled) applyAdaptiveBrightnessFromBuiltInDisplay();
-    reportStatus(settingsSwitchText(enabled, "내장 화면 기준 자동 밝기 켜짐", "내장 화면 기준 자동 밝기 꺼짐"), saved);
-}
-
-void DisplayStore::setSoftwareDimmingFallbackEnabled(bool enabled) {
-    state_.softwareDimmingFallbackEnabled = enabled;
-    if (!enabled) restoreAllSoftwareDimmingFallbacks();
-    const bool saved = savePreferences();
-    reportStatus(settingsSwitchText(enabled, "DDC 실패 시 소프트웨어 디밍 켜짐", "DDC 실패 시 소프트웨어 디밍 꺼짐"),
-                 saved);
+void DisplayStore::applyPreferenceSwitchEffectAfterSave(bool QuillanePreferences::*setting, bool enabled) {
+    if (setting == &QuillanePreferences::adaptiveBrightnessEnabled && enabled) {
+        applyAdaptiveBrightnessFromBuiltInDisplay();
+    }
 }
 
 void DisplayStore::setSoftwareColorCorrectionEnabled(bool enabled) {

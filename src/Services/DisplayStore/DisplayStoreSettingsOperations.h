@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Preferences/QuillaneAppearance.h"
+#include "Models/Preferences/QuillanePreferences.h"
 #include "Models/Preferences/QuillaneTextSize.h"
 #include "Models/QuillaneLanguage.h"
 #include "Models/Theme/QuillaneThemeVariant.h"
@@ -17,14 +18,18 @@ class DisplayStoreSettingsOperations {
 public:
     virtual ~DisplayStoreSettingsOperations() = default;
 
-    virtual void setAutoApplyEnabled(bool enabled) = 0;
-    virtual void setURLPresetAutomationEnabled(bool enabled) = 0;
-    virtual void setBrightnessSyncEnabled(bool enabled) = 0;
-    // Forgets the last adaptive target first, so that turning it on applies the built-in
-    // display's brightness at once.
-    virtual void setAdaptiveBrightnessEnabled(bool enabled) = 0;
-    // Turning it off gives every display dimmed in software its own colour back.
-    virtual void setSoftwareDimmingFallbackEnabled(bool enabled) = 0;
+    // One switch of the preferences' switch table (QuillanePreferenceFields.h), named by its
+    // field: `setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true)`. It reports
+    // the row's status text, and does what the switch does besides: turning adaptive brightness
+    // on forgets the last adaptive target and applies the built-in display's brightness at once;
+    // turning the software dimming fallback off gives every display dimmed in software its own
+    // colour back.
+    template <bool QuillanePreferences::*Setting>
+    void setPreferenceSwitch(bool enabled) {
+        static_assert(isQuillanePreferenceSwitch(Setting),
+                      "a field without a row in the switch table has a setter of its own");
+        setPreferenceSwitchValue(Setting, enabled);
+    }
     // Off: ends every hold-to-compare and writes neutral output (the saved values stay); on:
     // shows the saved values again. The same value again only says so.
     virtual void setSoftwareColorCorrectionEnabled(bool enabled) = 0;
@@ -38,6 +43,11 @@ public:
     virtual void setLaunchAtLoginEnabled(bool enabled) = 0;
     // The settings window's read after its first render: keeps following a pending change.
     virtual void refreshLaunchAtLoginStatus() = 0;
+
+protected:
+    // setPreferenceSwitch for a member known only at run time; a member without a row in the
+    // switch table changes nothing.
+    virtual void setPreferenceSwitchValue(bool QuillanePreferences::*setting, bool enabled) = 0;
 };
 
 } // namespace ulvo

@@ -37,7 +37,7 @@ SettingsAutomationCard::SettingsAutomationCard(QuillaneViewContext& context,
         "저장된 색감 프리셋·작업 모드만 적용합니다. 밝기·입력·해상도는 바꾸지 않습니다. 끄면 외부 링크의 적용 요청을 "
         "차단합니다.",
         [&state] { return state.urlPresetAutomationEnabled.value(); },
-        [&store](bool on) { store.setURLPresetAutomationEnabled(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(on); }, card_);
     content->addWidget(automation_);
 
     recipePanel_ = new SettingsAutomationRecipePanel(context_);

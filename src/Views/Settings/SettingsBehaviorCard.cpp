@@ -28,8 +28,8 @@ SettingsBehaviorCard::SettingsBehaviorCard(QuillaneViewContext& context, std::fu
 
     autoApply_ = new SettingsToggleRow(
         context_, "저장 색상값 자동 적용", "앱을 시작할 때 저장된 화면 색감만 다시 적용합니다.",
-        [&state] { return state.autoApplyEnabled.value(); }, [&store](bool on) { store.setAutoApplyEnabled(on); },
-        card_);
+        [&state] { return state.autoApplyEnabled.value(); },
+        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(on); }, card_);
     content->addWidget(autoApply_);
     launchAtLogin_ = new SettingsToggleRow(
         context_, "로그인 시 자동 실행", "로그인하면 Ulvo가 트레이에 자동으로 나타납니다.",

@@ -38,17 +38,18 @@ SettingsDisplayCard::SettingsDisplayCard(QuillaneViewContext& context,
         context_, "모니터 밝기 동기화",
         "Ulvo에서 밝기를 조절할 때 확인된 다른 화면도 맞춥니다. 앱 시작·가져오기 때는 실행하지 않습니다.",
         [&state] { return state.brightnessSyncEnabled.value(); },
-        [&store](bool on) { store.setBrightnessSyncEnabled(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(on); }, card_);
     content->addWidget(sync_);
     adaptive_ = new SettingsToggleRow(
         context_, "내장 화면 기준 자동 밝기",
         "내장 화면 밝기가 바뀌면 확인된 외장 화면을 맞춥니다. 작은 변화와 빠른 반복은 건너뜁니다.",
         [&state] { return state.adaptiveBrightnessEnabled.value(); },
-        [&store](bool on) { store.setAdaptiveBrightnessEnabled(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(on); }, card_);
     content->addWidget(adaptive_);
     fallback_ = new SettingsToggleRow(
         context_, "DDC 실패 시 소프트웨어 디밍", "", [&state] { return state.softwareDimmingFallbackEnabled.value(); },
-        [&store](bool on) { store.setSoftwareDimmingFallbackEnabled(on); }, card_);
+        [&store](bool on) { store.setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(on); },
+        card_);
     content->addWidget(fallback_);
 
     auto* block = new QVBoxLayout();

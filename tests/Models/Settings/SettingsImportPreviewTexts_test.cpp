@@ -21,8 +21,10 @@ QuillaneSettingsImportSummary previewTextSummary() {
     summary.brightnessHotKeyBindingCount = 2;
     summary.profileScheduleCount = 3;
     summary.enabledProfileScheduleCount = 3;
-    summary.autoApplyEnabled = true;
-    summary.softwareColorCorrectionEnabled = false;
+    auto file = QuillanePreferences::defaults();
+    file.autoApplyEnabled = true;
+    file.softwareColorCorrectionEnabled = false;
+    summary.switches = QuillanePreferenceSwitchValues::everySwitchOf(file);
     return summary;
 }
 

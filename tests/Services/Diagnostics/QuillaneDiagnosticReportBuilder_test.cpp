@@ -79,6 +79,14 @@ DisplayColorProfile profile(std::string id, std::string name, bool current, bool
     return result;
 }
 
+// The four switches a report lists, each on.
+QuillanePreferenceSwitchValues diagnosticSwitchesAllOn() {
+    return {{{"autoApplyEnabled", true},
+             {"softwareColorCorrectionEnabled", true},
+             {"brightnessSyncEnabled", true},
+             {"sceneHotKeysEnabled", true}}};
+}
+
 // Two displays handed over in reverse number order: an external studio monitor (number 3, serial
 // 4711, probed in this run, with writes, a lab observation and profiles) and the built-in panel
 // (number 1, no serial, nothing probed).
@@ -148,13 +156,10 @@ struct StoreState {
         input.statusMessage = "모니터 볼륨 요청 30 확인 30";
         input.textSize = QuillaneTextSize::extraLarge;
         input.appearance = QuillaneAppearance::dark;
-        input.autoApplyEnabled = true;
-        input.softwareColorCorrectionEnabled = true;
-        input.brightnessSyncEnabled = true;
+        input.switches = diagnosticSwitchesAllOn();
         input.brightnessSyncCalibrationCount = 2;
         input.displayGroupCount = 4;
         input.brightnessSyncGroupID = "group-Studio Pro-2";
-        input.sceneHotKeysEnabled = true;
         input.sceneHotKeyBindingCount = 5;
         input.sceneHotKeyRegisteredCount = 3;
         input.flightRecorderEvents = {DisplayFlightRecorderEvent::refresh(
@@ -184,13 +189,10 @@ TEST(QuillaneDiagnosticReportBuilderTest, PrivacyPreservingReportKeepsOnlyWhatIt
     appState.statusMessage = "모니터 볼륨 요청 [redacted-value] 확인 [redacted-value]";
     appState.textSize = "extraLarge";
     appState.appearance = "dark";
-    appState.autoApplyEnabled = true;
-    appState.softwareColorCorrectionEnabled = true;
-    appState.brightnessSyncEnabled = true;
+    appState.switches = diagnosticSwitchesAllOn();
     appState.brightnessSyncCalibrationCount = 2;
     appState.displayGroupCount = 4;
     appState.brightnessSyncGroupID = "group-[redacted]-2";
-    appState.sceneHotKeysEnabled = true;
     appState.sceneHotKeyBindingCount = 5;
     appState.sceneHotKeyRegisteredCount = 3;
     EXPECT_EQ(report.appState, appState);

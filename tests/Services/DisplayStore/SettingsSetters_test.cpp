@@ -1,10 +1,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 
 namespace ulvo::test {
 namespace {
@@ -46,22 +48,29 @@ struct SettingsSwitchCase {
 TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged) {
     start();
     const std::vector<SettingsSwitchCase> cases = {
-        {"autoApply", &DisplayStore::setAutoApplyEnabled,
+        {"autoApply",
+         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(on); },
          [](const DisplayStoreState& s) { return s.autoApplyEnabled.value(); },
          [](const QuillanePreferences& p) { return p.autoApplyEnabled; }, "자동 색상 적용 켜짐", "자동 색상 적용 꺼짐"},
-        {"urlPreset", &DisplayStore::setURLPresetAutomationEnabled,
+        {"urlPreset",
+         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(on); },
          [](const DisplayStoreState& s) { return s.urlPresetAutomationEnabled.value(); },
          [](const QuillanePreferences& p) { return p.urlPresetAutomationEnabled; },
          "URL 프리셋 자동화 켜짐 — 외부 링크가 저장 색상값을 적용할 수 있습니다", "URL 프리셋 자동화 꺼짐"},
-        {"brightnessSync", &DisplayStore::setBrightnessSyncEnabled,
+        {"brightnessSync",
+         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(on); },
          [](const DisplayStoreState& s) { return s.brightnessSyncEnabled.value(); },
          [](const QuillanePreferences& p) { return p.brightnessSyncEnabled; }, "모니터 밝기 동기화 켜짐",
          "모니터 밝기 동기화 꺼짐"},
-        {"adaptive", &DisplayStore::setAdaptiveBrightnessEnabled,
+        {"adaptive",
+         [](DisplayStore& s, bool on) { s.setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(on); },
          [](const DisplayStoreState& s) { return s.adaptiveBrightnessEnabled.value(); },
          [](const QuillanePreferences& p) { return p.adaptiveBrightnessEnabled; }, "내장 화면 기준 자동 밝기 켜짐",
          "내장 화면 기준 자동 밝기 꺼짐"},
-        {"dimmingFallback", &DisplayStore::setSoftwareDimmingFallbackEnabled,
+        {"dimmingFallback",
+         [](DisplayStore& s, bool on) {
+             s.setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(on);
+         },
          [](const DisplayStoreState& s) { return s.softwareDimmingFallbackEnabled.value(); },
          [](const QuillanePreferences& p) { return p.softwareDimmingFallbackEnabled; },
          "DDC 실패 시 소프트웨어 디밍 켜짐", "DDC 실패 시 소프트웨어 디밍 꺼짐"},
@@ -79,14 +88,40 @@ TEST_F(SettingsSettersTest, EachSwitchPublishesSavesAndReportsEvenWhenUnchanged)
     }
     // In English the fixed texts are translated.
     store->setLanguage(QuillaneLanguage::english);
-    store->setBrightnessSyncEnabled(true);
+    store->setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
     EXPECT_EQ(status(), "Monitor brightness sync on");
+}
+
+// A row added to the switch table is set, published and saved like the others, with its own texts.
+TEST_F(SettingsSettersTest, EveryRowOfTheSwitchTableIsPublishedAndSavedWithItsTexts) {
+    start();
+    for (const QuillanePreferenceSwitch& row : quillanePreferenceSwitches) {
+        for (const bool value : {true, false}) {
+            store->setPreferenceSwitchValue(row.member, value);
+            bool published = !value;
+            forEachPublishedPreference([&]<typename Field, typename Property>(Field, Property DisplayStoreState::*p) {
+                if constexpr (std::is_same_v<typename Field::Value, bool>) {
+                    if (Field::member == row.member) published = (store->state().*p).value();
+                }
+            });
+            EXPECT_EQ(published, value) << row.statusWhenOn;
+            EXPECT_EQ(preferencesStore->stored.*row.member, value) << row.statusWhenOn;
+            EXPECT_EQ(status(), value ? row.statusWhenOn : row.statusWhenOff);
+        }
+    }
+    // A switch with a setter of its own is not set this way: nothing changes, nothing is saved.
+    const int mutationsBefore = preferencesStore->mutationCount;
+    store->assignStatusMessage("before");
+    store->setPreferenceSwitchValue(&QuillanePreferences::sceneHotKeysEnabled, true);
+    EXPECT_FALSE(store->state().sceneHotKeysEnabled.value());
+    EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
+    EXPECT_EQ(status(), "before");
 }
 
 TEST_F(SettingsSettersTest, AFailedSaveKeepsTheValueInMemoryAndSaysSo) {
     start();
     preferencesStore->refuseMutations = true;
-    store->setAutoApplyEnabled(false);
+    store->setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     EXPECT_FALSE(store->state().autoApplyEnabled.value());
     EXPECT_TRUE(preferencesStore->stored.autoApplyEnabled);
     EXPECT_TRUE(status().starts_with("자동 색상 적용 꺼짐 · ")) << status();
@@ -99,7 +134,7 @@ TEST_F(SettingsSettersTest, AFailedSaveKeepsTheValueInMemoryAndSaysSo) {
 
     // The next save carries the change.
     preferencesStore->refuseMutations = false;
-    store->setBrightnessSyncEnabled(true);
+    store->setPreferenceSwitch<&QuillanePreferences::brightnessSyncEnabled>(true);
     EXPECT_FALSE(preferencesStore->stored.autoApplyEnabled);
     EXPECT_EQ(preferencesStore->stored.textSize, QuillaneTextSize::large);
 }
@@ -235,7 +270,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOnShowsTheSavedValuesAgain) {
 TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameValue) {
     brightnessController->levels = {{settingsPanelID, 0.4}, {settingsStudioID, 0.7}};
     start({panel, studio});
-    store->setAdaptiveBrightnessEnabled(true);
+    store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
     queue->runUntilIdle();
     const auto firstWrites = brightnessController->writes().size();
     ASSERT_GE(firstWrites, 1u);
@@ -243,9 +278,9 @@ TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameV
     EXPECT_EQ(status(), "내장 화면 기준 자동 밝기 켜짐");
 
     // Off and on again at once: same reading, inside the interval, still applied.
-    store->setAdaptiveBrightnessEnabled(false);
+    store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(false);
     EXPECT_FALSE(internals().adaptiveBrightnessPolicy.lastAppliedValue.has_value());
-    store->setAdaptiveBrightnessEnabled(true);
+    store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
     queue->runUntilIdle();
     EXPECT_GT(brightnessController->writes().size(), firstWrites);
     EXPECT_EQ(brightnessController->writes().back().displayID, settingsStudioID);
@@ -261,7 +296,7 @@ TEST_F(SettingsSettersTest, TurningTheDimmingFallbackOffRestoresVisibleDisplaysA
     internals().softwareDimmingFallbackDisplayIDs = {settingsStudioID, 42};
     const auto writesBefore = gammaController->writes().size();
 
-    store->setSoftwareDimmingFallbackEnabled(false);
+    store->setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(false);
     EXPECT_TRUE(internals().softwareDimmingFallbackDisplayIDs.empty());
     const auto all = gammaController->writes();
     ASSERT_EQ(all.size(), writesBefore + 1) << "nothing is written for the display that is gone";

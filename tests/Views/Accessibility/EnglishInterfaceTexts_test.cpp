@@ -206,7 +206,7 @@ protected:
         store().saveCustomPreset(englishScanUserPresetName, displays[1].id);
         settleViews();
         // The newest last: the list shows the latest entries.
-        store().setURLPresetAutomationEnabled(true);
+        store().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
         ASSERT_FALSE(state().customPresets.value().empty());
         EXPECT_TRUE(
             store().handleAutomationURL("ulvo://apply-safe-preset?preset=" + state().customPresets.value().back().id +

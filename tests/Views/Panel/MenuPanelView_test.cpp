@@ -786,7 +786,7 @@ TEST_F(MenuPanelViewTest, WithoutDisplaysOnlyTheHeaderTheNoDisplayStateAndRecove
 // again: it shows its stock tables, and the panel says that the saved colour is off on it (and
 // offers to turn it back on) instead of presenting Night as what is on the screen.
 TEST_F(MenuPanelViewTest, AMonitorPluggedInAgainWithoutAutoApplyIsShownWithoutItsSavedColour) {
-    store->setAutoApplyEnabled(false);
+    store->setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     const auto world = folder / "world.json";
     auto& card = panel->quickTuneCard();
     const auto selectStudio = [&] {

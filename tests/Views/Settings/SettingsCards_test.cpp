@@ -59,7 +59,7 @@ TEST_F(SettingsCardsTest, SwitchesShowTheStoreAndTheFallbackCannotBeTurnedBackOn
     settle();
     auto& fallback = view->displayCard().dimmingFallbackRow();
     store().setSoftwareColorCorrectionEnabled(true);
-    store().setSoftwareDimmingFallbackEnabled(true);
+    store().setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(true);
     settle();
     EXPECT_TRUE(fallback.isEnabled());
     EXPECT_EQ(fallback.statusPill().text().toStdString(), "실패 시 임시 대체");

@@ -108,7 +108,7 @@ TEST_F(SettingsFilesCardTest, ExportedSettingsComeBackThroughThePreview) {
     EXPECT_EQ(document.at("documentVersion"), 1);
 
     // The user changes their mind about two things.
-    store().setAutoApplyEnabled(false);
+    store().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     store().updateColorAdjustment(externalID, [](ColorAdjustment& adjustment) { adjustment.warmth = -0.2; });
     settle();
     ASSERT_FALSE(state().autoApplyEnabled.value());

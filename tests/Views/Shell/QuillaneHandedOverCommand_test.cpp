@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.isReady());
         ASSERT_TRUE(handOffServices.has_value());
-        store().setURLPresetAutomationEnabled(true);
+        store().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
         world.queue().runUntilIdle();
         ASSERT_GE(store().state().displays.value().size(), 2u);
     }

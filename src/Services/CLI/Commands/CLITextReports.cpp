@@ -1,5 +1,7 @@
 #include "Services/CLI/Commands/CLITextReports.h"
 
+#include "Models/Preferences/QuillanePreferences.h"
+
 namespace ulvo::CLITextReports {
 namespace {
 
@@ -7,6 +9,12 @@ constexpr const char* reportSeparator = " · ";
 
 const char* onOffText(bool value) {
     return value ? "on" : "off";
+}
+
+// "- auto apply: on"
+std::string switchLine(const char* label, const QuillanePreferenceSwitchValues& switches,
+                       bool QuillanePreferences::*member) {
+    return std::string("- ") + label + ": " + onOffText(switches.isOn(member));
 }
 
 std::string joinedLines(const std::vector<std::string>& lines) {
@@ -57,11 +65,12 @@ std::string settingsSummary(const CLIResponse::Settings& settings) {
         "- schema: " + std::to_string(settings.schemaVersion),
         "- text size: " + settings.textSize,
         "- appearance: " + settings.appearance,
-        std::string("- auto apply: ") + onOffText(settings.autoApplyEnabled),
-        std::string("- software color correction: ") + onOffText(settings.softwareColorCorrectionEnabled),
-        std::string("- brightness sync: ") + onOffText(settings.brightnessSyncEnabled),
+        switchLine("auto apply", settings.switches, &QuillanePreferences::autoApplyEnabled),
+        switchLine("software color correction", settings.switches,
+                   &QuillanePreferences::softwareColorCorrectionEnabled),
+        switchLine("brightness sync", settings.switches, &QuillanePreferences::brightnessSyncEnabled),
         "- brightness sync calibration offsets: " + std::to_string(settings.brightnessSyncCalibrationCount),
-        std::string("- scene hotkeys: ") + onOffText(settings.sceneHotKeysEnabled),
+        switchLine("scene hotkeys", settings.switches, &QuillanePreferences::sceneHotKeysEnabled),
         "- saved display adjustments: " + std::to_string(settings.savedAdjustmentCount),
         "- custom presets/scenes/groups/setup: " + customCounts(settings.customPresetCount, settings.customSceneCount,
                                                                 settings.customDisplayGroupCount,
@@ -78,11 +87,12 @@ std::string diagnosticsSummary(const CLIResponse::Diagnostics& diagnostics) {
         "- custom presets/scenes/groups/setup: " +
             customCounts(diagnostics.customPresetCount, diagnostics.customSceneCount,
                          diagnostics.customDisplayGroupCount, diagnostics.customSetupPresetCount),
-        std::string("- auto apply: ") + onOffText(diagnostics.autoApplyEnabled),
-        std::string("- software color correction: ") + onOffText(diagnostics.softwareColorCorrectionEnabled),
-        std::string("- brightness sync: ") + onOffText(diagnostics.brightnessSyncEnabled),
+        switchLine("auto apply", diagnostics.switches, &QuillanePreferences::autoApplyEnabled),
+        switchLine("software color correction", diagnostics.switches,
+                   &QuillanePreferences::softwareColorCorrectionEnabled),
+        switchLine("brightness sync", diagnostics.switches, &QuillanePreferences::brightnessSyncEnabled),
         "- brightness sync calibration offsets: " + std::to_string(diagnostics.brightnessSyncCalibrationCount),
-        std::string("- scene hotkeys: ") + onOffText(diagnostics.sceneHotKeysEnabled),
+        switchLine("scene hotkeys", diagnostics.switches, &QuillanePreferences::sceneHotKeysEnabled),
     };
     if (diagnostics.monitorAccess) lines.push_back("- monitor access: " + *diagnostics.monitorAccess);
     return joinedLines(lines);

@@ -193,7 +193,7 @@ TEST_F(AdjustPageViewTest, TheGaugeSaysAppliedOnlyWhileTheDisplayShowsTheSavedVa
         }
     };
 
-    store().setAutoApplyEnabled(false);
+    store().setPreferenceSwitch<&QuillanePreferences::autoApplyEnabled>(false);
     store().updateColorAdjustment(2, [](ColorAdjustment& adjustment) {
         adjustment.softwareBrightness = 0.72;
         adjustment.warmth = 0.6;

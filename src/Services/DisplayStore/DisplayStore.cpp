@@ -18,6 +18,8 @@
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/CustomInputSources.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
@@ -44,9 +46,15 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 }
 
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
-    : profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
+    : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
+      customInputSources_(std::make_unique<CustomInputSources>(*this)),
+      profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
+}
+
+DisplayStoreInputSourceOperations& DisplayStore::inputSources() {
+    return *customInputSources_;
 }
 
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
@@ -56,9 +64,6 @@ DisplayStore::~DisplayStore() {
     internals_.passiveViewRefreshTask.cancel();
     internals_.systemDisplayWakeRefreshTask.cancel();
     internals_.launchAtLoginStatusRefreshTask.cancel();
-    for (const auto& [displayID, task] : internals_.ddcVCPDumpTasks) {
-        task.cancel();
-    }
     for (const auto& [displayID, task] : internals_.ddcWritePhysicalLeaseTasks) {
         task.cancel();
     }

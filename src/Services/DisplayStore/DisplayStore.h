@@ -88,7 +88,6 @@
 #include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
-#include "Services/DisplayStore/DisplayStoreInputSourceOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStoreLabOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
@@ -108,8 +107,11 @@
 
 namespace ulvo {
 
+class CustomInputSources;
 class DDCConnectionAwareWriting;
+class DisplayStoreInputSourceOperations;
 class DisplayStoreScheduleOperations;
+class MonitorControls;
 class ProfileScheduler;
 
 // Which feature asked for a native brightness write; passed along, it does not change the write.
@@ -153,7 +155,6 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreColorOperations,
                            public DisplayStoreRecoveryOperations,
                            public DisplayStoreMonitorOperations,
-                           public DisplayStoreInputSourceOperations,
                            public DisplayStoreBrightnessSyncOperations,
                            public DisplayStoreColorProfileOperations,
                            public DisplayStoreAdvancedColorOperations,
@@ -285,13 +286,6 @@ public:
     // Rebuilt only when the displays or the aliases changed.
     std::vector<DisplayIdentityDescriptor> identityDescriptors() const;
     std::optional<DisplayIdentityDescriptor> identityDescriptor(DisplayID displayID) const override;
-    std::vector<CustomDDCInputSource> customDDCInputSources(DisplayID displayID) const override;
-    std::string inputSourceLabel(std::uint16_t inputValue, DisplayID displayID) const;
-    // Why custom input sources may not be stored for the display, or nothing when they may.
-    std::optional<std::string> customDDCInputSourceUnavailableReason(DisplayID displayID) const override;
-    std::optional<DisplayIdentityDescriptor> customDDCInputSourceDeletionDescriptor(DisplayID displayID,
-                                                                                    bool updateStatus);
-    bool canDeleteCustomDDCInputSources(DisplayID displayID) override;
     // The effect-recovery identity of a display among the visible displays (its colour-adjustment
     // storage key as raw value).
     DisplayIdentity recoveryIdentity(const DisplaySnapshot& display) const;
@@ -301,9 +295,9 @@ public:
     std::optional<QuillaneDisplayStateObservation> displayStateObservation(DisplayID displayID) const override;
     std::optional<DisplayProfileModeWorkflowState> profileModeWorkflowState(DisplayID displayID) const override;
     std::optional<QuillaneDisplaySupportSummary> supportSummary(DisplayID displayID) const override;
+    const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
 
 private:
-    const DisplaySnapshot* displaySnapshot(DisplayID displayID) const;
     // The display's name, with the platform's fallback names in Korean in Korean mode.
     std::string localizedDisplayName(const DisplaySnapshot& display) const;
 
@@ -388,154 +382,34 @@ private:
     std::map<DisplayID, DDCCapabilityCacheKey> currentHardwareKeysByDisplayID() const;
 
 public:
-    // ---- DDC evidence and busy state ----
-    // Defined in DisplayStoreEvidence.cpp
-
-    // Busy: a probe runs or settles, a probe or write lease is held, a write is pending, or a VCP
-    // dump runs or settles. New DDC traffic on a busy display is refused.
+    // ---- Monitor controls ----
+    // DDC/CI evidence, probes, VCP dumps, writes and busy state (MonitorControls.h); the monitor
+    // facet's operations of theirs forward to it (defined with the owner).
+    MonitorControls& monitorControls() { return *monitorControls_; }
     bool isDDCBusy(DisplayID displayID) const override;
-    // A probe runs or settles, or its lease is held.
     bool isDDCProbeActivityBusy(DisplayID displayID) const override;
-    // A timed-out probe, or a timed-out write, may still be on the wire.
-    bool hasDDCProbePhysicalLease(DisplayID displayID) const;
-    bool hasDDCWritePhysicalLease(DisplayID displayID) const;
-    // A write status of the display is pending.
-    bool isDDCDisplayWriteBusy(DisplayID displayID) const;
-    // The capability entry that describes a display: this run's when it still holds, else the
-    // saved one of its identity.
-    std::optional<DDCCapabilityEntry> ddcCapabilityEntry(DisplayID displayID) const;
-    // This run's entry of a display, only while its evidence holds and its key is the display's.
-    std::optional<DDCCapabilityEntry> currentSessionDDCCapabilityEntry(const DisplaySnapshot& display) const;
-    // A probe of this run was accepted for the monitor (and connection) present now.
-    bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
-    // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
     DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const override;
     std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const override;
-
-private:
-    std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
-    // The badge every surface shows, judged at `now`: until a check of this run reached the
-    // monitor on the connection present now, the monitor's controls are hidden (a write needs
-    // what that check read), so a saved check that would vouch for them says the monitor needs a
-    // check instead. Nothing checks a monitor by itself at start or after a reconnection.
-    DDCCapabilityBadge monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const;
-    std::shared_ptr<DDCConnectionAwareWriting> connectionAwareDDCController() const;
-    static DDCConnectionTokenCurrentness ddcTokenCurrentness(
-        const std::shared_ptr<DDCConnectionAwareWriting>& controller);
-    // The display's connection as named now, off the main thread; nothing without a
-    // connection-aware controller.
-    PendingResult<std::optional<DDCConnectionToken>> resolveDDCConnectionToken(
-        const std::shared_ptr<DDCConnectionAwareWriting>& controller, DisplayID displayID) const;
-    void recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt, bool timedOut);
-    void saveDDCCapabilityCache();
-    void appendDDCFlightEvent(const DisplayFlightRecorderEvent& event);
-
-public:
-    // ---- DDC probes ----
-    // Defined in DisplayStoreProbes.cpp
-
-    // The Display page's capability check; an unknown number becomes the status message.
     void probeDDC(DisplayID displayID) override;
-    // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
-    // (with the status message saying why) when DDC traffic holds the display.
-    std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
-    // After a rescan's full read: checks each external monitor that nothing holds, and says so.
-    void checkMonitorsAfterRescan();
-
-private:
-    // How a probe answer's connection is checked: with the tokens seen before and after the
-    // probe, or by the request alone when no connection could be named and nothing reached
-    // the monitor.
-    enum class DDCProbeConnectionCheck {
-        tokens,
-        requestOnly,
-    };
-    void recordDDCProbeStart(DisplayID displayID);
-    void beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID, DDCProbePurpose purpose,
-                               const std::optional<DDCConnectionToken>& token);
-    bool shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID, const UUID& requestID) const;
-    bool shouldAcceptDDCProbeRequestForCurrentDisplay(DisplayID displayID, const UUID& requestID,
-                                                      const std::optional<DDCConnectionToken>& observedToken) const;
-    void beginDDCProbeSettling(DisplayID displayID, const UUID& requestID, const PendingResult<DDCSnapshot>& probeTask,
-                               const std::optional<DDCConnectionToken>& observedToken);
-    void finishDDCProbeSettling(DisplayID displayID, const UUID& requestID);
-    void finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID);
-    void completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display, const UUID& requestID,
-                          bool timedOut, DDCProbePurpose purpose,
-                          const std::optional<DDCConnectionToken>& observedToken,
-                          DDCProbeConnectionCheck connectionCheck = DDCProbeConnectionCheck::tokens);
-    void completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
-                              const DDCCapabilityCacheKey& key, const std::optional<DDCConnectionToken>& requestToken,
-                              Date checkedAt, bool timedOut);
-    void completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
-                                         const DDCCapabilityCacheKey& probeKey,
-                                         const std::optional<DDCConnectionToken>& connectionToken, Date checkedAt,
-                                         bool timedOut);
-
-public:
-    // ---- VCP dumps ----
-    // Defined in DisplayStoreDumps.cpp
-
-    // Starts a VCP dump of the selected external display; false (with the status message saying
-    // why) when it cannot.
     bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) override;
-    // Asks a running dump to stop; the dump then completes as cancelled.
     void cancelDDCVCPDump(DisplayID displayID) override;
-
-private:
-    void completeDDCVCPDump(const UlvoVCPDumpReport& report,
-                            const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask, DisplayID displayID,
-                            const UUID& requestID);
-    void beginDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID,
-                                 const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask);
-    void finishDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID);
-
-public:
-    // ---- DDC writes ----
-    // Defined in DisplayStoreDDC.cpp
-
-    // The monitor sliders' entry: the value scaled to the control's probed maximum.
     bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) override;
-    // The one DDC write entry; true when a write was submitted, false after a refusal (the
-    // status message says why).
     bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind) override;
 
 private:
-    void recordDDCWriteStart(const DDCWriteRequest& request);
-    void handleDDCWriteResult(const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken);
-    bool shouldAcceptDDCWriteResultForCurrentDisplay(const DDCWriteResult& result,
-                                                     const std::optional<DDCConnectionToken>& observedToken) const;
-    bool shouldPublishTerminalWriteResult(const DDCWriteResult& result) const;
-    void publishDDCWriteOutcome(const DDCWriteResult& result);
-    void recordStaleDDCWriteResult(const DDCWriteResult& result);
-    void recordDDCWriteResult(const DDCWriteResult& result);
-    void beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
-                                    const std::optional<DDCConnectionToken>& connectionToken);
-    void finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID, DDCDisplayUnblockResult result);
-    void finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result);
-    std::string ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const;
+    std::unique_ptr<MonitorControls> monitorControls_;
 
 public:
     // ---- Custom input sources ----
-    // Defined in DisplayStoreInputSources.cpp
+    // The user's names for monitors' input values (CustomInputSources.h), and the same as the
+    // facet the display page calls (defined where the owner's type is known).
+    CustomInputSources& customInputSources() { return *customInputSources_; }
+    DisplayStoreInputSourceOperations& inputSources();
 
-    // Switches the monitor to one of the user's saved input sources of this display; anything else
-    // is refused with the status message. True when a write was submitted.
-    bool setCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) override;
-    // The monitor whose named inputs may be added or edited, or nothing (the reason is then the
-    // status message).
-    std::optional<DisplayIdentityDescriptor> customDDCInputSourceEditingDescriptor(DisplayID displayID);
-    // Names an input value of the monitor (decimal or 0x-hexadecimal text, 0 to 255, not a built-in
-    // input, not already named on this monitor); saved and reported. False, storing nothing, with
-    // the reason as the status message.
-    bool addCustomDDCInputSource(const std::string& name, const std::string& rawValueText,
-                                 DisplayID displayID) override;
-    // Renames or re-values the source with `source`'s id, under the same rules.
-    bool updateCustomDDCInputSource(const CustomDDCInputSource& source, const std::string& name,
-                                    const std::string& rawValueText, DisplayID displayID) override;
-    // Removes the source with `source`'s id; look-alike monitors may delete what they cannot add.
-    bool deleteCustomDDCInputSource(const CustomDDCInputSource& source, DisplayID displayID) override;
+private:
+    std::unique_ptr<CustomInputSources> customInputSources_;
 
+public:
     // ---- Display modes ----
     // Defined in DisplayStoreDisplayModes.cpp
 

@@ -13,6 +13,7 @@
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 
@@ -98,7 +99,7 @@ QuillaneDDCCompatibilityMatrix DisplayStore::makeDDCCompatibilityMatrix(Quillane
         input.displayLabels.emplace(display.id, displayLabel(display));
         // A snapshot counts as this run's own only while the probe that made it still matches the
         // display's identity and connection; earlier runs speak through the capability cache.
-        if (!hasCurrentSessionDDCProbeEvidence(display)) {
+        if (!monitorControls_->hasCurrentSessionDDCProbeEvidence(display)) {
             continue;
         }
         if (const auto snapshot = snapshots.find(display.id); snapshot != snapshots.end()) {

@@ -12,6 +12,7 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
@@ -92,7 +93,8 @@ bool DisplayStore::recoverDisplaysToSafeState() {
         }
         // Submitted, not awaited: a monitor that does not answer costs only its own time-out.
         const auto rawValue = brightness->second.scaledValue(emergencyRecoveryDDCBrightnessFraction);
-        if (setDDCControl(DDCVCPCode::brightness, rawValue, display.id, DDCWriteRequestKind::emergencyRecovery)) {
+        if (monitorControls_->setDDCControl(DDCVCPCode::brightness, rawValue, display.id,
+                                            DDCWriteRequestKind::emergencyRecovery)) {
             ++outcome.ddcBrightnessRequestCount;
         } else {
             outcome.failures.push_back(EmergencyRecoveryOutcome::ddcRefusal(displayLabel(display), lang));

@@ -43,7 +43,7 @@ struct DisplayStoreFacets {
           color(store),
           recovery(store),
           monitors(store),
-          inputSources(store),
+          inputSources(store.inputSources()),
           brightnessSync(store),
           colorProfiles(store),
           advancedColor(store),

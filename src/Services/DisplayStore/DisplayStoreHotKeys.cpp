@@ -8,6 +8,7 @@
 #include "Models/HotKeys/BrightnessHotKeyTargets.h"
 #include "Models/HotKeys/GlobalHotKeyRegistrationPlan.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 
@@ -197,8 +198,8 @@ void DisplayStore::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directio
             }
             const double target =
                 brightnessHotKeyTarget(brightnessHotKeyDDCShare(value->current, value->maximum), direction);
-            if (setDDCControl(DDCVCPCode::brightness, value->scaledValue(target), display.id,
-                              DDCWriteRequestKind::brightnessHotKey)) {
+            if (monitorControls_->setDDCControl(DDCVCPCode::brightness, value->scaledValue(target), display.id,
+                                                DDCWriteRequestKind::brightnessHotKey)) {
                 ++summary.ddcQueuedCount;
                 summary.lastDisplayName = label;
                 summary.lastDisplayID = display.id;

@@ -179,15 +179,10 @@ struct DisplayStoreInternals {
     std::map<DisplayID, Date> ddcProbeStartDates;
     std::map<DisplayID, UUID> ddcProbeSettlingRequestIDs;
     // Write requests.
-    std::unordered_map<UUID, Date> ddcWriteStartDates;
     std::unordered_map<UUID, DDCWriteDisplayContext> ddcWriteDisplayContextsByRequestID;
     std::unordered_set<UUID> invalidatedDDCWriteEvidenceRequestIDs;
     std::map<DisplayID, CancellationToken> ddcWritePhysicalLeaseTasks;
     std::map<DisplayID, UUID> ddcRecoveryBarrierRequestIDs;
-    // VCP dumps.
-    std::map<DisplayID, UUID> ddcVCPDumpRequestIDs;
-    std::map<DisplayID, UUID> ddcVCPDumpSettlingRequestIDs;
-    std::map<DisplayID, CancellationToken> ddcVCPDumpTasks;
 
     // ---- Brightness ----
     // The newest native brightness request per display.

@@ -8,6 +8,7 @@
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 #include "Models/MediaKeys/MediaKeyFeedbackText.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 
 namespace ulvo {
@@ -214,7 +215,7 @@ bool DisplayStore::deferMediaKeyDDCAdjustment(const BrightnessDirectionAccumulat
     }
     // Probed in this run and still no usable brightness: another probe would not help.
     if (hasMediaKeyProbeEvidence(display)) return false;
-    const auto requestID = startDDCProbe(display, DDCProbePurpose::mediaKeyBrightness);
+    const auto requestID = monitorControls_->startDDCProbe(display, DDCProbePurpose::mediaKeyBrightness);
     if (!requestID) return false;
     deferred.insert_or_assign(
         display.id, DeferredMediaKeyDDCAdjustment{*requestID, displayKey, displayName, targetReason, accumulator});
@@ -229,8 +230,8 @@ bool DisplayStore::submitMediaKeyDDCAdjustment(const BrightnessDirectionAccumula
     const double base =
         value.maximum == 0 ? 0.0 : std::clamp(static_cast<double>(value.current) / value.maximum, 0.0, 1.0);
     const double target = accumulator.applied(base);
-    if (!setDDCControl(DDCVCPCode::brightness, value.scaledValue(target), display.id,
-                       DDCWriteRequestKind::brightnessHotKey))
+    if (!monitorControls_->setDDCControl(DDCVCPCode::brightness, value.scaledValue(target), display.id,
+                                         DDCWriteRequestKind::brightnessHotKey))
         return false;
     const auto lang = language();
     BrightnessHotKeyFeedback feedback;

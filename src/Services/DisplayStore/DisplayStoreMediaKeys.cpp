@@ -9,6 +9,7 @@
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
 #include "Services/MediaKeys/CursorLocationProviding.h"
 #include "Services/MediaKeys/MediaKeyIntercepting.h"
@@ -178,11 +179,11 @@ std::optional<DDCCapabilityCacheKey> DisplayStore::currentMediaKeyDisplayKey(Dis
 // A probe of this run was accepted for the monitor connected now: the probe's key is the
 // display's, and with a connection-aware controller the probe's connection is the current one.
 bool DisplayStore::hasMediaKeyProbeEvidence(const DisplaySnapshot& display) const {
-    return hasCurrentSessionDDCProbeEvidence(display);
+    return monitorControls_->hasCurrentSessionDDCProbeEvidence(display);
 }
 
 std::optional<DDCCapabilityEntry> DisplayStore::mediaKeyCapabilityEntry(const DisplaySnapshot& display) const {
-    return ddcCapabilityEntry(display.id);
+    return monitorControls_->ddcCapabilityEntry(display.id);
 }
 
 std::set<DisplayID> DisplayStore::displayIDsWithStaleMediaKeyAdjustments() const {

@@ -13,6 +13,7 @@
 #include "Models/DisplayRefresh/IdentityDescriptorCacheSignature.h"
 #include "Models/Support/QuillaneDisplaySupportSummaryBuilder.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 
 namespace ulvo {
@@ -72,61 +73,6 @@ std::string DisplayStore::displayLabel(const DisplaySnapshot& display) const {
         return *descriptor->alias;
     }
     return localizedDisplayName(display);
-}
-
-std::vector<CustomDDCInputSource> DisplayStore::customDDCInputSources(DisplayID displayID) const {
-    const auto descriptor = identityDescriptor(displayID);
-    if (!descriptor) {
-        return {};
-    }
-    const auto& stored = state_.customDDCInputSourcesByDisplayIdentity.value();
-    const auto found = stored.find(descriptor->rawIdentity);
-    return found != stored.end() ? found->second : std::vector<CustomDDCInputSource>{};
-}
-
-std::string DisplayStore::inputSourceLabel(std::uint16_t inputValue, DisplayID displayID) const {
-    const auto sources = customDDCInputSources(displayID);
-    const auto custom = std::find_if(sources.begin(), sources.end(),
-                                     [inputValue](const auto& source) { return source.rawValue == inputValue; });
-    if (custom != sources.end()) {
-        return custom->name + " · " + CustomDDCInputSource::rawValueLabel(inputValue);
-    }
-    return ddcInputSourceLabel(inputValue);
-}
-
-std::optional<std::string> DisplayStore::customDDCInputSourceUnavailableReason(DisplayID displayID) const {
-    if (!displaySnapshot(displayID)) {
-        return std::string("디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
-    }
-    const auto descriptor = identityDescriptor(displayID);
-    if (!descriptor) {
-        return std::string("이 디스플레이의 식별 정보를 읽지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
-    }
-    if (descriptor->confidence == DisplayIdentityConfidence::ambiguous) {
-        return std::string(
-            "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 사용자 지정 입력 소스를 저장하거나 적용하지 않습니다.");
-    }
-    return std::nullopt;
-}
-
-std::optional<DisplayIdentityDescriptor> DisplayStore::customDDCInputSourceDeletionDescriptor(DisplayID displayID,
-                                                                                              bool updateStatus) {
-    if (!displaySnapshot(displayID)) {
-        if (updateStatus) {
-            reportStatus("디스플레이를 찾지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
-        }
-        return std::nullopt;
-    }
-    // Deleting is allowed for look-alike monitors too, though storing is not.
-    auto descriptor = identityDescriptor(displayID);
-    if (!descriptor && updateStatus) {
-        reportStatus("이 디스플레이의 식별 정보를 읽지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
-    }
-    return descriptor;
-}
-
-bool DisplayStore::canDeleteCustomDDCInputSources(DisplayID displayID) {
-    return customDDCInputSourceDeletionDescriptor(displayID, false).has_value();
 }
 
 std::optional<DisplayIdentity> DisplayStore::recoveryIdentity(DisplayID displayID) const {
@@ -198,7 +144,7 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
     if (input.identityDescriptor) {
         input.identityDescriptor->displayName = localizedDisplayName(*display);
     }
-    input.isDDCBusy = isDDCBusy(displayID);
+    input.isDDCBusy = monitorControls_->isDDCBusy(displayID);
     if (const auto found = state_.ddcSnapshots.value().find(displayID); found != state_.ddcSnapshots.value().end()) {
         input.ddcSnapshot = found->second;
     }
@@ -207,7 +153,7 @@ std::optional<QuillaneDisplaySupportSummary> DisplayStore::supportSummary(Displa
     if (const auto found = entries.find(DisplayIdentity::of(*display).rawValue); found != entries.end()) {
         input.capabilityEntry = found->second;
     }
-    input.ddcBadge = monitorControlsBadge(*display, input.isDDCBusy, now());
+    input.ddcBadge = monitorControls_->monitorControlsBadge(*display, input.isDDCBusy, now());
     input.colorProfileState = colorProfileState(displayID);
     if (const auto found = state_.ddcReliabilitySummaries.value().find(displayID);
         found != state_.ddcReliabilitySummaries.value().end()) {

@@ -10,6 +10,7 @@
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Foundation/Clock.h"
 #include "Services/ColorOutput/DisplayColorSpaceReading.h"
@@ -53,17 +54,6 @@ void DisplayStore::rescanDisplaysAndMonitors() {
     refresh(RefreshIntent::explicitUserRefresh);
     // Without a display the refresh has already closed, and there is nothing to check.
     internals_.monitorCheckAfterRescanGeneration = internals_.activeFullDisplayRefreshGeneration;
-}
-
-void DisplayStore::checkMonitorsAfterRescan() {
-    std::size_t checking = 0;
-    const auto displays = state_.displays.value();
-    for (const auto& display : displays) {
-        // Busy covers the leases of a timed-out probe or write as well.
-        if (display.isBuiltin || isDDCBusy(display.id)) continue;
-        if (startDDCProbe(display, DDCProbePurpose::full)) ++checking;
-    }
-    assignStatusMessage(DisplayRefreshRules::rescanStatusText(displays.size(), checking, language()));
 }
 
 void DisplayStore::startProgressiveFullRefresh(RefreshIntent intent,
@@ -144,7 +134,7 @@ void DisplayStore::completeFullDisplayRefresh(std::int64_t generation, RefreshIn
     }
     if (internals_.monitorCheckAfterRescanGeneration == generation) {
         internals_.monitorCheckAfterRescanGeneration.reset();
-        if (!noDisplays) checkMonitorsAfterRescan();
+        if (!noDisplays) monitorControls_->checkMonitorsAfterRescan();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Models/DDC/DDCCapabilityBadgeResolver.h"
 #include "Services/DDC/Controller/DDCControlling.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo {
 
@@ -30,7 +31,7 @@ double DisplayStore::brightnessSyncCalibrationOffset(DisplayID displayID) const 
 std::optional<std::uint16_t> DisplayStore::eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const {
     const DisplayID displayID = display.id;
     BrightnessSyncRules::MonitorEvidence evidence;
-    evidence.ddcActivityBusy = isDDCBusy(displayID);
+    evidence.ddcActivityBusy = monitorControls_->isDDCBusy(displayID);
     evidence.vcpDumpBusy = state_.ddcVCPDumpBusyDisplayIDs.value().count(displayID) != 0 ||
                            state_.ddcVCPDumpSettlingDisplayIDs.value().count(displayID) != 0;
     if (evidence.ddcActivityBusy || evidence.vcpDumpBusy) return std::nullopt;
@@ -38,11 +39,12 @@ std::optional<std::uint16_t> DisplayStore::eligibleDDCBrightnessMaximum(const Di
     // The evidence that describes this monitor: this run's probe when it was made on the
     // connection present now, else the saved entry of its identity. The badge is judged on the
     // store's clock, so that evidence goes stale on the same time as everything else here.
-    evidence.capabilityEntry = ddcCapabilityEntry(displayID);
-    evidence.badge = DDCCapabilityBadgeResolver::badge(display, evidence.capabilityEntry, false,
-                                                       hasCurrentSessionDDCProbeEvidence(display), now(),
-                                                       DDCCapabilityBadgeResolver::defaultStaleInterval, language())
-                         .kind;
+    evidence.capabilityEntry = monitorControls_->ddcCapabilityEntry(displayID);
+    evidence.badge =
+        DDCCapabilityBadgeResolver::badge(display, evidence.capabilityEntry, false,
+                                          monitorControls_->hasCurrentSessionDDCProbeEvidence(display), now(),
+                                          DDCCapabilityBadgeResolver::defaultStaleInterval, language())
+            .kind;
 
     const auto& snapshots = state_.ddcSnapshots.value();
     if (const auto snapshot = snapshots.find(displayID); snapshot != snapshots.end()) {
@@ -71,7 +73,8 @@ void DisplayStore::applySynchronizedBrightness(DisplayID sourceDisplayID, double
             const auto rawValue = DDCControlValue{DDCVCPCode::brightness, 0, *maximum}.scaledValue(value);
             // A refusal has put its reason in the status line, which the summary below replaces;
             // the request still counts.
-            (void)setDDCControl(DDCVCPCode::brightness, rawValue, target.id, DDCWriteRequestKind::brightnessSync);
+            (void)monitorControls_->setDDCControl(DDCVCPCode::brightness, rawValue, target.id,
+                                                  DDCWriteRequestKind::brightnessSync);
             ++summary.ddcWriteCount;
         } else {
             const std::string label = displayLabel(target.id);

@@ -7,6 +7,7 @@
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 #include "Models/MediaKeys/MediaKeyFeedbackText.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/VolumeMediaKeyAdmissionRouter.h"
 
 namespace ulvo {
@@ -84,8 +85,9 @@ void DisplayStore::handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& comm
     if (command.muteToggleCount % 2 != 0 && actions.contains(VolumeMediaKeyAction::mute)) {
         if (const auto mute = eligibleMediaKeyDDCValue(DDCVCPCode::audioMute, *display)) {
             const bool muting = mute->current != volumeKeyMuteOnValue;
-            if (setDDCControl(DDCVCPCode::audioMute, muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue,
-                              command.displayID, DDCWriteRequestKind::discreteAction)) {
+            if (monitorControls_->setDDCControl(DDCVCPCode::audioMute,
+                                                muting ? volumeKeyMuteOnValue : volumeKeyMuteOffValue,
+                                                command.displayID, DDCWriteRequestKind::discreteAction)) {
                 replaceMediaKeyFeedbackTask(
                     command.displayID,
                     volumeFeedback(muting ? BrightnessHotKeyFeedback::Kind::muted
@@ -105,8 +107,8 @@ void DisplayStore::handleVolumeMediaKeyCommand(const VolumeMediaKeyCommand& comm
     const double base =
         volume->maximum == 0 ? 0.0 : std::clamp(static_cast<double>(volume->current) / volume->maximum, 0.0, 1.0);
     const double target = std::clamp(static_cast<double>(command.deltaSteps) * volumeMediaKeyStep + base, 0.0, 1.0);
-    if (!setDDCControl(DDCVCPCode::audioVolume, volume->scaledValue(target), command.displayID,
-                       DDCWriteRequestKind::discreteAction))
+    if (!monitorControls_->setDDCControl(DDCVCPCode::audioVolume, volume->scaledValue(target), command.displayID,
+                                         DDCWriteRequestKind::discreteAction))
         return;
     replaceMediaKeyFeedbackTask(command.displayID,
                                 volumeFeedback(BrightnessHotKeyFeedback::Kind::volume, percentText(target),

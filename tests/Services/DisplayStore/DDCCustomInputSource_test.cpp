@@ -1,3 +1,4 @@
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(DDCCustomInputSourceTest, ASavedSourceIsWrittenAsADiscreteInputSwitch) {
     start({ddcTestMonitor(inputMonitorID)});
-    ASSERT_TRUE(store->setCustomDDCInputSource(dock, inputMonitorID));
+    ASSERT_TRUE(store->customInputSources().setCustomDDCInputSource(dock, inputMonitorID));
     const auto submissions = ddcWriteQueue->submissions();
     ASSERT_EQ(submissions.size(), 1u);
     EXPECT_EQ(submissions[0].request.key, (DDCWriteKey{inputMonitorID, DDCVCPCode::inputSource}));
@@ -41,7 +42,7 @@ TEST_F(DDCCustomInputSourceTest, ASavedSourceIsWrittenAsADiscreteInputSwitch) {
 TEST_F(DDCCustomInputSourceTest, ASourceNotSavedForTheDisplayIsRefused) {
     start({ddcTestMonitor(inputMonitorID)});
     for (const auto& stale : {CustomDDCInputSource{"dock", "Dock", 21}, CustomDDCInputSource{"other", "Dock", 20}}) {
-        EXPECT_FALSE(store->setCustomDDCInputSource(stale, inputMonitorID));
+        EXPECT_FALSE(store->customInputSources().setCustomDDCInputSource(stale, inputMonitorID));
         EXPECT_EQ(store->state().statusMessage.value(), "저장된 사용자 지정 입력 소스만 적용할 수 있습니다.");
     }
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
@@ -53,7 +54,7 @@ TEST_F(DDCCustomInputSourceTest, LookAlikeMonitorsGetNoCustomSources) {
     auto twin = ddcTestMonitor(inputMonitorID + 1);
     twin.serialNumber = ddcTestMonitor(inputMonitorID).serialNumber;
     start({ddcTestMonitor(inputMonitorID), twin});
-    EXPECT_FALSE(store->setCustomDDCInputSource(dock, inputMonitorID));
+    EXPECT_FALSE(store->customInputSources().setCustomDDCInputSource(dock, inputMonitorID));
     EXPECT_EQ(
         store->state().statusMessage.value(),
         "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 사용자 지정 입력 소스를 저장하거나 적용하지 않습니다.");

@@ -10,6 +10,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -62,8 +63,8 @@ TEST_P(DDCEvidenceBadgeTest, TheBadgeFollowsTheSavedEvidenceItsAgeAndThisRunsChe
     queue->runUntilIdle();
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(evidenceMonitorID)});
 
-    EXPECT_EQ(store->ddcCapabilityEntry(evidenceMonitorID), entry);
-    EXPECT_EQ(store->resolveDDCCapabilityBadge(evidenceMonitorID, c.isBusy).kind, c.kind);
+    EXPECT_EQ(store->monitorControls().ddcCapabilityEntry(evidenceMonitorID), entry);
+    EXPECT_EQ(store->monitorControls().resolveDDCCapabilityBadge(evidenceMonitorID, c.isBusy).kind, c.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,12 +87,12 @@ TEST_F(DDCEvidenceTest, AnUnknownDisplayShowsTheFixedUncheckedBadge) {
     const auto store = makeStore();
     queue->runUntilIdle();
     DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::english);
-    const auto badge = store->resolveDDCCapabilityBadge(evidenceMonitorID, false);
+    const auto badge = store->monitorControls().resolveDDCCapabilityBadge(evidenceMonitorID, false);
     EXPECT_EQ(badge.kind, DDCCapabilityBadgeKind::unchecked);
     EXPECT_EQ(badge.title, "아직 확인하지 않음") << "returned as written, whatever the language";
     EXPECT_EQ(badge.detail, "확인 전에는 모니터 자체 설정 항목을 숨깁니다.");
     EXPECT_EQ(badge.systemImage, "questionmark.circle");
-    EXPECT_FALSE(store->ddcCapabilityEntry(evidenceMonitorID));
+    EXPECT_FALSE(store->monitorControls().ddcCapabilityEntry(evidenceMonitorID));
 }
 
 TEST_F(DDCEvidenceTest, AFullProbeReplacesThisRunsEntryAndMergesIntoTheSavedCache) {
@@ -101,11 +102,13 @@ TEST_F(DDCEvidenceTest, AFullProbeReplacesThisRunsEntryAndMergesIntoTheSavedCach
     queue->runUntilIdle();
     const auto monitor = ddcTestMonitor(evidenceMonitorID);
     DisplayStoreDDCTestAccess::publishDisplays(*store, {monitor});
-    EXPECT_FALSE(store->hasCurrentSessionDDCProbeEvidence(monitor));
-    EXPECT_EQ(store->resolveDDCCapabilityBadge(evidenceMonitorID, false).kind, DDCCapabilityBadgeKind::unchecked);
-    EXPECT_FALSE(store->monitorControlEvidence(evidenceMonitorID)) << "the saved check alone shows no controls";
+    EXPECT_FALSE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(monitor));
+    EXPECT_EQ(store->monitorControls().resolveDDCCapabilityBadge(evidenceMonitorID, false).kind,
+              DDCCapabilityBadgeKind::unchecked);
+    EXPECT_FALSE(store->monitorControls().monitorControlEvidence(evidenceMonitorID))
+        << "the saved check alone shows no controls";
 
-    store->probeDDC(evidenceMonitorID);
+    store->monitorControls().probeDDC(evidenceMonitorID);
     queue->runUntilIdle();
     queue->advance(0.4996);
     auto answer = ddcTestProbeAnswer(60, false);
@@ -113,8 +116,8 @@ TEST_F(DDCEvidenceTest, AFullProbeReplacesThisRunsEntryAndMergesIntoTheSavedCach
     ddcController->answerProbe(0, answer);
     queue->runUntilIdle();
 
-    EXPECT_TRUE(store->hasCurrentSessionDDCProbeEvidence(monitor));
-    const auto entry = store->ddcCapabilityEntry(evidenceMonitorID);
+    EXPECT_TRUE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(monitor));
+    const auto entry = store->monitorControls().ddcCapabilityEntry(evidenceMonitorID);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->lastCheckedAt, clock.now());
     EXPECT_EQ(entry->controls.at("18").state, DDCCapabilityControlState::unstable)
@@ -135,14 +138,14 @@ TEST_F(DDCEvidenceTest, OneOfTwoIdenticalMonitorsStartsItsEntryFromNothing) {
     twin.bounds.x = 2560;
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(evidenceMonitorID), twin});
 
-    store->probeDDC(evidenceMonitorID);
+    store->monitorControls().probeDDC(evidenceMonitorID);
     queue->runUntilIdle();
     auto answer = ddcTestProbeAnswer(60, false);
     answer.unsupported[DDCVCPCode::contrast] = "응답 없음";
     ddcController->answerProbe(0, answer);
     queue->runUntilIdle();
 
-    const auto entry = store->ddcCapabilityEntry(evidenceMonitorID);
+    const auto entry = store->monitorControls().ddcCapabilityEntry(evidenceMonitorID);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->controls.at("18").state, DDCCapabilityControlState::unsupported)
         << "the twin's saved answers are not taken for this monitor's";

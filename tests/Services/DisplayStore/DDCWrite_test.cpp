@@ -9,6 +9,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -28,15 +29,15 @@ protected:
         queue->runUntilIdle();
         DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
         DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(writtenMonitorID)});
-        store->probeDDC(writtenMonitorID);
+        store->monitorControls().probeDDC(writtenMonitorID);
         queue->runUntilIdle();
         ddcController->answerProbe(ddcController->probeCalls().size() - 1, ddcTestProbeAnswer());
         queue->runUntilIdle();
-        ASSERT_FALSE(store->isDDCBusy(writtenMonitorID));
+        ASSERT_FALSE(store->monitorControls().isDDCBusy(writtenMonitorID));
     }
     bool write(DDCVCPCode code, std::uint16_t rawValue,
                DDCWriteRequestKind kind = DDCWriteRequestKind::discreteAction) {
-        return store->setDDCControl(code, rawValue, writtenMonitorID, kind);
+        return store->monitorControls().setDDCControl(code, rawValue, writtenMonitorID, kind);
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
     std::optional<DDCWriteStatus> writeStatus(DDCVCPCode code) const {
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(DDCWriteTest, ASliderWriteIsRaisedToTheFloorAndPublishedWhenItComesBack) {
     startProbed();
-    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::brightness, 0.0, writtenMonitorID));
+    ASSERT_TRUE(store->monitorControls().setDDCControl(DDCVCPCode::brightness, 0.0, writtenMonitorID));
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 1U);
     const auto request = ddcWriteQueue->submissions()[0].request;
     EXPECT_EQ(request.rawValue, 5);
@@ -62,8 +63,8 @@ TEST_F(DDCWriteTest, ASliderWriteIsRaisedToTheFloorAndPublishedWhenItComesBack) 
     EXPECT_EQ(request.connectionToken, std::nullopt);
     EXPECT_EQ(status(), label(DDCVCPCode::brightness) + " 적용 대기…");
     EXPECT_EQ(writeStatus(DDCVCPCode::brightness)->phase, DDCWriteStatusPhase::pending);
-    EXPECT_TRUE(store->isDDCBusy(writtenMonitorID));
-    EXPECT_FALSE(store->isDDCProbeActivityBusy(writtenMonitorID));
+    EXPECT_TRUE(store->monitorControls().isDDCBusy(writtenMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCProbeActivityBusy(writtenMonitorID));
     EXPECT_TRUE(store->diagnosticStatusMessageRequiresDDCValueRedaction());
     EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::pending);
 
@@ -77,7 +78,7 @@ TEST_F(DDCWriteTest, ASliderWriteIsRaisedToTheFloorAndPublishedWhenItComesBack) 
     EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::succeeded);
     EXPECT_EQ(summary().lastWriteDurationMilliseconds, 250);
     EXPECT_EQ(summary().attemptedWriteCount, 1);
-    EXPECT_FALSE(store->isDDCBusy(writtenMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(writtenMonitorID));
     const auto& last = std::get<DisplayFlightRecorderDDCEvent>(store->flightRecorder().entries.back().value);
     EXPECT_EQ(last.kind, DisplayFlightRecorderDDCKind::writeSliderFinalValue);
     EXPECT_EQ(last.outcome, DisplayFlightRecorderDDCOutcome::succeeded);
@@ -89,15 +90,15 @@ TEST_F(DDCWriteTest, ASliderNeedsAProbedMaximum) {
     queue->runUntilIdle();
     DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::korean);
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(writtenMonitorID)});
-    EXPECT_FALSE(store->setDDCControl(DDCVCPCode::contrast, 0.5, writtenMonitorID));
+    EXPECT_FALSE(store->monitorControls().setDDCControl(DDCVCPCode::contrast, 0.5, writtenMonitorID));
     EXPECT_EQ(status(), "먼저 모니터 기능 확인을 실행하세요");
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
 }
 
 TEST_F(DDCWriteTest, OnlyTheNewestRequestForAControlPublishesItsResult) {
     startProbed();
-    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::contrast, 0.3, writtenMonitorID));
-    ASSERT_TRUE(store->setDDCControl(DDCVCPCode::contrast, 0.6, writtenMonitorID));
+    ASSERT_TRUE(store->monitorControls().setDDCControl(DDCVCPCode::contrast, 0.3, writtenMonitorID));
+    ASSERT_TRUE(store->monitorControls().setDDCControl(DDCVCPCode::contrast, 0.6, writtenMonitorID));
     const auto newest = ddcWriteQueue->submissions()[1].request;
 
     ddcWriteQueue->answerFailed(0, "늦은 실패", DDCWriteFailureCategory::transportFailure);
@@ -151,17 +152,17 @@ TEST_F(DDCWriteTest, ATimedOutWriteHoldsTheDisplayUntilTheQueueUnblocksIt) {
     ASSERT_TRUE(write(DDCVCPCode::contrast, 50));
     ddcWriteQueue->answerFailed(0, "시간 초과", DDCWriteFailureCategory::timeout);
     queue->runUntilIdle();
-    EXPECT_TRUE(store->hasDDCWritePhysicalLease(writtenMonitorID));
+    EXPECT_TRUE(store->monitorControls().hasDDCWritePhysicalLease(writtenMonitorID));
     EXPECT_EQ(summary().lastWriteStatus, DDCWriteReliabilityStatus::timedOut);
 
     EXPECT_FALSE(write(DDCVCPCode::brightness, 50));
     EXPECT_EQ(status(), writeBusyText);
-    EXPECT_FALSE(store->startDDCProbe(ddcTestMonitor(writtenMonitorID), DDCProbePurpose::full));
+    EXPECT_FALSE(store->monitorControls().startDDCProbe(ddcTestMonitor(writtenMonitorID), DDCProbePurpose::full));
     ASSERT_EQ(ddcWriteQueue->unblockWaits().size(), 1U);
 
     ddcWriteQueue->unblockWaits()[0].second.resolve(DDCDisplayUnblockResult::unblocked);
     queue->runUntilIdle();
-    EXPECT_FALSE(store->hasDDCWritePhysicalLease(writtenMonitorID));
+    EXPECT_FALSE(store->monitorControls().hasDDCWritePhysicalLease(writtenMonitorID));
     EXPECT_TRUE(write(DDCVCPCode::brightness, 50));
 }
 
@@ -188,7 +189,7 @@ TEST_F(DDCWriteTest, AWriteIsRefusedWhileAVCPDumpRunsOrSettles) {
     startProbed();
     ddcController->hang(DDCVCPCode::brightness);
     DisplayStoreDDCTestAccess::selectDisplay(*store, writtenMonitorID);
-    ASSERT_TRUE(store->startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    ASSERT_TRUE(store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
     EXPECT_FALSE(write(DDCVCPCode::contrast, 50));
     EXPECT_EQ(status(), writeBusyText);
 

@@ -16,6 +16,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -445,7 +446,8 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
         {"an input source deleted", source.name,
          [&](DisplayStore& store) {
              const auto& sources = store.state().customDDCInputSourcesByDisplayIdentity.value();
-             store.deleteCustomDDCInputSource(sources.at(DisplayIdentity::of(monitor).rawValue).at(0), monitor.id);
+             store.customInputSources().deleteCustomDDCInputSource(
+                 sources.at(DisplayIdentity::of(monitor).rawValue).at(0), monitor.id);
          }},
         {"a desk setup deleted", setup.name,
          [&](DisplayStore& store) { store.deleteCustomSetupPreset(store.state().customSetupPresets.value().at(0)); }},

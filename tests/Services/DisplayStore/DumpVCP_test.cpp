@@ -8,6 +8,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -28,7 +29,7 @@ protected:
         DisplayStoreDDCTestAccess::publishDisplays(*store, std::move(displays));
         DisplayStoreDDCTestAccess::selectDisplay(*store, selected);
     }
-    bool dump() { return store->startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::hardwareDetails); }
+    bool dump() { return store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::hardwareDetails); }
     const std::string& status() const { return store->state().statusMessage.value(); }
     const UlvoVCPDumpReport& report() const { return store->state().ddcVCPDumpReports.value().at(dumpedMonitorID); }
     bool dumping() const { return store->state().ddcVCPDumpBusyDisplayIDs.value().contains(dumpedMonitorID); }
@@ -54,12 +55,12 @@ TEST_F(DumpVCPTest, AMonitorThatAnswersEverythingGivesACompleteReportAndAShortPa
     EXPECT_EQ(event.outcome, DisplayFlightRecorderDDCOutcome::succeeded);
 
     EXPECT_TRUE(settling());
-    EXPECT_TRUE(store->isDDCBusy(dumpedMonitorID));
+    EXPECT_TRUE(store->monitorControls().isDDCBusy(dumpedMonitorID));
     queue->advance(0.49);
     EXPECT_TRUE(settling());
     queue->advance(0.01);
     EXPECT_FALSE(settling());
-    EXPECT_FALSE(store->isDDCBusy(dumpedMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(dumpedMonitorID));
 }
 
 TEST_F(DumpVCPTest, AReadBeyondOneAndAHalfSecondsEndsTheDumpAndTheDisplayWaitsForIt) {
@@ -78,7 +79,7 @@ TEST_F(DumpVCPTest, AReadBeyondOneAndAHalfSecondsEndsTheDumpAndTheDisplayWaitsFo
     // The abandoned read holds the display however long it takes, then 0.5 s more.
     queue->advance(30);
     EXPECT_TRUE(settling());
-    EXPECT_FALSE(store->startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    EXPECT_FALSE(store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
     EXPECT_EQ(status(), dumpBusyText);
     ddcController->finishHangingRead(DDCVCPCode::backlightControl, DDCControlValue{DDCVCPCode::backlightControl, 1, 2});
     queue->runUntilIdle();
@@ -117,7 +118,7 @@ TEST_F(DumpVCPTest, CancellingDuringAReadGivesACancelledReportEvenWhenTheReadAns
     start();
     ddcController->hang(DDCVCPCode::contrast);
     ASSERT_TRUE(dump());
-    store->cancelDDCVCPDump(dumpedMonitorID);
+    store->monitorControls().cancelDDCVCPDump(dumpedMonitorID);
     EXPECT_EQ(status(), "VCP 덤프 취소 요청됨 — 진행 중인 읽기를 정리합니다.");
     ddcController->finishHangingRead(DDCVCPCode::contrast, DDCControlValue{DDCVCPCode::contrast, 50, 100});
     queue->runUntilIdle();
@@ -126,9 +127,9 @@ TEST_F(DumpVCPTest, CancellingDuringAReadGivesACancelledReportEvenWhenTheReadAns
     EXPECT_EQ(report().entries.size(), 1U);
     EXPECT_EQ(status(), "VCP 덤프 취소됨 — 읽은 항목은 복사할 수 있습니다.");
     queue->advance(0.5);
-    EXPECT_FALSE(store->isDDCBusy(dumpedMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(dumpedMonitorID));
 
-    store->cancelDDCVCPDump(dumpedMonitorID);
+    store->monitorControls().cancelDDCVCPDump(dumpedMonitorID);
     EXPECT_EQ(status(), "VCP 덤프 취소됨 — 읽은 항목은 복사할 수 있습니다.") << "nothing runs, nothing changes";
 }
 

@@ -10,6 +10,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 namespace ulvo::test {
 namespace {
@@ -30,7 +31,7 @@ protected:
     }
     // Starts the Display page's probe and lets it reach the controller.
     void probe() {
-        store->probeDDC(probedMonitorID);
+        store->monitorControls().probeDDC(probedMonitorID);
         queue->runUntilIdle();
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
@@ -40,7 +41,7 @@ protected:
         return found == summaries.end() ? std::nullopt : std::optional(found->second);
     }
     bool settling() const { return store->state().ddcProbeSettlingDisplayIDs.value().contains(probedMonitorID); }
-    bool leased() const { return store->hasDDCProbePhysicalLease(probedMonitorID); }
+    bool leased() const { return store->monitorControls().hasDDCProbePhysicalLease(probedMonitorID); }
 };
 
 TEST_F(ProbeDDCTest, AnAnswerJustBeforeTheTimeOutIsRecordedAndLeavesNothingBehind) {
@@ -48,7 +49,7 @@ TEST_F(ProbeDDCTest, AnAnswerJustBeforeTheTimeOutIsRecordedAndLeavesNothingBehin
     probe();
     ASSERT_EQ(ddcController->probeCalls().size(), 1U);
     EXPECT_EQ(status(), probeStartedText);
-    EXPECT_TRUE(store->isDDCBusy(probedMonitorID));
+    EXPECT_TRUE(store->monitorControls().isDDCBusy(probedMonitorID));
 
     queue->advance(7.9);
     ddcController->answerProbe(0, ddcTestProbeAnswer());
@@ -56,7 +57,7 @@ TEST_F(ProbeDDCTest, AnAnswerJustBeforeTheTimeOutIsRecordedAndLeavesNothingBehin
 
     EXPECT_TRUE(store->state().ddcSnapshots.value().at(probedMonitorID).values.contains(DDCVCPCode::brightness));
     EXPECT_EQ(status().rfind("모니터 설정 가능: ", 0), 0U) << status();
-    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(probedMonitorID));
     EXPECT_FALSE(settling());
     EXPECT_FALSE(leased());
     EXPECT_FALSE(ddcController->probeCalls()[0].cancellation.isCancelled());
@@ -64,7 +65,7 @@ TEST_F(ProbeDDCTest, AnAnswerJustBeforeTheTimeOutIsRecordedAndLeavesNothingBehin
     EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::succeeded);
     EXPECT_EQ(summary()->probeDurationMilliseconds, 7900);
     EXPECT_EQ(capabilityCacheStore->saveCount, 1);
-    EXPECT_TRUE(store->hasCurrentSessionDDCProbeEvidence(ddcTestMonitor(probedMonitorID)));
+    EXPECT_TRUE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(ddcTestMonitor(probedMonitorID)));
 
     // Nothing of the race is left to fire later.
     queue->advance(30);
@@ -92,7 +93,7 @@ TEST_F(ProbeDDCTest, AtTheTimeOutTheProbeIsAbandonedAndTheDisplaySettlesUntilItE
     queue->runUntilIdle();
     EXPECT_FALSE(settling());
     EXPECT_FALSE(leased());
-    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(probedMonitorID));
     EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, ddcProbeTimedOutMessage);
     EXPECT_TRUE(store->state().ddcSnapshots.value().at(probedMonitorID).values.empty());
 }
@@ -111,16 +112,16 @@ TEST_F(ProbeDDCTest, SettlingEndsAfterEightSecondsButTheLeaseLastsUntilTheProbeE
 
     // Ten seconds after the time-out: every kind of DDC traffic is still refused.
     queue->advance(2);
-    EXPECT_TRUE(store->isDDCBusy(probedMonitorID));
-    EXPECT_FALSE(store->startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::full));
+    EXPECT_TRUE(store->monitorControls().isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(store->monitorControls().startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::full));
     EXPECT_EQ(status(), probeBusyText);
     store->assignStatusMessage("-");
-    EXPECT_FALSE(store->setDDCControl(DDCVCPCode::contrast, std::uint16_t{50}, probedMonitorID,
-                                      DDCWriteRequestKind::discreteAction));
+    EXPECT_FALSE(store->monitorControls().setDDCControl(DDCVCPCode::contrast, std::uint16_t{50}, probedMonitorID,
+                                                        DDCWriteRequestKind::discreteAction));
     EXPECT_EQ(status(), probeBusyText);
     store->assignStatusMessage("-");
     DisplayStoreDDCTestAccess::selectDisplay(*store, probedMonitorID);
-    EXPECT_FALSE(store->startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
+    EXPECT_FALSE(store->monitorControls().startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode::privacyRedacted));
     EXPECT_EQ(status(), probeBusyText);
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
     EXPECT_EQ(ddcController->probeCalls().size(), 1U);
@@ -130,7 +131,7 @@ TEST_F(ProbeDDCTest, SettlingEndsAfterEightSecondsButTheLeaseLastsUntilTheProbeE
     ddcController->answerProbe(0, ddcTestProbeAnswer());
     queue->runUntilIdle();
     EXPECT_FALSE(leased());
-    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(probedMonitorID));
 }
 
 TEST_F(ProbeDDCTest, AnAnswerForAMonitorThatChangedMeanwhileIsDropped) {
@@ -148,15 +149,16 @@ TEST_F(ProbeDDCTest, AnAnswerForAMonitorThatChangedMeanwhileIsDropped) {
     EXPECT_FALSE(summary()) << "the attempt's pending summary goes";
     EXPECT_EQ(status(), probeStartedText);
     EXPECT_EQ(capabilityCacheStore->saveCount, 0);
-    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(probedMonitorID));
 }
 
 TEST_F(ProbeDDCTest, ABusyDisplayOrAnUnknownNumberIsRefusedWithoutProbing) {
     start();
     probe();
-    EXPECT_FALSE(store->startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::mediaKeyBrightness));
+    EXPECT_FALSE(
+        store->monitorControls().startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::mediaKeyBrightness));
     EXPECT_EQ(status(), probeBusyText);
-    store->probeDDC(99);
+    store->monitorControls().probeDDC(99);
     EXPECT_EQ(status(), "디스플레이 99를 찾지 못했습니다.");
     queue->runUntilIdle();
     EXPECT_EQ(ddcController->probeCalls().size(), 1U);
@@ -168,11 +170,12 @@ TEST_F(ProbeDDCTest, ABrightnessProbeChangesOnlyBrightnessAndNeverTheSavedCache)
     ddcController->answerProbe(0, ddcTestProbeAnswer(40));
     queue->runUntilIdle();
     const auto cacheAfterFullProbe = store->state().ddcCapabilityCache.value();
-    const auto entryAfterFullProbe = store->ddcCapabilityEntry(probedMonitorID);
+    const auto entryAfterFullProbe = store->monitorControls().ddcCapabilityEntry(probedMonitorID);
     ASSERT_TRUE(entryAfterFullProbe);
 
     queue->advance(3600);
-    ASSERT_TRUE(store->startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::mediaKeyBrightness));
+    ASSERT_TRUE(
+        store->monitorControls().startDDCProbe(ddcTestMonitor(probedMonitorID), DDCProbePurpose::mediaKeyBrightness));
     queue->runUntilIdle();
     ASSERT_EQ(ddcController->probeCalls().size(), 2U);
     EXPECT_TRUE(ddcController->probeCalls()[1].brightnessOnly);
@@ -185,7 +188,7 @@ TEST_F(ProbeDDCTest, ABrightnessProbeChangesOnlyBrightnessAndNeverTheSavedCache)
     const auto& snapshot = store->state().ddcSnapshots.value().at(probedMonitorID);
     EXPECT_EQ(snapshot.values.at(DDCVCPCode::brightness).current, 90);
     EXPECT_TRUE(snapshot.values.contains(DDCVCPCode::contrast)) << "the other answers stay";
-    const auto entry = store->ddcCapabilityEntry(probedMonitorID);
+    const auto entry = store->monitorControls().ddcCapabilityEntry(probedMonitorID);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->lastCheckedAt, entryAfterFullProbe->lastCheckedAt);
     EXPECT_EQ(entry->controls.at("16").currentValue, 90);
@@ -208,7 +211,7 @@ TEST_F(ConnectionAwareProbeDDCTest, AConnectionThatCannotBeNamedIsReportedLikeAF
     EXPECT_EQ(status(), connectionText);
     EXPECT_EQ(store->state().ddcSnapshots.value().at(probedMonitorID).lastError, connectionText);
     EXPECT_EQ(summary()->probeStatus, DDCReliabilityProbeStatus::failed);
-    EXPECT_FALSE(store->isDDCBusy(probedMonitorID));
+    EXPECT_FALSE(store->monitorControls().isDDCBusy(probedMonitorID));
 }
 
 // A connection that cannot be named because the user may not open the buses says so, with the
@@ -236,13 +239,14 @@ TEST_F(ConnectionAwareProbeDDCTest, EvidenceLastsOnlyAsLongAsTheConnectionItWasG
     awareController->answerProbe(0, ddcTestProbeAnswer());
     queue->runUntilIdle();
     const auto monitor = ddcTestMonitor(probedMonitorID);
-    EXPECT_TRUE(store->hasCurrentSessionDDCProbeEvidence(monitor));
-    EXPECT_TRUE(store->currentSessionDDCCapabilityEntry(monitor));
+    EXPECT_TRUE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(monitor));
+    EXPECT_TRUE(store->monitorControls().currentSessionDDCCapabilityEntry(monitor));
 
     awareController->reconnect();
-    EXPECT_FALSE(store->hasCurrentSessionDDCProbeEvidence(monitor));
-    EXPECT_FALSE(store->currentSessionDDCCapabilityEntry(monitor));
-    EXPECT_TRUE(store->ddcCapabilityEntry(probedMonitorID)) << "the saved entry still describes the identity";
+    EXPECT_FALSE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(monitor));
+    EXPECT_FALSE(store->monitorControls().currentSessionDDCCapabilityEntry(monitor));
+    EXPECT_TRUE(store->monitorControls().ddcCapabilityEntry(probedMonitorID))
+        << "the saved entry still describes the identity";
 }
 
 TEST_F(ConnectionAwareProbeDDCTest, AnAnswerFromBeforeAReconnectionIsDropped) {
@@ -253,7 +257,7 @@ TEST_F(ConnectionAwareProbeDDCTest, AnAnswerFromBeforeAReconnectionIsDropped) {
     awareController->answerProbe(0, ddcTestProbeAnswer());
     queue->runUntilIdle();
     EXPECT_FALSE(store->state().ddcSnapshots.value().contains(probedMonitorID));
-    EXPECT_FALSE(store->hasCurrentSessionDDCProbeEvidence(ddcTestMonitor(probedMonitorID)));
+    EXPECT_FALSE(store->monitorControls().hasCurrentSessionDDCProbeEvidence(ddcTestMonitor(probedMonitorID)));
     EXPECT_EQ(capabilityCacheStore->saveCount, 0);
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Models/DisplayFixtures.h"
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
 namespace ulvo::test {
@@ -104,16 +105,16 @@ TEST_F(QueriesOfOneDisplayTest, InputSourceLabelsUseTheMonitorsOwnNamesFirst) {
         CustomDDCInputSource{"console", "게임기", 17}};
     const auto store = start({builtInDisplay(1), monitor});
 
-    EXPECT_EQ(store->inputSourceLabel(17, 2), "게임기 · 17 · 0x11");
-    EXPECT_EQ(store->inputSourceLabel(15, 2), "DisplayPort-1");
-    EXPECT_EQ(store->inputSourceLabel(17, 1), "HDMI-1") << "sources belong to one monitor";
-    EXPECT_EQ(store->customDDCInputSourceUnavailableReason(2), std::nullopt);
-    EXPECT_EQ(store->customDDCInputSourceUnavailableReason(9),
+    EXPECT_EQ(store->customInputSources().inputSourceLabel(17, 2), "게임기 · 17 · 0x11");
+    EXPECT_EQ(store->customInputSources().inputSourceLabel(15, 2), "DisplayPort-1");
+    EXPECT_EQ(store->customInputSources().inputSourceLabel(17, 1), "HDMI-1") << "sources belong to one monitor";
+    EXPECT_EQ(store->customInputSources().customDDCInputSourceUnavailableReason(2), std::nullopt);
+    EXPECT_EQ(store->customInputSources().customDDCInputSourceUnavailableReason(9),
               "디스플레이를 찾지 못해 사용자 지정 입력 소스를 저장할 수 없습니다.");
 
-    EXPECT_FALSE(store->customDDCInputSourceDeletionDescriptor(9, false).has_value());
+    EXPECT_FALSE(store->customInputSources().customDDCInputSourceDeletionDescriptor(9, false).has_value());
     EXPECT_EQ(store->state().statusMessage.value(), "준비됨") << "without updateStatus nothing is said";
-    EXPECT_FALSE(store->customDDCInputSourceDeletionDescriptor(9, true).has_value());
+    EXPECT_FALSE(store->customInputSources().customDDCInputSourceDeletionDescriptor(9, true).has_value());
     EXPECT_EQ(store->state().statusMessage.value(),
               "디스플레이를 찾지 못해 사용자 지정 입력 소스를 삭제할 수 없습니다.");
 }

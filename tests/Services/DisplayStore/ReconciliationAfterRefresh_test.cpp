@@ -2,6 +2,7 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Models/DisplayFixtures.h"
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Support/Fakes/FakeConnectionTokenDDCController.h"
 
@@ -209,9 +210,9 @@ TEST_F(ReconciliationAfterRefreshTest, TwoIdenticalSerialLessMonitorsKeepSeparat
     EXPECT_NE(store->recoveryIdentity(2)->rawValue, store->recoveryIdentity(3)->rawValue);
     // Storing custom input sources is refused for a look-alike, deleting them is not.
     EXPECT_EQ(
-        store->customDDCInputSourceUnavailableReason(2),
+        store->customInputSources().customDDCInputSourceUnavailableReason(2),
         "동일하게 보이는 모니터가 여러 대 있어 이 화면에는 사용자 지정 입력 소스를 저장하거나 적용하지 않습니다.");
-    EXPECT_TRUE(store->canDeleteCustomDDCInputSources(2));
+    EXPECT_TRUE(store->customInputSources().canDeleteCustomDDCInputSources(2));
 
     // One of them unplugged: only its own evidence goes.
     refreshWith(*store, {panel, left});

@@ -16,6 +16,7 @@
 
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
 #include "Models/Panel/MenuPanelWindowRequests.h"
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/Components/QuillaneChipButton.h"
@@ -153,7 +154,7 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
     ASSERT_TRUE(queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1; }));
     store().setSelectedDisplayID(2);
     store().saveSetupPreset("책상");
-    ASSERT_TRUE(store().addCustomDDCInputSource("Console", "64", 2));
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "64", 2));
     settleViews();
     const auto modesButton = [&window, this](const QString& actionTitle) -> QWidget* {
         window.navigateTo(MainWindowTarget::modesPresets);
@@ -251,7 +252,7 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
         EXPECT_EQ(again->windowTitle(), title);
         pressEscape(again, *sheetCase.window);
     }
-    EXPECT_EQ(store().customDDCInputSources(2).size(), 1u) << "Escape saved or deleted nothing";
+    EXPECT_EQ(store().customInputSources().customDDCInputSources(2).size(), 1u) << "Escape saved or deleted nothing";
     EXPECT_EQ(state().customSetupPresets.value().size(), 1u);
 }
 

@@ -14,6 +14,7 @@
 
 #include "Models/Components/QuillaneDestructiveConfirmationCoordinator.h"
 #include "Models/Navigation/QuillaneMainWindowNavigation.h"
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/Components/QuillaneDestructiveConfirmationPresenter.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -179,7 +180,7 @@ TEST_F(MainWindowDefaultSizeFitTest, EveryPageWithItsSectionsOpenFitsInEveryLook
 }
 
 TEST_F(MainWindowDefaultSizeFitTest, EverySheetAndConfirmationFitsInEveryLook) {
-    ASSERT_TRUE(store().addCustomDDCInputSource("게임기", "0x0C", 2));
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("게임기", "0x0C", 2));
     store().saveSetupPreset("Home desk");
     queue().runUntilIdle();
     ASSERT_FALSE(state().customSetupPresets.value().empty());

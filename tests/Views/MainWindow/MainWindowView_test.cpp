@@ -32,6 +32,7 @@
 #include "Models/ColorAdjustment.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Support/EnvironmentOverrides.h"
 #include "Views/Components/ComponentViewFixture.h"
 #include "Views/MainWindow/DisplayDetailColumns.h"
@@ -436,15 +437,16 @@ TEST_F(MainWindowViewTest, ASheetAndWhatWasTypedIntoItSurviveChoosingAnotherDisp
         EXPECT_TRUE(namesOther);
         inputSheet->saveButton().click();
         settle();
-        ASSERT_EQ(store().customDDCInputSources(otherMonitor).size(), 1u);
-        EXPECT_EQ(store().customDDCInputSources(otherMonitor)[0].name, "Console");
-        EXPECT_TRUE(store().customDDCInputSources(monitor).empty());
+        ASSERT_EQ(store().customInputSources().customDDCInputSources(otherMonitor).size(), 1u);
+        EXPECT_EQ(store().customInputSources().customDDCInputSources(otherMonitor)[0].name, "Console");
+        EXPECT_TRUE(store().customInputSources().customDDCInputSources(monitor).empty());
         EXPECT_TRUE(window->viewState().form.showsCustomDDCInputSourceSheet);
         inputSheet->doneButton().click();
         settle();
         EXPECT_TRUE(shown.isNull() || !shown->isVisible());
         EXPECT_FALSE(window->viewState().form.showsCustomDDCInputSourceSheet);
-        store().deleteCustomDDCInputSource(store().customDDCInputSources(otherMonitor)[0], otherMonitor);
+        store().customInputSources().deleteCustomDDCInputSource(
+            store().customInputSources().customDDCInputSources(otherMonitor)[0], otherMonitor);
         settle();
 
         // A desk setup under review: saved with the first monitor in another mode than now.

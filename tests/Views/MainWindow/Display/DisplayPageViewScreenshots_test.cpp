@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/MainWindow/Display/CustomDDCInputSourceManagementSheet.h"
 #include "Views/MainWindow/Display/DisplayPageViewFixture.h"
@@ -55,7 +56,7 @@ TEST_F(DisplayPageViewScreenshotTest, EveryKindOfDisplayInBothLanguagesAndScheme
 // The custom input source sheet of the 24-inch monitor (no serial number: the information notice)
 // with one saved source, and of the 27-inch monitor with none (the empty placeholder).
 TEST_F(DisplayPageViewScreenshotTest, TheCustomInputSheetInBothLanguagesFitsItsText) {
-    ASSERT_TRUE(store().addCustomDDCInputSource("게임기", "0x0C", 3));
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("게임기", "0x0C", 3));
     for (const auto language : {QuillaneLanguage::korean, QuillaneLanguage::english}) {
         for (const DisplayID id : {DisplayID(2), DisplayID(3)}) {
             store().setLanguage(language);

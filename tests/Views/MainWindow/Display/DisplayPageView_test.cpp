@@ -26,6 +26,7 @@
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFields.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/DDCCapabilityBadgeInlineView.h"
 #include "Views/Components/QuillaneDisclosureGroup.h"
@@ -291,7 +292,7 @@ TEST_F(DisplayPageViewTest, ACustomInputSwitchesOnlyAfterConfirmation) {
     auto& page = buildPage(2);
     ASSERT_TRUE(probe(2));
     // The simulated monitor takes input values up to 18; 12 is none of the built-in ones.
-    ASSERT_TRUE(store().addCustomDDCInputSource("Console", "0x0C", 2));
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "0x0C", 2));
     settle();
     auto& controls = page.monitorControls();
 
@@ -516,8 +517,8 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
     sheet.nameField().textEdited("Console");
     sheet.saveButton().click();
     settle();
-    ASSERT_EQ(store().customDDCInputSources(2).size(), 1u);
-    EXPECT_EQ(store().customDDCInputSources(2)[0].name, "Console");
+    ASSERT_EQ(store().customInputSources().customDDCInputSources(2).size(), 1u);
+    EXPECT_EQ(store().customInputSources().customDDCInputSources(2)[0].name, "Console");
     EXPECT_EQ(sheet.saveButton().text(), "추가");
 
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
@@ -529,7 +530,7 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
     settle();
     sheet.rowButtons()[0].remove->click();
     settle();
-    EXPECT_TRUE(store().customDDCInputSources(2).empty());
+    EXPECT_TRUE(store().customInputSources().customDDCInputSources(2).empty());
     EXPECT_FALSE(sheet.model().isEditing());
     EXPECT_TRUE(sheet.nameField().text().isEmpty());
     EXPECT_TRUE(sheet.emptyPlaceholder().isVisibleTo(&sheet));
@@ -541,7 +542,7 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetAddsEditsCopiesAndDeletes) {
 TEST_F(DisplayPageViewTest, TheCustomInputSheetSaysWhyItRefusedAndIsDrawnInTheDarkAppearance) {
     store().setLanguage(QuillaneLanguage::english);
     store().setAppearance(QuillaneAppearance::dark);
-    ASSERT_TRUE(store().addCustomDDCInputSource("Console", "0x0C", 2));
+    ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "0x0C", 2));
     auto& page = buildPage(2);
     ASSERT_TRUE(probe(2));
     page.monitorControls().manageButton().click();
@@ -578,7 +579,7 @@ TEST_F(DisplayPageViewTest, TheCustomInputSheetSaysWhyItRefusedAndIsDrawnInTheDa
     sheet->valueField().textEdited("12");
     sheet->saveButton().click();
     settle();
-    ASSERT_EQ(store().customDDCInputSources(2).size(), 1u);
+    ASSERT_EQ(store().customInputSources().customDDCInputSources(2).size(), 1u);
     const QString reason = QString::fromStdString(state().statusMessage.value());
     ASSERT_FALSE(reason.isEmpty());
     ASSERT_TRUE(sheet->refusalLabel().isVisible());
@@ -612,7 +613,7 @@ TEST_F(DisplayPageViewTest, TheManageButtonOpensTheSheetAndDoneClosesItWithoutSa
     sheet->doneButton().click();
     settle();
     EXPECT_FALSE(windowState.form.showsCustomDDCInputSourceSheet);
-    EXPECT_TRUE(store().customDDCInputSources(2).empty());
+    EXPECT_TRUE(store().customInputSources().customDDCInputSources(2).empty());
 }
 
 TEST_F(DisplayPageViewTest, TheFormGoesCleanlyAfterEveryDisplayIsLostWhileThePageAndItsSheetAreOpen) {

@@ -1,4 +1,4 @@
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,9 +7,11 @@
 #include "Models/DDC/StoreRules/DDCEvidenceRules.h"
 #include "Models/DDC/StoreRules/DDCStoreStatusText.h"
 #include "Models/DisplayControlError.h"
+#include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/HardwareAccessMessage.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
+#include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 
@@ -30,51 +32,62 @@ DDCSnapshot emptyProbeSnapshot(DisplayID displayID) {
 
 } // namespace
 
-void DisplayStore::probeDDC(DisplayID displayID) {
+void MonitorControls::probeDDC(DisplayID displayID) {
     const auto display = ddcDisplaySnapshot(displayID);
     if (!display) {
-        reportStatus(DisplayControlError::displayNotFound(displayID).description());
+        store_.reportStatus(DisplayControlError::displayNotFound(displayID).description());
         return;
     }
     static_cast<void>(startDDCProbe(*display, DDCProbePurpose::full));
 }
 
-std::optional<UUID> DisplayStore::startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose) {
+std::optional<UUID> MonitorControls::startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose) {
     const DisplayID displayID = display.id;
     if (isDDCBusy(displayID) || hasDDCProbePhysicalLease(displayID) || hasDDCWritePhysicalLease(displayID)) {
-        reportStatus(DDCStoreStatusText::busyRefusal());
+        store_.reportStatus(DDCStoreStatusText::busyRefusal());
         return std::nullopt;
     }
-    const auto requestID = makeRequestID();
+    const auto requestID = DisplayStore::makeRequestID();
     internals_.ddcProbeRequestIDs[displayID] = requestID;
     internals_.ddcProbeDisplayKeysByRequestID[requestID] = DDCEvidenceRules::displayKey(display);
     recordDDCProbeStart(displayID);
 
-    auto busy = state_.ddcProbeBusyDisplayIDs.value();
+    auto busy = state().ddcProbeBusyDisplayIDs.value();
     busy.insert(displayID);
-    publishIfChanged(state_.ddcProbeBusyDisplayIDs, std::move(busy));
-    reportStatus(DDCStoreStatusText::probeStarted());
+    store_.publishIfChanged(state().ddcProbeBusyDisplayIDs, std::move(busy));
+    store_.reportStatus(DDCStoreStatusText::probeStarted());
 
-    completeOnMain<std::optional<DDCConnectionToken>>(
+    store_.completeOnMain<std::optional<DDCConnectionToken>>(
         resolveDDCConnectionToken(connectionAwareDDCController(), displayID),
         [display, requestID, purpose](DisplayStore& store, const std::optional<DDCConnectionToken>& token) {
-            store.beginResolvedDDCProbe(display, requestID, purpose, token);
+            store.monitorControls().beginResolvedDDCProbe(display, requestID, purpose, token);
         });
     return requestID;
 }
 
-void DisplayStore::recordDDCProbeStart(DisplayID displayID) {
-    internals_.ddcProbeStartDates[displayID] = now();
+void MonitorControls::checkMonitorsAfterRescan() {
+    std::size_t checking = 0;
+    const auto displays = state().displays.value();
+    for (const auto& display : displays) {
+        // Busy covers the leases of a timed-out probe or write as well.
+        if (display.isBuiltin || isDDCBusy(display.id)) continue;
+        if (startDDCProbe(display, DDCProbePurpose::full)) ++checking;
+    }
+    store_.assignStatusMessage(DisplayRefreshRules::rescanStatusText(displays.size(), checking, store_.language()));
+}
+
+void MonitorControls::recordDDCProbeStart(DisplayID displayID) {
+    internals_.ddcProbeStartDates[displayID] = store_.now();
     if (const auto display = ddcDisplaySnapshot(displayID)) {
         internals_.ddcReliabilityDisplayKeys[displayID] = DDCEvidenceRules::displayKey(*display);
     }
-    auto summaries = state_.ddcReliabilitySummaries.value();
+    auto summaries = state().ddcReliabilitySummaries.value();
     summaries[displayID].beginProbe();
-    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    store_.publishIfChanged(state().ddcReliabilitySummaries, std::move(summaries));
 }
 
-void DisplayStore::beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID, DDCProbePurpose purpose,
-                                         const std::optional<DDCConnectionToken>& token) {
+void MonitorControls::beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID,
+                                            DDCProbePurpose purpose, const std::optional<DDCConnectionToken>& token) {
     const DisplayID displayID = display.id;
     if (!shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(displayID, requestID)) {
         completeDDCProbe(emptyProbeSnapshot(displayID), display, requestID, false, purpose, token);
@@ -88,7 +101,7 @@ void DisplayStore::beginResolvedDDCProbe(const DisplaySnapshot& display, const U
         // A user who may not open the buses is told which file and what to do, not to reconnect.
         snapshot.hardwareAccessProblem = connectionAware->unreachableAccessProblem();
         snapshot.lastError = snapshot.hardwareAccessProblem ? hardwareAccessMessage(*snapshot.hardwareAccessProblem)
-                                                            : DDCStoreStatusText::connectionNotFound(language());
+                                                            : DDCStoreStatusText::connectionNotFound(store_.language());
         completeDDCProbe(snapshot, display, requestID, false, purpose, std::nullopt,
                          DDCProbeConnectionCheck::requestOnly);
         return;
@@ -97,26 +110,28 @@ void DisplayStore::beginResolvedDDCProbe(const DisplaySnapshot& display, const U
         internals_.ddcProbeConnectionTokensByRequestID[requestID] = *token;
     }
     // The controller outlives the race through this copy, whatever becomes of the store.
-    const auto controller = dependencies_.ddcController;
-    const auto outcome =
-        probeDDCWithTimeout(*controller, displayID, dependencies_.ddcProbeTimeout, purpose, *dependencies_.mainQueue);
-    completeOnMain<DDCProbeOutcome>(
-        outcome, [controller, display, requestID, purpose](DisplayStore& store, const DDCProbeOutcome& finished) {
-            store.completeOnMain<std::optional<DDCConnectionToken>>(
-                store.resolveDDCConnectionToken(store.connectionAwareDDCController(), display.id),
-                [finished, display, requestID, purpose](DisplayStore& later,
-                                                        const std::optional<DDCConnectionToken>& observed) {
-                    if (finished.timedOutProbeTask) {
-                        later.beginDDCProbeSettling(display.id, requestID, *finished.timedOutProbeTask, observed);
-                    }
-                    later.completeDDCProbe(finished.snapshot, display, requestID,
-                                           finished.timedOutProbeTask.has_value(), purpose, observed);
-                });
-        });
+    const auto controller = store_.dependencies().ddcController;
+    const auto outcome = probeDDCWithTimeout(*controller, displayID, store_.dependencies().ddcProbeTimeout, purpose,
+                                             *store_.dependencies().mainQueue);
+    store_.completeOnMain<DDCProbeOutcome>(outcome, [controller, display, requestID,
+                                                     purpose](DisplayStore& store, const DDCProbeOutcome& finished) {
+        store.completeOnMain<std::optional<DDCConnectionToken>>(
+            store.monitorControls().resolveDDCConnectionToken(store.monitorControls().connectionAwareDDCController(),
+                                                              display.id),
+            [finished, display, requestID, purpose](DisplayStore& later,
+                                                    const std::optional<DDCConnectionToken>& observed) {
+                if (finished.timedOutProbeTask) {
+                    later.monitorControls().beginDDCProbeSettling(display.id, requestID, *finished.timedOutProbeTask,
+                                                                  observed);
+                }
+                later.monitorControls().completeDDCProbe(finished.snapshot, display, requestID,
+                                                         finished.timedOutProbeTask.has_value(), purpose, observed);
+            });
+    });
 }
 
-bool DisplayStore::shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID,
-                                                                        const UUID& requestID) const {
+bool MonitorControls::shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID,
+                                                                           const UUID& requestID) const {
     const auto current = internals_.ddcProbeRequestIDs.find(displayID);
     if (current == internals_.ddcProbeRequestIDs.end() || current->second != requestID ||
         internals_.invalidatedDDCProbeEvidenceRequestIDs.contains(requestID)) {
@@ -130,7 +145,7 @@ bool DisplayStore::shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayI
     return display && DDCEvidenceRules::displayKey(*display) == key->second;
 }
 
-bool DisplayStore::shouldAcceptDDCProbeRequestForCurrentDisplay(
+bool MonitorControls::shouldAcceptDDCProbeRequestForCurrentDisplay(
     DisplayID displayID, const UUID& requestID, const std::optional<DDCConnectionToken>& observedToken) const {
     if (!shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(displayID, requestID)) {
         return false;
@@ -145,55 +160,56 @@ bool DisplayStore::shouldAcceptDDCProbeRequestForCurrentDisplay(
                                                     ddcTokenCurrentness(connectionAware));
 }
 
-void DisplayStore::beginDDCProbeSettling(DisplayID displayID, const UUID& requestID,
-                                         const PendingResult<DDCSnapshot>& probeTask,
-                                         const std::optional<DDCConnectionToken>& observedToken) {
+void MonitorControls::beginDDCProbeSettling(DisplayID displayID, const UUID& requestID,
+                                            const PendingResult<DDCSnapshot>& probeTask,
+                                            const std::optional<DDCConnectionToken>& observedToken) {
     if (!shouldAcceptDDCProbeRequestForCurrentDisplay(displayID, requestID, observedToken)) {
         return;
     }
     internals_.ddcProbeSettlingRequestIDs[displayID] = requestID;
-    auto leases = state_.ddcProbePhysicalLeaseRequestIDs.value();
+    auto leases = state().ddcProbePhysicalLeaseRequestIDs.value();
     leases[displayID] = requestID;
-    publishIfChanged(state_.ddcProbePhysicalLeaseRequestIDs, std::move(leases));
-    auto settling = state_.ddcProbeSettlingDisplayIDs.value();
+    store_.publishIfChanged(state().ddcProbePhysicalLeaseRequestIDs, std::move(leases));
+    auto settling = state().ddcProbeSettlingDisplayIDs.value();
     settling.insert(displayID);
-    publishIfChanged(state_.ddcProbeSettlingDisplayIDs, std::move(settling));
+    store_.publishIfChanged(state().ddcProbeSettlingDisplayIDs, std::move(settling));
 
     // The lease lasts until the abandoned probe has really come back, however long that takes.
-    completeOnMain<DDCSnapshot>(probeTask, [displayID, requestID](DisplayStore& store, const DDCSnapshot&) {
-        store.finishDDCProbePhysicalLease(displayID, requestID);
-        store.finishDDCProbeSettling(displayID, requestID);
+    store_.completeOnMain<DDCSnapshot>(probeTask, [displayID, requestID](DisplayStore& store, const DDCSnapshot&) {
+        store.monitorControls().finishDDCProbePhysicalLease(displayID, requestID);
+        store.monitorControls().finishDDCProbeSettling(displayID, requestID);
     });
     // Settling ends at the latest after the settling time-out.
-    postAfter(dependencies_.ddcProbeSettlingTimeout,
-              [displayID, requestID](DisplayStore& store) { store.finishDDCProbeSettling(displayID, requestID); });
+    store_.postAfter(store_.dependencies().ddcProbeSettlingTimeout, [displayID, requestID](DisplayStore& store) {
+        store.monitorControls().finishDDCProbeSettling(displayID, requestID);
+    });
 }
 
-void DisplayStore::finishDDCProbeSettling(DisplayID displayID, const UUID& requestID) {
+void MonitorControls::finishDDCProbeSettling(DisplayID displayID, const UUID& requestID) {
     const auto found = internals_.ddcProbeSettlingRequestIDs.find(displayID);
     if (found == internals_.ddcProbeSettlingRequestIDs.end() || found->second != requestID) {
         return;
     }
     internals_.ddcProbeSettlingRequestIDs.erase(found);
-    auto settling = state_.ddcProbeSettlingDisplayIDs.value();
+    auto settling = state().ddcProbeSettlingDisplayIDs.value();
     settling.erase(displayID);
-    publishIfChanged(state_.ddcProbeSettlingDisplayIDs, std::move(settling));
+    store_.publishIfChanged(state().ddcProbeSettlingDisplayIDs, std::move(settling));
 }
 
-void DisplayStore::finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID) {
-    auto leases = state_.ddcProbePhysicalLeaseRequestIDs.value();
+void MonitorControls::finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID) {
+    auto leases = state().ddcProbePhysicalLeaseRequestIDs.value();
     const auto found = leases.find(displayID);
     if (found == leases.end() || found->second != requestID) {
         return;
     }
     leases.erase(found);
-    publishIfChanged(state_.ddcProbePhysicalLeaseRequestIDs, std::move(leases));
+    store_.publishIfChanged(state().ddcProbePhysicalLeaseRequestIDs, std::move(leases));
 }
 
-void DisplayStore::completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display, const UUID& requestID,
-                                    bool timedOut, DDCProbePurpose purpose,
-                                    const std::optional<DDCConnectionToken>& observedToken,
-                                    DDCProbeConnectionCheck connectionCheck) {
+void MonitorControls::completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
+                                       const UUID& requestID, bool timedOut, DDCProbePurpose purpose,
+                                       const std::optional<DDCConnectionToken>& observedToken,
+                                       DDCProbeConnectionCheck connectionCheck) {
     const DisplayID displayID = display.id;
     const auto current = internals_.ddcProbeRequestIDs.find(displayID);
     if (current == internals_.ddcProbeRequestIDs.end() || current->second != requestID) {
@@ -220,12 +236,12 @@ void DisplayStore::completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySn
         if (const auto summaryKey = internals_.ddcReliabilityDisplayKeys.find(displayID);
             summaryKey != internals_.ddcReliabilityDisplayKeys.end() && summaryKey->second == key) {
             internals_.ddcReliabilityDisplayKeys.erase(summaryKey);
-            auto summaries = state_.ddcReliabilitySummaries.value();
+            auto summaries = state().ddcReliabilitySummaries.value();
             summaries.erase(displayID);
-            publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+            store_.publishIfChanged(state().ddcReliabilitySummaries, std::move(summaries));
         }
     } else {
-        const auto checkedAt = now();
+        const auto checkedAt = store_.now();
         std::optional<DDCConnectionToken> requestToken;
         if (const auto found = internals_.ddcProbeConnectionTokensByRequestID.find(requestID);
             found != internals_.ddcProbeConnectionTokensByRequestID.end()) {
@@ -239,25 +255,25 @@ void DisplayStore::completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySn
     }
 
     internals_.ddcProbeRequestIDs.erase(displayID);
-    auto busy = state_.ddcProbeBusyDisplayIDs.value();
+    auto busy = state().ddcProbeBusyDisplayIDs.value();
     busy.erase(displayID);
-    publishIfChanged(state_.ddcProbeBusyDisplayIDs, std::move(busy));
+    store_.publishIfChanged(state().ddcProbeBusyDisplayIDs, std::move(busy));
     internals_.ddcProbeStartDates.erase(displayID);
     internals_.invalidatedDDCProbeEvidenceRequestIDs.erase(requestID);
     internals_.ddcProbeDisplayKeysByRequestID.erase(requestID);
     internals_.ddcProbeConnectionTokensByRequestID.erase(requestID);
-    drainDeferredMediaKeyDDCAdjustment(displayID, requestID);
-    updateMediaKeyAdmissionSnapshot();
+    store_.drainDeferredMediaKeyDDCAdjustment(displayID, requestID);
+    store_.updateMediaKeyAdmissionSnapshot();
 }
 
-void DisplayStore::completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
-                                        const DDCCapabilityCacheKey& key,
-                                        const std::optional<DDCConnectionToken>& requestToken, Date checkedAt,
-                                        bool timedOut) {
+void MonitorControls::completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
+                                           const DDCCapabilityCacheKey& key,
+                                           const std::optional<DDCConnectionToken>& requestToken, Date checkedAt,
+                                           bool timedOut) {
     const DisplayID displayID = display.id;
-    auto snapshots = state_.ddcSnapshots.value();
+    auto snapshots = state().ddcSnapshots.value();
     snapshots[displayID] = snapshot;
-    publishIfChanged(state_.ddcSnapshots, std::move(snapshots));
+    store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
     internals_.ddcSnapshotDisplayKeys[displayID] = key;
 
     // This run's entry starts from this run's evidence, or from the saved entry only when the
@@ -266,17 +282,17 @@ void DisplayStore::completeFullDDCProbe(const DDCSnapshot& snapshot, const Displ
     const auto identityRawValue = key.displayIdentityRawValue;
     if (const auto sessionEntry = currentSessionDDCCapabilityEntry(display)) {
         scratch.entriesByDisplayIdentity[identityRawValue] = *sessionEntry;
-    } else if (DDCEvidenceRules::maySeedFromSavedEntry(display, state_.displays.value())) {
-        const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
+    } else if (DDCEvidenceRules::maySeedFromSavedEntry(display, state().displays.value())) {
+        const auto& saved = state().ddcCapabilityCache.value().entriesByDisplayIdentity;
         if (const auto found = saved.find(identityRawValue); found != saved.end()) {
             scratch.entriesByDisplayIdentity[identityRawValue] = found->second;
         }
     }
     internals_.currentSessionDDCCapabilityEntriesByDisplayID[displayID] = scratch.merge(snapshot, display, checkedAt);
 
-    auto cache = state_.ddcCapabilityCache.value();
+    auto cache = state().ddcCapabilityCache.value();
     cache.merge(snapshot, display, checkedAt);
-    publishIfChanged(state_.ddcCapabilityCache, std::move(cache));
+    store_.publishIfChanged(state().ddcCapabilityCache, std::move(cache));
 
     recordDDCProbeCompletion(displayID, snapshot, checkedAt, timedOut);
     internals_.currentSessionDDCProbeKeysByDisplayID[displayID] = key;
@@ -289,13 +305,13 @@ void DisplayStore::completeFullDDCProbe(const DDCSnapshot& snapshot, const Displ
         internals_.ddcSnapshotConnectionTokensByDisplayID.erase(displayID);
     }
     saveDDCCapabilityCache();
-    reportStatus(DDCStoreStatusText::fullProbeFinished(snapshot));
+    store_.reportStatus(DDCStoreStatusText::fullProbeFinished(snapshot));
 }
 
-void DisplayStore::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
-                                                   const DDCCapabilityCacheKey& probeKey,
-                                                   const std::optional<DDCConnectionToken>& connectionToken,
-                                                   Date checkedAt, bool timedOut) {
+void MonitorControls::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
+                                                      const DDCCapabilityCacheKey& probeKey,
+                                                      const std::optional<DDCConnectionToken>& connectionToken,
+                                                      Date checkedAt, bool timedOut) {
     const DisplayID displayID = display.id;
     std::optional<DDCConnectionToken> snapshotToken;
     if (const auto found = internals_.ddcSnapshotConnectionTokensByDisplayID.find(displayID);
@@ -304,13 +320,13 @@ void DisplayStore::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, con
     }
     const bool mayReuse = snapshotToken == connectionToken;
 
-    auto snapshots = state_.ddcSnapshots.value();
+    auto snapshots = state().ddcSnapshots.value();
     std::optional<DDCSnapshot> reusable;
     if (const auto found = snapshots.find(displayID); mayReuse && found != snapshots.end()) {
         reusable = found->second;
     }
     snapshots[displayID] = DDCEvidenceRules::snapshotAfterBrightnessProbe(reusable, probe);
-    publishIfChanged(state_.ddcSnapshots, std::move(snapshots));
+    store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
     internals_.ddcSnapshotDisplayKeys[displayID] = probeKey;
     if (connectionToken) {
         internals_.ddcSnapshotConnectionTokensByDisplayID[displayID] = *connectionToken;
@@ -320,8 +336,8 @@ void DisplayStore::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, con
 
     const auto sessionEntry = currentSessionDDCCapabilityEntry(display);
     std::optional<DDCCapabilityEntry> savedEntry;
-    if (DDCEvidenceRules::maySeedFromSavedEntry(display, state_.displays.value())) {
-        const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
+    if (DDCEvidenceRules::maySeedFromSavedEntry(display, state().displays.value())) {
+        const auto& saved = state().ddcCapabilityCache.value().entriesByDisplayIdentity;
         if (const auto found = saved.find(probeKey.displayIdentityRawValue); found != saved.end()) {
             savedEntry = found->second;
         }
@@ -348,7 +364,7 @@ void DisplayStore::completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, con
     } else {
         internals_.currentSessionDDCConnectionTokensByDisplayID.erase(displayID);
     }
-    reportStatus(DDCStoreStatusText::brightnessProbeFinished(probe));
+    store_.reportStatus(DDCStoreStatusText::brightnessProbeFinished(probe));
 }
 
 } // namespace ulvo

@@ -1,4 +1,4 @@
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
+#include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DDC/WriteQueue/DDCWriteQueueing.h"
@@ -33,29 +34,29 @@ auto ddcWriteLookup(const Map& map, const Key& key) -> std::optional<typename Ma
 
 } // namespace
 
-bool DisplayStore::setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) {
+bool MonitorControls::setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) {
     std::optional<DDCControlValue> control;
-    if (const auto snapshot = ddcWriteLookup(state_.ddcSnapshots.value(), displayID)) {
+    if (const auto snapshot = ddcWriteLookup(state().ddcSnapshots.value(), displayID)) {
         control = ddcWriteLookup(snapshot->values, code);
     }
     const auto rawValue = ddcSliderRawValue(code, normalizedValue, control);
     if (!rawValue) {
-        reportStatus(DDCStoreStatusText::refusal(DDCTrafficRefusal::probeRequired, language()));
+        store_.reportStatus(DDCStoreStatusText::refusal(DDCTrafficRefusal::probeRequired, store_.language()));
         return false;
     }
     return setDDCControl(code, *rawValue, displayID, DDCWriteRequestKind::sliderFinalValue);
 }
 
-bool DisplayStore::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID,
-                                 DDCWriteRequestKind kind) {
+bool MonitorControls::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID,
+                                    DDCWriteRequestKind kind) {
     const auto connectionAware = connectionAwareDDCController();
     DDCWriteAdmissionContext context;
-    context.physicalTrafficPending = state_.ddcProbeSettlingDisplayIDs.value().contains(displayID) ||
+    context.physicalTrafficPending = state().ddcProbeSettlingDisplayIDs.value().contains(displayID) ||
                                      hasDDCProbePhysicalLease(displayID) || hasDDCWritePhysicalLease(displayID) ||
-                                     state_.ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
-                                     state_.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID);
+                                     state().ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
+                                     state().ddcVCPDumpSettlingDisplayIDs.value().contains(displayID);
     context.recoveryBarrierRaised = internals_.ddcRecoveryBarrierRequestIDs.contains(displayID);
-    if (const auto snapshot = ddcWriteLookup(state_.ddcSnapshots.value(), displayID)) {
+    if (const auto snapshot = ddcWriteLookup(state().ddcSnapshots.value(), displayID)) {
         context.snapshotBrightness = ddcWriteLookup(snapshot->values, DDCVCPCode::brightness);
     }
     context.connectionAware = connectionAware != nullptr;
@@ -65,11 +66,11 @@ bool DisplayStore::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, Displa
     const auto admission =
         DDCWriteAdmission::decide(code, rawValue, kind, context, ddcTokenCurrentness(connectionAware));
     if (admission.refusal) {
-        const auto text = DDCStoreStatusText::refusal(*admission.refusal, language());
+        const auto text = DDCStoreStatusText::refusal(*admission.refusal, store_.language());
         if (DDCStoreStatusText::isFixedPair(*admission.refusal)) {
-            assignStatusMessage(text);
+            store_.assignStatusMessage(text);
         } else {
-            reportStatus(text);
+            store_.reportStatus(text);
         }
         return false;
     }
@@ -86,27 +87,28 @@ bool DisplayStore::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, Displa
     recordDDCWriteStart(request);
 
     const auto pendingText = DDCStoreStatusText::writePending(code);
-    auto statuses = state_.ddcWriteStatuses.value();
+    auto statuses = state().ddcWriteStatuses.value();
     statuses[request.key] = DDCWriteStatus{request.id, request.key, DDCWriteStatusPhase::pending, request.rawValue,
-                                           localizedString(language(), pendingText)};
-    publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
-    reportStatus(pendingText);
+                                           localizedString(store_.language(), pendingText)};
+    store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
+    store_.reportStatus(pendingText);
     internals_.diagnosticStatusMessageRequiresDDCValueRedaction = true;
 
-    completeOnMain<DDCWriteResult>(
-        dependencies_.ddcWriteQueue->submit(request, CancellationToken()),
+    store_.completeOnMain<DDCWriteResult>(
+        store_.dependencies().ddcWriteQueue->submit(request, CancellationToken()),
         [displayID](DisplayStore& store, const DDCWriteResult& result) {
             store.completeOnMain<std::optional<DDCConnectionToken>>(
-                store.resolveDDCConnectionToken(store.connectionAwareDDCController(), displayID),
+                store.monitorControls().resolveDDCConnectionToken(
+                    store.monitorControls().connectionAwareDDCController(), displayID),
                 [result](DisplayStore& later, const std::optional<DDCConnectionToken>& observed) {
-                    later.handleDDCWriteResult(result, observed);
+                    later.monitorControls().handleDDCWriteResult(result, observed);
                 });
         });
     return true;
 }
 
-void DisplayStore::recordDDCWriteStart(const DDCWriteRequest& request) {
-    internals_.ddcWriteStartDates[request.id] = now();
+void MonitorControls::recordDDCWriteStart(const DDCWriteRequest& request) {
+    writeStartDates_[request.id] = store_.now();
     const DisplayID displayID = request.key.displayID;
     if (const auto display = ddcDisplaySnapshot(displayID)) {
         const auto key = DDCEvidenceRules::displayKey(*display);
@@ -115,12 +117,12 @@ void DisplayStore::recordDDCWriteStart(const DDCWriteRequest& request) {
         internals_.ddcReliabilityDisplayKeys[displayID] = key;
         internals_.ddcWriteStatusDisplayKeys[request.key] = key;
     }
-    auto summaries = state_.ddcReliabilitySummaries.value();
+    auto summaries = state().ddcReliabilitySummaries.value();
     summaries[displayID].beginWrite();
-    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    store_.publishIfChanged(state().ddcReliabilitySummaries, std::move(summaries));
 }
 
-bool DisplayStore::shouldAcceptDDCWriteResultForCurrentDisplay(
+bool MonitorControls::shouldAcceptDDCWriteResultForCurrentDisplay(
     const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken) const {
     if (internals_.invalidatedDDCWriteEvidenceRequestIDs.contains(result.requestID)) {
         return false;
@@ -138,24 +140,24 @@ bool DisplayStore::shouldAcceptDDCWriteResultForCurrentDisplay(
     return display && DDCEvidenceRules::displayKey(*display) == context->displayKey;
 }
 
-bool DisplayStore::shouldPublishTerminalWriteResult(const DDCWriteResult& result) const {
-    const auto status = ddcWriteLookup(state_.ddcWriteStatuses.value(), result.key);
+bool MonitorControls::shouldPublishTerminalWriteResult(const DDCWriteResult& result) const {
+    const auto status = ddcWriteLookup(state().ddcWriteStatuses.value(), result.key);
     return !status || status->requestID == result.requestID;
 }
 
-void DisplayStore::handleDDCWriteResult(const DDCWriteResult& result,
-                                        const std::optional<DDCConnectionToken>& observedToken) {
+void MonitorControls::handleDDCWriteResult(const DDCWriteResult& result,
+                                           const std::optional<DDCConnectionToken>& observedToken) {
     const DisplayID displayID = result.key.displayID;
     if (!shouldAcceptDDCWriteResultForCurrentDisplay(result, observedToken)) {
         // The display has gone, changed or been reconnected: only this write's own pending
         // status goes, silently.
-        internals_.ddcWriteStartDates.erase(result.requestID);
-        auto statuses = state_.ddcWriteStatuses.value();
+        writeStartDates_.erase(result.requestID);
+        auto statuses = state().ddcWriteStatuses.value();
         if (const auto found = statuses.find(result.key);
             found != statuses.end() && found->second.requestID == result.requestID) {
             statuses.erase(found);
             internals_.ddcWriteStatusDisplayKeys.erase(result.key);
-            publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
+            store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
         }
     } else {
         if (result.failureCategory == DDCWriteFailureCategory::timeout) {
@@ -175,10 +177,10 @@ void DisplayStore::handleDDCWriteResult(const DDCWriteResult& result,
     internals_.invalidatedDDCWriteEvidenceRequestIDs.erase(result.requestID);
     // Media-key steps that arrived during the write go next; the drain finds nothing to send
     // when none arrived.
-    scheduleMediaKeyDrain(displayID);
+    store_.scheduleMediaKeyDrain(displayID);
 }
 
-void DisplayStore::publishDDCWriteOutcome(const DDCWriteResult& result) {
+void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
     const DisplayID displayID = result.key.displayID;
     const DDCVCPCode code = result.key.code;
     std::string text;
@@ -188,14 +190,14 @@ void DisplayStore::publishDDCWriteOutcome(const DDCWriteResult& result) {
     if (const auto* applied = std::get_if<DDCWriteResultOutcome::Applied>(&result.outcome.value)) {
         const auto& readBack = applied->value;
         if (code == DDCVCPCode::brightness) {
-            restoreSoftwareDimmingFallbackIfNeeded(displayID);
+            store_.restoreSoftwareDimmingFallbackIfNeeded(displayID);
         }
-        auto snapshots = state_.ddcSnapshots.value();
+        auto snapshots = state().ddcSnapshots.value();
         snapshots[displayID] = DDCEvidenceRules::snapshotAfterAppliedWrite(
             displayID, ddcWriteLookup(snapshots, displayID),
             ddcWriteLookup(internals_.ddcSnapshotConnectionTokensByDisplayID, displayID), result.connectionToken,
             readBack);
-        publishIfChanged(state_.ddcSnapshots, std::move(snapshots));
+        store_.publishIfChanged(state().ddcSnapshots, std::move(snapshots));
         if (const auto context = ddcWriteLookup(internals_.ddcWriteDisplayContextsByRequestID, result.requestID)) {
             internals_.ddcSnapshotDisplayKeys[displayID] = context->displayKey;
         }
@@ -213,95 +215,94 @@ void DisplayStore::publishDDCWriteOutcome(const DDCWriteResult& result) {
         return;
     } else {
         const auto& failure = std::get<DDCWriteResultOutcome::Failed>(result.outcome.value);
-        if (applySoftwareDimmingFallbackIfEnabled(result)) {
-            text = DDCStoreStatusText::softwareDimmingReplacedWrite(language());
+        if (store_.applySoftwareDimmingFallbackIfEnabled(result)) {
+            text = DDCStoreStatusText::softwareDimmingReplacedWrite(store_.language());
             textIsFixedPair = true;
         } else if (result.kind == DDCWriteRequestKind::emergencyRecovery) {
             // Recovery writes to several monitors at once: say which one it could not reach.
-            text = EmergencyRecoveryOutcome::ddcWriteFailure(displayLabel(displayID),
-                                                             localizedString(language(), failure.message), language());
+            text = EmergencyRecoveryOutcome::ddcWriteFailure(
+                store_.displayLabel(displayID), localizedString(store_.language(), failure.message), store_.language());
             textIsFixedPair = true;
         } else {
             text = failure.message;
         }
     }
 
-    const auto shown = textIsFixedPair ? text : localizedString(language(), text);
-    auto statuses = state_.ddcWriteStatuses.value();
+    const auto shown = textIsFixedPair ? text : localizedString(store_.language(), text);
+    auto statuses = state().ddcWriteStatuses.value();
     statuses[result.key] = DDCWriteStatus{result.requestID, result.key, phase, result.requestedRawValue, shown};
-    publishIfChanged(state_.ddcWriteStatuses, std::move(statuses));
+    store_.publishIfChanged(state().ddcWriteStatuses, std::move(statuses));
     if (textIsFixedPair) {
-        assignStatusMessage(text);
+        store_.assignStatusMessage(text);
     } else {
-        reportStatus(text);
+        store_.reportStatus(text);
     }
     internals_.diagnosticStatusMessageRequiresDDCValueRedaction = true;
 
     if (phase == DDCWriteStatusPhase::succeeded && code == DDCVCPCode::brightness &&
-        result.kind == DDCWriteRequestKind::sliderFinalValue && state_.brightnessSyncEnabled.value()) {
+        result.kind == DDCWriteRequestKind::sliderFinalValue && state().brightnessSyncEnabled.value()) {
         const auto& readBack = std::get<DDCWriteResultOutcome::Applied>(result.outcome.value).value;
         const double normalized =
             readBack.maximum == 0
                 ? 0.0
                 : std::clamp(static_cast<double>(readBack.current) / static_cast<double>(readBack.maximum), 0.0, 1.0);
-        if (const auto targets = brightnessSyncTargetDisplays(displayID)) {
-            applySynchronizedBrightness(displayID, normalized, *targets);
+        if (const auto targets = store_.brightnessSyncTargetDisplays(displayID)) {
+            store_.applySynchronizedBrightness(displayID, normalized, *targets);
         }
     }
 }
 
-void DisplayStore::recordStaleDDCWriteResult(const DDCWriteResult& result) {
-    internals_.ddcWriteStartDates.erase(result.requestID);
+void MonitorControls::recordStaleDDCWriteResult(const DDCWriteResult& result) {
+    writeStartDates_.erase(result.requestID);
     const auto status = ddcWriteReliabilityStatus(result);
-    auto summaries = state_.ddcReliabilitySummaries.value();
+    auto summaries = state().ddcReliabilitySummaries.value();
     summaries[result.key.displayID].countOvertakenWrite(status);
-    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    store_.publishIfChanged(state().ddcReliabilitySummaries, std::move(summaries));
     appendDDCFlightEvent(DisplayFlightRecorderEvent::ddc(
-        dependencies_.flightRecorderClock->now(), displayFlightRecorderDDCKind(result.kind),
+        store_.dependencies().flightRecorderClock->now(), displayFlightRecorderDDCKind(result.kind),
         displayFlightRecorderDDCOutcome(status), result.failureCategory, DDCReliabilityDurationBucket::none));
 }
 
-void DisplayStore::recordDDCWriteResult(const DDCWriteResult& result) {
-    const auto finishedAt = now();
+void MonitorControls::recordDDCWriteResult(const DDCWriteResult& result) {
+    const auto finishedAt = store_.now();
     std::optional<std::int64_t> duration;
-    if (const auto start = internals_.ddcWriteStartDates.find(result.requestID);
-        start != internals_.ddcWriteStartDates.end()) {
+    if (const auto start = writeStartDates_.find(result.requestID); start != writeStartDates_.end()) {
         duration = elapsedMilliseconds(start->second, finishedAt);
-        internals_.ddcWriteStartDates.erase(start);
+        writeStartDates_.erase(start);
     }
     const auto status = ddcWriteReliabilityStatus(result);
-    auto summaries = state_.ddcReliabilitySummaries.value();
+    auto summaries = state().ddcReliabilitySummaries.value();
     auto& summary = summaries[result.key.displayID];
     summary.completeWrite(status, duration);
     const auto bucket = summary.lastWriteDurationBucket();
-    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    store_.publishIfChanged(state().ddcReliabilitySummaries, std::move(summaries));
     appendDDCFlightEvent(DisplayFlightRecorderEvent::ddc(finishedAt, displayFlightRecorderDDCKind(result.kind),
                                                          displayFlightRecorderDDCOutcome(status),
                                                          result.failureCategory, bucket));
 }
 
-void DisplayStore::beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
-                                              const std::optional<DDCConnectionToken>& connectionToken) {
+void MonitorControls::beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
+                                                 const std::optional<DDCConnectionToken>& connectionToken) {
     if (const auto task = internals_.ddcWritePhysicalLeaseTasks.find(displayID);
         task != internals_.ddcWritePhysicalLeaseTasks.end()) {
         task->second.cancel();
     }
-    auto leases = state_.ddcWritePhysicalLeaseRequestIDs.value();
+    auto leases = state().ddcWritePhysicalLeaseRequestIDs.value();
     leases[displayID] = requestID;
-    publishIfChanged(state_.ddcWritePhysicalLeaseRequestIDs, std::move(leases));
+    store_.publishIfChanged(state().ddcWritePhysicalLeaseRequestIDs, std::move(leases));
 
     const CancellationToken wait;
     internals_.ddcWritePhysicalLeaseTasks[displayID] = wait;
-    completeOnMain<DDCDisplayUnblockResult>(
-        dependencies_.ddcWriteQueue->waitUntilDisplayUnblocked(displayID, connectionToken, wait),
+    store_.completeOnMain<DDCDisplayUnblockResult>(
+        store_.dependencies().ddcWriteQueue->waitUntilDisplayUnblocked(displayID, connectionToken, wait),
         [displayID, requestID](DisplayStore& store, const DDCDisplayUnblockResult& result) {
-            store.finishDDCWritePhysicalLease(displayID, requestID, result);
+            store.monitorControls().finishDDCWritePhysicalLease(displayID, requestID, result);
         });
 }
 
-void DisplayStore::finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
-                                               DDCDisplayUnblockResult result) {
-    const auto leases = state_.ddcWritePhysicalLeaseRequestIDs.value();
+void MonitorControls::finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
+                                                  DDCDisplayUnblockResult result) {
+    const auto leases = state().ddcWritePhysicalLeaseRequestIDs.value();
     const auto found = leases.find(displayID);
     if (found == leases.end() || found->second != requestID) {
         return;
@@ -310,11 +311,11 @@ void DisplayStore::finishDDCWritePhysicalLease(DisplayID displayID, const UUID& 
     if (result == DDCDisplayUnblockResult::unblocked) {
         auto remaining = leases;
         remaining.erase(displayID);
-        publishIfChanged(state_.ddcWritePhysicalLeaseRequestIDs, std::move(remaining));
+        store_.publishIfChanged(state().ddcWritePhysicalLeaseRequestIDs, std::move(remaining));
     }
 }
 
-void DisplayStore::finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result) {
+void MonitorControls::finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result) {
     if (result.kind != DDCWriteRequestKind::emergencyRecovery) {
         return;
     }
@@ -324,9 +325,9 @@ void DisplayStore::finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& resul
     }
 }
 
-std::string DisplayStore::ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const {
+std::string MonitorControls::ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const {
     if (const auto display = ddcDisplaySnapshot(displayID)) {
-        const auto& saved = state_.customDDCInputSourcesByDisplayIdentity.value();
+        const auto& saved = state().customDDCInputSourcesByDisplayIdentity.value();
         if (const auto sources = saved.find(DisplayIdentity::of(*display).rawValue); sources != saved.end()) {
             for (const auto& source : sources->second) {
                 if (source.rawValue == value) {

@@ -1,4 +1,4 @@
-#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/MonitorControls.h"
 
 #include <utility>
 
@@ -12,6 +12,7 @@
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Executor.h"
+#include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 
 // What the store has learnt about each monitor's DDC/CI controls, and the queries every other
@@ -20,11 +21,24 @@
 
 namespace ulvo {
 
-std::shared_ptr<DDCConnectionAwareWriting> DisplayStore::connectionAwareDDCController() const {
-    return std::dynamic_pointer_cast<DDCConnectionAwareWriting>(dependencies_.ddcController);
+MonitorControls::MonitorControls(DisplayStore& store, DisplayStoreInternals& internals)
+    : store_(store), internals_(internals) {}
+
+MonitorControls::~MonitorControls() {
+    for (const auto& [displayID, task] : dumpTasks_) {
+        task.cancel();
+    }
 }
 
-DDCConnectionTokenCurrentness DisplayStore::ddcTokenCurrentness(
+DisplayStoreState& MonitorControls::state() const {
+    return store_.publishedState();
+}
+
+std::shared_ptr<DDCConnectionAwareWriting> MonitorControls::connectionAwareDDCController() const {
+    return std::dynamic_pointer_cast<DDCConnectionAwareWriting>(store_.dependencies().ddcController);
+}
+
+DDCConnectionTokenCurrentness MonitorControls::ddcTokenCurrentness(
     const std::shared_ptr<DDCConnectionAwareWriting>& controller) {
     if (!controller) {
         return {};
@@ -32,7 +46,7 @@ DDCConnectionTokenCurrentness DisplayStore::ddcTokenCurrentness(
     return [controller](const DDCConnectionToken& token) { return controller->isConnectionTokenCurrent(token); };
 }
 
-PendingResult<std::optional<DDCConnectionToken>> DisplayStore::resolveDDCConnectionToken(
+PendingResult<std::optional<DDCConnectionToken>> MonitorControls::resolveDDCConnectionToken(
     const std::shared_ptr<DDCConnectionAwareWriting>& controller, DisplayID displayID) const {
     PendingResult<std::optional<DDCConnectionToken>> token;
     if (!controller) {
@@ -40,7 +54,7 @@ PendingResult<std::optional<DDCConnectionToken>> DisplayStore::resolveDDCConnect
         return token;
     }
     // Naming the connection blocks (a helper process in production): never on the main thread.
-    const bool started = dependencies_.backgroundExecutor->execute(
+    const bool started = store_.dependencies().backgroundExecutor->execute(
         [controller, displayID, token] { token.resolve(controller->currentConnectionToken(displayID)); });
     if (!started) {
         token.resolve(std::nullopt);
@@ -48,8 +62,8 @@ PendingResult<std::optional<DDCConnectionToken>> DisplayStore::resolveDDCConnect
     return token;
 }
 
-std::optional<DisplaySnapshot> DisplayStore::ddcDisplaySnapshot(DisplayID displayID) const {
-    for (const auto& display : state_.displays.value()) {
+std::optional<DisplaySnapshot> MonitorControls::ddcDisplaySnapshot(DisplayID displayID) const {
+    for (const auto& display : state().displays.value()) {
         if (display.id == displayID) {
             return display;
         }
@@ -57,30 +71,30 @@ std::optional<DisplaySnapshot> DisplayStore::ddcDisplaySnapshot(DisplayID displa
     return std::nullopt;
 }
 
-void DisplayStore::recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt,
-                                            bool timedOut) {
+void MonitorControls::recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt,
+                                               bool timedOut) {
     std::optional<std::int64_t> duration;
     if (const auto start = internals_.ddcProbeStartDates.find(displayID);
         start != internals_.ddcProbeStartDates.end()) {
         duration = elapsedMilliseconds(start->second, checkedAt);
         internals_.ddcProbeStartDates.erase(start);
     }
-    auto summaries = state_.ddcReliabilitySummaries.value();
+    auto summaries = state().ddcReliabilitySummaries.value();
     auto& summary = summaries[displayID];
     summary.completeProbe(snapshot, duration, timedOut);
     const auto recorded = summary;
-    publishIfChanged(state_.ddcReliabilitySummaries, std::move(summaries));
+    store_.publishIfChanged(state().ddcReliabilitySummaries, std::move(summaries));
     appendDDCFlightEvent(DisplayFlightRecorderEvent::ddc(checkedAt, DisplayFlightRecorderDDCKind::probe,
                                                          displayFlightRecorderDDCOutcome(recorded.probeStatus),
                                                          std::nullopt, recorded.probeDurationBucket()));
 }
 
-void DisplayStore::saveDDCCapabilityCache() {
+void MonitorControls::saveDDCCapabilityCache() {
     // A failed save keeps the merged cache in memory; the next probe saves it all again.
-    (void)dependencies_.ddcCapabilityCacheStore->save(state_.ddcCapabilityCache.value());
+    (void)store_.dependencies().ddcCapabilityCacheStore->save(state().ddcCapabilityCache.value());
 }
 
-std::optional<DDCCapabilityEntry> DisplayStore::ddcCapabilityEntry(DisplayID displayID) const {
+std::optional<DDCCapabilityEntry> MonitorControls::ddcCapabilityEntry(DisplayID displayID) const {
     const auto display = ddcDisplaySnapshot(displayID);
     if (!display) {
         return std::nullopt;
@@ -88,14 +102,15 @@ std::optional<DDCCapabilityEntry> DisplayStore::ddcCapabilityEntry(DisplayID dis
     if (auto entry = currentSessionDDCCapabilityEntry(*display)) {
         return entry;
     }
-    const auto& saved = state_.ddcCapabilityCache.value().entriesByDisplayIdentity;
+    const auto& saved = state().ddcCapabilityCache.value().entriesByDisplayIdentity;
     if (const auto found = saved.find(DisplayIdentity::of(*display).rawValue); found != saved.end()) {
         return found->second;
     }
     return std::nullopt;
 }
 
-std::optional<DDCCapabilityEntry> DisplayStore::currentSessionDDCCapabilityEntry(const DisplaySnapshot& display) const {
+std::optional<DDCCapabilityEntry> MonitorControls::currentSessionDDCCapabilityEntry(
+    const DisplaySnapshot& display) const {
     if (!hasCurrentSessionDDCProbeEvidence(display)) {
         return std::nullopt;
     }
@@ -107,7 +122,7 @@ std::optional<DDCCapabilityEntry> DisplayStore::currentSessionDDCCapabilityEntry
     return found->second;
 }
 
-bool DisplayStore::hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const {
+bool MonitorControls::hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const {
     const auto lookup = [&display](const auto& map) {
         using Value = typename std::decay_t<decltype(map)>::mapped_type;
         const auto found = map.find(display.id);
@@ -120,21 +135,21 @@ bool DisplayStore::hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& disp
         lookup(internals_.hardwareConnectionTokensByDisplayID), ddcTokenCurrentness(controller));
 }
 
-void DisplayStore::appendDDCFlightEvent(const DisplayFlightRecorderEvent& event) {
+void MonitorControls::appendDDCFlightEvent(const DisplayFlightRecorderEvent& event) {
     // DDC events are kept even while the recording of display events is off.
     internals_.displayFlightRecorder.append(event);
 }
 
-bool DisplayStore::hasDDCProbePhysicalLease(DisplayID displayID) const {
-    return state_.ddcProbePhysicalLeaseRequestIDs.value().contains(displayID);
+bool MonitorControls::hasDDCProbePhysicalLease(DisplayID displayID) const {
+    return state().ddcProbePhysicalLeaseRequestIDs.value().contains(displayID);
 }
 
-bool DisplayStore::hasDDCWritePhysicalLease(DisplayID displayID) const {
-    return state_.ddcWritePhysicalLeaseRequestIDs.value().contains(displayID);
+bool MonitorControls::hasDDCWritePhysicalLease(DisplayID displayID) const {
+    return state().ddcWritePhysicalLeaseRequestIDs.value().contains(displayID);
 }
 
-bool DisplayStore::isDDCDisplayWriteBusy(DisplayID displayID) const {
-    for (const auto& [key, status] : state_.ddcWriteStatuses.value()) {
+bool MonitorControls::isDDCDisplayWriteBusy(DisplayID displayID) const {
+    for (const auto& [key, status] : state().ddcWriteStatuses.value()) {
         if (key.displayID == displayID && status.phase == DDCWriteStatusPhase::pending) {
             return true;
         }
@@ -142,18 +157,18 @@ bool DisplayStore::isDDCDisplayWriteBusy(DisplayID displayID) const {
     return false;
 }
 
-bool DisplayStore::isDDCProbeActivityBusy(DisplayID displayID) const {
-    return state_.ddcProbeBusyDisplayIDs.value().contains(displayID) ||
-           state_.ddcProbeSettlingDisplayIDs.value().contains(displayID) || hasDDCProbePhysicalLease(displayID);
+bool MonitorControls::isDDCProbeActivityBusy(DisplayID displayID) const {
+    return state().ddcProbeBusyDisplayIDs.value().contains(displayID) ||
+           state().ddcProbeSettlingDisplayIDs.value().contains(displayID) || hasDDCProbePhysicalLease(displayID);
 }
 
-bool DisplayStore::isDDCBusy(DisplayID displayID) const {
+bool MonitorControls::isDDCBusy(DisplayID displayID) const {
     return isDDCProbeActivityBusy(displayID) || isDDCDisplayWriteBusy(displayID) ||
-           hasDDCWritePhysicalLease(displayID) || state_.ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
-           state_.ddcVCPDumpSettlingDisplayIDs.value().contains(displayID);
+           hasDDCWritePhysicalLease(displayID) || state().ddcVCPDumpBusyDisplayIDs.value().contains(displayID) ||
+           state().ddcVCPDumpSettlingDisplayIDs.value().contains(displayID);
 }
 
-DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const {
+DDCCapabilityBadge MonitorControls::resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const {
     const auto display = ddcDisplaySnapshot(displayID);
     if (!display) {
         return DDCCapabilityBadge{DDCCapabilityBadgeKind::unchecked, "아직 확인하지 않음",
@@ -163,28 +178,67 @@ DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, 
     return monitorControlsBadge(*display, isBusy, SystemClock().now());
 }
 
-DDCCapabilityBadge DisplayStore::monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const {
+DDCCapabilityBadge MonitorControls::monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const {
     std::optional<DDCSnapshot> session;
-    if (const auto found = state_.ddcSnapshots.value().find(display.id); found != state_.ddcSnapshots.value().end()) {
+    if (const auto found = state().ddcSnapshots.value().find(display.id); found != state().ddcSnapshots.value().end()) {
         session = found->second;
     }
     const bool probedNow = hasCurrentSessionDDCProbeEvidence(display);
     auto badge = DDCCapabilityBadgeResolver::badge(display, ddcCapabilityEntry(display.id), isBusy, probedNow, now,
-                                                   DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+                                                   DDCCapabilityBadgeResolver::defaultStaleInterval, store_.language());
     if (!probedNow && MonitorControlEvidence::savedCheckWaitsForThisRun(badge.kind)) {
         badge = DDCCapabilityBadgeResolver::badge(display, std::nullopt, isBusy, false, now,
-                                                  DDCCapabilityBadgeResolver::defaultStaleInterval, language());
+                                                  DDCCapabilityBadgeResolver::defaultStaleInterval, store_.language());
     }
-    return DDCCapabilityBadgeResolver::withSessionAccessFailure(badge, session, language());
+    return DDCCapabilityBadgeResolver::withSessionAccessFailure(badge, session, store_.language());
 }
 
-std::optional<DDCSnapshot> DisplayStore::monitorControlEvidence(DisplayID displayID) const {
+std::optional<DDCSnapshot> MonitorControls::monitorControlEvidence(DisplayID displayID) const {
     std::optional<DDCSnapshot> session;
-    if (const auto found = state_.ddcSnapshots.value().find(displayID); found != state_.ddcSnapshots.value().end()) {
+    if (const auto found = state().ddcSnapshots.value().find(displayID); found != state().ddcSnapshots.value().end()) {
         session = found->second;
     }
     return MonitorControlEvidence::effectiveSnapshot(displayID, session, ddcCapabilityEntry(displayID),
                                                      resolveDDCCapabilityBadge(displayID, false).kind);
+}
+
+// The store's monitor facet: its DDC operations are this owner's.
+
+bool DisplayStore::isDDCBusy(DisplayID displayID) const {
+    return monitorControls_->isDDCBusy(displayID);
+}
+
+bool DisplayStore::isDDCProbeActivityBusy(DisplayID displayID) const {
+    return monitorControls_->isDDCProbeActivityBusy(displayID);
+}
+
+DDCCapabilityBadge DisplayStore::resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const {
+    return monitorControls_->resolveDDCCapabilityBadge(displayID, isBusy);
+}
+
+std::optional<DDCSnapshot> DisplayStore::monitorControlEvidence(DisplayID displayID) const {
+    return monitorControls_->monitorControlEvidence(displayID);
+}
+
+void DisplayStore::probeDDC(DisplayID displayID) {
+    monitorControls_->probeDDC(displayID);
+}
+
+bool DisplayStore::startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode) {
+    return monitorControls_->startSelectedDDCVCPDump(privacyMode);
+}
+
+void DisplayStore::cancelDDCVCPDump(DisplayID displayID) {
+    monitorControls_->cancelDDCVCPDump(displayID);
+}
+
+bool DisplayStore::setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID) {
+    return monitorControls_->setDDCControl(code, normalizedValue, displayID);
+}
+
+bool DisplayStore::setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID,
+                                 DDCWriteRequestKind kind) {
+    return monitorControls_->setDDCControl(code, rawValue, displayID, kind);
 }
 
 } // namespace ulvo

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "Foundation/CancellationToken.h"
+#include "Foundation/Date.h"
+#include "Foundation/PendingResult.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
+#include "Models/DDC/CapabilityCache/DDCCapabilityEntry.h"
+#include "Models/DDC/DDCCapabilityBadge.h"
+#include "Models/DDC/DDCConnectionToken.h"
+#include "Models/DDC/DDCSnapshot.h"
+#include "Models/DDC/DDCVCPCode.h"
+#include "Models/DDC/DDCWriteRequest.h"
+#include "Models/DDC/DDCWriteRequestKind.h"
+#include "Models/DDC/DDCWriteResult.h"
+#include "Models/DDC/Dump/UlvoVCPDumpPrivacyMode.h"
+#include "Models/DDC/StoreRules/DDCWriteAdmission.h"
+#include "Models/DisplayID.h"
+#include "Models/DisplaySnapshot.h"
+#include "Models/UUID.h"
+#include "Services/DDC/Controller/DDCProbeTimeout.h"
+#include "Services/DDC/Dump/UlvoVCPDumpResult.h"
+#include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
+
+namespace ulvo {
+
+class DDCConnectionAwareWriting;
+class DisplayStore;
+struct DisplayFlightRecorderEvent;
+struct DisplayStoreInternals;
+struct DisplayStoreState;
+
+// The display store's monitor control over DDC/CI: what it has learnt about each monitor's
+// controls, the probes that learn it, the VCP dumps that read every code, the one entry every
+// monitor write passes, and whether DDC traffic holds a display.
+//
+// The published results (snapshots, the capability cache, reliability summaries, busy sets,
+// leases) stay in the store's published state, where the views read them. The evidence and
+// request bookkeeping that a refresh's reconciliation also prunes or forgets (the DDC block of
+// the store's internals, and the hardware connection of each display) stays in the store's
+// internals, which the owner is handed at construction. Owned by the store, which it never
+// outlives; main thread only.
+class MonitorControls final {
+public:
+    MonitorControls(DisplayStore& store, DisplayStoreInternals& internals);
+    MonitorControls(const MonitorControls&) = delete;
+    MonitorControls& operator=(const MonitorControls&) = delete;
+    // Stops the running VCP dumps.
+    ~MonitorControls();
+
+    // ---- Evidence and busy state ----
+
+    // Busy: a probe runs or settles, a probe or write lease is held, a write is pending, or a VCP
+    // dump runs or settles. New DDC traffic on a busy display is refused.
+    bool isDDCBusy(DisplayID displayID) const;
+    // A probe runs or settles, or its lease is held.
+    bool isDDCProbeActivityBusy(DisplayID displayID) const;
+    // A timed-out probe, or a timed-out write, may still be on the wire.
+    bool hasDDCProbePhysicalLease(DisplayID displayID) const;
+    bool hasDDCWritePhysicalLease(DisplayID displayID) const;
+    // A write status of the display is pending.
+    bool isDDCDisplayWriteBusy(DisplayID displayID) const;
+    // The capability entry that describes a display: this run's when it still holds, else the
+    // saved one of its identity.
+    std::optional<DDCCapabilityEntry> ddcCapabilityEntry(DisplayID displayID) const;
+    // This run's entry of a display, only while its evidence holds and its key is the display's.
+    std::optional<DDCCapabilityEntry> currentSessionDDCCapabilityEntry(const DisplaySnapshot& display) const;
+    // A probe of this run was accepted for the monitor (and connection) present now.
+    bool hasCurrentSessionDDCProbeEvidence(const DisplaySnapshot& display) const;
+    // The badge of a display's monitor controls; `isBusy` is the caller's busy flag.
+    DDCCapabilityBadge resolveDDCCapabilityBadge(DisplayID displayID, bool isBusy) const;
+    // What the monitor is known to answer, the one source every view of its controls reads: this
+    // run's probe, else the saved check while it still holds for the monitor now connected;
+    // nothing before any check.
+    std::optional<DDCSnapshot> monitorControlEvidence(DisplayID displayID) const;
+    // The badge every surface shows, judged at `now`: until a check of this run reached the
+    // monitor on the connection present now, the monitor's controls are hidden (a write needs
+    // what that check read), so a saved check that would vouch for them says the monitor needs a
+    // check instead. Nothing checks a monitor by itself at start or after a reconnection.
+    DDCCapabilityBadge monitorControlsBadge(const DisplaySnapshot& display, bool isBusy, Date now) const;
+
+    // ---- Probes ----
+
+    // The Display page's capability check; an unknown number becomes the status message.
+    void probeDDC(DisplayID displayID);
+    // Starts a probe raced against the probe time-out; the new probe's request id, or nothing
+    // (with the status message saying why) when DDC traffic holds the display.
+    std::optional<UUID> startDDCProbe(const DisplaySnapshot& display, DDCProbePurpose purpose);
+    // After a rescan's full read: checks each external monitor that nothing holds, and says so.
+    void checkMonitorsAfterRescan();
+
+    // ---- VCP dumps ----
+
+    // Starts a VCP dump of the selected external display; false (with the status message saying
+    // why) when it cannot.
+    bool startSelectedDDCVCPDump(UlvoVCPDumpPrivacyMode privacyMode);
+    // Asks a running dump to stop; the dump then completes as cancelled.
+    void cancelDDCVCPDump(DisplayID displayID);
+
+    // ---- Writes ----
+
+    // The monitor sliders' entry: the value scaled to the control's probed maximum.
+    bool setDDCControl(DDCVCPCode code, double normalizedValue, DisplayID displayID);
+    // The one DDC write entry; true when a write was submitted, false after a refusal (the
+    // status message says why).
+    bool setDDCControl(DDCVCPCode code, std::uint16_t rawValue, DisplayID displayID, DDCWriteRequestKind kind);
+
+private:
+    DisplayStoreState& state() const;
+
+    // Evidence.
+    std::optional<DisplaySnapshot> ddcDisplaySnapshot(DisplayID displayID) const;
+    std::shared_ptr<DDCConnectionAwareWriting> connectionAwareDDCController() const;
+    static DDCConnectionTokenCurrentness ddcTokenCurrentness(
+        const std::shared_ptr<DDCConnectionAwareWriting>& controller);
+    // The display's connection as named now, off the main thread; nothing without a
+    // connection-aware controller.
+    PendingResult<std::optional<DDCConnectionToken>> resolveDDCConnectionToken(
+        const std::shared_ptr<DDCConnectionAwareWriting>& controller, DisplayID displayID) const;
+    void appendDDCFlightEvent(const DisplayFlightRecorderEvent& event);
+    void recordDDCProbeCompletion(DisplayID displayID, const DDCSnapshot& snapshot, Date checkedAt, bool timedOut);
+    void saveDDCCapabilityCache();
+
+    // Probes.
+    // How a probe answer's connection is checked: with the tokens seen before and after the
+    // probe, or by the request alone when no connection could be named and nothing reached
+    // the monitor.
+    enum class DDCProbeConnectionCheck {
+        tokens,
+        requestOnly,
+    };
+    void recordDDCProbeStart(DisplayID displayID);
+    void beginResolvedDDCProbe(const DisplaySnapshot& display, const UUID& requestID, DDCProbePurpose purpose,
+                               const std::optional<DDCConnectionToken>& token);
+    bool shouldAcceptDDCProbeRequestMetadataForCurrentDisplay(DisplayID displayID, const UUID& requestID) const;
+    bool shouldAcceptDDCProbeRequestForCurrentDisplay(DisplayID displayID, const UUID& requestID,
+                                                      const std::optional<DDCConnectionToken>& observedToken) const;
+    void beginDDCProbeSettling(DisplayID displayID, const UUID& requestID, const PendingResult<DDCSnapshot>& probeTask,
+                               const std::optional<DDCConnectionToken>& observedToken);
+    void finishDDCProbeSettling(DisplayID displayID, const UUID& requestID);
+    void finishDDCProbePhysicalLease(DisplayID displayID, const UUID& requestID);
+    void completeDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display, const UUID& requestID,
+                          bool timedOut, DDCProbePurpose purpose,
+                          const std::optional<DDCConnectionToken>& observedToken,
+                          DDCProbeConnectionCheck connectionCheck = DDCProbeConnectionCheck::tokens);
+    void completeFullDDCProbe(const DDCSnapshot& snapshot, const DisplaySnapshot& display,
+                              const DDCCapabilityCacheKey& key, const std::optional<DDCConnectionToken>& requestToken,
+                              Date checkedAt, bool timedOut);
+    void completeMediaKeyBrightnessProbe(const DDCSnapshot& probe, const DisplaySnapshot& display,
+                                         const DDCCapabilityCacheKey& probeKey,
+                                         const std::optional<DDCConnectionToken>& connectionToken, Date checkedAt,
+                                         bool timedOut);
+
+    // VCP dumps.
+    void completeDDCVCPDump(const UlvoVCPDumpReport& report,
+                            const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask, DisplayID displayID,
+                            const UUID& requestID);
+    void beginDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID,
+                                 const std::optional<UlvoVCPDumpInFlightRead>& inFlightReadTask);
+    void finishDDCVCPDumpSettling(DisplayID displayID, const UUID& requestID);
+
+    // Writes.
+    void recordDDCWriteStart(const DDCWriteRequest& request);
+    void handleDDCWriteResult(const DDCWriteResult& result, const std::optional<DDCConnectionToken>& observedToken);
+    bool shouldAcceptDDCWriteResultForCurrentDisplay(const DDCWriteResult& result,
+                                                     const std::optional<DDCConnectionToken>& observedToken) const;
+    bool shouldPublishTerminalWriteResult(const DDCWriteResult& result) const;
+    void publishDDCWriteOutcome(const DDCWriteResult& result);
+    void recordStaleDDCWriteResult(const DDCWriteResult& result);
+    void recordDDCWriteResult(const DDCWriteResult& result);
+    void beginDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID,
+                                    const std::optional<DDCConnectionToken>& connectionToken);
+    void finishDDCWritePhysicalLease(DisplayID displayID, const UUID& requestID, DDCDisplayUnblockResult result);
+    void finishDDCRecoveryBarrierIfCurrent(const DDCWriteResult& result);
+    std::string ddcInputSourceValueText(std::uint16_t value, DisplayID displayID) const;
+
+    DisplayStore& store_;
+    // The DDC bookkeeping the store's reconciliation shares.
+    DisplayStoreInternals& internals_;
+    // The running VCP dump of each display, the one settling after it, and the token that stops it.
+    std::map<DisplayID, UUID> dumpRequestIDs_;
+    std::map<DisplayID, UUID> dumpSettlingRequestIDs_;
+    std::map<DisplayID, CancellationToken> dumpTasks_;
+    // When each write in flight started, for its duration in the reliability summary.
+    std::unordered_map<UUID, Date> writeStartDates_;
+};
+
+} // namespace ulvo

@@ -18,6 +18,7 @@
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
@@ -44,9 +45,14 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 }
 
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
-    : profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
+    : displayLab_(std::make_unique<DisplayLab>(*this)), profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
+      dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
+}
+
+DisplayStoreLabOperations& DisplayStore::lab() {
+    return *displayLab_;
 }
 
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
@@ -63,9 +69,6 @@ DisplayStore::~DisplayStore() {
         task.cancel();
     }
     cancelMediaKeyTasks();
-    for (const auto& [displayID, task] : internals_.colorPathLabTasks) {
-        task.cancel();
-    }
     internals_.mediaKeyReconciliationTask.cancel();
     internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
     // The observer tokens go with the bookkeeping, which removes the observers.

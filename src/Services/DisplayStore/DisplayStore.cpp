@@ -20,6 +20,7 @@
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/MonitorControls.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
@@ -48,16 +49,18 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
-      profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
+      displayLab_(std::make_unique<DisplayLab>(*this)),
+      profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
+      dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
 }
 
-DisplayStoreInputSourceOperations& DisplayStore::inputSources() {
-    return *customInputSources_;
-}
-
+// clang-format off
+DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
+DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
+// clang-format on
 
 DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();
@@ -68,9 +71,6 @@ DisplayStore::~DisplayStore() {
         task.cancel();
     }
     cancelMediaKeyTasks();
-    for (const auto& [displayID, task] : internals_.colorPathLabTasks) {
-        task.cancel();
-    }
     internals_.mediaKeyReconciliationTask.cancel();
     internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
     // The observer tokens go with the bookkeeping, which removes the observers.

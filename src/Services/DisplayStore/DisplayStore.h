@@ -89,7 +89,6 @@
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
-#include "Services/DisplayStore/DisplayStoreLabOperations.h"
 #include "Services/DisplayStore/DisplayStoreMonitorOperations.h"
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
@@ -109,7 +108,9 @@ namespace ulvo {
 
 class CustomInputSources;
 class DDCConnectionAwareWriting;
+class DisplayLab;
 class DisplayStoreInputSourceOperations;
+class DisplayStoreLabOperations;
 class DisplayStoreScheduleOperations;
 class MonitorControls;
 class ProfileScheduler;
@@ -158,7 +159,6 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreBrightnessSyncOperations,
                            public DisplayStoreColorProfileOperations,
                            public DisplayStoreAdvancedColorOperations,
-                           public DisplayStoreLabOperations,
                            public DisplayStorePresetOperations,
                            public DisplayStoreDeskOperations,
                            public DisplayStoreSettingsOperations,
@@ -263,6 +263,9 @@ public:
     // facets and never include this header.
     DisplayStoreState& publishedState() { return state_; }
     const DisplayStoreDependencies& dependencies() const { return dependencies_; }
+    // The bookkeeping the store's concerns still share (the applied colour signatures, which the
+    // lab's transfer-table check also records).
+    DisplayStoreInternals& internals() { return internals_; }
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {
         if (!(property.value() == value)) {
@@ -359,7 +362,6 @@ public:
     void syncRecoverySnapshotsForVisibleDisplays();
     // Forgets what the store knows about one display's hardware.
     void invalidateDisplayScopedHardwareState(DisplayID displayID, bool invalidatePhysicalConnection);
-    void cancelInFlightColorPathLabRequests();
 
 private:
     void reconcileDisplayRefreshState(const ColorProfileRefreshUpdate& profileUpdate);
@@ -864,89 +866,15 @@ private:
     static std::string generatedColorProfileCleanupMessage(const GeneratedColorProfileCleanupOutcome& outcome);
 
 public:
-    // ---- Display lab: transfer tables and request bookkeeping ----
-    // Defined in DisplayStoreLab.cpp
-
-    // The lab report of a visible display; nothing for an unknown number. Changes nothing.
-    std::optional<QuillanePrivateDisplayLabReport> privateDisplayLabReport(DisplayID displayID) const override;
-    // The transfer-table observation of a visible display, only while it was made on the display's
-    // present connection (same identity and number).
-    std::optional<QuillaneColorPathLabObservation> colorPathLabObservation(DisplayID displayID) const override;
-    // Writes the display's saved adjustment once more as transfer tables on the lab's lane, reads
-    // them back and records the outcome as the display's observation. Refused with the status line
-    // while software colour is off or the adjustment is neutral; silent while the display is busy
-    // with a lab request.
-    void runPrivateDisplayLabTransferTableExperiment(DisplayID displayID) override;
-    // The user's answer whether the saved colour shows on the screen, added to the observation.
-    void recordPrivateDisplayLabVisualResult(DisplayID displayID, bool changed) override;
+    // ---- Display lab ----
+    // The lab's request bookkeeping and connection generation, its transfer-table check, ColorSync
+    // experiment and mode actions (DisplayLab.h), and the same as the facet the display window calls
+    // (defined where the owner's type is known).
+    DisplayLab& displayLab() { return *displayLab_; }
+    DisplayStoreLabOperations& lab();
 
 private:
-    // Makes a new request current for the display (cancelling the task of the one it replaces),
-    // marks it busy, shows `message` as its working line and returns the request's id. A
-    // colour-profile request also drops the display's transfer-table observation.
-    UUID beginColorPathLabRequest(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
-                                  std::string_view message);
-    // True, ending the request, when it is still the display's current one; false when it was
-    // replaced or cancelled, and its result must be dropped without a word.
-    bool finishColorPathLabRequest(const UUID& requestID, DisplayID displayID);
-    // Sets the display's lab line and the status message (in the interface language) to `korean`.
-    void reportColorPathLabStatus(DisplayID displayID, QuillaneColorPathLabStatus::Scope scope,
-                                  QuillaneColorPathLabStatus::Kind kind, const std::string& korean);
-    void completePrivateDisplayLabTransferTableExperiment(const UUID& requestID, DisplayID displayID,
-                                                          std::uint64_t connectionGeneration,
-                                                          const std::string& instanceKey,
-                                                          const ColorAdjustment& adjustment,
-                                                          const GammaVerifiedWriteResult& result);
-    // The display key of the lab: identity raw value and display number.
-    static std::string colorPathLabInstanceKey(const DisplaySnapshot& display);
-
-public:
-    // ---- Display lab: ColorSync experiment ----
-    // Defined in DisplayStoreLabExperiment.cpp
-
-    // The display a ColorSync experiment may run on: nothing for an unknown, look-alike or
-    // unidentified display, or one without a profile state with a device UUID.
-    std::optional<QuillaneColorProfileExperimentTarget> privateDisplayLabColorProfileTarget(
-        DisplayID displayID) const override;
-    // An experiment was started on the display's present connection and not yet restored.
-    bool hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const override;
-    // Makes the generated low-saturation profile the display's ColorSync profile, off the main
-    // thread, and keeps what a restore needs. Starting again keeps the profile from before the
-    // first start as the one to restore.
-    void applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
-    // Puts the profile from before the experiment back, unless the user chose another one since.
-    void restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) override;
-
-private:
-    // The visible display the target names, while the target's connection generation is current.
-    std::optional<DisplaySnapshot> currentDisplay(const QuillaneColorProfileExperimentTarget& target) const;
-    void acceptPrivateDisplayLabProfileState(const DisplayColorProfileState& state);
-    void completePrivateDisplayLabColorProfileExperiment(const UUID& requestID,
-                                                         const QuillaneColorProfileExperimentTarget& target,
-                                                         const std::string& instanceKey,
-                                                         const QuillaneColorProfileExperimentApplyResult* result,
-                                                         const std::string& failure);
-    void completePrivateDisplayLabColorProfileRestore(const UUID& requestID,
-                                                      const QuillaneColorProfileExperimentTarget& target,
-                                                      const QuillaneColorProfileExperimentRestoreResult* result,
-                                                      const std::string& failure);
-
-public:
-    // ---- Display lab: modes ----
-    // Defined in DisplayStoreLabModes.cpp
-
-    // Switch the display to its report's recommended HiDPI mode, or to its mode with the most
-    // pixels, through the lab's safety gate; main thread throughout, outcome in the status line.
-    void applyPrivateDisplayLabRecommendedHiDPIMode(DisplayID displayID) override;
-    void applyPrivateDisplayLabMaximumPixelMode(DisplayID displayID) override;
-
-private:
-    void applyPrivateDisplayLabMode(const DisplayModeSnapshot& mode, const DisplaySnapshot& display,
-                                    std::string_view successTitle, bool requiresHiDPI);
-    // The display as the display manager reads it now, with modes and brightness.
-    std::optional<DisplaySnapshot> freshPrivateDisplayLabSnapshot(DisplayID displayID);
-    // Puts `snapshot` in place of the visible display with its number, or adds it.
-    void replaceDisplaySnapshot(const DisplaySnapshot& snapshot);
+    std::unique_ptr<DisplayLab> displayLab_;
 
 public:
     // ---- Presets and scenes on screen ----

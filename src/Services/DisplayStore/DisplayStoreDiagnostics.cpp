@@ -12,6 +12,7 @@
 #include "Models/UnicodeText.h"
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportBuilder.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MonitorControls.h"
 
@@ -39,7 +40,7 @@ QuillaneDiagnosticReportInput DisplayStore::makeDiagnosticReportInput(const Quil
     input.colorProfileStates = state_.colorProfileStates.value();
     // Only observations of the connection each display has now.
     for (const auto& display : input.displays) {
-        if (auto observation = colorPathLabObservation(display.id)) {
+        if (auto observation = displayLab_->colorPathLabObservation(display.id)) {
             input.colorPathLabObservations.emplace(display.id, std::move(*observation));
         }
     }

@@ -11,6 +11,7 @@
 
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
@@ -45,7 +46,7 @@ bool DisplayStore::recoverDisplaysToSafeState() {
     // Stop everything that could write over the result: verified lab writes started against the
     // old gate generation are cancelled when they reach the gate.
     dependencies_.gammaController->invalidatePendingOperations();
-    cancelInFlightColorPathLabRequests();
+    displayLab_->cancelInFlightRequests();
     cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
     disableAutomaticEffectsForEmergencyRecovery();
     EmergencyRecoveryOutcome outcome;

@@ -47,7 +47,7 @@ struct DisplayStoreFacets {
           brightnessSync(store),
           colorProfiles(store),
           advancedColor(store),
-          lab(store),
+          lab(store.lab()),
           presets(store),
           desk(store),
           schedules(store.schedules()),

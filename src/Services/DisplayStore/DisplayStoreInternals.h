@@ -34,7 +34,6 @@
 #include "Models/QuillaneEffectRecoveryState.h"
 #include "Models/UUID.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
-#include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
 // ---- Media keys ----
 #include <memory>
 
@@ -139,15 +138,6 @@ struct DisplayStoreInternals {
     QuillaneEffectRecoveryState effectRecoveryState;
     std::unordered_map<UUID, std::string> temporaryNeutralComparisonTokens;
     std::map<std::string, TemporaryNeutralComparisonSession> temporaryNeutralComparisonSessions;
-    // ---- Display lab ----
-    // Advanced by every system display event; lab results and experiment targets of an older
-    // generation are never recorded.
-    std::uint64_t colorPathLabConnectionGeneration = 0;
-    // The current lab request of each display: its id, the token its experiment reads before it
-    // changes a profile, and the task that waits for its result. Added and removed together.
-    std::map<DisplayID, UUID> colorPathLabRequestIDs;
-    std::map<DisplayID, CancellationToken> colorPathLabTasks;
-    std::map<DisplayID, std::shared_ptr<QuillaneColorPathLabCancellationToken>> colorPathLabCancellationTokens;
     ScheduledTask recentChangeRecoveryPromptAutoDismissTask;
     // The mode switch or arrangement the current recent-change prompt offers to undo: what to put
     // back, and whether the desktop has been asked to keep it beyond the session.

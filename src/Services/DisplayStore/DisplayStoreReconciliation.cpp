@@ -492,26 +492,4 @@ void DisplayStore::restoreSelectionAfterDisplayRefresh() {
     internals_.suppressSelectionPersistence = false;
 }
 
-void DisplayStore::cancelInFlightColorPathLabRequests() {
-    const auto busy = state_.colorPathLabBusyDisplayIDs.value();
-    for (const auto& entry : internals_.colorPathLabCancellationTokens) {
-        // Waits for a profile change already under way: that experiment finishes and its result
-        // is dropped below by its request id.
-        entry.second->cancel();
-    }
-    for (const auto& entry : internals_.colorPathLabTasks) {
-        entry.second.cancel();
-    }
-    internals_.colorPathLabRequestIDs.clear();
-    internals_.colorPathLabCancellationTokens.clear();
-    internals_.colorPathLabTasks.clear();
-    publishIfChanged(state_.colorPathLabBusyDisplayIDs, {});
-    auto statuses = state_.colorPathLabStatuses.value();
-    if (keepReconciledEntries(statuses, [&](const auto& entry) {
-            return !busy.contains(entry.first) || entry.second.kind != QuillaneColorPathLabStatus::Kind::working;
-        })) {
-        publishIfChanged(state_.colorPathLabStatuses, std::move(statuses));
-    }
-}
-
 } // namespace ulvo

@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/OutputAfterRefreshStatus.h"
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
@@ -244,9 +245,9 @@ void DisplayStore::scheduleSystemDisplayRefresh(DisplaySystemEvent event) {
 
 void DisplayStore::invalidateKnownDisplayHardwareStateForSystemEvent() {
     // Both generations move first, so lab work in flight is stale before anything else changes.
-    internals_.colorPathLabConnectionGeneration += 1;
+    displayLab_->advanceConnectionGeneration();
     dependencies_.gammaController->invalidatePendingOperations();
-    cancelInFlightColorPathLabRequests();
+    displayLab_->cancelInFlightRequests();
     publishIfChanged(state_.colorPathLabObservations, {});
     publishIfChanged(state_.colorPathLabStatuses, {});
 

@@ -11,6 +11,7 @@
 
 #include "Models/SettingsImport/QuillaneSettingsReplacementStatus.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -24,7 +25,7 @@ void DisplayStore::resetAllSettings() {
         return;
     }
     // A lab write still waiting for the gate would otherwise land after the reset.
-    cancelInFlightColorPathLabRequests();
+    displayLab_->cancelInFlightRequests();
 
     internals_.preferences = QuillanePreferences::defaults();
     publishReplacedConfiguration(internals_.preferences, ReplacedConfiguration::reset);

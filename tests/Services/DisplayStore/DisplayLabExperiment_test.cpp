@@ -4,6 +4,7 @@
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Services/ColorProfiles/QuillaneColorProfileExperimentError.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/GeneratedProfiles/QuillaneGeneratedAdvancedColorProfileManager.h"
@@ -60,7 +61,7 @@ protected:
         for (const auto& display : store->state().displays.value()) store->syncColorProfileState(display.id);
     }
     ExperimentTarget target() const {
-        const auto made = store->privateDisplayLabColorProfileTarget(experimentMonitorID);
+        const auto made = store->displayLab().privateDisplayLabColorProfileTarget(experimentMonitorID);
         EXPECT_TRUE(made.has_value());
         return made.value_or(ExperimentTarget{});
     }
@@ -93,23 +94,23 @@ protected:
 
 TEST_F(DisplayLabExperimentTest, TargetsOnlyADisplayIdentifiedWithCertaintyThatHasADeviceUUID) {
     start();
-    EXPECT_EQ(store->privateDisplayLabColorProfileTarget(experimentMonitorID),
+    EXPECT_EQ(store->displayLab().privateDisplayLabColorProfileTarget(experimentMonitorID),
               (ExperimentTarget{experimentMonitorID, DisplayIdentity::of(ddcTestMonitor(experimentMonitorID)).rawValue,
                                 "UUID-A", 0}));
-    EXPECT_FALSE(store->privateDisplayLabColorProfileTarget(99).has_value());
+    EXPECT_FALSE(store->displayLab().privateDisplayLabColorProfileTarget(99).has_value());
 
     auto& states = DisplayStoreTestAccess::state(*store).colorProfileStates;
     auto withoutUUID = states.value();
     withoutUUID[experimentMonitorID].displayUUID.reset();
     states = withoutUUID;
-    EXPECT_FALSE(store->privateDisplayLabColorProfileTarget(experimentMonitorID).has_value());
+    EXPECT_FALSE(store->displayLab().privateDisplayLabColorProfileTarget(experimentMonitorID).has_value());
     states = std::map<DisplayID, DisplayColorProfileState>{};
-    EXPECT_FALSE(store->privateDisplayLabColorProfileTarget(experimentMonitorID).has_value());
+    EXPECT_FALSE(store->displayLab().privateDisplayLabColorProfileTarget(experimentMonitorID).has_value());
 
     // Two monitors with one identity: neither can be told apart for certain.
     start({ddcTestMonitor(experimentMonitorID), ddcTestMonitor(experimentMonitorID + 1)});
-    EXPECT_FALSE(store->privateDisplayLabColorProfileTarget(experimentMonitorID).has_value());
-    EXPECT_FALSE(store->privateDisplayLabColorProfileTarget(experimentMonitorID + 1).has_value());
+    EXPECT_FALSE(store->displayLab().privateDisplayLabColorProfileTarget(experimentMonitorID).has_value());
+    EXPECT_FALSE(store->displayLab().privateDisplayLabColorProfileTarget(experimentMonitorID + 1).has_value());
 }
 
 TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePreviousProfileBack) {
@@ -117,7 +118,7 @@ TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePrevi
     auto& observations = DisplayStoreTestAccess::state(*store).colorPathLabObservations;
     observations = std::map<DisplayID, QuillaneColorPathLabObservation>{{experimentMonitorID, {}}};
 
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     EXPECT_TRUE(store->state().colorPathLabObservations.value().empty()) << "a profile request drops it";
     settle();
 
@@ -129,15 +130,15 @@ TEST_F(DisplayLabExperimentTest, StartRecordsTheExperimentAndRestorePutsThePrevi
         displayInstanceKey(DisplayIdentity::of(ddcTestMonitor(experimentMonitorID)).rawValue, experimentMonitorID));
     EXPECT_EQ(currentProfileID(), session()->experimentProfile.id);
     EXPECT_EQ(store->colorProfileState(experimentMonitorID)->currentProfile()->id, session()->experimentProfile.id);
-    EXPECT_TRUE(store->hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
+    EXPECT_TRUE(store->displayLab().hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::warning, experimentRunningText));
     EXPECT_EQ(status(), experimentRunningText);
 
-    store->restorePrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().restorePrivateDisplayLabColorProfileExperiment(target());
     settle();
     EXPECT_EQ(currentProfileID(), "1");
     EXPECT_FALSE(session().has_value());
-    EXPECT_FALSE(store->hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
+    EXPECT_FALSE(store->displayLab().hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
     EXPECT_EQ(store->colorProfileState(experimentMonitorID)->currentProfile()->id, "1");
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::success, "실험 전 색상 프로파일로 복원했습니다"));
     EXPECT_FALSE(store->state().colorPathLabBusyDisplayIDs.value().contains(experimentMonitorID));
@@ -147,14 +148,14 @@ TEST_F(DisplayLabExperimentTest, StartingTwiceKeepsTheProfileFromBeforeTheFirstS
     start();
     colorProfileManager->makeCurrent(experimentP3Profile());
     store->syncColorProfileState(experimentMonitorID);
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     settle();
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     settle();
 
     ASSERT_TRUE(session().has_value());
     EXPECT_EQ(session()->previousProfile.id, "2");
-    store->restorePrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().restorePrivateDisplayLabColorProfileExperiment(target());
     settle();
     EXPECT_EQ(currentProfileID(), "2");
 }
@@ -188,17 +189,18 @@ TEST_F(DisplayLabExperimentTest, RestoreOutcomesDecideWhetherTheRecordStays) {
         SCOPED_TRACE(testCase.name);
         colorProfileManager = std::make_shared<FakeColorProfileManager>();
         start();
-        store->applyPrivateDisplayLabColorProfileExperiment(target());
+        store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
         settle();
         const auto experimentID = session()->experimentProfile.id;
         testCase.beforeRestore(*colorProfileManager);
 
-        store->restorePrivateDisplayLabColorProfileExperiment(target());
+        store->displayLab().restorePrivateDisplayLabColorProfileExperiment(target());
         settle();
         EXPECT_EQ(labLine(), profileLine(testCase.kind, testCase.text));
         EXPECT_EQ(status(), testCase.text);
         EXPECT_EQ(session().has_value(), testCase.recordStays);
-        EXPECT_EQ(store->hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID), testCase.recordStays);
+        EXPECT_EQ(store->displayLab().hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID),
+                  testCase.recordStays);
         EXPECT_EQ(currentProfileID(), testCase.currentAfterwards.empty() ? experimentID : testCase.currentAfterwards);
     }
 }
@@ -206,7 +208,7 @@ TEST_F(DisplayLabExperimentTest, RestoreOutcomesDecideWhetherTheRecordStays) {
 TEST_F(DisplayLabExperimentTest, AnUnconfirmedStartIsRecordedSoThatARestoreCanFollow) {
     start();
     colorProfileManager->appliesChanges = false;
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     settle();
     const std::string text =
         "실험용 색상 프로파일을 요청했지만 현재 프로파일로 확인하지 못했습니다 · 복원을 먼저 시도하세요";
@@ -218,7 +220,7 @@ TEST_F(DisplayLabExperimentTest, AFailedStartRecordsNothing) {
     start();
     colorProfileManager->changeError =
         ColorProfileChangeError{QuillaneColorProfileExperimentError::targetConnectionChanged};
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     settle();
     const auto text = errorDescription(QuillaneColorProfileExperimentError::targetConnectionChanged);
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, text));
@@ -231,14 +233,14 @@ TEST_F(DisplayLabExperimentTest, StartRefusesAStaleOrUncertainTargetAndIsSilentW
     start();
     auto stale = target();
     stale.connectionGeneration += 1;
-    store->applyPrivateDisplayLabColorProfileExperiment(stale);
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(stale);
     const std::string changed = "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다";
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, changed));
     EXPECT_EQ(status(), changed);
 
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     store->assignStatusMessage("그대로");
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     EXPECT_EQ(status(), "그대로");
     settle();
     EXPECT_EQ(colorProfileManager->changes().size(), 1U) << "the second start did nothing";
@@ -247,7 +249,7 @@ TEST_F(DisplayLabExperimentTest, StartRefusesAStaleOrUncertainTargetAndIsSilentW
     start({ddcTestMonitor(experimentMonitorID), ddcTestMonitor(experimentMonitorID + 1)});
     const ExperimentTarget lookAlike{experimentMonitorID,
                                      DisplayIdentity::of(ddcTestMonitor(experimentMonitorID)).rawValue, "UUID-A", 0};
-    store->applyPrivateDisplayLabColorProfileExperiment(lookAlike);
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(lookAlike);
     const std::string uncertain =
         "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 대상을 확실히 고를 수 없습니다";
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, uncertain));
@@ -255,26 +257,26 @@ TEST_F(DisplayLabExperimentTest, StartRefusesAStaleOrUncertainTargetAndIsSilentW
 
 TEST_F(DisplayLabExperimentTest, RestoreRefusesAStaleTargetOrOneWithoutItsRecord) {
     start();
-    store->restorePrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().restorePrivateDisplayLabColorProfileExperiment(target());
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, noRecordText));
 
     const auto startedWith = target();
-    store->applyPrivateDisplayLabColorProfileExperiment(startedWith);
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(startedWith);
     settle();
     auto otherUUID = startedWith;
     otherUUID.displayUUID = "UUID-B";
-    store->restorePrivateDisplayLabColorProfileExperiment(otherUUID);
+    store->displayLab().restorePrivateDisplayLabColorProfileExperiment(otherUUID);
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, noRecordText));
     ASSERT_TRUE(session().has_value());
     const auto experimentID = session()->experimentProfile.id;
 
     // A display event forgets the record and moves the generation: the old target is stale.
     systemDisplayEventHandler(DisplaySystemEvent::screenParametersChanged);
-    EXPECT_FALSE(store->hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
+    EXPECT_FALSE(store->displayLab().hasActivePrivateDisplayLabColorProfileExperiment(experimentMonitorID));
     EXPECT_EQ(labLine(),
               profileLine(ExperimentLabStatus::Kind::warning,
                           "화면 연결이 바뀌어 실험 전 프로파일은 색상 프로파일 영역에서 직접 복원해야 합니다"));
-    store->restorePrivateDisplayLabColorProfileExperiment(startedWith);
+    store->displayLab().restorePrivateDisplayLabColorProfileExperiment(startedWith);
     const std::string changed = "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험 복원을 실행하지 않았습니다";
     EXPECT_EQ(labLine(), profileLine(ExperimentLabStatus::Kind::failure, changed));
     EXPECT_EQ(status(), changed);
@@ -285,7 +287,7 @@ TEST_F(DisplayLabExperimentTest, RestoreRefusesAStaleTargetOrOneWithoutItsRecord
 TEST_F(DisplayLabExperimentTest, AnExperimentCancelledByADisplayEventChangesNothingAndIsDropped) {
     backgroundExecutor = std::make_shared<FakeExecutor>(FakeExecutor::Mode::holds);
     start();
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     systemDisplayEventHandler(DisplaySystemEvent::screenParametersChanged);
     store->assignStatusMessage("그대로");
 
@@ -299,7 +301,7 @@ TEST_F(DisplayLabExperimentTest, AnExperimentCancelledByADisplayEventChangesNoth
 TEST_F(DisplayLabExperimentTest, AResultForADisplayWhoseConnectionChangedIsNotRecorded) {
     backgroundExecutor = std::make_shared<FakeExecutor>(FakeExecutor::Mode::holds);
     start();
-    store->applyPrivateDisplayLabColorProfileExperiment(target());
+    store->displayLab().applyPrivateDisplayLabColorProfileExperiment(target());
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(experimentMonitorID, 901)});
 
     settle();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
@@ -57,7 +58,7 @@ TEST_F(DisplayLabModesTest, RecommendedHiDPISwitchIsConfirmedAndShownAtOnce) {
     start(display, display);
     const auto refreshesBefore = refreshCollector->pending.size();
 
-    store->applyPrivateDisplayLabRecommendedHiDPIMode(modesMonitorID);
+    store->displayLab().applyPrivateDisplayLabRecommendedHiDPIMode(modesMonitorID);
     ASSERT_EQ(displayManager->modeSwitches.size(), 1U);
     EXPECT_EQ(displayManager->modeSwitches[0].first.id, hiDPIMode.id);
     EXPECT_EQ(status(), "추천 HiDPI 모드 적용됨: " + hiDPIMode.label());
@@ -86,7 +87,7 @@ TEST_F(DisplayLabModesTest, ASwitchThatDoesNotBecomeCurrentIsReportedAsNotConfir
         displayManager->onAcceptedModeSwitch = [&](const DisplayModeSnapshot&, DisplayID) {
             testCase.afterSwitch(*displayManager);
         };
-        store->applyPrivateDisplayLabMaximumPixelMode(modesMonitorID);
+        store->displayLab().applyPrivateDisplayLabMaximumPixelMode(modesMonitorID);
         EXPECT_EQ(status(), testCase.expected);
     }
 }
@@ -97,7 +98,7 @@ TEST_F(DisplayLabModesTest, ARefusedSwitchReportsThePlatformErrorAndReadsNothing
     displayManager->setModeError = DisplayControlError::coreGraphics(1004);
     const auto readsBefore = displayManager->requests().size();
 
-    store->applyPrivateDisplayLabMaximumPixelMode(modesMonitorID);
+    store->displayLab().applyPrivateDisplayLabMaximumPixelMode(modesMonitorID);
     EXPECT_EQ(status(), DisplayControlError::coreGraphics(1004).description());
     EXPECT_EQ(displayManager->requests().size(), readsBefore + 1) << "only the gate's snapshot";
     EXPECT_EQ(store->state().displays.value().at(0), display);
@@ -129,7 +130,7 @@ TEST_F(DisplayLabModesTest, TheSafetyGateLetsThroughOnlyAListedModeThatIsNotInUs
         SCOPED_TRACE(testCase.name);
         displayManager->modeSwitches.clear();
         start(monitorWithModes({nativeMode, hiDPIMode, largestMode}, nativeMode), testCase.fresh);
-        store->applyPrivateDisplayLabRecommendedHiDPIMode(modesMonitorID);
+        store->displayLab().applyPrivateDisplayLabRecommendedHiDPIMode(modesMonitorID);
         EXPECT_EQ(status(), testCase.expected);
         if (testCase.switchedModeID) {
             ASSERT_EQ(displayManager->modeSwitches.size(), 1U);
@@ -143,13 +144,13 @@ TEST_F(DisplayLabModesTest, TheSafetyGateLetsThroughOnlyAListedModeThatIsNotInUs
 TEST_F(DisplayLabModesTest, TheLargestModeMayBeTheCurrentOneAndIsThenNotSwitchedTo) {
     const auto display = monitorWithModes({nativeMode, largestMode}, largestMode);
     start(display, display);
-    store->applyPrivateDisplayLabMaximumPixelMode(modesMonitorID);
+    store->displayLab().applyPrivateDisplayLabMaximumPixelMode(modesMonitorID);
     EXPECT_EQ(status(), "이미 이 모드를 사용 중입니다: " + largestMode.label());
-    store->applyPrivateDisplayLabRecommendedHiDPIMode(modesMonitorID);
+    store->displayLab().applyPrivateDisplayLabRecommendedHiDPIMode(modesMonitorID);
     EXPECT_EQ(status(), "적용할 추천 HiDPI 모드가 없습니다");
     EXPECT_TRUE(displayManager->modeSwitches.empty());
 
-    store->applyPrivateDisplayLabMaximumPixelMode(77);
+    store->displayLab().applyPrivateDisplayLabMaximumPixelMode(77);
     EXPECT_EQ(status(), "디스플레이 77를 찾지 못했습니다.");
 }
 

@@ -6,6 +6,7 @@
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayAdjustmentKeying.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/Gamma/GammaController.h"
@@ -80,7 +81,7 @@ protected:
 TEST_F(DisplayLabTest, CheckWritesOffTheMainThreadThenRecordsTheObservationAndTheAutoApplySignature) {
     start();
     const auto writesBefore = tableWrites();
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
 
     EXPECT_TRUE(busy());
     EXPECT_EQ(labLine(), (TransferLabStatus{TransferLabStatus::Scope::transferTable, TransferLabStatus::Kind::working,
@@ -90,7 +91,7 @@ TEST_F(DisplayLabTest, CheckWritesOffTheMainThreadThenRecordsTheObservationAndTh
 
     finishLabWrites();
     EXPECT_FALSE(busy());
-    EXPECT_EQ(store->colorPathLabObservation(labMonitorID),
+    EXPECT_EQ(store->displayLab().colorPathLabObservation(labMonitorID),
               (QuillaneColorPathLabObservation{instanceKey(), LabReadBack::matched, LabVisual::awaitingConfirmation}));
     const std::string matched =
         "전송 테이블 확인 완료 · 창 시스템 저장값 일치 · 현재 저장한 색감이 화면에 보이는지 확인하세요";
@@ -135,9 +136,9 @@ TEST_F(DisplayLabTest, TheReadBackDecidesTheObservationAndItsText) {
         labGamma = std::make_shared<GammaController>(gammaPlatform);
         testCase.configure(*gammaPlatform);
         start();
-        store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+        store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
         finishLabWrites();
-        const auto observation = store->colorPathLabObservation(labMonitorID);
+        const auto observation = store->displayLab().colorPathLabObservation(labMonitorID);
         ASSERT_TRUE(observation.has_value());
         EXPECT_EQ(observation->readBackStatus, testCase.expected);
         EXPECT_EQ(labLine(), (TransferLabStatus{TransferLabStatus::Scope::transferTable,
@@ -170,7 +171,7 @@ TEST_F(DisplayLabTest, GuardsRefuseBeforeAnyWrite) {
         SCOPED_TRACE(testCase.name);
         start(testCase.saved, testCase.correctionEnabled);
         const auto writesBefore = tableWrites();
-        store->runPrivateDisplayLabTransferTableExperiment(testCase.displayID);
+        store->displayLab().runPrivateDisplayLabTransferTableExperiment(testCase.displayID);
         finishLabWrites();
         EXPECT_EQ(status(), testCase.text);
         if (testCase.hasLabLine) {
@@ -190,12 +191,12 @@ TEST_F(DisplayLabTest, GuardsRefuseBeforeAnyWrite) {
 TEST_F(DisplayLabTest, TheStatusMessageIsInTheInterfaceLanguageAndTheLabLineInItsSourceText) {
     start(warmAdjustment(), false);
     DisplayStoreDDCTestAccess::setLanguage(*store, QuillaneLanguage::english);
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     EXPECT_EQ(status(), "Turn on applying the adjusted color, then check the transfer tables");
     EXPECT_EQ(labLine()->message, "조정한 색감 적용을 켠 뒤 전송 테이블을 확인하세요");
 
     editableState(*store).softwareColorCorrectionEnabled = true;
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     finishLabWrites();
     EXPECT_EQ(status(),
               "Transfer table check complete · matches the window system's stored values · check whether the saved "
@@ -205,9 +206,9 @@ TEST_F(DisplayLabTest, TheStatusMessageIsInTheInterfaceLanguageAndTheLabLineInIt
 TEST_F(DisplayLabTest, ASecondCheckWhileOneRunsDoesNothingAndSaysNothing) {
     start();
     const auto writesBefore = tableWrites();
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     store->assignStatusMessage("다른 작업");
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     EXPECT_EQ(status(), "다른 작업");
     EXPECT_EQ(labLine()->kind, TransferLabStatus::Kind::working);
     finishLabWrites();
@@ -217,7 +218,7 @@ TEST_F(DisplayLabTest, ASecondCheckWhileOneRunsDoesNothingAndSaysNothing) {
 TEST_F(DisplayLabTest, ADisplayEventCancelsTheCheckAndItsLateResultIsDroppedSilently) {
     start();
     const auto writesBefore = tableWrites();
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     systemDisplayEventHandler(DisplaySystemEvent::screenParametersChanged);
     EXPECT_FALSE(busy());
     EXPECT_FALSE(labLine().has_value()) << "the working line goes with the request";
@@ -232,7 +233,7 @@ TEST_F(DisplayLabTest, ADisplayEventCancelsTheCheckAndItsLateResultIsDroppedSile
 
 TEST_F(DisplayLabTest, AResultForADisplayWhoseConnectionChangedIsNotRecorded) {
     start();
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     // Another monitor now answers under the same number, without a system event in between.
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(labMonitorID, 901)});
 
@@ -262,7 +263,7 @@ TEST_F(DisplayLabTest, RefusedWritesAreFailureLines) {
         gammaPlatform = std::make_shared<FakeGammaPlatform>();
         labGamma = std::make_shared<GammaController>(gammaPlatform);
         start();
-        store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+        store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
         testCase.beforeWrite();
         finishLabWrites();
         EXPECT_EQ(labLine(), (TransferLabStatus{TransferLabStatus::Scope::transferTable,
@@ -276,17 +277,17 @@ TEST_F(DisplayLabTest, RefusedWritesAreFailureLines) {
 
 TEST_F(DisplayLabTest, TheVisualAnswerIsAddedToTheObservationAndTheLastAnswerCounts) {
     start();
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     finishLabWrites();
 
-    store->recordPrivateDisplayLabVisualResult(labMonitorID, false);
-    EXPECT_EQ(store->colorPathLabObservation(labMonitorID)->visualStatus, LabVisual::ignored);
+    store->displayLab().recordPrivateDisplayLabVisualResult(labMonitorID, false);
+    EXPECT_EQ(store->displayLab().colorPathLabObservation(labMonitorID)->visualStatus, LabVisual::ignored);
     const std::string notVisible = "현재 화면 연결에서는 저장한 Ulvo 색감이 보이지 않습니다";
     EXPECT_EQ(labLine(), (TransferLabStatus{TransferLabStatus::Scope::transferTable, TransferLabStatus::Kind::warning,
                                             notVisible}));
 
-    store->recordPrivateDisplayLabVisualResult(labMonitorID, true);
-    EXPECT_EQ(store->colorPathLabObservation(labMonitorID),
+    store->displayLab().recordPrivateDisplayLabVisualResult(labMonitorID, true);
+    EXPECT_EQ(store->displayLab().colorPathLabObservation(labMonitorID),
               (QuillaneColorPathLabObservation{instanceKey(), LabReadBack::matched, LabVisual::visible}));
     const std::string visible = "현재 화면 연결에서 저장한 Ulvo 색감이 보이는 것으로 기록했습니다";
     EXPECT_EQ(labLine(),
@@ -296,18 +297,18 @@ TEST_F(DisplayLabTest, TheVisualAnswerIsAddedToTheObservationAndTheLastAnswerCou
 
 TEST_F(DisplayLabTest, TheVisualAnswerNeedsAnObservationOfThePresentConnection) {
     start();
-    store->recordPrivateDisplayLabVisualResult(labMonitorID, true);
+    store->displayLab().recordPrivateDisplayLabVisualResult(labMonitorID, true);
     EXPECT_EQ(status(), runCheckFirstText);
     EXPECT_FALSE(labLine().has_value());
 
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     finishLabWrites();
     // The same monitor comes back under another number: its observation no longer counts.
     DisplayStoreDDCTestAccess::publishDisplays(*store, {ddcTestMonitor(labMonitorID + 1)});
-    EXPECT_FALSE(store->colorPathLabObservation(labMonitorID).has_value());
-    EXPECT_FALSE(store->colorPathLabObservation(labMonitorID + 1).has_value());
+    EXPECT_FALSE(store->displayLab().colorPathLabObservation(labMonitorID).has_value());
+    EXPECT_FALSE(store->displayLab().colorPathLabObservation(labMonitorID + 1).has_value());
     const auto lineBefore = labLine();
-    store->recordPrivateDisplayLabVisualResult(labMonitorID + 1, true);
+    store->displayLab().recordPrivateDisplayLabVisualResult(labMonitorID + 1, true);
     EXPECT_EQ(status(), runCheckFirstText);
     EXPECT_EQ(labLine(), lineBefore);
     EXPECT_EQ(store->state().colorPathLabObservations.value().at(labMonitorID).visualStatus,
@@ -316,14 +317,14 @@ TEST_F(DisplayLabTest, TheVisualAnswerNeedsAnObservationOfThePresentConnection) 
 
 TEST_F(DisplayLabTest, AnAnswerDuringANewerCheckIsReplacedByThatChecksResult) {
     start();
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
     finishLabWrites();
-    store->runPrivateDisplayLabTransferTableExperiment(labMonitorID);
-    store->recordPrivateDisplayLabVisualResult(labMonitorID, true);
-    EXPECT_EQ(store->colorPathLabObservation(labMonitorID)->visualStatus, LabVisual::visible);
+    store->displayLab().runPrivateDisplayLabTransferTableExperiment(labMonitorID);
+    store->displayLab().recordPrivateDisplayLabVisualResult(labMonitorID, true);
+    EXPECT_EQ(store->displayLab().colorPathLabObservation(labMonitorID)->visualStatus, LabVisual::visible);
 
     finishLabWrites();
-    EXPECT_EQ(store->colorPathLabObservation(labMonitorID)->visualStatus, LabVisual::awaitingConfirmation);
+    EXPECT_EQ(store->displayLab().colorPathLabObservation(labMonitorID)->visualStatus, LabVisual::awaitingConfirmation);
 }
 
 } // namespace

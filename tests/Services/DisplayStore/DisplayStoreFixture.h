@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "Support/Fakes/FakeGeneratedAdvancedColorProfileManager.h"
 // ---- Display lab ----
 #include "Services/Diagnostics/QuillanePrivateDisplayLabReporter.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/Gamma/GammaIOExecutor.h"
 
 namespace ulvo {
@@ -43,6 +46,10 @@ namespace ulvo {
 struct DisplayStoreTestAccess {
     static DisplayStoreState& state(DisplayStore& store) { return store.state_; }
     static DisplayStoreInternals& internals(DisplayStore& store) { return store.internals_; }
+    // The display lab's request bookkeeping and connection generation.
+    static std::map<DisplayID, UUID>& labRequestIDs(DisplayLab& lab) { return lab.requestIDs_; }
+    static std::map<DisplayID, CancellationToken>& labTasks(DisplayLab& lab) { return lab.tasks_; }
+    static std::uint64_t labConnectionGeneration(const DisplayLab& lab) { return lab.connectionGeneration_; }
 };
 
 } // namespace ulvo

@@ -23,6 +23,7 @@
 #include "Platform/Linux/LogindSystemWakePlatform.h"
 #include "Platform/Simulated/SimulatedWorldCommands.h"
 #include "Platform/Simulated/SimulatedWorldFile.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Support/PrivateSystemBus.h"
 #include "Support/TempDir.h"
@@ -170,9 +171,9 @@ TEST_F(DisplayStoreOnSimulatedWorldTest, AColourCommitReachesTheDisplaysTablesAn
         EXPECT_NEAR(red.back().get<double>(), 0.5, 0.01);
 
         // The lab reads the same tables back from the platform on its own lane.
-        store->runPrivateDisplayLabTransferTableExperiment(2);
-        ASSERT_TRUE(queue->runUntil([&] { return store->colorPathLabObservation(2).has_value(); }));
-        EXPECT_EQ(store->colorPathLabObservation(2)->readBackStatus,
+        store->displayLab().runPrivateDisplayLabTransferTableExperiment(2);
+        ASSERT_TRUE(queue->runUntil([&] { return store->displayLab().colorPathLabObservation(2).has_value(); }));
+        EXPECT_EQ(store->displayLab().colorPathLabObservation(2)->readBackStatus,
                   GammaTransferTableEvidence::ReadBackStatus::matched);
     }
 

@@ -3,6 +3,7 @@
 #include "Services/Brightness/BacklightDisplayServiceCache.h"
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/CustomInputSources.h"
+#include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Support/Fakes/FakeConnectionTokenDDCController.h"
 
@@ -336,23 +337,23 @@ TEST_F(ReconciliationAfterRefreshTest, SelectionFallsBackWithoutForgettingTheSav
 TEST_F(ReconciliationAfterRefreshTest, ASystemEventEndsLabWorkAndWarnsAboutAProfileExperiment) {
     const auto store = start({panel, monitor});
     auto& state = DisplayStoreTestAccess::state(*store);
-    auto& internals = DisplayStoreTestAccess::internals(*store);
+    auto& lab = store->displayLab();
     const CancellationToken labTask;
-    internals.colorPathLabTasks[2] = labTask;
-    internals.colorPathLabRequestIDs[2] = UUID::random();
+    DisplayStoreTestAccess::labTasks(lab)[2] = labTask;
+    DisplayStoreTestAccess::labRequestIDs(lab)[2] = UUID::random();
     state.colorPathLabBusyDisplayIDs = std::set<DisplayID>{2};
     state.colorPathLabStatuses = std::map<DisplayID, QuillaneColorPathLabStatus>{
         {2, {QuillaneColorPathLabStatus::Scope::transferTable, QuillaneColorPathLabStatus::Kind::working, "측정 중"}}};
     state.privateDisplayLabColorProfileSessions = std::map<DisplayID, PrivateDisplayLabColorProfileSession>{{1, {}}};
-    const auto labGeneration = internals.colorPathLabConnectionGeneration;
+    const auto labGeneration = DisplayStoreTestAccess::labConnectionGeneration(lab);
 
     ASSERT_TRUE(systemDisplayEventHandler);
     systemDisplayEventHandler(DisplaySystemEvent::wake);
 
     EXPECT_TRUE(labTask.isCancelled());
-    EXPECT_TRUE(internals.colorPathLabRequestIDs.empty());
+    EXPECT_TRUE(DisplayStoreTestAccess::labRequestIDs(lab).empty());
     EXPECT_TRUE(store->state().colorPathLabBusyDisplayIDs.value().empty());
-    EXPECT_EQ(internals.colorPathLabConnectionGeneration, labGeneration + 1);
+    EXPECT_EQ(DisplayStoreTestAccess::labConnectionGeneration(lab), labGeneration + 1);
     EXPECT_TRUE(store->state().privateDisplayLabColorProfileSessions.value().empty());
     EXPECT_EQ(store->state().colorPathLabStatuses.value(),
               (std::map<DisplayID, QuillaneColorPathLabStatus>{

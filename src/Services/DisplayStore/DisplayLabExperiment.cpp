@@ -1,0 +1,262 @@
+// The display lab's ColorSync experiment: a low-saturation profile made current on one display and
+// the profile from before put back later, both only on the connection the user started on.
+
+#include "Services/DisplayStore/DisplayLab.h"
+
+#include <exception>
+#include <utility>
+#include <variant>
+
+#include "Foundation/Executor.h"
+#include "Foundation/PendingResult.h"
+#include "Models/ColorOutput/DisplayInstanceKey.h"
+#include "Services/DisplayStore/DisplayStore.h"
+#include "Services/ProfileExperiment/QuillaneColorPathLabCancellationToken.h"
+#include "Services/ProfileExperiment/QuillaneColorProfileExperimentExecutor.h"
+
+namespace ulvo {
+
+namespace {
+
+using ExperimentLabScope = QuillaneColorPathLabStatus::Scope;
+using ExperimentLabKind = QuillaneColorPathLabStatus::Kind;
+
+// Runs `step` on `executor` and answers with its outcome; a step that throws, or an executor that
+// no longer takes work, answers with a failure instead of leaving the request busy for ever.
+template <typename Outcome>
+PendingResult<Outcome> runColorProfileExperimentStep(Executor& executor, std::function<Outcome()> step) {
+    PendingResult<Outcome> answer;
+    const bool queued = executor.execute([step = std::move(step), answer] {
+        try {
+            answer.resolve(step());
+        } catch (const std::exception& error) {
+            answer.resolve(QuillaneColorProfileExperimentFailure{ColorProfileError::writeFailed(error.what())});
+        } catch (...) {
+            answer.resolve(QuillaneColorProfileExperimentFailure{ColorProfileError::writeFailed("")});
+        }
+    });
+    if (!queued) {
+        answer.resolve(QuillaneColorProfileExperimentFailure{ColorProfileExperimentCancellationError{}});
+    }
+    return answer;
+}
+
+bool isLabIdentityUncertain(const std::optional<DisplayIdentityDescriptor>& descriptor) {
+    return !descriptor || descriptor->confidence == DisplayIdentityConfidence::ambiguous;
+}
+
+} // namespace
+
+std::optional<QuillaneColorProfileExperimentTarget> DisplayLab::privateDisplayLabColorProfileTarget(
+    DisplayID displayID) const {
+    const DisplaySnapshot* display = store_.displaySnapshot(displayID);
+    if (display == nullptr || isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
+        return std::nullopt;
+    }
+    const auto& states = state().colorProfileStates.value();
+    const auto state = states.find(displayID);
+    if (state == states.end() || !state->second.displayUUID) {
+        return std::nullopt;
+    }
+    return QuillaneColorProfileExperimentTarget{displayID, DisplayIdentity::of(*display).rawValue,
+                                                *state->second.displayUUID, connectionGeneration_};
+}
+
+bool DisplayLab::hasActivePrivateDisplayLabColorProfileExperiment(DisplayID displayID) const {
+    const DisplaySnapshot* display = store_.displaySnapshot(displayID);
+    if (display == nullptr) {
+        return false;
+    }
+    const auto& sessions = state().privateDisplayLabColorProfileSessions.value();
+    const auto session = sessions.find(displayID);
+    return session != sessions.end() && session->second.displayInstanceKey == labInstanceKey(*display) &&
+           session->second.target.connectionGeneration == connectionGeneration_;
+}
+
+std::optional<DisplaySnapshot> DisplayLab::currentDisplay(const QuillaneColorProfileExperimentTarget& target) const {
+    if (target.connectionGeneration != connectionGeneration_) {
+        return std::nullopt;
+    }
+    const DisplaySnapshot* display = store_.displaySnapshot(target.displayID);
+    if (display == nullptr || DisplayIdentity::of(*display).rawValue != target.displayIdentityRawValue) {
+        return std::nullopt;
+    }
+    return *display;
+}
+
+void DisplayLab::acceptProfileState(const DisplayColorProfileState& state) {
+    store_.rememberDiagnosticPrivacyTokens(state);
+    store_.adoptColorProfileState(state);
+}
+
+void DisplayLab::applyPrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) {
+    const DisplayID displayID = target.displayID;
+    const auto display = currentDisplay(target);
+    if (!display) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험을 실행하지 않았습니다");
+        return;
+    }
+    if (isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 대상을 확실히 고를 수 없습니다");
+        return;
+    }
+    if (state().colorPathLabBusyDisplayIDs.value().contains(displayID)) {
+        return;
+    }
+
+    const std::string instanceKey = labInstanceKey(*display);
+    // An experiment still showing on this connection hands on the profile from before it, so a
+    // second start does not take the test profile for the user's own.
+    std::optional<DisplayColorProfile> preservedPreviousProfile;
+    std::optional<DisplayColorProfile> existingExperimentProfile;
+    const auto& sessions = state().privateDisplayLabColorProfileSessions.value();
+    if (const auto earlier = sessions.find(displayID);
+        earlier != sessions.end() && earlier->second.target.connectionGeneration == target.connectionGeneration) {
+        preservedPreviousProfile = earlier->second.previousProfile;
+        existingExperimentProfile = earlier->second.experimentProfile;
+    }
+
+    const UUID requestID =
+        beginRequest(displayID, ExperimentLabScope::colorProfile, "저채도 색상 프로파일 실험을 준비하는 중입니다…");
+    const auto token = cancellationTokens_.at(displayID);
+    const QuillaneLanguage interfaceLanguage = store_.language();
+    const CancellationToken task;
+    tasks_[displayID] = task;
+
+    auto experiment = store_.dependencies().colorProfileExperimentExecutor;
+    const auto pending = runColorProfileExperimentStep<QuillaneColorProfileExperimentApplyOutcome>(
+        *store_.dependencies().backgroundExecutor, [experiment, display = *display, target, interfaceLanguage,
+                                                    preservedPreviousProfile, existingExperimentProfile, token] {
+            return experiment->apply(display, target.displayUUID, interfaceLanguage, preservedPreviousProfile,
+                                     existingExperimentProfile, *token);
+        });
+    store_.completeOnMain<QuillaneColorProfileExperimentApplyOutcome>(
+        pending, [requestID, target, instanceKey](DisplayStore& store,
+                                                  const QuillaneColorProfileExperimentApplyOutcome& outcome) {
+            const auto* failure = std::get_if<QuillaneColorProfileExperimentFailure>(&outcome);
+            store.displayLab().completeColorProfileExperiment(
+                requestID, target, instanceKey, std::get_if<QuillaneColorProfileExperimentApplyResult>(&outcome),
+                failure ? failure->errorDescription() : std::string());
+        });
+}
+
+void DisplayLab::completeColorProfileExperiment(const UUID& requestID,
+                                                const QuillaneColorProfileExperimentTarget& target,
+                                                const std::string& instanceKey,
+                                                const QuillaneColorProfileExperimentApplyResult* result,
+                                                const std::string& failure) {
+    const DisplayID displayID = target.displayID;
+    if (!finishRequest(requestID, displayID)) {
+        return;
+    }
+    if (result == nullptr) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure, failure);
+        return;
+    }
+    if (!currentDisplay(target)) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::warning,
+                        "실험 중 화면 연결이 바뀌었습니다. 색상 프로파일 영역에서 현재 프로파일을 확인하세요");
+        return;
+    }
+    acceptProfileState(result->profileState);
+    auto sessions = state().privateDisplayLabColorProfileSessions.value();
+    sessions[displayID] =
+        PrivateDisplayLabColorProfileSession{instanceKey, target, result->previousProfile, result->experimentProfile};
+    store_.publishIfChanged(state().privateDisplayLabColorProfileSessions, std::move(sessions));
+    if (result->isVerifiedCurrent) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::warning,
+                        "저채도 실험용 색상 프로파일 적용 중 · 화면을 확인한 뒤 실험 전 프로파일로 복원하세요");
+    } else {
+        reportLabStatus(
+            displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+            "실험용 색상 프로파일을 요청했지만 현재 프로파일로 확인하지 못했습니다 · 복원을 먼저 시도하세요");
+    }
+}
+
+void DisplayLab::restorePrivateDisplayLabColorProfileExperiment(const QuillaneColorProfileExperimentTarget& target) {
+    const DisplayID displayID = target.displayID;
+    const auto display = currentDisplay(target);
+    if (!display) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        "확인하는 동안 화면 연결이 바뀌어 색상 프로파일 실험 복원을 실행하지 않았습니다");
+        return;
+    }
+    const auto& sessions = state().privateDisplayLabColorProfileSessions.value();
+    const auto session = sessions.find(displayID);
+    if (session == sessions.end() || session->second.displayInstanceKey != labInstanceKey(*display) ||
+        !(session->second.target == target)) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        "현재 화면 연결에서 복원할 색상 프로파일 실험 기록이 없습니다");
+        return;
+    }
+    if (isLabIdentityUncertain(store_.identityDescriptor(displayID))) {
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        "동일하게 보이는 모니터가 여러 대라 색상 프로파일 실험 복원 대상을 확실히 고를 수 없습니다");
+        return;
+    }
+    if (state().colorPathLabBusyDisplayIDs.value().contains(displayID)) {
+        return;
+    }
+
+    const DisplayColorProfile previousProfile = session->second.previousProfile;
+    const DisplayColorProfile experimentProfile = session->second.experimentProfile;
+    const UUID requestID =
+        beginRequest(displayID, ExperimentLabScope::colorProfile, "실험 전 색상 프로파일로 복원하는 중입니다…");
+    const auto token = cancellationTokens_.at(displayID);
+    const CancellationToken task;
+    tasks_[displayID] = task;
+
+    auto experiment = store_.dependencies().colorProfileExperimentExecutor;
+    const auto pending = runColorProfileExperimentStep<QuillaneColorProfileExperimentRestoreOutcome>(
+        *store_.dependencies().backgroundExecutor,
+        [experiment, display = *display, target, previousProfile, experimentProfile, token] {
+            return experiment->restore(display, target.displayUUID, previousProfile, experimentProfile, *token);
+        });
+    store_.completeOnMain<QuillaneColorProfileExperimentRestoreOutcome>(
+        pending, [requestID, target](DisplayStore& store, const QuillaneColorProfileExperimentRestoreOutcome& outcome) {
+            const auto* failure = std::get_if<QuillaneColorProfileExperimentFailure>(&outcome);
+            store.displayLab().completeColorProfileRestore(
+                requestID, target, std::get_if<QuillaneColorProfileExperimentRestoreResult>(&outcome),
+                failure ? failure->errorDescription() : std::string());
+        });
+}
+
+void DisplayLab::completeColorProfileRestore(const UUID& requestID, const QuillaneColorProfileExperimentTarget& target,
+                                             const QuillaneColorProfileExperimentRestoreResult* result,
+                                             const std::string& failure) {
+    using Restore = QuillaneColorProfileExperimentRestoreResult;
+    const DisplayID displayID = target.displayID;
+    if (!finishRequest(requestID, displayID)) {
+        return;
+    }
+    if (result == nullptr) {
+        // The record stays, so the restore can be tried again.
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure, failure);
+        return;
+    }
+    const auto forgetSession = [this, displayID] {
+        auto sessions = state().privateDisplayLabColorProfileSessions.value();
+        if (sessions.erase(displayID) > 0) {
+            store_.publishIfChanged(state().privateDisplayLabColorProfileSessions, std::move(sessions));
+        }
+    };
+    if (const auto* restored = std::get_if<Restore::Restored>(&result->value)) {
+        acceptProfileState(restored->state);
+        forgetSession();
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::success,
+                        "실험 전 색상 프로파일로 복원했습니다");
+    } else if (const auto* changed = std::get_if<Restore::CurrentProfileChanged>(&result->value)) {
+        acceptProfileState(changed->state);
+        forgetSession();
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::information,
+                        "현재 프로파일이 실험 후 바뀌어 사용자의 선택을 덮어쓰지 않았습니다");
+    } else {
+        acceptProfileState(std::get<Restore::VerificationFailed>(result->value).state);
+        reportLabStatus(displayID, ExperimentLabScope::colorProfile, ExperimentLabKind::failure,
+                        "실험 전 프로파일 복원을 요청했지만 현재 프로파일로 확인하지 못했습니다");
+    }
+}
+
+} // namespace ulvo

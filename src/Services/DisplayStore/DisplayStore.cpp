@@ -18,7 +18,9 @@
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -44,7 +46,8 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 }
 
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
-    : profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
+    : colorRecovery_(std::make_unique<ColorRecovery>(*this)), recentChanges_(std::make_unique<RecentChanges>(*this)),
+      profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
 }
@@ -67,7 +70,6 @@ DisplayStore::~DisplayStore() {
         task.cancel();
     }
     internals_.mediaKeyReconciliationTask.cancel();
-    internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
 

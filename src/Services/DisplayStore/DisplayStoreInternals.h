@@ -51,15 +51,6 @@ class VolumeMediaKeyAdmissionRouter;
 
 namespace ulvo {
 
-// A hold-to-compare comparison in progress on one display.
-struct TemporaryNeutralComparisonSession {
-    DisplayIdentity identity;
-    DisplayID displayID = 0;
-    // The effect mode to restore when the last token ends.
-    QuillaneEffectRecoveryMode previousMode = QuillaneEffectRecoveryMode::active;
-    std::unordered_set<UUID> tokenIDs;
-};
-
 // The identity descriptors of the current displays and the signature they were built for.
 struct DisplayIdentityDescriptorCache {
     IdentityDescriptorCacheSignature signature;
@@ -137,8 +128,6 @@ struct DisplayStoreInternals {
     // handling last looked.
     DisplayMonitorHistory displayMonitorHistory;
     QuillaneEffectRecoveryState effectRecoveryState;
-    std::unordered_map<UUID, std::string> temporaryNeutralComparisonTokens;
-    std::map<std::string, TemporaryNeutralComparisonSession> temporaryNeutralComparisonSessions;
     // ---- Display lab ----
     // Advanced by every system display event; lab results and experiment targets of an older
     // generation are never recorded.
@@ -148,16 +137,6 @@ struct DisplayStoreInternals {
     std::map<DisplayID, UUID> colorPathLabRequestIDs;
     std::map<DisplayID, CancellationToken> colorPathLabTasks;
     std::map<DisplayID, std::shared_ptr<QuillaneColorPathLabCancellationToken>> colorPathLabCancellationTokens;
-    ScheduledTask recentChangeRecoveryPromptAutoDismissTask;
-    // The mode switch or arrangement the current recent-change prompt offers to undo: what to put
-    // back, and whether the desktop has been asked to keep it beyond the session.
-    struct DisplayConfigurationChange {
-        UUID promptID;
-        std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes;
-        std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
-        bool kept = false;
-    };
-    std::optional<DisplayConfigurationChange> displayConfigurationChange;
     ScheduledTask launchAtLoginStatusRefreshTask;
     std::optional<bool> launchAtLoginPendingIntent;
 

@@ -21,7 +21,9 @@
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -49,6 +51,8 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
+      colorRecovery_(std::make_unique<ColorRecovery>(*this)),
+      recentChanges_(std::make_unique<RecentChanges>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
       dependencies_(std::move(dependencies)) {
@@ -72,7 +76,6 @@ DisplayStore::~DisplayStore() {
     }
     cancelMediaKeyTasks();
     internals_.mediaKeyReconciliationTask.cancel();
-    internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
     // The observer tokens go with the bookkeeping, which removes the observers.
 }
 

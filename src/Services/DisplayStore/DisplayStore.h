@@ -106,6 +106,7 @@
 
 namespace ulvo {
 
+class ColorRecovery;
 class CustomInputSources;
 class DDCConnectionAwareWriting;
 class DisplayLab;
@@ -114,6 +115,7 @@ class DisplayStoreLabOperations;
 class DisplayStoreScheduleOperations;
 class MonitorControls;
 class ProfileScheduler;
+class RecentChanges;
 
 // Which feature asked for a native brightness write; passed along, it does not change the write.
 enum class BrightnessWriteOrigin {
@@ -263,8 +265,9 @@ public:
     // facets and never include this header.
     DisplayStoreState& publishedState() { return state_; }
     const DisplayStoreDependencies& dependencies() const { return dependencies_; }
-    // The bookkeeping the store's concerns still share (the applied colour signatures, which the
-    // lab's transfer-table check also records).
+    // The bookkeeping the store and several owners still share (such as the effect modes and undo
+    // values, the record as last saved, and the applied colour signatures that the lab's
+    // transfer-table check also records).
     DisplayStoreInternals& internals() { return internals_; }
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {
@@ -632,100 +635,38 @@ private:
 
 public:
     // ---- Undo, compare and suspend ----
-    // Defined in DisplayStoreRecovery.cpp
-    //
-    // Each takes a visible display number; an unknown one gives the not-found status and changes
-    // nothing. A failed screen write keeps its own error text and changes no mode. The outcome is
-    // the status message.
-
-    // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
-    // of the display ends with it, so no later release brings the saved colour back.
+    // Suspend, compare and undo of software colour, and the comparisons in progress
+    // (ColorRecovery.h).
+    ColorRecovery& colorRecovery() { return *colorRecovery_; }
+    // The recovery facet's operations of this concern, handed to the owner: the facet mixes them
+    // with other concerns' operations (defined in ColorRecovery.cpp).
     void suspendQuillaneEffect(DisplayID displayID) override;
-    // Shows the saved value again (neutral while software colour is off); mode active.
     void resumeQuillaneEffect(DisplayID displayID) override;
-    // Shows neutral colour until exitStockComparison; refused while software colour is off or the
-    // display is suspended or already comparing.
     void enterStockComparison(DisplayID displayID) override;
     void exitStockComparison(DisplayID displayID) override;
-    // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
-    // Nothing when refused (correction off, display suspended or in stock comparison).
     std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(
         DisplayID displayID) override;
-    // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
-    // cancelled token does nothing.
     void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) override;
-    // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
-    // display could not be written back (its comparison stays for a later call).
     bool cancelAllTemporaryNeutralComparisons() override;
-    // Takes back the display's last software colour change, saves, removes the recent-change
-    // prompt and journals the undo.
     void undoLastSoftwareAdjustment(DisplayID displayID) override;
-    // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
-    // that is no longer the current one changes nothing. True when every display with an undo
-    // value was restored.
     bool undoRecentChangeRecoveryPrompt(const UUID& id) override;
 
 private:
-    // Puts one comparison's display back to its colour and mode; true when written, or when the
-    // display is gone. Leaves the comparison bookkeeping to the caller.
-    bool restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session);
-    // Forgets the hold-to-compare of a recovery identity and its tokens, writing nothing.
-    void forgetTemporaryNeutralComparison(const std::string& recoveryRawValue);
-    // Writes the display's undo value (neutral for "nothing saved") and makes it the saved value;
-    // false without an undo value or when the write failed, changing nothing then. Does not save.
-    bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);
-    // The prompt's targets still visible under the same number and identity, one per number.
-    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const QuillaneRecentChangeRecoveryPrompt& prompt) const;
-    QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
+    std::unique_ptr<ColorRecovery> colorRecovery_;
 
 public:
     // ---- Recovery journal and recent-change prompt ----
-    // Defined in DisplayStoreRecentChange.cpp
-
-    // Adds the entry first, keeps the newest 20, publishes, and stores it merged with what other
-    // processes stored meanwhile.
-    void appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry);
-    // Builds an entry with a new id and the current date and appends it.
-    void appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus status, std::string actionTitle, std::string summary,
-                                    std::string detail, std::vector<QuillaneRecoveryJournalTarget> targets);
-    // One target per distinct (display number, identity), in the given order.
-    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(
-        const std::vector<DisplaySnapshot>& displays) const;
-    std::vector<QuillaneRecoveryJournalTarget> recoveryJournalTargets(
-        const std::vector<QuillaneRecentChangeRecoveryTarget>& targets) const;
-    // Offers to undo a change of `displays` (one per number) and journals it under `changeKind`;
-    // nothing at all for an empty list. The prompt condenses 8 s later.
-    // A prompt that replaces the one of a mode switch or arrangement keeps that change.
-    void publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
-                                           QuillaneRecoveryJournalStatus journalStatus,
-                                           const std::optional<std::string>& journalDetail);
-    // Removes the prompt: any prompt without an id, else only the prompt with that id. A mode
-    // switch or arrangement it offered to undo is kept.
+    // The recovery journal, the recent-change prompt and the mode switch or arrangement it offers
+    // to undo (RecentChanges.h).
+    RecentChanges& recentChanges() { return *recentChanges_; }
+    // The recovery facet's removal of the prompt, handed to the owner (defined in
+    // RecentChanges.cpp).
     void clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) override;
-    // Shrinks the prompt once its countdown has run out; a mode switch or arrangement it offers to
-    // undo is kept then (undo stays offered).
-    void condenseRecentChangeRecoveryPrompt(const UUID& id);
-    void scheduleRecentChangeRecoveryPromptCondense(const UUID& id);
 
-    // Confirm or revert of mode switches and arrangements: each is applied for the session and
-    // offered for undo by the recent-change prompt; once the user keeps it (the prompt's countdown
-    // runs out, the prompt is dismissed or replaced) the desktop is asked to keep it beyond the
-    // session (DisplayManaging::keepAppliedConfiguration), and undo applies what it replaced.
-    //
-    // Offers to undo a change of `displays` under `changeKind`, putting back `previousModes` and
-    // `previousOrigins` on undo; keeps an earlier such change first.
-    void publishDisplayConfigurationChangePrompt(const std::vector<DisplaySnapshot>& displays,
-                                                 const std::string& changeKind,
-                                                 std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
-                                                 std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins);
-    // Asks the desktop to keep the offered change, once; it stays offered for undo.
-    void keepDisplayConfigurationChange();
-    // Keeps the offered change, if any, and forgets it: its prompt is gone or about to be.
-    void settleDisplayConfigurationChange();
-    // Undo of the prompt that offers a mode switch or arrangement: the modes and origins from
-    // before it, stored beyond the session again where the change had been kept.
-    bool undoDisplayConfigurationChange(const QuillaneRecentChangeRecoveryPrompt& prompt);
+private:
+    std::unique_ptr<RecentChanges> recentChanges_;
 
+public:
     // ---- Output after a refresh ----
     // Defined in DisplayStoreOutput.cpp
     //

@@ -12,6 +12,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -201,10 +202,10 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const Di
     reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
 
     const bool anyFailed = !failures.empty();
-    appendRecoveryJournalEntry(
+    recentChanges_->appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, 0), std::string(automationPresetJournalTitle), journalSummary,
         SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
-        recoveryJournalTargets(to));
+        recentChanges_->recoveryJournalTargets(to));
     return {!anyFailed, writtenCount > 0};
 }
 
@@ -298,11 +299,11 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const Dis
     reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
 
     const bool anyFailed = !failures.empty();
-    appendRecoveryJournalEntry(
+    recentChanges_->appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, skippedAmbiguousCount),
         std::string(automationSceneJournalTitle), journalSummary,
         SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
-        recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
+        recentChanges_->recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
     return {!anyFailed, writtenCount > 0};
 }
 

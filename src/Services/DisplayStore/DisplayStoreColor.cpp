@@ -7,6 +7,7 @@
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/DisplayAdjustmentKeying.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Gamma/GammaControlling.h"
 
 namespace ulvo {
@@ -86,8 +87,8 @@ void DisplayStore::updateColorAdjustment(DisplayID displayID, const std::functio
     if (!writeColorAdjustment(adjustment, displayID, identity, preferencesSaved)) {
         return;
     }
-    publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
-                                      QuillaneRecoveryJournalStatus::applied, std::nullopt);
+    recentChanges_->publishRecentChangeRecoveryPrompt({display}, std::string(colorAdjustmentChangeKind),
+                                                      QuillaneRecoveryJournalStatus::applied, std::nullopt);
 }
 
 void DisplayStore::previewColorAdjustment(DisplayID displayID, const std::function<void(ColorAdjustment&)>& mutate) {
@@ -180,8 +181,8 @@ void DisplayStore::clearSavedAdjustment(DisplayID displayID) {
         return;
     }
     reportStatus("이 디스플레이의 저장 색상값 삭제됨", preferencesSaved);
-    publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제", QuillaneRecoveryJournalStatus::applied,
-                                      std::nullopt);
+    recentChanges_->publishRecentChangeRecoveryPrompt({display}, "저장 색상값 삭제",
+                                                      QuillaneRecoveryJournalStatus::applied, std::nullopt);
 }
 
 } // namespace ulvo

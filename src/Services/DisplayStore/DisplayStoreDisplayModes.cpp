@@ -6,6 +6,7 @@
 #include "Models/DDC/StoreRules/DDCStoreStatusText.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Displays/DisplayManaging.h"
 
@@ -21,7 +22,7 @@ constexpr std::string_view displayModeChangeKind = "해상도";
 void DisplayStore::setMode(const DisplayModeSnapshot& mode, DisplayID displayID) {
     // A switch still offered for undo is kept before the next one is tried: undo of this one
     // goes back to it.
-    settleDisplayConfigurationChange();
+    recentChanges_->settleDisplayConfigurationChange();
     const auto* shown = displaySnapshot(displayID);
     const std::optional<DisplaySnapshot> before = shown ? std::optional<DisplaySnapshot>(*shown) : std::nullopt;
     const auto startedAt = dependencies_.flightRecorderClock->now();
@@ -33,8 +34,8 @@ void DisplayStore::setMode(const DisplayModeSnapshot& mode, DisplayID displayID)
     recordMode(DisplayFlightRecorderOutcome::succeeded, 1, startedAt);
     // Tried for the session, kept once the user lets it stand; undo puts the earlier mode back.
     if (before && before->currentMode && before->currentMode->id != mode.id) {
-        publishDisplayConfigurationChangePrompt({*before}, std::string(displayModeChangeKind),
-                                                {{displayID, *before->currentMode}}, {});
+        recentChanges_->publishDisplayConfigurationChangePrompt({*before}, std::string(displayModeChangeKind),
+                                                                {{displayID, *before->currentMode}}, {});
     }
     reportStatus(DDCStoreStatusText::displayModeChanged(mode.label()));
     startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh, dependencies_.screenNamesByDisplayIDProvider());

@@ -13,6 +13,8 @@
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -37,9 +39,10 @@ bool DisplayStore::recoverDisplaysToSafeState() {
     if (state_.displays.value().empty()) {
         const auto text = DisplayControlError::noActiveDisplays().description();
         reportStatus(text);
-        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, std::string(emergencyRecoveryJournalTitle),
-                                   text, std::string(emergencyRecoveryNoDisplayDetail),
-                                   recoveryJournalTargets(std::vector<DisplaySnapshot>{}));
+        recentChanges_->appendRecoveryJournalEntry(
+            QuillaneRecoveryJournalStatus::blocked, std::string(emergencyRecoveryJournalTitle), text,
+            std::string(emergencyRecoveryNoDisplayDetail),
+            recentChanges_->recoveryJournalTargets(std::vector<DisplaySnapshot>{}));
         return false;
     }
 
@@ -50,8 +53,8 @@ bool DisplayStore::recoverDisplaysToSafeState() {
     cancelDeferredMediaKeyDDCAdjustmentsForEmergencyRecovery();
     disableAutomaticEffectsForEmergencyRecovery();
     EmergencyRecoveryOutcome outcome;
-    outcome.comparisonsEnded = cancelAllTemporaryNeutralComparisons();
-    clearRecentChangeRecoveryPrompt(std::nullopt);
+    outcome.comparisonsEnded = colorRecovery_->cancelAllTemporaryNeutralComparisons();
+    recentChanges_->clearRecentChangeRecoveryPrompt(std::nullopt);
 
     const auto lang = language();
     const ColorAdjustment neutral;
@@ -113,13 +116,14 @@ bool DisplayStore::recoverDisplaysToSafeState() {
     assignStatusMessage(outcome.statusMessage(lang) + saveFailure);
     const auto journalStatus = outcome.journalStatus();
     if (!restored.empty()) {
-        publishRecentChangeRecoveryPrompt(restored, std::string(emergencyRecoveryJournalTitle), journalStatus,
-                                          std::string(emergencyRecoveryJournalDetail));
+        recentChanges_->publishRecentChangeRecoveryPrompt(restored, std::string(emergencyRecoveryJournalTitle),
+                                                          journalStatus, std::string(emergencyRecoveryJournalDetail));
     } else {
         // The journal keeps its texts in Korean and translates them where it is shown.
-        appendRecoveryJournalEntry(
-            journalStatus, std::string(emergencyRecoveryJournalTitle), outcome.statusMessage(QuillaneLanguage::korean),
-            std::string(emergencyRecoveryJournalDetail), recoveryJournalTargets(state_.displays.value()));
+        recentChanges_->appendRecoveryJournalEntry(journalStatus, std::string(emergencyRecoveryJournalTitle),
+                                                   outcome.statusMessage(QuillaneLanguage::korean),
+                                                   std::string(emergencyRecoveryJournalDetail),
+                                                   recentChanges_->recoveryJournalTargets(state_.displays.value()));
     }
     return journalStatus != QuillaneRecoveryJournalStatus::blocked;
 }

@@ -7,6 +7,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/Scenes/SceneStatusText.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {
 
@@ -34,8 +35,8 @@ void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& gro
     if (members.empty()) {
         const std::string text = "그룹에 연결된 디스플레이가 없습니다: " + group.name;
         reportStatus(text);
-        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                   "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
+        recentChanges_->appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                                   "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
         return;
     }
     const auto resolution = automaticSceneTargets(scene, members);
@@ -46,16 +47,17 @@ void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& gro
     if (resolution.skippedAmbiguousCount == 0) {
         const std::string text = "이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name;
         reportStatus(text);
-        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                   "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
-                                   recoveryJournalTargets(members));
+        recentChanges_->appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                                   "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
+                                                   recentChanges_->recoveryJournalTargets(members));
         return;
     }
     const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name);
     reportStatus(text);
-    appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
-                               "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
-                               recoveryJournalTargets(members));
+    recentChanges_->appendRecoveryJournalEntry(
+        QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
+        "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
+        recentChanges_->recoveryJournalTargets(members));
 }
 
 bool DisplayStore::canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const {
@@ -80,8 +82,8 @@ void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& 
     const auto refuse = [this](std::string_view status, QuillaneRecoveryJournalStatus journalStatus, const char* detail,
                                const std::vector<DisplaySnapshot>& targets) {
         reportStatus(status);
-        appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, std::string(status), detail,
-                                   recoveryJournalTargets(targets));
+        recentChanges_->appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, std::string(status),
+                                                   detail, recentChanges_->recoveryJournalTargets(targets));
     };
     if (controls.controls.empty()) {
         refuse("동기화할 색감 항목을 선택하세요", QuillaneRecoveryJournalStatus::blocked,
@@ -153,13 +155,13 @@ void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& 
     const auto text = SceneStatusText::groupColorSyncResult(outcome);
     reportStatus(text, preferencesSaved);
     if (synced.empty()) {
-        appendRecoveryJournalEntry(
+        recentChanges_->appendRecoveryJournalEntry(
             QuillaneRecoveryJournalStatus::blocked, groupColorSyncJournalTitle, text,
             "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 않았습니다.",
-            recoveryJournalTargets(exclusion.kept));
+            recentChanges_->recoveryJournalTargets(exclusion.kept));
         return;
     }
-    publishRecentChangeRecoveryPrompt(
+    recentChanges_->publishRecentChangeRecoveryPrompt(
         synced, groupColorSyncJournalTitle,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount), text);
 }

@@ -50,15 +50,6 @@ class VolumeMediaKeyAdmissionRouter;
 
 namespace ulvo {
 
-// A hold-to-compare comparison in progress on one display.
-struct TemporaryNeutralComparisonSession {
-    DisplayIdentity identity;
-    DisplayID displayID = 0;
-    // The effect mode to restore when the last token ends.
-    QuillaneEffectRecoveryMode previousMode = QuillaneEffectRecoveryMode::active;
-    std::unordered_set<UUID> tokenIDs;
-};
-
 // The identity descriptors of the current displays and the signature they were built for.
 struct DisplayIdentityDescriptorCache {
     IdentityDescriptorCacheSignature signature;
@@ -136,18 +127,6 @@ struct DisplayStoreInternals {
     // handling last looked.
     DisplayMonitorHistory displayMonitorHistory;
     QuillaneEffectRecoveryState effectRecoveryState;
-    std::unordered_map<UUID, std::string> temporaryNeutralComparisonTokens;
-    std::map<std::string, TemporaryNeutralComparisonSession> temporaryNeutralComparisonSessions;
-    ScheduledTask recentChangeRecoveryPromptAutoDismissTask;
-    // The mode switch or arrangement the current recent-change prompt offers to undo: what to put
-    // back, and whether the desktop has been asked to keep it beyond the session.
-    struct DisplayConfigurationChange {
-        UUID promptID;
-        std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes;
-        std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
-        bool kept = false;
-    };
-    std::optional<DisplayConfigurationChange> displayConfigurationChange;
     ScheduledTask launchAtLoginStatusRefreshTask;
     std::optional<bool> launchAtLoginPendingIntent;
 

@@ -7,6 +7,7 @@
 #include "Models/Layout/DisplayLayoutRestore.h"
 #include "Models/Layout/ProtectedDisplayLayout.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/Displays/DisplayOriginConfiguring.h"
 
 namespace ulvo {
@@ -58,7 +59,7 @@ DisplayLayoutRestoreResult DisplayStore::restoreProtectedDisplayLayout() {
         return configurator->moveDisplayOrigin(displayID, origin);
     };
     // An arrangement still offered for undo is kept first: undo of this one goes back to it.
-    settleDisplayConfigurationChange();
+    recentChanges_->settleDisplayConfigurationChange();
     auto result = DisplayLayoutRestore::restore(drifts, moveOrigin, language());
     // The displays that stay moved are tried for the session and kept once the user lets them
     // stand; undo puts each back where it was.
@@ -72,7 +73,8 @@ DisplayLayoutRestoreResult DisplayStore::restoreProtectedDisplayLayout() {
     };
     for (const auto& drift : result.restored) stayedMoved(drift);
     for (const auto& failure : result.rollbackFailures) stayedMoved(failure.drift);
-    publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {}, std::move(previousOrigins));
+    recentChanges_->publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {},
+                                                            std::move(previousOrigins));
     // The published bounds are the old ones until the displays are read again. The refresh
     // announces itself in the status line, so the outcome is reported after it has started:
     // the settings window shows only the status line, and a failed restore must not read as a

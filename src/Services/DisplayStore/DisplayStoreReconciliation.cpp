@@ -15,6 +15,7 @@
 #include "Services/Brightness/BacklightBrightnessController.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Gamma/GammaControlling.h"
 #include "Services/DDC/Controller/DDCControlling.h"
@@ -414,7 +415,7 @@ void DisplayStore::resetPhysicalDisplayConnection(DisplayID displayID) {
 
 void DisplayStore::reconcileTemporaryNeutralComparisons(const std::set<std::string>& visibleInstanceKeys) {
     std::vector<std::string> stale;
-    for (const auto& [rawValue, session] : internals_.temporaryNeutralComparisonSessions) {
+    for (const auto& [rawValue, session] : colorRecovery_->comparisonSessions()) {
         if (!visibleInstanceKeys.contains(displayInstanceKey(session.identity.rawValue, session.displayID))) {
             stale.push_back(rawValue);
         }
@@ -423,11 +424,11 @@ void DisplayStore::reconcileTemporaryNeutralComparisons(const std::set<std::stri
         return;
     }
     for (const auto& rawValue : stale) {
-        const auto session = internals_.temporaryNeutralComparisonSessions.at(rawValue);
+        const auto session = colorRecovery_->comparisonSessions().at(rawValue);
         for (const auto& tokenID : session.tokenIDs) {
-            internals_.temporaryNeutralComparisonTokens.erase(tokenID);
+            colorRecovery_->comparisonTokens().erase(tokenID);
         }
-        internals_.temporaryNeutralComparisonSessions.erase(rawValue);
+        colorRecovery_->comparisonSessions().erase(rawValue);
         internals_.effectRecoveryState.setMode(session.previousMode, session.identity);
     }
     reportStatus("비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");

@@ -13,6 +13,8 @@
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
@@ -132,13 +134,13 @@ std::vector<QuillaneSettingsImportDisplayMapping> DisplayStore::settingsImportMa
 }
 
 bool DisplayStore::forgetEffectStateForConfigurationReplacement() {
-    if (!cancelAllTemporaryNeutralComparisons()) {
+    if (!colorRecovery_->cancelAllTemporaryNeutralComparisons()) {
         return false;
     }
-    internals_.temporaryNeutralComparisonTokens.clear();
-    internals_.temporaryNeutralComparisonSessions.clear();
+    colorRecovery_->comparisonTokens().clear();
+    colorRecovery_->comparisonSessions().clear();
     internals_.effectRecoveryState = QuillaneEffectRecoveryState();
-    clearRecentChangeRecoveryPrompt(std::nullopt);
+    recentChanges_->clearRecentChangeRecoveryPrompt(std::nullopt);
     syncRecoverySnapshotsForVisibleDisplays();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Models/Scenes/SceneStatusText.h"
 #include "Models/Schedules/ProfileScheduleRules.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {
 
@@ -35,8 +36,8 @@ void DisplayStore::applyPreset(const DisplayPreset& preset, DisplayID displayID)
     reportStatus(
         SceneStatusText::presetResult(preset.displayName(language()), state_.softwareColorCorrectionEnabled.value()),
         saved);
-    publishRecentChangeRecoveryPrompt({display}, presetChangeKind, QuillaneRecoveryJournalStatus::applied,
-                                      std::nullopt);
+    recentChanges_->publishRecentChangeRecoveryPrompt({display}, presetChangeKind,
+                                                      QuillaneRecoveryJournalStatus::applied, std::nullopt);
 }
 
 void DisplayStore::applyScene(const DisplayScene& scene, DisplayID displayID) {
@@ -49,9 +50,10 @@ void DisplayStore::applyScene(const DisplayScene& scene, DisplayID displayID) {
     if (!adjustment) {
         constexpr std::string_view noValueText = "이 디스플레이에 적용할 작업 모드 색상값이 없습니다";
         reportStatus(noValueText);
-        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, sceneChangeKind, std::string(noValueText),
-                                   "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.",
-                                   recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
+        recentChanges_->appendRecoveryJournalEntry(
+            QuillaneRecoveryJournalStatus::blocked, sceneChangeKind, std::string(noValueText),
+            "이 화면에 저장된 작업 모드 색상값이 없어 변경하지 않았습니다.",
+            recentChanges_->recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
         return;
     }
     applySceneAdjustments({{display, *adjustment}}, scene, 0);
@@ -97,13 +99,14 @@ void DisplayStore::applySceneAdjustments(const std::vector<SceneTarget>& targets
             for (const auto& target : targets) {
                 attempted.push_back(target.display);
             }
-            appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, std::string(sceneChangeKind), text,
-                                       std::string(SceneStatusText::sceneWritesFailedJournalDetail),
-                                       recoveryJournalTargets(attempted));
+            recentChanges_->appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+                                                       std::string(sceneChangeKind), text,
+                                                       std::string(SceneStatusText::sceneWritesFailedJournalDetail),
+                                                       recentChanges_->recoveryJournalTargets(attempted));
         }
         return;
     }
-    publishRecentChangeRecoveryPrompt(
+    recentChanges_->publishRecentChangeRecoveryPrompt(
         applied, sceneChangeKind,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), skippedAmbiguousCount), text);
 }
@@ -122,17 +125,17 @@ void DisplayStore::applySceneToVisibleDisplays(const DisplayScene& scene) {
     }
     if (resolution.skippedAmbiguousCount == 0) {
         reportStatus(ProfileScheduleRules::noVisibleSceneValuesStatus);
-        appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
-                                   ProfileScheduleRules::visibleDisplaysJournalTitle,
-                                   ProfileScheduleRules::noVisibleSceneValuesStatus,
-                                   ProfileScheduleRules::noVisibleSceneValuesJournalDetail, {});
+        recentChanges_->appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked,
+                                                   ProfileScheduleRules::visibleDisplaysJournalTitle,
+                                                   ProfileScheduleRules::noVisibleSceneValuesStatus,
+                                                   ProfileScheduleRules::noVisibleSceneValuesJournalDetail, {});
         return;
     }
     const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, "");
     reportStatus(text);
-    appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::skipped,
-                               ProfileScheduleRules::visibleDisplaysJournalTitle, text,
-                               ProfileScheduleRules::lookAlikesSkippedJournalDetail, recoveryJournalTargets(displays));
+    recentChanges_->appendRecoveryJournalEntry(
+        QuillaneRecoveryJournalStatus::skipped, ProfileScheduleRules::visibleDisplaysJournalTitle, text,
+        ProfileScheduleRules::lookAlikesSkippedJournalDetail, recentChanges_->recoveryJournalTargets(displays));
 }
 
 } // namespace ulvo

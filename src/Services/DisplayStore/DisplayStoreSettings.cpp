@@ -8,6 +8,7 @@
 #include "Models/ColorOutput/AdaptiveBrightnessPolicy.h"
 #include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
@@ -96,7 +97,7 @@ void DisplayStore::setSoftwareColorCorrectionEnabled(bool enabled) {
     internals_.autoApplyTracker.appliedSignatures.clear();
 
     if (!enabled) {
-        cancelAllTemporaryNeutralComparisons();
+        colorRecovery_->cancelAllTemporaryNeutralComparisons();
         const auto result = applyNeutralColorOutputForDisabledCorrection();
         if (result.failures.empty()) {
             reportStatus("조정한 색감 적용 꺼짐 — 저장값은 유지됩니다", saved);

@@ -18,6 +18,7 @@
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo::test {
 namespace {
@@ -129,9 +130,9 @@ protected:
     }
 
     void plantJournalAndStatus() {
-        store->appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::applied, "색 보정 적용",
-                                          std::string(journalOnlyName) + " · " + alias, monitorName,
-                                          store->recoveryJournalTargets({monitor}));
+        store->recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::applied, "색 보정 적용",
+                                                          std::string(journalOnlyName) + " · " + alias, monitorName,
+                                                          store->recentChanges().recoveryJournalTargets({monitor}));
         DisplayColorProfile earlier;
         earlier.id = "seoyeon-proof";
         earlier.name = earlierProfileName;

@@ -10,6 +10,8 @@
 
 #include "Platform/Shared/SnapshotDisplayPlatform.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayConfigurationBackend.h"
@@ -164,7 +166,7 @@ TEST_F(DisplayConfigurationConfirmTest,
     EXPECT_EQ(prompt()->presentation, QuillaneRecentChangeRecoveryPromptPresentation::condensed);
 
     // Undo puts the earlier mode back and keeps that in place of the change.
-    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(shownMonitorWidth(), 2560);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::permanent,
                                                          ConfirmLifetime::session, ConfirmLifetime::permanent}));
@@ -184,17 +186,18 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
     using L = ConfirmLifetime;
     const Case cases[] = {
         {"dismissed: kept",
-         [](auto& test) { test.store->clearRecentChangeRecoveryPrompt(test.prompt()->id); },
+         [](auto& test) { test.store->recentChanges().clearRecentChangeRecoveryPrompt(test.prompt()->id); },
          {L::session, L::permanent},
          1280},
         {"undone during the countdown: the earlier mode for the session, nothing stored",
-         [](auto& test) { EXPECT_TRUE(test.store->undoRecentChangeRecoveryPrompt(test.prompt()->id)); },
+         [](auto& test) { EXPECT_TRUE(test.store->colorRecovery().undoRecentChangeRecoveryPrompt(test.prompt()->id)); },
          {L::session, L::session},
          2560},
         {"replaced by another change's prompt: kept",
          [](auto& test) {
-             test.store->publishRecentChangeRecoveryPrompt(test.store->state().displays.value(), "색상 조정",
-                                                           QuillaneRecoveryJournalStatus::applied, std::nullopt);
+             test.store->recentChanges().publishRecentChangeRecoveryPrompt(
+                 test.store->state().displays.value(), "색상 조정", QuillaneRecoveryJournalStatus::applied,
+                 std::nullopt);
          },
          {L::session, L::permanent},
          1280},
@@ -206,7 +209,7 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
          {L::session, L::permanent, L::session},
          2560},
         {"a stale undo changes nothing",
-         [](auto& test) { EXPECT_FALSE(test.store->undoRecentChangeRecoveryPrompt(UUID::random())); },
+         [](auto& test) { EXPECT_FALSE(test.store->colorRecovery().undoRecentChangeRecoveryPrompt(UUID::random())); },
          {L::session},
          1280},
     };
@@ -214,7 +217,7 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         desktop->setSnapshot(start);
-        store->clearRecentChangeRecoveryPrompt(std::nullopt);
+        store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
         refresh();
         const auto before = desktop->applied().size();
 
@@ -247,7 +250,7 @@ TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSession
     EXPECT_EQ(prompt()->message, "Display 20의 화면 배치 변경을 이전 화면 구성으로 되돌립니다.");
     EXPECT_TRUE(prompt()->undoesDisplayConfiguration);
 
-    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 0);
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].y, 1200);
     EXPECT_EQ(lifetimes(), (std::vector<ConfirmLifetime>{ConfirmLifetime::session, ConfirmLifetime::session}));
@@ -264,7 +267,7 @@ TEST_F(DisplayConfigurationConfirmTest, AKeepTheDesktopRefusesIsSaidAndTheChange
     EXPECT_EQ(shownMonitorWidth(), 1280);
     // Undo is still offered and puts the earlier mode back.
     ASSERT_TRUE(prompt().has_value());
-    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(prompt()->id));
+    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(prompt()->id));
     EXPECT_EQ(shownMonitorWidth(), 2560);
 }
 

@@ -7,6 +7,7 @@
 #include "Models/RecoveryJournal/RecoveryJournalFixtures.h"
 #include "Platform/Shared/JSONFileUserDefaults.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/RecentChanges.h"
 #include "Services/RecoveryJournal/UserDefaultsRecoveryJournalStore.h"
 #include "Support/TempDir.h"
 
@@ -54,7 +55,8 @@ protected:
         return store->state().recoveryJournal.value().entries;
     }
     void publishFor(std::vector<DisplaySnapshot> displays, const std::string& kind = "색상 조정") {
-        store->publishRecentChangeRecoveryPrompt(displays, kind, QuillaneRecoveryJournalStatus::applied, std::nullopt);
+        store->recentChanges().publishRecentChangeRecoveryPrompt(displays, kind, QuillaneRecoveryJournalStatus::applied,
+                                                                 std::nullopt);
     }
     std::string identity(const DisplaySnapshot& display) const { return DisplayIdentity::of(display).rawValue; }
 };
@@ -86,8 +88,8 @@ TEST_F(RecentChangePromptTest, APromptNamesEachDisplayOnceAndJournalsTheChange) 
     EXPECT_EQ(journalStore->stored.entries, journal());
 
     // Several displays are counted; a given detail is used as it stands.
-    store->publishRecentChangeRecoveryPrompt({left, builtInDisplay(1), twin}, "비상 복구",
-                                             QuillaneRecoveryJournalStatus::partial, std::string("둘만 복구"));
+    store->recentChanges().publishRecentChangeRecoveryPrompt(
+        {left, builtInDisplay(1), twin}, "비상 복구", QuillaneRecoveryJournalStatus::partial, std::string("둘만 복구"));
     EXPECT_EQ(prompt()->title, "여러 화면 변경을 되돌릴 수 있어요");
     EXPECT_EQ(prompt()->message, "3개 디스플레이의 비상 복구 변경을 직전 Ulvo 색상값으로 되돌립니다.");
     EXPECT_EQ(prompt()->targets.size(), 3u);
@@ -110,14 +112,17 @@ TEST_F(RecentChangePromptTest, JournalTargetsAreOnePerDisplayNumberAndIdentity) 
     ASSERT_EQ(identity(left), identity(twin));
     const std::vector<QuillaneRecoveryJournalTarget> expected = {{2, identity(left), "Studio (#2)"},
                                                                  {3, identity(left), "Studio (#3)"}};
-    EXPECT_EQ(store->recoveryJournalTargets(std::vector<DisplaySnapshot>{left, left, twin}), expected);
+    EXPECT_EQ(store->recentChanges().recoveryJournalTargets(std::vector<DisplaySnapshot>{left, left, twin}), expected);
     // A prompt's targets keep the names the prompt gave them.
     EXPECT_EQ(
-        store->recoveryJournalTargets(std::vector<QuillaneRecentChangeRecoveryTarget>{
+        store->recentChanges().recoveryJournalTargets(std::vector<QuillaneRecentChangeRecoveryTarget>{
             {2, identity(left), "Studio"}, {2, identity(left), "Other name"}, {3, identity(left), "Studio"}}),
         (std::vector<QuillaneRecoveryJournalTarget>{{2, identity(left), "Studio"}, {3, identity(left), "Studio"}}));
     // Journal targets carry the label the interface shows, the prompt the plain name.
-    EXPECT_EQ(store->recoveryJournalTargets(std::vector<DisplaySnapshot>{builtInDisplay(1)}).at(0).displayName,
+    EXPECT_EQ(store->recentChanges()
+                  .recoveryJournalTargets(std::vector<DisplaySnapshot>{builtInDisplay(1)})
+                  .at(0)
+                  .displayName,
               store->displayLabel(builtInDisplay(1)));
 }
 
@@ -144,7 +149,7 @@ TEST_F(RecentChangePromptTest, OnlyTheLatestPromptCondensesEightSecondsAfterItAp
 
     // A late request for the first prompt changes nothing.
     auto condensed = prompt();
-    store->condenseRecentChangeRecoveryPrompt(first);
+    store->recentChanges().condenseRecentChangeRecoveryPrompt(first);
     EXPECT_EQ(prompt(), condensed);
     EXPECT_EQ(queue->pendingTaskCount(), tasksBefore);
 }
@@ -157,17 +162,17 @@ TEST_F(RecentChangePromptTest, DismissingAnOldPromptLeavesTheNewOneAndDismissing
     publishFor({twin});
     const auto second = prompt()->id;
 
-    store->clearRecentChangeRecoveryPrompt(first);
+    store->recentChanges().clearRecentChangeRecoveryPrompt(first);
     ASSERT_TRUE(prompt().has_value());
     EXPECT_EQ(prompt()->id, second);
 
-    store->clearRecentChangeRecoveryPrompt(second);
+    store->recentChanges().clearRecentChangeRecoveryPrompt(second);
     EXPECT_FALSE(prompt().has_value());
     EXPECT_EQ(queue->pendingTaskCount(), tasksBefore);
 
     // Without an id any prompt goes.
     publishFor({left});
-    store->clearRecentChangeRecoveryPrompt(std::nullopt);
+    store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
     EXPECT_FALSE(prompt().has_value());
     queue->advance(10);
     EXPECT_FALSE(prompt().has_value());

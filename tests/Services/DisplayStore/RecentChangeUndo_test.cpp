@@ -5,6 +5,8 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 
 namespace ulvo::test {
 namespace {
@@ -50,8 +52,8 @@ protected:
             adjustments[key(display)] = promptUndoEvening();
             editableState(*store).colorAdjustments = adjustments;
         }
-        store->publishRecentChangeRecoveryPrompt(displays, "프리셋", QuillaneRecoveryJournalStatus::applied,
-                                                 std::nullopt);
+        store->recentChanges().publishRecentChangeRecoveryPrompt(displays, "프리셋",
+                                                                 QuillaneRecoveryJournalStatus::applied, std::nullopt);
         return store->state().recentChangeRecoveryPrompt.value()->id;
     }
 
@@ -125,7 +127,7 @@ TEST_F(RecentChangeUndoTest, UndoRestoresThePresentDisplaysAndJournalsTheOutcome
         testCase.beforeUndo();
         const bool rightWasUndoable = canUndo(right);
 
-        EXPECT_EQ(store->undoRecentChangeRecoveryPrompt(promptID), testCase.expectedResult);
+        EXPECT_EQ(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID), testCase.expectedResult);
 
         EXPECT_EQ(status(), testCase.expectedStatus);
         EXPECT_EQ(saved(left), testCase.expectedLeft);
@@ -158,7 +160,7 @@ TEST_F(RecentChangeUndoTest, UndoWritesTheEarlierColoursToTheScreens) {
     start();
     const auto promptID = changeTogether({left, right});
     const auto writesBefore = gammaController->writes().size();
-    ASSERT_TRUE(store->undoRecentChangeRecoveryPrompt(promptID));
+    ASSERT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
     const auto writes = gammaController->writes();
     EXPECT_EQ(std::vector(writes.begin() + static_cast<std::ptrdiff_t>(writesBefore), writes.end()),
               (std::vector<std::pair<DisplayID, ColorAdjustment>>{{left.id, promptUndoMorning()},
@@ -174,7 +176,7 @@ TEST_F(RecentChangeUndoTest, ADisplayBackUnderANewNumberIsLeftAlone) {
     editableState(*store).displays = std::vector<DisplaySnapshot>{builtInDisplay(1), left, renumbered};
     const auto writesBefore = gammaController->writes().size();
 
-    EXPECT_FALSE(store->undoRecentChangeRecoveryPrompt(promptID));
+    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
 
     EXPECT_EQ(status(), "되돌릴 Ulvo 색상 변경이 없습니다");
     EXPECT_EQ(gammaController->writes().size(), writesBefore);
@@ -194,7 +196,7 @@ TEST_F(RecentChangeUndoTest, AStalePromptIDDoesNothing) {
     const auto journalBefore = store->state().recoveryJournal.value().entries.size();
     const auto writesBefore = gammaController->writes().size();
 
-    EXPECT_FALSE(store->undoRecentChangeRecoveryPrompt(oldPrompt));
+    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(oldPrompt));
     EXPECT_EQ(status(), "이미 지난 되돌리기 요청입니다");
     EXPECT_EQ(store->state().recentChangeRecoveryPrompt.value()->id, newPrompt);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), journalBefore);
@@ -202,8 +204,8 @@ TEST_F(RecentChangeUndoTest, AStalePromptIDDoesNothing) {
     EXPECT_TRUE(canUndo(left));
     EXPECT_TRUE(canUndo(right));
 
-    store->clearRecentChangeRecoveryPrompt(std::nullopt);
-    EXPECT_FALSE(store->undoRecentChangeRecoveryPrompt(newPrompt));
+    store->recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
+    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(newPrompt));
     EXPECT_EQ(status(), "이미 지난 되돌리기 요청입니다");
     EXPECT_TRUE(canUndo(right));
 }
@@ -213,12 +215,12 @@ TEST_F(RecentChangeUndoTest, AStalePromptIDDoesNothing) {
 TEST_F(RecentChangeUndoTest, UndoOfOneDisplayRemovesThePrompt) {
     start();
     const auto promptID = changeTogether({left, right});
-    store->undoLastSoftwareAdjustment(left.id);
+    store->colorRecovery().undoLastSoftwareAdjustment(left.id);
     EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
-    EXPECT_FALSE(store->undoRecentChangeRecoveryPrompt(promptID));
+    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
     EXPECT_EQ(status(), "이미 지난 되돌리기 요청입니다");
     // Right's change can still be undone from the Support page.
-    store->undoLastSoftwareAdjustment(right.id);
+    store->colorRecovery().undoLastSoftwareAdjustment(right.id);
     EXPECT_EQ(status(), "마지막 변경을 되돌려 저장 색상값을 삭제했습니다");
     EXPECT_FALSE(saved(right).has_value());
 }
@@ -226,12 +228,12 @@ TEST_F(RecentChangeUndoTest, UndoOfOneDisplayRemovesThePrompt) {
 TEST_F(RecentChangeUndoTest, ComposedOutcomesAreShownInEnglish) {
     preferencesStore->stored.language = QuillaneLanguage::english;
     start();
-    EXPECT_TRUE(store->undoRecentChangeRecoveryPrompt(changeTogether({left, right})));
+    EXPECT_TRUE(store->colorRecovery().undoRecentChangeRecoveryPrompt(changeTogether({left, right})));
     EXPECT_EQ(status(), "Reverted the recent change on 2 displays");
 
     const auto promptID = changeTogether({left, right});
     gammaController->refusing[right.id] = 5;
-    EXPECT_FALSE(store->undoRecentChangeRecoveryPrompt(promptID));
+    EXPECT_FALSE(store->colorRecovery().undoRecentChangeRecoveryPrompt(promptID));
     EXPECT_EQ(status(), "Only some changes were undone: failed Right");
 }
 

@@ -5,6 +5,7 @@
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Support/Fakes/FakeConnectionTokenDDCController.h"
 
 namespace ulvo::test {
@@ -106,8 +107,8 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     // A hold-to-compare on the monitor, which was suspended before the comparison began.
     internals.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::comparingStock, DisplayIdentity::of(monitor));
     const auto token = UUID::random();
-    internals.temporaryNeutralComparisonTokens[token] = identity;
-    internals.temporaryNeutralComparisonSessions[identity] = TemporaryNeutralComparisonSession{
+    store->colorRecovery().comparisonTokens()[token] = identity;
+    store->colorRecovery().comparisonSessions()[identity] = TemporaryNeutralComparisonSession{
         DisplayIdentity::of(monitor), 2, QuillaneEffectRecoveryMode::suspended, {token}};
     const auto invalidationsBefore = epochController->invalidations;
 
@@ -130,8 +131,8 @@ TEST_F(ReconciliationAfterRefreshTest, AMonitorBackUnderANewNumberKeepsItsSavedS
     EXPECT_EQ(epochController->invalidations, invalidationsBefore + 1)
         << "the vanished number's connection is reset on a controller without tokens";
     // The comparison ended and the mode from before it came back.
-    EXPECT_TRUE(internals.temporaryNeutralComparisonSessions.empty());
-    EXPECT_TRUE(internals.temporaryNeutralComparisonTokens.empty());
+    EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
+    EXPECT_TRUE(store->colorRecovery().comparisonTokens().empty());
     EXPECT_EQ(store->recoverySnapshot(5)->mode, QuillaneEffectRecoveryMode::suspended);
     EXPECT_EQ(store->state().statusMessage.value(), "비교하던 디스플레이 연결이 바뀌어 임시 비교를 종료했습니다");
 }

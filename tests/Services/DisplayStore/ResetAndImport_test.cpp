@@ -9,6 +9,7 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Models/SettingsImport/QuillaneSettingsImportDraft.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Models/GeneratedProfiles/QuillaneGeneratedColorProfileNaming.h"
 
 namespace ulvo::test {
@@ -102,8 +103,8 @@ protected:
         EXPECT_FALSE(store->state().recentChangeRecoveryPrompt.value().has_value());
         EXPECT_TRUE(internals().effectRecoveryState.modesByDisplayIdentity.empty());
         EXPECT_TRUE(internals().effectRecoveryState.undoByDisplayIdentity.empty());
-        EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
-        EXPECT_TRUE(internals().temporaryNeutralComparisonTokens.empty());
+        EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
+        EXPECT_TRUE(store->colorRecovery().comparisonTokens().empty());
         EXPECT_TRUE(internals().autoApplyTracker.appliedSignatures.empty());
         EXPECT_EQ(store->state().recoverySnapshots.value().size(), 3U);
         for (const auto& [identity, snapshot] : store->state().recoverySnapshots.value()) {

@@ -6,6 +6,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 
 namespace ulvo::test {
@@ -208,7 +209,7 @@ TEST_F(SettingsSettersTest, TurningSoftwareColourOffWritesNeutralKeepsValuesAndE
     EXPECT_EQ(status(), "조정한 색감 적용 꺼짐 — 저장값은 유지됩니다");
     EXPECT_FALSE(preferencesStore->stored.softwareColorCorrectionEnabled);
     EXPECT_EQ(preferencesStore->stored.displayAdjustments.at(identity(panel)), saved);
-    EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
+    EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     // The tracker was cleared: only what the neutral write recorded since is left.
     EXPECT_EQ(internals().autoApplyTracker.appliedSignatures.count("some|1"), 0u);
     const auto all = gammaController->writes();

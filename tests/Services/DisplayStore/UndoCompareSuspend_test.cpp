@@ -5,6 +5,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 
 namespace ulvo::test {
 namespace {
@@ -177,9 +178,9 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
         start();
         switch (testCase.from) {
         case From::active: break;
-        case From::suspended: store->suspendQuillaneEffect(undoMonitorID); break;
-        case From::stock: store->enterStockComparison(undoMonitorID); break;
-        case From::hold: heldToken = store->beginTemporaryNeutralComparison(undoMonitorID); break;
+        case From::suspended: store->colorRecovery().suspendQuillaneEffect(undoMonitorID); break;
+        case From::stock: store->colorRecovery().enterStockComparison(undoMonitorID); break;
+        case From::hold: heldToken = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID); break;
         }
         setCorrection(testCase.correction);
         if (testCase.writeFails) {
@@ -191,13 +192,13 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
 
         std::optional<QuillaneTemporaryNeutralComparisonToken> token;
         switch (testCase.event) {
-        case Event::suspend: store->suspendQuillaneEffect(undoMonitorID); break;
-        case Event::resume: store->resumeQuillaneEffect(undoMonitorID); break;
-        case Event::enterStock: store->enterStockComparison(undoMonitorID); break;
-        case Event::exitStock: store->exitStockComparison(undoMonitorID); break;
-        case Event::beginHold: token = store->beginTemporaryNeutralComparison(undoMonitorID); break;
-        case Event::endHold: store->endTemporaryNeutralComparison(heldToken); break;
-        case Event::undo: store->undoLastSoftwareAdjustment(undoMonitorID); break;
+        case Event::suspend: store->colorRecovery().suspendQuillaneEffect(undoMonitorID); break;
+        case Event::resume: store->colorRecovery().resumeQuillaneEffect(undoMonitorID); break;
+        case Event::enterStock: store->colorRecovery().enterStockComparison(undoMonitorID); break;
+        case Event::exitStock: store->colorRecovery().exitStockComparison(undoMonitorID); break;
+        case Event::beginHold: token = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID); break;
+        case Event::endHold: store->colorRecovery().endTemporaryNeutralComparison(heldToken); break;
+        case Event::undo: store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID); break;
         }
 
         EXPECT_EQ(mode(), testCase.expectedMode);
@@ -224,12 +225,12 @@ TEST_F(UndoCompareSuspendTest, TheEffectModeMovesOnlyWhenItsWriteSucceeds) {
 TEST_F(UndoCompareSuspendTest, OperationsOnAnUnknownDisplayChangeNothing) {
     start();
     const std::vector<std::pair<const char*, std::function<void()>>> operations = {
-        {"suspend", [&] { store->suspendQuillaneEffect(9); }},
-        {"resume", [&] { store->resumeQuillaneEffect(9); }},
-        {"enter", [&] { store->enterStockComparison(9); }},
-        {"exit", [&] { store->exitStockComparison(9); }},
-        {"begin", [&] { EXPECT_FALSE(store->beginTemporaryNeutralComparison(9).has_value()); }},
-        {"undo", [&] { store->undoLastSoftwareAdjustment(9); }},
+        {"suspend", [&] { store->colorRecovery().suspendQuillaneEffect(9); }},
+        {"resume", [&] { store->colorRecovery().resumeQuillaneEffect(9); }},
+        {"enter", [&] { store->colorRecovery().enterStockComparison(9); }},
+        {"exit", [&] { store->colorRecovery().exitStockComparison(9); }},
+        {"begin", [&] { EXPECT_FALSE(store->colorRecovery().beginTemporaryNeutralComparison(9).has_value()); }},
+        {"undo", [&] { store->colorRecovery().undoLastSoftwareAdjustment(9); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
@@ -239,7 +240,7 @@ TEST_F(UndoCompareSuspendTest, OperationsOnAnUnknownDisplayChangeNothing) {
         EXPECT_EQ(status(), "디스플레이 9를 찾지 못했습니다.");
         EXPECT_TRUE(writesSince(writesBefore).empty());
         EXPECT_EQ(internals().effectRecoveryState, recoveryBefore);
-        EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
+        EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     }
 }
 
@@ -248,29 +249,29 @@ TEST_F(UndoCompareSuspendTest, OperationsOnAnUnknownDisplayChangeNothing) {
 TEST_F(UndoCompareSuspendTest, SeveralHoldersShareOneComparison) {
     start();
     const auto writesBefore = gammaController->writes().size();
-    const auto first = store->beginTemporaryNeutralComparison(undoMonitorID);
-    const auto second = store->beginTemporaryNeutralComparison(undoMonitorID);
+    const auto first = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
+    const auto second = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->id, second->id);
     EXPECT_EQ(first->displayIdentityRawValue, key());
     EXPECT_EQ(writesSince(writesBefore), (UndoWrites{{undoMonitorID, ColorAdjustment()}}));
 
-    store->endTemporaryNeutralComparison(first);
-    store->endTemporaryNeutralComparison(first);
-    store->endTemporaryNeutralComparison(std::nullopt);
+    store->colorRecovery().endTemporaryNeutralComparison(first);
+    store->colorRecovery().endTemporaryNeutralComparison(first);
+    store->colorRecovery().endTemporaryNeutralComparison(std::nullopt);
     EXPECT_EQ(writesSince(writesBefore).size(), 1u);
     EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
 
-    store->endTemporaryNeutralComparison(second);
+    store->colorRecovery().endTemporaryNeutralComparison(second);
     EXPECT_EQ(writesSince(writesBefore),
               (UndoWrites{{undoMonitorID, ColorAdjustment()}, {undoMonitorID, undoEveningAdjustment()}}));
     EXPECT_EQ(mode(), UndoEffectMode::active);
     EXPECT_EQ(status(), undoHoldEndedText);
-    EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
-    EXPECT_TRUE(internals().temporaryNeutralComparisonTokens.empty());
+    EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
+    EXPECT_TRUE(store->colorRecovery().comparisonTokens().empty());
 
     // The same button can press again.
-    EXPECT_TRUE(store->beginTemporaryNeutralComparison(undoMonitorID).has_value());
+    EXPECT_TRUE(store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID).has_value());
     EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
 }
 
@@ -278,60 +279,60 @@ TEST_F(UndoCompareSuspendTest, SeveralHoldersShareOneComparison) {
 // cancel end nothing.
 TEST_F(UndoCompareSuspendTest, CancelAllRetriesAFailedRestoreAndRetiresOldTokens) {
     start();
-    EXPECT_TRUE(store->cancelAllTemporaryNeutralComparisons());
-    const auto token = store->beginTemporaryNeutralComparison(undoMonitorID);
+    EXPECT_TRUE(store->colorRecovery().cancelAllTemporaryNeutralComparisons());
+    const auto token = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
     ASSERT_TRUE(token);
     gammaController->refusing[undoMonitorID] = undoRefusalCode;
-    store->endTemporaryNeutralComparison(token);
+    store->colorRecovery().endTemporaryNeutralComparison(token);
     EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
-    ASSERT_EQ(internals().temporaryNeutralComparisonSessions.count(key()), 1u);
-    EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.at(key()).tokenIDs.empty());
+    ASSERT_EQ(store->colorRecovery().comparisonSessions().count(key()), 1u);
+    EXPECT_TRUE(store->colorRecovery().comparisonSessions().at(key()).tokenIDs.empty());
 
-    EXPECT_FALSE(store->cancelAllTemporaryNeutralComparisons());
-    EXPECT_EQ(internals().temporaryNeutralComparisonSessions.count(key()), 1u);
+    EXPECT_FALSE(store->colorRecovery().cancelAllTemporaryNeutralComparisons());
+    EXPECT_EQ(store->colorRecovery().comparisonSessions().count(key()), 1u);
 
     gammaController->refusing.clear();
     const auto writesBefore = gammaController->writes().size();
-    EXPECT_TRUE(store->cancelAllTemporaryNeutralComparisons());
+    EXPECT_TRUE(store->colorRecovery().cancelAllTemporaryNeutralComparisons());
     EXPECT_EQ(writesSince(writesBefore), (UndoWrites{{undoMonitorID, undoEveningAdjustment()}}));
     EXPECT_EQ(mode(), UndoEffectMode::active);
-    EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
+    EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
 
     // A holder that was cancelled mid-press releases later: nothing happens.
-    const auto held = store->beginTemporaryNeutralComparison(undoMonitorID);
-    EXPECT_TRUE(store->cancelAllTemporaryNeutralComparisons());
+    const auto held = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
+    EXPECT_TRUE(store->colorRecovery().cancelAllTemporaryNeutralComparisons());
     const auto afterCancel = gammaController->writes().size();
     store->assignStatusMessage("");
-    store->endTemporaryNeutralComparison(held);
+    store->colorRecovery().endTemporaryNeutralComparison(held);
     EXPECT_TRUE(writesSince(afterCancel).empty());
     EXPECT_EQ(status(), "");
 }
 
 TEST_F(UndoCompareSuspendTest, TheLastReleaseOfAVanishedDisplayEndsTheComparison) {
     start();
-    const auto token = store->beginTemporaryNeutralComparison(undoMonitorID);
+    const auto token = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
     ASSERT_TRUE(token);
     // Unplugged, before a refresh has reconciled the comparison.
     editableState(*store).displays = std::vector<DisplaySnapshot>{builtInDisplay(1)};
     const auto writesBefore = gammaController->writes().size();
 
-    store->endTemporaryNeutralComparison(token);
+    store->colorRecovery().endTemporaryNeutralComparison(token);
 
     EXPECT_EQ(status(), undoHoldDisplayGoneText);
     EXPECT_TRUE(writesSince(writesBefore).empty());
-    EXPECT_TRUE(internals().temporaryNeutralComparisonSessions.empty());
+    EXPECT_TRUE(store->colorRecovery().comparisonSessions().empty());
     EXPECT_FALSE(internals().effectRecoveryState.modesByDisplayIdentity.contains(key()));
 }
 
 // A suspension made while a button is held is not undone by the later release.
 TEST_F(UndoCompareSuspendTest, ReleasingAfterASuspensionKeepsTheDisplaySuspended) {
     start();
-    const auto token = store->beginTemporaryNeutralComparison(undoMonitorID);
-    store->suspendQuillaneEffect(undoMonitorID);
+    const auto token = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
+    store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
     const auto writesBefore = gammaController->writes().size();
 
-    store->endTemporaryNeutralComparison(token);
-    EXPECT_TRUE(store->cancelAllTemporaryNeutralComparisons());
+    store->colorRecovery().endTemporaryNeutralComparison(token);
+    EXPECT_TRUE(store->colorRecovery().cancelAllTemporaryNeutralComparisons());
 
     EXPECT_TRUE(writesSince(writesBefore).empty());
     EXPECT_EQ(mode(), UndoEffectMode::suspended);
@@ -342,17 +343,17 @@ TEST_F(UndoCompareSuspendTest, ReleasingAfterASuspensionKeepsTheDisplaySuspended
 // rather than join a comparison the screen no longer shows.
 TEST_F(UndoCompareSuspendTest, APressAfterAChangeDuringAHoldShowsNeutralAgain) {
     start();
-    const auto first = store->beginTemporaryNeutralComparison(undoMonitorID);
+    const auto first = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
     store->updateColorAdjustment(undoMonitorID, [](ColorAdjustment& adjustment) { adjustment.contrast = 0.9; });
     EXPECT_EQ(mode(), UndoEffectMode::active);
     const auto writesBefore = gammaController->writes().size();
 
-    const auto second = store->beginTemporaryNeutralComparison(undoMonitorID);
+    const auto second = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
     ASSERT_TRUE(second);
     EXPECT_EQ(writesSince(writesBefore), (UndoWrites{{undoMonitorID, ColorAdjustment()}}));
-    store->endTemporaryNeutralComparison(first);
+    store->colorRecovery().endTemporaryNeutralComparison(first);
     EXPECT_EQ(writesSince(writesBefore).size(), 1u);
-    store->endTemporaryNeutralComparison(second);
+    store->colorRecovery().endTemporaryNeutralComparison(second);
     auto changed = undoEveningAdjustment();
     changed.contrast = 0.9;
     EXPECT_EQ(writesSince(writesBefore).back(), std::make_pair(undoMonitorID, changed));
@@ -363,24 +364,24 @@ TEST_F(UndoCompareSuspendTest, APressAfterAChangeDuringAHoldShowsNeutralAgain) {
 // comparison is over, its release writes nothing, and the next press shows neutral again.
 TEST_F(UndoCompareSuspendTest, ShowingTheSavedColourWhileHeldEndsTheHold) {
     const std::vector<std::pair<const char*, std::function<void()>>> operations = {
-        {"resume", [&] { store->resumeQuillaneEffect(undoMonitorID); }},
-        {"exit stock comparison", [&] { store->exitStockComparison(undoMonitorID); }},
-        {"undo", [&] { store->undoLastSoftwareAdjustment(undoMonitorID); }},
+        {"resume", [&] { store->colorRecovery().resumeQuillaneEffect(undoMonitorID); }},
+        {"exit stock comparison", [&] { store->colorRecovery().exitStockComparison(undoMonitorID); }},
+        {"undo", [&] { store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID); }},
     };
     for (const auto& [name, operation] : operations) {
         SCOPED_TRACE(name);
         preferencesStore->stored.displayAdjustments[key()] = undoMorningAdjustment();
         start();
-        const auto held = store->beginTemporaryNeutralComparison(undoMonitorID);
+        const auto held = store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID);
         ASSERT_TRUE(held);
         operation();
         const auto afterOperation = gammaController->writes().size();
 
-        store->endTemporaryNeutralComparison(held);
+        store->colorRecovery().endTemporaryNeutralComparison(held);
         EXPECT_EQ(gammaController->writes().size(), afterOperation);
         EXPECT_EQ(mode(), UndoEffectMode::active);
 
-        EXPECT_TRUE(store->beginTemporaryNeutralComparison(undoMonitorID).has_value());
+        EXPECT_TRUE(store->colorRecovery().beginTemporaryNeutralComparison(undoMonitorID).has_value());
         EXPECT_EQ(writesSince(afterOperation), (UndoWrites{{undoMonitorID, ColorAdjustment()}}));
         EXPECT_EQ(mode(), UndoEffectMode::comparingStock);
     }
@@ -391,8 +392,8 @@ TEST_F(UndoCompareSuspendTest, ResumeSaysWhetherASavedEffectExists) {
     displayManager->displays = {builtInDisplay(1), monitor};
     store = makeStore();
     finishFullRefreshes();
-    store->suspendQuillaneEffect(undoMonitorID);
-    store->resumeQuillaneEffect(undoMonitorID);
+    store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
+    store->colorRecovery().resumeQuillaneEffect(undoMonitorID);
     EXPECT_EQ(status(), "저장된 효과가 없어 기본 색상으로 돌아왔습니다");
     EXPECT_EQ(mode(), UndoEffectMode::active);
 }
@@ -410,7 +411,7 @@ TEST_F(UndoCompareSuspendTest, UndoingTheFirstChangeRemovesTheSavedValueSavesAnd
     ASSERT_EQ(store->state().recentChangeRecoveryPrompt.value()->targets.at(0).displayID, 1u);
     const auto journalBefore = store->state().recoveryJournal.value().entries.size();
 
-    store->undoLastSoftwareAdjustment(undoMonitorID);
+    store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID);
 
     EXPECT_EQ(status(), undoDeletedText);
     EXPECT_FALSE(saved().has_value());
@@ -425,7 +426,7 @@ TEST_F(UndoCompareSuspendTest, UndoingTheFirstChangeRemovesTheSavedValueSavesAnd
     EXPECT_EQ(journal[0].detail, "이 화면의 직전 Ulvo 화면 색감 변경을 되돌렸습니다.");
     EXPECT_EQ(journal[0].targets, (std::vector<QuillaneRecoveryJournalTarget>{{undoMonitorID, key(), "Studio"}}));
 
-    store->undoLastSoftwareAdjustment(undoMonitorID);
+    store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID);
     EXPECT_EQ(status(), undoNothingText);
     EXPECT_EQ(store->state().recoveryJournal.value().entries.size(), journalBefore + 1);
 }
@@ -445,7 +446,7 @@ TEST_F(UndoCompareSuspendTest, AnUnchangedCommitKeepsTheUndoValueOfTheLastRealCh
     };
     for (const auto& c : cases) {
         start();
-        store->suspendQuillaneEffect(undoMonitorID);
+        store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
         ASSERT_EQ(mode(), UndoEffectMode::suspended) << c.why;
         const auto writesBefore = gammaController->writes().size();
 
@@ -454,7 +455,7 @@ TEST_F(UndoCompareSuspendTest, AnUnchangedCommitKeepsTheUndoValueOfTheLastRealCh
         EXPECT_EQ(saved(), undoEveningAdjustment()) << c.why;
         EXPECT_EQ(mode(), UndoEffectMode::active) << c.why;
         EXPECT_EQ(writesSince(writesBefore), (UndoWrites{{undoMonitorID, undoEveningAdjustment()}})) << c.why;
-        store->undoLastSoftwareAdjustment(undoMonitorID);
+        store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID);
         EXPECT_EQ(saved(), undoMorningAdjustment()) << c.why;
     }
 }
@@ -462,9 +463,9 @@ TEST_F(UndoCompareSuspendTest, AnUnchangedCommitKeepsTheUndoValueOfTheLastRealCh
 TEST_F(UndoCompareSuspendTest, StatusTextsAreShownInEnglish) {
     start();
     editableState(*store).language = QuillaneLanguage::english;
-    store->suspendQuillaneEffect(undoMonitorID);
+    store->colorRecovery().suspendQuillaneEffect(undoMonitorID);
     EXPECT_EQ(status(), "Ulvo's effect on this display is off for now — the saved values are kept");
-    store->undoLastSoftwareAdjustment(undoMonitorID);
+    store->colorRecovery().undoLastSoftwareAdjustment(undoMonitorID);
     EXPECT_EQ(status(), "Undid the last Ulvo color change");
 }
 

@@ -2,12 +2,16 @@
 // with neutral colour (until ended, or while a button is held), and undoing the last change of
 // one display or of the recent-change prompt.
 
+#include "Services/DisplayStore/ColorRecovery.h"
+
 #include <set>
 #include <utility>
 
 #include "Models/ColorOutput/DisplayInstanceKey.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/DisplayStoreInternals.h"
+#include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo {
 
@@ -39,126 +43,136 @@ constexpr std::string_view lastChangeUndoJournalDetail = "이 화면의 직전 U
 
 } // namespace
 
-QuillaneEffectRecoveryMode DisplayStore::effectRecoveryMode(const std::string& recoveryRawValue) const {
-    const auto& modes = internals_.effectRecoveryState.modesByDisplayIdentity;
+ColorRecovery::ColorRecovery(DisplayStore& store) : store_(store) {}
+
+DisplayStoreState& ColorRecovery::state() const {
+    return store_.publishedState();
+}
+
+QuillaneEffectRecoveryState& ColorRecovery::recoveryState() const {
+    return store_.internals().effectRecoveryState;
+}
+
+QuillaneEffectRecoveryMode ColorRecovery::effectRecoveryMode(const std::string& recoveryRawValue) const {
+    const auto& modes = recoveryState().modesByDisplayIdentity;
     const auto found = modes.find(recoveryRawValue);
     return found == modes.end() ? QuillaneEffectRecoveryMode::active : found->second;
 }
 
-void DisplayStore::forgetTemporaryNeutralComparison(const std::string& recoveryRawValue) {
-    auto& sessions = internals_.temporaryNeutralComparisonSessions;
+void ColorRecovery::forgetTemporaryNeutralComparison(const std::string& recoveryRawValue) {
+    auto& sessions = comparisonSessions_;
     const auto found = sessions.find(recoveryRawValue);
     if (found == sessions.end()) {
         return;
     }
     for (const auto& tokenID : found->second.tokenIDs) {
-        internals_.temporaryNeutralComparisonTokens.erase(tokenID);
+        comparisonTokens_.erase(tokenID);
     }
     sessions.erase(found);
 }
 
-void DisplayStore::suspendQuillaneEffect(DisplayID displayID) {
-    const auto visible = visibleDisplayOrReportNotFound(displayID);
+void ColorRecovery::suspendQuillaneEffect(DisplayID displayID) {
+    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = recoveryIdentity(display);
-    if (!applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
+    const auto recovery = store_.recoveryIdentity(display);
+    if (!store_.applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
         return;
     }
     // A button still held would otherwise bring the saved colour back when released.
     forgetTemporaryNeutralComparison(recovery.rawValue);
-    internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::suspended, recovery);
-    syncRecoverySnapshotsForVisibleDisplays();
-    reportStatus(effectSuspendedStatus);
+    recoveryState().setMode(QuillaneEffectRecoveryMode::suspended, recovery);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.reportStatus(effectSuspendedStatus);
 }
 
-void DisplayStore::resumeQuillaneEffect(DisplayID displayID) {
-    const auto visible = visibleDisplayOrReportNotFound(displayID);
+void ColorRecovery::resumeQuillaneEffect(DisplayID displayID) {
+    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = recoveryIdentity(display);
-    if (!applyColorAdjustment(colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
+    const auto recovery = store_.recoveryIdentity(display);
+    if (!store_.applyColorAdjustment(store_.colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
         return;
     }
     // The screen shows the saved colour now; a hold still registered would make a later press
     // join it without writing neutral.
     forgetTemporaryNeutralComparison(recovery.rawValue);
-    internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
-    syncRecoverySnapshotsForVisibleDisplays();
-    if (!state_.softwareColorCorrectionEnabled.value()) {
-        reportStatus(effectResumedWhileCorrectionOffStatus);
-    } else if (state_.colorAdjustments.value().contains(colorAdjustmentStorageKey(display))) {
-        reportStatus(effectResumedStatus);
+    recoveryState().setMode(QuillaneEffectRecoveryMode::active, recovery);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    if (!state().softwareColorCorrectionEnabled.value()) {
+        store_.reportStatus(effectResumedWhileCorrectionOffStatus);
+    } else if (state().colorAdjustments.value().contains(store_.colorAdjustmentStorageKey(display))) {
+        store_.reportStatus(effectResumedStatus);
     } else {
-        reportStatus(effectResumedWithoutSavedValueStatus);
+        store_.reportStatus(effectResumedWithoutSavedValueStatus);
     }
 }
 
-void DisplayStore::enterStockComparison(DisplayID displayID) {
-    const auto visible = visibleDisplayOrReportNotFound(displayID);
+void ColorRecovery::enterStockComparison(DisplayID displayID) {
+    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = recoveryIdentity(display);
-    if (!state_.softwareColorCorrectionEnabled.value()) {
-        reportStatus(stockComparisonWithoutCorrectionStatus);
+    const auto recovery = store_.recoveryIdentity(display);
+    if (!state().softwareColorCorrectionEnabled.value()) {
+        store_.reportStatus(stockComparisonWithoutCorrectionStatus);
         return;
     }
     if (effectRecoveryMode(recovery.rawValue) != QuillaneEffectRecoveryMode::active) {
-        reportStatus(comparisonNeedsActiveEffectStatus);
+        store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return;
     }
-    if (!applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
+    if (!store_.applyColorAdjustment(ColorAdjustment(), displayID, DisplayIdentity::of(display))) {
         return;
     }
-    internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
-    syncRecoverySnapshotsForVisibleDisplays();
-    reportStatus(stockComparisonStartedStatus);
+    recoveryState().setMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.reportStatus(stockComparisonStartedStatus);
 }
 
-void DisplayStore::exitStockComparison(DisplayID displayID) {
-    const auto visible = visibleDisplayOrReportNotFound(displayID);
+void ColorRecovery::exitStockComparison(DisplayID displayID) {
+    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = recoveryIdentity(display);
-    if (!applyColorAdjustment(colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
+    const auto recovery = store_.recoveryIdentity(display);
+    if (!store_.applyColorAdjustment(store_.colorAdjustment(displayID), displayID, DisplayIdentity::of(display))) {
         return;
     }
     forgetTemporaryNeutralComparison(recovery.rawValue);
-    internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
-    syncRecoverySnapshotsForVisibleDisplays();
-    reportStatus(state_.softwareColorCorrectionEnabled.value() ? stockComparisonEndedStatus
-                                                               : stockComparisonEndedWhileCorrectionOffStatus);
+    recoveryState().setMode(QuillaneEffectRecoveryMode::active, recovery);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.reportStatus(state().softwareColorCorrectionEnabled.value() ? stockComparisonEndedStatus
+                                                                       : stockComparisonEndedWhileCorrectionOffStatus);
 }
 
-std::optional<QuillaneTemporaryNeutralComparisonToken> DisplayStore::beginTemporaryNeutralComparison(
+std::optional<QuillaneTemporaryNeutralComparisonToken> ColorRecovery::beginTemporaryNeutralComparison(
     DisplayID displayID) {
-    const auto visible = visibleDisplayOrReportNotFound(displayID);
+    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return std::nullopt;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = recoveryIdentity(display);
-    if (!state_.softwareColorCorrectionEnabled.value()) {
-        reportStatus(holdComparisonWithoutCorrectionStatus);
+    const auto recovery = store_.recoveryIdentity(display);
+    if (!state().softwareColorCorrectionEnabled.value()) {
+        store_.reportStatus(holdComparisonWithoutCorrectionStatus);
         return std::nullopt;
     }
     auto token = QuillaneTemporaryNeutralComparisonToken::fresh(recovery.rawValue);
 
-    auto& sessions = internals_.temporaryNeutralComparisonSessions;
+    auto& sessions = comparisonSessions_;
     if (const auto running = sessions.find(recovery.rawValue); running != sessions.end()) {
         if (effectRecoveryMode(recovery.rawValue) == QuillaneEffectRecoveryMode::comparingStock) {
             // The display already shows neutral colour: one more holder, nothing to write.
             running->second.tokenIDs.insert(token.id);
-            internals_.temporaryNeutralComparisonTokens[token.id] = recovery.rawValue;
-            reportStatus(holdComparisonStartedStatus);
+            comparisonTokens_[token.id] = recovery.rawValue;
+            store_.reportStatus(holdComparisonStartedStatus);
             return token;
         }
         // A change or an undo took the display back while it was held (a release that failed
@@ -167,25 +181,25 @@ std::optional<QuillaneTemporaryNeutralComparisonToken> DisplayStore::beginTempor
     }
     const auto currentMode = effectRecoveryMode(recovery.rawValue);
     if (currentMode != QuillaneEffectRecoveryMode::active) {
-        reportStatus(comparisonNeedsActiveEffectStatus);
+        store_.reportStatus(comparisonNeedsActiveEffectStatus);
         return std::nullopt;
     }
-    if (!applyTemporaryColorAdjustment(ColorAdjustment(), displayID)) {
+    if (!store_.applyTemporaryColorAdjustment(ColorAdjustment(), displayID)) {
         return std::nullopt;
     }
     sessions[recovery.rawValue] = TemporaryNeutralComparisonSession{recovery, displayID, currentMode, {token.id}};
-    internals_.temporaryNeutralComparisonTokens[token.id] = recovery.rawValue;
-    internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
-    syncRecoverySnapshotsForVisibleDisplays();
-    reportStatus(holdComparisonStartedStatus);
+    comparisonTokens_[token.id] = recovery.rawValue;
+    recoveryState().setMode(QuillaneEffectRecoveryMode::comparingStock, recovery);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.reportStatus(holdComparisonStartedStatus);
     return token;
 }
 
-void DisplayStore::endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
+void ColorRecovery::endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
     if (!token) {
         return;
     }
-    auto& tokens = internals_.temporaryNeutralComparisonTokens;
+    auto& tokens = comparisonTokens_;
     const auto mapped = tokens.find(token->id);
     if (mapped == tokens.end()) {
         // Already ended, cancelled, or taken over by a suspension.
@@ -194,7 +208,7 @@ void DisplayStore::endTemporaryNeutralComparison(const std::optional<QuillaneTem
     const std::string key = mapped->second;
     tokens.erase(mapped);
 
-    auto& sessions = internals_.temporaryNeutralComparisonSessions;
+    auto& sessions = comparisonSessions_;
     const auto running = sessions.find(key);
     if (running == sessions.end()) {
         return;
@@ -210,25 +224,25 @@ void DisplayStore::endTemporaryNeutralComparison(const std::optional<QuillaneTem
     // A failed write back keeps the comparison without holders, for a later cancel to retry.
 }
 
-bool DisplayStore::cancelAllTemporaryNeutralComparisons() {
+bool ColorRecovery::cancelAllTemporaryNeutralComparisons() {
     // First, so that buttons still holding old tokens end nothing later.
-    internals_.temporaryNeutralComparisonTokens.clear();
-    if (internals_.temporaryNeutralComparisonSessions.empty()) {
+    comparisonTokens_.clear();
+    if (comparisonSessions_.empty()) {
         return true;
     }
-    auto sessions = std::exchange(internals_.temporaryNeutralComparisonSessions, {});
+    auto sessions = std::exchange(comparisonSessions_, {});
     bool allRestored = true;
     for (auto& [key, session] : sessions) {
         session.tokenIDs.clear();
         if (!restoreTemporaryNeutralComparison(session)) {
             allRestored = false;
-            internals_.temporaryNeutralComparisonSessions[key] = session;
+            comparisonSessions_[key] = session;
         }
     }
     return allRestored;
 }
 
-bool DisplayStore::restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session) {
+bool ColorRecovery::restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session) {
     // What the comparison put in place goes back to the mode it replaced; a mode someone set
     // since (a suspension, a change) is the newer choice and stays.
     const auto currentMode = effectRecoveryMode(session.identity.rawValue);
@@ -237,93 +251,94 @@ bool DisplayStore::restoreTemporaryNeutralComparison(const TemporaryNeutralCompa
 
     const auto comparedInstance = displayInstanceKey(session.identity.rawValue, session.displayID);
     const DisplaySnapshot* compared = nullptr;
-    for (const auto& display : state_.displays.value()) {
+    for (const auto& display : state().displays.value()) {
         if (display.id == session.displayID &&
-            displayInstanceKey(recoveryIdentity(display).rawValue, display.id) == comparedInstance) {
+            displayInstanceKey(store_.recoveryIdentity(display).rawValue, display.id) == comparedInstance) {
             compared = &display;
             break;
         }
     }
     if (!compared) {
-        internals_.effectRecoveryState.setMode(modeAfter, session.identity);
-        syncRecoverySnapshotsForVisibleDisplays();
-        reportStatus(holdComparisonDisplayGoneStatus);
+        recoveryState().setMode(modeAfter, session.identity);
+        store_.syncRecoverySnapshotsForVisibleDisplays();
+        store_.reportStatus(holdComparisonDisplayGoneStatus);
         return true;
     }
 
     const bool showsSavedColor =
-        state_.softwareColorCorrectionEnabled.value() && modeAfter == QuillaneEffectRecoveryMode::active;
-    const auto output = showsSavedColor ? colorAdjustment(compared->id) : ColorAdjustment();
-    if (!applyTemporaryColorAdjustment(output, session.displayID)) {
-        syncRecoverySnapshotsForVisibleDisplays();
+        state().softwareColorCorrectionEnabled.value() && modeAfter == QuillaneEffectRecoveryMode::active;
+    const auto output = showsSavedColor ? store_.colorAdjustment(compared->id) : ColorAdjustment();
+    if (!store_.applyTemporaryColorAdjustment(output, session.displayID)) {
+        store_.syncRecoverySnapshotsForVisibleDisplays();
         return false;
     }
-    internals_.effectRecoveryState.setMode(modeAfter, session.identity);
-    syncRecoverySnapshotsForVisibleDisplays();
-    reportStatus(holdComparisonEndedStatus);
+    recoveryState().setMode(modeAfter, session.identity);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
+    store_.reportStatus(holdComparisonEndedStatus);
     return true;
 }
 
-bool DisplayStore::restorePreviousSoftwareAdjustment(const DisplaySnapshot& display) {
-    const auto recovery = recoveryIdentity(display);
-    auto& undo = internals_.effectRecoveryState.undoByDisplayIdentity;
+bool ColorRecovery::restorePreviousSoftwareAdjustment(const DisplaySnapshot& display) {
+    const auto recovery = store_.recoveryIdentity(display);
+    auto& undo = recoveryState().undoByDisplayIdentity;
     const auto entry = undo.find(recovery.rawValue);
     if (entry == undo.end()) {
         return false;
     }
     const QuillanePreviousAdjustment previous = entry->second;
-    const auto storageKey = colorAdjustmentStorageKey(display);
+    const auto storageKey = store_.colorAdjustmentStorageKey(display);
     const ColorAdjustment restored = previous.adjustment() ? *previous.adjustment() : ColorAdjustment();
-    if (!applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
+    if (!store_.applyColorAdjustment(restored, display.id, DisplayIdentity::of(display))) {
         return false;
     }
 
-    auto adjustments = state_.colorAdjustments.value();
+    auto adjustments = state().colorAdjustments.value();
     if (previous.adjustment()) {
         adjustments[storageKey] = *previous.adjustment();
     } else {
         adjustments.erase(storageKey);
     }
-    publishIfChanged(state_.colorAdjustments, std::move(adjustments));
+    store_.publishIfChanged(state().colorAdjustments, std::move(adjustments));
 
     undo.erase(recovery.rawValue);
     // The restored colour is on the screen: a comparison or suspension of the display is over.
     forgetTemporaryNeutralComparison(recovery.rawValue);
-    internals_.effectRecoveryState.setMode(QuillaneEffectRecoveryMode::active, recovery);
-    syncRecoverySnapshotsForVisibleDisplays();
+    recoveryState().setMode(QuillaneEffectRecoveryMode::active, recovery);
+    store_.syncRecoverySnapshotsForVisibleDisplays();
     return true;
 }
 
-void DisplayStore::undoLastSoftwareAdjustment(DisplayID displayID) {
-    const auto visible = visibleDisplayOrReportNotFound(displayID);
+void ColorRecovery::undoLastSoftwareAdjustment(DisplayID displayID) {
+    const auto visible = store_.visibleDisplayOrReportNotFound(displayID);
     if (!visible) {
         return;
     }
     const DisplaySnapshot& display = *visible;
-    const auto recovery = recoveryIdentity(display);
-    const auto& undo = internals_.effectRecoveryState.undoByDisplayIdentity;
+    const auto recovery = store_.recoveryIdentity(display);
+    const auto& undo = recoveryState().undoByDisplayIdentity;
     const auto entry = undo.find(recovery.rawValue);
     if (entry == undo.end()) {
-        reportStatus(nothingToUndoStatus);
+        store_.reportStatus(nothingToUndoStatus);
         return;
     }
     const bool restoresSavedValue = entry->second.adjustment() != nullptr;
     if (!restorePreviousSoftwareAdjustment(display)) {
         return;
     }
-    internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
-    const bool preferencesSaved = savePreferences();
+    store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
+    const bool preferencesSaved = store_.savePreferences();
     // Whatever display the prompt named: its offer may refer to a value that is gone now.
-    clearRecentChangeRecoveryPrompt(std::nullopt);
+    store_.recentChanges().clearRecentChangeRecoveryPrompt(std::nullopt);
 
     const auto status = restoresSavedValue ? lastChangeUndoneStatus : lastChangeUndoneToNothingSavedStatus;
-    reportStatus(status, preferencesSaved);
-    appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::undone, std::string(undoJournalActionTitle),
-                               std::string(status), std::string(lastChangeUndoJournalDetail),
-                               recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
+    store_.reportStatus(status, preferencesSaved);
+    store_.recentChanges().appendRecoveryJournalEntry(
+        QuillaneRecoveryJournalStatus::undone, std::string(undoJournalActionTitle), std::string(status),
+        std::string(lastChangeUndoJournalDetail),
+        store_.recentChanges().recoveryJournalTargets(std::vector<DisplaySnapshot>{display}));
 }
 
-std::vector<DisplaySnapshot> DisplayStore::displaysForRecentChangePrompt(
+std::vector<DisplaySnapshot> ColorRecovery::displaysForRecentChangePrompt(
     const QuillaneRecentChangeRecoveryPrompt& prompt) const {
     std::vector<DisplaySnapshot> present;
     std::set<DisplayID> takenNumbers;
@@ -331,7 +346,7 @@ std::vector<DisplaySnapshot> DisplayStore::displaysForRecentChangePrompt(
         if (takenNumbers.contains(target.displayID)) {
             continue;
         }
-        for (const auto& display : state_.displays.value()) {
+        for (const auto& display : state().displays.value()) {
             // The same number and identity: a display that came back under another number, or
             // another display that took the number, is not the one that was changed.
             if (display.id == target.displayID &&
@@ -345,15 +360,15 @@ std::vector<DisplaySnapshot> DisplayStore::displaysForRecentChangePrompt(
     return present;
 }
 
-bool DisplayStore::undoRecentChangeRecoveryPrompt(const UUID& id) {
-    const auto& current = state_.recentChangeRecoveryPrompt.value();
+bool ColorRecovery::undoRecentChangeRecoveryPrompt(const UUID& id) {
+    const auto& current = state().recentChangeRecoveryPrompt.value();
     if (!current || current->id != id) {
-        reportStatus(staleUndoRequestStatus);
+        store_.reportStatus(staleUndoRequestStatus);
         return false;
     }
     const QuillaneRecentChangeRecoveryPrompt prompt = *current;
-    if (internals_.displayConfigurationChange && internals_.displayConfigurationChange->promptID == prompt.id) {
-        return undoDisplayConfigurationChange(prompt);
+    if (store_.recentChanges().offersDisplayConfigurationChange(prompt.id)) {
+        return store_.recentChanges().undoDisplayConfigurationChange(prompt);
     }
 
     std::vector<std::string> restoredLabels;
@@ -361,27 +376,61 @@ bool DisplayStore::undoRecentChangeRecoveryPrompt(const UUID& id) {
     std::size_t skippedCount = 0;
     for (const auto& display : displaysForRecentChangePrompt(prompt)) {
         // Computed per display: restoring one may change how its look-alikes are keyed.
-        const auto recovery = recoveryIdentity(display);
-        if (!internals_.effectRecoveryState.undoByDisplayIdentity.contains(recovery.rawValue)) {
+        const auto recovery = store_.recoveryIdentity(display);
+        if (!recoveryState().undoByDisplayIdentity.contains(recovery.rawValue)) {
             ++skippedCount;
             continue;
         }
-        (restorePreviousSoftwareAdjustment(display) ? restoredLabels : failedLabels).push_back(displayLabel(display));
+        (restorePreviousSoftwareAdjustment(display) ? restoredLabels : failedLabels)
+            .push_back(store_.displayLabel(display));
     }
 
     const auto outcome = QuillaneRecentChangeUndoOutcome::make(restoredLabels, failedLabels, skippedCount);
     bool preferencesSaved = true;
     if (outcome.changedSavedColor) {
-        internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
-        preferencesSaved = savePreferences();
+        store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
+        preferencesSaved = store_.savePreferences();
     }
     if (!outcome.keepsPrompt) {
-        clearRecentChangeRecoveryPrompt(prompt.id);
+        store_.recentChanges().clearRecentChangeRecoveryPrompt(prompt.id);
     }
-    reportStatus(outcome.statusMessage, preferencesSaved);
-    appendRecoveryJournalEntry(outcome.journalStatus, std::string(undoJournalActionTitle), outcome.statusMessage,
-                               outcome.journalDetail, recoveryJournalTargets(prompt.targets));
+    store_.reportStatus(outcome.statusMessage, preferencesSaved);
+    store_.recentChanges().appendRecoveryJournalEntry(outcome.journalStatus, std::string(undoJournalActionTitle),
+                                                      outcome.statusMessage, outcome.journalDetail,
+                                                      store_.recentChanges().recoveryJournalTargets(prompt.targets));
     return outcome.succeeded;
+}
+
+// The recovery facet mixes these with operations of other concerns, so the store keeps it and
+// hands these on.
+
+void DisplayStore::suspendQuillaneEffect(DisplayID displayID) {
+    colorRecovery_->suspendQuillaneEffect(displayID);
+}
+void DisplayStore::resumeQuillaneEffect(DisplayID displayID) {
+    colorRecovery_->resumeQuillaneEffect(displayID);
+}
+void DisplayStore::enterStockComparison(DisplayID displayID) {
+    colorRecovery_->enterStockComparison(displayID);
+}
+void DisplayStore::exitStockComparison(DisplayID displayID) {
+    colorRecovery_->exitStockComparison(displayID);
+}
+std::optional<QuillaneTemporaryNeutralComparisonToken> DisplayStore::beginTemporaryNeutralComparison(
+    DisplayID displayID) {
+    return colorRecovery_->beginTemporaryNeutralComparison(displayID);
+}
+void DisplayStore::endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token) {
+    colorRecovery_->endTemporaryNeutralComparison(token);
+}
+bool DisplayStore::cancelAllTemporaryNeutralComparisons() {
+    return colorRecovery_->cancelAllTemporaryNeutralComparisons();
+}
+void DisplayStore::undoLastSoftwareAdjustment(DisplayID displayID) {
+    colorRecovery_->undoLastSoftwareAdjustment(displayID);
+}
+bool DisplayStore::undoRecentChangeRecoveryPrompt(const UUID& id) {
+    return colorRecovery_->undoRecentChangeRecoveryPrompt(id);
 }
 
 } // namespace ulvo

@@ -1,6 +1,8 @@
 // The recovery journal of display changes and the prompt that offers to undo the latest change:
 // software colour, or a mode switch or arrangement tried for the session until it is kept.
 
+#include "Services/DisplayStore/RecentChanges.h"
+
 #include <map>
 #include <set>
 #include <utility>
@@ -8,8 +10,8 @@
 #include "Models/DisplayNameDistinction.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeRecoveryPromptText.h"
 #include "Models/RecoveryJournal/QuillaneRecentChangeUndoOutcome.h"
+#include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStore.h"
-#include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/Displays/DisplayManaging.h"
 #include "Services/Displays/DisplayOriginConfiguring.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
@@ -35,23 +37,37 @@ constexpr std::string_view displayConfigurationAbsentJournalDetail =
 
 } // namespace
 
-void DisplayStore::appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry) {
+RecentChanges::RecentChanges(DisplayStore& store) : store_(store) {}
+
+RecentChanges::~RecentChanges() {
+    condenseTask_.cancel();
+}
+
+DisplayStoreState& RecentChanges::state() const {
+    return store_.publishedState();
+}
+
+bool RecentChanges::offersDisplayConfigurationChange(const UUID& promptID) const {
+    return displayConfigurationChange_ && displayConfigurationChange_->promptID == promptID;
+}
+
+void RecentChanges::appendRecoveryJournalEntry(const QuillaneRecoveryJournalEntry& entry) {
     // Shown at once, whatever the save does: a save that fails keeps the entry in memory, and the
     // next append stores it.
-    state_.recoveryJournal = state_.recoveryJournal.value().appending(entry);
+    state().recoveryJournal = state().recoveryJournal.value().appending(entry);
     // The save merges with what another process (the command line) stored since this one loaded
     // the journal; the merged journal is the one to show and to append to next.
-    if (const auto stored = dependencies_.recoveryJournalStore->save(state_.recoveryJournal.value())) {
-        publishIfChanged(state_.recoveryJournal, *stored);
+    if (const auto stored = store_.dependencies().recoveryJournalStore->save(state().recoveryJournal.value())) {
+        store_.publishIfChanged(state().recoveryJournal, *stored);
     }
 }
 
-void DisplayStore::appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus status, std::string actionTitle,
-                                              std::string summary, std::string detail,
-                                              std::vector<QuillaneRecoveryJournalTarget> targets) {
+void RecentChanges::appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus status, std::string actionTitle,
+                                               std::string summary, std::string detail,
+                                               std::vector<QuillaneRecoveryJournalTarget> targets) {
     QuillaneRecoveryJournalEntry entry;
     entry.id = UUID::random();
-    entry.createdAt = now();
+    entry.createdAt = store_.now();
     entry.status = status;
     entry.actionTitle = std::move(actionTitle);
     entry.summary = std::move(summary);
@@ -60,17 +76,17 @@ void DisplayStore::appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus stat
     appendRecoveryJournalEntry(entry);
 }
 
-std::vector<QuillaneRecoveryJournalTarget> DisplayStore::recoveryJournalTargets(
+std::vector<QuillaneRecoveryJournalTarget> RecentChanges::recoveryJournalTargets(
     const std::vector<DisplaySnapshot>& displays) const {
     std::vector<QuillaneRecoveryJournalTarget> targets;
     targets.reserve(displays.size());
     for (const auto& display : displays) {
-        targets.push_back({display.id, DisplayIdentity::of(display).rawValue, displayLabel(display)});
+        targets.push_back({display.id, DisplayIdentity::of(display).rawValue, store_.displayLabel(display)});
     }
     return uniqueRecoveryJournalTargets(std::move(targets));
 }
 
-std::vector<QuillaneRecoveryJournalTarget> DisplayStore::recoveryJournalTargets(
+std::vector<QuillaneRecoveryJournalTarget> RecentChanges::recoveryJournalTargets(
     const std::vector<QuillaneRecentChangeRecoveryTarget>& targets) const {
     std::vector<QuillaneRecoveryJournalTarget> converted;
     converted.reserve(targets.size());
@@ -80,10 +96,10 @@ std::vector<QuillaneRecoveryJournalTarget> DisplayStore::recoveryJournalTargets(
     return uniqueRecoveryJournalTargets(std::move(converted));
 }
 
-void DisplayStore::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays,
-                                                     const std::string& changeKind,
-                                                     QuillaneRecoveryJournalStatus journalStatus,
-                                                     const std::optional<std::string>& journalDetail) {
+void RecentChanges::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySnapshot>& displays,
+                                                      const std::string& changeKind,
+                                                      QuillaneRecoveryJournalStatus journalStatus,
+                                                      const std::optional<std::string>& journalDetail) {
     std::vector<DisplaySnapshot> changed;
     std::set<DisplayID> seenNumbers;
     for (const auto& display : displays) {
@@ -101,7 +117,7 @@ void DisplayStore::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySn
     prompt.id = UUID::random();
     for (const auto& display : changed) {
         // The message names a display apart from a look-alike; the target keeps its own name.
-        names.push_back(DisplayNameDistinction::distinctName(display, state_.displays.value()));
+        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value()));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
     // The change the previous prompt offered is kept: it is no longer offered.
@@ -109,9 +125,9 @@ void DisplayStore::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySn
     auto text = QuillaneRecentChangeRecoveryPromptText::make(names, changeKind);
     prompt.title = std::move(text.title);
     prompt.message = std::move(text.message);
-    prompt.createdAt = now();
+    prompt.createdAt = store_.now();
     prompt.presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
-    state_.recentChangeRecoveryPrompt = prompt;
+    state().recentChangeRecoveryPrompt = prompt;
 
     appendRecoveryJournalEntry(journalStatus, changeKind, prompt.message,
                                journalDetail ? *journalDetail
@@ -120,30 +136,30 @@ void DisplayStore::publishRecentChangeRecoveryPrompt(const std::vector<DisplaySn
     scheduleRecentChangeRecoveryPromptCondense(prompt.id);
 }
 
-void DisplayStore::clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) {
-    const auto& prompt = state_.recentChangeRecoveryPrompt.value();
+void RecentChanges::clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) {
+    const auto& prompt = state().recentChangeRecoveryPrompt.value();
     if (!prompt || (id && *id != prompt->id)) {
         return;
     }
-    internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
-    internals_.recentChangeRecoveryPromptAutoDismissTask = ScheduledTask();
+    condenseTask_.cancel();
+    condenseTask_ = ScheduledTask();
     // Dismissed without undo: the mode switch or arrangement it offered stays.
-    if (internals_.displayConfigurationChange && internals_.displayConfigurationChange->promptID == prompt->id) {
+    if (offersDisplayConfigurationChange(prompt->id)) {
         settleDisplayConfigurationChange();
     }
-    state_.recentChangeRecoveryPrompt = std::nullopt;
+    state().recentChangeRecoveryPrompt = std::nullopt;
 }
 
-void DisplayStore::condenseRecentChangeRecoveryPrompt(const UUID& id) {
-    const auto& current = state_.recentChangeRecoveryPrompt.value();
+void RecentChanges::condenseRecentChangeRecoveryPrompt(const UUID& id) {
+    const auto& current = state().recentChangeRecoveryPrompt.value();
     if (!current || current->id != id) {
         // A late task of an earlier prompt leaves the newer one alone.
         return;
     }
-    internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
-    internals_.recentChangeRecoveryPromptAutoDismissTask = ScheduledTask();
+    condenseTask_.cancel();
+    condenseTask_ = ScheduledTask();
     // The countdown has run out without undo: the change is kept, and undo is still offered.
-    if (internals_.displayConfigurationChange && internals_.displayConfigurationChange->promptID == id) {
+    if (offersDisplayConfigurationChange(id)) {
         keepDisplayConfigurationChange();
     }
     if (current->presentation == QuillaneRecentChangeRecoveryPromptPresentation::condensed) {
@@ -151,18 +167,18 @@ void DisplayStore::condenseRecentChangeRecoveryPrompt(const UUID& id) {
     }
     auto condensed = *current;
     condensed.presentation = QuillaneRecentChangeRecoveryPromptPresentation::condensed;
-    state_.recentChangeRecoveryPrompt = std::move(condensed);
+    state().recentChangeRecoveryPrompt = std::move(condensed);
 }
 
-void DisplayStore::scheduleRecentChangeRecoveryPromptCondense(const UUID& id) {
+void RecentChanges::scheduleRecentChangeRecoveryPromptCondense(const UUID& id) {
     // Only the latest prompt's condense may run.
-    internals_.recentChangeRecoveryPromptAutoDismissTask.cancel();
-    internals_.recentChangeRecoveryPromptAutoDismissTask =
-        postAfter(recentChangeRecoveryPromptCondenseDelay,
-                  [id](DisplayStore& store) { store.condenseRecentChangeRecoveryPrompt(id); });
+    condenseTask_.cancel();
+    condenseTask_ = store_.postAfter(recentChangeRecoveryPromptCondenseDelay, [id](DisplayStore& store) {
+        store.recentChanges().condenseRecentChangeRecoveryPrompt(id);
+    });
 }
 
-void DisplayStore::publishDisplayConfigurationChangePrompt(
+void RecentChanges::publishDisplayConfigurationChangePrompt(
     const std::vector<DisplaySnapshot>& displays, const std::string& changeKind,
     std::vector<std::pair<DisplayID, DisplayModeSnapshot>> previousModes,
     std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins) {
@@ -182,48 +198,48 @@ void DisplayStore::publishDisplayConfigurationChangePrompt(
     QuillaneRecentChangeRecoveryPrompt prompt;
     prompt.id = UUID::random();
     for (const auto& display : changed) {
-        names.push_back(DisplayNameDistinction::distinctName(display, state_.displays.value()));
+        names.push_back(DisplayNameDistinction::distinctName(display, state().displays.value()));
         prompt.targets.push_back({display.id, DisplayIdentity::of(display).rawValue, display.name});
     }
     auto text = QuillaneRecentChangeRecoveryPromptText::forDisplayConfiguration(names, changeKind);
     prompt.title = std::move(text.title);
     prompt.message = std::move(text.message);
-    prompt.createdAt = now();
+    prompt.createdAt = store_.now();
     prompt.presentation = QuillaneRecentChangeRecoveryPromptPresentation::expanded;
     prompt.undoesDisplayConfiguration = true;
-    state_.recentChangeRecoveryPrompt = prompt;
-    internals_.displayConfigurationChange = DisplayStoreInternals::DisplayConfigurationChange{
-        prompt.id, std::move(previousModes), std::move(previousOrigins), false};
+    state().recentChangeRecoveryPrompt = prompt;
+    displayConfigurationChange_ =
+        DisplayConfigurationChange{prompt.id, std::move(previousModes), std::move(previousOrigins), false};
 
     appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::applied, changeKind, prompt.message,
                                std::string(displayConfigurationChangeJournalDetail), recoveryJournalTargets(changed));
     scheduleRecentChangeRecoveryPromptCondense(prompt.id);
 }
 
-void DisplayStore::keepDisplayConfigurationChange() {
-    auto& change = internals_.displayConfigurationChange;
+void RecentChanges::keepDisplayConfigurationChange() {
+    auto& change = displayConfigurationChange_;
     if (!change || change->kept) {
         return;
     }
     change->kept = true;
-    if (const auto error = dependencies_.displayManager->keepAppliedConfiguration()) {
+    if (const auto error = store_.dependencies().displayManager->keepAppliedConfiguration()) {
         // It stays applied for this session; the desktop said why it keeps nothing beyond it.
-        reportStatus(error->description());
+        store_.reportStatus(error->description());
     }
 }
 
-void DisplayStore::settleDisplayConfigurationChange() {
+void RecentChanges::settleDisplayConfigurationChange() {
     keepDisplayConfigurationChange();
-    internals_.displayConfigurationChange.reset();
+    displayConfigurationChange_.reset();
 }
 
-bool DisplayStore::undoDisplayConfigurationChange(const QuillaneRecentChangeRecoveryPrompt& prompt) {
-    const auto change = *internals_.displayConfigurationChange;
+bool RecentChanges::undoDisplayConfigurationChange(const QuillaneRecentChangeRecoveryPrompt& prompt) {
+    const auto change = *displayConfigurationChange_;
     // Gone before anything is applied: a clear on the way must not keep the change.
-    internals_.displayConfigurationChange.reset();
+    displayConfigurationChange_.reset();
 
     std::map<DisplayID, DisplaySnapshot> present;
-    for (const auto& display : displaysForRecentChangePrompt(prompt)) {
+    for (const auto& display : store_.colorRecovery().displaysForRecentChangePrompt(prompt)) {
         present.emplace(display.id, display);
     }
     std::vector<std::string> restoredLabels;
@@ -239,22 +255,22 @@ bool DisplayStore::undoDisplayConfigurationChange(const QuillaneRecentChangeReco
     };
     for (const auto& [displayID, mode] : change.previousModes) {
         if (present.contains(displayID)) {
-            record(displayID, dependencies_.displayManager->setMode(mode, displayID));
+            record(displayID, store_.dependencies().displayManager->setMode(mode, displayID));
         }
     }
     for (const auto& [displayID, origin] : change.previousOrigins) {
         if (!present.contains(displayID)) {
             continue;
         }
-        record(displayID, dependencies_.displayOriginConfigurator
-                              ? dependencies_.displayOriginConfigurator->moveDisplayOrigin(displayID, origin)
+        record(displayID, store_.dependencies().displayOriginConfigurator
+                              ? store_.dependencies().displayOriginConfigurator->moveDisplayOrigin(displayID, origin)
                               : std::optional<DisplayControlError>(DisplayControlError::layoutUnsupported()));
     }
     for (const auto& [displayID, display] : present) {
         if (failed.contains(displayID)) {
-            failedLabels.push_back(displayLabel(display));
+            failedLabels.push_back(store_.displayLabel(display));
         } else if (restored.contains(displayID)) {
-            restoredLabels.push_back(displayLabel(display));
+            restoredLabels.push_back(store_.displayLabel(display));
         }
     }
 
@@ -272,27 +288,33 @@ bool DisplayStore::undoDisplayConfigurationChange(const QuillaneRecentChangeReco
 
     if (outcome.keepsPrompt) {
         // Nothing was put back: the change is still offered for another try.
-        internals_.displayConfigurationChange = change;
+        displayConfigurationChange_ = change;
     } else {
         if (change.kept && !restored.empty()) {
             // What had been kept beyond the session is replaced by what was put back.
-            internals_.displayConfigurationChange = change;
-            internals_.displayConfigurationChange->kept = false;
+            displayConfigurationChange_ = change;
+            displayConfigurationChange_->kept = false;
             settleDisplayConfigurationChange();
         }
         clearRecentChangeRecoveryPrompt(prompt.id);
     }
     if (!restored.empty() || !failed.empty()) {
-        startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
-                                    dependencies_.screenNamesByDisplayIDProvider
-                                        ? dependencies_.screenNamesByDisplayIDProvider()
-                                        : std::map<DisplayID, std::string>{});
+        store_.startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
+                                           store_.dependencies().screenNamesByDisplayIDProvider
+                                               ? store_.dependencies().screenNamesByDisplayIDProvider()
+                                               : std::map<DisplayID, std::string>{});
     }
     // After the refresh has started, which announces itself in the status line.
-    reportStatus(outcome.statusMessage);
+    store_.reportStatus(outcome.statusMessage);
     appendRecoveryJournalEntry(outcome.journalStatus, std::string(displayConfigurationUndoJournalTitle),
                                outcome.statusMessage, outcome.journalDetail, recoveryJournalTargets(prompt.targets));
     return outcome.succeeded;
+}
+
+// The recovery facet mixes this with operations of other concerns, so the store keeps it and
+// hands this on.
+void DisplayStore::clearRecentChangeRecoveryPrompt(const std::optional<UUID>& id) {
+    recentChanges_->clearRecentChangeRecoveryPrompt(id);
 }
 
 } // namespace ulvo

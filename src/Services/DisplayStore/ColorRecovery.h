@@ -1,0 +1,100 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Models/DisplayID.h"
+#include "Models/DisplayIdentity.h"
+#include "Models/QuillaneEffectRecoveryState.h"
+#include "Models/UUID.h"
+
+namespace ulvo {
+
+class DisplayStore;
+struct DisplaySnapshot;
+struct DisplayStoreState;
+struct QuillaneRecentChangeRecoveryPrompt;
+
+// A hold-to-compare comparison in progress on one display.
+struct TemporaryNeutralComparisonSession {
+    DisplayIdentity identity;
+    DisplayID displayID = 0;
+    // The effect mode to restore when the last token ends.
+    QuillaneEffectRecoveryMode previousMode = QuillaneEffectRecoveryMode::active;
+    std::unordered_set<UUID> tokenIDs;
+};
+
+// The display store's taking back of a display's software colour: suspending and resuming the
+// saved effect, comparing it with neutral colour (until ended, or while a button is held), and
+// undoing the last change of one display or the change the recent-change prompt offers.
+//
+// It owns the hold-to-compare comparisons in progress and their holders' tokens. The effect modes
+// and undo values stay in the store's bookkeeping, which the colour writes, the reconciliation and
+// the emergency recovery share; the recovery snapshots the views show are published in the store's
+// state. Each operation takes a visible display number; an unknown one gives the not-found status
+// and changes nothing. A failed screen write keeps its own error text and changes no mode. The
+// outcome is the status message. Owned by the store, which it never outlives; main thread only.
+class ColorRecovery final {
+public:
+    explicit ColorRecovery(DisplayStore& store);
+    ColorRecovery(const ColorRecovery&) = delete;
+    ColorRecovery& operator=(const ColorRecovery&) = delete;
+
+    // Shows neutral colour and keeps the saved value (mode suspended); a running hold-to-compare
+    // of the display ends with it, so no later release brings the saved colour back.
+    void suspendQuillaneEffect(DisplayID displayID);
+    // Shows the saved value again (neutral while software colour is off); mode active.
+    void resumeQuillaneEffect(DisplayID displayID);
+    // Shows neutral colour until exitStockComparison; refused while software colour is off or the
+    // display is suspended or already comparing.
+    void enterStockComparison(DisplayID displayID);
+    void exitStockComparison(DisplayID displayID);
+    // Starts or joins a hold-to-compare of the display: neutral colour while any holder holds.
+    // Nothing when refused (correction off, display suspended or in stock comparison).
+    std::optional<QuillaneTemporaryNeutralComparisonToken> beginTemporaryNeutralComparison(DisplayID displayID);
+    // Releases one holder; the last one puts the display's colour back. An unknown, repeated or
+    // cancelled token does nothing.
+    void endTemporaryNeutralComparison(const std::optional<QuillaneTemporaryNeutralComparisonToken>& token);
+    // Ends every hold-to-compare at once; old tokens end nothing afterwards. False when some
+    // display could not be written back (its comparison stays for a later call).
+    bool cancelAllTemporaryNeutralComparisons();
+    // Takes back the display's last software colour change, saves, removes the recent-change
+    // prompt and journals the undo.
+    void undoLastSoftwareAdjustment(DisplayID displayID);
+    // Undoes the change the prompt `id` offers on its displays that are still present. A prompt
+    // that is no longer the current one changes nothing. True when every display with an undo
+    // value was restored.
+    bool undoRecentChangeRecoveryPrompt(const UUID& id);
+    // The prompt's targets still visible under the same number and identity, one per number.
+    std::vector<DisplaySnapshot> displaysForRecentChangePrompt(const QuillaneRecentChangeRecoveryPrompt& prompt) const;
+
+    // The comparisons in progress by recovery identity, and the comparison each holder's token
+    // belongs to. The reconciliation after a refresh ends those of displays that went away, and
+    // replacing the configuration forgets them all.
+    std::map<std::string, TemporaryNeutralComparisonSession>& comparisonSessions() { return comparisonSessions_; }
+    std::unordered_map<UUID, std::string>& comparisonTokens() { return comparisonTokens_; }
+
+private:
+    // Puts one comparison's display back to its colour and mode; true when written, or when the
+    // display is gone. Leaves the comparison bookkeeping to the caller.
+    bool restoreTemporaryNeutralComparison(const TemporaryNeutralComparisonSession& session);
+    // Forgets the hold-to-compare of a recovery identity and its tokens, writing nothing.
+    void forgetTemporaryNeutralComparison(const std::string& recoveryRawValue);
+    // Writes the display's undo value (neutral for "nothing saved") and makes it the saved value;
+    // false without an undo value or when the write failed, changing nothing then. Does not save.
+    bool restorePreviousSoftwareAdjustment(const DisplaySnapshot& display);
+    QuillaneEffectRecoveryMode effectRecoveryMode(const std::string& recoveryRawValue) const;
+    DisplayStoreState& state() const;
+    // The effect modes and undo values, kept in the store's bookkeeping.
+    QuillaneEffectRecoveryState& recoveryState() const;
+
+    DisplayStore& store_;
+    std::unordered_map<UUID, std::string> comparisonTokens_;
+    std::map<std::string, TemporaryNeutralComparisonSession> comparisonSessions_;
+};
+
+} // namespace ulvo

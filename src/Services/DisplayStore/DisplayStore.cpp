@@ -18,6 +18,7 @@
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
@@ -44,9 +45,18 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 }
 
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
-    : profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
+    : deskArrangement_(std::make_unique<DeskArrangement>(*this)),
+      profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
+}
+
+DisplayStoreDeskOperations& DisplayStore::desk() {
+    return *deskArrangement_;
+}
+
+void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
+    deskArrangement_->applyScene(scene, group);
 }
 
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }

@@ -17,6 +17,7 @@
 #include "Models/DisplayIdentityDescriptor.h"
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -448,7 +449,9 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
              store.deleteCustomDDCInputSource(sources.at(DisplayIdentity::of(monitor).rawValue).at(0), monitor.id);
          }},
         {"a desk setup deleted", setup.name,
-         [&](DisplayStore& store) { store.deleteCustomSetupPreset(store.state().customSetupPresets.value().at(0)); }},
+         [&](DisplayStore& store) {
+             store.deskArrangement().deleteCustomSetupPreset(store.state().customSetupPresets.value().at(0));
+         }},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

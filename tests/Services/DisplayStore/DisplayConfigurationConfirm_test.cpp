@@ -13,6 +13,7 @@
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayConfigurationBackend.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -228,7 +229,7 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
 }
 
 TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSessionAndUndoMovesTheDisplayBack) {
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     // Moved elsewhere (by the desktop's own settings): below the panel.
     auto moved = desktop->readSnapshot().snapshot;
     moved.outputs[1].x = 0;
@@ -237,7 +238,7 @@ TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSession
     desktop->setSnapshot(moved);
     refresh();
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
     ASSERT_EQ(result.restored.size(), 1u);
     refresh();
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);

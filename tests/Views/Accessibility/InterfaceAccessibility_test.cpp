@@ -38,6 +38,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryOpenedSectionHasAName) {
     store().probeDDC(2);
     ASSERT_TRUE(queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1; }));
     store().setSelectedDisplayID(2);
-    store().saveSetupPreset("책상");
+    store().deskArrangement().saveSetupPreset("책상");
     settleViews();
     // Opens every closed section under `root`; an opened one may hold more.
     const auto openEverySection = [this](QWidget& root) {
@@ -152,7 +153,7 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
     store().probeDDC(2);
     ASSERT_TRUE(queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1; }));
     store().setSelectedDisplayID(2);
-    store().saveSetupPreset("책상");
+    store().deskArrangement().saveSetupPreset("책상");
     ASSERT_TRUE(store().addCustomDDCInputSource("Console", "64", 2));
     settleViews();
     const auto modesButton = [&window, this](const QString& actionTitle) -> QWidget* {

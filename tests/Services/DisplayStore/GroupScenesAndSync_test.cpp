@@ -4,6 +4,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/DisplayStoreFacets.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/DeskArrangement.h"
 
@@ -111,6 +112,27 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupWithOneConnectedMember) {
     EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이)");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+}
+
+// The windows reach the groups through the facets: a work-mode card's group menu through the
+// presets, the groups section through the desk, which keeps saving and deleting a group with the
+// other saved records.
+TEST_F(GroupScenesAndSyncTest, TheWindowsFacetsReachTheGroupOperations) {
+    start({builtInDisplay(), groupDesk()});
+    DisplayStoreFacets facets(*store);
+    facets.presets.applyScene(groupFallbackScene(), makeGroup({groupAway(), groupDesk(), groupSide()}));
+    EXPECT_EQ(sceneWrites(), (GroupWrites{{groupDesk().id, groupWarm()}}));
+    EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이)");
+
+    facets.desk.saveDisplayGroup(" 책상 ");
+    const auto groups = store->state().customDisplayGroups.value();
+    ASSERT_EQ(groups.size(), 1U);
+    EXPECT_EQ(groups[0].name, "책상");
+    EXPECT_EQ(preferencesStore->stored.customDisplayGroups, groups);
+    EXPECT_TRUE(facets.desk.canSyncColorAdjustment(groupDesk().id, groups[0]));
+    facets.desk.deleteCustomDisplayGroup(groups[0]);
+    EXPECT_TRUE(store->state().customDisplayGroups.value().empty());
+    EXPECT_TRUE(preferencesStore->stored.customDisplayGroups.empty());
 }
 
 TEST_F(GroupScenesAndSyncTest, SceneOnAGroupIsBlockedWhenNothingFitsOrNothingIsConnected) {

@@ -22,6 +22,7 @@
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorRecovery.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
@@ -54,15 +55,21 @@ DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
+      deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
       dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
 }
 
+void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
+    deskArrangement_->applyScene(scene, group);
+}
+
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
+DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
 // clang-format on
 

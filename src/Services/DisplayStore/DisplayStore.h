@@ -85,7 +85,6 @@
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
 #include "Services/DisplayStore/DisplayStoreDependencies.h"
-#include "Services/DisplayStore/DisplayStoreDeskOperations.h"
 #include "Services/DisplayStore/DisplayStoreDiagnosticOperations.h"
 #include "Services/DisplayStore/DisplayStoreDisplayOperations.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -109,7 +108,9 @@ namespace ulvo {
 class ColorRecovery;
 class CustomInputSources;
 class DDCConnectionAwareWriting;
+class DeskArrangement;
 class DisplayLab;
+class DisplayStoreDeskOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
 class DisplayStoreScheduleOperations;
@@ -162,7 +163,6 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreColorProfileOperations,
                            public DisplayStoreAdvancedColorOperations,
                            public DisplayStorePresetOperations,
-                           public DisplayStoreDeskOperations,
                            public DisplayStoreSettingsOperations,
                            public DisplayStoreShortcutOperations,
                            public DisplayStoreConfigurationOperations,
@@ -847,20 +847,6 @@ public:
     // schedules, the scene hot keys and the work-mode cards put a work mode on screen.
     void applySceneToVisibleDisplays(const DisplayScene& scene) override;
 
-    // ---- Display groups ----
-    // Defined in DisplayStoreGroups.cpp
-
-    // A scene on a group's connected members, chosen as automatically as a schedule would.
-    void applyScene(const DisplayScene& scene, const DisplayGroup& group) override;
-    // True when a sync from this display to this group may run: a known, identifiable member of
-    // the group with at least one other connected member.
-    bool canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const override;
-    // Copies the selection's fields of the source's saved colour onto the group's other connected
-    // members (look-alikes left out). Repeats every check of canSyncColorAdjustment; each refusal
-    // is reported and journaled. The source is never written.
-    void syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
-                             const ColorAdjustmentSyncSelection& controls) override;
-
     // ---- Custom presets, work modes and groups ----
     // Defined in DisplayStoreCustomRecords.cpp
     //
@@ -882,46 +868,22 @@ public:
     // Also switches off the schedules and scene hot keys that would run the deleted work mode.
     void deleteCustomScene(const DisplayScene& scene) override;
     // Saves the identities of every visible display, one per look-alike set, as a new group.
-    void saveDisplayGroup(const std::string& named) override;
+    void saveDisplayGroup(const std::string& named);
     // Also clears the brightness-sync scope when it is this group.
-    void deleteCustomDisplayGroup(const DisplayGroup& group) override;
+    void deleteCustomDisplayGroup(const DisplayGroup& group);
 
-    // ---- Desk setups ----
-    // Defined in DisplayStoreDeskSetups.cpp
-    //
-    // The user's saved desk setups: each records every visible display's identity, name, current
-    // mode and frame. Saving, renaming and deleting change the saved list, save the preferences and
-    // report in the status line. Applying switches display modes only: frames and recorded
-    // hardware values are shown for comparison and never written.
+    // ---- Desk: groups, setups and the protected layout ----
+    // Display groups, saved desk setups and the protected layout (DeskArrangement.h), and the same
+    // as the facet the main and settings windows call (defined where the owner's type is known).
+    DeskArrangement& deskArrangement() { return *deskArrangement_; }
+    DisplayStoreDeskOperations& desk();
+    // A scene on a group's connected members, which the presets facet offers: the desk's.
+    void applyScene(const DisplayScene& scene, const DisplayGroup& group) override;
 
-    // Saves the visible displays as a new setup under the trimmed name; a blank name or no
-    // visible display saves nothing and says why.
-    void saveSetupPreset(const std::string& named) override;
-    // False, with the reason as the status, for a blank name or a setup that is not in the list.
-    bool renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to) override;
-    // Removes every saved setup with the setup's id; saves and reports even when none was left.
-    void deleteCustomSetupPreset(const DisplaySetupPreset& preset) override;
-    // Switches each visible display that the setup names unambiguously to its saved mode, one
-    // after another and synchronously. When a switch fails, the switches already made are undone
-    // in reverse order. Starts a refresh when a display stays in a new mode. Neither saves, nor
-    // journals, nor touches colour; the outcome is the status line (error texts only in the result).
-    DisplaySetupPresetApplyResult applySetupPreset(const DisplaySetupPreset& preset) override;
+private:
+    std::unique_ptr<DeskArrangement> deskArrangement_;
 
-    // ---- Protected layout ----
-    // Defined in DisplayStoreProtectedLayout.cpp
-
-    // The connected displays that stand away from the protected layout, in the layout's order;
-    // empty when none is saved. Displays that share their identity with another are never listed.
-    std::vector<DisplayLayoutDrift> protectedDisplayLayoutDrift() const override;
-    // Saves where every connected display stands now as the protected layout.
-    void saveProtectedDisplayLayout() override;
-    void clearProtectedDisplayLayout() override;
-    // Moves the drifted displays back to their saved origins, one transaction each; when a move
-    // fails, the displays already moved are returned to where they stood. The status line tells
-    // the outcome, and a refresh follows any attempted move so that the published bounds show
-    // the arrangement the platform now has.
-    DisplayLayoutRestoreResult restoreProtectedDisplayLayout() override;
-
+public:
     // ---- Schedules ----
     // The profile schedules and their clock check (ProfileScheduler.h), and the same as the facet
     // the settings window calls (defined where the owner's type is known).

@@ -49,7 +49,7 @@ struct DisplayStoreFacets {
           advancedColor(store),
           lab(store.lab()),
           presets(store),
-          desk(store),
+          desk(store.desk()),
           schedules(store.schedules()),
           settings(store),
           shortcuts(store),

@@ -11,6 +11,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/MainWindow/Modes/SetupPresetReview.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -118,7 +119,7 @@ protected:
     }
     // Saves the current displays as a setup and returns it.
     DisplaySetupPreset saveDesk(const std::string& name) {
-        store->saveSetupPreset(name);
+        store->deskArrangement().saveSetupPreset(name);
         EXPECT_FALSE(store->state().customSetupPresets.value().empty());
         return store->state().customSetupPresets.value().back();
     }
@@ -148,7 +149,7 @@ TEST_F(DeskSetupsTest, SavingRecordsEveryVisibleDisplaysIdentityModeAndFrame) {
     clock.advance(90);
     const Date savedAt = clock.now();
 
-    store->saveSetupPreset("  Studio \n");
+    store->deskArrangement().saveSetupPreset("  Studio \n");
 
     // A copy: the second save below replaces the published list.
     const auto presets = store->state().customSetupPresets.value();
@@ -184,7 +185,7 @@ TEST_F(DeskSetupsTest, SavingRecordsEveryVisibleDisplaysIdentityModeAndFrame) {
     EXPECT_EQ(status(), "해상도 프리셋 저장됨: Studio");
 
     // Names need not be unique: a second save is a second setup.
-    store->saveSetupPreset("Studio");
+    store->deskArrangement().saveSetupPreset("Studio");
     ASSERT_EQ(store->state().customSetupPresets.value().size(), 2u);
     EXPECT_NE(store->state().customSetupPresets.value()[1].id, preset.id);
     EXPECT_EQ(stored().customSetupPresets.size(), 2u);
@@ -199,7 +200,7 @@ TEST_F(DeskSetupsTest, LookAlikesAreSavedUnderTheNamesThatTellThemApart) {
     right.connector = "DP-2";
     start({left, right});
 
-    store->saveSetupPreset("Twins");
+    store->deskArrangement().saveSetupPreset("Twins");
     const auto presets = store->state().customSetupPresets.value();
     ASSERT_EQ(presets.size(), 1u);
     std::vector<std::string> shown;
@@ -227,13 +228,13 @@ TEST_F(DeskSetupsTest, RefusedSavesKeepNothingAndSayWhy) {
         SCOPED_TRACE(c.name);
         start(c.displays);
         const int mutationsBefore = preferencesStore->mutationCount;
-        store->saveSetupPreset(c.typed);
+        store->deskArrangement().saveSetupPreset(c.typed);
         EXPECT_TRUE(store->state().customSetupPresets.value().empty());
         EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
         EXPECT_EQ(status(), c.korean);
 
         store->setLanguage(QuillaneLanguage::english);
-        store->saveSetupPreset(c.typed);
+        store->deskArrangement().saveSetupPreset(c.typed);
         EXPECT_EQ(status(), c.english);
         EXPECT_TRUE(stored().customSetupPresets.empty());
         preferencesStore->stored.customSetupPresets.clear();
@@ -244,14 +245,14 @@ TEST_F(DeskSetupsTest, ASetupThatCouldNotBeSavedIsNotReportedAsSaved) {
     start({deskLeft()});
     preferencesStore->refuseMutations = true;
 
-    store->saveSetupPreset("Studio");
+    store->deskArrangement().saveSetupPreset("Studio");
     EXPECT_EQ(store->state().customSetupPresets.value().size(), 1u);
     EXPECT_TRUE(stored().customSetupPresets.empty());
     EXPECT_EQ(status(), "해상도 프리셋 저장됨: Studio · " + deskLockFailure);
 
     // The next save that gets the lock carries the earlier setup too.
     preferencesStore->refuseMutations = false;
-    store->saveSetupPreset("Evening");
+    store->deskArrangement().saveSetupPreset("Evening");
     ASSERT_EQ(stored().customSetupPresets.size(), 2u);
     EXPECT_EQ(stored().customSetupPresets[0].name, "Studio");
     EXPECT_EQ(status(), "해상도 프리셋 저장됨: Evening");
@@ -264,7 +265,7 @@ TEST_F(DeskSetupsTest, RenamingTrimsTheNameAndRefusesBlankOrUnknownSetups) {
     const auto studio = saveDesk("Studio");
     const auto evening = saveDesk("Evening");
 
-    EXPECT_TRUE(store->renameSetupPreset(studio, "  Evening\n"));
+    EXPECT_TRUE(store->deskArrangement().renameSetupPreset(studio, "  Evening\n"));
     ASSERT_EQ(store->state().customSetupPresets.value().size(), 2u);
     auto renamed = studio;
     renamed.name = "Evening";
@@ -290,7 +291,7 @@ TEST_F(DeskSetupsTest, RenamingTrimsTheNameAndRefusesBlankOrUnknownSetups) {
         SCOPED_TRACE(c.name);
         const auto before = store->state().customSetupPresets.value();
         const int mutationsBefore = preferencesStore->mutationCount;
-        EXPECT_FALSE(store->renameSetupPreset(c.preset, c.to));
+        EXPECT_FALSE(store->deskArrangement().renameSetupPreset(c.preset, c.to));
         EXPECT_EQ(store->state().customSetupPresets.value(), before);
         EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
         EXPECT_EQ(status(), c.expected);
@@ -303,7 +304,7 @@ TEST_F(DeskSetupsTest, DeletingRemovesTheSetupAndStillReportsWhenItWasAlreadyGon
     const auto evening = saveDesk("Evening");
     const auto night = saveDesk("Night");
 
-    store->deleteCustomSetupPreset(evening);
+    store->deskArrangement().deleteCustomSetupPreset(evening);
     EXPECT_EQ(store->state().customSetupPresets.value(), (std::vector<DisplaySetupPreset>{studio, night}));
     EXPECT_EQ(stored().customSetupPresets, store->state().customSetupPresets.value());
     EXPECT_EQ(status(), "해상도 프리셋 삭제됨: Evening");
@@ -313,7 +314,7 @@ TEST_F(DeskSetupsTest, DeletingRemovesTheSetupAndStillReportsWhenItWasAlreadyGon
     const int mutationsBefore = preferencesStore->mutationCount;
     auto stale = evening;
     stale.name = "Evening (old)";
-    store->deleteCustomSetupPreset(stale);
+    store->deskArrangement().deleteCustomSetupPreset(stale);
     EXPECT_EQ(store->state().customSetupPresets.value(), (std::vector<DisplaySetupPreset>{studio, night}));
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore + 1);
     EXPECT_EQ(status(), "해상도 프리셋 삭제됨: Evening (old)");
@@ -333,7 +334,7 @@ TEST_F(DeskSetupsTest, ApplyingSwitchesOnlyConnectedDisplaysThatAreNotAlreadyInT
     const int mutationsBefore = preferencesStore->mutationCount;
     const auto colourWritesBefore = gammaController->writes().size();
 
-    const auto result = store->applySetupPreset(studio);
+    const auto result = store->deskArrangement().applySetupPreset(studio);
 
     EXPECT_EQ(modeSwitcher->switches, (std::vector<std::pair<DisplayID, std::string>>{{3, deskHigh.id}}));
     ASSERT_EQ(result.appliedChanges.size(), 1u);
@@ -382,7 +383,7 @@ TEST_F(DeskSetupsTest, ASetupWithNothingToSwitchOnlyReportsTheComparison) {
         const auto desk = deskModes();
         const auto refreshesBefore = refreshesStarted();
 
-        const auto result = store->applySetupPreset(preset);
+        const auto result = store->deskArrangement().applySetupPreset(preset);
 
         EXPECT_EQ(result, DisplaySetupPresetApplyResult{});
         EXPECT_TRUE(modeSwitcher->switches.empty());
@@ -424,7 +425,7 @@ TEST_P(DeskSetupRollbackTest, AFailedSwitchUndoesTheEarlierOnesAndSaysWhatIsLeft
     const auto refreshesBefore = refreshesStarted();
     const int mutationsBefore = preferencesStore->mutationCount;
 
-    const auto result = store->applySetupPreset(studio);
+    const auto result = store->deskArrangement().applySetupPreset(studio);
 
     EXPECT_EQ(modeSwitcher->switches, c.expectedSwitches);
     // "L", "C" and "R" name the targets of Left, Centre and Right.
@@ -457,7 +458,7 @@ TEST_P(DeskSetupRollbackTest, AFailedSwitchUndoesTheEarlierOnesAndSaysWhatIsLeft
     changeDesk({deskLeft(deskLow), deskCentre(deskMid), deskRight(deskLow)});
     modeSwitcher->failures = c.failures;
     modeSwitcher->switches.clear();
-    (void)store->applySetupPreset(studio);
+    (void)store->deskArrangement().applySetupPreset(studio);
     EXPECT_EQ(status(), c.english);
 }
 

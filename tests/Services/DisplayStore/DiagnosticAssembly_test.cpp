@@ -18,6 +18,7 @@
 #include "Services/Diagnostics/QuillaneDiagnosticHomeDirectory.h"
 #include "Services/DisplayStore/CustomInputSources.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 #include "Services/DisplayStore/RecentChanges.h"
 
 namespace ulvo::test {
@@ -451,7 +452,9 @@ TEST_F(DiagnosticAssemblyTest, UnsavedAndJustDeletedNamesStayOutOfTheReport) {
                  sources.at(DisplayIdentity::of(monitor).rawValue).at(0), monitor.id);
          }},
         {"a desk setup deleted", setup.name,
-         [&](DisplayStore& store) { store.deleteCustomSetupPreset(store.state().customSetupPresets.value().at(0)); }},
+         [&](DisplayStore& store) {
+             store.deskArrangement().deleteCustomSetupPreset(store.state().customSetupPresets.value().at(0));
+         }},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

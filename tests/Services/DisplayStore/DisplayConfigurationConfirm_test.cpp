@@ -15,6 +15,7 @@
 #include "Services/Displays/DisplayManager.h"
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayConfigurationBackend.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -232,7 +233,7 @@ TEST_F(DisplayConfigurationConfirmTest, EveryWayAPromptEndsKeepsTheChangeOrPutsT
 }
 
 TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSessionAndUndoMovesTheDisplayBack) {
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     // Moved elsewhere (by the desktop's own settings): below the panel.
     auto moved = desktop->readSnapshot().snapshot;
     moved.outputs[1].x = 0;
@@ -241,7 +242,7 @@ TEST_F(DisplayConfigurationConfirmTest, ARestoredArrangementIsTriedForTheSession
     desktop->setSnapshot(moved);
     refresh();
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
     ASSERT_EQ(result.restored.size(), 1u);
     refresh();
     EXPECT_EQ(desktop->readSnapshot().snapshot.outputs[1].x, 1920);

@@ -4,7 +4,9 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
+#include "Services/DisplayStore/DisplayStoreFacets.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -82,7 +84,7 @@ protected:
 
 TEST_F(GroupScenesAndSyncTest, SceneOnAGroupLeavesItsLookAlikesAlone) {
     start({builtInDisplay(), groupTwinA(), groupTwinB(), groupDesk()});
-    store->applyScene(groupFallbackScene(), makeGroup({groupTwinA(), groupDesk()}));
+    store->deskArrangement().applyScene(groupFallbackScene(), makeGroup({groupTwinA(), groupDesk()}));
     EXPECT_EQ(sceneWrites(), (GroupWrites{{groupDesk().id, groupWarm()}}));
     EXPECT_EQ(stored(groupDesk()), groupWarm());
     EXPECT_FALSE(saved(builtInDisplay()).has_value());
@@ -95,7 +97,7 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupLeavesItsLookAlikesAlone) {
 
 TEST_F(GroupScenesAndSyncTest, SceneOnAGroupOfOnlyLookAlikesIsSkipped) {
     start({groupTwinA(), groupTwinB(), groupDesk()});
-    store->applyScene(groupFallbackScene(), makeGroup({groupTwinA()}));
+    store->deskArrangement().applyScene(groupFallbackScene(), makeGroup({groupTwinA()}));
     EXPECT_TRUE(sceneWrites().empty());
     EXPECT_EQ(status(), "동일하게 보이는 모니터 2개는 작업 모드 자동 적용을 건너뜁니다: 책상");
     expectJournaled(QuillaneRecoveryJournalStatus::skipped, "그룹 작업 모드",
@@ -105,11 +107,32 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupOfOnlyLookAlikesIsSkipped) {
 
 TEST_F(GroupScenesAndSyncTest, SceneOnAGroupWithOneConnectedMember) {
     start({builtInDisplay(), groupDesk()});
-    store->applyScene(groupFallbackScene(), makeGroup({groupAway(), groupDesk(), groupSide()}));
+    store->deskArrangement().applyScene(groupFallbackScene(), makeGroup({groupAway(), groupDesk(), groupSide()}));
     EXPECT_EQ(sceneWrites(), (GroupWrites{{groupDesk().id, groupWarm()}}));
     EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이)");
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].status, QuillaneRecoveryJournalStatus::applied);
+}
+
+// The windows reach the groups through the facets: a work-mode card's group menu through the
+// presets, the groups section through the desk, which keeps saving and deleting a group with the
+// other saved records.
+TEST_F(GroupScenesAndSyncTest, TheWindowsFacetsReachTheGroupOperations) {
+    start({builtInDisplay(), groupDesk()});
+    DisplayStoreFacets facets(*store);
+    facets.presets.applyScene(groupFallbackScene(), makeGroup({groupAway(), groupDesk(), groupSide()}));
+    EXPECT_EQ(sceneWrites(), (GroupWrites{{groupDesk().id, groupWarm()}}));
+    EXPECT_EQ(status(), "작업 모드 적용됨: Reading (1개 디스플레이)");
+
+    facets.desk.saveDisplayGroup(" 책상 ");
+    const auto groups = store->state().customDisplayGroups.value();
+    ASSERT_EQ(groups.size(), 1U);
+    EXPECT_EQ(groups[0].name, "책상");
+    EXPECT_EQ(preferencesStore->stored.customDisplayGroups, groups);
+    EXPECT_TRUE(facets.desk.canSyncColorAdjustment(groupDesk().id, groups[0]));
+    facets.desk.deleteCustomDisplayGroup(groups[0]);
+    EXPECT_TRUE(store->state().customDisplayGroups.value().empty());
+    EXPECT_TRUE(preferencesStore->stored.customDisplayGroups.empty());
 }
 
 TEST_F(GroupScenesAndSyncTest, SceneOnAGroupIsBlockedWhenNothingFitsOrNothingIsConnected) {
@@ -117,12 +140,12 @@ TEST_F(GroupScenesAndSyncTest, SceneOnAGroupIsBlockedWhenNothingFitsOrNothingIsC
     DisplayScene awayOnly;
     awayOnly.name = "Away only";
     awayOnly.softwareAdjustmentsByDisplayIdentity[groupIdentity(groupAway())] = groupWarm();
-    store->applyScene(awayOnly, makeGroup({groupDesk(), groupSide()}));
+    store->deskArrangement().applyScene(awayOnly, makeGroup({groupDesk(), groupSide()}));
     EXPECT_EQ(status(), "이 그룹에 적용할 작업 모드 색상값이 없습니다: 책상");
     expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 작업 모드",
                     "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.", {groupDesk().id, groupSide().id});
 
-    store->applyScene(groupFallbackScene(), makeGroup({groupAway()}));
+    store->deskArrangement().applyScene(groupFallbackScene(), makeGroup({groupAway()}));
     EXPECT_EQ(status(), "그룹에 연결된 디스플레이가 없습니다: 책상");
     expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 작업 모드",
                     "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
@@ -151,7 +174,8 @@ TEST_F(GroupScenesAndSyncTest, MayASyncRun) {
          true},
     };
     for (const auto& testCase : cases) {
-        EXPECT_EQ(store->canSyncColorAdjustment(testCase.source, testCase.group), testCase.expected) << testCase.name;
+        EXPECT_EQ(store->deskArrangement().canSyncColorAdjustment(testCase.source, testCase.group), testCase.expected)
+            << testCase.name;
     }
 }
 
@@ -221,7 +245,7 @@ TEST_F(GroupScenesAndSyncTest, EveryRefusedSyncIsReportedJournaledAndChangesNoth
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.status);
         const auto entriesBefore = journal().size();
-        store->syncColorAdjustment(testCase.source, testCase.group, testCase.selection);
+        store->deskArrangement().syncColorAdjustment(testCase.source, testCase.group, testCase.selection);
         EXPECT_EQ(status(), testCase.status);
         EXPECT_EQ(journal().size(), std::min<std::size_t>(entriesBefore + 1, 20));
         expectJournaled(testCase.journalStatus, "그룹 색감 동기화", testCase.detail, testCase.targets);
@@ -264,7 +288,8 @@ TEST_F(GroupScenesAndSyncTest, ASelectionCopiesOnlyItsOwnFields) {
         start({groupDesk(), groupSide()});
         seedSavedAdjustment(*store, groupDesk(), source);
         if (testCase.targetHasOwnValue) seedSavedAdjustment(*store, groupSide(), own);
-        store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}), testCase.selection);
+        store->deskArrangement().syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
+                                                     testCase.selection);
         EXPECT_EQ(saved(groupSide()), testCase.expected);
         EXPECT_EQ(stored(groupSide()), testCase.expected);
         // The source is neither written nor changed.
@@ -286,8 +311,8 @@ TEST_F(GroupScenesAndSyncTest, CopiedBrightnessIsKeptWithinTheSafeRange) {
     dark.softwareBrightness = 0.05;
     dark.contrast = 0.9;
     seedSavedAdjustment(*store, groupDesk(), dark);
-    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
-                               ColorAdjustmentSyncSelection::brightnessTone());
+    store->deskArrangement().syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
+                                                 ColorAdjustmentSyncSelection::brightnessTone());
     ASSERT_TRUE(saved(groupSide()).has_value());
     EXPECT_DOUBLE_EQ(saved(groupSide())->softwareBrightness, 0.1);
     EXPECT_DOUBLE_EQ(saved(groupSide())->contrast, 0.9);
@@ -297,8 +322,8 @@ TEST_F(GroupScenesAndSyncTest, CopiedBrightnessIsKeptWithinTheSafeRange) {
 TEST_F(GroupScenesAndSyncTest, LookAlikeTargetsAreSkippedAndTheSyncIsPartial) {
     start({groupTwinA(), groupTwinB(), groupDesk(), groupSide()});
     seedSavedAdjustment(*store, groupDesk(), groupSource());
-    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupTwinA(), groupSide()}),
-                               ColorAdjustmentSyncSelection::allSoftware());
+    store->deskArrangement().syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupTwinA(), groupSide()}),
+                                                 ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(sceneWrites(), (GroupWrites{{groupSide().id, groupSource()}}));
     EXPECT_FALSE(saved(groupTwinA()).has_value());
     EXPECT_EQ(status(), "색감 동기화됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 구분 불확실 2개 건너뜀");
@@ -310,8 +335,8 @@ TEST_F(GroupScenesAndSyncTest, LookAlikeTargetsAreSkippedAndTheSyncIsPartial) {
 TEST_F(GroupScenesAndSyncTest, SyncWithCorrectionOffStoresTheMergedValueAndWritesNeutral) {
     start({groupDesk(), groupSide()}, false);
     seedSavedAdjustment(*store, groupDesk(), groupSource());
-    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
-                               ColorAdjustmentSyncSelection::allSoftware());
+    store->deskArrangement().syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
+                                                 ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(stored(groupSide()), groupSource());
     EXPECT_EQ(sceneWrites(), (GroupWrites{{groupSide().id, ColorAdjustment()}}));
     EXPECT_EQ(status(),
@@ -323,7 +348,7 @@ TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScre
     seedSavedAdjustment(*store, groupDesk(), groupSource());
     const auto group = makeGroup({groupDesk(), groupSide(), builtInDisplay()});
     gammaController->refusing[groupSide().id] = 1004;
-    store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
+    store->deskArrangement().syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(status(), "일부 색감 동기화 실패: Side");
     EXPECT_EQ(stored(groupSide()), groupSource());
     ASSERT_FALSE(journal().empty());
@@ -331,7 +356,7 @@ TEST_F(GroupScenesAndSyncTest, FailedSyncWritesAreNamedAndASyncThatReachedNoScre
     EXPECT_EQ(journalDisplayIDs(journal()[0]), std::vector<DisplayID>{builtInDisplay().id});
 
     gammaController->refusing[builtInDisplay().id] = 1004;
-    store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
+    store->deskArrangement().syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(status(), "색감 동기화 실패: Side, " + store->displayLabel(builtInDisplay()));
     expectJournaled(QuillaneRecoveryJournalStatus::blocked, "그룹 색감 동기화",
                     "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 "
@@ -343,8 +368,8 @@ TEST_F(GroupScenesAndSyncTest, ASyncThatCouldNotBeSavedIsNotReportedAsSaved) {
     start({groupDesk(), groupSide()});
     seedSavedAdjustment(*store, groupDesk(), groupSource());
     preferencesStore->refuseMutations = true;
-    store->syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
-                               ColorAdjustmentSyncSelection::allSoftware());
+    store->deskArrangement().syncColorAdjustment(groupDesk().id, makeGroup({groupDesk(), groupSide()}),
+                                                 ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(saved(groupSide()), groupSource());
     EXPECT_EQ(status(), "색감 동기화됨: 책상 · 모든 소프트웨어 색감 (1개 화면) · 설정 저장 잠금을 얻지 못해 변경 "
                         "내용을 저장하지 않았습니다.");
@@ -355,13 +380,14 @@ TEST_F(GroupScenesAndSyncTest, GroupTextsReadInEnglishInTheEnglishInterface) {
     editableState(*store).language = QuillaneLanguage::english;
     auto group = makeGroup({groupDesk(), groupSide()});
     group.name = "Studio";
-    store->syncColorAdjustment(builtInDisplay().id, group, ColorAdjustmentSyncSelection::allSoftware());
+    store->deskArrangement().syncColorAdjustment(builtInDisplay().id, group,
+                                                 ColorAdjustmentSyncSelection::allSoftware());
     EXPECT_EQ(status(), "The source screen is not in this group: Studio");
     auto away = makeGroup({groupAway()});
     away.name = "Studio";
-    store->applyScene(groupFallbackScene(), away);
+    store->deskArrangement().applyScene(groupFallbackScene(), away);
     EXPECT_EQ(status(), "No display of this group is connected: Studio");
-    store->syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::brightnessTone());
+    store->deskArrangement().syncColorAdjustment(groupDesk().id, group, ColorAdjustmentSyncSelection::brightnessTone());
     EXPECT_EQ(status(), "Color sync applied: Studio · Brightness & contrast (1 screen)");
 }
 

@@ -11,6 +11,7 @@
 #include "Services/Displays/DisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayOriginConfigurator.h"
 #include "Support/Fakes/FakeDisplayPlatform.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(ProtectedLayoutTest, SavingKeepsEveryDisplaysOriginInThePublishedAndStore
     start({layoutPanel(), layoutLeft(), layoutRight()});
     clock.advance(120);
 
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
 
     const auto& layout = store->state().protectedDisplayLayout.value();
     ASSERT_TRUE(layout.has_value());
@@ -96,38 +97,38 @@ TEST_F(ProtectedLayoutTest, SavingKeepsEveryDisplaysOriginInThePublishedAndStore
     EXPECT_EQ(preferencesStore->stored.protectedDisplayLayout, layout);
     EXPECT_EQ(status(), "현재 디스플레이 배치를 보호 기준으로 저장했습니다");
     // Nothing has moved since.
-    EXPECT_TRUE(store->protectedDisplayLayoutDrift().empty());
+    EXPECT_TRUE(store->deskArrangement().protectedDisplayLayoutDrift().empty());
 }
 
 TEST_F(ProtectedLayoutTest, DisplaysThatMovedAfterARefreshAreTheDrift) {
     start({layoutPanel(), layoutLeft(), layoutRight()});
-    EXPECT_TRUE(store->protectedDisplayLayoutDrift().empty()) << "no layout saved yet";
-    store->saveProtectedDisplayLayout();
+    EXPECT_TRUE(store->deskArrangement().protectedDisplayLayoutDrift().empty()) << "no layout saved yet";
+    store->deskArrangement().saveProtectedDisplayLayout();
 
     // Right moved well away; Left only by half a point, which is no drift.
     rearrangeAndRefresh({{3, {-2560, -1440}}, {2, {-2559.5, 0.5}}});
 
-    const auto drifts = store->protectedDisplayLayoutDrift();
+    const auto drifts = store->deskArrangement().protectedDisplayLayoutDrift();
     ASSERT_EQ(drifts.size(), 1U);
     const auto& entry = store->state().protectedDisplayLayout.value()->entries[2];
     EXPECT_EQ(drifts[0], (DisplayLayoutDrift{entry.id + "-3", entry.id, 3, "Right", DisplayLayoutPoint{1512, 0},
                                              DisplayLayoutPoint{-2560, -1440}}));
 
     rearrangeAndRefresh({{2, {-2561, 0}}});
-    EXPECT_EQ(displayIDsOf(store->protectedDisplayLayoutDrift()), (std::vector<DisplayID>{2, 3}))
+    EXPECT_EQ(displayIDsOf(store->deskArrangement().protectedDisplayLayoutDrift()), (std::vector<DisplayID>{2, 3}))
         << "drifts follow the saved order, not the order they moved in";
 }
 
 TEST_F(ProtectedLayoutTest, SavingWithoutDisplaysKeepsTheLayoutThatIsThere) {
     start({layoutPanel(), layoutLeft()});
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     const auto saved = store->state().protectedDisplayLayout.value();
     const int mutationsBefore = preferencesStore->mutationCount;
 
     displayManager->displays.clear();
     store->refresh(RefreshIntent::explicitUserRefresh);
     finishFullRefreshes();
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
 
     EXPECT_EQ(status(), "활성 디스플레이를 찾지 못했습니다.");
     EXPECT_EQ(store->state().protectedDisplayLayout.value(), saved);
@@ -137,33 +138,33 @@ TEST_F(ProtectedLayoutTest, SavingWithoutDisplaysKeepsTheLayoutThatIsThere) {
 
 TEST_F(ProtectedLayoutTest, ClearingForgetsBothCopies) {
     start({layoutPanel(), layoutLeft()});
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {-1920, 0}}});
-    ASSERT_FALSE(store->protectedDisplayLayoutDrift().empty());
+    ASSERT_FALSE(store->deskArrangement().protectedDisplayLayoutDrift().empty());
 
-    store->clearProtectedDisplayLayout();
+    store->deskArrangement().clearProtectedDisplayLayout();
 
     EXPECT_FALSE(store->state().protectedDisplayLayout.value().has_value());
     EXPECT_FALSE(preferencesStore->stored.protectedDisplayLayout.has_value());
-    EXPECT_TRUE(store->protectedDisplayLayoutDrift().empty());
+    EXPECT_TRUE(store->deskArrangement().protectedDisplayLayoutDrift().empty());
     EXPECT_EQ(status(), "디스플레이 배치 보호 기준을 삭제했습니다");
 }
 
 TEST_F(ProtectedLayoutTest, AFailedSaveKeepsTheChangeInMemoryAndSaysItWasNotSaved) {
     start({layoutPanel(), layoutLeft()});
     preferencesStore->refusedMutationsRemaining = 1;
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     EXPECT_EQ(status(), "현재 디스플레이 배치를 보호 기준으로 저장했습니다 · " + layoutLockFailure);
     ASSERT_TRUE(store->state().protectedDisplayLayout.value().has_value());
     EXPECT_FALSE(preferencesStore->stored.protectedDisplayLayout.has_value());
 
     // The next save carries the layout.
-    store->clearProtectedDisplayLayout();
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().clearProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     EXPECT_EQ(preferencesStore->stored.protectedDisplayLayout, store->state().protectedDisplayLayout.value());
 
     preferencesStore->refusedMutationsRemaining = 1;
-    store->clearProtectedDisplayLayout();
+    store->deskArrangement().clearProtectedDisplayLayout();
     EXPECT_EQ(status(), "디스플레이 배치 보호 기준을 삭제했습니다 · " + layoutLockFailure);
     EXPECT_FALSE(store->state().protectedDisplayLayout.value().has_value());
     EXPECT_TRUE(preferencesStore->stored.protectedDisplayLayout.has_value());
@@ -171,12 +172,12 @@ TEST_F(ProtectedLayoutTest, AFailedSaveKeepsTheChangeInMemoryAndSaysItWasNotSave
 
 TEST_F(ProtectedLayoutTest, RestoreMovesTheDriftedDisplaysBackAndRefreshes) {
     start({layoutPanel(), layoutLeft(), layoutRight()});
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {-1920.25, 300}}, {3, {100.5, -100.5}}});
-    const auto drifts = store->protectedDisplayLayoutDrift();
+    const auto drifts = store->deskArrangement().protectedDisplayLayoutDrift();
     const auto refreshesBefore = refreshCollector->pending.size();
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
     EXPECT_EQ(originConfigurator->moves, (std::vector<LayoutMove>{{2, {-2560, 0}}, {3, {1512, 0}}}));
     EXPECT_EQ(result.restored, drifts);
@@ -187,19 +188,19 @@ TEST_F(ProtectedLayoutTest, RestoreMovesTheDriftedDisplaysBackAndRefreshes) {
     EXPECT_GT(refreshCollector->pending.size(), refreshesBefore) << "the new arrangement is read again";
 
     finishFullRefreshes();
-    EXPECT_TRUE(store->protectedDisplayLayoutDrift().empty());
+    EXPECT_TRUE(store->deskArrangement().protectedDisplayLayoutDrift().empty());
     EXPECT_EQ(status(), "디스플레이 배치 복원됨: 2개") << "the refresh does not hide the outcome";
 }
 
 TEST_F(ProtectedLayoutTest, AFailedMoveRollsBackTheMovedDisplaysAndLeavesTheRestAlone) {
     start({layoutPanel(), layoutLeft(), layoutRight(), externalDisplay(6, "Top", 303, {0, -1080, 1920, 1080})});
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {-2560, 200}}, {3, {1512, 300}}, {6, {0, 982}}});
-    const auto drifts = store->protectedDisplayLayoutDrift();
+    const auto drifts = store->deskArrangement().protectedDisplayLayoutDrift();
     ASSERT_EQ(drifts.size(), 3U);
     originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::coreGraphics(1001)}};
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
     // Left moved back, Right refused, Left returned to where it stood; Top never touched.
     EXPECT_EQ(originConfigurator->moves, (std::vector<LayoutMove>{{2, {-2560, 0}}, {3, {1512, 0}}, {2, {-2560, 200}}}));
@@ -212,17 +213,17 @@ TEST_F(ProtectedLayoutTest, AFailedMoveRollsBackTheMovedDisplaysAndLeavesTheRest
     EXPECT_EQ(status(), "디스플레이 배치 복원 실패 · 이전 배치로 롤백됨");
 
     finishFullRefreshes();
-    EXPECT_EQ(store->protectedDisplayLayoutDrift(), drifts) << "every display is back where it was";
+    EXPECT_EQ(store->deskArrangement().protectedDisplayLayoutDrift(), drifts) << "every display is back where it was";
 }
 
 TEST_F(ProtectedLayoutTest, APartlyFailedRollbackIsReportedAsSuch) {
     start({layoutPanel(), layoutLeft(), layoutRight()});
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {-2560, 200}}, {3, {1512, 300}}});
     originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::coreGraphics(1004)},
                                              {2, DisplayControlError::coreGraphics(1010)}};
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
     ASSERT_EQ(result.rollbackFailures.size(), 1U);
     EXPECT_EQ(result.rollbackFailures[0].drift.displayID, 2U);
@@ -233,14 +234,14 @@ TEST_F(ProtectedLayoutTest, APartlyFailedRollbackIsReportedAsSuch) {
 
 TEST_F(ProtectedLayoutTest, MissingAndLookAlikeDisplaysAreNeverMoved) {
     start({layoutPanel(), layoutLeft(), layoutTwinA(), layoutTwinB()});
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     // Left is unplugged, the twins swap places.
     displayManager->displays = {layoutPanel(), layoutTwinA(), layoutTwinB()};
     rearrangeAndRefresh({{4, {1920, 982}}, {5, {0, 982}}});
     ASSERT_EQ(store->state().protectedDisplayLayout.value()->entries.size(), 4U) << "the layout keeps Left";
     const auto refreshesBefore = refreshCollector->pending.size();
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
     EXPECT_TRUE(originConfigurator->moves.empty());
     EXPECT_EQ(result, DisplayLayoutRestoreResult{});
@@ -251,13 +252,13 @@ TEST_F(ProtectedLayoutTest, MissingAndLookAlikeDisplaysAreNeverMoved) {
     displayManager->displays.push_back(externalDisplay(2, "Left", 101, {4000, 0, 2560, 1440}));
     store->refresh(RefreshIntent::explicitUserRefresh);
     finishFullRefreshes();
-    (void)store->restoreProtectedDisplayLayout();
+    (void)store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(originConfigurator->moves, (std::vector<LayoutMove>{{2, {-2560, 0}}}));
 }
 
 TEST_F(ProtectedLayoutTest, RestoreWithoutASavedLayoutHasNothingToDo) {
     start({layoutPanel(), layoutLeft()});
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(result, DisplayLayoutRestoreResult{});
     EXPECT_TRUE(originConfigurator->moves.empty());
     EXPECT_EQ(status(), "보호된 디스플레이 배치와 현재 배치가 같습니다");
@@ -265,21 +266,21 @@ TEST_F(ProtectedLayoutTest, RestoreWithoutASavedLayoutHasNothingToDo) {
 
 TEST_F(ProtectedLayoutTest, StatusTextsFollowTheInterfaceLanguage) {
     start({layoutPanel(), layoutLeft()}, QuillaneLanguage::english);
-    store->restoreProtectedDisplayLayout();
+    store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(status(), "The current arrangement matches the protected display layout");
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     EXPECT_EQ(status(), "Saved the current display arrangement as the protected layout");
     rearrangeAndRefresh({{2, {0, -1440}}});
-    store->restoreProtectedDisplayLayout();
+    store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(status(), "Display layout restored: 1");
     rearrangeAndRefresh({{2, {0, -1440}}});
     // The one move made so far was index 0: this restore's first move fails.
     originConfigurator->errorsByMoveIndex = {{1, DisplayControlError::coreGraphics(1001)}};
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
     EXPECT_EQ(status(), "Display layout restore failed · rolled back to the previous arrangement");
     ASSERT_EQ(result.failures.size(), 1U);
     EXPECT_EQ(result.failures[0].message, "Could not change the screen settings. Try again shortly. (code 1001)");
-    store->clearProtectedDisplayLayout();
+    store->deskArrangement().clearProtectedDisplayLayout();
     EXPECT_EQ(status(), "Deleted the protected display layout");
 }
 
@@ -298,7 +299,7 @@ TEST_F(ProtectedLayoutTest, ASavedOriginBeyondThePlatformsRangeFailsAndRollsBack
     layout.entries[2].originY = 5e12;
     editableState(*store).protectedDisplayLayout = layout;
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
     EXPECT_EQ(platform->configurationCalls,
               (std::vector<std::string>{"begin", "configure 7 2 -101 0", "complete 7 1", "begin",
@@ -316,10 +317,10 @@ TEST_F(ProtectedLayoutTest, WithoutAWayToMoveDisplaysEveryMoveIsUnsupported) {
     auto deps = dependencies();
     store = DisplayStore::make(std::move(deps));
     finishFullRefreshes();
-    store->saveProtectedDisplayLayout();
+    store->deskArrangement().saveProtectedDisplayLayout();
     rearrangeAndRefresh({{2, {0, -1440}}});
 
-    const auto result = store->restoreProtectedDisplayLayout();
+    const auto result = store->deskArrangement().restoreProtectedDisplayLayout();
 
     ASSERT_EQ(result.failures.size(), 1U);
     EXPECT_EQ(result.failures[0].message, "이 화면 환경에서는 디스플레이 배치를 변경할 수 없습니다.");

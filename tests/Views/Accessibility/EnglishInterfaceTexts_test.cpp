@@ -41,6 +41,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo {
 namespace {
@@ -199,9 +200,9 @@ protected:
         settleViews();
         ASSERT_FALSE(state().customDisplayGroups.value().empty());
         const auto group = state().customDisplayGroups.value().back();
-        store().applyScene(builtIn(DisplayScene::builtIns(), "design"), group);
+        store().deskArrangement().applyScene(builtIn(DisplayScene::builtIns(), "design"), group);
         for (const auto& selection : ColorAdjustmentSyncSelection::curated()) {
-            store().syncColorAdjustment(displays[1].id, group, selection);
+            store().deskArrangement().syncColorAdjustment(displays[1].id, group, selection);
         }
         store().saveCustomPreset(englishScanUserPresetName, displays[1].id);
         settleViews();
@@ -280,7 +281,7 @@ TEST_F(EnglishInterfaceTextsTest, NothingOnScreenIsKoreanExceptTheUsersOwnNames)
     scan.scan(panel, "tray panel");
     if (expandEverySection(panel)) scan.scan(panel, "tray panel, expanded");
 
-    store().saveSetupPreset("Desk");
+    store().deskArrangement().saveSetupPreset("Desk");
     settleViews();
     ASSERT_FALSE(state().customSetupPresets.value().empty());
     for (const auto host : {SetupPresetReviewHost::modesPage, SetupPresetReviewHost::noDisplayModesPage}) {

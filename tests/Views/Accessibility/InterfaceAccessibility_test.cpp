@@ -39,6 +39,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Support/AccessibleTree.h"
 #include "Views/Support/ReturningUserMainWindow.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(InterfaceAccessibilityTest, EveryControlOfEveryOpenedSectionHasAName) {
     store().probeDDC(2);
     ASSERT_TRUE(queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1; }));
     store().setSelectedDisplayID(2);
-    store().saveSetupPreset("책상");
+    store().deskArrangement().saveSetupPreset("책상");
     settleViews();
     // Opens every closed section under `root`; an opened one may hold more.
     const auto openEverySection = [this](QWidget& root) {
@@ -153,7 +154,7 @@ TEST_F(InterfaceAccessibilityTest, EverySheetAndAlertIsNamedClosesOnEscapeAndGiv
     store().probeDDC(2);
     ASSERT_TRUE(queue().runUntil([this] { return state().ddcSnapshots.value().count(2) == 1; }));
     store().setSelectedDisplayID(2);
-    store().saveSetupPreset("책상");
+    store().deskArrangement().saveSetupPreset("책상");
     ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("Console", "64", 2));
     settleViews();
     const auto modesButton = [&window, this](const QString& actionTitle) -> QWidget* {

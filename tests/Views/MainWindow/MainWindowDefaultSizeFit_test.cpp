@@ -25,6 +25,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo {
 namespace {
@@ -181,7 +182,7 @@ TEST_F(MainWindowDefaultSizeFitTest, EveryPageWithItsSectionsOpenFitsInEveryLook
 
 TEST_F(MainWindowDefaultSizeFitTest, EverySheetAndConfirmationFitsInEveryLook) {
     ASSERT_TRUE(store().customInputSources().addCustomDDCInputSource("게임기", "0x0C", 2));
-    store().saveSetupPreset("Home desk");
+    store().deskArrangement().saveSetupPreset("Home desk");
     queue().runUntilIdle();
     ASSERT_FALSE(state().customSetupPresets.value().empty());
     const DisplaySetupPreset setup = state().customSetupPresets.value().front();

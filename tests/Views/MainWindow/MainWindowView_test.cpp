@@ -55,6 +55,7 @@
 #include "Views/MainWindow/MainWindowView.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo {
 namespace {
@@ -455,7 +456,7 @@ TEST_F(MainWindowViewTest, ASheetAndWhatWasTypedIntoItSurviveChoosingAnotherDisp
         ASSERT_GE(savedMonitor.modes.size(), 2u);
         const auto savedMode = *savedMonitor.currentMode;
         const auto otherMode = savedMonitor.modes[0].id == savedMode.id ? savedMonitor.modes[1] : savedMonitor.modes[0];
-        store().saveSetupPreset(std::string("책상 ") + picker.name);
+        store().deskArrangement().saveSetupPreset(std::string("책상 ") + picker.name);
         settle();
         const auto setup = state().customSetupPresets.value().back();
         switchSecondDisplayOutside(otherMode);
@@ -554,7 +555,7 @@ TEST_F(MainWindowViewTest, ApplyingADeskSetupAgainShowsItsOutcomeAgain) {
     ASSERT_GE(monitor.modes.size(), 2u);
     const auto savedMode = *monitor.currentMode;
     const auto otherMode = monitor.modes[0].id == savedMode.id ? monitor.modes[1] : monitor.modes[0];
-    store().saveSetupPreset("책상");
+    store().deskArrangement().saveSetupPreset("책상");
     settle();
     const auto setup = state().customSetupPresets.value().back();
 
@@ -835,7 +836,7 @@ TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWit
     EXPECT_FALSE(window->statusBar()->isVisible()) << "nothing is said before anything happened";
 
     // Applying a saved desk setup (what the review sheet's button does) answers in the window.
-    store().saveSetupPreset("책상");
+    store().deskArrangement().saveSetupPreset("책상");
     settle();
     ASSERT_FALSE(state().customSetupPresets.value().empty());
     queue().advance(4.1);
@@ -855,7 +856,7 @@ TEST_F(MainWindowViewTest, AResultOfTheStoreShowsAlongTheBottomForAFewSecondsWit
     const QRect quietPage = pageArea();
     const int quietTop = pageContentTop();
 
-    store().applySetupPreset(state().customSetupPresets.value().front());
+    store().deskArrangement().applySetupPreset(state().customSetupPresets.value().front());
     settle();
     const std::string said = state().statusMessage.value();
     ASSERT_TRUE(window->statusBar()->isVisible());

@@ -11,6 +11,7 @@
 #include "Views/MainWindow/Modes/ModesViewFixture.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(ModesPageScreenshotsTest, EveryLanguageAndSchemeFitsItsTextsAndEnglishSho
     store().saveCustomScene("Focus");
     store().saveCustomPreset("Reading", firstDisplayID());
     store().saveDisplayGroup("Desk");
-    store().saveSetupPreset("Home desk");
+    store().deskArrangement().saveSetupPreset("Home desk");
     store().setSoftwareColorCorrectionEnabled(false);
     queue().runUntilIdle();
 

@@ -30,6 +30,7 @@
 #include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
 #include "Views/MainWindow/Modes/SetupPresetsSectionView.h"
 #include "Views/MainWindow/Modes/WorkModesSectionView.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -510,7 +511,7 @@ TEST_F(ModesPageViewTest, TheReviewSheetAppliesTheSwitchOnConfirmAndNothingOnCan
     const auto setup = withOneModeSwitch(savedDeskSetup("책상"));
     ASSERT_TRUE(setup.has_value());
     // The store keeps the switching copy as the saved setup the row shows.
-    store().deleteCustomSetupPreset(state().customSetupPresets.value().front());
+    store().deskArrangement().deleteCustomSetupPreset(state().customSetupPresets.value().front());
     settle();
     const auto before = state().displays.value();
 

@@ -14,6 +14,7 @@
 #include "Views/MainWindow/Modes/ModesPageView.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Views/Components/ComponentViewFixture.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 
@@ -61,7 +62,7 @@ protected:
 
     // The visible displays saved as a desk setup by the store itself.
     DisplaySetupPreset savedDeskSetup(const std::string& name) {
-        store().saveSetupPreset(name);
+        store().deskArrangement().saveSetupPreset(name);
         queue().runUntilIdle();
         const auto& saved = state().customSetupPresets.value();
         return saved.empty() ? DisplaySetupPreset{} : saved.back();

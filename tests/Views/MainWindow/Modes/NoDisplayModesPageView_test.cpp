@@ -14,6 +14,7 @@
 #include "Views/MainWindow/Modes/QuillaneSetupPresetPreviewSheet.h"
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
+#include "Services/DisplayStore/DeskArrangement.h"
 
 namespace ulvo::test {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(NoDisplayModesPageTest, EveryRenderDeletesTheRowsItReplacedSoTheWindowDoe
 
 TEST_F(NoDisplayModesPageTest, DeletingAsksFirstAndASecondTapWhileAskingDoesNothing) {
     store().saveDisplayGroup("Desk");
-    store().saveSetupPreset("Home");
+    store().deskArrangement().saveSetupPreset("Home");
     queue().runUntilIdle();
     const auto group = state().customDisplayGroups.value().front();
     const auto setup = state().customSetupPresets.value().front();
@@ -147,13 +148,13 @@ TEST_F(NoDisplayModesPageTest, DeletingAsksFirstAndASecondTapWhileAskingDoesNoth
 TEST_F(NoDisplayModesPageTest, TheReviewSheetNeverAppliesAndEitherAnswerOnlyClosesIt) {
     const auto switching = withOneModeSwitch(savedDeskSetup("Home"));
     ASSERT_TRUE(switching.has_value());
-    store().deleteCustomSetupPreset(state().customSetupPresets.value().front());
+    store().deskArrangement().deleteCustomSetupPreset(state().customSetupPresets.value().front());
     queue().runUntilIdle();
     const auto before = state().displays.value();
     // A setup that would switch a mode if it were applied from a display's page.
     showPage();
     windowState.noDisplaySetupPresetPreview = *switching;
-    store().saveSetupPreset("Other");
+    store().deskArrangement().saveSetupPreset("Other");
     queue().runUntilIdle();
     settle();
     auto* preview = page->findChild<QPushButton*>(QStringLiteral("no-display-preview"));
@@ -172,7 +173,7 @@ TEST_F(NoDisplayModesPageTest, TheReviewSheetNeverAppliesAndEitherAnswerOnlyClos
 
 TEST_F(NoDisplayModesPageTest, NavigationScrollsAModesSectionToTheTopAfterOneTurnAndIgnoresOthers) {
     // Enough below the groups for the page to bring them to the top.
-    for (int index = 0; index < 6; ++index) store().saveSetupPreset("Setup " + std::to_string(index));
+    for (int index = 0; index < 6; ++index) store().deskArrangement().saveSetupPreset("Setup " + std::to_string(index));
     queue().runUntilIdle();
     showPage(300);
     EXPECT_EQ(windowState.focusedNoDisplayRoute, MainWindowTaskRoute::modes);
@@ -201,7 +202,7 @@ TEST_F(NoDisplayModesPageTest, ScreenshotsInBothLanguagesAndSchemesFitTheirTexts
     store().saveCustomScene("Focus");
     store().saveCustomPreset("Reading", firstDisplayID());
     store().saveDisplayGroup("Desk");
-    store().saveSetupPreset("Home desk");
+    store().deskArrangement().saveSetupPreset("Home desk");
     queue().runUntilIdle();
     struct Look {
         QuillaneLanguage language;

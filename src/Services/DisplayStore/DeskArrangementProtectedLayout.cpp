@@ -2,6 +2,8 @@
 // since, moving them back and forgetting the layout. Only origins are protected; modes, sizes and
 // mirroring are left as they are.
 
+#include "Services/DisplayStore/DeskArrangement.h"
+
 #include "Models/DisplayControlError.h"
 #include "Models/Layout/DisplayLayoutProtection.h"
 #include "Models/Layout/DisplayLayoutRestore.h"
@@ -19,39 +21,39 @@ constexpr std::string_view arrangementChangeKind = "화면 배치";
 
 } // namespace
 
-std::vector<DisplayLayoutDrift> DisplayStore::protectedDisplayLayoutDrift() const {
-    const auto& layout = state_.protectedDisplayLayout.value();
+std::vector<DisplayLayoutDrift> DeskArrangement::protectedDisplayLayoutDrift() const {
+    const auto& layout = state().protectedDisplayLayout.value();
     if (!layout) {
         return {};
     }
-    return DisplayLayoutProtection::drift(*layout, state_.displays.value());
+    return DisplayLayoutProtection::drift(*layout, state().displays.value());
 }
 
-void DisplayStore::saveProtectedDisplayLayout() {
-    const auto& displays = state_.displays.value();
+void DeskArrangement::saveProtectedDisplayLayout() {
+    const auto& displays = state().displays.value();
     if (displays.empty()) {
-        reportStatus(DisplayControlError::noActiveDisplays().description());
+        store_.reportStatus(DisplayControlError::noActiveDisplays().description());
         return;
     }
     // The published layout is what the preferences snapshot carries into the saved record.
-    state_.protectedDisplayLayout = ProtectedDisplayLayout::of(displays, now());
-    const bool saved = savePreferences();
-    reportStatus(DisplayLayoutRestore::savedStatus, saved);
+    state().protectedDisplayLayout = ProtectedDisplayLayout::of(displays, store_.now());
+    const bool saved = store_.savePreferences();
+    store_.reportStatus(DisplayLayoutRestore::savedStatus, saved);
 }
 
-void DisplayStore::clearProtectedDisplayLayout() {
-    state_.protectedDisplayLayout = std::nullopt;
-    const bool saved = savePreferences();
-    reportStatus(DisplayLayoutRestore::clearedStatus, saved);
+void DeskArrangement::clearProtectedDisplayLayout() {
+    state().protectedDisplayLayout = std::nullopt;
+    const bool saved = store_.savePreferences();
+    store_.reportStatus(DisplayLayoutRestore::clearedStatus, saved);
 }
 
-DisplayLayoutRestoreResult DisplayStore::restoreProtectedDisplayLayout() {
+DisplayLayoutRestoreResult DeskArrangement::restoreProtectedDisplayLayout() {
     const auto drifts = protectedDisplayLayoutDrift();
     if (drifts.empty()) {
-        reportStatus(DisplayLayoutRestore::unchangedStatus);
+        store_.reportStatus(DisplayLayoutRestore::unchangedStatus);
         return {};
     }
-    const auto configurator = dependencies_.displayOriginConfigurator;
+    const auto configurator = store_.dependencies().displayOriginConfigurator;
     const auto moveOrigin = [&](DisplayID displayID, DisplayLayoutPoint origin) -> std::optional<DisplayControlError> {
         if (!configurator) {
             return DisplayControlError::layoutUnsupported();
@@ -59,30 +61,31 @@ DisplayLayoutRestoreResult DisplayStore::restoreProtectedDisplayLayout() {
         return configurator->moveDisplayOrigin(displayID, origin);
     };
     // An arrangement still offered for undo is kept first: undo of this one goes back to it.
-    recentChanges_->settleDisplayConfigurationChange();
-    auto result = DisplayLayoutRestore::restore(drifts, moveOrigin, language());
+    store_.recentChanges().settleDisplayConfigurationChange();
+    auto result = DisplayLayoutRestore::restore(drifts, moveOrigin, store_.language());
     // The displays that stay moved are tried for the session and kept once the user lets them
     // stand; undo puts each back where it was.
     std::vector<DisplaySnapshot> moved;
     std::vector<std::pair<DisplayID, DisplayLayoutPoint>> previousOrigins;
     const auto stayedMoved = [&](const DisplayLayoutDrift& drift) {
-        if (const auto display = displaySnapshot(drift.displayID)) {
+        if (const auto display = store_.displaySnapshot(drift.displayID)) {
             moved.push_back(*display);
             previousOrigins.emplace_back(drift.displayID, drift.currentOrigin);
         }
     };
     for (const auto& drift : result.restored) stayedMoved(drift);
     for (const auto& failure : result.rollbackFailures) stayedMoved(failure.drift);
-    recentChanges_->publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {},
-                                                            std::move(previousOrigins));
+    store_.recentChanges().publishDisplayConfigurationChangePrompt(moved, std::string(arrangementChangeKind), {},
+                                                   std::move(previousOrigins));
     // The published bounds are the old ones until the displays are read again. The refresh
     // announces itself in the status line, so the outcome is reported after it has started:
     // the settings window shows only the status line, and a failed restore must not read as a
     // plain refresh.
-    startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh, dependencies_.screenNamesByDisplayIDProvider
-                                                                        ? dependencies_.screenNamesByDisplayIDProvider()
-                                                                        : std::map<DisplayID, std::string>{});
-    assignStatusMessage(DisplayLayoutRestore::statusText(result, language()));
+    store_.startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
+                                       store_.dependencies().screenNamesByDisplayIDProvider
+                                           ? store_.dependencies().screenNamesByDisplayIDProvider()
+                                           : std::map<DisplayID, std::string>{});
+    store_.assignStatusMessage(DisplayLayoutRestore::statusText(result, store_.language()));
     return result;
 }
 

@@ -2,6 +2,8 @@
 // copied onto the others. Only software colour is written, and look-alike displays are left
 // alone: a value meant for one of two identical monitors could land on the wrong screen.
 
+#include "Services/DisplayStore/DeskArrangement.h"
+
 #include <algorithm>
 
 #include "Models/DisplayIdentity.h"
@@ -30,67 +32,80 @@ std::vector<DisplaySnapshot> groupMembersOtherThan(const std::vector<DisplaySnap
 
 } // namespace
 
-void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
-    const auto members = group.visibleMembers(state_.displays.value());
+DeskArrangement::DeskArrangement(DisplayStore& store) : store_(store) {}
+
+DisplayStoreState& DeskArrangement::state() const {
+    return store_.publishedState();
+}
+
+void DeskArrangement::saveDisplayGroup(const std::string& named) {
+    store_.saveDisplayGroup(named);
+}
+
+void DeskArrangement::deleteCustomDisplayGroup(const DisplayGroup& group) {
+    store_.deleteCustomDisplayGroup(group);
+}
+
+void DeskArrangement::applyScene(const DisplayScene& scene, const DisplayGroup& group) {
+    const auto members = group.visibleMembers(state().displays.value());
     if (members.empty()) {
         const std::string text = "그룹에 연결된 디스플레이가 없습니다: " + group.name;
-        reportStatus(text);
-        recentChanges_->appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                                   "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
+        store_.reportStatus(text);
+        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                          "그룹에 현재 연결된 화면이 없어 변경하지 않았습니다.", {});
         return;
     }
-    const auto resolution = automaticSceneTargets(scene, members);
+    const auto resolution = store_.automaticSceneTargets(scene, members);
     if (!resolution.targets.empty()) {
-        applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
+        store_.applySceneAdjustments(resolution.targets, scene, resolution.skippedAmbiguousCount);
         return;
     }
     if (resolution.skippedAmbiguousCount == 0) {
         const std::string text = "이 그룹에 적용할 작업 모드 색상값이 없습니다: " + group.name;
-        reportStatus(text);
-        recentChanges_->appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
-                                                   "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
-                                                   recentChanges_->recoveryJournalTargets(members));
+        store_.reportStatus(text);
+        store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::blocked, groupSceneJournalTitle, text,
+                                          "그룹 화면 중 이 작업 모드에 맞는 저장값을 찾지 못했습니다.",
+                                          store_.recentChanges().recoveryJournalTargets(members));
         return;
     }
-    const auto text = skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name);
-    reportStatus(text);
-    recentChanges_->appendRecoveryJournalEntry(
-        QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
-        "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
-        recentChanges_->recoveryJournalTargets(members));
+    const auto text = store_.skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, ": " + group.name);
+    store_.reportStatus(text);
+    store_.recentChanges().appendRecoveryJournalEntry(QuillaneRecoveryJournalStatus::skipped, groupSceneJournalTitle, text,
+                                      "그룹 안의 구분이 불확실한 화면에는 작업 모드를 자동 적용하지 않았습니다.",
+                                      store_.recentChanges().recoveryJournalTargets(members));
 }
 
-bool DisplayStore::canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const {
+bool DeskArrangement::canSyncColorAdjustment(std::optional<DisplayID> displayID, const DisplayGroup& group) const {
     if (!displayID) {
         return false;
     }
-    const auto* source = displaySnapshot(*displayID);
+    const auto* source = store_.displaySnapshot(*displayID);
     if (source == nullptr || !groupListsIdentity(group, DisplayIdentity::of(*source).rawValue)) {
         return false;
     }
-    const auto descriptor = identityDescriptor(*displayID);
+    const auto descriptor = store_.identityDescriptor(*displayID);
     if (!descriptor || descriptor->confidence == DisplayIdentityConfidence::ambiguous) {
         return false;
     }
-    const auto members = group.visibleMembers(state_.displays.value());
+    const auto members = group.visibleMembers(state().displays.value());
     return std::any_of(members.begin(), members.end(),
                        [&](const DisplaySnapshot& member) { return member.id != *displayID; });
 }
 
-void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
-                                       const ColorAdjustmentSyncSelection& controls) {
+void DeskArrangement::syncColorAdjustment(DisplayID displayID, const DisplayGroup& group,
+                                          const ColorAdjustmentSyncSelection& controls) {
     const auto refuse = [this](std::string_view status, QuillaneRecoveryJournalStatus journalStatus, const char* detail,
                                const std::vector<DisplaySnapshot>& targets) {
-        reportStatus(status);
-        recentChanges_->appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, std::string(status),
-                                                   detail, recentChanges_->recoveryJournalTargets(targets));
+        store_.reportStatus(status);
+        store_.recentChanges().appendRecoveryJournalEntry(journalStatus, groupColorSyncJournalTitle, std::string(status), detail,
+                                          store_.recentChanges().recoveryJournalTargets(targets));
     };
     if (controls.controls.empty()) {
         refuse("동기화할 색감 항목을 선택하세요", QuillaneRecoveryJournalStatus::blocked,
                "선택된 소프트웨어 색감 항목이 없어 변경하지 않았습니다.", {});
         return;
     }
-    const auto* found = displaySnapshot(displayID);
+    const auto* found = store_.displaySnapshot(displayID);
     if (found == nullptr) {
         refuse(DisplayControlError::displayNotFound(displayID).description(), QuillaneRecoveryJournalStatus::blocked,
                "원본 화면을 찾지 못해 그룹 색감 동기화를 실행하지 않았습니다.", {});
@@ -102,20 +117,20 @@ void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& 
                "명시적으로 선택한 묶음 안에 있는 원본 화면에서만 색감 동기화를 실행합니다.", {source});
         return;
     }
-    const auto sourceDescriptor = identityDescriptor(displayID);
+    const auto sourceDescriptor = store_.identityDescriptor(displayID);
     if (!sourceDescriptor || sourceDescriptor->confidence == DisplayIdentityConfidence::ambiguous) {
         refuse("구분이 불확실한 원본 화면에는 색감 동기화를 실행하지 않았습니다: " + group.name,
                QuillaneRecoveryJournalStatus::blocked,
                "동일하게 보이는 원본 화면의 색감값은 신뢰할 수 있는 묶음 대상에도 자동 복사하지 않았습니다.", {source});
         return;
     }
-    const auto others = groupMembersOtherThan(group.visibleMembers(state_.displays.value()), displayID);
+    const auto others = groupMembersOtherThan(group.visibleMembers(state().displays.value()), displayID);
     if (others.empty()) {
         refuse("이 묶음에 동기화할 다른 연결 화면이 없습니다: " + group.name, QuillaneRecoveryJournalStatus::skipped,
                "원본을 제외한 연결된 묶음 멤버가 없어 색감값을 저장하거나 적용하지 않았습니다.", {source});
         return;
     }
-    const auto exclusion = SceneTargeting::excludingLookAlikes(others, identityDescriptors());
+    const auto exclusion = SceneTargeting::excludingLookAlikes(others, store_.identityDescriptors());
     if (exclusion.kept.empty()) {
         refuse("구분이 불확실한 화면 " + std::to_string(exclusion.skippedAmbiguousCount) +
                    "개는 색감 동기화를 건너뜁니다: " + group.name,
@@ -125,43 +140,43 @@ void DisplayStore::syncColorAdjustment(DisplayID displayID, const DisplayGroup& 
     }
 
     // Read once, before any target changes.
-    const ColorAdjustment sourceValue = colorAdjustment(displayID);
+    const ColorAdjustment sourceValue = store_.colorAdjustment(displayID);
     std::vector<DisplaySnapshot> synced;
     std::vector<std::string> failedLabels;
     for (const auto& target : exclusion.kept) {
-        const auto key = colorAdjustmentStorageKey(target);
-        auto adjustments = state_.colorAdjustments.value();
+        const auto key = store_.colorAdjustmentStorageKey(target);
+        auto adjustments = state().colorAdjustments.value();
         const auto saved = adjustments.find(key);
         const auto merged = controls.copying(
             sourceValue, saved == adjustments.end() ? std::nullopt : std::optional<ColorAdjustment>(saved->second));
-        recordUndoAndActivate(target);
-        adjustments = state_.colorAdjustments.value();
+        store_.recordUndoAndActivate(target);
+        adjustments = state().colorAdjustments.value();
         adjustments[key] = merged;
-        publishIfChanged(state_.colorAdjustments, std::move(adjustments));
-        if (applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
+        DisplayStore::publishIfChanged(state().colorAdjustments, std::move(adjustments));
+        if (store_.applyColorAdjustment(merged, target.id, DisplayIdentity::of(target))) {
             synced.push_back(target);
         } else {
-            failedLabels.push_back(displayLabel(target));
+            failedLabels.push_back(store_.displayLabel(target));
         }
     }
-    const bool preferencesSaved = savePreferences();
+    const bool preferencesSaved = store_.savePreferences();
     SceneStatusText::GroupColorSyncOutcome outcome;
     outcome.groupName = group.name;
     outcome.selectionName = controls.nameKey;
     outcome.syncedCount = static_cast<int>(synced.size());
     outcome.failedLabels = failedLabels;
     outcome.skippedAmbiguousCount = exclusion.skippedAmbiguousCount;
-    outcome.correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+    outcome.correctionEnabled = state().softwareColorCorrectionEnabled.value();
     const auto text = SceneStatusText::groupColorSyncResult(outcome);
-    reportStatus(text, preferencesSaved);
+    store_.reportStatus(text, preferencesSaved);
     if (synced.empty()) {
-        recentChanges_->appendRecoveryJournalEntry(
+        store_.recentChanges().appendRecoveryJournalEntry(
             QuillaneRecoveryJournalStatus::blocked, groupColorSyncJournalTitle, text,
             "선택 색감값을 저장했지만 화면 적용에 실패했습니다. 모니터 자체 밝기나 입력은 변경하지 않았습니다.",
-            recentChanges_->recoveryJournalTargets(exclusion.kept));
+            store_.recentChanges().recoveryJournalTargets(exclusion.kept));
         return;
     }
-    recentChanges_->publishRecentChangeRecoveryPrompt(
+    store_.recentChanges().publishRecentChangeRecoveryPrompt(
         synced, groupColorSyncJournalTitle,
         SceneStatusText::reachedScreensJournalStatus(!failedLabels.empty(), exclusion.skippedAmbiguousCount), text);
 }

@@ -2,6 +2,8 @@
 // setups, and applying one by switching display modes with an undo of every switch made when a
 // later one fails.
 
+#include "Services/DisplayStore/DeskArrangement.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -49,65 +51,66 @@ DisplaySetupPresetTarget setupPresetTargetOf(const DisplaySnapshot& display,
 
 } // namespace
 
-void DisplayStore::saveSetupPreset(const std::string& named) {
+void DeskArrangement::saveSetupPreset(const std::string& named) {
     const auto name = CustomRecordRules::savedName(named);
     if (!name) {
-        reportStatus(setupPresetEmptyNameStatus);
+        store_.reportStatus(setupPresetEmptyNameStatus);
         return;
     }
-    const auto& displays = state_.displays.value();
+    const auto& displays = state().displays.value();
     if (displays.empty()) {
-        reportStatus(DisplayControlError::noActiveDisplays().description());
+        store_.reportStatus(DisplayControlError::noActiveDisplays().description());
         return;
     }
     DisplaySetupPreset preset;
     preset.id = UUID::random().uuidString();
     preset.name = *name;
-    preset.createdAt = now();
+    preset.createdAt = store_.now();
     preset.targets.reserve(displays.size());
     // Look-alike displays give targets with one identity; applying leaves both alone, since
     // neither can be told which saved mode is its own.
     for (const auto& display : displays) {
         preset.targets.push_back(setupPresetTargetOf(display, displays));
     }
-    auto presets = state_.customSetupPresets.value();
+    auto presets = state().customSetupPresets.value();
     presets.push_back(std::move(preset));
-    state_.customSetupPresets = std::move(presets);
-    const bool saved = savePreferences();
-    reportStatus(setupPresetSavedPrefix + *name, saved);
+    state().customSetupPresets = std::move(presets);
+    const bool saved = store_.savePreferences();
+    store_.reportStatus(setupPresetSavedPrefix + *name, saved);
 }
 
-bool DisplayStore::renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to) {
-    auto renamed = QuillaneSettingsTransition::renamedSetupPresets(state_.customSetupPresets.value(), preset, to);
+bool DeskArrangement::renameSetupPreset(const DisplaySetupPreset& preset, const std::string& to) {
+    auto renamed = QuillaneSettingsTransition::renamedSetupPresets(state().customSetupPresets.value(), preset, to);
     if (const auto* error = std::get_if<QuillaneSettingsTransitionError>(&renamed)) {
-        reportStatus(error->errorDescription());
+        store_.reportStatus(error->errorDescription());
         return false;
     }
-    publishIfChanged(state_.customSetupPresets, std::get<std::vector<DisplaySetupPreset>>(std::move(renamed)));
-    const bool saved = savePreferences();
-    reportStatus(setupPresetRenamedPrefix + *CustomRecordRules::savedName(to), saved);
+    DisplayStore::publishIfChanged(state().customSetupPresets,
+                                   std::get<std::vector<DisplaySetupPreset>>(std::move(renamed)));
+    const bool saved = store_.savePreferences();
+    store_.reportStatus(setupPresetRenamedPrefix + *CustomRecordRules::savedName(to), saved);
     return true;
 }
 
-void DisplayStore::deleteCustomSetupPreset(const DisplaySetupPreset& requested) {
+void DeskArrangement::deleteCustomSetupPreset(const DisplaySetupPreset& requested) {
     // A copy: a caller may pass an element of the list this replaces.
     const DisplaySetupPreset preset = requested;
-    auto presets = state_.customSetupPresets.value();
+    auto presets = state().customSetupPresets.value();
     std::erase_if(presets, [&](const DisplaySetupPreset& saved) { return saved.id == preset.id; });
-    publishIfChanged(state_.customSetupPresets, std::move(presets));
-    const bool saved = savePreferences();
-    reportStatus(setupPresetDeletedPrefix + preset.name, saved);
+    DisplayStore::publishIfChanged(state().customSetupPresets, std::move(presets));
+    const bool saved = store_.savePreferences();
+    store_.reportStatus(setupPresetDeletedPrefix + preset.name, saved);
     // The name is gone from the saved configuration, so only this mark keeps it out of reports.
-    markStatusMessagePrivacyTexts({preset.name});
+    store_.markStatusMessagePrivacyTexts({preset.name});
 }
 
-DisplaySetupPresetApplyResult DisplayStore::applySetupPreset(const DisplaySetupPreset& preset) {
-    const auto changes = QuillaneChangePlanBuilder::setupPresetExecutableModeChanges(preset, state_.displays.value());
+DisplaySetupPresetApplyResult DeskArrangement::applySetupPreset(const DisplaySetupPreset& preset) {
+    const auto changes = QuillaneChangePlanBuilder::setupPresetExecutableModeChanges(preset, state().displays.value());
     if (changes.empty()) {
-        reportStatus(DisplaySetupPresetApplyStatus::nothingToApply);
+        store_.reportStatus(DisplaySetupPresetApplyStatus::nothingToApply);
         return {};
     }
-    const auto displayManager = dependencies_.displayManager;
+    const auto displayManager = store_.dependencies().displayManager;
     auto result = applyingDisplaySetupPresetModeChanges(
         changes, [&displayManager](const DisplayModeSnapshot& mode, DisplayID displayID) -> std::optional<std::string> {
             if (const auto error = displayManager->setMode(mode, displayID)) {
@@ -118,12 +121,12 @@ DisplaySetupPresetApplyResult DisplayStore::applySetupPreset(const DisplaySetupP
     // A display that stays in a new mode is read again; when every switch was undone (or none was
     // made) the published displays already describe the desk.
     if (!result.appliedChanges.empty()) {
-        startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
-                                    dependencies_.screenNamesByDisplayIDProvider
-                                        ? dependencies_.screenNamesByDisplayIDProvider()
-                                        : std::map<DisplayID, std::string>{});
+        store_.startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
+                                           store_.dependencies().screenNamesByDisplayIDProvider
+                                               ? store_.dependencies().screenNamesByDisplayIDProvider()
+                                               : std::map<DisplayID, std::string>{});
     }
-    assignStatusMessage(DisplaySetupPresetApplyStatus::text(result, preset.name, language()));
+    store_.assignStatusMessage(DisplaySetupPresetApplyStatus::text(result, preset.name, store_.language()));
     return result;
 }
 

@@ -18,7 +18,9 @@
 #include "Services/LaunchAtLogin/LaunchAtLoginControlling.h"
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -44,12 +46,22 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 }
 
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
-    : profileScheduler_(std::make_unique<ProfileScheduler>(*this)), dependencies_(std::move(dependencies)) {
+    : globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
+      profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
+      safeAutomation_(std::make_unique<SafeAutomation>(*this)), dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
 }
 
+DisplayStoreShortcutOperations& DisplayStore::shortcuts() {
+    return *globalHotKeys_;
+}
+
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
+
+QuillaneSafeAutomationFacading& DisplayStore::automation() {
+    return *safeAutomation_;
+}
 
 DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();
@@ -138,7 +150,7 @@ void DisplayStore::runConstructionSteps() {
     internals_.isFlightRecordingEnabled = true;
     installSystemDisplayEventObserversIfNeeded();
     installApplicationActivationObserver();
-    reconcileGlobalHotKeys(false);
+    globalHotKeys_->reconcile(false);
     reconcileMediaKeyInterception(false);
     profileScheduler_->reconcileTimer();
     updateMediaKeyAdmissionSnapshot();
@@ -189,7 +201,7 @@ void DisplayStore::loadAndPublishSavedState() {
 }
 
 void DisplayStore::installCollaboratorHandlers() {
-    installHotKeyHandlers();
+    globalHotKeys_->installHandlers();
     installMediaKeyHandlers();
 }
 
@@ -242,7 +254,7 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
         // The recovery snapshots are keyed by the colour values' storage keys.
         syncRecoverySnapshotsForVisibleDisplays();
         profileScheduler_->reconcileTimer();
-        reconcileGlobalHotKeys(false);
+        globalHotKeys_->reconcile(false);
         reconcileMediaKeyInterception(false);
         updateMediaKeyAdmissionSnapshot();
     }

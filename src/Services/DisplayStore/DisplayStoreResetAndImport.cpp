@@ -12,6 +12,7 @@
 #include "Models/SettingsImport/QuillaneSettingsReplacementStatus.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
@@ -43,7 +44,7 @@ void DisplayStore::resetAllSettings() {
     dependencies_.gammaController->restoreColorSyncSettings();
     publishIfChanged(state_.colorPathLabObservations, std::map<DisplayID, QuillaneColorPathLabObservation>());
 
-    reconcileGlobalHotKeys(false);
+    globalHotKeys_->reconcile(false);
     reconcileMediaKeyInterception(false);
     const bool saved = savePreferences();
 
@@ -102,7 +103,7 @@ bool DisplayStore::replacePreferencesWithoutApplying(const QuillanePreferences& 
     cancelPendingMediaKeyAdjustments();
     internals_.autoApplyTracker.appliedSignatures.clear();
     restoreSelectionAfterDisplayRefresh();
-    reconcileGlobalHotKeys(false);
+    globalHotKeys_->reconcile(false);
     reconcileMediaKeyInterception(false);
     preferencesSaved = savePreferences();
     return true;

@@ -27,6 +27,7 @@
 #include "Models/Localization/QuillaneLocalization.h"
 #include "Models/QuillaneLanguage.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SafeAutomation.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/Shared/QuillaneInstanceAddress.h"
 #include "Views/Bridge/QtApplicationActivationPlatform.h"
@@ -214,7 +215,8 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     const auto theStore = quillane.coordinator().store;
     shell.setAutomationURLHandler([theStore, &shell](const std::string& url) {
         // Refused because URL automation is off, a request would change nothing a user can see.
-        if (!theStore->handleAutomationURL(url) && !theStore->state().urlPresetAutomationEnabled.value())
+        if (!theStore->safeAutomation().handleAutomationURL(url) &&
+            !theStore->state().urlPresetAutomationEnabled.value())
             shell.showRefusedAutomationRequest();
     });
     ulvo::QuillaneInstanceRequestRouter router(shell, theStore->state().displays);

@@ -23,8 +23,10 @@
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/SafeAutomation.h"
 #include "Services/RecoveryJournal/QuillaneRecoveryJournalStoring.h"
 
 namespace ulvo {
@@ -52,11 +54,13 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
+      globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
       displayLab_(std::make_unique<DisplayLab>(*this)),
       deskArrangement_(std::make_unique<DeskArrangement>(*this)),
       profileScheduler_(std::make_unique<ProfileScheduler>(*this)),
+      safeAutomation_(std::make_unique<SafeAutomation>(*this)),
       dependencies_(std::move(dependencies)) {
     state_.statusMessage = std::string(readyStatus);
     buildOwnCollaborators();
@@ -70,8 +74,13 @@ void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& gro
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
+DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }
 DisplayStoreScheduleOperations& DisplayStore::schedules() { return *profileScheduler_; }
 // clang-format on
+
+QuillaneSafeAutomationFacading& DisplayStore::automation() {
+    return *safeAutomation_;
+}
 
 DisplayStore::~DisplayStore() {
     internals_.fullDisplayRefreshTask.cancel();
@@ -153,7 +162,7 @@ void DisplayStore::runConstructionSteps() {
     internals_.isFlightRecordingEnabled = true;
     installSystemDisplayEventObserversIfNeeded();
     installApplicationActivationObserver();
-    reconcileGlobalHotKeys(false);
+    globalHotKeys_->reconcile(false);
     reconcileMediaKeyInterception(false);
     profileScheduler_->reconcileTimer();
     updateMediaKeyAdmissionSnapshot();
@@ -204,7 +213,7 @@ void DisplayStore::loadAndPublishSavedState() {
 }
 
 void DisplayStore::installCollaboratorHandlers() {
-    installHotKeyHandlers();
+    globalHotKeys_->installHandlers();
     installMediaKeyHandlers();
 }
 
@@ -257,7 +266,7 @@ void DisplayStore::adoptSavedStateChangedElsewhere() {
         // The recovery snapshots are keyed by the colour values' storage keys.
         syncRecoverySnapshotsForVisibleDisplays();
         profileScheduler_->reconcileTimer();
-        reconcileGlobalHotKeys(false);
+        globalHotKeys_->reconcile(false);
         reconcileMediaKeyInterception(false);
         updateMediaKeyAdmissionSnapshot();
     }

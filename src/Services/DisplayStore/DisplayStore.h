@@ -17,7 +17,6 @@
 #include "Foundation/MainQueue.h"
 #include "Foundation/PendingResult.h"
 #include "Models/AdvancedColor/QuillaneAdvancedColorAdjustment.h"
-#include "Models/Automation/QuillaneAutomationCommand.h"
 #include "Models/ColorAdjustment.h"
 #include "Models/ColorOutput/BrightnessHotKeyFeedback.h"
 #include "Models/ColorOutput/ColorAdjustmentSyncSelection.h"
@@ -74,7 +73,6 @@
 #include "Models/Support/QuillaneDisplayStateObservation.h"
 #include "Models/Support/QuillaneDisplaySupportSummary.h"
 #include "Models/UUID.h"
-#include "Services/Automation/QuillaneSafeAutomationFacading.h"
 #include "Services/DDC/Controller/DDCProbeTimeout.h"
 #include "Services/DDC/Dump/UlvoVCPDumpResult.h"
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
@@ -92,7 +90,6 @@
 #include "Services/DisplayStore/DisplayStorePresetOperations.h"
 #include "Services/DisplayStore/DisplayStoreRecoveryOperations.h"
 #include "Services/DisplayStore/DisplayStoreSettingsOperations.h"
-#include "Services/DisplayStore/DisplayStoreShortcutOperations.h"
 #include "Services/DisplayStore/DisplayStoreState.h"
 #include "Services/DisplayStore/DisplayStoreStateSource.h"
 #include "Services/DisplayStore/DisplaySystemEvent.h"
@@ -114,9 +111,13 @@ class DisplayStoreDeskOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
 class DisplayStoreScheduleOperations;
+class DisplayStoreShortcutOperations;
+class GlobalHotKeys;
 class MonitorControls;
 class ProfileScheduler;
+class QuillaneSafeAutomationFacading;
 class RecentChanges;
+class SafeAutomation;
 
 // Which feature asked for a native brightness write; passed along, it does not change the write.
 enum class BrightnessWriteOrigin {
@@ -153,7 +154,6 @@ struct HardwareBrightnessOutcome {
 // hands them to the interface. The store itself calls its members directly: the class is final,
 // so a call inside the store never goes through a facet's virtual table.
 class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
-                           public QuillaneSafeAutomationFacading,
                            public DisplayStoreStateSource,
                            public DisplayStoreDisplayOperations,
                            public DisplayStoreColorOperations,
@@ -164,7 +164,6 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreAdvancedColorOperations,
                            public DisplayStorePresetOperations,
                            public DisplayStoreSettingsOperations,
-                           public DisplayStoreShortcutOperations,
                            public DisplayStoreConfigurationOperations,
                            public DisplayStoreDiagnosticOperations {
 public:
@@ -265,9 +264,9 @@ public:
     // facets and never include this header.
     DisplayStoreState& publishedState() { return state_; }
     const DisplayStoreDependencies& dependencies() const { return dependencies_; }
-    // The bookkeeping the store and several owners still share (such as the effect modes and undo
-    // values, the record as last saved, and the applied colour signatures that the lab's
-    // transfer-table check also records).
+    // The bookkeeping the store and several owners still share (such as the preferences record,
+    // the effect modes and undo values, the auto-apply memory, and the applied colour signatures
+    // that the lab's transfer-table check also records).
     DisplayStoreInternals& internals() { return internals_; }
     template <typename T>
     static void publishIfChanged(Published<T>& property, T value) {
@@ -479,48 +478,15 @@ private:
 
 public:
     // ---- Hot keys ----
-    // Defined in DisplayStoreHotKeys.cpp
+    // The global hot keys, their settings and the retry on activation (GlobalHotKeys.h), and the
+    // same as the keyboard settings' facet (defined where the owner's type is known).
+    GlobalHotKeys& globalHotKeys() { return *globalHotKeys_; }
+    DisplayStoreShortcutOperations& shortcuts();
 
-    // Construction: the registrar's activation handler, which handles each pressed hot key on a
-    // later turn of the main queue while the store exists, and the application-activation
-    // observer that tries refused hot keys again.
-    void installHotKeyHandlers();
-    // Registers the hot keys of the current settings afresh (the emergency-recovery key first, and
-    // no other binding on its key) and publishes the three family summaries; with `updateStatus`
-    // the status line reports the result.
-    void reconcileGlobalHotKeys(bool updateStatus);
-    void retryRefusedGlobalHotKeys() override;
-    // A pressed hot key: the emergency recovery, a brightness step or a work mode, by binding id.
-    void handleGlobalHotKey(const std::string& bindingID);
-    void handleSceneHotKey(const std::string& bindingID);
-    void handleBrightnessHotKey(const BrightnessHotKeyBinding& binding);
-    // One brightness step on the displays of `scope`.
-    void handleBrightnessAdjustment(BrightnessHotKeyDirection direction, BrightnessHotKeyScope scope);
-    // One brightness step on `targets`: built-in displays through the native write, monitors
-    // through a DDC write; publishes one feedback for the press.
-    void applyBrightnessHotKeyPress(BrightnessHotKeyDirection direction, const std::vector<DisplaySnapshot>& targets,
-                                    CursorDisplayTargetReason reason);
-    // The end of a native write a brightness key asked for: the written value is shown; after a
-    // failure the earlier value comes back unless a newer one is shown, and the failure is told.
-    void completeBrightnessHotKeyWrite(DisplayID displayID, double target, double previous, const std::string& label,
-                                       CursorDisplayTargetReason reason, const HardwareBrightnessOutcome& outcome);
-    // Publishes a brightness feedback with a fresh id and its message as the status line.
-    void publishBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback);
+private:
+    std::unique_ptr<GlobalHotKeys> globalHotKeys_;
 
-    // ---- Hot-key settings ----
-    // Defined in DisplayStoreHotKeySwitches.cpp
-
-    // Switch one binding (re-registers and saves), or choose the brightness keys' scope (saves;
-    // registrations stay).
-    void setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled) override;
-    void setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled) override;
-    void setBrightnessHotKeyScope(BrightnessHotKeyScope scope) override;
-    // The settings switches of the three hot-key families: publish, store in the preferences,
-    // register afresh with the outcome as the status line, save.
-    void setEmergencyRecoveryHotKeyEnabled(bool enabled) override;
-    void setSceneHotKeysEnabled(bool enabled) override;
-    void setBrightnessHotKeysEnabled(bool enabled) override;
-
+public:
     // ---- Media keys ----
     // Defined in DisplayStoreMediaKeys.cpp
 
@@ -536,8 +502,8 @@ public:
     // Drops every pending key adjustment of one display and cancels its tasks.
     void discardMediaKeyAdjustments(DisplayID displayID);
     // The two settings switches: publish, save, and switch interception with its status line.
-    void setMediaKeyBrightnessEnabled(bool enabled) override;
-    void setMediaKeyVolumeEnabled(bool enabled) override;
+    void setMediaKeyBrightnessEnabled(bool enabled);
+    void setMediaKeyVolumeEnabled(bool enabled);
     // Drops every queued, pending and parked key adjustment of both kinds and their tasks,
     // silently (interception switched, settings reset or replaced).
     void cancelPendingMediaKeyAdjustments();
@@ -981,55 +947,13 @@ private:
 
 public:
     // ---- Safe automation ----
-    // Defined in DisplayStoreAutomation.cpp
-    //
-    // Automation URLs and shortcuts apply saved software colour only: transfer tables and the
-    // saved per-display adjustment, never monitor settings, brightness, modes or profiles, and
-    // never a work mode's recorded monitor steps. They offer no recent-change prompt; every apply
-    // that reached the screens adds one journal entry naming who asked (URL or shortcut).
-
-    // A URL the system delivered: a parse error, a repeat of the last recorded URL within 0.5 s
-    // on the monotonic clock, or the command's outcome becomes the status message. The URL is
-    // recorded for the repeat test only when it was carried out or changed a display. True when
-    // the command was carried out completely.
-    bool handleAutomationURL(std::string_view url);
-    // The shortcuts' entry, also used by the URLs: refused while URL and shortcut automation is
-    // off; otherwise the preset or work mode and the target are looked up and written.
-    QuillaneSafeAutomationResult performSafeAutomation(const QuillaneSafeAutomationCommand& command) override;
+    // Automation URLs and shortcuts and the memory of the last URL (SafeAutomation.h), and the
+    // same as what the shortcuts of other programs call (defined where the owner's type is known).
+    SafeAutomation& safeAutomation() { return *safeAutomation_; }
+    QuillaneSafeAutomationFacading& automation();
 
 private:
-    struct AutomationApplyResult {
-        // No write failed.
-        bool succeeded = false;
-        // At least one display was written.
-        bool didChangeDisplays = false;
-    };
-    struct AutomationCommandExecutionResult {
-        // Carried out completely.
-        bool handled = false;
-        // The URL coordinator is to remember the dispatch.
-        bool recordsDispatch = false;
-    };
-    AutomationCommandExecutionResult executeAutomationCommand(const QuillaneAutomationCommand& command);
-    AutomationApplyResult applyAutomationPreset(const std::string& query, const QuillaneAutomationTarget& target,
-                                                QuillaneSafeAutomationSource source);
-    AutomationApplyResult applyAutomationPreset(const DisplayPreset& preset, const std::vector<DisplaySnapshot>& to,
-                                                QuillaneSafeAutomationSource source);
-    AutomationApplyResult applyAutomationScene(const std::string& query, const QuillaneAutomationTarget& target,
-                                               QuillaneSafeAutomationSource source);
-    AutomationApplyResult applyAutomationScene(const DisplayScene& scene, const std::vector<SceneTarget>& targets,
-                                               int skippedAmbiguousCount, QuillaneSafeAutomationSource source);
-    // The one display a selector names, or nothing with the reason as the status message.
-    std::optional<DisplaySnapshot> resolveAutomationDisplay(const std::string& selector);
-    // The displays and adjustments a work mode reaches, or nothing with the reason as the status.
-    std::optional<AutomaticSceneTargetResolution> automationSceneTargets(const DisplayScene& scene,
-                                                                         const QuillaneAutomationTarget& target);
-    // Writes `written` to the display's screen; on success records the undo value, stores `saved`
-    // under the display's key and remembers what the screen shows. Does not save. The display's
-    // refusal when the write failed, nothing otherwise.
-    std::optional<DisplayControlError> writeAutomationColor(const DisplaySnapshot& display,
-                                                            const ColorAdjustment& written,
-                                                            const ColorAdjustment& saved);
+    std::unique_ptr<SafeAutomation> safeAutomation_;
 
 public:
     // ---- Emergency recovery ----

@@ -9,6 +9,7 @@
 #include "Models/Scenes/CustomRecordRules.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 
 namespace ulvo {
@@ -130,7 +131,7 @@ void DisplayStore::deleteCustomScene(const DisplayScene& requested) {
     }
     // The deleted work mode's hot key is released even when no binding changed: the registrar
     // still holds it from the last registration.
-    reconcileGlobalHotKeys(false);
+    globalHotKeys_->reconcile(false);
     auto text = localizedString(language(), CustomRecordRules::sceneDeletedPrefix + scene.name);
     if (note) {
         text += " · " + localizedString(language(), *note);

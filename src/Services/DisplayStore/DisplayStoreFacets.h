@@ -52,10 +52,10 @@ struct DisplayStoreFacets {
           desk(store.desk()),
           schedules(store.schedules()),
           settings(store),
-          shortcuts(store),
+          shortcuts(store.shortcuts()),
           configuration(store),
           diagnostics(store),
-          automation(store) {}
+          automation(store.automation()) {}
     // clang-format on
 
     const DisplayStoreStateSource& stateSource;

@@ -39,8 +39,6 @@
 
 #include "Foundation/Published.h"
 #include "Services/DisplayStore/MediaKeyAdjustments.h"
-// ---- Safe automation ----
-#include "Models/Automation/QuillaneAutomationURLCoordinator.h"
 
 namespace ulvo {
 class BrightnessMediaKeyAdmissionRouter;
@@ -107,8 +105,6 @@ struct DisplayStoreInternals {
     bool hasPreinvalidatedPendingSystemDisplayRefresh = false;
     std::vector<DisplayStoreObserverToken> systemDisplayEventObservers;
     DisplayStoreObserverToken applicationActivationObserver;
-    // Activations that register refused global hot keys again.
-    DisplayStoreObserverToken globalHotKeyRetryObserver;
     // Rebuilt by the queries on demand, also from const ones: a cache, not state.
     mutable std::optional<DisplayIdentityDescriptorCache> identityDescriptorCache;
     // Display instances visible at the last reconciliation (none before the first), to tell a
@@ -177,10 +173,6 @@ struct DisplayStoreInternals {
     std::map<DisplayID, ScheduledTask> mediaKeyFeedbackTasks;
     // Keeps the admission snapshot current when what it copies changes.
     std::vector<Subscription> mediaKeyStateSubscriptions;
-
-    // ---- Safe automation ----
-    // The last recorded automation URL, against repeats delivered twice.
-    QuillaneAutomationURLCoordinator automationURLCoordinator;
 };
 
 } // namespace ulvo

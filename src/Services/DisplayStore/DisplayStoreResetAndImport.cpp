@@ -15,6 +15,7 @@
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
@@ -46,7 +47,7 @@ void DisplayStore::resetAllSettings() {
     dependencies_.gammaController->restoreColorSyncSettings();
     publishIfChanged(state_.colorPathLabObservations, std::map<DisplayID, QuillaneColorPathLabObservation>());
 
-    reconcileGlobalHotKeys(false);
+    globalHotKeys_->reconcile(false);
     reconcileMediaKeyInterception(false);
     const bool saved = savePreferences();
 
@@ -105,7 +106,7 @@ bool DisplayStore::replacePreferencesWithoutApplying(const QuillanePreferences& 
     cancelPendingMediaKeyAdjustments();
     internals_.autoApplyTracker.appliedSignatures.clear();
     restoreSelectionAfterDisplayRefresh();
-    reconcileGlobalHotKeys(false);
+    globalHotKeys_->reconcile(false);
     reconcileMediaKeyInterception(false);
     preferencesSaved = savePreferences();
     return true;

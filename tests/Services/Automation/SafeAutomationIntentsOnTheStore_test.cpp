@@ -5,6 +5,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Services/Automation/QuillaneAppIntents.h"
+#include "Services/Automation/QuillaneSafeAutomationFacading.h"
 #include "Services/Automation/QuillaneSafeAutomationRegistry.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 
@@ -33,7 +34,7 @@ protected:
     void startRegistered(bool automationOn) {
         preferencesStore->stored.urlPresetAutomationEnabled = automationOn;
         start({intentDeskDisplay(), intentSideDisplay()});
-        registry.setFacade(store);
+        registry.setFacade(std::shared_ptr<QuillaneSafeAutomationFacading>(store, &store->automation()));
     }
 
     std::optional<QuillaneSafeAutomationIntentError> runToEnd(const ApplySafePresetIntent& intent) {

@@ -7,6 +7,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 
 namespace ulvo::test {
 namespace {
@@ -300,7 +301,7 @@ TEST_F(CustomRecordsTest, DeletingAWorkModeSwitchesOffItsSchedulesAndReleasesIts
         {"calm-key", "s2", true, {19, "2", {HotKeyModifier::command, HotKeyModifier::option}}},
     };
     store = startSceneStore({recordsDesk()});
-    store->reconcileGlobalHotKeys(false);
+    store->globalHotKeys().reconcile(false);
     ASSERT_TRUE(globalHotKeyRegistrar->registeredBindingIDs().contains("focus-key"));
 
     store->deleteCustomScene(focus);

@@ -9,6 +9,7 @@
 #include "Models/HotKeys/BrightnessHotKeyApplySummary.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 
 namespace ulvo::test {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(DisplayStoreHotKeysTest, SwitchingABindingReRegistersSavesAndReportsTheRe
     const auto store = makeStore();
     const auto sceneCount = static_cast<int>(SceneHotKeyBinding::defaultBindings().size());
 
-    store->setSceneHotKeyBindingEnabled("scene-night", false);
+    store->globalHotKeys().setSceneHotKeyBindingEnabled("scene-night", false);
 
     EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 2U);
     EXPECT_FALSE(stored().sceneHotKeyBindings[1].enabled);
@@ -185,14 +186,14 @@ TEST_F(DisplayStoreHotKeysTest, SwitchingABindingReRegistersSavesAndReportsTheRe
               "전역 단축키: " + std::to_string(sceneCount + 1) + "개 등록, 1개 실패 — Super+Shift+L 등록 실패(-9878)");
 
     globalHotKeyRegistrar->refusedStatusByBindingID.clear();
-    store->setBrightnessHotKeyBindingEnabled("brightness-up", false);
+    store->globalHotKeys().setBrightnessHotKeyBindingEnabled("brightness-up", false);
     EXPECT_FALSE(stored().brightnessHotKeyBindings[1].enabled);
     EXPECT_EQ(status(store), "전역 단축키 " + std::to_string(sceneCount + 1) + "개 등록됨");
 
     // Unknown ids change nothing.
-    store->setSceneHotKeyBindingEnabled("scene-gone", true);
+    store->globalHotKeys().setSceneHotKeyBindingEnabled("scene-gone", true);
     EXPECT_EQ(status(store), "작업 모드 단축키를 찾지 못했습니다");
-    store->setBrightnessHotKeyBindingEnabled("brightness-sideways", true);
+    store->globalHotKeys().setBrightnessHotKeyBindingEnabled("brightness-sideways", true);
     EXPECT_EQ(status(store), "밝기 단축키를 찾지 못했습니다");
     EXPECT_EQ(globalHotKeyRegistrar->reconciledLists.size(), 3U);
 }
@@ -204,14 +205,14 @@ TEST_F(DisplayStoreHotKeysTest, StatusWhenNothingIsOrCanBeRegistered) {
     const auto store = makeStore();
 
     // Only a disabled binding left: the registrar registers nothing and reports no failure.
-    store->setSceneHotKeyBindingEnabled("scene-work", false);
+    store->globalHotKeys().setSceneHotKeyBindingEnabled("scene-work", false);
     EXPECT_EQ(status(store), "전역 단축키: 등록할 단축키 없음");
     EXPECT_EQ(store->state().sceneHotKeyRegistrationSummary.value(), (HotKeySummary{1, 0, {}, true}));
 
     // The family's binding removed from the registration altogether: every hot key is off.
     stored().sceneHotKeysEnabled = false;
     const auto offStore = makeStore();
-    offStore->setSceneHotKeyBindingEnabled("scene-work", true);
+    offStore->globalHotKeys().setSceneHotKeyBindingEnabled("scene-work", true);
     EXPECT_EQ(status(offStore), "전역 단축키 꺼짐");
 }
 
@@ -239,18 +240,18 @@ TEST_F(DisplayStoreHotKeysTest, EachCommandKindDoesItsOwnThing) {
     store->recoverDisplaysToSafeState();
     const auto recoveryStatus = status(store);
     store->assignStatusMessage("-");
-    store->handleGlobalHotKey("emergency-recovery");
+    store->globalHotKeys().handleGlobalHotKey("emergency-recovery");
     EXPECT_EQ(status(store), recoveryStatus);
 
     // A work-mode key applies its scene.
     store->applySceneToVisibleDisplays(work);
     const auto sceneStatus = status(store);
     store->assignStatusMessage("-");
-    store->handleGlobalHotKey("scene-" + work.id);
+    store->globalHotKeys().handleGlobalHotKey("scene-" + work.id);
     EXPECT_EQ(status(store), sceneStatus);
 
     // A brightness key steps brightness: with no display there is nothing to change.
-    store->handleGlobalHotKey("brightness-up");
+    store->globalHotKeys().handleGlobalHotKey("brightness-up");
     EXPECT_EQ(feedback(store).displayName, "연결된 디스플레이");
     EXPECT_EQ(feedback(store).detail, "조절할 화면을 찾지 못했습니다");
     EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::skipped);
@@ -274,7 +275,7 @@ TEST_F(DisplayStoreHotKeysTest, RefusedPressesSayWhy) {
         {"DisabledBrightnessKey", "brightness-down", "Ulvo 밝기 알림: 어둡게 — 꺼진 밝기 단축키입니다"},
     };
     for (const auto& c : cases) {
-        store->handleGlobalHotKey(c.bindingID);
+        store->globalHotKeys().handleGlobalHotKey(c.bindingID);
         EXPECT_EQ(status(store), c.status) << c.name;
     }
 
@@ -282,11 +283,11 @@ TEST_F(DisplayStoreHotKeysTest, RefusedPressesSayWhy) {
     stored().sceneHotKeysEnabled = false;
     stored().brightnessHotKeysEnabled = false;
     const auto offStore = makeStore();
-    offStore->handleGlobalHotKey("emergency-recovery");
+    offStore->globalHotKeys().handleGlobalHotKey("emergency-recovery");
     EXPECT_EQ(status(offStore), "비상 복구 단축키가 꺼져 있습니다");
-    offStore->handleGlobalHotKey("scene-work");
+    offStore->globalHotKeys().handleGlobalHotKey("scene-work");
     EXPECT_EQ(status(offStore), "작업 모드 단축키가 꺼져 있습니다");
-    offStore->handleGlobalHotKey("brightness-up");
+    offStore->globalHotKeys().handleGlobalHotKey("brightness-up");
     EXPECT_EQ(status(offStore), "Ulvo 밝기 알림: 밝기 단축키 — 밝기 단축키가 꺼져 있습니다");
     EXPECT_EQ(feedback(offStore).outcome, HotKeyOutcome::skipped);
     EXPECT_FALSE(feedback(offStore).displayID.has_value());
@@ -332,7 +333,7 @@ TEST_F(DisplayStoreHotKeysTest, BrightnessPressOnItsTargets) {
             targets.push_back(monitor);
         }
 
-        store->applyBrightnessHotKeyPress(c.direction, targets, c.reason);
+        store->globalHotKeys().applyBrightnessHotKeyPress(c.direction, targets, c.reason);
 
         const auto& shown = feedback(store);
         EXPECT_EQ(shown.title, "Ulvo 밝기 알림") << c.name;
@@ -361,7 +362,8 @@ TEST_F(DisplayStoreHotKeysTest, AProbedMonitorStepsFromItsProbedOrPendingBrightn
     DDCSnapshot unprobed = ddcTestProbeAnswer(40);
     unprobed.displayID = 3;
     editableState(*store).ddcSnapshots = std::map<DisplayID, DDCSnapshot>{{3, unprobed}};
-    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor}, CursorDisplayTargetReason::cursor);
+    store->globalHotKeys().applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor},
+                                                      CursorDisplayTargetReason::cursor);
     EXPECT_EQ(feedback(store).outcome, HotKeyOutcome::skipped);
     EXPECT_TRUE(ddcWriteQueue->submissions().empty());
 
@@ -372,7 +374,8 @@ TEST_F(DisplayStoreHotKeysTest, AProbedMonitorStepsFromItsProbedOrPendingBrightn
     ASSERT_FALSE(store->isDDCBusy(3));
 
     const double first = brightnessHotKeyTarget(0.4, BrightnessHotKeyDirection::up);
-    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor}, CursorDisplayTargetReason::cursor);
+    store->globalHotKeys().applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor},
+                                                      CursorDisplayTargetReason::cursor);
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 1U);
     EXPECT_EQ(ddcWriteQueue->submissions()[0].request.kind, DDCWriteRequestKind::brightnessHotKey);
     EXPECT_EQ(ddcWriteQueue->submissions()[0].request.rawValue,
@@ -381,7 +384,8 @@ TEST_F(DisplayStoreHotKeysTest, AProbedMonitorStepsFromItsProbedOrPendingBrightn
 
     // A second press while that write is pending steps on from the value being written.
     const auto pending = ddcWriteQueue->submissions()[0].request.rawValue;
-    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor}, CursorDisplayTargetReason::cursor);
+    store->globalHotKeys().applyBrightnessHotKeyPress(BrightnessHotKeyDirection::up, {monitor},
+                                                      CursorDisplayTargetReason::cursor);
     ASSERT_EQ(ddcWriteQueue->submissions().size(), 2U);
     EXPECT_EQ(ddcWriteQueue->submissions()[1].request.rawValue,
               (DDCControlValue{DDCVCPCode::brightness, static_cast<std::uint16_t>(pending), 100}.scaledValue(
@@ -393,7 +397,7 @@ TEST_F(DisplayStoreHotKeysTest, AFailedNativeWriteIsToldWithItsError) {
     const auto store = makeStore();
     const auto label = store->displayLabel(1);
 
-    store->completeBrightnessHotKeyWrite(
+    store->globalHotKeys().completeBrightnessHotKeyWrite(
         1, 0.55, 0.5, label, CursorDisplayTargetReason::cursor,
         HardwareBrightnessOutcome{std::nullopt, DisplayControlError::brightnessUnsupported()});
 
@@ -427,7 +431,7 @@ TEST_F(DisplayStoreHotKeysTest, ChangingTheScopeSavesItAndNamesItInTheInterfaceL
         const auto store = makeStore();
         const auto reconciles = globalHotKeyRegistrar->reconciledLists.size();
 
-        store->setBrightnessHotKeyScope(c.scope);
+        store->globalHotKeys().setBrightnessHotKeyScope(c.scope);
 
         EXPECT_EQ(status(store), c.status);
         EXPECT_EQ(store->state().brightnessHotKeyScope.value(), c.scope);
@@ -442,8 +446,7 @@ TEST_F(DisplayStoreHotKeysTest, AKeyAnotherProgramHeldIsTriedAgainOnActivationAn
         std::function<void(DisplayStore&)> tryAgain;
     } triggers[] = {
         {"Activation", [this](DisplayStore&) { applicationActivationHandler(); }},
-        {"SettingsWindowOpens",
-         [](DisplayStore& store) { static_cast<DisplayStoreShortcutOperations&>(store).retryRefusedGlobalHotKeys(); }},
+        {"SettingsWindowOpens", [](DisplayStore& store) { store.shortcuts().retryRefusedGlobalHotKeys(); }},
     };
     for (const auto& trigger : triggers) {
         globalHotKeyRegistrar = std::make_shared<FakeGlobalHotKeyRegistrar>();

@@ -6,6 +6,7 @@
 #include "Models/DisplayFixtures.h"
 #include "Models/DisplayIdentity.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
+#include "Services/DisplayStore/SafeAutomation.h"
 
 namespace ulvo::test {
 namespace {
@@ -89,7 +90,7 @@ protected:
 TEST_F(SafeAutomationTest, URLAppliesASafePresetToEveryVisibleDisplay) {
     startAutomation({automationDesk(), automationSide()});
     const auto& night = automationBuiltInPreset("night");
-    EXPECT_TRUE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
 
     EXPECT_EQ(sceneWrites(),
               (Writes{{automationDesk().id, night.adjustment}, {automationSide().id, night.adjustment}}));
@@ -112,18 +113,18 @@ TEST_F(SafeAutomationTest, URLAppliesASafePresetToEveryVisibleDisplay) {
 TEST_F(SafeAutomationTest, ARepeatWithinHalfASecondIsIgnoredAndALaterOneApplied) {
     startAutomation({automationDesk()});
     const std::string url = "ulvo://apply-safe-preset?preset=coding&display=4";
-    ASSERT_TRUE(store->handleAutomationURL(url));
+    ASSERT_TRUE(store->safeAutomation().handleAutomationURL(url));
     const auto journalLength = journal().size();
 
     clock.advance(0.2);
-    EXPECT_FALSE(store->handleAutomationURL(url));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(status(), "중복 자동화 URL을 무시했습니다");
     EXPECT_EQ(sceneWrites().size(), 1u);
     EXPECT_EQ(journal().size(), journalLength);
 
     // The window runs from the recorded dispatch, not from the ignored repeat.
     clock.advance(0.3);
-    EXPECT_TRUE(store->handleAutomationURL(url));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(sceneWrites().size(), 2u);
     EXPECT_EQ(status(), "자동화 프리셋 적용됨: 코딩 (1개 디스플레이)");
 }
@@ -131,10 +132,10 @@ TEST_F(SafeAutomationTest, ARepeatWithinHalfASecondIsIgnoredAndALaterOneApplied)
 TEST_F(SafeAutomationTest, AWallClockSetBackDoesNotBlockTheNextURL) {
     startAutomation({automationDesk()});
     const std::string url = "ulvo://apply-safe-preset?preset=coding&display=4";
-    ASSERT_TRUE(store->handleAutomationURL(url));
+    ASSERT_TRUE(store->safeAutomation().handleAutomationURL(url));
     wallClock->setBack = std::chrono::hours(1);
     clock.advance(1);
-    EXPECT_TRUE(store->handleAutomationURL(url));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(sceneWrites().size(), 2u);
 }
 
@@ -144,13 +145,13 @@ TEST_F(SafeAutomationTest, WithAutomationOffNothingIsAppliedAndTheRefusalIsNotRe
     const std::string refusal =
         "단축어·URL 자동화가 꺼져 있습니다. 설정에서 먼저 켜야 외부 링크가 저장된 화면 색감을 적용합니다.";
     const auto journalBefore = journal();
-    EXPECT_FALSE(store->handleAutomationURL(url));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(status(), refusal);
     // Sent again at once, it is refused again rather than called a repeat.
-    EXPECT_FALSE(store->handleAutomationURL(url));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(status(), refusal);
 
-    const auto result = store->performSafeAutomation(QuillaneSafeAutomationCommand::preset(
+    const auto result = store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::preset(
         "night", QuillaneAutomationTarget::allVisible(), QuillaneSafeAutomationSource::shortcut));
     EXPECT_EQ(result, (QuillaneSafeAutomationResult{false, false, refusal}));
     EXPECT_TRUE(sceneWrites().empty());
@@ -158,11 +159,11 @@ TEST_F(SafeAutomationTest, WithAutomationOffNothingIsAppliedAndTheRefusalIsNotRe
     EXPECT_EQ(journal(), journalBefore);
 
     // Opening and diagnostics are not subject to the switch; a repeat of them is ignored.
-    EXPECT_TRUE(store->handleAutomationURL("ulvo://open"));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("ulvo://open"));
     EXPECT_EQ(status(), "Ulvo 자동화 URL을 받았습니다");
-    EXPECT_FALSE(store->handleAutomationURL("ulvo://open"));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL("ulvo://open"));
     EXPECT_EQ(status(), "중복 자동화 URL을 무시했습니다");
-    EXPECT_TRUE(store->handleAutomationURL("quillane:diagnostics"));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("quillane:diagnostics"));
     EXPECT_EQ(status(), "진단 자동화 URL을 받았습니다. 설정 > 지원에서 리포트 미리보기를 확인하세요");
 }
 
@@ -202,11 +203,11 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
     };
     const auto journalBefore = journal();
     for (const auto& testCase : cases) {
-        EXPECT_FALSE(store->handleAutomationURL(testCase.url)) << testCase.url;
+        EXPECT_FALSE(store->safeAutomation().handleAutomationURL(testCase.url)) << testCase.url;
         EXPECT_EQ(status(), testCase.status) << testCase.url;
     }
     // A shortcut's query is named as it was received.
-    EXPECT_EQ(store->performSafeAutomation(QuillaneSafeAutomationCommand::preset(
+    EXPECT_EQ(store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::preset(
                   " Dusk\n", QuillaneAutomationTarget::allVisible(), QuillaneSafeAutomationSource::shortcut)),
               (QuillaneSafeAutomationResult{false, false, "자동화 프리셋을 찾지 못했습니다:  Dusk\n"}));
     EXPECT_TRUE(sceneWrites().empty());
@@ -216,9 +217,10 @@ TEST_F(SafeAutomationTest, LookupFailuresChangeNothing) {
 
 TEST_F(SafeAutomationTest, WithoutDisplaysThereIsNothingToAutomate) {
     startAutomation({});
-    EXPECT_FALSE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+    EXPECT_FALSE(
+        store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
     EXPECT_EQ(status(), "자동화할 활성 디스플레이가 없습니다");
-    EXPECT_FALSE(store->handleAutomationURL("ulvo://apply-safe-scene?scene=work&scope=all-visible"));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-scene?scene=work&scope=all-visible"));
     EXPECT_EQ(status(), "자동화할 활성 디스플레이가 없습니다");
     EXPECT_TRUE(sceneWrites().empty());
 }
@@ -227,7 +229,7 @@ TEST_F(SafeAutomationTest, ABuiltInIdWinsOverACustomPresetOfThatName) {
     preferencesStore->stored.customPresets = {
         DisplayPreset{"custom-night", "night", automationWarm(), DisplayPreset::Kind::custom}};
     startAutomation({automationDesk()});
-    EXPECT_TRUE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=night&display=4"));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=night&display=4"));
     EXPECT_EQ(saved(automationDesk()), automationBuiltInPreset("night").adjustment);
 }
 
@@ -251,7 +253,7 @@ TEST_F(SafeAutomationTest, MalformedURLsAreRefusedWithTheirTexts) {
          "자동화 URL 오류: 자동화 URL이 너무 깁니다."},
     };
     for (const auto& testCase : cases) {
-        EXPECT_FALSE(store->handleAutomationURL(testCase.url));
+        EXPECT_FALSE(store->safeAutomation().handleAutomationURL(testCase.url));
         EXPECT_EQ(status(), testCase.status);
     }
     EXPECT_TRUE(sceneWrites().empty());
@@ -270,7 +272,7 @@ TEST_F(SafeAutomationTest, ASceneWithMonitorStepsAppliesOnlyItsColourAndSaysSo) 
     preferencesStore->stored.customScenes = {scene};
     startAutomation({automationDesk(), automationSide()});
 
-    EXPECT_TRUE(store->handleAutomationURL("ulvo://apply-safe-scene?scene=editing&scope=all-visible"));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-scene?scene=editing&scope=all-visible"));
     EXPECT_EQ(sceneWrites(),
               (Writes{{automationDesk().id, automationWarm()}, {automationSide().id, automationWarm()}}));
     EXPECT_EQ(status(), "자동화 작업 모드 적용됨: Editing (2개 디스플레이) · 모니터 자체 설정 변경은 자동 적용하지 "
@@ -283,12 +285,12 @@ TEST_F(SafeAutomationTest, ASceneWithMonitorStepsAppliesOnlyItsColourAndSaysSo) 
 
 TEST_F(SafeAutomationTest, LookAlikesAreLeftAloneUnlessNamedExplicitly) {
     startAutomation({automationTwinA(), automationTwinB()});
-    EXPECT_FALSE(store->handleAutomationURL("ulvo://apply-safe-scene?scene=work&scope=all-visible"));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-scene?scene=work&scope=all-visible"));
     EXPECT_EQ(status(), "동일하게 보이는 모니터 2개는 작업 모드 자동 적용을 건너뜁니다");
     EXPECT_TRUE(sceneWrites().empty());
 
     // Named by number, a look-alike is written like any other display.
-    EXPECT_TRUE(store->handleAutomationURL("ulvo://apply-safe-scene?scene=work&display=3"));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-scene?scene=work&display=3"));
     EXPECT_EQ(sceneWrites(), (Writes{{automationTwinB().id, *automationBuiltInScene("work").fallbackAdjustment}}));
     EXPECT_EQ(status(), "자동화 작업 모드 적용됨: 업무 (1개 디스플레이)");
 }
@@ -297,7 +299,7 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     startAutomation({automationDesk(), automationSide()});
     gammaController->refusing[automationSide().id] = 1001;
     const std::string url = "ulvo://apply-safe-preset?preset=movie&scope=all-visible";
-    EXPECT_FALSE(store->handleAutomationURL(url));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
     // The answer a URL or D-Bus caller gets names the display with its own reason.
     EXPECT_EQ(status(),
               "일부 자동화 프리셋 적용 실패: Side: 화면 설정을 변경하지 못했습니다. 잠시 후 다시 시도해 주세요. "
@@ -310,12 +312,12 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
     EXPECT_EQ(journal()[0].detail, "가능한 화면에는 프리셋을 적용했고 일부 화면은 실패했습니다.");
     EXPECT_EQ(journalDisplayIDs(journal()[0]), (std::vector<DisplayID>{automationDesk().id, automationSide().id}));
     // It changed a display, so a repeat delivery does not write Desk twice.
-    EXPECT_FALSE(store->handleAutomationURL(url));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL(url));
     EXPECT_EQ(status(), "중복 자동화 URL을 무시했습니다");
 
     // Nothing written: blocked, and not recorded.
     gammaController->refusing[automationDesk().id] = 1002;
-    const auto result = store->performSafeAutomation(QuillaneSafeAutomationCommand::scene(
+    const auto result = store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::scene(
         "night", QuillaneAutomationTarget::allVisible(), QuillaneSafeAutomationSource::shortcut));
     EXPECT_EQ(result,
               (QuillaneSafeAutomationResult{
@@ -330,7 +332,7 @@ TEST_F(SafeAutomationTest, APartialFailureIsReportedJournaledAndRecorded) {
 TEST_F(SafeAutomationTest, WithSoftwareColourOffThePresetIsSavedAndTheScreenStaysNeutral) {
     startAutomation({automationDesk()}, false);
     const auto& night = automationBuiltInPreset("night");
-    EXPECT_TRUE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=Night&display=4"));
+    EXPECT_TRUE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=Night&display=4"));
     EXPECT_EQ(sceneWrites(), (Writes{{automationDesk().id, ColorAdjustment()}}));
     EXPECT_EQ(stored(automationDesk()), night.adjustment);
     EXPECT_EQ(status(), "자동화 프리셋 저장됨: 야간 (1개 디스플레이) · 조정한 색감 적용 꺼짐: 저장만 함");
@@ -345,14 +347,14 @@ TEST_F(SafeAutomationTest, EnglishStatusWhileTheJournalKeepsKorean) {
         DisplayPreset{"custom-1", "Evening", automationWarm(), DisplayPreset::Kind::custom}};
     startAutomation({automationDesk()});
     store->setLanguage(QuillaneLanguage::english);
-    const auto result = store->performSafeAutomation(QuillaneSafeAutomationCommand::preset(
+    const auto result = store->safeAutomation().performSafeAutomation(QuillaneSafeAutomationCommand::preset(
         "evening", QuillaneAutomationTarget::display("4"), QuillaneSafeAutomationSource::shortcut));
     EXPECT_EQ(result, (QuillaneSafeAutomationResult{true, true, "Automation preset applied: Evening (1 display)"}));
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal()[0].summary, "자동화 프리셋 적용됨: Evening (1개 디스플레이)");
     EXPECT_EQ(journal()[0].detail, "단축어로 요청한 Ulvo 화면 색감 프리셋을 적용했습니다.");
 
-    EXPECT_FALSE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=Dusk&display=4"));
+    EXPECT_FALSE(store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=Dusk&display=4"));
     EXPECT_EQ(status(), "Automation preset not found: Dusk");
 }
 

@@ -42,6 +42,7 @@
 #include "Views/Support/AccessibleTree.h"
 #include "Views/Support/ReturningUserMainWindow.h"
 #include "Services/DisplayStore/DeskArrangement.h"
+#include "Services/DisplayStore/SafeAutomation.h"
 
 namespace ulvo {
 namespace {
@@ -209,11 +210,13 @@ protected:
         // The newest last: the list shows the latest entries.
         store().setPreferenceSwitch<&QuillanePreferences::urlPresetAutomationEnabled>(true);
         ASSERT_FALSE(state().customPresets.value().empty());
+        EXPECT_TRUE(store().safeAutomation().handleAutomationURL(
+            "ulvo://apply-safe-preset?preset=" + state().customPresets.value().back().id +
+            "&display=" + std::to_string(displays[1].id)));
         EXPECT_TRUE(
-            store().handleAutomationURL("ulvo://apply-safe-preset?preset=" + state().customPresets.value().back().id +
-                                        "&display=" + std::to_string(displays[1].id)));
-        EXPECT_TRUE(store().handleAutomationURL("ulvo://apply-safe-scene?scene=meeting&scope=all-visible"));
-        EXPECT_TRUE(store().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+            store().safeAutomation().handleAutomationURL("ulvo://apply-safe-scene?scene=meeting&scope=all-visible"));
+        EXPECT_TRUE(
+            store().safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
         settleViews();
         std::set<std::string> kinds;
         for (const auto& entry : state().recoveryJournal.value().entries) kinds.insert(entry.actionTitle);

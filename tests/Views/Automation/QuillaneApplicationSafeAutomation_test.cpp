@@ -76,8 +76,7 @@ TEST(QuillaneApplicationSafeAutomationTest, TheApplicationOffersTheShortcutsOnTh
                                                           std::make_shared<FakeHTTPTransport>(), std::move(displays));
 
     EXPECT_EQ(quillane->safeAutomationBusUnavailableReason(), std::nullopt);
-    EXPECT_EQ(QuillaneSafeAutomationRegistry::shared().facade().get(),
-              static_cast<QuillaneSafeAutomationFacading*>(store.get()));
+    EXPECT_EQ(QuillaneSafeAutomationRegistry::shared().facade().get(), &store->automation());
 
     const QDBusConnection caller = bus.connect(QStringLiteral("ulvo-application-caller"));
     ASSERT_TRUE(caller.isConnected());

@@ -20,6 +20,7 @@
 #include "Views/Components/QuillaneChipButton.h"
 #include "Views/Components/QuillaneWrappingLabel.h"
 #include "Views/Settings/SettingsStatusBar.h"
+#include "Services/DisplayStore/SafeAutomation.h"
 
 namespace ulvo::test {
 namespace {
@@ -72,7 +73,8 @@ TEST_F(MenuPanelInShellTest, AnAutomationRequestRefusedWhileItIsOffOpensSettings
     settle();
     settle();
     ASSERT_FALSE(store->state().urlPresetAutomationEnabled.value()) << "switched off out of the box";
-    ASSERT_FALSE(store->handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
+    ASSERT_FALSE(
+        store->safeAutomation().handleAutomationURL("ulvo://apply-safe-preset?preset=night&scope=all-visible"));
     shell.showRefusedAutomationRequest();
     settle();
     ASSERT_TRUE(shell.settingsWindow().isVisible());

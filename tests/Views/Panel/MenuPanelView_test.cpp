@@ -45,6 +45,7 @@
 #include "Views/Support/LabelFit.h"
 #include "Views/Support/ViewScreenshots.h"
 #include "Support/Fakes/FakeGammaPlatform.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 
 // Qt lets a function of this name send an event as if it came from the window system (Qt's own
 // test library defines it the same way); only such events are passed on to parent widgets.
@@ -835,7 +836,8 @@ TEST_F(MenuPanelViewTest, AMonitorPluggedInAgainWithoutAutoApplyIsShownWithoutIt
 TEST_F(MenuPanelViewTest, ABrightnessKeyShowsItsFeedbackInTheBannerUntilTheNextKey) {
     EXPECT_FALSE(panel->hotKeyFeedbackBanner().isVisibleTo(panel.get()));
     const auto builtIn = store->state().displays.value()[0];
-    store->applyBrightnessHotKeyPress(BrightnessHotKeyDirection::down, {builtIn}, CursorDisplayTargetReason::none);
+    store->globalHotKeys().applyBrightnessHotKeyPress(BrightnessHotKeyDirection::down, {builtIn},
+                                                      CursorDisplayTargetReason::none);
     ASSERT_TRUE(queue->runUntil([&] { return store->state().brightnessHotKeyFeedback.value().has_value(); }));
     settle();
     const auto feedback = *store->state().brightnessHotKeyFeedback.value();

@@ -37,6 +37,7 @@
 #include "Views/Settings/SettingsToggleRow.h"
 #include "Views/Settings/SettingsViewFixture.h"
 #include "Services/DisplayStore/ProfileScheduler.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 
 namespace ulvo::test {
 namespace {
@@ -458,9 +459,9 @@ TEST_F(ShortcutsCardWithWithheldKeysTest, SwitchedOnKeysSayTheDesktopWithholdsTh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         world.store().setLanguage(c.language);
-        world.store().setEmergencyRecoveryHotKeyEnabled(true);
-        world.store().setSceneHotKeysEnabled(true);
-        world.store().setBrightnessHotKeysEnabled(true);
+        world.store().globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
+        world.store().globalHotKeys().setSceneHotKeysEnabled(true);
+        world.store().globalHotKeys().setBrightnessHotKeysEnabled(true);
         world.store().setMediaKeyBrightnessEnabled(true);
         world.store().setMediaKeyVolumeEnabled(false);
         context->setGlobalKeysHolder(c.holder);

@@ -25,6 +25,7 @@
 #include "Views/Settings/SettingsToggleRow.h"
 #include "Views/Components/QuillaneStatusPill.h"
 #include "Views/Settings/SettingsStatusPill.h"
+#include "Services/DisplayStore/GlobalHotKeys.h"
 
 namespace ulvo {
 namespace {
@@ -107,8 +108,8 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
     start(options);
     auto& store = world->store();
     store.setLanguage(QuillaneLanguage::english);
-    store.setEmergencyRecoveryHotKeyEnabled(true);
-    store.setBrightnessHotKeysEnabled(true);
+    store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
+    store.globalHotKeys().setBrightnessHotKeysEnabled(true);
     store.setMediaKeyBrightnessEnabled(true);
     SettingsShortcutsCard card(*context);
     card.resize(760, 1200);
@@ -143,7 +144,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, TheCardShowsTheKeysTheDesktopGrantedAn
                                                    "SHIFT+LOGO+l", "XF86MonBrightnessDown", "XF86MonBrightnessUp"}));
 
     // Switched off in Ulvo, the brightness keys are unbound and leave the card.
-    store.setBrightnessHotKeysEnabled(false);
+    store.globalHotKeys().setBrightnessHotKeysEnabled(false);
     const QStringList remaining = sortedLines(QStringLiteral("Emergency recovery shortcut: Meta+Shift+L\n"
                                                              "Brightness up key: XF86MonBrightnessUp\n"
                                                              "Brightness down key: XF86MonBrightnessDown"));
@@ -168,7 +169,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereThePortalDoesNotOfferShortcutsTod
     start(options);
     auto& store = world->store();
     store.setLanguage(QuillaneLanguage::english);
-    store.setEmergencyRecoveryHotKeyEnabled(true);
+    store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     SettingsShortcutsCard card(*context);
     card.resize(760, 1200);
     card.show();
@@ -188,7 +189,7 @@ TEST_F(ShortcutsCardThroughThePortalTest, WhereTheDesktopBindsNoneOfTheKeysTheCa
     start(options);
     auto& store = world->store();
     store.setLanguage(QuillaneLanguage::english);
-    store.setEmergencyRecoveryHotKeyEnabled(true);
+    store.globalHotKeys().setEmergencyRecoveryHotKeyEnabled(true);
     store.setMediaKeyBrightnessEnabled(true);
     SettingsShortcutsCard card(*context);
     card.resize(760, 1200);

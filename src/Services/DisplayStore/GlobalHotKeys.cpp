@@ -1,4 +1,7 @@
 // Global hot keys: what is registered, and what a pressed hot key does.
+
+#include "Services/DisplayStore/GlobalHotKeys.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -34,44 +37,53 @@ const DisplaySnapshot* hotKeyListedDisplay(const std::vector<DisplaySnapshot>& d
 
 } // namespace
 
-void DisplayStore::installHotKeyHandlers() {
-    if (!dependencies_.globalHotKeyRegistrar) {
+GlobalHotKeys::GlobalHotKeys(DisplayStore& store) : store_(store) {}
+
+// The observer token removes the observer as it goes.
+GlobalHotKeys::~GlobalHotKeys() = default;
+
+DisplayStoreState& GlobalHotKeys::state() const {
+    return store_.publishedState();
+}
+
+void GlobalHotKeys::installHandlers() {
+    if (!store_.dependencies().globalHotKeyRegistrar) {
         return;
     }
     // A combination another program held may be free by the time the user comes back to Ulvo,
     // and nothing tells us when it is let go: try the refused ones again on every activation.
-    if (dependencies_.applicationActivationObserverInstaller && !internals_.globalHotKeyRetryObserver) {
-        internals_.globalHotKeyRetryObserver = dependencies_.applicationActivationObserverInstaller(
-            weakly([](DisplayStore& store) { store.retryRefusedGlobalHotKeys(); }));
+    if (store_.dependencies().applicationActivationObserverInstaller && !retryObserver_) {
+        retryObserver_ = store_.dependencies().applicationActivationObserverInstaller(
+            store_.weakly([](DisplayStore& store) { store.globalHotKeys().retryRefusedGlobalHotKeys(); }));
     }
-    std::weak_ptr<DisplayStore> weak = weak_from_this();
-    auto queue = dependencies_.mainQueue;
+    std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
+    auto queue = store_.dependencies().mainQueue;
     // The registrar calls this on the main queue; the press is handled on a later turn, after
     // whatever the main thread is doing now.
-    dependencies_.globalHotKeyRegistrar->setActivationHandler([weak, queue](const std::string& bindingID) {
+    store_.dependencies().globalHotKeyRegistrar->setActivationHandler([weak, queue](const std::string& bindingID) {
         queue->post([weak, bindingID] {
             if (const auto store = weak.lock()) {
-                store->handleGlobalHotKey(bindingID);
+                store->globalHotKeys().handleGlobalHotKey(bindingID);
             }
         });
     });
 }
 
-void DisplayStore::reconcileGlobalHotKeys(bool updateStatus) {
-    auto& registrar = dependencies_.globalHotKeyRegistrar;
+void GlobalHotKeys::reconcile(bool updateStatus) {
+    auto& registrar = store_.dependencies().globalHotKeyRegistrar;
     if (!registrar) {
         return;
     }
     GlobalHotKeySettings settings;
-    settings.sceneHotKeysEnabled = state_.sceneHotKeysEnabled.value();
-    settings.sceneHotKeyBindings = state_.sceneHotKeyBindings.value();
-    settings.emergencyRecoveryHotKeyEnabled = state_.emergencyRecoveryHotKeyEnabled.value();
-    settings.emergencyRecoveryHotKeyCombination = state_.emergencyRecoveryHotKeyCombination.value();
-    settings.brightnessHotKeysEnabled = state_.brightnessHotKeysEnabled.value();
-    settings.brightnessHotKeyBindings = state_.brightnessHotKeyBindings.value();
+    settings.sceneHotKeysEnabled = state().sceneHotKeysEnabled.value();
+    settings.sceneHotKeyBindings = state().sceneHotKeyBindings.value();
+    settings.emergencyRecoveryHotKeyEnabled = state().emergencyRecoveryHotKeyEnabled.value();
+    settings.emergencyRecoveryHotKeyCombination = state().emergencyRecoveryHotKeyCombination.value();
+    settings.brightnessHotKeysEnabled = state().brightnessHotKeysEnabled.value();
+    settings.brightnessHotKeyBindings = state().brightnessHotKeyBindings.value();
 
     const auto plan =
-        GlobalHotKeyRegistrationPlan::make(settings, availableHotKeySceneIDs(state_.customScenes.value()));
+        GlobalHotKeyRegistrationPlan::make(settings, availableHotKeySceneIDs(state().customScenes.value()));
     const auto bindings = plan.registrationList();
     GlobalHotKeyRegistrationSummaries summaries;
     std::optional<std::string> status;
@@ -84,34 +96,34 @@ void DisplayStore::reconcileGlobalHotKeys(bool updateStatus) {
         summaries = plan.summaries(settings, combined, registrar->registeredBindingIDs());
         status = globalHotKeyStatusMessage(combined);
     }
-    publishIfChanged(state_.sceneHotKeyRegistrationSummary, std::move(summaries.scene));
-    publishIfChanged(state_.emergencyRecoveryHotKeyRegistrationSummary, std::move(summaries.emergencyRecovery));
-    publishIfChanged(state_.brightnessHotKeyRegistrationSummary, std::move(summaries.brightness));
+    store_.publishIfChanged(state().sceneHotKeyRegistrationSummary, std::move(summaries.scene));
+    store_.publishIfChanged(state().emergencyRecoveryHotKeyRegistrationSummary, std::move(summaries.emergencyRecovery));
+    store_.publishIfChanged(state().brightnessHotKeyRegistrationSummary, std::move(summaries.brightness));
     if (updateStatus) {
-        reportStatus(*status);
+        store_.reportStatus(*status);
     }
 }
 
-void DisplayStore::retryRefusedGlobalHotKeys() {
-    const bool anyRefused = !state_.sceneHotKeyRegistrationSummary.value().failures.empty() ||
-                            !state_.emergencyRecoveryHotKeyRegistrationSummary.value().failures.empty() ||
-                            !state_.brightnessHotKeyRegistrationSummary.value().failures.empty();
+void GlobalHotKeys::retryRefusedGlobalHotKeys() {
+    const bool anyRefused = !state().sceneHotKeyRegistrationSummary.value().failures.empty() ||
+                            !state().emergencyRecoveryHotKeyRegistrationSummary.value().failures.empty() ||
+                            !state().brightnessHotKeyRegistrationSummary.value().failures.empty();
     // Registering afresh releases and takes the keys again: not worth it while every one is held.
     if (anyRefused) {
-        reconcileGlobalHotKeys(false);
+        reconcile(false);
     }
 }
 
-void DisplayStore::handleGlobalHotKey(const std::string& bindingID) {
+void GlobalHotKeys::handleGlobalHotKey(const std::string& bindingID) {
     if (bindingID == emergencyRecoveryHotKeyBindingID) {
-        if (state_.emergencyRecoveryHotKeyEnabled.value()) {
-            recoverDisplaysToSafeState();
+        if (state().emergencyRecoveryHotKeyEnabled.value()) {
+            store_.recoverDisplaysToSafeState();
         } else {
-            reportStatus("비상 복구 단축키가 꺼져 있습니다");
+            store_.reportStatus("비상 복구 단축키가 꺼져 있습니다");
         }
         return;
     }
-    const auto& brightnessBindings = state_.brightnessHotKeyBindings.value();
+    const auto& brightnessBindings = state().brightnessHotKeyBindings.value();
     const auto brightness =
         std::find_if(brightnessBindings.begin(), brightnessBindings.end(),
                      [&](const BrightnessHotKeyBinding& binding) { return binding.id == bindingID; });
@@ -123,42 +135,42 @@ void DisplayStore::handleGlobalHotKey(const std::string& bindingID) {
     handleSceneHotKey(bindingID);
 }
 
-void DisplayStore::handleSceneHotKey(const std::string& bindingID) {
-    if (!state_.sceneHotKeysEnabled.value()) {
-        reportStatus("작업 모드 단축키가 꺼져 있습니다");
+void GlobalHotKeys::handleSceneHotKey(const std::string& bindingID) {
+    if (!state().sceneHotKeysEnabled.value()) {
+        store_.reportStatus("작업 모드 단축키가 꺼져 있습니다");
         return;
     }
-    const auto& bindings = state_.sceneHotKeyBindings.value();
+    const auto& bindings = state().sceneHotKeyBindings.value();
     const auto binding = std::find_if(bindings.begin(), bindings.end(),
                                       [&](const SceneHotKeyBinding& candidate) { return candidate.id == bindingID; });
     if (binding == bindings.end()) {
-        reportStatus("작업 모드 단축키를 찾지 못했습니다");
+        store_.reportStatus("작업 모드 단축키를 찾지 못했습니다");
         return;
     }
     const auto label = binding->combination.displayLabel();
     if (!binding->enabled) {
-        reportStatus("꺼진 작업 모드 단축키입니다: " + label);
+        store_.reportStatus("꺼진 작업 모드 단축키입니다: " + label);
         return;
     }
     const auto sceneID = binding->sceneID;
     const auto& builtIns = DisplayScene::builtIns();
-    const auto& custom = state_.customScenes.value();
+    const auto& custom = state().customScenes.value();
     const auto matches = [&](const DisplayScene& scene) { return scene.id == sceneID; };
     if (const auto scene = std::find_if(builtIns.begin(), builtIns.end(), matches); scene != builtIns.end()) {
-        applySceneToVisibleDisplays(DisplayScene(*scene));
+        store_.applySceneToVisibleDisplays(DisplayScene(*scene));
     } else if (const auto own = std::find_if(custom.begin(), custom.end(), matches); own != custom.end()) {
-        applySceneToVisibleDisplays(DisplayScene(*own));
+        store_.applySceneToVisibleDisplays(DisplayScene(*own));
     } else {
-        reportStatus("단축키 작업 모드를 찾지 못했습니다: " + label);
+        store_.reportStatus("단축키 작업 모드를 찾지 못했습니다: " + label);
     }
 }
 
-void DisplayStore::handleBrightnessHotKey(const BrightnessHotKeyBinding& binding) {
-    if (state_.brightnessHotKeysEnabled.value() && binding.enabled) {
-        handleBrightnessAdjustment(binding.direction, state_.brightnessHotKeyScope.value());
+void GlobalHotKeys::handleBrightnessHotKey(const BrightnessHotKeyBinding& binding) {
+    if (state().brightnessHotKeysEnabled.value() && binding.enabled) {
+        handleBrightnessAdjustment(binding.direction, state().brightnessHotKeyScope.value());
         return;
     }
-    const bool familyOff = !state_.brightnessHotKeysEnabled.value();
+    const bool familyOff = !state().brightnessHotKeysEnabled.value();
     std::string displayName =
         familyOff ? "밝기 단축키" : std::string(brightnessHotKeyDirectionLabel(binding.direction));
     std::string detail = familyOff ? "밝기 단축키가 꺼져 있습니다" : "꺼진 밝기 단축키입니다";
@@ -167,10 +179,10 @@ void DisplayStore::handleBrightnessHotKey(const BrightnessHotKeyBinding& binding
                                                              BrightnessHotKeyFeedback::Outcome::skipped, std::nullopt));
 }
 
-void DisplayStore::handleBrightnessAdjustment(BrightnessHotKeyDirection direction, BrightnessHotKeyScope scope) {
-    const auto cursorProvider = dependencies_.cursorLocationProvider;
+void GlobalHotKeys::handleBrightnessAdjustment(BrightnessHotKeyDirection direction, BrightnessHotKeyScope scope) {
+    const auto cursorProvider = store_.dependencies().cursorLocationProvider;
     const auto targets =
-        BrightnessHotKeyTargets::resolve(scope, state_.displays.value(), state_.selectedDisplayID.value(),
+        BrightnessHotKeyTargets::resolve(scope, state().displays.value(), state().selectedDisplayID.value(),
                                          [&cursorProvider]() -> std::optional<DisplayPoint> {
                                              return cursorProvider ? cursorProvider->cursorLocation() : std::nullopt;
                                          });
@@ -183,27 +195,27 @@ void DisplayStore::handleBrightnessAdjustment(BrightnessHotKeyDirection directio
     applyBrightnessHotKeyPress(direction, targets.displays, targets.reason);
 }
 
-void DisplayStore::applyBrightnessHotKeyPress(BrightnessHotKeyDirection direction,
-                                              const std::vector<DisplaySnapshot>& targets,
-                                              CursorDisplayTargetReason reason) {
+void GlobalHotKeys::applyBrightnessHotKeyPress(BrightnessHotKeyDirection direction,
+                                               const std::vector<DisplaySnapshot>& targets,
+                                               CursorDisplayTargetReason reason) {
     BrightnessHotKeyApplySummary summary;
     summary.targetReason = reason;
     for (const auto& display : targets) {
-        const auto label = displayLabel(display.id);
+        const auto label = store_.displayLabel(display.id);
         if (!display.hardwareBrightness) {
-            const auto value = eligibleMediaKeyDDCValue(DDCVCPCode::brightness, display);
+            const auto value = store_.eligibleMediaKeyDDCValue(DDCVCPCode::brightness, display);
             if (!value) {
                 summary.skippedReasons.push_back(label + ": 모니터 밝기 확인 필요");
                 continue;
             }
             const double target =
                 brightnessHotKeyTarget(brightnessHotKeyDDCShare(value->current, value->maximum), direction);
-            if (monitorControls_->setDDCControl(DDCVCPCode::brightness, value->scaledValue(target), display.id,
-                                                DDCWriteRequestKind::brightnessHotKey)) {
+            if (store_.monitorControls().setDDCControl(DDCVCPCode::brightness, value->scaledValue(target), display.id,
+                                                       DDCWriteRequestKind::brightnessHotKey)) {
                 ++summary.ddcQueuedCount;
                 summary.lastDisplayName = label;
                 summary.lastDisplayID = display.id;
-                summary.lastPercentText = percentText(target);
+                summary.lastPercentText = DisplayStore::percentText(target);
             } else {
                 summary.skippedReasons.push_back(label + ": 모니터 밝기 요청 보류");
             }
@@ -212,45 +224,46 @@ void DisplayStore::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directio
         const double previous = *display.hardwareBrightness;
         const double target = brightnessHotKeyTarget(previous, direction);
         // Shown at once; the write's completion settles what stays.
-        replaceDisplayHardwareBrightness(display.id, target);
-        std::weak_ptr<DisplayStore> weak = weak_from_this();
-        requestHardwareBrightness(
+        store_.replaceDisplayHardwareBrightness(display.id, target);
+        std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
+        store_.requestHardwareBrightness(
             std::max(target, brightnessHotKeyMinimum), display.id, BrightnessWriteOrigin::hotKey,
             [weak, displayID = display.id, target, previous, label, reason](const HardwareBrightnessOutcome& outcome) {
                 if (const auto store = weak.lock()) {
-                    store->completeBrightnessHotKeyWrite(displayID, target, previous, label, reason, outcome);
+                    store->globalHotKeys().completeBrightnessHotKeyWrite(displayID, target, previous, label, reason,
+                                                                         outcome);
                 }
             });
         ++summary.appliedCount;
         summary.lastDisplayName = label;
         summary.lastDisplayID = display.id;
-        summary.lastPercentText = percentText(target);
+        summary.lastPercentText = DisplayStore::percentText(target);
     }
     publishBrightnessHotKeyFeedback(summary.feedback(targets.size(), direction));
 }
 
-void DisplayStore::completeBrightnessHotKeyWrite(DisplayID displayID, double target, double previous,
-                                                 const std::string& label, CursorDisplayTargetReason reason,
-                                                 const HardwareBrightnessOutcome& outcome) {
+void GlobalHotKeys::completeBrightnessHotKeyWrite(DisplayID displayID, double target, double previous,
+                                                  const std::string& label, CursorDisplayTargetReason reason,
+                                                  const HardwareBrightnessOutcome& outcome) {
     if (outcome.writtenValue) {
-        replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
+        store_.replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
         return;
     }
-    const auto* display = hotKeyListedDisplay(state_.displays.value(), displayID);
+    const auto* display = hotKeyListedDisplay(state().displays.value(), displayID);
     // A newer press (or slider) has moved the display on: its value is left alone.
     if (display && display->hardwareBrightness == target) {
-        replaceDisplayHardwareBrightness(displayID, previous);
+        store_.replaceDisplayHardwareBrightness(displayID, previous);
     }
     publishBrightnessHotKeyFeedback(
         brightnessHotKeyFeedback(label, std::nullopt, outcome.error ? outcome.error->description() : std::string(),
                                  reason, BrightnessHotKeyFeedback::Outcome::skipped, displayID));
 }
 
-void DisplayStore::publishBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback) {
+void GlobalHotKeys::publishBrightnessHotKeyFeedback(BrightnessHotKeyFeedback feedback) {
     feedback.id = UUID::random();
     const auto message = feedback.message();
-    state_.brightnessHotKeyFeedback = std::optional<BrightnessHotKeyFeedback>(std::move(feedback));
-    reportStatus(message);
+    state().brightnessHotKeyFeedback = std::optional<BrightnessHotKeyFeedback>(std::move(feedback));
+    store_.reportStatus(message);
 }
 
 } // namespace ulvo

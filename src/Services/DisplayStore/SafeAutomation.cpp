@@ -2,11 +2,14 @@
 // work mode to a named target. Nothing here touches monitor settings, brightness, modes or
 // profiles.
 
+#include "Services/DisplayStore/SafeAutomation.h"
+
 #include <utility>
 
 #include "Foundation/Clock.h"
 
 #include "Models/Automation/AutomationLookup.h"
+#include "Models/Automation/QuillaneAutomationCommand.h"
 #include "Models/Automation/SafeAutomationStatusText.h"
 #include "Models/ColorOutput/ColorAdjustmentApplySignature.h"
 #include "Models/ColorOutput/DisplayInstanceKey.h"
@@ -47,36 +50,44 @@ QuillaneRecoveryJournalStatus automationJournalStatus(int writtenCount, bool any
 
 } // namespace
 
-bool DisplayStore::handleAutomationURL(std::string_view url) {
+SafeAutomation::SafeAutomation(DisplayStore& store) : store_(store) {}
+
+SafeAutomation::~SafeAutomation() = default;
+
+DisplayStoreState& SafeAutomation::state() const {
+    return store_.publishedState();
+}
+
+bool SafeAutomation::handleAutomationURL(std::string_view url) {
     // Monotonic: a wall clock set back must not make a new request look like a repeat.
-    const MonotonicInstant now = dependencies_.clock->monotonicNow();
-    auto dispatched = internals_.automationURLCoordinator.dispatch(url, now);
+    const MonotonicInstant now = store_.dependencies().clock->monotonicNow();
+    auto dispatched = urlCoordinator_.dispatch(url, now);
     if (const auto* error = std::get_if<QuillaneAutomationURLError>(&dispatched)) {
         // The grammar's descriptions exist in Korean only.
-        assignStatusMessage(
-            SafeAutomationStatusText::headed(automationURLErrorHead, error->errorDescription(), language()));
+        store_.assignStatusMessage(
+            SafeAutomationStatusText::headed(automationURLErrorHead, error->errorDescription(), store_.language()));
         return false;
     }
     const auto& result = std::get<QuillaneAutomationURLDispatchResult>(dispatched);
     const auto* dispatch = std::get_if<QuillaneAutomationURLDispatch>(&result.value);
     if (dispatch == nullptr) {
-        reportStatus(duplicateAutomationURLStatus);
+        store_.reportStatus(duplicateAutomationURLStatus);
         return false;
     }
     const auto execution = executeAutomationCommand(dispatch->command);
-    if (execution.recordsDispatch) internals_.automationURLCoordinator.recordHandled(*dispatch);
+    if (execution.recordsDispatch) urlCoordinator_.recordHandled(*dispatch);
     return execution.handled;
 }
 
-DisplayStore::AutomationCommandExecutionResult DisplayStore::executeAutomationCommand(
+SafeAutomation::AutomationCommandExecutionResult SafeAutomation::executeAutomationCommand(
     const QuillaneAutomationCommand& command) {
     constexpr auto source = QuillaneSafeAutomationSource::url;
     if (std::holds_alternative<QuillaneAutomationCommand::Open>(command.value)) {
-        reportStatus(openAutomationURLStatus);
+        store_.reportStatus(openAutomationURLStatus);
         return {true, true};
     }
     if (std::holds_alternative<QuillaneAutomationCommand::Diagnostics>(command.value)) {
-        reportStatus(diagnosticsAutomationURLStatus);
+        store_.reportStatus(diagnosticsAutomationURLStatus);
         return {true, true};
     }
     QuillaneSafeAutomationResult result;
@@ -92,10 +103,10 @@ DisplayStore::AutomationCommandExecutionResult DisplayStore::executeAutomationCo
     return {result.succeeded, result.succeeded || result.didChangeDisplays};
 }
 
-QuillaneSafeAutomationResult DisplayStore::performSafeAutomation(const QuillaneSafeAutomationCommand& command) {
-    if (!state_.urlPresetAutomationEnabled.value()) {
-        reportStatus(automationSwitchedOffStatus);
-        return {false, false, state_.statusMessage.value()};
+QuillaneSafeAutomationResult SafeAutomation::performSafeAutomation(const QuillaneSafeAutomationCommand& command) {
+    if (!state().urlPresetAutomationEnabled.value()) {
+        store_.reportStatus(automationSwitchedOffStatus);
+        return {false, false, state().statusMessage.value()};
     }
     AutomationApplyResult applied;
     if (const auto* preset = std::get_if<QuillaneSafeAutomationCommand::Preset>(&command.value)) {
@@ -104,40 +115,41 @@ QuillaneSafeAutomationResult DisplayStore::performSafeAutomation(const QuillaneS
         const auto& scene = std::get<QuillaneSafeAutomationCommand::Scene>(command.value);
         applied = applyAutomationScene(scene.query, scene.target, command.source);
     }
-    return {applied.succeeded, applied.didChangeDisplays, state_.statusMessage.value()};
+    return {applied.succeeded, applied.didChangeDisplays, state().statusMessage.value()};
 }
 
-std::optional<DisplaySnapshot> DisplayStore::resolveAutomationDisplay(const std::string& selector) {
-    const auto found = AutomationLookup::display(selector, state_.displays.value());
+std::optional<DisplaySnapshot> SafeAutomation::resolveAutomationDisplay(const std::string& selector) {
+    const auto found = AutomationLookup::display(selector, state().displays.value());
     using Lookup = AutomationLookupResult<DisplaySnapshot>;
     if (const auto* success = std::get_if<Lookup::Success>(&found.value)) return success->match;
     if (const auto* ambiguous = std::get_if<Lookup::Ambiguous>(&found.value)) {
-        assignStatusMessage(
-            SafeAutomationStatusText::headed("자동화 디스플레이 식별자가 중복됩니다. display id를 사용하세요",
-                                             AutomationLookup::candidateList(ambiguous->candidates), language()));
+        store_.assignStatusMessage(SafeAutomationStatusText::headed(
+            "자동화 디스플레이 식별자가 중복됩니다. display id를 사용하세요",
+            AutomationLookup::candidateList(ambiguous->candidates), store_.language()));
     } else {
-        assignStatusMessage(
-            SafeAutomationStatusText::headed("자동화 디스플레이를 찾지 못했습니다", selector, language()));
+        store_.assignStatusMessage(
+            SafeAutomationStatusText::headed("자동화 디스플레이를 찾지 못했습니다", selector, store_.language()));
     }
     return std::nullopt;
 }
 
-DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const std::string& query,
-                                                                        const QuillaneAutomationTarget& target,
-                                                                        QuillaneSafeAutomationSource source) {
+SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(const std::string& query,
+                                                                            const QuillaneAutomationTarget& target,
+                                                                            QuillaneSafeAutomationSource source) {
     // The preset first: an unknown preset is reported whatever the target.
     const auto found =
-        AutomationLookup::preset(query, automationSearchList(DisplayPreset::builtIns(), state_.customPresets.value()));
+        AutomationLookup::preset(query, automationSearchList(DisplayPreset::builtIns(), state().customPresets.value()));
     using Lookup = AutomationLookupResult<DisplayPreset>;
     if (const auto* ambiguous = std::get_if<Lookup::Ambiguous>(&found.value)) {
-        assignStatusMessage(SafeAutomationStatusText::headed("자동화 프리셋 이름이 중복됩니다. id를 사용하세요",
-                                                             AutomationLookup::candidateList(ambiguous->candidates),
-                                                             language()));
+        store_.assignStatusMessage(SafeAutomationStatusText::headed(
+            "자동화 프리셋 이름이 중복됩니다. id를 사용하세요", AutomationLookup::candidateList(ambiguous->candidates),
+            store_.language()));
         return {};
     }
     const auto* success = std::get_if<Lookup::Success>(&found.value);
     if (success == nullptr) {
-        assignStatusMessage(SafeAutomationStatusText::headed("자동화 프리셋을 찾지 못했습니다", query, language()));
+        store_.assignStatusMessage(
+            SafeAutomationStatusText::headed("자동화 프리셋을 찾지 못했습니다", query, store_.language()));
         return {};
     }
     if (const auto* display = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
@@ -145,50 +157,50 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const st
         if (!resolved) return {};
         return applyAutomationPreset(success->match, {*resolved}, source);
     }
-    const auto displays = state_.displays.value();
+    const auto displays = state().displays.value();
     if (displays.empty()) {
-        reportStatus(noActiveAutomationDisplayStatus);
+        store_.reportStatus(noActiveAutomationDisplayStatus);
         return {};
     }
     return applyAutomationPreset(success->match, displays, source);
 }
 
-std::optional<DisplayControlError> DisplayStore::writeAutomationColor(const DisplaySnapshot& display,
-                                                                      const ColorAdjustment& written,
-                                                                      const ColorAdjustment& saved) {
+std::optional<DisplayControlError> SafeAutomation::writeAutomationColor(const DisplaySnapshot& display,
+                                                                        const ColorAdjustment& written,
+                                                                        const ColorAdjustment& saved) {
     // The controller holds the gamma gate's lock around the table write.
-    if (auto refused = dependencies_.gammaController->apply(written, display.id)) return refused;
-    recordUndoAndActivate(display);
+    if (auto refused = store_.dependencies().gammaController->apply(written, display.id)) return refused;
+    store_.recordUndoAndActivate(display);
     // The key is computed after the earlier displays were stored: storing one can change how its
     // look-alike siblings are keyed.
-    auto adjustments = state_.colorAdjustments.value();
-    adjustments[colorAdjustmentStorageKey(display)] = saved;
-    publishIfChanged(state_.colorAdjustments, std::move(adjustments));
-    internals_.autoApplyTracker
-        .appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =
+    auto adjustments = state().colorAdjustments.value();
+    adjustments[store_.colorAdjustmentStorageKey(display)] = saved;
+    store_.publishIfChanged(state().colorAdjustments, std::move(adjustments));
+    store_.internals()
+        .autoApplyTracker.appliedSignatures[displayInstanceKey(DisplayIdentity::of(display).rawValue, display.id)] =
         stableApplySignature(written);
     return std::nullopt;
 }
 
-DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const DisplayPreset& preset,
-                                                                        const std::vector<DisplaySnapshot>& to,
-                                                                        QuillaneSafeAutomationSource source) {
-    const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationPreset(const DisplayPreset& preset,
+                                                                            const std::vector<DisplaySnapshot>& to,
+                                                                            QuillaneSafeAutomationSource source) {
+    const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     // With software colour off the preset is kept for later and the screen stays neutral.
     const ColorAdjustment written = correctionEnabled ? preset.adjustment : ColorAdjustment();
     int writtenCount = 0;
     std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
     for (const auto& display : to) {
         if (const auto refused = writeAutomationColor(display, written, preset.adjustment)) {
-            failures.push_back({displayLabel(display), refused->description()});
+            failures.push_back({store_.displayLabel(display), refused->description()});
         } else {
             ++writtenCount;
         }
     }
     bool saved = true;
     if (writtenCount > 0) {
-        internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
-        saved = savePreferences();
+        store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
+        saved = store_.savePreferences();
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;
@@ -198,63 +210,65 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationPreset(const Di
     outcome.correctionEnabled = correctionEnabled;
     outcome.name = preset.displayName(QuillaneLanguage::korean);
     const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
-    outcome.name = preset.displayName(language());
-    reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
+    outcome.name = preset.displayName(store_.language());
+    store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
 
     const bool anyFailed = !failures.empty();
-    recentChanges_->appendRecoveryJournalEntry(
+    store_.recentChanges().appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, 0), std::string(automationPresetJournalTitle), journalSummary,
         SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
-        recentChanges_->recoveryJournalTargets(to));
+        store_.recentChanges().recoveryJournalTargets(to));
     return {!anyFailed, writtenCount > 0};
 }
 
-std::optional<AutomaticSceneTargetResolution> DisplayStore::automationSceneTargets(
+std::optional<AutomaticSceneTargetResolution> SafeAutomation::automationSceneTargets(
     const DisplayScene& scene, const QuillaneAutomationTarget& target) {
     if (const auto* selected = std::get_if<QuillaneAutomationTarget::Display>(&target.value)) {
         const auto display = resolveAutomationDisplay(selected->selector);
         if (!display) return std::nullopt;
         const auto adjustment = SceneTargeting::adjustment(scene, *display);
         if (!adjustment) {
-            reportStatus(noSceneValueForAutomationDisplayStatus);
+            store_.reportStatus(noSceneValueForAutomationDisplayStatus);
             return std::nullopt;
         }
         // A display named explicitly is written even when it has look-alikes.
         return AutomaticSceneTargetResolution{{{*display, *adjustment}}, 0};
     }
-    const auto displays = state_.displays.value();
+    const auto displays = state().displays.value();
     if (displays.empty()) {
-        reportStatus(noActiveAutomationDisplayStatus);
+        store_.reportStatus(noActiveAutomationDisplayStatus);
         return std::nullopt;
     }
-    auto resolution = automaticSceneTargets(scene, displays);
+    auto resolution = store_.automaticSceneTargets(scene, displays);
     if (!resolution.targets.empty()) return resolution;
     if (resolution.skippedAmbiguousCount > 0) {
-        reportStatus(skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, std::string()));
+        store_.reportStatus(
+            store_.skippedAmbiguousSceneMessage(resolution.skippedAmbiguousCount, scene, std::string()));
     } else {
-        assignStatusMessage(
+        store_.assignStatusMessage(
             SafeAutomationStatusText::headed("연결된 디스플레이에 적용할 자동화 작업 모드 색상값이 없습니다",
-                                             scene.displayName(language()), language()));
+                                             scene.displayName(store_.language()), store_.language()));
     }
     return std::nullopt;
 }
 
-DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const std::string& query,
-                                                                       const QuillaneAutomationTarget& target,
-                                                                       QuillaneSafeAutomationSource source) {
+SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const std::string& query,
+                                                                           const QuillaneAutomationTarget& target,
+                                                                           QuillaneSafeAutomationSource source) {
     // Work modes with recorded monitor steps are not filtered: only their colour is applied.
     const auto found =
-        AutomationLookup::scene(query, automationSearchList(DisplayScene::builtIns(), state_.customScenes.value()));
+        AutomationLookup::scene(query, automationSearchList(DisplayScene::builtIns(), state().customScenes.value()));
     using Lookup = AutomationLookupResult<DisplayScene>;
     if (const auto* ambiguous = std::get_if<Lookup::Ambiguous>(&found.value)) {
-        assignStatusMessage(SafeAutomationStatusText::headed("자동화 작업 모드 이름이 중복됩니다. id를 사용하세요",
-                                                             AutomationLookup::candidateList(ambiguous->candidates),
-                                                             language()));
+        store_.assignStatusMessage(SafeAutomationStatusText::headed(
+            "자동화 작업 모드 이름이 중복됩니다. id를 사용하세요",
+            AutomationLookup::candidateList(ambiguous->candidates), store_.language()));
         return {};
     }
     const auto* success = std::get_if<Lookup::Success>(&found.value);
     if (success == nullptr) {
-        assignStatusMessage(SafeAutomationStatusText::headed("자동화 작업 모드를 찾지 못했습니다", query, language()));
+        store_.assignStatusMessage(
+            SafeAutomationStatusText::headed("자동화 작업 모드를 찾지 못했습니다", query, store_.language()));
         return {};
     }
     const auto resolution = automationSceneTargets(success->match, target);
@@ -262,11 +276,11 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const std
     return applyAutomationScene(success->match, resolution->targets, resolution->skippedAmbiguousCount, source);
 }
 
-DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const DisplayScene& scene,
-                                                                       const std::vector<SceneTarget>& targets,
-                                                                       int skippedAmbiguousCount,
-                                                                       QuillaneSafeAutomationSource source) {
-    const bool correctionEnabled = state_.softwareColorCorrectionEnabled.value();
+SafeAutomation::AutomationApplyResult SafeAutomation::applyAutomationScene(const DisplayScene& scene,
+                                                                           const std::vector<SceneTarget>& targets,
+                                                                           int skippedAmbiguousCount,
+                                                                           QuillaneSafeAutomationSource source) {
+    const bool correctionEnabled = state().softwareColorCorrectionEnabled.value();
     std::vector<DisplaySnapshot> writtenDisplays;
     std::vector<DisplaySnapshot> attempted;
     std::vector<SafeAutomationStatusText::WriteOutcome::Failure> failures;
@@ -274,7 +288,7 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const Dis
         attempted.push_back(target.display);
         const ColorAdjustment written = correctionEnabled ? target.adjustment : ColorAdjustment();
         if (const auto refused = writeAutomationColor(target.display, written, target.adjustment)) {
-            failures.push_back({displayLabel(target.display), refused->description()});
+            failures.push_back({store_.displayLabel(target.display), refused->description()});
         } else {
             writtenDisplays.push_back(target.display);
         }
@@ -282,8 +296,8 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const Dis
     const int writtenCount = static_cast<int>(writtenDisplays.size());
     bool saved = true;
     if (writtenCount > 0) {
-        internals_.preferences.displayAdjustments = state_.colorAdjustments.value();
-        saved = savePreferences();
+        store_.internals().preferences.displayAdjustments = state().colorAdjustments.value();
+        saved = store_.savePreferences();
     }
 
     SafeAutomationStatusText::WriteOutcome outcome;
@@ -295,15 +309,15 @@ DisplayStore::AutomationApplyResult DisplayStore::applyAutomationScene(const Dis
     outcome.skippedAmbiguousCount = skippedAmbiguousCount;
     outcome.name = scene.displayName(QuillaneLanguage::korean);
     const std::string journalSummary = SafeAutomationStatusText::writeResult(outcome, QuillaneLanguage::korean);
-    outcome.name = scene.displayName(language());
-    reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, language()), saved);
+    outcome.name = scene.displayName(store_.language());
+    store_.reportSettingStatus(SafeAutomationStatusText::writeResult(outcome, store_.language()), saved);
 
     const bool anyFailed = !failures.empty();
-    recentChanges_->appendRecoveryJournalEntry(
+    store_.recentChanges().appendRecoveryJournalEntry(
         automationJournalStatus(writtenCount, anyFailed, skippedAmbiguousCount),
         std::string(automationSceneJournalTitle), journalSummary,
         SafeAutomationStatusText::journalDetail(outcome.subject, source, writtenCount, anyFailed, correctionEnabled),
-        recentChanges_->recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
+        store_.recentChanges().recoveryJournalTargets(writtenCount > 0 ? writtenDisplays : attempted));
     return {!anyFailed, writtenCount > 0};
 }
 

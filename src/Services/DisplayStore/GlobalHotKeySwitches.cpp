@@ -1,0 +1,88 @@
+// The hot keys' settings: the switch of each family, which turns the whole family on or off, the
+// switch of each binding, and the displays the brightness keys act on.
+
+#include "Services/DisplayStore/GlobalHotKeys.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "Services/DisplayStore/DisplayStore.h"
+
+namespace ulvo {
+
+void GlobalHotKeys::setEmergencyRecoveryHotKeyEnabled(bool enabled) {
+    state().emergencyRecoveryHotKeyEnabled = enabled;
+    store_.internals().preferences.emergencyRecoveryHotKeyEnabled = enabled;
+    reconcile(true);
+    store_.savePreferences();
+}
+
+void GlobalHotKeys::setSceneHotKeysEnabled(bool enabled) {
+    state().sceneHotKeysEnabled = enabled;
+    store_.internals().preferences.sceneHotKeysEnabled = enabled;
+    reconcile(true);
+    store_.savePreferences();
+}
+
+void GlobalHotKeys::setBrightnessHotKeysEnabled(bool enabled) {
+    state().brightnessHotKeysEnabled = enabled;
+    store_.internals().preferences.brightnessHotKeysEnabled = enabled;
+    reconcile(true);
+    store_.savePreferences();
+}
+
+void GlobalHotKeys::setSceneHotKeyBindingEnabled(const std::string& bindingID, bool enabled) {
+    auto bindings = state().sceneHotKeyBindings.value();
+    const auto binding = std::find_if(bindings.begin(), bindings.end(),
+                                      [&](const SceneHotKeyBinding& candidate) { return candidate.id == bindingID; });
+    if (binding == bindings.end()) {
+        store_.reportStatus("작업 모드 단축키를 찾지 못했습니다");
+        return;
+    }
+    binding->enabled = enabled;
+    store_.internals().preferences.sceneHotKeyBindings = bindings;
+    store_.publishIfChanged(state().sceneHotKeyBindings, std::move(bindings));
+    reconcile(true);
+    store_.savePreferences();
+}
+
+void GlobalHotKeys::setBrightnessHotKeyBindingEnabled(const std::string& bindingID, bool enabled) {
+    auto bindings = state().brightnessHotKeyBindings.value();
+    const auto binding = std::find_if(bindings.begin(), bindings.end(), [&](const BrightnessHotKeyBinding& candidate) {
+        return candidate.id == bindingID;
+    });
+    if (binding == bindings.end()) {
+        store_.reportStatus("밝기 단축키를 찾지 못했습니다");
+        return;
+    }
+    binding->enabled = enabled;
+    store_.internals().preferences.brightnessHotKeyBindings = bindings;
+    store_.publishIfChanged(state().brightnessHotKeyBindings, std::move(bindings));
+    reconcile(true);
+    store_.savePreferences();
+}
+
+void GlobalHotKeys::setBrightnessHotKeyScope(BrightnessHotKeyScope scope) {
+    store_.publishIfChanged(state().brightnessHotKeyScope, scope);
+    store_.internals().preferences.brightnessHotKeyScope = scope;
+    store_.savePreferences();
+    const bool all = scope == BrightnessHotKeyScope::allVisibleDisplays;
+    if (store_.language() == QuillaneLanguage::english) {
+        store_.assignStatusMessage(std::string("Brightness shortcut target: ") +
+                                   (all ? "All displays" : "Display with cursor"));
+    } else {
+        store_.assignStatusMessage(std::string("밝기 단축키 대상: ") +
+                                   (all ? "모든 디스플레이" : "마우스가 있는 디스플레이"));
+    }
+}
+
+void GlobalHotKeys::setMediaKeyBrightnessEnabled(bool enabled) {
+    store_.setMediaKeyBrightnessEnabled(enabled);
+}
+
+void GlobalHotKeys::setMediaKeyVolumeEnabled(bool enabled) {
+    store_.setMediaKeyVolumeEnabled(enabled);
+}
+
+} // namespace ulvo

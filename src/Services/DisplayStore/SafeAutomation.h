@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Models/Automation/QuillaneAutomationURLCoordinator.h"
+#include "Models/Automation/QuillaneSafeAutomationSource.h"
+#include "Services/Automation/QuillaneSafeAutomationFacading.h"
+
+namespace ulvo {
+
+class DisplayStore;
+struct AutomaticSceneTargetResolution;
+struct ColorAdjustment;
+struct DisplayControlError;
+struct DisplayPreset;
+struct DisplayScene;
+struct DisplaySnapshot;
+struct DisplayStoreState;
+struct QuillaneAutomationCommand;
+struct QuillaneAutomationTarget;
+struct SceneTarget;
+
+// The display store's safe automation: automation URLs and shortcuts apply saved software colour
+// only: transfer tables and the saved per-display adjustment, never monitor settings,
+// brightness, modes or profiles, and never a work mode's recorded monitor steps. They offer no
+// recent-change prompt; every apply that reached the screens adds one journal entry naming who
+// asked (URL or shortcut).
+//
+// It owns the memory of the last recorded URL, against repeats delivered twice; the switch that
+// allows automation, the presets, work modes and the saved colour it writes are published in the
+// store's state. Owned by the store, which it never outlives; main thread only.
+class SafeAutomation final : public QuillaneSafeAutomationFacading {
+public:
+    explicit SafeAutomation(DisplayStore& store);
+    SafeAutomation(const SafeAutomation&) = delete;
+    SafeAutomation& operator=(const SafeAutomation&) = delete;
+    ~SafeAutomation() override;
+
+    // A URL the system delivered: a parse error, a repeat of the last recorded URL within 0.5 s
+    // on the monotonic clock, or the command's outcome becomes the status message. The URL is
+    // recorded for the repeat test only when it was carried out or changed a display. True when
+    // the command was carried out completely.
+    bool handleAutomationURL(std::string_view url);
+    // The shortcuts' entry, also used by the URLs: refused while URL and shortcut automation is
+    // off; otherwise the preset or work mode and the target are looked up and written.
+    QuillaneSafeAutomationResult performSafeAutomation(const QuillaneSafeAutomationCommand& command) override;
+
+private:
+    struct AutomationApplyResult {
+        // No write failed.
+        bool succeeded = false;
+        // At least one display was written.
+        bool didChangeDisplays = false;
+    };
+    struct AutomationCommandExecutionResult {
+        // Carried out completely.
+        bool handled = false;
+        // The URL coordinator is to remember the dispatch.
+        bool recordsDispatch = false;
+    };
+    AutomationCommandExecutionResult executeAutomationCommand(const QuillaneAutomationCommand& command);
+    AutomationApplyResult applyAutomationPreset(const std::string& query, const QuillaneAutomationTarget& target,
+                                                QuillaneSafeAutomationSource source);
+    AutomationApplyResult applyAutomationPreset(const DisplayPreset& preset, const std::vector<DisplaySnapshot>& to,
+                                                QuillaneSafeAutomationSource source);
+    AutomationApplyResult applyAutomationScene(const std::string& query, const QuillaneAutomationTarget& target,
+                                               QuillaneSafeAutomationSource source);
+    AutomationApplyResult applyAutomationScene(const DisplayScene& scene, const std::vector<SceneTarget>& targets,
+                                               int skippedAmbiguousCount, QuillaneSafeAutomationSource source);
+    // The one display a selector names, or nothing with the reason as the status message.
+    std::optional<DisplaySnapshot> resolveAutomationDisplay(const std::string& selector);
+    // The displays and adjustments a work mode reaches, or nothing with the reason as the status.
+    std::optional<AutomaticSceneTargetResolution> automationSceneTargets(const DisplayScene& scene,
+                                                                         const QuillaneAutomationTarget& target);
+    // Writes `written` to the display's screen; on success records the undo value, stores `saved`
+    // under the display's key and remembers what the screen shows. Does not save. The display's
+    // refusal when the write failed, nothing otherwise.
+    std::optional<DisplayControlError> writeAutomationColor(const DisplaySnapshot& display,
+                                                            const ColorAdjustment& written,
+                                                            const ColorAdjustment& saved);
+    DisplayStoreState& state() const;
+
+    DisplayStore& store_;
+    // The last recorded automation URL, against repeats delivered twice.
+    QuillaneAutomationURLCoordinator urlCoordinator_;
+};
+
+} // namespace ulvo

@@ -89,15 +89,21 @@ void printColorTableLines(const ulvo::platform::ColorTableRestorationReport& rep
 // How long a second start waits for a running interface that is still starting up.
 constexpr std::chrono::milliseconds runningInstancePatience{10000};
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
-    ulvo::QuillaneFirstWindowReport::mark("interface library loaded");
+// The automation URLs among the arguments, each a request to open it, in order.
+std::vector<ulvo::QuillaneInstanceRequest> automationURLRequests(int argc, char** argv) {
     std::vector<ulvo::QuillaneInstanceRequest> requests;
     for (int index = 1; index < argc; ++index) {
         if (argv[index] && ulvo::isAutomationURLArgument(argv[index]))
             requests.push_back(ulvo::QuillaneInstanceRequest::openURL(argv[index]));
     }
+    return requests;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int argc, char** argv) {
+    ulvo::QuillaneFirstWindowReport::mark("interface library loaded");
+    auto requests = automationURLRequests(argc, argv);
     // One interface per user and settings folder: a later start hands its URLs (or, without any,
     // the wish to see the window) to the running one and ends. No display is needed for that.
     const auto instanceAddress = ulvo::QuillaneInstanceAddress::forThisProcess();
@@ -162,7 +168,6 @@ extern "C" __attribute__((visibility("default"))) int ulvo_interface_run(int arg
     std::string signalProblem;
     const auto quitSignals = ulvo::QuillaneQuitSignals::install([](int) { QApplication::quit(); }, &signalProblem);
     if (!quitSignals) std::fprintf(stderr, "ulvo: %s; a signal ends Ulvo at once.\n", signalProblem.c_str());
-
     auto platform = ulvo::platform::PlatformServices::production();
     if (!platform.services) {
         std::fprintf(stderr, "ulvo: %s\n", platform.error.value_or("the display services cannot be opened.").c_str());

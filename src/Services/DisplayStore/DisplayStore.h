@@ -143,16 +143,23 @@ struct HardwareBrightnessOutcome {
 // Owned through a shared_ptr (make()), so that handlers given to collaborators and delayed tasks
 // can hold it weakly and do nothing once it is gone.
 //
+// Several concerns are owners of their own (ProfileScheduler, MonitorControls, CustomInputSources,
+// ColorRecovery, RecentChanges, DisplayLab, DeskArrangement, GlobalHotKeys, SafeAutomation): each
+// holds its own bookkeeping and operations, shares this store's published state and collaborators,
+// and is reached through its accessor here. The store builds them and runs the one refresh and
+// reconciliation pipeline.
+//
 // Reading this header: one section per file of the store, grouped by concern (construction,
 // queries and refresh, monitor control, keys, colour, profiles, the display lab, saved records,
-// settings, automation, recovery, diagnostics). Each section names the file that defines it and
-// lists that file's public operations first and its private steps after them.
+// settings, automation, recovery, diagnostics). Each section names the file or owner that defines
+// it and lists its public operations first and its private steps after them.
 //
 // Views reach the store through its facets: DisplayStoreStateSource for what they show and one
 // small interface per group of operations they call together (DisplayStore*Operations.h), which
-// the store implements; the declarations marked `override` are theirs, and DisplayStoreFacets
-// hands them to the interface. The store itself calls its members directly: the class is final,
-// so a call inside the store never goes through a facet's virtual table.
+// the store or one of its owners implements; the declarations marked `override` here are the
+// store's own, and DisplayStoreFacets hands every facet to the interface. The store itself calls
+// its members directly: the class is final, so a call inside the store never goes through a
+// facet's virtual table.
 class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreStateSource,
                            public DisplayStoreDisplayOperations,

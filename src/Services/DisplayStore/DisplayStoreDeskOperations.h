@@ -16,8 +16,8 @@ struct DisplaySetupPreset;
 struct DisplaySetupPresetApplyResult;
 
 // The desk as a whole: display groups and copying colour across a group, saved desk setups
-// (modes and frames of every display), and the protected arrangement of the displays' origins. The display store
-// implements it. Main thread only.
+// (modes and frames of every display), and the protected arrangement of the displays' origins. The display store's
+// DeskArrangement implements it. Main thread only.
 class DisplayStoreDeskOperations {
 public:
     virtual ~DisplayStoreDeskOperations() = default;

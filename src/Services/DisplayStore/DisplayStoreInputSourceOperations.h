@@ -11,7 +11,7 @@ namespace ulvo {
 struct CustomDDCInputSource;
 
 // The user's names for a monitor's input values, and switching the monitor to one of them. The
-// display store implements it. Main thread only.
+// display store's CustomInputSources implements it. Main thread only.
 class DisplayStoreInputSourceOperations {
 public:
     virtual ~DisplayStoreInputSourceOperations() = default;

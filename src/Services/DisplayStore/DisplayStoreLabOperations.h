@@ -11,7 +11,7 @@ struct QuillaneColorProfileExperimentTarget;
 struct QuillanePrivateDisplayLabReport;
 
 // The display lab: its report, the transfer-table check and the user's visual answer, the
-// ColorSync experiment and the mode actions. The display store implements it. Main thread only.
+// ColorSync experiment and the mode actions. The display store's DisplayLab implements it. Main thread only.
 class DisplayStoreLabOperations {
 public:
     virtual ~DisplayStoreLabOperations() = default;

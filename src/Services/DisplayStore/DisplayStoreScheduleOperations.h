@@ -9,8 +9,8 @@ namespace ulvo {
 
 // Profile schedules: work modes applied by themselves, in software colour only, every day at a
 // set local time, when the displays wake, or when a display of a given identity is connected.
-// Each change publishes the list, saves it and re-arms the clock check. The display store
-// implements it. Main thread only.
+// Each change publishes the list, saves it and re-arms the clock check. The display store's
+// ProfileScheduler implements it. Main thread only.
 class DisplayStoreScheduleOperations {
 public:
     virtual ~DisplayStoreScheduleOperations() = default;

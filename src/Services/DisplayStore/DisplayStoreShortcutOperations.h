@@ -7,8 +7,8 @@
 namespace ulvo {
 
 // The keyboard settings: global hot keys (the emergency-recovery key, work-mode keys, brightness
-// keys) and the media keys for brightness and sound. The display store implements it. Main
-// thread only.
+// keys) and the media keys for brightness and sound. The display store's GlobalHotKeys implements
+// it. Main thread only.
 class DisplayStoreShortcutOperations {
 public:
     virtual ~DisplayStoreShortcutOperations() = default;

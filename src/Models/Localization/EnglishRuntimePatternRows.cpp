@@ -9,7 +9,7 @@ namespace {
 // Whole messages with their values first: a longer message always comes before a shorter one
 // that it contains, and the bare count fragments come last, so that a fragment never breaks up
 // a message that a later row would have translated whole.
-constexpr std::array<EnglishRuntimeTranslationRow, 235> patternRows{{
+constexpr std::array<EnglishRuntimeTranslationRow, 238> patternRows{{
     // Hardware the user may not reach: file, cause, and the one thing to do.
     {R"~((/.+?)에 쓸 권한이 없습니다\.)~", "No permission to write $1."},
     {R"~((/.+?)을\(를\) 열 권한이 없습니다\.)~", "No permission to open $1."},
@@ -231,6 +231,9 @@ constexpr std::array<EnglishRuntimeTranslationRow, 235> patternRows{{
      "Skipped color sync for $1 screens whose identity is uncertain: $2"},
     {R"~(모니터 묶음 저장됨: (.+))~", "Display group saved: $1"},
     {R"~(모니터 묶음 삭제됨: (.+))~", "Display group deleted: $1"},
+    {R"~(사용자 지정 입력 소스 저장됨: (.+))~", "Custom input source saved: $1"},
+    {R"~(사용자 지정 입력 소스 수정됨: (.+))~", "Custom input source edited: $1"},
+    {R"~(사용자 지정 입력 소스 삭제됨: (.+))~", "Custom input source deleted: $1"},
     {R"~(꺼진 작업 모드 단축키입니다: (.+))~", "This work-mode shortcut is off: $1"},
     {R"~(단축키 작업 모드를 찾지 못했습니다: (.+))~", "Could not find the work mode for this shortcut: $1"},
     {R"~(이 그룹에 적용할 작업 모드 색상값이 없습니다: (.+))~",

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
     const auto patterns = englishRuntimePatternRows();
-    ASSERT_EQ(patterns.size(), 235u);
+    ASSERT_EQ(patterns.size(), 238u);
     // The hardware-access messages come first: whole messages that carry a file's path.
     EXPECT_EQ(patterns.front(),
               (EnglishRuntimeTranslationRow{R"((/.+?)에 쓸 권한이 없습니다\.)", "No permission to write $1."}));
@@ -244,7 +244,7 @@ TEST(EnglishRuntimeTranslationRows, HaveTheirCountAndOrder) {
                                                           "Reverts $1’s $2 change to previous Ulvo color values."}));
     EXPECT_EQ(patterns[90],
               (EnglishRuntimeTranslationRow{R"(모니터 밝기 (\d+)% 적용됨)", "Monitor brightness applied: $1%"}));
-    EXPECT_EQ(patterns[232], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
+    EXPECT_EQ(patterns[235], (EnglishRuntimeTranslationRow{R"((\d+)개)", "$1"}));
     EXPECT_EQ(patterns.back(), (EnglishRuntimeTranslationRow{R"(값 (\d+))", "Value $1"}));
 
     const auto literals = englishRuntimeLiteralRows();

@@ -19,6 +19,7 @@
 #include "Services/Preferences/PreferencesStoring.h"
 #include "Services/DisplayStore/DisplayStorePreferenceProperties.h"
 #include "Services/DisplayStore/CustomInputSources.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/DisplayStore/DisplayLab.h"
 #include "Services/DisplayStore/ColorRecovery.h"
@@ -54,6 +55,7 @@ std::shared_ptr<DisplayStore> DisplayStore::make(DisplayStoreDependencies depend
 DisplayStore::DisplayStore(DisplayStoreDependencies dependencies)
     : monitorControls_(std::make_unique<MonitorControls>(*this, internals_)),
       customInputSources_(std::make_unique<CustomInputSources>(*this)),
+      displayBrightness_(std::make_unique<DisplayBrightness>(*this)),
       globalHotKeys_(std::make_unique<GlobalHotKeys>(*this)),
       colorRecovery_(std::make_unique<ColorRecovery>(*this)),
       recentChanges_(std::make_unique<RecentChanges>(*this)),
@@ -72,6 +74,7 @@ void DisplayStore::applyScene(const DisplayScene& scene, const DisplayGroup& gro
 
 // clang-format off
 DisplayStoreInputSourceOperations& DisplayStore::inputSources() { return *customInputSources_; }
+DisplayStoreBrightnessSyncOperations& DisplayStore::brightnessSync() { return *displayBrightness_; }
 DisplayStoreLabOperations& DisplayStore::lab() { return *displayLab_; }
 DisplayStoreDeskOperations& DisplayStore::desk() { return *deskArrangement_; }
 DisplayStoreShortcutOperations& DisplayStore::shortcuts() { return *globalHotKeys_; }

@@ -78,7 +78,6 @@
 #include "Services/DDC/WriteQueue/DDCDisplayUnblockResult.h"
 #include "Services/Diagnostics/QuillaneDiagnosticReportInput.h"
 #include "Services/DisplayStore/DisplayStoreAdvancedColorOperations.h"
-#include "Services/DisplayStore/DisplayStoreBrightnessSyncOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorOperations.h"
 #include "Services/DisplayStore/DisplayStoreColorProfileOperations.h"
 #include "Services/DisplayStore/DisplayStoreConfigurationOperations.h"
@@ -106,7 +105,9 @@ class ColorRecovery;
 class CustomInputSources;
 class DDCConnectionAwareWriting;
 class DeskArrangement;
+class DisplayBrightness;
 class DisplayLab;
+class DisplayStoreBrightnessSyncOperations;
 class DisplayStoreDeskOperations;
 class DisplayStoreInputSourceOperations;
 class DisplayStoreLabOperations;
@@ -118,21 +119,7 @@ class ProfileScheduler;
 class QuillaneSafeAutomationFacading;
 class RecentChanges;
 class SafeAutomation;
-
-// Which feature asked for a native brightness write; passed along, it does not change the write.
-enum class BrightnessWriteOrigin {
-    slider,
-    mediaKey,
-    hotKey,
-    brightnessSync,
-    emergencyRecovery,
-};
-
-// The outcome of a native brightness write: the value written, or why it failed.
-struct HardwareBrightnessOutcome {
-    std::optional<double> writtenValue;
-    std::optional<DisplayControlError> error;
-};
+struct HardwareBrightnessOutcome;
 
 // The application's one store: it owns the state every window shows and performs every change a
 // user asks for. Main thread only: every operation runs there, and work that can block runs on
@@ -166,7 +153,6 @@ class DisplayStore final : public std::enable_shared_from_this<DisplayStore>,
                            public DisplayStoreColorOperations,
                            public DisplayStoreRecoveryOperations,
                            public DisplayStoreMonitorOperations,
-                           public DisplayStoreBrightnessSyncOperations,
                            public DisplayStoreColorProfileOperations,
                            public DisplayStoreAdvancedColorOperations,
                            public DisplayStorePresetOperations,
@@ -430,58 +416,18 @@ private:
     void recordMode(DisplayFlightRecorderOutcome outcome, std::int64_t count, Date startedAt);
 
 public:
-    // ---- Native brightness and software dimming ----
-    // Defined in DisplayStoreBrightness.cpp
-
-    // The native brightness sliders' entry: the value is limited to 0.05...1; the newest slider
-    // request of a display wins (an overtaken one still shows its written value in the display
-    // list, but only the newest clears a failure, posts the message, refreshes and starts a sync).
+    // ---- Brightness ----
+    // Native brightness, the software-dimming fallback, brightness sync with its scope and
+    // calibration, and adaptive brightness (DisplayBrightness.h), and the same as the facet the
+    // display window and the groups card call (defined where the owner's type is known).
+    DisplayBrightness& displayBrightness() { return *displayBrightness_; }
+    DisplayStoreBrightnessSyncOperations& brightnessSync();
+    // The monitor facet's native brightness slider, handed to the owner (defined in
+    // DisplayBrightness.cpp).
     void setHardwareBrightness(double value, DisplayID displayID) override;
-    // The one native brightness write of every feature: runs on the display's own lane and calls
-    // `completion` on the main thread with the outcome, unless the store is gone by then. The
-    // caller limits the value; no latest-request bookkeeping happens here.
-    void requestHardwareBrightness(double value, DisplayID displayID, BrightnessWriteOrigin origin,
-                                   std::function<void(const HardwareBrightnessOutcome&)> completion);
-    // Emergency recovery's native write: half brightness; a failure names the display in the
-    // status line.
-    void requestRecoveryHardwareBrightness(DisplayID displayID);
-    void replaceDisplayHardwareBrightness(DisplayID displayID, double brightness);
-    // True when a failed DDC brightness write was made up for by software dimming.
-    bool applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result);
-    void restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID);
-    void restoreAllSoftwareDimmingFallbacks();
-
-    // ---- Brightness sync ----
-    // Defined in DisplayStoreSync.cpp
-
-    // The displays to follow a source display, or nothing when the sync must not run (the reason
-    // is then the status message).
-    std::optional<std::vector<DisplaySnapshot>> brightnessSyncTargetDisplays(DisplayID sourceDisplayID);
-    // Carries a source's brightness to the targets with their calibration offsets: monitors
-    // through DDC writes of kind brightnessSync, displays with platform brightness through
-    // native requests. Never starts another sync.
-    void applySynchronizedBrightness(DisplayID sourceDisplayID, double normalizedValue,
-                                     const std::vector<DisplaySnapshot>& targets);
-    double brightnessSyncCalibrationOffset(DisplayID displayID) const override;
-    // The brightness maximum to scale a monitor's sync value with, or nothing when the monitor
-    // must be skipped (busy, not confirmed, no known maximum).
-    std::optional<std::uint16_t> eligibleDDCBrightnessMaximum(const DisplaySnapshot& display) const;
-
-    // ---- Brightness-sync scope and calibration ----
-    // Defined in DisplayStoreBrightnessSyncSettings.cpp
-
-    // A group id (trimmed) selects that custom group's members; nothing or blanks select all
-    // displays. An unknown id changes nothing.
-    void setBrightnessSyncGroupID(const std::optional<std::string>& groupID) override;
-    // Why no calibration offset can be stored for the display, or nothing when one can.
-    std::optional<std::string> brightnessSyncCalibrationUnavailableReason(DisplayID displayID) const override;
-    // Stores the offset limited to -0.3...0.3 (a negligible one removes the entry). False, with
-    // the reason as the status, when the display cannot have one or the value is not a number.
-    bool setBrightnessSyncCalibrationOffset(double offset, DisplayID displayID) override;
 
 private:
-    std::string brightnessSyncCalibrationDisplayLabel(DisplayID displayID,
-                                                      const DisplayIdentityDescriptor& descriptor) const;
+    std::unique_ptr<DisplayBrightness> displayBrightness_;
 
 public:
     // ---- Hot keys ----
@@ -670,9 +616,6 @@ public:
     // monitor never shows the colour another monitor was given. Failures are the status text, and
     // stay pending for the next refresh.
     void clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bool>& changed);
-    // While adaptive brightness is on: a new reading of the built-in display (past the policy's
-    // deadband and interval) is carried to every external display through the brightness sync.
-    void applyAdaptiveBrightnessFromBuiltInDisplay();
 
     // ---- Colour profiles ----
     // Defined in DisplayStoreColorProfiles.cpp

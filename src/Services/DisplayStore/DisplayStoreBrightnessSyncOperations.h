@@ -8,7 +8,7 @@
 namespace ulvo {
 
 // Which displays follow a brightness change (the sync scope) and each display's calibration
-// offset. The display store implements it. Main thread only.
+// offset. The display store's DisplayBrightness implements it. Main thread only.
 class DisplayStoreBrightnessSyncOperations {
 public:
     virtual ~DisplayStoreBrightnessSyncOperations() = default;

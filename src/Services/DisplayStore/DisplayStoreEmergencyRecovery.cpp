@@ -12,6 +12,7 @@
 #include "Models/DDC/DDCVCPCode.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -83,7 +84,7 @@ bool DisplayStore::recoverDisplaysToSafeState() {
 
         // Brightness is asked for whether or not the colour could be written.
         if (display.hardwareBrightness) {
-            requestRecoveryHardwareBrightness(display.id);
+            displayBrightness_->requestRecoveryHardwareBrightness(display.id);
             ++outcome.builtInBrightnessRequestCount;
         }
         const auto& ddcSnapshots = state_.ddcSnapshots.value();
@@ -132,7 +133,7 @@ void DisplayStore::disableAutomaticEffectsForEmergencyRecovery() {
     publishIfChanged(state_.autoApplyEnabled, false);
     publishIfChanged(state_.adaptiveBrightnessEnabled, false);
     publishIfChanged(state_.softwareDimmingFallbackEnabled, false);
-    restoreAllSoftwareDimmingFallbacks();
+    displayBrightness_->restoreAllSoftwareDimmingFallbacks();
 
     // Every schedule and assignment is kept as the user made it, only switched off.
     auto schedules = state_.profileSchedules.value();
@@ -154,8 +155,7 @@ void DisplayStore::disableAutomaticEffectsForEmergencyRecovery() {
     preferences.sdrHDRColorProfileAssignments = state_.sdrHDRColorProfileAssignments.value();
 
     // Automatic brightness starts afresh when it is switched on again.
-    internals_.adaptiveBrightnessPolicy.lastAppliedValue.reset();
-    internals_.adaptiveBrightnessPolicy.lastAppliedAt.reset();
+    displayBrightness_->forgetAdaptiveBrightnessTarget();
     profileScheduler_->reconcileTimer();
 }
 

@@ -44,7 +44,7 @@ struct DisplayStoreFacets {
           recovery(store),
           monitors(store),
           inputSources(store.inputSources()),
-          brightnessSync(store),
+          brightnessSync(store.brightnessSync()),
           colorProfiles(store),
           advancedColor(store),
           lab(store.lab()),

@@ -16,7 +16,6 @@
 #include "Foundation/CancellationToken.h"
 #include "Foundation/Date.h"
 #include "Foundation/MainQueue.h"
-#include "Models/ColorOutput/AdaptiveBrightnessPolicy.h"
 #include "Models/ColorOutput/AutoApplyTracker.h"
 #include "Models/ColorOutput/DisplayMonitorHistory.h"
 #include "Models/DDC/CapabilityCache/DDCCapabilityCacheKey.h"
@@ -117,7 +116,6 @@ struct DisplayStoreInternals {
     std::map<DisplayID, DDCConnectionToken> hardwareConnectionTokensByDisplayID;
 
     // ---- Colour (later facets) ----
-    AdaptiveBrightnessPolicy adaptiveBrightnessPolicy;
     AutoApplyTracker autoApplyTracker;
     // Which monitor each display number showed, and where another one came since the output
     // handling last looked.
@@ -148,12 +146,6 @@ struct DisplayStoreInternals {
     std::unordered_set<UUID> invalidatedDDCWriteEvidenceRequestIDs;
     std::map<DisplayID, CancellationToken> ddcWritePhysicalLeaseTasks;
     std::map<DisplayID, UUID> ddcRecoveryBarrierRequestIDs;
-
-    // ---- Brightness ----
-    // The newest native brightness request per display.
-    std::map<DisplayID, UUID> latestHardwareBrightnessRequestIDs;
-    // Displays dimmed in software because a hardware brightness write failed.
-    std::set<DisplayID> softwareDimmingFallbackDisplayIDs;
 
     // ---- Hot keys ----
 

@@ -7,6 +7,7 @@
 
 #include "Models/MediaKeys/MediaKeyDisplayKey.h"
 #include "Models/MediaKeys/MediaKeyFeedbackText.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/MediaKeys/BrightnessMediaKeyAdmissionRouter.h"
@@ -118,16 +119,17 @@ void DisplayStore::applyPendingMediaKeyNativeBrightness(const PendingMediaKeyNat
     if (!mediaKeyDisplay(displayID) || !mediaKeyWorkStillApplies(displayID, adjustment.displayKey, false)) return;
     const double target = adjustment.accumulator.applied(adjustment.baseBrightness);
     // The interface and the next presses see the new value at once.
-    replaceDisplayHardwareBrightness(displayID, target);
+    displayBrightness_->replaceDisplayHardwareBrightness(displayID, target);
     const double written = std::clamp(target, BrightnessDirectionAccumulator::minimumBrightness,
                                       BrightnessDirectionAccumulator::maximumBrightness);
     const std::weak_ptr<DisplayStore> weakStore = weak_from_this();
-    requestHardwareBrightness(written, displayID, BrightnessWriteOrigin::mediaKey,
-                              [weakStore, adjustment, displayID, target](const HardwareBrightnessOutcome& outcome) {
-                                  const auto store = weakStore.lock();
-                                  if (!store) return;
-                                  store->completeMediaKeyNativeBrightness(adjustment, displayID, target, outcome);
-                              });
+    displayBrightness_->requestHardwareBrightness(
+        written, displayID, BrightnessWriteOrigin::mediaKey,
+        [weakStore, adjustment, displayID, target](const HardwareBrightnessOutcome& outcome) {
+            const auto store = weakStore.lock();
+            if (!store) return;
+            store->completeMediaKeyNativeBrightness(adjustment, displayID, target, outcome);
+        });
 }
 
 void DisplayStore::completeMediaKeyNativeBrightness(const PendingMediaKeyNativeAdjustment& adjustment,
@@ -142,7 +144,7 @@ void DisplayStore::completeMediaKeyNativeBrightness(const PendingMediaKeyNativeA
     feedback.displayID = displayID;
     if (outcome.writtenValue) {
         const double value = *outcome.writtenValue;
-        replaceDisplayHardwareBrightness(displayID, value);
+        displayBrightness_->replaceDisplayHardwareBrightness(displayID, value);
         const auto result = media_key_text::brightnessResult(value, adjustment.baseBrightness, lang);
         feedback.percentText = percentText(value);
         feedback.detail = media_key_text::nativeBrightnessDetail(result, adjustment.accumulator.count, lang);
@@ -151,7 +153,7 @@ void DisplayStore::completeMediaKeyNativeBrightness(const PendingMediaKeyNativeA
         // Roll the optimistic reading back, unless something newer replaced it meanwhile.
         if (const auto* display = mediaKeyDisplay(displayID);
             display && display->hardwareBrightness == std::optional<double>(target))
-            replaceDisplayHardwareBrightness(displayID, adjustment.baseBrightness);
+            displayBrightness_->replaceDisplayHardwareBrightness(displayID, adjustment.baseBrightness);
         feedback.detail = outcome.error ? localizedString(lang, outcome.error->description())
                                         : std::string(media_key_text::genericRefusal(lang));
         feedback.outcome = BrightnessHotKeyFeedback::Outcome::skipped;

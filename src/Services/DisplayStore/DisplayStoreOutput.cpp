@@ -146,26 +146,4 @@ void DisplayStore::clearTablesLeftForAnotherMonitor(const std::map<DisplayID, bo
     }
 }
 
-void DisplayStore::applyAdaptiveBrightnessFromBuiltInDisplay() {
-    if (!state_.adaptiveBrightnessEnabled.value()) {
-        return;
-    }
-    const std::vector<DisplaySnapshot> displays = state_.displays.value();
-    const auto source = AdaptiveBrightnessFollowing::source(displays);
-    if (!source) {
-        return;
-    }
-    // The target counts even when nothing follows it: the deadband and the interval measure the
-    // built-in display's reading, not the writes made from it.
-    const auto target = internals_.adaptiveBrightnessPolicy.targetValue(*source->hardwareBrightness, now());
-    if (!target) {
-        return;
-    }
-    const auto followers = AdaptiveBrightnessFollowing::followers(displays, source->id);
-    if (followers.empty()) {
-        return;
-    }
-    applySynchronizedBrightness(source->id, *target, followers);
-}
-
 } // namespace ulvo

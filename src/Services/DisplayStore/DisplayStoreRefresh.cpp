@@ -9,6 +9,7 @@
 #include "Models/DisplayIdentity.h"
 #include "Models/DisplayRefresh/DisplayRefreshRules.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DisplayStore/MonitorControls.h"
@@ -194,7 +195,7 @@ void DisplayStore::runPostRefreshOutputHandlingIfNeeded(RefreshIntent intent) {
     // before: X keeps a CRTC's tables when the monitor on its output changes.
     clearTablesLeftForAnotherMonitor(anotherMonitor);
     if (state_.adaptiveBrightnessEnabled.value()) {
-        applyAdaptiveBrightnessFromBuiltInDisplay();
+        displayBrightness_->applyAdaptiveBrightnessFromBuiltInDisplay();
     }
     applySDRHDRAutoProfileSwitches();
 

@@ -12,6 +12,7 @@
 #include "Models/SettingsImport/QuillaneSettingsReplacementStatus.h"
 #include "Models/SettingsImport/QuillaneSettingsTransition.h"
 #include "Services/DisplayStore/DisplayLab.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/RecentChanges.h"
@@ -163,10 +164,9 @@ void DisplayStore::publishReplacedConfiguration(const QuillanePreferences& prefe
     // may change.
     syncRecoverySnapshotsForVisibleDisplays();
     profileScheduler_->reconcileTimer();
-    restoreAllSoftwareDimmingFallbacks();
+    displayBrightness_->restoreAllSoftwareDimmingFallbacks();
     // Adaptive brightness starts afresh under the new settings.
-    internals_.adaptiveBrightnessPolicy.lastAppliedValue.reset();
-    internals_.adaptiveBrightnessPolicy.lastAppliedAt.reset();
+    displayBrightness_->forgetAdaptiveBrightnessTarget();
     updateMediaKeyAdmissionSnapshot();
 }
 

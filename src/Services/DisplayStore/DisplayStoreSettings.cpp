@@ -7,6 +7,7 @@
 
 #include "Models/ColorOutput/AdaptiveBrightnessPolicy.h"
 #include "Models/QuillaneLanguage.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/ColorRecovery.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
@@ -71,17 +72,15 @@ void DisplayStore::setPreferenceSwitchValue(bool QuillanePreferences::*setting, 
 void DisplayStore::applyPreferenceSwitchEffectBeforeSave(bool QuillanePreferences::*setting, bool enabled) {
     if (setting == &QuillanePreferences::adaptiveBrightnessEnabled) {
         // A reading equal to the last target would otherwise be ignored after switching back on.
-        auto& policy = internals_.adaptiveBrightnessPolicy;
-        policy.lastAppliedValue.reset();
-        policy.lastAppliedAt.reset();
+        displayBrightness_->forgetAdaptiveBrightnessTarget();
     } else if (setting == &QuillanePreferences::softwareDimmingFallbackEnabled && !enabled) {
-        restoreAllSoftwareDimmingFallbacks();
+        displayBrightness_->restoreAllSoftwareDimmingFallbacks();
     }
 }
 
 void DisplayStore::applyPreferenceSwitchEffectAfterSave(bool QuillanePreferences::*setting, bool enabled) {
     if (setting == &QuillanePreferences::adaptiveBrightnessEnabled && enabled) {
-        applyAdaptiveBrightnessFromBuiltInDisplay();
+        displayBrightness_->applyAdaptiveBrightnessFromBuiltInDisplay();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Models/HotKeys/BrightnessHotKeyApplySummary.h"
 #include "Models/HotKeys/BrightnessHotKeyTargets.h"
 #include "Models/HotKeys/GlobalHotKeyRegistrationPlan.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/MonitorControls.h"
 #include "Services/HotKeys/GlobalHotKeyRegistering.h"
@@ -224,9 +225,9 @@ void GlobalHotKeys::applyBrightnessHotKeyPress(BrightnessHotKeyDirection directi
         const double previous = *display.hardwareBrightness;
         const double target = brightnessHotKeyTarget(previous, direction);
         // Shown at once; the write's completion settles what stays.
-        store_.replaceDisplayHardwareBrightness(display.id, target);
+        store_.displayBrightness().replaceDisplayHardwareBrightness(display.id, target);
         std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
-        store_.requestHardwareBrightness(
+        store_.displayBrightness().requestHardwareBrightness(
             std::max(target, brightnessHotKeyMinimum), display.id, BrightnessWriteOrigin::hotKey,
             [weak, displayID = display.id, target, previous, label, reason](const HardwareBrightnessOutcome& outcome) {
                 if (const auto store = weak.lock()) {
@@ -246,13 +247,13 @@ void GlobalHotKeys::completeBrightnessHotKeyWrite(DisplayID displayID, double ta
                                                   const std::string& label, CursorDisplayTargetReason reason,
                                                   const HardwareBrightnessOutcome& outcome) {
     if (outcome.writtenValue) {
-        store_.replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
+        store_.displayBrightness().replaceDisplayHardwareBrightness(displayID, *outcome.writtenValue);
         return;
     }
     const auto* display = hotKeyListedDisplay(state().displays.value(), displayID);
     // A newer press (or slider) has moved the display on: its value is left alone.
     if (display && display->hardwareBrightness == target) {
-        store_.replaceDisplayHardwareBrightness(displayID, previous);
+        store_.displayBrightness().replaceDisplayHardwareBrightness(displayID, previous);
     }
     publishBrightnessHotKeyFeedback(
         brightnessHotKeyFeedback(label, std::nullopt, outcome.error ? outcome.error->description() : std::string(),

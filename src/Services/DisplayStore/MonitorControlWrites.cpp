@@ -11,6 +11,7 @@
 #include "Models/DDC/StoreRules/DDCWriteAdmission.h"
 #include "Models/FlightRecorder/DisplayFlightRecorderEvent.h"
 #include "Models/RecoveryJournal/EmergencyRecoveryOutcome.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Services/DisplayStore/DisplayStoreInternals.h"
 #include "Services/DDC/Controller/DDCConnectionAwareWriting.h"
@@ -190,7 +191,7 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
     if (const auto* applied = std::get_if<DDCWriteResultOutcome::Applied>(&result.outcome.value)) {
         const auto& readBack = applied->value;
         if (code == DDCVCPCode::brightness) {
-            store_.restoreSoftwareDimmingFallbackIfNeeded(displayID);
+            store_.displayBrightness().restoreSoftwareDimmingFallbackIfNeeded(displayID);
         }
         auto snapshots = state().ddcSnapshots.value();
         snapshots[displayID] = DDCEvidenceRules::snapshotAfterAppliedWrite(
@@ -215,7 +216,7 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
         return;
     } else {
         const auto& failure = std::get<DDCWriteResultOutcome::Failed>(result.outcome.value);
-        if (store_.applySoftwareDimmingFallbackIfEnabled(result)) {
+        if (store_.displayBrightness().applySoftwareDimmingFallbackIfEnabled(result)) {
             text = DDCStoreStatusText::softwareDimmingReplacedWrite(store_.language());
             textIsFixedPair = true;
         } else if (result.kind == DDCWriteRequestKind::emergencyRecovery) {
@@ -246,8 +247,8 @@ void MonitorControls::publishDDCWriteOutcome(const DDCWriteResult& result) {
             readBack.maximum == 0
                 ? 0.0
                 : std::clamp(static_cast<double>(readBack.current) / static_cast<double>(readBack.maximum), 0.0, 1.0);
-        if (const auto targets = store_.brightnessSyncTargetDisplays(displayID)) {
-            store_.applySynchronizedBrightness(displayID, normalized, *targets);
+        if (const auto targets = store_.displayBrightness().brightnessSyncTargetDisplays(displayID)) {
+            store_.displayBrightness().applySynchronizedBrightness(displayID, normalized, *targets);
         }
     }
 }

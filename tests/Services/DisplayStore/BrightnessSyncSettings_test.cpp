@@ -49,21 +49,21 @@ TEST_F(BrightnessSyncSettingsTest, TheScopeIsAKnownGroupTrimmedOrAllDisplays) {
     preferencesStore->stored.customDisplayGroups = {group};
     start({panel});
 
-    store->setBrightnessSyncGroupID(std::string("  group-1\n"));
+    store->displayBrightness().setBrightnessSyncGroupID(std::string("  group-1\n"));
     EXPECT_EQ(store->state().brightnessSyncGroupID.value(), std::optional<std::string>("group-1"));
     EXPECT_EQ(preferencesStore->stored.brightnessSyncGroupID, std::optional<std::string>("group-1"));
     EXPECT_EQ(status(), "밝기 동기화 범위: 선택한 그룹");
 
     const int mutationsBefore = preferencesStore->mutationCount;
-    store->setBrightnessSyncGroupID(std::string("group-2"));
+    store->displayBrightness().setBrightnessSyncGroupID(std::string("group-2"));
     EXPECT_EQ(status(), "밝기 동기화 그룹을 찾지 못했습니다");
     EXPECT_EQ(store->state().brightnessSyncGroupID.value(), std::optional<std::string>("group-1"));
     EXPECT_EQ(preferencesStore->mutationCount, mutationsBefore);
 
     for (const std::optional<std::string>& allDisplays :
          {std::optional<std::string>(" \t "), std::optional<std::string>()}) {
-        store->setBrightnessSyncGroupID(std::string("group-1"));
-        store->setBrightnessSyncGroupID(allDisplays);
+        store->displayBrightness().setBrightnessSyncGroupID(std::string("group-1"));
+        store->displayBrightness().setBrightnessSyncGroupID(allDisplays);
         EXPECT_FALSE(store->state().brightnessSyncGroupID.value().has_value());
         EXPECT_FALSE(preferencesStore->stored.brightnessSyncGroupID.has_value());
         EXPECT_EQ(status(), "밝기 동기화 범위: 모든 디스플레이");
@@ -89,7 +89,8 @@ TEST_F(BrightnessSyncSettingsTest, OffsetsAreLimitedStoredAndReported) {
         {0, std::nullopt, "밝기 맞춤 보정을 기본값으로 되돌렸습니다: " + label},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(store->setBrightnessSyncCalibrationOffset(c.offset, calibrationStudioID)) << c.offset;
+        EXPECT_TRUE(store->displayBrightness().setBrightnessSyncCalibrationOffset(c.offset, calibrationStudioID))
+            << c.offset;
         EXPECT_EQ(status(), c.status) << c.offset;
         const auto found = offsets().find(identity(studio));
         const auto savedFound =
@@ -99,15 +100,16 @@ TEST_F(BrightnessSyncSettingsTest, OffsetsAreLimitedStoredAndReported) {
             EXPECT_DOUBLE_EQ(found->second, *c.stored);
             ASSERT_NE(savedFound, preferencesStore->stored.brightnessSyncCalibrationOffsetsByDisplayIdentity.end());
             EXPECT_DOUBLE_EQ(savedFound->second, *c.stored);
-            EXPECT_DOUBLE_EQ(store->brightnessSyncCalibrationOffset(calibrationStudioID), *c.stored);
+            EXPECT_DOUBLE_EQ(store->displayBrightness().brightnessSyncCalibrationOffset(calibrationStudioID),
+                             *c.stored);
         } else {
             EXPECT_EQ(found, offsets().end()) << c.offset;
             EXPECT_EQ(savedFound, preferencesStore->stored.brightnessSyncCalibrationOffsetsByDisplayIdentity.end());
         }
     }
     // The panel's label is the Korean fallback name; other displays' entries stay.
-    ASSERT_TRUE(store->setBrightnessSyncCalibrationOffset(0.1, calibrationStudioID));
-    ASSERT_TRUE(store->setBrightnessSyncCalibrationOffset(0.2, calibrationPanelID));
+    ASSERT_TRUE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.1, calibrationStudioID));
+    ASSERT_TRUE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.2, calibrationPanelID));
     EXPECT_EQ(status(), "밝기 맞춤 보정 저장됨: 내장 디스플레이 +20%p");
     EXPECT_EQ(offsets().size(), 2u);
 }
@@ -122,28 +124,29 @@ TEST_F(BrightnessSyncSettingsTest, DisplaysThatCannotBeToldApartOrFoundAreRefuse
     };
     for (const auto& c :
          std::vector<RefusalCase>{{calibrationTwinA, lookAlike}, {calibrationTwinB, lookAlike}, {99, notFound}}) {
-        EXPECT_EQ(store->brightnessSyncCalibrationUnavailableReason(c.displayID), std::optional<std::string>(c.reason));
-        EXPECT_FALSE(store->setBrightnessSyncCalibrationOffset(0.1, c.displayID));
+        EXPECT_EQ(store->displayBrightness().brightnessSyncCalibrationUnavailableReason(c.displayID),
+                  std::optional<std::string>(c.reason));
+        EXPECT_FALSE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.1, c.displayID));
         EXPECT_EQ(status(), c.reason);
     }
     EXPECT_TRUE(offsets().empty());
-    EXPECT_FALSE(store->brightnessSyncCalibrationUnavailableReason(calibrationPanelID).has_value());
+    EXPECT_FALSE(store->displayBrightness().brightnessSyncCalibrationUnavailableReason(calibrationPanelID).has_value());
 
     // With one twin unplugged the other can be calibrated, even without a serial number.
     displayManager->displays = {panel, calibrationTwin(calibrationTwinA)};
     store->refresh(RefreshIntent::explicitUserRefresh);
     finishFullRefreshes();
-    EXPECT_FALSE(store->brightnessSyncCalibrationUnavailableReason(calibrationTwinA).has_value());
-    EXPECT_TRUE(store->setBrightnessSyncCalibrationOffset(0.1, calibrationTwinA));
+    EXPECT_FALSE(store->displayBrightness().brightnessSyncCalibrationUnavailableReason(calibrationTwinA).has_value());
+    EXPECT_TRUE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.1, calibrationTwinA));
     EXPECT_EQ(offsets().count(identity(calibrationTwin(calibrationTwinA))), 1u);
 }
 
 TEST_F(BrightnessSyncSettingsTest, AValueThatIsNotANumberIsRefusedAndNothingIsStored) {
     start({studio});
-    ASSERT_TRUE(store->setBrightnessSyncCalibrationOffset(0.1, calibrationStudioID));
+    ASSERT_TRUE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.1, calibrationStudioID));
     const int mutationsBefore = preferencesStore->mutationCount;
     for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-        EXPECT_FALSE(store->setBrightnessSyncCalibrationOffset(bad, calibrationStudioID));
+        EXPECT_FALSE(store->displayBrightness().setBrightnessSyncCalibrationOffset(bad, calibrationStudioID));
         EXPECT_EQ(status(), "밝기 보정 값이 올바르지 않아 저장하지 않았습니다.");
     }
     EXPECT_DOUBLE_EQ(offsets().at(identity(studio)), 0.1);
@@ -153,11 +156,11 @@ TEST_F(BrightnessSyncSettingsTest, AValueThatIsNotANumberIsRefusedAndNothingIsSt
 TEST_F(BrightnessSyncSettingsTest, RefusalsAndReportsAreInEnglishInEnglish) {
     preferencesStore->stored.language = QuillaneLanguage::english;
     start({studio});
-    EXPECT_FALSE(store->setBrightnessSyncCalibrationOffset(0.1, 99));
+    EXPECT_FALSE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.1, 99));
     EXPECT_EQ(status(), "The display was not found, so no brightness calibration can be saved.");
-    EXPECT_TRUE(store->setBrightnessSyncCalibrationOffset(0.07, calibrationStudioID));
+    EXPECT_TRUE(store->displayBrightness().setBrightnessSyncCalibrationOffset(0.07, calibrationStudioID));
     EXPECT_EQ(status(), "Brightness match calibration saved: Studio +7%p");
-    store->setBrightnessSyncGroupID(std::nullopt);
+    store->displayBrightness().setBrightnessSyncGroupID(std::nullopt);
     EXPECT_EQ(status(), "Brightness sync scope: all displays");
 }
 

@@ -102,7 +102,7 @@ TEST_F(BrightnessStoreTest, SliderValuesAreLimitedAndTheMessageCarriesTheWritten
     brightnessController->levels[brightnessBuiltInPanel] = 0.5;
     const auto store = makeStoreWithDisplays();
     for (const auto& c : cases) {
-        store->setHardwareBrightness(c.requested, brightnessBuiltInPanel);
+        store->displayBrightness().setHardwareBrightness(c.requested, brightnessBuiltInPanel);
         queue->runUntilIdle();
         ASSERT_FALSE(writesTo(brightnessBuiltInPanel).empty());
         EXPECT_DOUBLE_EQ(writesTo(brightnessBuiltInPanel).back(), c.written) << c.requested;
@@ -132,8 +132,8 @@ TEST_F(BrightnessStoreTest, OnlyTheNewestSliderRequestReportsRefreshesAndSyncs) 
     };
     const auto store = makeStoreWithDisplays();
 
-    store->setHardwareBrightness(0.3, brightnessBuiltInPanel);
-    store->setHardwareBrightness(0.8, brightnessBuiltInPanel);
+    store->displayBrightness().setHardwareBrightness(0.3, brightnessBuiltInPanel);
+    store->displayBrightness().setHardwareBrightness(0.8, brightnessBuiltInPanel);
     ASSERT_TRUE(queue->runUntil([&] { return shownBrightness(*store, brightnessBuiltInPanel) == 0.3; }));
     // The older request's value is on the screen, but it says nothing and starts no sync.
     EXPECT_EQ(status(*store), "준비됨");
@@ -161,7 +161,7 @@ TEST_F(BrightnessStoreTest, FailuresAreRecordedOnlyForTheNewestRequestAndCleared
     const auto store = makeStoreWithDisplays();
 
     brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::ioKit(-536870201));
-    store->setHardwareBrightness(0.02, brightnessBuiltInPanel);
+    store->displayBrightness().setHardwareBrightness(0.02, brightnessBuiltInPanel);
     queue->runUntilIdle();
     const auto& failures = store->state().hardwareBrightnessWriteFailures;
     ASSERT_EQ(failures.value().count(brightnessBuiltInPanel), 1u);
@@ -170,9 +170,9 @@ TEST_F(BrightnessStoreTest, FailuresAreRecordedOnlyForTheNewestRequestAndCleared
     EXPECT_EQ(shownBrightness(*store, brightnessBuiltInPanel), 0.5);
 
     // A failure overtaken by a newer request is dropped; the newer success clears the record.
-    store->setHardwareBrightness(0.4, brightnessBuiltInPanel);
+    store->displayBrightness().setHardwareBrightness(0.4, brightnessBuiltInPanel);
     brightnessController->failures.clear();
-    store->setHardwareBrightness(0.6, brightnessBuiltInPanel);
+    store->displayBrightness().setHardwareBrightness(0.6, brightnessBuiltInPanel);
     takeStatuses();
     queue->runUntilIdle();
     EXPECT_TRUE(failures.value().empty());
@@ -184,7 +184,7 @@ TEST_F(BrightnessStoreTest, FailuresAreRecordedOnlyForTheNewestRequestAndCleared
 TEST_F(BrightnessStoreTest, ADisplayWithoutBrightnessControlOrOneThatLeftTheList) {
     const auto store = makeStoreWithDisplays();
     // No brightness service: the controller's own text.
-    store->setHardwareBrightness(0.5, brightnessOtherPanel);
+    store->displayBrightness().setHardwareBrightness(0.5, brightnessOtherPanel);
     queue->runUntilIdle();
     EXPECT_EQ(status(*store),
               "이 디스플레이는 시스템 백라이트 제어를 제공하지 않습니다. 외장 모니터라면 모니터 기능 확인을 "
@@ -194,7 +194,7 @@ TEST_F(BrightnessStoreTest, ADisplayWithoutBrightnessControlOrOneThatLeftTheList
     brightnessController->levels[9] = 0.2;
     const auto before = store->state().displays.value();
     takeStatuses();
-    store->setHardwareBrightness(0.7, 9);
+    store->displayBrightness().setHardwareBrightness(0.7, 9);
     queue->runUntilIdle();
     EXPECT_EQ(takeStatuses(), (std::vector<std::string>{"모니터 밝기 70% 적용됨", refreshingStatus}));
     finishFullRefreshes();
@@ -204,7 +204,7 @@ TEST_F(BrightnessStoreTest, ADisplayWithoutBrightnessControlOrOneThatLeftTheList
 TEST_F(BrightnessStoreTest, ACompletionAfterTheStoreIsGoneDoesNothing) {
     brightnessController->levels[brightnessBuiltInPanel] = 0.5;
     auto store = makeStoreWithDisplays();
-    store->setHardwareBrightness(0.9, brightnessBuiltInPanel);
+    store->displayBrightness().setHardwareBrightness(0.9, brightnessBuiltInPanel);
     store.reset();
     EXPECT_GT(queue->runUntilIdle(), 0u);
     EXPECT_EQ(writesTo(brightnessBuiltInPanel), std::vector<double>{0.9});
@@ -213,7 +213,7 @@ TEST_F(BrightnessStoreTest, ACompletionAfterTheStoreIsGoneDoesNothing) {
 TEST_F(BrightnessStoreTest, AFailedRecoveryWriteNamesTheDisplay) {
     brightnessController->failures.insert_or_assign(brightnessBuiltInPanel, DisplayControlError::ioKit(5));
     const auto store = makeStoreWithDisplays();
-    store->requestRecoveryHardwareBrightness(brightnessBuiltInPanel);
+    store->displayBrightness().requestRecoveryHardwareBrightness(brightnessBuiltInPanel);
     queue->runUntilIdle();
     EXPECT_EQ(writesTo(brightnessBuiltInPanel), std::vector<double>{0.5});
     EXPECT_EQ(status(*store), store->displayLabel(brightnessBuiltInPanel) +
@@ -299,7 +299,7 @@ TEST_F(SoftwareDimmingFallbackStoreTest, DimsByTheMissingRatioOnlyWhenEverything
             editableState(*store).ddcSnapshots = snapshots;
         }
 
-        EXPECT_EQ(store->applySoftwareDimmingFallbackIfEnabled(c.result), c.dimmedTo.has_value());
+        EXPECT_EQ(store->displayBrightness().applySoftwareDimmingFallbackIfEnabled(c.result), c.dimmedTo.has_value());
         const auto writes = gammaWritesSinceReady();
         if (!c.dimmedTo) {
             EXPECT_TRUE(writes.empty());
@@ -316,8 +316,8 @@ TEST_F(SoftwareDimmingFallbackStoreTest, DimsByTheMissingRatioOnlyWhenEverything
 
 TEST_F(SoftwareDimmingFallbackStoreTest, ASecondFailureRecomputesFromTheSavedPicture) {
     const auto store = makeDimmableStore(0);
-    ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(5)));
-    ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(100)));
+    ASSERT_TRUE(store->displayBrightness().applySoftwareDimmingFallbackIfEnabled(failedWrite(5)));
+    ASSERT_TRUE(store->displayBrightness().applySoftwareDimmingFallbackIfEnabled(failedWrite(100)));
     const auto writes = gammaWritesSinceReady();
     ASSERT_EQ(writes.size(), 2u);
     // Confirmed at 0 counts as 5 percent: 5 asked keeps the saved 0.8, 100 asked is capped at 1.5.
@@ -339,11 +339,11 @@ TEST_F(SoftwareDimmingFallbackStoreTest, ALaterSuccessRestoresThePictureOnce) {
         SCOPED_TRACE(c.name);
         gammaController = std::make_shared<FakeGammaController>();
         const auto store = makeDimmableStore();
-        ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(40)));
+        ASSERT_TRUE(store->displayBrightness().applySoftwareDimmingFallbackIfEnabled(failedWrite(40)));
         editableState(*store).softwareColorCorrectionEnabled = c.correctionStaysOn;
 
-        store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
-        store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
+        store->displayBrightness().restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
+        store->displayBrightness().restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
         const auto writes = gammaWritesSinceReady();
         ASSERT_EQ(writes.size(), 2u);
         EXPECT_EQ(writes[1], (std::pair<DisplayID, ColorAdjustment>{brightnessMonitor, c.restored}));
@@ -352,26 +352,26 @@ TEST_F(SoftwareDimmingFallbackStoreTest, ALaterSuccessRestoresThePictureOnce) {
     // Nothing dimmed: nothing to restore.
     gammaController = std::make_shared<FakeGammaController>();
     const auto store = makeDimmableStore();
-    store->restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
-    store->restoreAllSoftwareDimmingFallbacks();
+    store->displayBrightness().restoreSoftwareDimmingFallbackIfNeeded(brightnessMonitor);
+    store->displayBrightness().restoreAllSoftwareDimmingFallbacks();
     EXPECT_TRUE(gammaWritesSinceReady().empty());
 }
 
 TEST_F(SoftwareDimmingFallbackStoreTest, RestoringAllRestoresEveryDimmedDisplayOnce) {
     const auto store = makeDimmableStore();
-    ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(failedWrite(40)));
+    ASSERT_TRUE(store->displayBrightness().applySoftwareDimmingFallbackIfEnabled(failedWrite(40)));
     // A dimmed display that has left the list is forgotten without a write.
     auto snapshots = store->state().ddcSnapshots.value();
     snapshots[brightnessOtherPanel] = snapshots[brightnessMonitor];
     editableState(*store).ddcSnapshots = snapshots;
-    ASSERT_TRUE(store->applySoftwareDimmingFallbackIfEnabled(
+    ASSERT_TRUE(store->displayBrightness().applySoftwareDimmingFallbackIfEnabled(
         failedWrite(40, DDCWriteRequestKind::sliderFinalValue, DDCVCPCode::brightness, brightnessOtherPanel)));
     auto displays = store->state().displays.value();
     displays.erase(displays.begin() + 1);
     editableState(*store).displays = displays;
 
-    store->restoreAllSoftwareDimmingFallbacks();
-    store->restoreAllSoftwareDimmingFallbacks();
+    store->displayBrightness().restoreAllSoftwareDimmingFallbacks();
+    store->displayBrightness().restoreAllSoftwareDimmingFallbacks();
     const auto writes = gammaWritesSinceReady();
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[2], (std::pair<DisplayID, ColorAdjustment>{brightnessMonitor, saved}));

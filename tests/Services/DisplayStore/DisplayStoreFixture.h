@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Foundation/ManualClock.h"
 #include "Foundation/ManualMainQueue.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStore.h"
 #include "Support/Fakes/FakeBrightnessController.h"
 #include "Support/Fakes/FakeColorProfileManager.h"
@@ -50,6 +52,14 @@ struct DisplayStoreTestAccess {
     static std::map<DisplayID, UUID>& labRequestIDs(DisplayLab& lab) { return lab.requestIDs_; }
     static std::map<DisplayID, CancellationToken>& labTasks(DisplayLab& lab) { return lab.tasks_; }
     static std::uint64_t labConnectionGeneration(const DisplayLab& lab) { return lab.connectionGeneration_; }
+    // Adaptive brightness's last target, and the displays dimmed in software in place of a
+    // refused monitor brightness write.
+    static AdaptiveBrightnessPolicy& adaptiveBrightnessPolicy(DisplayBrightness& brightness) {
+        return brightness.adaptivePolicy_;
+    }
+    static std::set<DisplayID>& softwareDimmedDisplayIDs(DisplayBrightness& brightness) {
+        return brightness.softwareDimmedDisplayIDs_;
+    }
 };
 
 } // namespace ulvo

@@ -7,6 +7,7 @@
 
 #include "Models/DisplayFixtures.h"
 #include "Models/HotKeys/BrightnessHotKeyApplySummary.h"
+#include "Services/DisplayStore/DisplayBrightness.h"
 #include "Services/DisplayStore/DisplayStoreDDCTestAccess.h"
 #include "Services/DisplayStore/DisplayStoreFixture.h"
 #include "Services/DisplayStore/GlobalHotKeys.h"

@@ -253,7 +253,7 @@ protected:
         const auto store = DisplayStore::make(deps);
         queue->runUntilIdle();
         finishFullRefreshes();
-        store->setHardwareBrightness(0.3, accessPanelID);
+        store->displayBrightness().setHardwareBrightness(0.3, accessPanelID);
         queue->runUntilIdle();
         return store;
     }

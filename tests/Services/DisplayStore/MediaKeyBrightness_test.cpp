@@ -62,9 +62,9 @@ protected:
     void SetUp() override {
         MediaKeyBrightnessTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        store->replaceDisplayHardwareBrightness(1, 0.31);
+        store->displayBrightness().replaceDisplayHardwareBrightness(1, 0.31);
         if (reading(1) != 0.31) GTEST_SKIP() << "needs the brightness facet";
-        store->replaceDisplayHardwareBrightness(1, 0.30);
+        store->displayBrightness().replaceDisplayHardwareBrightness(1, 0.30);
     }
 };
 

@@ -66,6 +66,9 @@ protected:
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
     DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
+    AdaptiveBrightnessPolicy& adaptivePolicy() {
+        return DisplayStoreTestAccess::adaptiveBrightnessPolicy(store->displayBrightness());
+    }
     OutputGammaWrites writesSince(std::size_t from) const {
         const auto all = gammaController->writes();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
@@ -541,7 +544,7 @@ protected:
 TEST_F(AdaptiveBrightnessOutputTest, NewTargetsRespectTheDeadbandAndTheIntervalOnTheStoreClock) {
     brightnessController->levels = {{outputPanelID, 0.4}, {outputStudioID, 0.7}};
     start({panel, follower});
-    ASSERT_FALSE(internals().adaptiveBrightnessPolicy.lastAppliedValue.has_value()) << "off at start";
+    ASSERT_FALSE(adaptivePolicy().lastAppliedValue.has_value()) << "off at start";
     editableState(*store).adaptiveBrightnessEnabled = true;
 
     struct ReadingStep {
@@ -554,7 +557,7 @@ TEST_F(AdaptiveBrightnessOutputTest, NewTargetsRespectTheDeadbandAndTheIntervalO
     for (const auto& step : steps) {
         queue->advance(step.secondsLater);
         setPanelReading(step.reading);
-        store->applyAdaptiveBrightnessFromBuiltInDisplay();
+        store->displayBrightness().applyAdaptiveBrightnessFromBuiltInDisplay();
         queue->runUntilIdle();
     }
     const auto written = followerWrites();
@@ -568,7 +571,7 @@ TEST_F(AdaptiveBrightnessOutputTest, NewTargetsRespectTheDeadbandAndTheIntervalO
     editableState(*store).adaptiveBrightnessEnabled = false;
     queue->advance(1);
     setPanelReading(0.1);
-    store->applyAdaptiveBrightnessFromBuiltInDisplay();
+    store->displayBrightness().applyAdaptiveBrightnessFromBuiltInDisplay();
     queue->runUntilIdle();
     EXPECT_EQ(followerWrites().size(), 3u);
 }
@@ -577,7 +580,7 @@ TEST_F(AdaptiveBrightnessOutputTest, WithoutFollowersTheTargetIsRecordedAndNothi
     preferencesStore->stored.adaptiveBrightnessEnabled = true;
     brightnessController->levels = {{outputPanelID, 0.4}};
     start({panel});
-    EXPECT_EQ(internals().adaptiveBrightnessPolicy.lastAppliedValue, std::optional<double>(0.4));
+    EXPECT_EQ(adaptivePolicy().lastAppliedValue, std::optional<double>(0.4));
     EXPECT_TRUE(brightnessController->writes().empty());
 }
 
@@ -586,9 +589,9 @@ TEST_F(AdaptiveBrightnessOutputTest, WithoutABuiltInReadingNothingHappens) {
     brightnessController->levels = {{outputStudioID, 0.7}};
     start({panel, follower});
     store->assignStatusMessage("before");
-    store->applyAdaptiveBrightnessFromBuiltInDisplay();
+    store->displayBrightness().applyAdaptiveBrightnessFromBuiltInDisplay();
     queue->runUntilIdle();
-    EXPECT_FALSE(internals().adaptiveBrightnessPolicy.lastAppliedValue.has_value());
+    EXPECT_FALSE(adaptivePolicy().lastAppliedValue.has_value());
     EXPECT_TRUE(brightnessController->writes().empty());
     EXPECT_EQ(status(), "before");
 }

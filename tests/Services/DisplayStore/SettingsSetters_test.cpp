@@ -32,6 +32,9 @@ protected:
     }
     const std::string& status() const { return store->state().statusMessage.value(); }
     DisplayStoreInternals& internals() { return DisplayStoreTestAccess::internals(*store); }
+    AdaptiveBrightnessPolicy& adaptivePolicy() {
+        return DisplayStoreTestAccess::adaptiveBrightnessPolicy(store->displayBrightness());
+    }
     static std::string identity(const DisplaySnapshot& display) { return DisplayIdentity::of(display).rawValue; }
 };
 
@@ -275,12 +278,12 @@ TEST_F(SettingsSettersTest, TurningAdaptiveBrightnessOnAppliesAtOnceEvenTheSameV
     queue->runUntilIdle();
     const auto firstWrites = brightnessController->writes().size();
     ASSERT_GE(firstWrites, 1u);
-    EXPECT_EQ(internals().adaptiveBrightnessPolicy.lastAppliedValue, std::optional<double>(0.4));
+    EXPECT_EQ(adaptivePolicy().lastAppliedValue, std::optional<double>(0.4));
     EXPECT_EQ(status(), "내장 화면 기준 자동 밝기 켜짐");
 
     // Off and on again at once: same reading, inside the interval, still applied.
     store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(false);
-    EXPECT_FALSE(internals().adaptiveBrightnessPolicy.lastAppliedValue.has_value());
+    EXPECT_FALSE(adaptivePolicy().lastAppliedValue.has_value());
     store->setPreferenceSwitch<&QuillanePreferences::adaptiveBrightnessEnabled>(true);
     queue->runUntilIdle();
     EXPECT_GT(brightnessController->writes().size(), firstWrites);
@@ -294,11 +297,11 @@ TEST_F(SettingsSettersTest, TurningTheDimmingFallbackOffRestoresVisibleDisplaysA
     preferencesStore->stored.displayAdjustments[identity(studio)] = saved;
     preferencesStore->stored.softwareDimmingFallbackEnabled = true;
     start({panel, studio});
-    internals().softwareDimmingFallbackDisplayIDs = {settingsStudioID, 42};
+    DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()) = {settingsStudioID, 42};
     const auto writesBefore = gammaController->writes().size();
 
     store->setPreferenceSwitch<&QuillanePreferences::softwareDimmingFallbackEnabled>(false);
-    EXPECT_TRUE(internals().softwareDimmingFallbackDisplayIDs.empty());
+    EXPECT_TRUE(DisplayStoreTestAccess::softwareDimmedDisplayIDs(store->displayBrightness()).empty());
     const auto all = gammaController->writes();
     ASSERT_EQ(all.size(), writesBefore + 1) << "nothing is written for the display that is gone";
     EXPECT_EQ(all.back(), (std::pair<DisplayID, ColorAdjustment>{settingsStudioID, saved}));

@@ -99,7 +99,7 @@ TEST_F(BrightnessSyncStoreTest, CalibrationOffsetsMoveEachTargetsValue) {
         if (c.targetOffset) offsets[identityOf(syncPanel)] = *c.targetOffset;
         const auto store = makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(syncPanel, 0.5)});
 
-        store->setHardwareBrightness(c.sourceValue, syncSource);
+        store->displayBrightness().setHardwareBrightness(c.sourceValue, syncSource);
         queue->runUntilIdle();
         ASSERT_EQ(writesTo(syncPanel).size(), 1u);
         EXPECT_NEAR(writesTo(syncPanel)[0], c.written, 1e-12);
@@ -123,8 +123,8 @@ TEST_F(BrightnessSyncStoreTest, LookAlikeDisplaysShareNoOffset) {
     preferencesStore->stored.brightnessSyncCalibrationOffsetsByDisplayIdentity[DisplayIdentity::of(twin(5)).rawValue] =
         0.2;
     const auto store = makeSyncStore({syncTestDisplay(syncSource, 0.5), twin(5), twin(6)});
-    EXPECT_EQ(store->brightnessSyncCalibrationOffset(5), 0.0);
-    store->applySynchronizedBrightness(syncSource, 0.5, {twin(5), twin(6)});
+    EXPECT_EQ(store->displayBrightness().brightnessSyncCalibrationOffset(5), 0.0);
+    store->displayBrightness().applySynchronizedBrightness(syncSource, 0.5, {twin(5), twin(6)});
     queue->runUntilIdle();
     EXPECT_EQ(writesTo(5), std::vector<double>{0.5});
     EXPECT_EQ(writesTo(6), std::vector<double>{0.5});
@@ -135,11 +135,14 @@ TEST_F(BrightnessSyncStoreTest, SkipsTheSourceAndMonitorsItCannotTrust) {
     const auto store = makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(syncPanel, 0.5),
                                       syncTestDisplay(syncConfirmedMonitor, std::nullopt),
                                       syncTestDisplay(syncUncheckedMonitor, std::nullopt)});
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
-              std::optional<std::uint16_t>(100));
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncUncheckedMonitor, std::nullopt)), std::nullopt);
+    EXPECT_EQ(
+        store->displayBrightness().eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
+        std::optional<std::uint16_t>(100));
+    EXPECT_EQ(
+        store->displayBrightness().eligibleDDCBrightnessMaximum(syncTestDisplay(syncUncheckedMonitor, std::nullopt)),
+        std::nullopt);
 
-    store->setHardwareBrightness(0.6, syncSource);
+    store->displayBrightness().setHardwareBrightness(0.6, syncSource);
     queue->runUntilIdle();
     // The source is written once, by the slider; the panel follows; the confirmed monitor is
     // asked for a DDC write; the unchecked one is named.
@@ -151,7 +154,9 @@ TEST_F(BrightnessSyncStoreTest, SkipsTheSourceAndMonitorsItCannotTrust) {
 
     // A monitor whose evidence went stale (older than a week) is skipped as well.
     clock.advance(604'801);
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)), std::nullopt);
+    EXPECT_EQ(
+        store->displayBrightness().eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
+        std::nullopt);
 }
 
 TEST_F(BrightnessSyncStoreTest, AVCPDumpKeepsAConfirmedMonitorOutOfTheSync) {
@@ -159,14 +164,17 @@ TEST_F(BrightnessSyncStoreTest, AVCPDumpKeepsAConfirmedMonitorOutOfTheSync) {
     const auto store =
         makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(syncConfirmedMonitor, std::nullopt)});
     editableState(*store).ddcVCPDumpSettlingDisplayIDs = std::set<DisplayID>{syncConfirmedMonitor};
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)), std::nullopt);
+    EXPECT_EQ(
+        store->displayBrightness().eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
+        std::nullopt);
     // A snapshot's maximum wins over the saved record's once the dump is over.
     editableState(*store).ddcVCPDumpSettlingDisplayIDs = std::set<DisplayID>{};
     DDCSnapshot snapshot;
     snapshot.values[DDCVCPCode::brightness] = {DDCVCPCode::brightness, 10, 60};
     editableState(*store).ddcSnapshots = std::map<DisplayID, DDCSnapshot>{{syncConfirmedMonitor, snapshot}};
-    EXPECT_EQ(store->eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
-              std::optional<std::uint16_t>(60));
+    EXPECT_EQ(
+        store->displayBrightness().eligibleDDCBrightnessMaximum(syncTestDisplay(syncConfirmedMonitor, std::nullopt)),
+        std::optional<std::uint16_t>(60));
 }
 
 TEST_F(BrightnessSyncStoreTest, TheScopeDecidesOrRefusesTheSync) {
@@ -214,7 +222,7 @@ TEST_F(BrightnessSyncStoreTest, TheScopeDecidesOrRefusesTheSync) {
         brightnessController->levels = {{syncSource, 0.5}, {syncPanel, 0.5}, {syncUncheckedMonitor, 0.5}};
         preferencesStore->stored.brightnessSyncGroupID = c.groupID;
         const auto store = makeSyncStore(c.displays);
-        store->setHardwareBrightness(0.4, c.source);
+        store->displayBrightness().setHardwareBrightness(0.4, c.source);
         queue->runUntilIdle();
         EXPECT_EQ(writesTo(syncPanel), c.panelWrites);
         EXPECT_EQ(store->state().statusMessage.value(), c.message);
@@ -224,7 +232,7 @@ TEST_F(BrightnessSyncStoreTest, TheScopeDecidesOrRefusesTheSync) {
 TEST_F(BrightnessSyncStoreTest, ANativeTargetsFailureNamesIt) {
     brightnessController->failures.insert_or_assign(syncPanel, DisplayControlError::ioKit(7));
     const auto store = makeSyncStore({syncTestDisplay(syncSource, 0.5), syncTestDisplay(syncPanel, 0.5)});
-    store->applySynchronizedBrightness(syncSource, 0.5, {syncTestDisplay(syncPanel, 0.5)});
+    store->displayBrightness().applySynchronizedBrightness(syncSource, 0.5, {syncTestDisplay(syncPanel, 0.5)});
     // The summary comes first, before any write has finished.
     EXPECT_EQ(store->state().statusMessage.value(), "밝기 동기화: 1개 적용 요청");
     queue->runUntilIdle();

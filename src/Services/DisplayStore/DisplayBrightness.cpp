@@ -1,5 +1,8 @@
 // Native brightness writes (the built-in panel and any display whose brightness the platform
 // controls) and the software-dimming fallback for monitors that refuse a DDC brightness write.
+
+#include "Services/DisplayStore/DisplayBrightness.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -27,18 +30,29 @@ bool brightnessStoreListsDisplay(const std::vector<DisplaySnapshot>& displays, D
 
 } // namespace
 
+DisplayBrightness::DisplayBrightness(DisplayStore& store) : store_(store) {}
+
+DisplayStoreState& DisplayBrightness::state() const {
+    return store_.publishedState();
+}
+
 void DisplayStore::setHardwareBrightness(double value, DisplayID displayID) {
-    const auto requestID = makeRequestID();
-    internals_.latestHardwareBrightnessRequestIDs[displayID] = requestID;
+    displayBrightness_->setHardwareBrightness(value, displayID);
+}
+
+void DisplayBrightness::setHardwareBrightness(double value, DisplayID displayID) {
+    const auto requestID = DisplayStore::makeRequestID();
+    latestSliderRequestIDs_[displayID] = requestID;
     const double requested = HardwareBrightnessRules::sliderValue(value);
-    std::weak_ptr<DisplayStore> weak = weak_from_this();
+    std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
 
     requestHardwareBrightness(
         requested, displayID, BrightnessWriteOrigin::slider,
         [weak, displayID, requestID, requested](const HardwareBrightnessOutcome& outcome) {
             const auto store = weak.lock();
             if (!store) return;
-            auto& latestIDs = store->internals_.latestHardwareBrightnessRequestIDs;
+            auto& brightness = store->displayBrightness();
+            auto& latestIDs = brightness.latestSliderRequestIDs_;
             const auto latest = latestIDs.find(displayID);
             const bool isLatest = latest != latestIDs.end() && latest->second == requestID;
 
@@ -46,9 +60,9 @@ void DisplayStore::setHardwareBrightness(double value, DisplayID displayID) {
                 // An overtaken failure says nothing: the newer request decides.
                 if (!isLatest) return;
                 latestIDs.erase(latest);
-                auto failures = store->state_.hardwareBrightnessWriteFailures.value();
+                auto failures = brightness.state().hardwareBrightnessWriteFailures.value();
                 failures[displayID] = {requestID, requested};
-                publishIfChanged(store->state_.hardwareBrightnessWriteFailures, std::move(failures));
+                DisplayStore::publishIfChanged(brightness.state().hardwareBrightnessWriteFailures, std::move(failures));
                 if (outcome.error) store->reportStatus(outcome.error->description());
                 return;
             }
@@ -56,39 +70,40 @@ void DisplayStore::setHardwareBrightness(double value, DisplayID displayID) {
             const double written = *outcome.writtenValue;
             // What was written is on the screen, even when a newer request
             // is still on its way.
-            store->replaceDisplayHardwareBrightness(displayID, written);
+            brightness.replaceDisplayHardwareBrightness(displayID, written);
             if (!isLatest) return;
             latestIDs.erase(latest);
-            auto failures = store->state_.hardwareBrightnessWriteFailures.value();
+            auto failures = brightness.state().hardwareBrightnessWriteFailures.value();
             failures.erase(displayID);
-            publishIfChanged(store->state_.hardwareBrightnessWriteFailures, std::move(failures));
+            DisplayStore::publishIfChanged(brightness.state().hardwareBrightnessWriteFailures, std::move(failures));
             store->reportStatus(HardwareBrightnessRules::appliedMessage(written));
             // The refresh's first phase lists the displays without reading their brightness, so
             // which sync targets have a native control is taken from the list as it was before.
-            const auto shownBeforeRefresh = store->state_.displays.value();
+            const auto shownBeforeRefresh = brightness.state().displays.value();
             store->startProgressiveFullRefresh(RefreshIntent::explicitUserRefresh,
-                                               store->dependencies_.screenNamesByDisplayIDProvider
-                                                   ? store->dependencies_.screenNamesByDisplayIDProvider()
+                                               store->dependencies().screenNamesByDisplayIDProvider
+                                                   ? store->dependencies().screenNamesByDisplayIDProvider()
                                                    : std::map<DisplayID, std::string>{});
-            if (store->state_.brightnessSyncEnabled.value()) {
-                if (auto targets = store->brightnessSyncTargetDisplays(displayID)) {
+            if (brightness.state().brightnessSyncEnabled.value()) {
+                if (auto targets = brightness.brightnessSyncTargetDisplays(displayID)) {
                     for (auto& target : *targets) {
                         if (const auto* shown = brightnessStoreListedDisplay(shownBeforeRefresh, target.id))
                             target.hardwareBrightness = shown->hardwareBrightness;
                     }
-                    store->applySynchronizedBrightness(displayID, written, *targets);
+                    brightness.applySynchronizedBrightness(displayID, written, *targets);
                 }
             }
         });
 }
 
-void DisplayStore::requestHardwareBrightness(double value, DisplayID displayID, BrightnessWriteOrigin origin,
-                                             std::function<void(const HardwareBrightnessOutcome&)> completion) {
+void DisplayBrightness::requestHardwareBrightness(double value, DisplayID displayID, BrightnessWriteOrigin origin,
+                                                  std::function<void(const HardwareBrightnessOutcome&)> completion) {
     // The origin only tells the callers apart; every write is the same.
     (void)origin;
+    const auto& dependencies = store_.dependencies();
     const auto pending =
-        dependencies_.brightnessIOExecutor->setBrightness(dependencies_.brightnessController, displayID, value);
-    completeOnMain<std::optional<DisplayControlError>>(
+        dependencies.brightnessIOExecutor->setBrightness(dependencies.brightnessController, displayID, value);
+    store_.completeOnMain<std::optional<DisplayControlError>>(
         pending,
         [value, completion = std::move(completion)](DisplayStore&, const std::optional<DisplayControlError>& error) {
             HardwareBrightnessOutcome outcome;
@@ -101,9 +116,9 @@ void DisplayStore::requestHardwareBrightness(double value, DisplayID displayID, 
         });
 }
 
-void DisplayStore::requestRecoveryHardwareBrightness(DisplayID displayID) {
-    const std::string label = displayLabel(displayID);
-    std::weak_ptr<DisplayStore> weak = weak_from_this();
+void DisplayBrightness::requestRecoveryHardwareBrightness(DisplayID displayID) {
+    const std::string label = store_.displayLabel(displayID);
+    std::weak_ptr<DisplayStore> weak = store_.weak_from_this();
     requestHardwareBrightness(recoveryHardwareBrightness, displayID, BrightnessWriteOrigin::emergencyRecovery,
                               [weak, label](const HardwareBrightnessOutcome& outcome) {
                                   const auto store = weak.lock();
@@ -113,53 +128,54 @@ void DisplayStore::requestRecoveryHardwareBrightness(DisplayID displayID) {
                               });
 }
 
-void DisplayStore::replaceDisplayHardwareBrightness(DisplayID displayID, double brightness) {
-    auto displays = state_.displays.value();
+void DisplayBrightness::replaceDisplayHardwareBrightness(DisplayID displayID, double brightness) {
+    auto displays = state().displays.value();
     const auto display = std::find_if(displays.begin(), displays.end(), [displayID](const DisplaySnapshot& candidate) {
         return candidate.id == displayID;
     });
     if (display == displays.end()) return;
     display->hardwareBrightness = brightness;
-    publishIfChanged(state_.displays, std::move(displays));
+    DisplayStore::publishIfChanged(state().displays, std::move(displays));
     // The key routers start their next step from the new value.
-    updateMediaKeyAdmissionSnapshot();
+    store_.updateMediaKeyAdmissionSnapshot();
 }
 
-bool DisplayStore::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result) {
-    if (!state_.softwareDimmingFallbackEnabled.value() || !state_.softwareColorCorrectionEnabled.value()) return false;
+bool DisplayBrightness::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& result) {
+    if (!state().softwareDimmingFallbackEnabled.value() || !state().softwareColorCorrectionEnabled.value())
+        return false;
     if (!SoftwareDimmingFallback::covers(result)) return false;
     const DisplayID displayID = result.key.displayID;
 
-    const auto& snapshots = state_.ddcSnapshots.value();
+    const auto& snapshots = state().ddcSnapshots.value();
     const auto snapshot = snapshots.find(displayID);
     if (snapshot == snapshots.end()) return false;
     const auto brightness = snapshot->second.values.find(DDCVCPCode::brightness);
     if (brightness == snapshot->second.values.end() || brightness->second.maximum == 0) return false;
-    if (!brightnessStoreListsDisplay(state_.displays.value(), displayID)) return false;
+    if (!brightnessStoreListsDisplay(state().displays.value(), displayID)) return false;
 
     // Made afresh from the saved adjustment each time, so a second failure never compounds the
     // first dimming.
-    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(colorAdjustment(displayID), brightness->second,
+    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(store_.colorAdjustment(displayID), brightness->second,
                                                                   result.requestedRawValue);
-    if (!dimmed || !applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
-    internals_.softwareDimmingFallbackDisplayIDs.insert(displayID);
+    if (!dimmed || !store_.applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
+    softwareDimmedDisplayIDs_.insert(displayID);
     return true;
 }
 
-void DisplayStore::restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID) {
-    if (internals_.softwareDimmingFallbackDisplayIDs.erase(displayID) == 0) return;
-    if (!brightnessStoreListsDisplay(state_.displays.value(), displayID)) return;
+void DisplayBrightness::restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID) {
+    if (softwareDimmedDisplayIDs_.erase(displayID) == 0) return;
+    if (!brightnessStoreListsDisplay(state().displays.value(), displayID)) return;
     const ColorAdjustment restored =
-        state_.softwareColorCorrectionEnabled.value() ? colorAdjustment(displayID) : ColorAdjustment();
+        state().softwareColorCorrectionEnabled.value() ? store_.colorAdjustment(displayID) : ColorAdjustment();
     // A restore that fails leaves the dimmed picture until the next colour write; the failure
     // has already said so in the status line.
-    (void)applyTemporaryColorAdjustment(restored, displayID);
+    (void)store_.applyTemporaryColorAdjustment(restored, displayID);
 }
 
-void DisplayStore::restoreAllSoftwareDimmingFallbacks() {
-    const auto dimmed = internals_.softwareDimmingFallbackDisplayIDs;
+void DisplayBrightness::restoreAllSoftwareDimmingFallbacks() {
+    const auto dimmed = softwareDimmedDisplayIDs_;
     for (const DisplayID displayID : dimmed) restoreSoftwareDimmingFallbackIfNeeded(displayID);
-    internals_.softwareDimmingFallbackDisplayIDs.clear();
+    softwareDimmedDisplayIDs_.clear();
 }
 
 } // namespace ulvo

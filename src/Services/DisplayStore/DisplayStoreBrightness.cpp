@@ -7,6 +7,7 @@
 #include "Models/Brightness/SoftwareDimmingFallback.h"
 #include "Services/Brightness/BrightnessIOExecutor.h"
 #include "Services/DisplayStore/DisplayStore.h"
+#include "Services/DisplayStore/SoftwareColor.h"
 
 namespace ulvo {
 
@@ -139,9 +140,9 @@ bool DisplayStore::applySoftwareDimmingFallbackIfEnabled(const DDCWriteResult& r
 
     // Made afresh from the saved adjustment each time, so a second failure never compounds the
     // first dimming.
-    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(colorAdjustment(displayID), brightness->second,
-                                                                  result.requestedRawValue);
-    if (!dimmed || !applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
+    const auto dimmed = SoftwareDimmingFallback::dimmedAdjustment(softwareColor_->colorAdjustment(displayID),
+                                                                  brightness->second, result.requestedRawValue);
+    if (!dimmed || !softwareColor_->applyTemporaryColorAdjustment(*dimmed, displayID)) return false;
     internals_.softwareDimmingFallbackDisplayIDs.insert(displayID);
     return true;
 }
@@ -150,10 +151,10 @@ void DisplayStore::restoreSoftwareDimmingFallbackIfNeeded(DisplayID displayID) {
     if (internals_.softwareDimmingFallbackDisplayIDs.erase(displayID) == 0) return;
     if (!brightnessStoreListsDisplay(state_.displays.value(), displayID)) return;
     const ColorAdjustment restored =
-        state_.softwareColorCorrectionEnabled.value() ? colorAdjustment(displayID) : ColorAdjustment();
+        state_.softwareColorCorrectionEnabled.value() ? softwareColor_->colorAdjustment(displayID) : ColorAdjustment();
     // A restore that fails leaves the dimmed picture until the next colour write; the failure
     // has already said so in the status line.
-    (void)applyTemporaryColorAdjustment(restored, displayID);
+    (void)softwareColor_->applyTemporaryColorAdjustment(restored, displayID);
 }
 
 void DisplayStore::restoreAllSoftwareDimmingFallbacks() {
